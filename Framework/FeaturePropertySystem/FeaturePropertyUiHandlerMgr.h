@@ -99,6 +99,8 @@ public:
     std::shared_ptr<IFeaturePropertyProvider> getPropertyprovider() const { return m_provider; }
     std::shared_ptr<PropertyList> propertyList() const { return m_properties; }
     std::shared_ptr<FeaturePropertyMgr> coreManager() const { return m_core; }
+    // The feature's right-click menu; null without one.
+    std::shared_ptr<FeaturePropertySystemContextMenuHandler> contextMenuHandler() const { return m_contextMenu; }
     std::shared_ptr<UiStyleConfigurator> styleConfigurator() const { return m_style; }
     // The kinds that have a handler, ascending.
     std::vector<int> handlerKinds() const;

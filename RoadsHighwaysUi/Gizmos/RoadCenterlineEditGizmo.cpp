@@ -1,5 +1,7 @@
 #include "RoadCenterlineEditGizmo.h"
 
+#include <RoadsHighwaysUi/Tools/RoadCenterlineContextMenu.h>
+
 #include "RoadGizmoSupport.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
@@ -126,6 +128,13 @@ bool RoadCenterlineEditGizmo::postDesignGeometryModified(Source source, int kind
         if (ClContext* context = ClContext::GetInteractionContext())
             context->fireConstraintsModified(true, false);
     return true;
+}
+
+std::unique_ptr<ContextMenuDesignGeomEdit> RoadCenterlineEditGizmo::createContextMenu(const MouseEvent& event)
+{
+    return std::make_unique<RoadCenterlineContextMenu>(
+        m_tool, m_featurizer, &event,
+        m_roadModelFeaturizer ? m_roadModelFeaturizer->getMyRoadModel() : std::shared_ptr<ModelCore::IRoadModel>());
 }
 
 // ---------------------------------------------------------------- status line

@@ -37,6 +37,8 @@ protected:
     bool ignoreFacets() const override { return false; }
     bool changeFacetDisplay(AppLayer::InteractionContext::eFacet facet, bool on, bool& created) override;
     bool postDesignGeometryModified(Source source, int kind, const ClassFeatureID& id, bool final) override;
+    // The road's own menu.
+    std::unique_ptr<ContextMenuDesignGeomEdit> createContextMenu(const MouseEvent& event) override;
 
 private:
     void makeVerticalGrips();

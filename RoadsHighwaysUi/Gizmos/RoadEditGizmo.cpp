@@ -3,6 +3,8 @@
 #include "GripsHelper.h"
 #include "RoadGizmoSupport.h"
 
+#include <RoadsHighwaysUi/ContextMenus/RoadContextMenu.h>
+
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
 #include <Framework/KvonView.h>
@@ -113,6 +115,14 @@ std::shared_ptr<DesignGeometryEditGizmoBase::CustomBindingHandlers> RoadEditGizm
     (*handlers)["_markupDataPoints"] = {
         std::make_shared<DesignGeometry::MarkupGizmoBindingHandler>(0.0, true, Color(), 1.4, false, std::wstring())};
     return handlers;
+}
+
+std::shared_ptr<FeaturePropertySystemContextMenuHandler> RoadEditGizmo::createContextMenuHandler() const
+{
+    const auto geometry = m_controller ? m_controller->designGeometry() : nullptr;
+    if (!geometry || !m_editTool)
+        return nullptr;
+    return std::make_shared<RoadContextMenu>(geometry, m_editTool);
 }
 
 std::string RoadEditGizmo::getSelectedAssetClassName() const

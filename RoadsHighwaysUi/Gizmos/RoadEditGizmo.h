@@ -45,6 +45,8 @@ protected:
     void createUIMgr() override;
     void appendToConfigurator(std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator>& configurator) override;
     std::shared_ptr<CustomBindingHandlers> createCustomBindingHandlers() const override;
+    // The road's menu over the geometry this gizmo stores.
+    std::shared_ptr<FeaturePropertySystemContextMenuHandler> createContextMenuHandler() const override;
     std::string getSelectedAssetClassName() const override;
     void onGripSelectionChanged(const Property* property, const Dom& value) override;
     void onHAlignmentModified(const Property* property, const Dom& value) override;

@@ -39,19 +39,36 @@ void FeaturePropertySystemContextMenuHandler::addEntry(const Dom& entry, Action 
         m_actions[id] = std::move(action);
 }
 
+void FeaturePropertySystemContextMenuHandler::addSubMenuEntry(
+    const Dom& entry, std::shared_ptr<FeaturePropertySystemContextMenuHandler> subMenu)
+{
+    if (subMenu)
+        m_subMenus[m_entries.size()] = std::move(subMenu);
+    m_entries.push_back(entry);
+}
+
 void FeaturePropertySystemContextMenuHandler::prepareMenus(const Dom&) {}
 
 void FeaturePropertySystemContextMenuHandler::clearEntries()
 {
     m_entries.clear();
     m_actions.clear();
+    m_subMenus.clear();
 }
 
-Dom FeaturePropertySystemContextMenuHandler::menuRecipe(const Dom&) const
+Dom FeaturePropertySystemContextMenuHandler::menuRecipe(const Dom& selection) const
 {
     Dom menus = Dom::Array();
-    for (const Dom& entry : m_entries)
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const auto sub = m_subMenus.find(i);
+        if (sub == m_subMenus.end()) {
+            menus.append(m_entries[i]);
+            continue;
+        }
+        Dom entry = m_entries[i];
+        entry["ContextMenu_subMenu"] = sub->second->menuRecipe(selection);
         menus.append(entry);
+    }
     Dom recipe = Dom::Object();
     recipe["ContextMenu_Menus"] = menus;
     return recipe;
@@ -61,13 +78,26 @@ void FeaturePropertySystemContextMenuHandler::onMenuClicked(const Dom& click)
 {
     if (!click.isObject())
         return;
-    const auto it = m_actions.find(click["_actionId"].asString());
-    if (it == m_actions.end())
-        return;
     Dom withSelection = click;
     if (!m_selection.isNull() && !(m_selection.isInt() && m_selection.asInt() == 0))
         withSelection["_selectionInfo"] = m_selection;
-    it->second(withSelection);
+    runAction(click["_actionId"].asString(), withSelection);
+}
+
+bool FeaturePropertySystemContextMenuHandler::runAction(const std::string& id, const Dom& click)
+{
+    const auto it = m_actions.find(id);
+    if (it != m_actions.end()) {
+        // The action may rebuild the menus: it runs from a copy.
+        const Action action = it->second;
+        action(click);
+        return true;
+    }
+    const auto subMenus = m_subMenus; // kept alive while they run
+    for (const auto& sub : subMenus)
+        if (sub.second->runAction(id, click))
+            return true;
+    return false;
 }
 
 } // namespace kvon

@@ -7,7 +7,7 @@
 //   "ContextMenu_SendMenuRecipe": {"ContextMenu_Menus": [entries]};
 //   "ContextMenu_MenuClicked": the framework's click record; the stored
 //     selection replaces the record's default one before the entry's action
-//     runs with it;
+//     runs with it (an entry of a sub-menu runs in the sub-menu);
 //   "EndAction": what an action ends with (the framework binds it on).
 // Main thread only.
 
@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
 
     // An entry offered for every selection; its action runs on its click.
     void addEntry(const Dom& entry, Action action = Action());
+    // An entry whose items are those of another handler, written into the
+    // recipe under "ContextMenu_subMenu" when it is sent.
+    void addSubMenuEntry(const Dom& entry, std::shared_ptr<FeaturePropertySystemContextMenuHandler> subMenu);
 
 protected:
     // Menus built again at each request start here; the base's entries
@@ -43,11 +47,15 @@ protected:
     void clearEntries();
     virtual Dom menuRecipe(const Dom& selection) const;
     virtual void onMenuClicked(const Dom& click);
+    // Runs the action of that id here or in a sub-menu; false when none has it.
+    bool runAction(const std::string& id, const Dom& click);
 
 private:
     Dom m_selection;
     std::vector<Dom> m_entries;
     std::map<std::string, Action> m_actions;
+    // By entry index.
+    std::map<std::size_t, std::shared_ptr<FeaturePropertySystemContextMenuHandler>> m_subMenus;
 };
 
 } // namespace kvon

@@ -37,6 +37,10 @@ public Q_SLOTS:
 protected:
     virtual void initializeFeatureSpecificActions(ConstraintGripGizmo* grip, const ElementPick& chosen);
     bool isFeatureSpecific(const ConstraintGripGizmo* grip) const;
+    DrawToolBase* editTool() const { return m_tool; }
+    // The click in the view's widget.
+    int clickX() const { return m_menuX; }
+    int clickY() const { return m_menuY; }
 
 private:
     std::weak_ptr<DesignGeometryFeaturizerBase> m_featurizer;

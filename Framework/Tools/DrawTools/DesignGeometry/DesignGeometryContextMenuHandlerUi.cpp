@@ -10,6 +10,7 @@
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 namespace kvon {
@@ -167,15 +168,48 @@ bool DesignGeometryContextMenuHandlerUi::removePointBetweenCurves(const HAlignme
 void DesignGeometryContextMenuHandlerUi::addItemAndSeparator(const char* actionId, const char* text, bool enabled,
                                                              Action action)
 {
+    addMenu(actionId, text, [action = std::move(action)](const Dom& click) {
+        action(click);
+        return true;
+    }, std::string(), enabled);
+    addSeparator();
+}
+
+void DesignGeometryContextMenuHandlerUi::addMenu(const std::string& id, const std::string& text, Command command,
+                                                 const std::string& icon, bool enabled, bool checkable, bool checked)
+{
     Dom item = Dom::Object();
-    item[ContextMenuRecipe::ActionId] = std::string(actionId);
-    item[ContextMenuRecipe::DisplayText] = std::string(text);
-    item[ContextMenuRecipe::IconName] = std::string();
+    item[ContextMenuRecipe::ActionId] = id;
+    item[ContextMenuRecipe::DisplayText] = text;
+    item[ContextMenuRecipe::IconName] = icon;
     item[ContextMenuRecipe::Enabled] = enabled;
-    item[ContextMenuRecipe::Checkable] = false;
-    item[ContextMenuRecipe::IsChecked] = false;
+    item[ContextMenuRecipe::Checkable] = checkable;
+    item[ContextMenuRecipe::IsChecked] = checked;
     item[ContextMenuRecipe::AnalyticsType] = 1;
+    Action action;
+    if (command)
+        action = [command = std::move(command)](const Dom& click) { command(click); };
     addEntry(item, std::move(action));
+}
+
+void DesignGeometryContextMenuHandlerUi::addSubMenu(const std::string& id, const std::string& text,
+                                                    std::shared_ptr<DesignGeometryContextMenuHandlerUi> subMenu,
+                                                    bool enabled)
+{
+    Dom item = Dom::Object();
+    item[ContextMenuRecipe::ActionId] = id;
+    item[ContextMenuRecipe::DisplayText] = text;
+    item[ContextMenuRecipe::Enabled] = enabled;
+    item[ContextMenuRecipe::AnalyticsType] = 1;
+    // What a sub-menu's command ends reaches the framework through this menu.
+    if (subMenu)
+        if (const auto own = subMenu->getProperty("EndAction"))
+            own->bindOneWay(getProperty("EndAction"), false);
+    addSubMenuEntry(item, std::move(subMenu));
+}
+
+void DesignGeometryContextMenuHandlerUi::addSeparator()
+{
     Dom separator = Dom::Object();
     separator[ContextMenuRecipe::DisplayText] = std::string("---");
     addEntry(separator);
@@ -183,7 +217,13 @@ void DesignGeometryContextMenuHandlerUi::addItemAndSeparator(const char* actionI
 
 void DesignGeometryContextMenuHandlerUi::endAction(const Dom& value)
 {
-    setPropertyValue("EndAction", value);
+    // The property tells only of changes: a second edit ending with the same
+    // record (the first one refused by the store) must still be heard.
+    static std::uint64_t ended = 0;
+    Dom numbered = value;
+    if (numbered.isObject())
+        numbered["_endAction"] = ++ended;
+    setPropertyValue("EndAction", numbered);
 }
 
 } // namespace kvon

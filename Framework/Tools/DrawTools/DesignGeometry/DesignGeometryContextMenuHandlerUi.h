@@ -9,6 +9,7 @@
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,15 +24,25 @@ public:
     DesignGeometryContextMenuHandlerUi(std::shared_ptr<IDesignGeometryDef> designGeometry, NavToolBase* tool);
     ~DesignGeometryContextMenuHandlerUi() override;
 
-    // "Remove Point" and a separator for every grip but a mid-point grip;
-    // the items added (separators not counted).
+    // A handler's menus add their items and answer how many (separators and
+    // sub-menu entries not counted; a sub-menu counts its own items).
+    // "Remove Point" and a separator for every grip but a mid-point grip.
     virtual unsigned getGripMenus(const Dom& selection);
-
-protected:
     // "Profile View Graph" and a separator while the graph toggle is on.
     virtual unsigned getAssetMenus(const Dom& selection);
     // Nothing of its own.
     virtual unsigned getElementMenus(const Dom& selection);
+
+    // An action of a click; true when it was carried out.
+    using Command = std::function<bool(const Dom& click)>;
+    // An item: not checkable unless said, way-point type 1.
+    void addMenu(const std::string& id, const std::string& text, Command command, const std::string& icon = {},
+                 bool enabled = true, bool checkable = false, bool checked = false);
+    void addSubMenu(const std::string& id, const std::string& text,
+                    std::shared_ptr<DesignGeometryContextMenuHandlerUi> subMenu, bool enabled);
+    void addSeparator();
+
+protected:
     void prepareMenus(const Dom& selection) override;
     // The click of "Remove Point": the two tangents of the selection become
     // one; false, and the user is told, when that is refused.
@@ -55,7 +66,6 @@ protected:
     NavToolBase* m_tool;
 
 private:
-    // An item with no icon, not checkable, way-point type 1.
     void addItemAndSeparator(const char* actionId, const char* text, bool enabled, Action action);
     bool removePointBetweenCurves(const DesignGeom::HAlignment& alignment, const DesignGeom::HCurve* first,
                                   const DesignGeom::HCurve* second, DesignGeom::HAlignment& result,

@@ -521,9 +521,14 @@ bool DesignGeometryEditGizmo::KeyTest(int key)
 std::unique_ptr<ContextMenuDesignGeomEdit> DesignGeometryEditGizmo::makeContextMenu(const MouseEvent& event)
 {
     onGizmoUpdate(event.x, event.y, 0.0);
-    auto menu = std::make_unique<ContextMenuDesignGeomEdit>(m_tool, m_featurizer, &event);
+    auto menu = createContextMenu(event);
     menu->initialize(m_hoveredGrip.get(), m_hoveredPick, m_gripSets);
     return menu;
+}
+
+std::unique_ptr<ContextMenuDesignGeomEdit> DesignGeometryEditGizmo::createContextMenu(const MouseEvent& event)
+{
+    return std::make_unique<ContextMenuDesignGeomEdit>(m_tool, m_featurizer, &event);
 }
 
 bool DesignGeometryEditGizmo::ShowContextMenu(QMouseEvent* event)

@@ -125,6 +125,8 @@ protected:
     using Source = AppLayer::InteractionContext::eSourceOfChange;
 
     virtual std::shared_ptr<DesignGeometryFeaturizerBase> createFeaturizer();
+    // The right-click menu of the feature, before it is filled.
+    virtual std::unique_ptr<ContextMenuDesignGeomEdit> createContextMenu(const MouseEvent& event);
     virtual std::wstring getConfigFileName() const;
     virtual std::wstring getToolConfigFileName() const { return std::wstring(); }
     virtual void initializeUiComponentManager() {}

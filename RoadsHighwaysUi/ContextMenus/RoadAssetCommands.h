@@ -1,0 +1,42 @@
+#pragma once
+
+// The drainage, culvert and right-of-way commands of one road, shared by
+// the road context menu's sub-menus and the road centre-line menu. The
+// culverts, drainage networks and right-of-way sites are made by the water
+// and site-design services; none of them is offered in this program yet,
+// so each command tells the user so and changes nothing. Main thread.
+
+#include <memory>
+
+namespace kvon {
+
+class NavToolBase;
+
+namespace ModelCore {
+class IRoadModel;
+}
+
+enum class RoadAssetMenuKind { AssetSubMenu, CentreLineMenu };
+
+namespace RoadAssetCommands {
+
+// What the user is told of each.
+extern const char* const DrainageNotAvailable;
+extern const char* const RightOfWayNotAvailable;
+
+// Whether a service that designs drainage (networks, culverts, sizing) or
+// right-of-way sites is there; the menus disable the items without one.
+bool isDrainageDesignAvailable();
+bool isRightOfWayAvailable();
+
+// Each: false without a road; with one, false and the user told when its
+// service is not there.
+bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
+bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road);
+bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool,
+                           RoadAssetMenuKind kind);
+bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, RoadAssetMenuKind kind);
+bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
+
+} // namespace RoadAssetCommands
+} // namespace kvon

@@ -1,0 +1,42 @@
+#include "RoadDrainageContextSubMenu.h"
+
+#include "RoadAssetCommands.h"
+#include "RoadMenuSupport.h"
+
+#include <Framework/Services/DrainageDesignUtils.h>
+
+namespace kvon {
+
+RoadDrainageContextSubMenu::~RoadDrainageContextSubMenu() = default;
+
+unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
+{
+    const auto road = roadmenu::activeRoad();
+    if (!road)
+        return 0;
+    const bool available = RoadAssetCommands::isDrainageDesignAvailable();
+    // The road acted on is the active one when the item is chosen.
+    NavToolBase* tool = m_tool;
+    const auto kind = RoadAssetMenuKind::AssetSubMenu;
+    addMenu("AddCulverts", "Add Culverts",
+            [tool, kind](const Dom&) { return RoadAssetCommands::addCulverts(roadmenu::activeRoad(), tool, kind); },
+            "add.png", available);
+    unsigned count = 1;
+    if (WaterModelAPI::DrainageDesignUtils::hasCurbInRoad(road)) {
+        addMenu("AddDrainageNetwork", "Add Drainage Network",
+                [](const Dom&) { return RoadAssetCommands::addDrainageNetwork(roadmenu::activeRoad()); }, "add.png",
+                available);
+        ++count;
+    }
+    addMenu("DeleteDrainageNetwork", "Delete Drainage Network",
+            [tool, kind](const Dom&) {
+                return RoadAssetCommands::deleteDrainageNetwork(roadmenu::activeRoad(), tool, kind);
+            },
+            "delete_16.png", available);
+    addMenu("SizeDrainageNetwork", "Size Drainage Network",
+            [kind](const Dom&) { return RoadAssetCommands::sizeDrainageNetwork(roadmenu::activeRoad(), kind); },
+            std::string(), available);
+    return count + 2;
+}
+
+} // namespace kvon

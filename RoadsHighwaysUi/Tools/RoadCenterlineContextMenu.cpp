@@ -1,0 +1,323 @@
+#include "RoadCenterlineContextMenu.h"
+
+#include <RoadsHighwaysUi/ContextMenus/RoadAssetCommands.h>
+#include <RoadsHighwaysUi/DrawTools/DesignSpeedEditor.h>
+
+#include <Framework/ActionManager.h>
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/Services/DrainageDesignUtils.h>
+#include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Platform/MainThread.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <QAction>
+#include <QIcon>
+
+namespace kvon {
+
+using Context = AppLayer::InteractionContext;
+
+namespace {
+
+QAction* rclRegisteredAction(const char* objectName)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QAction* action = app ? app->GetActionManager().FindActionByObjectName(QString::fromLatin1(objectName)) : nullptr;
+    return action && action->isEnabled() ? action : nullptr;
+}
+
+std::shared_ptr<Platform::Properties::Property> rclCreateStructure(DrawToolBase* tool)
+{
+    KvonView* view = tool ? tool->View() : nullptr;
+    KvonDocument* document = view ? view->Document() : nullptr;
+    const auto reactors = document ? document->bridgeReactors() : nullptr;
+    return reactors ? reactors->getProperty(BridgeFrameworkReactors::BR_STRUCTURE_CREATE_NEW) : nullptr;
+}
+
+bool rclTessalyMode()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const Database* db = app ? app->GetActiveModelDb() : nullptr;
+    return db && db->IsTessalyMode();
+}
+
+} // namespace
+
+RoadCenterlineContextMenu::RoadCenterlineContextMenu(DrawToolBase* tool,
+                                                     std::weak_ptr<DesignGeometryFeaturizerBase> featurizer,
+                                                     const MouseEvent* event,
+                                                     std::weak_ptr<ModelCore::IRoadModel> road)
+    : ContextMenuDesignGeomEdit(tool, std::move(featurizer), event)
+    , m_road(std::move(road))
+{
+}
+
+RoadCenterlineContextMenu::~RoadCenterlineContextMenu() = default;
+
+std::shared_ptr<ModelCore::IRoadModel> RoadCenterlineContextMenu::road() const
+{
+    return getMyFeaturizer() ? m_road.lock() : nullptr;
+}
+
+QAction* RoadCenterlineContextMenu::addItem(const QString& text, const char* objectName,
+                                            void (RoadCenterlineContextMenu::*slot)())
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(objectName));
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+    return action;
+}
+
+void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripGizmo* grip, const ElementPick&)
+{
+    if (!isFeatureSpecific(grip))
+        return;
+    const auto road = this->road();
+    const bool component = road && road->isComponentRoad();
+    // No road keeps superelevation records in this program.
+    const bool superelevation = false;
+    Context* context = Context::GetInteractionContext();
+    bool designSpeedShown = false;
+
+    if (component && context && context->getEditMode() == Context::eEditGeometry) {
+        const auto facet = [this, context](const QString& text, const char* name, Context::eFacet which,
+                                           void (RoadCenterlineContextMenu::*slot)(bool)) {
+            auto* action = new QAction(text, this);
+            action->setObjectName(QString::fromLatin1(name));
+            action->setCheckable(true);
+            action->setChecked(context->isFacetOn(which));
+            connect(action, &QAction::triggered, this, slot);
+            addAction(action);
+            return action;
+        };
+        facet(tr("Show Road Geometry"), "RoadContextMenuEdit_GeometryFacet", Context::eFacetGeometry,
+              &RoadCenterlineContextMenu::onGeometryFacet);
+        facet(tr("Show Design Speed"), "RoadContextMenuEdit_DesignSpeedFacet", Context::eFacetDesignSpeed,
+              &RoadCenterlineContextMenu::onDesignSpeedFacet);
+        designSpeedShown = context->isFacetOn(Context::eFacetDesignSpeed);
+        QAction* shown = facet(tr("Show Superelevation"), "RoadContextMenuEdit_SuperelevationFacet",
+                               Context::eFacetSuperelevation, &RoadCenterlineContextMenu::onSuperelevationFacet);
+        if (!superelevation) {
+            shown->setChecked(false);
+            shown->setEnabled(false);
+        }
+        addSeparator();
+    }
+    addSeparator();
+    if (component) {
+        bool added = false;
+        for (const char* name : {"RoadComponentModel_PlaceRoadComponents_Action_ID",
+                                 "RoadComponentModel_PlaceRoadDecorations_Action_ID",
+                                 "RoadComponentModel_ReplaceAssembly_Action_ID", "RoadComponentModel_AddToLibrary_Action_ID"})
+            if (QAction* action = rclRegisteredAction(name)) {
+                addAction(action);
+                added = true;
+            }
+        if (added)
+            addSeparator();
+    }
+    if (designSpeedShown) {
+        addItem(tr("Add Design Speed"), "RoadContextMenuEdit_AddDesignSpeed", &RoadCenterlineContextMenu::onAddDesignSpeed);
+        addSeparator();
+    }
+    if (road) {
+        const bool drainage = RoadAssetCommands::isDrainageDesignAvailable();
+        QMenu* menu = addMenu(tr("Drainage"));
+        menu->setObjectName(QStringLiteral("Drainage_ContextMenu"));
+        menu->setToolTipsVisible(true);
+        const auto item = [this, menu, drainage](const QString& text, const char* name, const char* icon,
+                                                 void (RoadCenterlineContextMenu::*slot)()) {
+            auto* action = new QAction(text, menu);
+            action->setObjectName(QString::fromLatin1(name));
+            if (icon)
+                action->setIcon(QIcon(QString::fromLatin1(icon)));
+            action->setEnabled(drainage);
+            if (!drainage)
+                action->setToolTip(tr(RoadAssetCommands::DrainageNotAvailable));
+            connect(action, &QAction::triggered, this, slot);
+            menu->addAction(action);
+        };
+        if (WaterModelAPI::DrainageDesignUtils::hasCurbInRoad(road))
+            item(tr("Add Drainage Network"), "AddDrainageNetwork", nullptr, &RoadCenterlineContextMenu::onAddDrainageNetwork);
+        item(tr("Delete Drainage Network"), "Drainage_DeleteDrainageContextMenu", ":/Icons/Common/delete_16.png",
+             &RoadCenterlineContextMenu::onDeleteDrainageNetwork);
+        if (drainage)
+            item(tr("Size Drainage Network"), "Drainage_SizeDrainageContextMenu", nullptr,
+                 &RoadCenterlineContextMenu::onSizeDrainageNetwork);
+        item(tr("Add Culverts"), "Pravo.CulvertsCreated_FromRoadMenu", nullptr, &RoadCenterlineContextMenu::onAddCulverts);
+    }
+    addSeparator();
+    addSeparator();
+    QAction* rightOfWay = addItem(tr("Add Right of Way"), "AddROWSite", &RoadCenterlineContextMenu::OnAddROW);
+    if (!RoadAssetCommands::isRightOfWayAvailable()) {
+        rightOfWay->setEnabled(false);
+        rightOfWay->setToolTip(tr(RoadAssetCommands::RightOfWayNotAvailable));
+        setToolTipsVisible(true);
+    }
+    addSeparator();
+    if (road) {
+        QMenu* menu = addMenu(tr("Add Structure"));
+        menu->setObjectName(QStringLiteral("Structure_ContextMenu"));
+        menu->setToolTipsVisible(true);
+        const bool offered = static_cast<bool>(rclCreateStructure(editTool()));
+        const auto item = [this, menu, offered](const QString& text, const char* name,
+                                                void (RoadCenterlineContextMenu::*slot)()) {
+            auto* action = new QAction(text, menu);
+            action->setObjectName(QString::fromLatin1(name));
+            action->setEnabled(offered);
+            if (!offered)
+                action->setToolTip(tr("Adding a structure is not available yet."));
+            connect(action, &QAction::triggered, this, slot);
+            menu->addAction(action);
+        };
+        item(tr("Bridge"), "AddBridge", &RoadCenterlineContextMenu::onAddBridge);
+        if (rclTessalyMode())
+            item(tr("Tunnel"), "AddTunnel", &RoadCenterlineContextMenu::onAddTunnel);
+    }
+    addSeparator();
+    if (QAction* grading = rclRegisteredAction("PathOptimization_Road_Side_Grading_Optimization_Action_ID"))
+        addAction(grading);
+    addSeparator();
+    addItem(tr("Show Profile View"), "RoadContextMenuEdit_ShowProfileView", &RoadCenterlineContextMenu::onShowProfileView);
+    if (component) {
+        addItem(tr("Show Cross Section View"), "RoadContextMenuEdit_ShowCrossSectionView",
+                &RoadCenterlineContextMenu::onShowCrossSectionView);
+        addSeparator();
+    }
+}
+
+// ---------------------------------------------------------------- facets
+
+void RoadCenterlineContextMenu::onGeometryFacet(bool on)
+{
+    if (Context* context = Context::GetInteractionContext())
+        context->setFacet(Context::eFacetGeometry, on);
+}
+
+void RoadCenterlineContextMenu::onDesignSpeedFacet(bool on)
+{
+    if (Context* context = Context::GetInteractionContext())
+        context->setFacet(Context::eFacetDesignSpeed, on);
+}
+
+void RoadCenterlineContextMenu::onSuperelevationFacet(bool on)
+{
+    if (Context* context = Context::GetInteractionContext())
+        context->setFacet(Context::eFacetSuperelevation, on);
+}
+
+// ---------------------------------------------------------------- commands
+
+void RoadCenterlineContextMenu::onAddDesignSpeed()
+{
+    const auto road = this->road();
+    if (!road)
+        return;
+    DesignSpeedEditor editor;
+    if (!editor.exec())
+        return;
+    bool number = false;
+    const double typed = QString::fromStdString(editor.getValue()).toDouble(&number);
+    if (!number || !(typed > 0.0))
+        return;
+    // The station is picked once the menu has gone; the speed goes to the
+    // road the menu was opened on, whatever is active by then.
+    // The gizmo stores the featurizer's geometry when its feature is named.
+    const ClassFeatureID picked = road->id();
+    const ClassFeatureID id = getMyFeaturizer()->id();
+    const std::weak_ptr<DesignGeometryFeaturizerBase> featurizer = getMyFeaturizer();
+    MainThread::InvokeAsync(
+        [typed, picked, id, featurizer] {
+            const auto edited = featurizer.lock();
+            const auto geometry = edited ? edited->getDesignGeometry() : nullptr;
+            Context* context = Context::GetInteractionContext();
+            double station = 0.0;
+            if (!geometry || !context
+                || !ConstrainedStationPicker::promptSplitZone(picked, Context::eEditGeometry, Dom(1), station, true))
+                return;
+            const double speed = UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(UT_Speed), typed);
+            geometry->getConstraintManager()->designSpeeds().setSpeed(station, speed);
+            context->fireDesignSpeedModified(Context::eSourceContextMenu, id, true);
+        },
+        MainThread::Normal);
+}
+
+void RoadCenterlineContextMenu::onShowProfileView()
+{
+    if (KvonView* view = editTool() ? editTool()->View() : nullptr)
+        view->ShowRoadProfileView(true);
+}
+
+void RoadCenterlineContextMenu::onShowCrossSectionView()
+{
+    bool found = false;
+    double station = 0.0;
+    Vec3d hit;
+    const auto road = this->road();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    if (editTool() && horizontal && editTool()->HitTestTerrain(float(clickX()), float(clickY()), hit))
+        found = horizontal->getStationAtPoint(hit, station, false);
+    if (!found)
+        station = 0.0;
+    if (Context* context = Context::GetInteractionContext())
+        context->fireShowRoadCrossSectionPanel(true, found, station);
+}
+
+void RoadCenterlineContextMenu::addStructure(int type)
+{
+    const auto road = this->road();
+    if (!editTool() || !editTool()->View() || !road)
+        return;
+    const auto property = rclCreateStructure(editTool());
+    if (!property) {
+        UserNotificationDispatcher::Instance().showNotification(
+            UserNotification(4, "kvon::RoadCenterlineContextMenu", "Adding a structure is not available yet."));
+        return;
+    }
+    property->setValue(
+        BridgeFrameworkReactors::createAssetMousePointRequest(road->id(), ModelCore::FeatureType(type), -1, -1));
+}
+
+void RoadCenterlineContextMenu::onAddBridge() { addStructure(ModelCore::FeatureType_Bridge); }
+
+void RoadCenterlineContextMenu::onAddTunnel() { addStructure(ModelCore::FeatureType_Tunnel); }
+
+void RoadCenterlineContextMenu::onAddDrainageNetwork() { RoadAssetCommands::addDrainageNetwork(road()); }
+
+void RoadCenterlineContextMenu::onDeleteDrainageNetwork()
+{
+    RoadAssetCommands::deleteDrainageNetwork(road(), editTool(), RoadAssetMenuKind::CentreLineMenu);
+}
+
+void RoadCenterlineContextMenu::onSizeDrainageNetwork()
+{
+    RoadAssetCommands::sizeDrainageNetwork(road(), RoadAssetMenuKind::CentreLineMenu);
+}
+
+void RoadCenterlineContextMenu::onAddCulverts()
+{
+    RoadAssetCommands::addCulverts(road(), editTool(), RoadAssetMenuKind::CentreLineMenu);
+}
+
+void RoadCenterlineContextMenu::OnAddROW()
+{
+    RoadAssetCommands::addRightOfWay(road(), editTool(), RoadAssetMenuKind::CentreLineMenu);
+}
+
+} // namespace kvon

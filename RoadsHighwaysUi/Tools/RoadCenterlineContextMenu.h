@@ -1,0 +1,57 @@
+#pragma once
+
+// The right-click menu of a road centreline edited in place: after the
+// grip's or element's own entries, the road's display facets and
+// component-road commands, adding a design speed, the drainage and
+// right-of-way commands, structures and the profile and cross-section
+// views. Edits change the geometry the centreline gizmo stores and tell
+// the interaction context, whose final event the gizmo stores as one undo
+// step. Main thread.
+
+#include <Framework/Tools/DrawTools/DesignGeometry/ContextMenuDesignGeomEdit.h>
+
+#include <memory>
+
+namespace kvon {
+
+namespace ModelCore {
+class IRoadModel;
+}
+
+class RoadCenterlineContextMenu : public ContextMenuDesignGeomEdit {
+    Q_OBJECT
+public:
+    // `road` is the road model the edited geometry shapes.
+    RoadCenterlineContextMenu(DrawToolBase* tool, std::weak_ptr<DesignGeometryFeaturizerBase> featurizer,
+                              const MouseEvent* event, std::weak_ptr<ModelCore::IRoadModel> road);
+    ~RoadCenterlineContextMenu() override;
+
+    // The road the menu was opened on; null once it is gone.
+    std::shared_ptr<ModelCore::IRoadModel> road() const;
+
+public Q_SLOTS:
+    void onGeometryFacet(bool on);
+    void onDesignSpeedFacet(bool on);
+    void onSuperelevationFacet(bool on);
+    void onAddDesignSpeed();
+    void onShowProfileView();
+    void onShowCrossSectionView();
+    void onAddBridge();
+    void onAddTunnel();
+    void onAddDrainageNetwork();
+    void onDeleteDrainageNetwork();
+    void onSizeDrainageNetwork();
+    void onAddCulverts();
+    void OnAddROW();
+
+protected:
+    void initializeFeatureSpecificActions(ConstraintGripGizmo* grip, const ElementPick& chosen) override;
+
+private:
+    QAction* addItem(const QString& text, const char* objectName, void (RoadCenterlineContextMenu::*slot)());
+    void addStructure(int type);
+
+    std::weak_ptr<ModelCore::IRoadModel> m_road;
+};
+
+} // namespace kvon

@@ -1,0 +1,419 @@
+// The right-click menus of a design road drawn into a real model and
+// edited in place through the road class's handler that the roads plug-in
+// registers: the road edit gizmo's recipe menu (its asset sub-menus, the
+// convert options of a PI and the profile edits, each stored as one undo
+// step) and the centreline gizmo's menu, as the real menus show them. The
+// convert rules run on small geometries of their own.
+
+#include "RoadEditFixture.h"
+
+#include <RoadsHighwaysUi/ContextMenus/ConvertGeometrySubMenu.h>
+
+#include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/SelectionInfo.h>
+
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using roadeditfixture::Context;
+using roadeditfixture::Vec3d;
+using kvon::Dom;
+using kvon::Vec2d;
+namespace dgk = kvon::DesignGeom;
+namespace recipe = kvon::ContextMenuRecipe;
+
+// What a shown menu offered, by action object name.
+struct RcmAction {
+    QString text;
+    bool enabled = false;
+    QString toolTip;
+};
+
+// Runs `open`, which shows a menu modally, and reads the menu when it is up;
+// the menu is closed without a choice.
+std::map<QString, RcmAction> rcmShownMenu(const std::function<void()>& open)
+{
+    std::map<QString, RcmAction> shown;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            if (!menu || !menu->isVisible())
+                continue;
+            seen = true;
+            for (QAction* action : menu->findChildren<QAction*>())
+                if (!action->objectName().isEmpty())
+                    shown[action->objectName()] = {action->text(), action->isEnabled(), action->toolTip()};
+            menu->close();
+        }
+    });
+    open();
+    EXPECT_TRUE(seen) << "a menu was shown";
+    return shown;
+}
+
+Dom rcmEntry(const Dom& menus, const std::string& id)
+{
+    for (const Dom& entry : menus.array())
+        if (entry[recipe::ActionId].asString() == id)
+            return entry;
+    return Dom();
+}
+
+class RoadContextMenusTest : public roadeditfixture::RoadEditFixture {
+protected:
+    // The road edit gizmo on the selected road and its recipe menu.
+    std::shared_ptr<kvon::FeaturePropertySystemContextMenuHandler> roadMenu()
+    {
+        setCdg(true);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        edittoolsupport::settle(doc, *tool);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        edittoolsupport::settle(doc, *tool);
+        auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
+        EXPECT_TRUE(gizmo && gizmo->uiManager());
+        return gizmo && gizmo->uiManager() ? gizmo->uiManager()->contextMenuHandler() : nullptr;
+    }
+    // The recipe the menu answers a selection with; the real menu shown
+    // for it is read into `shown` and closed.
+    Dom request(kvon::FeaturePropertySystemContextMenuHandler& menu, const kvon::SelectionInfo& selection,
+                std::map<QString, RcmAction>* shown = nullptr)
+    {
+        Dom value = Dom::Object();
+        value[recipe::SelectionInfo] = selection.toDom();
+        const auto read = rcmShownMenu([&] { menu.setPropertyValue("ContextMenu_RequestMenuRecipe", value); });
+        if (shown)
+            *shown = read;
+        return menu.getPropertyValue("ContextMenu_SendMenuRecipe")[recipe::Menus];
+    }
+    static void click(kvon::FeaturePropertySystemContextMenuHandler& menu, const std::string& id,
+                      const QPointF& at = QPointF())
+    {
+        Dom value = Dom::Object();
+        value["_actionId"] = id;
+        Dom point = Dom::Array();
+        point.append(at.x());
+        point.append(at.y());
+        point.append(0.0);
+        value["_pt"] = point;
+        menu.setPropertyValue("ContextMenu_MenuClicked", value);
+        QCoreApplication::processEvents();
+    }
+    kvon::SelectionInfo selection(const char* type) const
+    {
+        kvon::SelectionInfo info;
+        info.typeString = type;
+        info.cfid = road;
+        info.assetCfid = road;
+        info.mouseLocLCS = local(30, 0);
+        return info;
+    }
+    std::shared_ptr<kvon::IDesignGeometryDef> stored() const
+    {
+        auto reader = std::make_shared<kvon::DesignGeometryFeaturizerBase>(model->Db());
+        EXPECT_TRUE(reader->initializeDesignGeometry(road));
+        return reader->getDesignGeometry();
+    }
+    QPointF screenAt(double x, double y) const
+    {
+        const Vec3d screen = tool->localEdit2Screen_D(local(x, y));
+        return QPointF(screen.x, screen.y);
+    }
+};
+
+TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWithTheUnavailableOnesDisabled)
+{
+    const auto menu = roadMenu();
+    ASSERT_TRUE(menu);
+    std::map<QString, RcmAction> shown;
+    const Dom menus = request(*menu, selection("asset"), &shown);
+    std::vector<std::string> ids;
+    for (const Dom& entry : menus.array())
+        if (!entry[recipe::ActionId].asString().empty())
+            ids.push_back(entry[recipe::ActionId].asString());
+    EXPECT_EQ(ids, (std::vector<std::string>{"Structures", "SiteDesign", "Drainage"}))
+        << "no component-road block, no base item without the graph toggle";
+
+    const Dom drainage = rcmEntry(menus, "Drainage")[recipe::SubMenu][recipe::Menus];
+    ASSERT_TRUE(drainage.isArray());
+    std::vector<std::string> items;
+    for (const Dom& entry : drainage.array()) {
+        items.push_back(entry[recipe::ActionId].asString());
+        EXPECT_FALSE(entry[recipe::Enabled].asBool(true)) << "no drainage service";
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"AddCulverts", "DeleteDrainageNetwork", "SizeDrainageNetwork"}))
+        << "a road without curb";
+    EXPECT_EQ(drainage[0][recipe::IconName].asString(), "add.png");
+    EXPECT_EQ(drainage[2][recipe::IconName].asString(), "");
+    const Dom structures = rcmEntry(menus, "Structures")[recipe::SubMenu][recipe::Menus];
+    ASSERT_EQ(structures.size(), 1u) << "a model out of Tessaly mode: the bridge only";
+    EXPECT_FALSE(structures[0][recipe::Enabled].asBool(true)) << "the document offers no structure creation";
+
+    // The real menu shows them; the site design's single item sits in line.
+    ASSERT_TRUE(shown.count("AddROW"));
+    EXPECT_FALSE(shown["AddROW"].enabled);
+    ASSERT_TRUE(shown.count("AddCulverts"));
+
+    // Chosen anyway, a command changes nothing and says why.
+    const std::size_t steps = doc->checkpoints.size();
+    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
+    const kvon::UserNotification drainageNotice(4, "kvon::RoadContextMenu", "Drainage design is not available yet.");
+    const kvon::UserNotification structureNotice(4, "kvon::RoadContextMenu", "Adding a structure is not available yet.");
+    click(*menu, "AddCulverts");
+    click(*menu, "AddBridge");
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    ASSERT_EQ(notices.shown().size(), 2u);
+    EXPECT_EQ(notices.shown()[0], drainageNotice);
+    EXPECT_EQ(notices.shown()[1], structureNotice);
+    notices.hideNotification(drainageNotice);
+    notices.hideNotification(structureNotice);
+}
+
+TEST_F(RoadContextMenusTest, ThePICurveIsConvertedFromTheElementAndGripMenusAsOneUndoStepEach)
+{
+    auto menu = roadMenu();
+    ASSERT_TRUE(menu);
+    const auto before = stored();
+    const dgk::HAlignment& h = before->getConstraintManager()->horizontal();
+    ASSERT_EQ(h.vertex(1).type, dgk::HPIType::Arc);
+    const double radius = h.vertex(1).radius;
+
+    // In plan view, on the arc: its convert options, "Curve" the current one.
+    kvon::SelectionInfo onArc = selection("element");
+    onArc.elemIds = {h.vertex(1).arcGuid};
+    Dom menus = request(*menu, onArc);
+    const Dom options = rcmEntry(menus, "ConvertGeometry")[recipe::SubMenu][recipe::Menus];
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[0][recipe::ActionId].asString(), "ConvertToCurve");
+    EXPECT_EQ(options[0][recipe::IconName].asString(), "option_selected.png");
+    EXPECT_EQ(options[1][recipe::IconName].asString(), "");
+    EXPECT_TRUE(options[1][recipe::Enabled].asBool(false)) << "no arc beside it";
+    EXPECT_TRUE(rcmEntry(menus, "Drainage").isObject()) << "the asset menu follows";
+
+    // A curve stays a curve: nothing is stored.
+    std::size_t steps = doc->checkpoints.size();
+    click(*menu, "ConvertToCurve");
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+
+    click(*menu, "ConvertToNone");
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(stored()->getConstraintManager()->horizontal().vertex(1).type, dgk::HPIType::None);
+
+    // The PI grip of the now plain corner: a curve of the default radius,
+    // which fits between the 150 m tangents.
+    menu = roadMenu();
+    ASSERT_TRUE(menu);
+    kvon::SelectionInfo grip = selection("grip");
+    grip.gripTypeString = "PIGrip";
+    grip.elemIds = {"1"};
+    menus = request(*menu, grip);
+    ASSERT_TRUE(rcmEntry(menus, "RemovePoint").isObject());
+    EXPECT_EQ(rcmEntry(menus, "ConvertGeometry")[recipe::SubMenu][recipe::Menus][2][recipe::IconName].asString(),
+              "option_selected.png")
+        << "None is the current one";
+    steps = doc->checkpoints.size();
+    click(*menu, "ConvertToCurve");
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    const auto after = stored();
+    EXPECT_EQ(after->getConstraintManager()->horizontal().vertex(1).type, dgk::HPIType::Arc);
+    EXPECT_DOUBLE_EQ(after->getConstraintManager()->horizontal().vertex(1).radius, 100.0);
+    EXPECT_GT(radius, 0.0);
+
+    // Undo gives the plain corner back.
+    doc->UndoSomething();
+    EXPECT_EQ(stored()->getConstraintManager()->horizontal().vertex(1).type, dgk::HPIType::None);
+}
+
+TEST_F(RoadContextMenusTest, APIIsAddedOnTheClickedTangentAndRemovedAtItsGrip)
+{
+    auto menu = roadMenu();
+    ASSERT_TRUE(menu);
+    const std::string first = stored()->getConstraintManager()->horizontal().elements().front().getGuid();
+    const std::string last = stored()->getConstraintManager()->horizontal().elements().back().getGuid();
+
+    // "Add Curve" only where the cursor is over the right-clicked tangent.
+    kvon::SelectionInfo onFirst = selection("element");
+    onFirst.elemIds = {last};
+    EXPECT_FALSE(rcmEntry(request(*menu, onFirst), "AddCurve").isObject()) << "the cursor is over the first tangent";
+    onFirst.elemIds = {first};
+    ASSERT_TRUE(rcmEntry(request(*menu, onFirst), "AddCurve").isObject());
+    std::size_t steps = doc->checkpoints.size();
+    click(*menu, "AddCurve");
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    const dgk::HAlignment split = stored()->getConstraintManager()->horizontal();
+    ASSERT_EQ(split.vertexCount(), 4u);
+    EXPECT_NEAR(split.vertex(1).point.x, 30.0, 1e-6);
+    EXPECT_NEAR(split.vertex(1).point.y, 0.0, 1e-6);
+
+    // The new PI's grip removes it again.
+    menu = roadMenu();
+    ASSERT_TRUE(menu);
+    kvon::SelectionInfo grip = selection("grip");
+    grip.gripTypeString = "PIGrip";
+    grip.elemIds = {"1"};
+    ASSERT_TRUE(rcmEntry(request(*menu, grip), "RemovePoint").isObject());
+    steps = doc->checkpoints.size();
+    click(*menu, "RemovePoint");
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(stored()->getConstraintManager()->horizontal().vertexCount(), 3u);
+
+    // A PI grip naming no PI is refused, nothing stored.
+    menu = roadMenu();
+    ASSERT_TRUE(menu);
+    grip.elemIds = {"7"};
+    request(*menu, grip);
+    steps = doc->checkpoints.size();
+    click(*menu, "RemovePoint");
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
+    const kvon::UserNotification refused(4, "kvon::RoadContextMenu", "You cannot remove a point here.");
+    ASSERT_FALSE(notices.shown().empty());
+    EXPECT_EQ(notices.shown().back(), refused);
+    notices.hideNotification(refused);
+}
+
+TEST_F(RoadContextMenusTest, OutsidePlanViewTheProfileTakesAPVIAndLosesACurveAsOneUndoStepEach)
+{
+    // Looking north at the first tangent from its side.
+    gc->setViewPoint(kvon::ViewPoint({dglevelground::kX + 60, dglevelground::kY - 120, 12},
+                                     {dglevelground::kX + 60, dglevelground::kY, 12}, {0, 0, 1}));
+    auto menu = roadMenu();
+    ASSERT_TRUE(menu);
+    const std::string tangent = stored()->getConstraintManager()->horizontal().elements().front().getGuid();
+
+    kvon::SelectionInfo at30 = selection("element");
+    at30.elemIds = {tangent};
+    Dom menus = request(*menu, at30);
+    ASSERT_TRUE(rcmEntry(menus, "AddPVI").isObject()) << "no vertical curve at station 30";
+    EXPECT_FALSE(rcmEntry(menus, "RemoveVerticalCurve").isObject());
+
+    std::size_t steps = doc->checkpoints.size();
+    click(*menu, "AddPVI", screenAt(30, 0));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    auto pvis = stored()->getConstraintManager()->vertical().pvis();
+    ASSERT_EQ(pvis.size(), 4u);
+    EXPECT_NEAR(pvis[1].station, 30.0, 0.5);
+    EXPECT_NEAR(pvis[1].elevation, 0.0, 1e-6) << "on the level ground";
+
+    // On the curve at station 60: remove it, or show its properties.
+    menu = roadMenu();
+    ASSERT_TRUE(menu);
+    kvon::SelectionInfo at60 = selection("element");
+    at60.elemIds = {tangent};
+    at60.mouseLocLCS = local(60, 0);
+    menus = request(*menu, at60);
+    ASSERT_TRUE(rcmEntry(menus, "RemoveVerticalCurve").isObject());
+    EXPECT_EQ(rcmEntry(menus, "RemoveVerticalCurve")[recipe::IconName].asString(), "delete_16.png");
+    ASSERT_TRUE(rcmEntry(menus, "CurveProperties").isObject());
+    EXPECT_FALSE(rcmEntry(menus, "AddPVI").isObject());
+    steps = doc->checkpoints.size();
+    click(*menu, "RemoveVerticalCurve", screenAt(60, 0));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    pvis = stored()->getConstraintManager()->vertical().pvis();
+    ASSERT_EQ(pvis.size(), 4u);
+    EXPECT_EQ(pvis[2].curveLength, 0.0);
+
+    setCdg(false);
+}
+
+TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnavailableOnesDisabled)
+{
+    setCdg(false);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr);
+    const QPointF at = screenAt(30, 20);
+    const std::map<QString, RcmAction> shown = rcmShownMenu([&] {
+        QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        gizmo->ShowContextMenu(&right);
+    });
+    for (const char* name : {"RoadContextMenuEdit_ShowProfileView", "AddROWSite", "AddBridge",
+                             "Drainage_DeleteDrainageContextMenu", "Pravo.CulvertsCreated_FromRoadMenu"})
+        EXPECT_TRUE(shown.count(name)) << name;
+    for (const char* name : {"RoadContextMenuEdit_GeometryFacet", "RoadContextMenuEdit_ShowCrossSectionView",
+                             "Drainage_SizeDrainageContextMenu", "AddDrainageNetwork"})
+        EXPECT_FALSE(shown.count(name)) << name << ": not for this road";
+    ASSERT_TRUE(shown.count("AddROWSite") && shown.count("AddBridge"));
+    EXPECT_FALSE(shown.at("AddROWSite").enabled);
+    EXPECT_EQ(shown.at("AddROWSite").toolTip, QStringLiteral("Right-of-way sites are not available yet."));
+    EXPECT_FALSE(shown.at("AddBridge").enabled);
+    EXPECT_FALSE(shown.at("Pravo.CulvertsCreated_FromRoadMenu").enabled);
+    EXPECT_TRUE(shown.at("RoadContextMenuEdit_ShowProfileView").enabled);
+}
+
+// The convert rules on geometries of their own while the drawn road is the
+// active road (a curve needs one): the radius keeps a metre below the
+// largest that fits, and spirals shorten until they fit.
+TEST_F(RoadContextMenusTest, ConvertingKeepsTheRadiusBelowTheLargestThatFitsAndShortensSpirals)
+{
+    ASSERT_NE(edit(road), nullptr);
+    ASSERT_TRUE(context()->activeRoadModel().lock());
+    struct Case {
+        const char* what;
+        double leg; // both tangents of a right-angle corner
+        bool spirals;
+        bool converted;
+        double radius;
+    };
+    const Case cases[] = {
+        {"largest radius 60: 59", 60.0, false, true, 59.0},
+        {"largest radius 1.5: 0.5 is refused", 1.5, false, false, 0.0},
+        {"room for the default radius", 150.0, false, true, 100.0},
+        {"spirals shortened to fit beside the default radius", 120.0, true, true, 100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto def = std::make_shared<kvon::DesignGeometryDef>();
+        dgk::HAlignment& h = def->getConstraintManager()->horizontal();
+        ASSERT_EQ(h.setPoints({Vec2d(0, 0), Vec2d(c.leg, 0), Vec2d(c.leg, c.leg)}), dgk::StatusCode::Ok);
+        kvon::ConvertGeometrySubMenu menu(def, nullptr, {});
+        kvon::SelectionInfo grip;
+        grip.typeString = "grip";
+        grip.gripTypeString = "PIGrip";
+        grip.elemIds = {"1"};
+        grip.mouseLocLCS = Vec3d(c.leg, 0, 0);
+        menu.setSelectionInfo(grip.toDom());
+        ASSERT_TRUE(menu.canConvertAtGrip());
+        const bool converted = c.spirals ? menu.onConvertToSCS() : menu.onConvertToCurve();
+        ASSERT_EQ(converted, c.converted);
+        if (!c.converted) {
+            EXPECT_EQ(h.vertex(1).type, dgk::HPIType::None) << "nothing changed";
+            continue;
+        }
+        EXPECT_NEAR(h.vertex(1).radius, c.radius, 1e-6);
+        if (c.spirals) {
+            EXPECT_EQ(h.vertex(1).type, dgk::HPIType::SpiralArcSpiral);
+            EXPECT_LT(h.vertex(1).spiralLength1, 50.0);
+            EXPECT_GT(h.vertex(1).spiralLength1, 0.0);
+            EXPECT_DOUBLE_EQ(h.vertex(1).spiralLength1, h.vertex(1).spiralLength2);
+            // A spiral-curve-spiral asked for again changes nothing.
+            const double length = h.vertex(1).spiralLength1;
+            EXPECT_TRUE(menu.onConvertToSCS());
+            EXPECT_EQ(h.vertex(1).spiralLength1, length);
+        }
+    }
+}
+
+} // namespace
