@@ -767,6 +767,23 @@ TEST_F(DsFdoPagesTest, TheCommonPageShowsTheRowsTheTargetClassHasAndThePipelineH
     manager->setExpression(manager->attributeProperty(kvon::Building::_RoofHeight()), QStringLiteral("RH"));
     EXPECT_EQ(a->attributeMappings[kvon::Building::_RoofHeight()].expression, L"RH");
 
+    // Land areas: the rule grading beside the rule style.
+    ASSERT_GE(model->Db()->AddClass(L"Grading", kvon::ClassType_LandArea,
+                                    {{kvon::CityFeature::_RuleStyle(), fdo::DataType_String},
+                                     {L"RuleGradingBehavior", fdo::DataType_String}}),
+              0);
+    const auto land = into(QStringLiteral("L"), L"Grading");
+    kvon::DsConfigList lands{land};
+    DataSourceConfigurationDlg landDialog(window);
+    landDialog.setImportConfigs(&lands);
+    auto* landStyle = landDialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("style"));
+    ASSERT_NE(landStyle, nullptr);
+    auto* landManager = landDialog.findChild<kvon::MappingManager*>();
+    EXPECT_EQ(generalRows(*landStyle),
+              (QStringList{QStringLiteral("Style"),
+                           QStringLiteral("  ") + landManager->attributeProperty(kvon::CityFeature::_RuleStyle())->propertyName(),
+                           QStringLiteral("  ") + landManager->attributeProperty(L"RuleGradingBehavior")->propertyName()}));
+
     // Pipelines: the height choice under "Elevation".
     ASSERT_GE(model->Db()->AddClass(L"Pipes", kvon::ClassType_Pipeline,
                                     {{L"ElevationOffsetFrom", fdo::DataType_Double},
