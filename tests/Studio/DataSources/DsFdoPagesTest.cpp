@@ -624,7 +624,7 @@ TEST_F(DsFdoPagesTest, TheSourcePageSetsDrapingForEverySourceAndOffersZOnlyAtAnE
     dialog.setImportConfigs(&configs);
     EXPECT_EQ(tabTexts(dialog), (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location"),
                                              QStringLiteral("Source"), QStringLiteral("Tooltip"),
-                                             QStringLiteral("Table")}))
+                                             QStringLiteral("Table"), QStringLiteral("Script")}))
         << "Geo Location comes before Source: same order, registered first";
     auto* drape = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("cbType"));
     auto* z = dialog.findChild<QWidget*>(QStringLiteral("edtZExpr"));
