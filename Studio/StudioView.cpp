@@ -13,6 +13,7 @@
 #include <Studio/StudioApp.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
+#include <Studio/ContentUI/DrainageUICatalogContentManager.h>
 #include <Studio/ContentUI/ParametricCatalogContentManager.h>
 
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
@@ -235,6 +236,9 @@ void StudioView::SetDocument(kvon::KvonDocument* doc)
             this, model->getModelDataFolder(),
             application ? application->GetResourceDataPath().toStdWString() : std::wstring(),
             model->getResourceCacheFolder());
+        m_drainageCatalogContentManager = std::make_unique<kvon::DrainageUICatalogContentManager>(
+            model->getModelDataFolder(),
+            application ? application->GetResourceDataPath().toStdWString() : std::wstring());
     }
 
     if (studioViewHasHUDMovie()) {
@@ -482,6 +486,8 @@ void StudioView::ReloadFlash()
             m_drawToolManager->loadStylesToContentBrowser();
         if (m_parametricCatalogContentManager)
             m_parametricCatalogContentManager->InitCatalogContent();
+        if (m_drainageCatalogContentManager)
+            m_drainageCatalogContentManager->InitCatalogContent(this);
     }
 }
 

@@ -33,6 +33,7 @@ class HUDGizmo;
 class ISavePanel;
 class ItemSavePanel;
 class StatusBarGizmo;
+class DrainageUICatalogContentManager;
 class ParametricCatalogContentManager;
 class Tool;
 } // namespace kvon
@@ -94,6 +95,12 @@ public:
     kvon::ParametricCatalogContentManager* ParametricCatalogContentMan() const
     {
         return m_parametricCatalogContentManager.get();
+    }
+    // The drainage structures of the document's model in the content
+    // browser; null before a document with a model.
+    kvon::DrainageUICatalogContentManager* DrainageCatalogContentMan() const
+    {
+        return m_drainageCatalogContentManager.get();
     }
 
     // The heads-up display; null while its movie is not there.
@@ -162,6 +169,7 @@ private:
     std::unique_ptr<kvon::HUDGizmo> m_hud;
     std::unique_ptr<kvon::DrawToolManager> m_drawToolManager;
     std::unique_ptr<kvon::ParametricCatalogContentManager> m_parametricCatalogContentManager;
+    std::unique_ptr<kvon::DrainageUICatalogContentManager> m_drainageCatalogContentManager;
     std::unique_ptr<kvon::ItemSavePanel> m_savePanel;
     std::unique_ptr<kvon::FlashGizmo> m_toolbarGizmo;
     bool m_statusBarVisible = false;

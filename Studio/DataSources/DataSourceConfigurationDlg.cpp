@@ -4,6 +4,7 @@
 #include "DsCont2GridConvWidget.h"
 #include "DsFdoCost.h"
 #include "DsFdoGeneral.h"
+#include "DsFdoScript.h"
 #include "DsFdoSource.h"
 #include "DsFdoTable.h"
 #include "DsGeoLocWidget.h"
@@ -81,6 +82,7 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     registerCfgWidget(new DsFdoGeneral(mappings, editors, this));
     registerCfgWidget(new DsFdoSource(mappings, editors, this));
     registerCfgWidget(new DsFdoTable(mappings, editors, this));
+    registerCfgWidget(new DsFdoScript(mappings, editors, this));
     registerCfgWidget(new DsFdoCost(mappings, editors, this));
     registerCfgWidget(new DsToolTipWidget(this));
     registerCfgWidget(new DsCont2GridConvWidget(this));

@@ -1,12 +1,15 @@
 #include "DataSourceExplorer.h"
 
 #include "DataSourceConfigurationDlg.h"
+#include "ConnectDataSourceDlg.h"
 #include "DataSourceReconnectDlg.h"
+#include "SelectDataSourceDlg.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Utils/OverrideCursor.h>
 #include <Framework/Utils/WatchFunc.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/IDataProvider.h>
@@ -1185,7 +1188,36 @@ void DataSourceExplorer::addConnectedConfigs(const std::vector<std::shared_ptr<a
 
 void DataSourceExplorer::onAddDbDataSourceClicked()
 {
-    QMessageBox::information(this, tr("Data Import"), tr("Database and web service connections are not available."));
+    KvonModel* model = m_model.data();
+    if (!model)
+        return;
+    ConnectDataSourceDlg dialog(model, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SelectDataSourceDlg::ConfigList connected;
+    QString source;
+    {
+        const OverrideCursor wait;
+        dialog.connectToSource([&connected](const std::shared_ptr<api::DataImportConfig>& config) {
+            connected.append(config);
+            return true;
+        });
+        source = dialog.sourceName();
+    }
+    if (connected.isEmpty()) {
+        QMessageBox::information(this, tr("Data Import"), tr("There is no valid data source to import."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    SelectDataSourceDlg::ConfigList chosen;
+    if (connected.size() == 1 && connected.front()->isFileBased()) {
+        chosen = connected;
+    } else {
+        SelectDataSourceDlg select({{source, connected}}, this);
+        if (select.exec() == QDialog::Accepted)
+            chosen = select.selectedDataSources();
+    }
+    addConnectedConfigs(std::vector<std::shared_ptr<api::DataImportConfig>>(chosen.begin(), chosen.end()));
 }
 
 void DataSourceExplorer::onAddArcGISDataSourceClicked()

@@ -139,6 +139,8 @@ void DsFdoGeneral::loadConfigs()
         if (common == ClassType_Building) {
             addRow(m_style, style, Building::_BaseColor());
             addRow(m_style, style, Building::_RoofMaterial());
+        } else if (common == ClassType_LandArea) {
+            addRow(m_style, style, L"RuleGradingBehavior");
         } else if (common == ClassType_Barrier) {
             addRow(m_style, style, CityFeature::_Spacing());
         }

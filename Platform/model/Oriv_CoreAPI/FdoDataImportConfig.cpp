@@ -1,6 +1,7 @@
 #include "FdoDataImportConfig.h"
 
 #include "DataImportTransaction.h"
+#include "FdoImportScript.h"
 #include "SrcExprEvaluator.h"
 
 #include <Oriv_Data/CityObject.h>
@@ -160,6 +161,26 @@ void FdoDataImportConfig::readMapping(const QJsonObject& mapping)
     customScript = mapping.value(QStringLiteral("customScript")).toString().toStdWString();
 }
 
+bool FdoDataImportConfig::getScript(std::wstring& script) const
+{
+    if (!customScript.empty()) {
+        script = customScript;
+        return false;
+    }
+    script.clear();
+    for (const auto& [attribute, expr] : attributeMappings) {
+        if (expr.expression.empty())
+            continue;
+        std::wstring value;
+        std::wstring error;
+        if (SrcExprEvaluator::ToScript(expr.expression, srcTable(), value, &error))
+            script += SrcExprEvaluator::ScriptMember(targetClassName, attribute) + L" = " + value + L";\n";
+        else
+            script += L"// " + attribute + L": " + error + L"\n";
+    }
+    return true;
+}
+
 std::wstring FdoDataImportConfig::MakeConnectionString(const std::wstring& file, const std::wstring& dataStore)
 {
     return kFdoImportFileKey + file + kFdoImportStoreKey + dataStore;
@@ -240,10 +261,17 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     }
     srcCS = from;
 
-    // Mappings, checked before anything is written.
+    // Mappings or the custom script, checked before anything is written.
     const int idColumn = def->ColumnCount() > 0 ? 0 : -1;
     std::vector<FdoImportMapping> mappings;
-    for (const auto& [attribute, expr] : attributeMappings) {
+    FdoImportScript script;
+    const bool scripted = !customScript.empty();
+    if (scripted) {
+        std::wstring error;
+        if (!script.compile(customScript, targetClassName, *def, idColumn, &error))
+            return fail(error);
+    }
+    for (const auto& [attribute, expr] : scripted ? std::map<std::wstring, SrcExpr>() : attributeMappings) {
         if (expr.expression.empty())
             continue;
         const int column = targetDef->IndexOf(attribute);
@@ -312,6 +340,25 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                     return rollBack(L"The geometry of feature " + std::to_wstring(number)
                                     + L" cannot be transformed into the model's coordinate system.");
                 target.setGeometryBuffer(geometry);
+            }
+        }
+        if (scripted) {
+            std::vector<std::pair<std::wstring, fdo::Value>> values;
+            std::wstring error;
+            if (!script.run(row, values, &error))
+                return rollBack(L"Feature " + std::to_wstring(number) + L": " + error);
+            for (const auto& [attribute, value] : values) {
+                const int column = targetDef->IndexOf(attribute);
+                // The record's own columns stay the import's.
+                if (column < 0 || attribute == CityObject::_DataSourceID() || attribute == DatabaseTable::_ID()
+                    || attribute == DatabaseTable::_Guid() || (*targetDef)[column].Type == fdo::DataType_BLOB)
+                    return rollBack(L"The import script sets '" + attribute + L"', which the feature class '"
+                                    + targetClassName + L"' does not let it set.");
+                fdo::Value stored;
+                if (!fdoImportConvert(value, (*targetDef)[column].Type, stored))
+                    return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
+                                    + L" cannot be stored in '" + attribute + L"'.");
+                target.set(attribute, stored);
             }
         }
         for (const FdoImportMapping& mapping : mappings) {

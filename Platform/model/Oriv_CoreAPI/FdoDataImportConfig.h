@@ -59,8 +59,12 @@ public:
     // Coverages: environmental impact and cost for corridor optimisation.
     bool hasCostData = false;
     int avoidanceType = 0; // 0 normal, 1 avoid, 2 avoid without soft cost
-    // A hand-edited import script; empty: the mappings are applied.
+    // A hand-edited import script (FdoImportScript); empty: the mappings
+    // are applied.
     std::wstring customScript;
+    // The effective import script: the custom script (false), else the
+    // script written from the mappings (true).
+    bool getScript(std::wstring& script) const;
     // Pipelines: the mapped end heights are pipe inverts, else offsets.
     bool pipeInvert = true;
 

@@ -18,6 +18,7 @@ struct SrcExprEvaluator::Node {
     Kind kind = Literal;
     fdo::Value literal;
     int column = -1;
+    std::wstring name; // of a column
     std::wstring op;
     std::unique_ptr<Node> left;
     std::unique_ptr<Node> right;
@@ -29,7 +30,8 @@ using SrcExprNode = SrcExprEvaluator::Node;
 
 class SrcExprParser {
 public:
-    SrcExprParser(const std::wstring& text, const fdo::TableDef& def)
+    // Without `def` columns keep their names unchecked.
+    SrcExprParser(const std::wstring& text, const fdo::TableDef* def)
         : m_text(text)
         , m_def(def)
     {
@@ -154,18 +156,22 @@ private:
 
     std::unique_ptr<SrcExprNode> column(const std::wstring& name)
     {
-        int index = m_def.IndexOf(name);
+        auto node = std::make_unique<SrcExprNode>();
+        node->kind = SrcExprNode::Column;
+        node->name = name;
+        if (!m_def)
+            return node;
+        int index = m_def->IndexOf(name);
         if (index < 0) {
             const QString wanted = QString::fromStdWString(name);
-            for (int i = 0; i < m_def.ColumnCount() && index < 0; ++i)
-                if (wanted.compare(QString::fromStdWString(m_def[i].Name), Qt::CaseInsensitive) == 0)
+            for (int i = 0; i < m_def->ColumnCount() && index < 0; ++i)
+                if (wanted.compare(QString::fromStdWString((*m_def)[i].Name), Qt::CaseInsensitive) == 0)
                     index = i;
         }
         if (index < 0)
             return fail(L"Unknown attribute '" + name + L"'");
-        auto node = std::make_unique<SrcExprNode>();
-        node->kind = SrcExprNode::Column;
         node->column = index;
+        node->name = (*m_def)[index].Name;
         return node;
     }
 
@@ -258,12 +264,14 @@ private:
     }
 
     const std::wstring& m_text;
-    const fdo::TableDef& m_def;
+    const fdo::TableDef* m_def;
     size_t m_pos = 0;
 };
 
+} // namespace
+
 // A repeatable colour per feature: the same id always gives the same one.
-fdo::Value srcExprColor(int64_t featureId, bool roof)
+fdo::Value SrcExprEvaluator::RandomColor(int64_t featureId, bool roof)
 {
     uint64_t h = static_cast<uint64_t>(featureId) * 0x9E3779B97F4A7C15ull + (roof ? 0x51ull : 0x17ull);
     h ^= h >> 31;
@@ -278,6 +286,8 @@ fdo::Value srcExprColor(int64_t featureId, bool roof)
     const int blue = roof ? 40 + b / 2 : 165 + b;
     return fdo::Value(QString::asprintf("#ff%02x%02x%02x", red, green, blue).toStdWString());
 }
+
+namespace {
 
 bool srcExprIsText(const fdo::Value& v)
 {
@@ -315,7 +325,7 @@ fdo::Value srcExprEval(const SrcExprNode& node, const fdo::Row& row, int idColum
     case SrcExprNode::FeatId: return idColumn >= 0 ? row.Get(idColumn) : fdo::Value::Null();
     case SrcExprNode::FacadeColor:
     case SrcExprNode::RoofColor:
-        return srcExprColor(idColumn >= 0 ? row.Get(idColumn).AsInt64() : 0, node.kind == SrcExprNode::RoofColor);
+        return SrcExprEvaluator::RandomColor(idColumn >= 0 ? row.Get(idColumn).AsInt64() : 0, node.kind == SrcExprNode::RoofColor);
     case SrcExprNode::Negate: {
         const fdo::Value v = srcExprEval(*node.left, row, idColumn);
         double d = 0;
@@ -377,7 +387,102 @@ fdo::Value srcExprEval(const SrcExprNode& node, const fdo::Row& row, int idColum
     return fdo::Value(x / y);
 }
 
+bool srcExprIsIdentifier(const std::wstring& name)
+{
+    // Reserved words are written in the bracket form: older engines refuse them after a dot.
+    static const wchar_t* const reserved[] = {
+        L"break", L"case", L"catch", L"class", L"const", L"continue", L"debugger", L"default", L"delete", L"do",
+        L"else", L"enum", L"export", L"extends", L"false", L"finally", L"for", L"function", L"if", L"import", L"in",
+        L"instanceof", L"new", L"null", L"return", L"super", L"switch", L"this", L"throw", L"true", L"try",
+        L"typeof", L"var", L"void", L"while", L"with", L"let", L"yield", L"static", L"implements", L"interface",
+        L"package", L"private", L"protected", L"public"};
+    for (const wchar_t* word : reserved)
+        if (name == word)
+            return false;
+    if (name.empty() || !(std::iswalpha(static_cast<wint_t>(name[0])) || name[0] == L'_' || name[0] == L'$'))
+        return false;
+    for (wchar_t c : name)
+        if (!(std::iswalnum(static_cast<wint_t>(c)) || c == L'_' || c == L'$'))
+            return false;
+    return true;
+}
+
+void srcExprWriteScript(const SrcExprNode& node, std::wstring& out)
+{
+    switch (node.kind) {
+    case SrcExprNode::Literal:
+        if (node.literal.IsString())
+            out += SrcExprEvaluator::ScriptString(node.literal.AsString());
+        else
+            out += QString::number(node.literal.AsReal(), 'g', 17).toStdWString();
+        return;
+    case SrcExprNode::Column: out += SrcExprEvaluator::ScriptMember(L"SOURCE", node.name); return;
+    case SrcExprNode::FeatId: out += L"FeatId"; return;
+    case SrcExprNode::FacadeColor: out += L"randomFacadeColor()"; return;
+    case SrcExprNode::RoofColor: out += L"randomRoofColor()"; return;
+    case SrcExprNode::Negate:
+        out += L"(-";
+        srcExprWriteScript(*node.left, out);
+        out += L")";
+        return;
+    case SrcExprNode::Binary: break;
+    }
+    std::wstring op = node.op;
+    const bool comparison = op != L"+" && op != L"-" && op != L"*" && op != L"/" && op != L"%";
+    if (op == L"=")
+        op = L"==";
+    else if (op == L"<>")
+        op = L"!=";
+    out += L"(";
+    srcExprWriteScript(*node.left, out);
+    out += L" " + op + L" ";
+    srcExprWriteScript(*node.right, out);
+    // Comparisons give 1 or 0, as in the mapping.
+    out += comparison ? L" ? 1 : 0)" : L")";
+}
+
 } // namespace
+
+std::wstring SrcExprEvaluator::ScriptString(const std::wstring& text)
+{
+    std::wstring out = L"\"";
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'\\': out += L"\\\\"; break;
+        case L'"': out += L"\\\""; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\r': out += L"\\r"; break;
+        case L'\t': out += L"\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x2028 || c == 0x2029)
+                out += QString::asprintf("\\u%04x", static_cast<unsigned>(c)).toStdWString();
+            else
+                out += c;
+        }
+    }
+    return out + L"\"";
+}
+
+std::wstring SrcExprEvaluator::ScriptMember(const std::wstring& object, const std::wstring& name)
+{
+    const std::wstring owner = srcExprIsIdentifier(object) ? object : L"this[" + ScriptString(object) + L"]";
+    return srcExprIsIdentifier(name) ? owner + L"." + name : owner + L"[" + ScriptString(name) + L"]";
+}
+
+bool SrcExprEvaluator::ToScript(const std::wstring& text, const fdo::TableDef* def, std::wstring& script,
+                                std::wstring* error)
+{
+    SrcExprParser parser(text, def);
+    const std::unique_ptr<Node> root = parser.parse();
+    if (!root) {
+        if (error)
+            *error = parser.error;
+        return false;
+    }
+    script.clear();
+    srcExprWriteScript(*root, script);
+    return true;
+}
 
 SrcExprEvaluator::SrcExprEvaluator() = default;
 SrcExprEvaluator::~SrcExprEvaluator() = default;
@@ -386,7 +491,7 @@ SrcExprEvaluator& SrcExprEvaluator::operator=(SrcExprEvaluator&&) noexcept = def
 
 bool SrcExprEvaluator::compile(const std::wstring& text, const fdo::TableDef& def, int idColumn, std::wstring* error)
 {
-    SrcExprParser parser(text, def);
+    SrcExprParser parser(text, &def);
     m_root = parser.parse();
     m_idColumn = idColumn;
     if (!m_root && error)

@@ -12,6 +12,7 @@
 
 #include <Oriv_FeatureStore/Value.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,17 @@ public:
     bool isCompiled() const;
 
     fdo::Value evaluate(const fdo::Row& row) const;
+
+    // The expression as the import script's JavaScript: attributes become
+    // SOURCE.<name> (spelled as in `def` when given), comparisons 1 or 0.
+    static bool ToScript(const std::wstring& text, const fdo::TableDef* def, std::wstring& script,
+                         std::wstring* error);
+    // A JavaScript string literal of `text`; `object.name`, or the bracket
+    // form where either is no identifier.
+    static std::wstring ScriptString(const std::wstring& text);
+    static std::wstring ScriptMember(const std::wstring& object, const std::wstring& name);
+    // randomFacadeColor() and randomRoofColor() of a feature id.
+    static fdo::Value RandomColor(int64_t featureId, bool roof);
 
     struct Node;
 

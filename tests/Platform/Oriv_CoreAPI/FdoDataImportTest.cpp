@@ -1,4 +1,5 @@
 #include "common/SampleModelDir.h"
+#include "common/TestSupport.h"
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
@@ -35,6 +36,7 @@
 #include <mutex>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -72,6 +74,7 @@ protected:
     void SetUp() override
     {
         GDALAllRegister();
+        oriv::test::app(); // import scripts need the application
         ASSERT_TRUE(sample.created) << sample.error.toStdString();
         open();
     }
@@ -353,6 +356,21 @@ TEST_F(FdoDataImportTest, AFailedOrCancelledImportLeavesTheModelAsItWas)
         {"a target class the model lacks", withPrj, [](FdoDataImportConfig& c) { c.targetClassName = L"Canal"; },
          L"'Canal' is not in the model"},
         {"cancelled", withPrj, [](FdoDataImportConfig&) {}, L"The import was cancelled."},
+        {"a script that does not parse", withPrj, [](FdoDataImportConfig& c) { c.customScript = L"Road.Name = ;"; },
+         L"The import script does not parse"},
+        {"a script that throws at the second feature", withPrj,
+         [](FdoDataImportConfig& c) {
+             c.customScript = L"if (SOURCE.LANES == 4) throw new Error('four'); Road.Name = SOURCE.NAME;";
+         },
+         L"Feature 2: The import script failed: Error: four"},
+        {"a script that never ends", withPrj, [](FdoDataImportConfig& c) { c.customScript = L"while (true) {}"; },
+         L"was stopped"},
+        {"a script setting an attribute the class lacks", withPrj,
+         [](FdoDataImportConfig& c) { c.customScript = L"Road.Canal = 1;"; }, L"sets 'Canal'"},
+        {"a script setting the feature's data source", withPrj,
+         [](FdoDataImportConfig& c) { c.customScript = L"Road.DataSourceID = 'x';"; }, L"sets 'DataSourceID'"},
+        {"a script setting an object", withPrj,
+         [](FdoDataImportConfig& c) { c.customScript = L"Road.Name = {a: 1};"; }, L"no value"},
     };
     // Data sources are stored when they are added, before their first import.
     for (Case& c : cases) {
@@ -385,6 +403,76 @@ TEST_F(FdoDataImportTest, AFailedOrCancelledImportLeavesTheModelAsItWas)
         EXPECT_FALSE(model->Db()->HasPendingChanges());
     }
     EXPECT_EQ(modelBytes(), pristine);
+}
+
+TEST_F(FdoDataImportTest, ACustomScriptReplacesTheMappingsAndSeesOnlyTheFeatureAndTheMappingFunctions)
+{
+    const auto config = roadsConfig(writeRoads(QStringLiteral("roads"), 32632));
+    ASSERT_TRUE(config);
+    config->attributeMappings[L"Name"] = {L"'No. ' + name", kvon::UOM_None}; // spelled as the file has it
+    config->attributeMappings[L"Lanes"] = {L"LANES * 2 + (LANES = 4)", kvon::UOM_None};
+    config->attributeMappings[L"DesignStandards"] = {L"randomFacadeColor()", kvon::UOM_None};
+    std::wstring script;
+    ASSERT_TRUE(config->getScript(script)) << "no custom script: written from the mappings";
+    EXPECT_EQ(script, L"Road.DesignStandards = randomFacadeColor();\n"
+                      L"Road.Lanes = ((SOURCE.LANES * 2) + (SOURCE.LANES == 4 ? 1 : 0));\n"
+                      L"Road.Name = (\"No. \" + SOURCE.NAME);\n");
+
+    // Imported as a custom script, it gives what the mappings give.
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false));
+    const auto colours = [this, &config] {
+        std::vector<std::wstring> out;
+        kvon::CityObject roads(model->Db(), L"Road");
+        EXPECT_TRUE(roads.querySequential(kvon::CityObject::CreateFilterByDataSourceID(config->guid())));
+        while (roads.readNext())
+            out.push_back(roads.get(L"DesignStandards").AsString());
+        return out;
+    };
+    const auto mapped = importedRoads(config->guid());
+    const std::vector<std::wstring> mappedColours = colours();
+    ASSERT_EQ(mappedColours.size(), kImportRoads.size());
+    EXPECT_NE(mappedColours[0], mappedColours[1]);
+    config->customScript = script;
+    EXPECT_FALSE(config->getScript(script));
+    EXPECT_EQ(script, config->customScript);
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    EXPECT_EQ(importedRoads(config->guid()), mapped);
+    EXPECT_EQ(colours(), mappedColours);
+    ASSERT_EQ(mapped.size(), kImportRoads.size());
+    EXPECT_EQ(std::get<1>(mapped[1]), 9);
+
+    // A script of its own: any logic, the mappings ignored, nothing of the host to reach.
+    config->customScript = L"if (SOURCE.LANES > 1) Road.Lanes = SOURCE.LANES;\n"
+                           L"Road.Name = SOURCE.NAME.toUpperCase();\n"
+                           L"Road.DesignStandards = [typeof print, typeof require, typeof load, typeof Qt,\n"
+                           L"    typeof importExtension, typeof XMLHttpRequest, typeof SOURCE.Geometry].join();";
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    kvon::CityObject roads(model->Db(), L"Road");
+    ASSERT_TRUE(roads.querySequential(kvon::CityObject::CreateFilterByDataSourceID(config->guid())));
+    size_t i = 0;
+    while (roads.readNext()) {
+        ASSERT_LT(i, kImportRoads.size());
+        const ImportRoad& road = kImportRoads[i];
+        EXPECT_EQ(roads.get(L"Name").AsString(), QString::fromUtf8(road.name).toUpper().toStdWString());
+        EXPECT_EQ(roads.get(L"Lanes").IsNull(), road.lanes <= 1);
+        EXPECT_EQ(roads.get(L"DesignStandards").AsString(), L"undefined,undefined,undefined,undefined,undefined,"
+                                                            L"undefined,undefined");
+        ++i;
+    }
+    EXPECT_EQ(i, kImportRoads.size());
+
+    // A runaway script is stopped on a worker thread too, where imports run.
+    config->customScript = L"while (true) {}";
+    bool imported = true;
+    std::thread worker([&] { imported = config->import(extent, added, updated, removed, false, false); });
+    worker.join();
+    EXPECT_FALSE(imported);
+    EXPECT_NE(config->failedReason().find(L"was stopped"), std::wstring::npos);
+    EXPECT_EQ(roadCount(config->guid()), int64_t(kImportRoads.size())) << "the last import's roads stay";
 }
 
 TEST_F(FdoDataImportTest, BadFilesAreRefusedWhenConnected)

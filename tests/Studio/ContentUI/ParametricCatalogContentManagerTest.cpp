@@ -4,6 +4,7 @@
 
 #include "../CanvasUI/HUDTestSupport.h"
 
+#include <Studio/ContentUI/DrainageUICatalogContentManager.h>
 #include <Studio/ContentUI/ParametricCatalogContentManager.h>
 #include <Studio/CanvasUI/HUDContentBrowserPanel.h>
 
@@ -244,6 +245,128 @@ TEST_F(ParametricCatalogContentManagerTest, SteelGirdersAreNotPublishedAndNoType
     ASSERT_EQ(functions().size(), 4u);
     EXPECT_EQ(view->recorder->calls[0].arguments[0].asString(), "SteelPlateGirder");
     EXPECT_EQ(view->recorder->calls[1].arguments.asString(), "Choose");
+}
+
+} // namespace
+
+namespace {
+
+QByteArray drainageFamily(const char* id, const char* className, const char* sizes)
+{
+    return QByteArray(R"({"LocalName":"x","EmbeddedData":{"PartCategory":"Drainage","PartFamilyId":")") + id
+           + R"(","PartFamilyClassName":")" + className + R"(","PartFamilyGlobalName":"G)" + id
+           + R"(","PartFamilyLocalName":")" + id + R"( Local","LengthUnit":"m","GeometryParamTemplate":"geom.halvor",)"
+           + R"("PartRecords":[)" + sizes + "]}}";
+}
+
+// The drainage structures of the model's own content, beside the bridge parts.
+class DrainageCatalogContentManagerTest : public ParametricCatalogContentManagerTest {
+protected:
+    void SetUp() override
+    {
+        ParametricCatalogContentManagerTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        drainage = view->DrainageCatalogContentMan();
+        ASSERT_NE(drainage, nullptr) << "made for the document's model";
+        const QString folder = QString::fromStdWString(view->Document()->Model()->getModelDataFolder());
+        const QString content = folder + "unversioned/content/Parts/DrainageStructure/";
+        // Named as the shipped catalogue, so this one is read in its place.
+        catalogueWrite(content + "Drainage.PraxCat", R"({"LocalName":"Model Drainage","GlobalName":"Drainage","Items":[
+            {"LocalName":"Grate","Uri":"/Parts/DrainageStructure/Grate/Grate.PraxItem"},
+            {"LocalName":"Round","Uri":"/Parts/DrainageStructure/Round/Round.PraxItem"},
+            {"LocalName":"Bare","Uri":"/Parts/DrainageStructure/Bare/Bare.PraxItem"},
+            {"LocalName":"Pipe End","Uri":"/Parts/DrainageStructure/End/End.PraxItem"}]})");
+        catalogueWrite(content + "Grate/Grate.PraxItem",
+                       drainageFamily("Grate", "Inlet",
+                                      R"({"PartSizeId":"G-1","PartSizeLocalName":"Small"},)"
+                                      R"({"PartSizeId":"G-2","PartSizeLocalName":"Large"})"));
+        catalogueWrite(content + "Round/Round.PraxItem",
+                       drainageFamily("Round", "Manhole", R"({"PartSizeId":"R-1","PartSizeLocalName":"1 m"})"));
+        catalogueWrite(content + "Bare/Bare.PraxItem", drainageFamily("Bare", "Manhole", ""));
+        catalogueWrite(content + "End/End.PraxItem",
+                       drainageFamily("End", "Culvert", R"({"PartSizeId":"E-1","PartSizeLocalName":"E"})"));
+        roundIcon = folder + "Resources/Round_130.png";
+        catalogueWrite(roundIcon, "png");
+    }
+
+    kvon::DrainageUICatalogContentManager* drainage = nullptr;
+    QString roundIcon;
+};
+
+TEST_F(DrainageCatalogContentManagerTest, ManholesInletsOrAllArePublishedOneItemPerFamily)
+{
+    drainage->SetActiveCatalogType(-1);
+    drainage->InitCatalogContent(view);
+    EXPECT_EQ(drainage->GetActiveCatalogType(), 0) << "unchosen becomes manholes";
+    ASSERT_EQ(functions(), (std::vector<std::string>{"InitStyleCollection", "LoadContentStyles"}));
+    const Dom& init = view->recorder->calls[0].arguments;
+    EXPECT_FALSE(init[0].asBool());
+    const std::string json = init[1].asString();
+    EXPECT_NE(json.find("\r\n\t"), std::string::npos) << "tab and CR LF";
+    const Dom collection = Dom::FromJson(json)[0];
+    EXPECT_EQ(collection["id"].asString(), "InletOrAccessStructure");
+    EXPECT_EQ(collection["type"].asString(), "Type.Content.LibraryPart");
+    EXPECT_EQ(collection["name"].asString(), "Manholes");
+    EXPECT_EQ(collection["icon"].asString(), "img://qrc/Icons/Styles/style_pipe_connector_32.png");
+    EXPECT_EQ(collection["imagePath"].asString(), "NotUsed");
+    // A family without sizes gives no item; culverts are not drainage structures here.
+    EXPECT_EQ(lastItems(), (std::vector<std::vector<std::string>>{
+                               {"InletOrAccessStructure/Round Local", roundIcon.toStdString(), "", ""}}));
+
+    const auto contents = drainage->GetActiveCatalogContents();
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_EQ(contents[0].contentDomain, L"DrainageStructure");
+    ASSERT_EQ(contents[0].catalogs.size(), 1u);
+    EXPECT_EQ(contents[0].catalogs[0].localName, L"Model Drainage");
+    EXPECT_EQ(contents[0].catalogs[0].globalName, L"Drainage");
+    ASSERT_EQ(contents[0].families.size(), 2u) << "Round and Bare";
+    EXPECT_EQ(contents[0].families[0].familyId, L"Round");
+    EXPECT_EQ(contents[0].families[0].name, L" ");
+    EXPECT_EQ(contents[0].families[0].globalName, L"GRound");
+    EXPECT_EQ(contents[0].families[0].category, L"Drainage");
+    EXPECT_TRUE(contents[0].families[1].sizes.empty());
+
+    // Inlets: the first size only, under the family's name; without an icon
+    // the picture comes from the content library's templates, when it has one.
+    view->recorder->calls.clear();
+    drainage->SetActiveCatalogType(1);
+    drainage->InitCatalogContent(view);
+    ASSERT_EQ(lastItems().size(), 1u);
+    EXPECT_EQ(lastItems()[0][1], "");
+    const QString picture = QString::fromStdWString(view->Document()->Model()->getModelDataFolder())
+                            + "unversioned/content/Parts/Templates/ge/om.halvor/200.jpg";
+    catalogueWrite(picture, "jpg");
+    view->recorder->calls.clear();
+    drainage->SetActiveCatalogType(1);
+    drainage->InitCatalogContent(view);
+    EXPECT_EQ(Dom::FromJson(view->recorder->calls[0].arguments[1].asString())[0]["name"].asString(), "Inlets");
+    const auto inlets = lastItems();
+    ASSERT_EQ(inlets.size(), 1u);
+    EXPECT_EQ(inlets[0][0], "InletOrAccessStructure/Grate Local");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(inlets[0][1])).canonicalFilePath(), QFileInfo(picture).canonicalFilePath());
+    EXPECT_EQ(drainage->GetActiveCatalogContents()[0].families[0].sizes[0].id, L"G-1");
+
+    // Any other type: every family, named "Inlets".
+    view->recorder->calls.clear();
+    drainage->SetActiveCatalogType(2);
+    drainage->InitCatalogContent(view);
+    EXPECT_EQ(lastItems().size(), 2u);
+}
+
+TEST_F(DrainageCatalogContentManagerTest, OpeningSendsTheFacetTitleViewAndFilterAndTheStyleOnlyWhenNamed)
+{
+    drainage->ShowCatalogBrowser(L"");
+    EXPECT_EQ(functions(),
+              (std::vector<std::string>{"SetStyleFacets", "SetContentBrowserTitle", "SetStyleView", "SetStyleFilter"}));
+    EXPECT_EQ(view->recorder->calls[0].arguments.asString(), "InletOrAccessStructure");
+    EXPECT_EQ(view->recorder->calls[1].arguments.asString(), "SELECT COMPONENT");
+    EXPECT_EQ(view->recorder->calls[2].arguments.asString(), "Type.ListView.ThumbAndText");
+    view->recorder->calls.clear();
+    drainage->ShowCatalogBrowser(L"InletOrAccessStructure/Grate Local");
+    ASSERT_EQ(functions().size(), 5u);
+    EXPECT_EQ(view->recorder->calls[1].function, "SetActiveStyle");
+    EXPECT_EQ(view->recorder->calls[1].arguments.asString(), "InletOrAccessStructure/Grate Local");
+    drainage->HideCatalogBrowser();
 }
 
 } // namespace

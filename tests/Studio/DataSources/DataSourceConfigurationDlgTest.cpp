@@ -202,7 +202,7 @@ TEST_F(DataSourceConfigurationDlgTest, TheTablePageMapsSourceFieldsAndCloseAndRe
     explorer->onConfigureDataSourcesAction();
     QCoreApplication::processEvents();
     EXPECT_EQ(tabs, (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location"), QStringLiteral("Source"),
-                                 QStringLiteral("Tooltip"), QStringLiteral("Table")}));
+                                 QStringLiteral("Tooltip"), QStringLiteral("Table"), QStringLiteral("Script")}));
 
     // The rows in the model file, read with SQLite.
     std::wstring error;

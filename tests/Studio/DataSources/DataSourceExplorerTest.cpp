@@ -4,7 +4,10 @@
 
 #include <Framework/MultiValueEditors/MultiValueBase.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Oriv_CoreAPI/FdoFileDataProvider.h>
+#include <Studio/DataSources/ConnectDataSourceDlg.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
+#include <Studio/DataSources/SelectDataSourceDlg.h>
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +54,9 @@ struct BoxAnswerer {
             } else if (auto* configure = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal)) {
                 seen.push_back({configure->windowTitle(), {}, {}});
                 configure->reject();
+            } else if (auto* other = qobject_cast<QDialog*>(modal); other && onDialog && !qobject_cast<QFileDialog*>(modal)) {
+                seen.push_back({other->metaObject()->className(), {}, {}});
+                onDialog(*other);
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 seen.push_back({dialog->windowTitle(), dialog->nameFilters().join(QStringLiteral(";;")), {}});
                 if (file.isEmpty()) {
@@ -71,6 +77,8 @@ struct BoxAnswerer {
     }
     QMessageBox::StandardButton button;
     QString file;
+    // Answers any other dialog; it must close it.
+    std::function<void(QDialog&)> onDialog;
     std::vector<Seen> seen;
     QTimer timer;
 };
@@ -375,6 +383,107 @@ TEST_F(DataSourceExplorerTest, AddFileConnectsTheChosenFileAsASelectedSource)
     EXPECT_TRUE(answer.seen[1].details.startsWith(QStringLiteral(" * ")));
     EXPECT_EQ(explorer->selectedConfigs().front()->name, L"east");
     EXPECT_EQ(undoText(), QStringLiteral("Add data source(s)"));
+}
+
+TEST_F(DataSourceExplorerTest, ConnectDatabaseAddsOneFileSourceAtOnceAndLetsTheUserChooseAmongSeveral)
+{
+    const auto writeTables = [this](const char* name, std::initializer_list<const char*> tables) {
+        const QString path = files.filePath(QString::fromLatin1(name));
+        std::wstring error;
+        auto db = fdo::Database::Open(path.toStdWString(), fdo::Database::Open_Create, &error);
+        EXPECT_TRUE(db);
+        for (const char* table : tables)
+            EXPECT_TRUE(db->Exec(std::string("CREATE TABLE ") + table + "(id INTEGER PRIMARY KEY, NAME TEXT)"));
+        return path;
+    };
+    const QString one = writeTables("one.sqlite", {"Streets"});
+    const QString two = writeTables("two.sqlite", {"Streets", "Lanes"});
+    const auto storedCount = [this] {
+        int n = 0;
+        model->getDataImportConfigs([&n](std::shared_ptr<DataImportConfig>) { return ++n > 0; });
+        return n;
+    };
+
+    BoxAnswerer answer(QMessageBox::Ok);
+    QString connectTo;
+    std::function<void(kvon::SelectDataSourceDlg&)> choose;
+    answer.onDialog = [&](QDialog& dialog) {
+        if (qobject_cast<kvon::ConnectDataSourceDlg*>(&dialog)) {
+            dialog.findChild<QComboBox*>(QStringLiteral("comboConnectionType"))->setCurrentIndex(6);
+            auto* provider = dialog.findChild<QComboBox*>(QStringLiteral("comboProvider"));
+            provider->setCurrentIndex(
+                provider->findData(QString::fromWCharArray(kvon::api::FdoFileDataProvider::SQLiteProviderName())));
+            dialog.findChild<QLineEdit*>(QStringLiteral("leConnectionString"))->setText(connectTo);
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("pbOk"));
+            EXPECT_TRUE(ok->isEnabled());
+            if (ok->isEnabled())
+                ok->click();
+            else
+                dialog.reject();
+        } else if (auto* select = qobject_cast<kvon::SelectDataSourceDlg*>(&dialog); select && choose) {
+            choose(*select);
+        } else {
+            dialog.reject();
+        }
+    };
+    auto* button = explorer->findChild<QToolButton*>(QStringLiteral("btnAddDbDataSource"));
+    ASSERT_NE(button, nullptr);
+    const int before = storedCount();
+
+    // One file-based source: added without asking, then configured.
+    connectTo = one;
+    button->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answer.seen.size(), 2u);
+    EXPECT_EQ(answer.seen[0].title, QStringLiteral("kvon::ConnectDataSourceDlg"));
+    EXPECT_EQ(answer.seen[1].title, QStringLiteral("Data Source Configuration"));
+    EXPECT_EQ(storedCount(), before + 1);
+    EXPECT_EQ(undoText(), QStringLiteral("Add data source(s)"));
+
+    // Two tables: the chooser lists both, checked, under the source's name.
+    QStringList listed;
+    choose = [&listed, &two](kvon::SelectDataSourceDlg& select) {
+        auto* tree = select.findChild<QTreeWidget*>(QStringLiteral("treeDataSources"));
+        auto* ok = select.findChild<QPushButton*>(QStringLiteral("pbOk"));
+        ASSERT_TRUE(tree && ok && tree->topLevelItemCount() == 1) << "one group";
+        QTreeWidgetItem* group = tree->topLevelItem(0);
+        EXPECT_EQ(group->text(0), two);
+        EXPECT_TRUE(group->isExpanded());
+        for (int i = 0; i < group->childCount(); ++i) {
+            listed << group->child(i)->text(0);
+            EXPECT_EQ(group->child(i)->checkState(0), Qt::Checked);
+        }
+        EXPECT_TRUE(ok->isEnabled());
+        select.findChild<QPushButton*>(QStringLiteral("pbExcludeAll"))->click();
+        EXPECT_FALSE(ok->isEnabled());
+        group->child(1)->setCheckState(0, Qt::Checked);
+        EXPECT_TRUE(ok->isEnabled());
+        ok->click();
+    };
+    answer.seen.clear();
+    connectTo = two;
+    button->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(listed.size(), 2);
+    ASSERT_EQ(answer.seen.size(), 3u);
+    EXPECT_EQ(answer.seen[1].title, QStringLiteral("kvon::SelectDataSourceDlg"));
+    EXPECT_EQ(storedCount(), before + 2) << "only the ticked one";
+    ASSERT_EQ(explorer->selectedConfigs().size(), 1u);
+    EXPECT_EQ(QString::fromStdWString(explorer->selectedConfigs().front()->name), listed[1]);
+
+    // The chooser cancelled, and a source that yields nothing: nothing is added.
+    choose = [](kvon::SelectDataSourceDlg& select) { select.reject(); };
+    answer.seen.clear();
+    button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer.seen.size(), 2u);
+    connectTo = QStringLiteral("File=") + files.filePath(QStringLiteral("none.sqlite"));
+    answer.seen.clear();
+    button->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answer.seen.size(), 2u);
+    EXPECT_EQ(answer.seen[1].text, QStringLiteral("There is no valid data source to import."));
+    EXPECT_EQ(storedCount(), before + 2);
 }
 
 TEST_F(DataSourceExplorerTest, RenameStoresTheEditedNameInOneStepAndSelectFeaturesReplacesTheSelection)

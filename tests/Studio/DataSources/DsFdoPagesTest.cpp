@@ -4,6 +4,8 @@
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
 #include <Framework/Widgets/ExpressionLineEdit.h>
+#include <Framework/Widgets/JSCompleter.h>
+#include <Framework/Widgets/JSEdit.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/Coverage.h>
@@ -12,14 +14,19 @@
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/DsFdoCost.h>
+#include <Studio/DataSources/DsFdoGeneral.h>
+#include <Studio/DataSources/DsFdoScript.h>
 #include <Studio/DataSources/DsFdoTable.h>
 #include <Studio/DataSources/MappingManager.h>
 #include <Studio/DataSources/PipelineMappingManager.h>
 
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_FeatureStore/TableDef.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +34,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -379,6 +387,125 @@ TEST_F(DsFdoPagesTest, ACustomScriptDisablesTheTablePageAndSettingsAreStoredWith
     EXPECT_TRUE(table->isEnabled());
 }
 
+struct ScriptPage {
+    QPushButton* edit = nullptr;
+    QPushButton* revert = nullptr;
+    JSEdit* script = nullptr;
+    kvon::DsFdoScript* page = nullptr;
+
+    explicit ScriptPage(const DataSourceConfigurationDlg& dialog)
+        : edit(dialog.findChild<QPushButton*>(QStringLiteral("btnEdit")))
+        , revert(dialog.findChild<QPushButton*>(QStringLiteral("btnRevert")))
+        , script(dialog.findChild<JSEdit*>(QStringLiteral("edtScript")))
+        , page(dialog.findChild<kvon::DsFdoScript*>())
+    {
+    }
+    bool valid() const { return edit && revert && script && page; }
+    // Edit, Revert, editor enabled.
+    std::tuple<bool, bool, bool> states() const
+    {
+        return {edit->isEnabled(), revert->isEnabled(), script->isEnabled()};
+    }
+};
+
+TEST_F(DsFdoPagesTest, TheScriptPageTakesOverTheWrittenScriptWritesItOnLeavingAndRevertsToTheMappings)
+{
+    const auto a = into(QStringLiteral("A"), L"Road");
+    a->attributeMappings[L"Name"] = {L"NAME", kvon::UOM_None};
+    auto source = std::make_shared<fdo::TableDef>(L"Streets");
+    source->AddColumn({L"NAME", fdo::DataType_String});
+    source->AddColumn({L"LANES", fdo::DataType_Int32});
+    a->setSrcTable(source);
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_TRUE(tabTexts(dialog).contains(QStringLiteral("Script")));
+    ScriptPage page(dialog);
+    ASSERT_TRUE(page.valid());
+    const QString written = QStringLiteral("Road.Name = SOURCE.NAME;\n");
+    EXPECT_EQ(page.script->toPlainText(), written);
+    EXPECT_EQ(page.states(), std::make_tuple(true, false, false)) << "written from the mappings: read-only";
+
+    // The editor offers the source columns and the target's attributes.
+    auto* completer = page.script->findChild<JSCompleter*>();
+    ASSERT_TRUE(completer);
+    const auto offered = [completer](const char* prefix) {
+        completer->fillCompletions(QString::fromLatin1(prefix));
+        QStringList words;
+        for (int i = 0; i < completer->count(); ++i)
+            words << completer->item(i)->text();
+        return words;
+    };
+    EXPECT_EQ(offered("SOURCE."), (QStringList{"SOURCE.LANES", "SOURCE.NAME"}));
+    EXPECT_TRUE(offered("Road.").contains(QStringLiteral("Road.Lanes")));
+
+    auto* general = dialog.findChild<kvon::DsFdoGeneral*>();
+    auto* table = dialog.findChild<kvon::DsFdoTable*>();
+    ASSERT_TRUE(general && table);
+    page.edit->click();
+    EXPECT_EQ(a->customScript, written.toStdWString());
+    EXPECT_EQ(page.states(), std::make_tuple(false, true, true));
+    EXPECT_FALSE(general->isEnabled());
+    EXPECT_FALSE(table->isEnabled());
+
+    // Typing writes nothing until the editor loses the focus.
+    window->show();
+    page.script->setFocus();
+    page.script->appendPlainText(QStringLiteral("Road.Lanes = 2;"));
+    EXPECT_EQ(a->customScript, written.toStdWString());
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(page.script, &out);
+    EXPECT_EQ(a->customScript, page.script->toPlainText().toStdWString());
+    EXPECT_NE(a->customScript.find(L"Road.Lanes = 2;"), std::wstring::npos);
+
+    page.revert->click();
+    EXPECT_TRUE(a->customScript.empty());
+    EXPECT_EQ(page.script->toPlainText(), written);
+    EXPECT_EQ(page.states(), std::make_tuple(true, false, false));
+    EXPECT_TRUE(general->isEnabled());
+}
+
+TEST_F(DsFdoPagesTest, TheScriptPageShowsDifferingScriptsAsMultipleValuesAndMixedClassesDisableIt)
+{
+    const auto a = into(QStringLiteral("A"), L"Road");
+    const auto b = into(QStringLiteral("B"), L"Road");
+    const auto c = into(QStringLiteral("C"), L"Road");
+    a->customScript = L"Road.Name = 'A';";
+    b->customScript = L"Road.Name = 'B';";
+    c->customScript = a->customScript;
+    {
+        kvon::DsConfigList configs{a, b, c};
+        DataSourceConfigurationDlg dialog(window);
+        dialog.setImportConfigs(&configs);
+        ScriptPage page(dialog);
+        ASSERT_TRUE(page.valid());
+        EXPECT_EQ(page.script->toPlainText(), kvon::MultiValueBase::MultipleValuesString());
+        EXPECT_EQ(page.states(), std::make_tuple(false, true, false));
+    }
+    {
+        // Equal scripts, one of them written from the mappings.
+        b->customScript.clear();
+        b->attributeMappings[L"Name"] = {L"'A'", kvon::UOM_None};
+        a->customScript = c->customScript = L"Road.Name = \"A\";\n";
+        kvon::DsConfigList configs{a, b, c};
+        DataSourceConfigurationDlg dialog(window);
+        dialog.setImportConfigs(&configs);
+        ScriptPage page(dialog);
+        ASSERT_TRUE(page.valid());
+        EXPECT_EQ(page.script->toPlainText().toStdWString(), a->customScript);
+        EXPECT_EQ(page.states(), std::make_tuple(true, true, false));
+    }
+    {
+        const auto building = into(QStringLiteral("D"), L"Building");
+        kvon::DsConfigList configs{a, building};
+        DataSourceConfigurationDlg dialog(window);
+        dialog.setImportConfigs(&configs);
+        ScriptPage page(dialog);
+        ASSERT_TRUE(page.valid());
+        EXPECT_FALSE(page.page->isEnabled());
+    }
+}
+
 } // namespace
 
 namespace {
@@ -497,7 +624,7 @@ TEST_F(DsFdoPagesTest, TheSourcePageSetsDrapingForEverySourceAndOffersZOnlyAtAnE
     dialog.setImportConfigs(&configs);
     EXPECT_EQ(tabTexts(dialog), (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location"),
                                              QStringLiteral("Source"), QStringLiteral("Tooltip"),
-                                             QStringLiteral("Table")}))
+                                             QStringLiteral("Table"), QStringLiteral("Script")}))
         << "Geo Location comes before Source: same order, registered first";
     auto* drape = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("cbType"));
     auto* z = dialog.findChild<QWidget*>(QStringLiteral("edtZExpr"));
@@ -639,6 +766,23 @@ TEST_F(DsFdoPagesTest, TheCommonPageShowsTheRowsTheTargetClassHasAndThePipelineH
     // The row on this page is the Table page's row: an entry shows on both.
     manager->setExpression(manager->attributeProperty(kvon::Building::_RoofHeight()), QStringLiteral("RH"));
     EXPECT_EQ(a->attributeMappings[kvon::Building::_RoofHeight()].expression, L"RH");
+
+    // Land areas: the rule grading beside the rule style.
+    ASSERT_GE(model->Db()->AddClass(L"Grading", kvon::ClassType_LandArea,
+                                    {{kvon::CityFeature::_RuleStyle(), fdo::DataType_String},
+                                     {L"RuleGradingBehavior", fdo::DataType_String}}),
+              0);
+    const auto land = into(QStringLiteral("L"), L"Grading");
+    kvon::DsConfigList lands{land};
+    DataSourceConfigurationDlg landDialog(window);
+    landDialog.setImportConfigs(&lands);
+    auto* landStyle = landDialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("style"));
+    ASSERT_NE(landStyle, nullptr);
+    auto* landManager = landDialog.findChild<kvon::MappingManager*>();
+    EXPECT_EQ(generalRows(*landStyle),
+              (QStringList{QStringLiteral("Style"),
+                           QStringLiteral("  ") + landManager->attributeProperty(kvon::CityFeature::_RuleStyle())->propertyName(),
+                           QStringLiteral("  ") + landManager->attributeProperty(L"RuleGradingBehavior")->propertyName()}));
 
     // Pipelines: the height choice under "Elevation".
     ASSERT_GE(model->Db()->AddClass(L"Pipes", kvon::ClassType_Pipeline,

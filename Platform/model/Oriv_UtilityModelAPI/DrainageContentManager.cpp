@@ -1,0 +1,115 @@
+#include "DrainageContentManager.h"
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_ContentManager/PartsManager.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/ModelPaths.h>
+
+#include <QString>
+
+namespace kvon {
+
+namespace {
+
+std::string drainageContentText(const Dom& value)
+{
+    return value.isString() ? value.asString() : std::string();
+}
+
+} // namespace
+
+const std::wstring DrainageContentManager::ContentDomain = L"DrainageStructure";
+
+DrainageContentManager::DrainageContentManager(const Database* db, UnitCulture unitCulture)
+    : m_unitCulture(unitCulture)
+{
+    if (!db)
+        return;
+    m_dbFile = db->FileName();
+    std::shared_ptr<ContentManagement::ContentLibrary> library =
+        ContentManagement::ContentManager::Instance().getLibrary(db->FilesPath() + UNVER_CONTENT_PATH, true);
+    if (library)
+        m_parts = std::make_shared<ContentManagement::PartsManager>(std::move(library), ContentDomain);
+}
+
+DrainageContentManager::~DrainageContentManager() = default;
+
+bool DrainageContentManager::validate(const Database* db, UnitCulture unitCulture) const
+{
+    return db && m_parts && db->FileName() == m_dbFile && unitCulture == m_unitCulture;
+}
+
+std::vector<ContentManagement::PartCatalog> DrainageContentManager::getPartCatalogs() const
+{
+    std::vector<ContentManagement::PartCatalog> catalogs;
+    if (!m_parts)
+        return catalogs;
+    for (const std::string& name : m_parts->getCatalogNames()) {
+        ContentManagement::PartCatalog catalog =
+            m_parts->getPartCatalogByName(QString::fromStdString(name).toStdWString());
+        if (catalog.isValid())
+            catalogs.push_back(std::move(catalog));
+    }
+    return catalogs;
+}
+
+bool DrainageContentManager::inCategory(const ContentManagement::PartDefinition& part, const std::string& category)
+{
+    if (!part.isValid() || drainageContentText(part["PartCategory"]) != "Drainage")
+        return false;
+    if (category != "InletOrAccessStructure")
+        return category == "Drainage";
+    const std::string className = drainageContentText(part["PartFamilyClassName"]);
+    return className == "Inlet" || className == "Manhole";
+}
+
+std::vector<std::pair<std::string, std::string>>
+DrainageContentManager::getAllPartFamilyNamesAndIds(const std::string& category) const
+{
+    std::vector<std::pair<std::string, std::string>> families;
+    for (const ContentManagement::PartCatalog& catalog : getPartCatalogs())
+        for (const auto& [name, id] : catalog.getPartNamesAndIds())
+            if (inCategory(catalog.getPart(id), category))
+                families.emplace_back(name, id);
+    return families;
+}
+
+ContentManagement::PartDefinition DrainageContentManager::family(const std::string& familyId) const
+{
+    return m_parts ? m_parts->getPartDefinitionById(familyId) : ContentManagement::PartDefinition();
+}
+
+bool DrainageContentManager::hasPartFamily(const std::string& familyId) const
+{
+    return family(familyId).isValid();
+}
+
+bool DrainageContentManager::isPartFamilyAnInlet(const std::string& familyId) const
+{
+    return drainageContentText(family(familyId)["PartFamilyClassName"]) == "Inlet";
+}
+
+std::vector<std::pair<std::string, std::string>>
+DrainageContentManager::getPartSizeIdsAndDisplayNames(const std::string& familyId, const std::string& category) const
+{
+    std::vector<std::pair<std::string, std::string>> sizes;
+    const ContentManagement::PartDefinition part = family(familyId);
+    if (!inCategory(part, category))
+        return sizes;
+    for (const ContentManagement::Match& match : part) {
+        std::string id, name, size;
+        for (const auto& [key, value] : match.getProperties()) {
+            if (key == "PartSizeId")
+                id = value;
+            else if (key == "PartSizeLocalName")
+                name = value;
+            else if (key == "Size")
+                size = value;
+        }
+        if (!id.empty())
+            sizes.emplace_back(id, name.empty() ? size : name);
+    }
+    return sizes;
+}
+
+} // namespace kvon

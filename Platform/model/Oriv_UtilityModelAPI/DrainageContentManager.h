@@ -1,0 +1,60 @@
+#pragma once
+
+// The drainage part content of a model: the part catalogues of the
+// drainage domain in the model's content library (and the libraries it
+// forwards to), and the families and sizes of one part category. The
+// category "InletOrAccessStructure" holds the families of the shipped
+// category "Drainage" whose class is an inlet or an access structure
+// (manholes); culverts are not among them.
+
+#include <Oriv_ContentManager/PartCatalog.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ContentManagement {
+class PartsManager;
+}
+
+namespace kvon {
+
+class Database;
+
+class DrainageContentManager {
+public:
+    static const std::wstring ContentDomain; // "DrainageStructure"
+
+    // No content without a database.
+    DrainageContentManager(const Database* db, UnitCulture unitCulture);
+    virtual ~DrainageContentManager();
+
+    // Made for this database file and unit culture.
+    bool validate(const Database* db, UnitCulture unitCulture) const;
+    UnitCulture getUnitCulture() const { return m_unitCulture; }
+
+    // Null without a database.
+    const std::shared_ptr<ContentManagement::PartsManager>& getPartsManager() const { return m_parts; }
+    // Every part catalogue of the domain, in the parts manager's order.
+    std::vector<ContentManagement::PartCatalog> getPartCatalogs() const;
+
+    // (family name, family id) of a category, catalogue by catalogue.
+    std::vector<std::pair<std::string, std::string>> getAllPartFamilyNamesAndIds(const std::string& category) const;
+    bool hasPartFamily(const std::string& familyId) const;
+    bool isPartFamilyAnInlet(const std::string& familyId) const;
+    // (size id, display name) of a family of the category.
+    std::vector<std::pair<std::string, std::string>> getPartSizeIdsAndDisplayNames(const std::string& familyId,
+                                                                                   const std::string& category) const;
+
+private:
+    ContentManagement::PartDefinition family(const std::string& familyId) const;
+    static bool inCategory(const ContentManagement::PartDefinition& part, const std::string& category);
+
+    std::wstring m_dbFile;
+    UnitCulture m_unitCulture;
+    std::shared_ptr<ContentManagement::PartsManager> m_parts;
+};
+
+} // namespace kvon
