@@ -315,9 +315,17 @@ void RoadViewModelHelper::onUndoRedoCompleted()
 {
     if (!m_viewModel)
         return;
+    // Undo drops the cached road; the bound one still holds the undone edit,
+    // so the road is bound anew in the same mode.
+    const int mode = m_sectionMode;
+    bindRoad(m_viewModel->featureId());
+    m_sectionMode = mode;
+    if (!m_viewModel)
+        return;
     if (rvmhContext())
         syncSelectedElement();
     m_viewModel->refreshProperties();
+    emitSectionsChanged();
 }
 
 void RoadViewModelHelper::selectRoadPart(const std::shared_ptr<ModelCore::IRoadModel>& road, int64_t part)

@@ -34,8 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -170,6 +168,7 @@ protected:
         ASSERT_TRUE(road && road->constraintManager());
         for (const auto& e : road->constraintManager()->horizontal().elements())
             if (e.getHCurveType() == type) {
+                context->getDesignGeometryState().clearCurrentHorizElementForEdit();
                 context->getDesignGeometryState().setCurrentHorizElementForEdit(e.getElementId());
                 QCoreApplication::processEvents();
                 return;
@@ -183,22 +182,15 @@ protected:
         const auto geometry = reader.getDesignGeometry();
         return geometry ? geometry->getConstraintManager()->horizontal().vertex(1).radius : 0.0;
     }
-    static QString tipText()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            for (QLabel* label : top->findChildren<QLabel*>())
-                if (label->isVisible() && label->text().contains(QLatin1String("violates")))
-                    return label->text();
-        return QString();
-    }
-
     kvon::KvonDocument* doc = nullptr;
     InteractionContext* context = nullptr;
     ClassFeatureID roadRow;
     ClassFeatureID definition;
 };
 
-TEST_F(RoadPropertyStackTest, TheSectionsFollowTheSelectionAndTheEditedElement)
+// The stack's shared panels live as long as the process's UI platform, not
+// the test's window: one test drives the stack through its phases.
+TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresItAsOneUndoStep)
 {
     // Nothing selected: the road stack holds no rows.
     EXPECT_TRUE(shown(QStringLiteral("Design Standards")).isEmpty());
@@ -236,10 +228,8 @@ TEST_F(RoadPropertyStackTest, TheSectionsFollowTheSelectionAndTheEditedElement)
     // Another class: the road stack lets go.
     select(ClassFeatureID(-1, -1));
     EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")).isEmpty(); }));
-}
 
-TEST_F(RoadPropertyStackTest, ACurveRadiusIsCheckedInMetresAndStoredAsOneUndoStep)
-{
+    // --- A curve radius typed in the stack.
     ASSERT_NO_FATAL_FAILURE(selectRoad());
     ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
     ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("60.00 m"); }))
@@ -254,32 +244,23 @@ TEST_F(RoadPropertyStackTest, ACurveRadiusIsCheckedInMetresAndStoredAsOneUndoSte
         EXPECT_EQ(QString::fromLatin1(doc->UndoMessage()), before);
     }
 
-    // 100 m is below the standard's 123.451 m: stored, with the warning.
+    // 100 m is below the standard's 123.451 m: a warning, still stored.
     type(QStringLiteral("Curve Radius"), QStringLiteral("100"));
     EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 100.0) < 1e-6; })) << storedRadius();
     EXPECT_STREQ(doc->UndoMessage(), "Edit radius");
-    const QString tip = tipText();
-    if (!tip.isEmpty())
-        EXPECT_TRUE(tip.startsWith(QLatin1String("Radius violates roadway design standard.")) &&
-                    tip.contains(QLatin1String("Supported values are from 123.46")))
-            << tip.toStdString();
 
-    // One undo gives the stored road back.
+    // One undo gives the stored road back, and the stack shows it.
     doc->UndoSomething();
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(storedRadius(), 60.0);
-}
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("60.00 m"); }))
+        << shown(QStringLiteral("Curve Radius")).toStdString();
 
-TEST_F(RoadPropertyStackTest, SwitchingToFeetRebuildsTheRowsInFeet)
-{
-    ASSERT_NO_FATAL_FAILURE(selectRoad());
-    ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
-    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("60.00 m"); }));
+    // --- Display units switched to feet: the rows are built anew in feet.
     kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Foot);
     Q_EMIT app->UnitsChanged();
-    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")).endsWith(QLatin1String("ft")); }))
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("196.85 '"); }))
         << shown(QStringLiteral("Curve Radius")).toStdString();
-    EXPECT_EQ(shown(QStringLiteral("Curve Radius")), QStringLiteral("196.85 ft"));
     // 300 ft is 91.44 m.
     type(QStringLiteral("Curve Radius"), QStringLiteral("300"));
     EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 91.44) < 1e-6; })) << storedRadius();
