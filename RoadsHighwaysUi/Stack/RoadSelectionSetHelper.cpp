@@ -44,11 +44,6 @@ namespace {
 
 using VM = RoadAttributesViewModel;
 
-std::string rsshTr(const char* text)
-{
-    return QCoreApplication::translate("kvon::RoadSelectionSetHelper", text).toUtf8().toStdString();
-}
-
 InteractionContext* rsshContext()
 {
     return InteractionContext::GetInteractionContext();
@@ -99,6 +94,11 @@ RoadSelectionSetHelper::~RoadSelectionSetHelper()
     m_multipleRoadViewModelHelper.reset();
     m_allSections.reset();
     m_shownSections.reset();
+}
+
+std::string RoadSelectionSetHelper::Tr(const char* text)
+{
+    return QCoreApplication::translate("kvon::RoadSelectionSetHelper", text).toUtf8().toStdString();
 }
 
 int RoadSelectionSetHelper::editModeFromName(const std::string& name)
@@ -159,6 +159,7 @@ void RoadSelectionSetHelper::onSelectionChanged()
     RoadAttributesViewModel* vm = helper.viewModel();
     // The view selects a design road by its road row, which names its
     // definition; the road model is the definition's.
+    const ClassFeatureID picked = selected;
     if (db && selected.isValid() && db->GetClassType(selected.classID) == ClassType_Road)
         selected = ConstraintUtils::getConstrainedDefIDFromRoadID(db, selected);
     if (selected.classID == -1 || selected.featureID == -1 || !db
@@ -178,7 +179,7 @@ void RoadSelectionSetHelper::onSelectionChanged()
                 helper.bindRoad(selected);
             helper.setRoadSideGrading(true);
         }
-        if (!context->isActiveRoadModel(selected))
+        if (!context->isActiveRoadModel(selected) && !context->isActiveRoadModel(picked))
             context->clearUiComponentManagers();
     }
     if (auto* bound = helper.viewModel())
@@ -287,13 +288,13 @@ void RoadSelectionSetHelper::updateDesignSpeedRows(bool componentRoad)
     if (vm->isDesignSpeedPropertyEditable()) {
         m_attributesTemplate->insert(m_designSpeedRow, unsigned(m_designSpeedRowIndex))
             .addUnitConverters(UT_Speed, Unit(49), Unit(49))
-            .setToolTip(rsshTr("Design speed of the road"))
+            .setToolTip(Tr("Design speed of the road"))
             .setEditable(false, true);
     } else {
         m_attributesTemplate->insert(m_designSpeedRangeRow, unsigned(m_designSpeedRowIndex))
             .addFormatter(Platform::Properties::SimpleModificator::Create(
                 [](const Dom& v) { return RoadStackValidators::formatDesignSpeedRange(v); }))
-            .setToolTip(rsshTr("Range of design speed for the road"))
+            .setToolTip(Tr("Range of design speed for the road"))
             .setEditable(false, true);
     }
 }
@@ -361,7 +362,7 @@ std::shared_ptr<uiplatform::panel::Row> RoadSelectionSetHelper::createEditModeRo
     std::weak_ptr<RoadSelectionSetHelper> weak = weak_from_this();
     for (const RsshEditModeEntry& entry : kRsshEditModes) {
         auto button = std::make_shared<uiplatform::controls::LabeledIconButton>(
-            rsshTr(entry.text), rsshTr(entry.tooltip), entry.icon, false, entry.mode,
+            Tr(entry.text), Tr(entry.tooltip), entry.icon, false, entry.mode,
             L"road/RoadEditModeLabeledIconButton.qss");
         const std::string mode = entry.mode;
         button->clicked.connect([weak, mode] {

@@ -44,6 +44,8 @@ public:
     RoadSelectionSetHelper(const RoadSelectionSetHelper&) = delete;
     RoadSelectionSetHelper& operator=(const RoadSelectionSetHelper&) = delete;
 
+    // A text of the road stack translated, as UTF-8.
+    static std::string Tr(const char* text);
     static int editModeFromName(const std::string& name);
     static std::string editModeName(int mode);
 

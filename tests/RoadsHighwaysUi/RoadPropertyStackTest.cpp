@@ -5,6 +5,7 @@
 // undo step, and a change of display units rebuilds the rows.
 
 #include "RoadsPluginStudioFixture.h"
+#include "StackRowSupport.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
@@ -40,6 +41,7 @@
 
 namespace {
 
+using namespace stackrows;
 using kvon::ClassFeatureID;
 using kvon::Vec3d;
 using kvon::AppLayer::InteractionContext;
@@ -114,41 +116,6 @@ protected:
         ASSERT_TRUE(definition.isValid());
     }
 
-    static kvon::uiplatform::qt::LabeledEditableTextQWidget* row(const QString& title)
-    {
-        QWidget* column = Stack::Instance() ? Stack::Instance()->getQWidget() : nullptr;
-        if (!column)
-            return nullptr;
-        for (QWidget* child : column->findChildren<QWidget*>()) {
-            auto* r = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
-            if (r && r->titleLabel()->text() == title && r->isVisibleTo(column))
-                return r;
-        }
-        return nullptr;
-    }
-    // The shown text and unit of a visible row; empty when there is none.
-    static QString shown(const QString& title)
-    {
-        auto* r = row(title);
-        if (!r)
-            return QString();
-        const auto* edit = r->valueEditor();
-        QString text = edit->getDisplayTextOverride();
-        if (text.isEmpty())
-            text = edit->text();
-        return QStringLiteral("%1 %2").arg(text, r->postfixLabel()->text()).trimmed();
-    }
-    static void type(const QString& title, const QString& text)
-    {
-        auto* r = row(title);
-        ASSERT_NE(r, nullptr) << title.toStdString();
-        auto* edit = r->valueEditor();
-        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
     void select(const ClassFeatureID& id)
     {
         doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {id});
