@@ -1,8 +1,7 @@
 #pragma once
 
-// The roads plug-in's stack client of each model session (road selections, the road-creation panel).
-// Only the module's life in the model session is here; the stack's
-// helpers and panels join it later.
+// The roads plug-in's stack clients of each model session: the property
+// stack of a selected road and the road-creation panel.
 
 #include <Framework/KvonModelSessionModule.h>
 
@@ -11,6 +10,7 @@
 namespace kvon {
 
 class RoadCreationStack;
+class RoadSelectionSetHelper;
 
 class StackClientModule : public KvonModelSessionModule {
 public:
@@ -23,8 +23,10 @@ public:
     void onUnload() override;
 
     const std::shared_ptr<RoadCreationStack>& roadCreationStack() const { return m_roadCreationStack; }
+    const std::shared_ptr<RoadSelectionSetHelper>& roadSelectionSetHelper() const { return m_roadSelectionSetHelper; }
 
 private:
+    std::shared_ptr<RoadSelectionSetHelper> m_roadSelectionSetHelper;
     std::shared_ptr<RoadCreationStack> m_roadCreationStack;
 };
 

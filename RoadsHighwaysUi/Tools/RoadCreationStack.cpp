@@ -213,17 +213,7 @@ void RoadCreationStack::onActiveToolChanged()
         m_isElemBased->setValue(Dom(tool->isElementBasedLayout()));
 
         std::wstring standardsName;
-        std::shared_ptr<RoadDesignStandards> standards;
-        KvonApplication* app = KvonApplication::Instance();
-        if (KvonModel* model = m_view.Model())
-            standardsName = model->GetRoadDesignStandards().toStdWString();
-        if (app && !standardsName.empty()) {
-            bool ok = false;
-            standards = RoadDesignStandards::CreateRoadDesignStandards(
-                standardsName, app->GetResourceDataPath().toStdWString(), ok);
-            if (!ok)
-                standards.reset();
-        }
+        const std::shared_ptr<RoadDesignStandards> standards = LoadModelDesignStandards(m_view.Model(), standardsName);
         QPointer<RoadDrawToolBase> weakTool = tool;
         m_viewModel = std::make_unique<RoadCreationViewModel>(
             standards, standardsName,
@@ -422,6 +412,18 @@ void RoadCreationStack::buildRampPanels()
     m_rampPanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
     addStyleRow(*m_rampPanels, "Assembly");
     addAttributeRows(*m_rampPanels->addPanel(int(StackFeature::Attributes)), true);
+}
+
+std::shared_ptr<RoadDesignStandards> RoadCreationStack::LoadModelDesignStandards(const KvonModel* model,
+                                                                                std::wstring& name)
+{
+    name = model ? model->GetRoadDesignStandards().toStdWString() : std::wstring();
+    KvonApplication* app = KvonApplication::Instance();
+    if (!app || name.empty())
+        return nullptr;
+    bool ok = false;
+    auto standards = RoadDesignStandards::CreateRoadDesignStandards(name, app->GetResourceDataPath().toStdWString(), ok);
+    return ok ? standards : nullptr;
 }
 
 bool RoadCreationStack::isInRange(const char* rangeName, UnitType unitType, const Dom& value) const

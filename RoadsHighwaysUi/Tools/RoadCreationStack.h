@@ -19,7 +19,9 @@ class QObject;
 
 namespace kvon {
 
+class KvonModel;
 class KvonView;
+class RoadDesignStandards;
 class PanelLayoutTemplate;
 class PanelLayoutTemplatesCollection;
 class RoadDrawToolBase;
@@ -58,6 +60,10 @@ public:
     // passes, with no message, without one.
     bool isInRange(const char* rangeName, UnitType unitType, const Dom& value) const;
     std::string rangeErrorText(const char* rangeName, UnitType unitType) const;
+
+    // The design standards the model names, read from the resource folder;
+    // null when it names none or they cannot be read. `name` gets the name.
+    static std::shared_ptr<RoadDesignStandards> LoadModelDesignStandards(const KvonModel* model, std::wstring& name);
 
 private:
     RoadDrawToolBase* currentRoadTool() const;

@@ -4,6 +4,7 @@
 // outside the standards is refused, and a ramp tool shows its own set.
 
 #include "RoadsPluginStudioFixture.h"
+#include "StackRowSupport.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -38,6 +39,7 @@
 
 namespace {
 
+using namespace stackrows;
 using kvon::uiplatform::stack::Stack;
 
 class RoadCreationPanelTest : public roadsplugintest::RoadsPluginStudioFixture {
@@ -85,41 +87,6 @@ protected:
         tools_.emplace_back(kvon::DrawToolFactory::CreateDrawTool(kvon::ClassType_Road, settings));
         toolManager()->ActivateTool(tools_.back().get());
         return tools_.back().get();
-    }
-
-    static kvon::uiplatform::qt::LabeledEditableTextQWidget* row(const QString& title)
-    {
-        QWidget* column = Stack::Instance() ? Stack::Instance()->getQWidget() : nullptr;
-        if (!column)
-            return nullptr;
-        for (QWidget* child : column->findChildren<QWidget*>()) {
-            auto* r = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
-            if (r && r->titleLabel()->text() == title)
-                return r;
-        }
-        return nullptr;
-    }
-    // "shown text postfix" of a visible row; null when there is none.
-    static QString shown(const QString& title)
-    {
-        auto* r = row(title);
-        if (!r || r->isHidden())
-            return QString();
-        const auto* edit = r->valueEditor();
-        QString text = edit->getDisplayTextOverride();
-        if (text.isEmpty())
-            text = edit->text();
-        return QStringLiteral("%1 %2").arg(text, r->postfixLabel()->text()).trimmed();
-    }
-    static void type(const QString& title, const QString& text)
-    {
-        auto* r = row(title);
-        ASSERT_NE(r, nullptr) << title.toStdString();
-        auto* edit = r->valueEditor();
-        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
     }
 
     std::vector<std::unique_ptr<kvon::DrawToolBase>> tools_;

@@ -152,6 +152,8 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"road/CrossSectionViewSection.qss", {93, "7cf648a720a21854"}},
         {"road/CrossSectionViewToolbarRow.qss", {96, "339784b5e9da42a7"}},
         {"road/CrossSectionViewZoomExtentsButton.qss", {103, "4e164dd3531d1347"}},
+        {"road/RoadEditModeLabeledIconButton.qss", {103, "f1dcf7b8e775c40b"}},
+        {"road/RoadEditModeRow.qss", {110, "3dbd481df898dc63"}},
         {"stack/AnalysisHub.qss", {226, "294c7f791df3c236"}},
         {"stack/Stack.qss", {2550, "42e3c156252bb9e0"}},
         {"stack/StackConfig.qss", {103, "213e003873ac570c"}},

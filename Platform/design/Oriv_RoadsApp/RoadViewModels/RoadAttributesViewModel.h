@@ -1,0 +1,210 @@
+#pragma once
+
+// What the road property stack shows of one design road: its row attributes
+// (name, function, dates, tag, user data, tooltip, link, description, where
+// the road's class has the column), its design speed and standards, its
+// length, elevation and grade ranges, the selected element of its centre
+// line, the active zone and the current edit mode. Values are in model
+// units (metres, km/h, degrees). Keys the road cannot give are not offered.
+//
+// Row attributes are written to the road row as they are set and announced
+// with the commit flag clear; element edits change the road model's loaded
+// geometry and are announced with the flag set, so the caller stores them.
+
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Data/DesignGeomElementID.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
+#include <signals.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class RoadDesignStandards;
+
+namespace ModelCore {
+class IRoadModel;
+}
+
+namespace RoadViewModels {
+
+class RoadAttributesViewModel : public Platform::Properties::PropertyList {
+public:
+    // Keys of the road stack's rows.
+    static const char* const AssetName;
+    static const char* const RoadFunction;
+    static const char* const DesignSpeed;
+    static const char* const DesignSpeedRange;
+    static const char* const DesignStandards;
+    static const char* const SuperElevation;
+    static const char* const LaneMarking;
+    static const char* const EditMode;
+    static const char* const RoadLength;
+    static const char* const ElevationRange;
+    static const char* const GradeRange;
+    static const char* const ElementLength;
+    static const char* const ElementRadius;
+    static const char* const ElementStartStation;
+    static const char* const ElementEndStation;
+    static const char* const ArcDegreeOfCurve;
+    static const char* const ArcTangentLength;
+    static const char* const ArcDeflectionAngle;
+    static const char* const ArcExternalDistance;
+    static const char* const ArcLongChord;
+    static const char* const SpiralInLength;
+    static const char* const SpiralInStartStation;
+    static const char* const SpiralInEndStation;
+    static const char* const SpiralInAValue;
+    static const char* const SpiralOutLength;
+    static const char* const SpiralOutStartStation;
+    static const char* const SpiralOutEndStation;
+    static const char* const SpiralOutAValue;
+    static const char* const SuperMaxRate;
+    static const char* const SuperPercentTanRunoff;
+    static const char* const SuperPercentSpiRunoff;
+    static const char* const SuperDesignSpeed;
+    static const char* const SuperLaneWidth;
+    static const char* const SuperLaneCount;
+    static const char* const SuperNominalSlope;
+    static const char* const SuperShlderTreatment;
+    static const char* const SuperRoadwayType;
+    static const char* const SuperCalcRate;
+    static const char* const SuperRunoffIn;
+    static const char* const SuperRunoffOut;
+    static const char* const GradingCutMaterial;
+    static const char* const GradingMethod;
+    static const char* const GradingLimit;
+    static const char* const GradingCutSlope;
+    static const char* const GradingFillSlope;
+    static const char* const GradingBenchingNumber;
+    static const char* const GradingBenchingMaterial;
+    static const char* const GradingBenchingDirection;
+    static const char* const GradingBenchingSlope;
+    static const char* const GradingBenchingWidth;
+    static const char* const GradingBenchingHeight;
+    static const char* const RetainingWallMaterial;
+    static const char* const WallDirection;
+    static const char* const WallThickness;
+    static const char* const WallMaximumHeightAboveGround;
+    static const char* const WallHeightBelowGround;
+    static const char* const WallDistance;
+    static const char* const WallHeight;
+    static const char* const SublayersDepth;
+    static const char* const SublayersWidth;
+    static const char* const SublayersMaterial;
+    static const char* const LaneCount;
+    static const char* const RoadStyle;
+    static const char* const ZoneValue;
+    static const char* const ZoneLength;
+    static const char* const ZoneStart;
+    static const char* const ZoneEnd;
+    static const char* const creationDate;
+    static const char* const terminationDate;
+    static const char* const tag;
+    static const char* const userData;
+    static const char* const tooltip;
+    static const char* const link;
+    static const char* const description;
+
+    // Edit-mode names, and the values of the grading method and direction.
+    static const char* const GeometryMode;
+    static const char* const GradingMode;
+    static const char* const StyleMode;
+    static const char* const LanesForwardMode;
+    static const char* const LanesBackwardMode;
+    static const char* const GradingMethodSlope;
+    static const char* const GradingMethodWidth;
+    static const char* const GradingDirectionCut;
+    static const char* const GradingDirectionFill;
+
+    // `editModeProperty` names the zone property of the current edit mode
+    // (empty for geometry); `standards` may be null (no standard applies).
+    RoadAttributesViewModel(int64_t sessionHandle, const ClassFeatureID& road, const std::wstring& editModeProperty,
+                            int unitCulture, int64_t zoneIndex,
+                            std::shared_ptr<const RoadDesignStandards> standards = nullptr,
+                            const std::wstring& standardsName = std::wstring());
+    ~RoadAttributesViewModel() override;
+    RoadAttributesViewModel(const RoadAttributesViewModel&) = delete;
+    RoadAttributesViewModel& operator=(const RoadAttributesViewModel&) = delete;
+
+    // (road model, key, new value, commit): the value is in the road; with
+    // commit set the road model's loaded geometry changed and must be stored.
+    signals::signal<void(const std::shared_ptr<ModelCore::IRoadModel>&, const std::string&, const Dom&, bool)>
+        propertyEdited;
+    // (road model, feature part): a zone was chosen in the stack.
+    signals::signal<void(const std::shared_ptr<ModelCore::IRoadModel>&, int64_t)> partSelected;
+
+    const std::shared_ptr<ModelCore::IRoadModel>& roadModel() const { return m_road; }
+    ClassFeatureID featureId() const { return m_id; }
+    bool isComponentRoad() const;
+    bool hasSuperelevatedCurves() const { return false; }
+    bool hasRetainingWall() const { return false; }
+    bool isFixedWidthGrading() const { return false; }
+    bool isGradingTransition() const { return false; }
+    int64_t getZoneIndex() const { return m_zoneIndex; }
+    // Grading side of a zone: 1 left, 2 right; 0 without zones.
+    int toGradingSide(int64_t zoneIndex) const;
+
+    void setEditMode(const std::wstring& editModeProperty, int64_t zoneIndex);
+    void setSelectedElement(const DesignGeom::DesignGeomElementID& element);
+    DesignGeom::DesignGeomElementID selectedElement() const { return m_element; }
+    void setActiveCrossSectionStation(double station) { m_crossSectionStation = station; }
+    // Reads every value anew from the road.
+    void refreshProperties();
+    // True while the view model itself sets its values (they come from the
+    // road, not from a row).
+    bool isRefreshing() const { return m_refreshing; }
+
+    std::vector<std::string> getRoadFunctions() const;
+
+    bool isElementPropertyEditable(const std::string& key) const;
+    bool isDesignSpeedPropertyEditable() const;
+    bool isSuperElevationPropertyEditable() const { return false; }
+    bool isTangentRunoffPropertyEditable() const { return false; }
+    bool isSpiralRunoffPropertyEditable() const { return false; }
+
+    // Smallest value the design standard allows for the selected element's
+    // key (metres); false when no standard applies.
+    bool getElementDesignStandard(const std::string& key, double& value) const;
+    // The range the geometry allows for the key (metres), and the same for
+    // the message of a standard: false when it cannot be told.
+    bool getElementDesignRange(const std::string& key, double& minimum, double& maximum) const;
+    bool getElementPropertyValueRange(const std::string& key, double& minimum, double& maximum) const;
+    // Applies a value (metres) of the selected element to the road model;
+    // false, with nothing changed, when the geometry refuses it.
+    bool setElementPropertyValue(const std::string& key, double value, bool notify);
+
+    // Names of the properties whose value varies along the road.
+    std::set<std::string> variousValueWithRoad() const { return {}; }
+
+    // Whether a material confirmation is under way (no confirmation then).
+    bool m_confirmingMaterial = false;
+
+private:
+    void addRowProperties();
+    void refreshRoad();
+    void refreshElement();
+    void refreshZone();
+    void onRowValueChanged(const std::string& key, const std::wstring& column, const Dom& value);
+
+    int64_t m_session = 0;
+    ClassFeatureID m_id;
+    std::shared_ptr<ModelCore::IRoadModel> m_road;
+    std::shared_ptr<const RoadDesignStandards> m_standards;
+    std::wstring m_standardsName;
+    std::wstring m_editModeProperty;
+    int m_unitCulture = 0;
+    int64_t m_zoneIndex = -1;
+    DesignGeom::DesignGeomElementID m_element;
+    double m_crossSectionStation = 0.0;
+    bool m_refreshing = false;
+    std::vector<std::pair<std::string, std::wstring>> m_rowColumns; // key, column of the road row
+};
+
+} // namespace RoadViewModels
+} // namespace kvon

@@ -1,0 +1,210 @@
+#include "RoadStackValidators.h"
+
+#include "RoadViewModelHelper.h"
+
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Properties/SimpleValidator.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
+#include <Oriv_RoadsApp/RoadViewModels/RoadAttributesViewModel.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <limits>
+
+namespace kvon::RoadStackValidators {
+
+using Platform::Properties::SimpleValidator;
+using RoadViewModels::RoadAttributesViewModel;
+
+namespace {
+
+using VM = RoadAttributesViewModel;
+
+double rsvNumber(const Dom& value)
+{
+    double v = std::numeric_limits<double>::quiet_NaN();
+    if (value.isString())
+        v = StringUtils::String2Double(value.asString(), v);
+    else if (value.isNumber())
+        v = value.asDouble();
+    return std::isfinite(v) ? v : 0.0;
+}
+
+bool rsvIsElementKey(const std::string& key)
+{
+    return key == VM::ElementRadius || key == VM::SpiralInLength || key == VM::SpiralOutLength
+           || key == VM::SpiralInAValue || key == VM::SpiralOutAValue;
+}
+
+bool rsvHasStandard(const std::string& key)
+{
+    return key == VM::ElementRadius || key == VM::SpiralInLength || key == VM::SpiralOutLength;
+}
+
+RoadAttributesViewModel* rsvViewModel(IViewModelHelper& helper)
+{
+    auto* road = dynamic_cast<RoadViewModelHelper*>(&helper);
+    return road ? road->viewModel() : nullptr;
+}
+
+Unit rsvLengthUnit()
+{
+    return uiplatform::service::UIPlatform::GetUnit(UT_Length);
+}
+
+// The row's value in metres. The row checks before its unit converter, so a
+// typed value is in the display unit; the view model's own value passes on
+// its way to the row in metres.
+double rsvMetres(const RoadAttributesViewModel& vm, const std::string& key, double v)
+{
+    const Dom current = vm.getPropertyValue(key);
+    if (current.isNumber() && std::abs(current.asDouble() - v) <= 1e-9 * std::max(1.0, std::abs(v)))
+        return v;
+    return UnitConverter::UnitToMeters(rsvLengthUnit(), v);
+}
+
+std::string rsvTr(const char* text)
+{
+    return QCoreApplication::translate("RoadSelectionSetHelper", text).toUtf8().toStdString();
+}
+
+QString rsvDistance(double metres, bool suffix)
+{
+    return PropertyFormatStringUtils::getFormattedDistance(UnitConverter::MetersToUnit(rsvLengthUnit(), metres),
+                                                           suffix, false);
+}
+
+std::shared_ptr<SimpleValidator> rsvCreate(IViewModelHelper& helper, const char* key, bool withStandard)
+{
+    IViewModelHelper* h = &helper;
+    const std::string k = key;
+    SimpleValidator::MessageFunction message = [h, k](Platform::Properties::IValidator::State state) {
+        return elementValidationMessage(*h, k, int(state));
+    };
+    const SimpleValidator::Check check = [h, k](const Dom& v) { return commitElementValue(*h, v, k); };
+    if (withStandard)
+        return SimpleValidator::Create(check, [h, k](const Dom& v) { return isBelowDesignStandard(*h, v, k); },
+                                       message, true);
+    return SimpleValidator::Create(check, message, true);
+}
+
+} // namespace
+
+std::shared_ptr<SimpleValidator> createCurveRadiusValidator(IViewModelHelper& helper)
+{
+    return rsvCreate(helper, VM::ElementRadius, true);
+}
+std::shared_ptr<SimpleValidator> createSpiralInLengthValidator(IViewModelHelper& helper)
+{
+    return rsvCreate(helper, VM::SpiralInLength, true);
+}
+std::shared_ptr<SimpleValidator> createSpiralOutLengthValidator(IViewModelHelper& helper)
+{
+    return rsvCreate(helper, VM::SpiralOutLength, true);
+}
+std::shared_ptr<SimpleValidator> createSpiralInAValueValidator(IViewModelHelper& helper)
+{
+    return rsvCreate(helper, VM::SpiralInAValue, false);
+}
+std::shared_ptr<SimpleValidator> createSpiralOutAValueValidator(IViewModelHelper& helper)
+{
+    return rsvCreate(helper, VM::SpiralOutAValue, false);
+}
+
+bool commitElementValue(IViewModelHelper& helper, const Dom& value, const std::string& key)
+{
+    RoadAttributesViewModel* vm = rsvViewModel(helper);
+    // A value the view model sets itself is on its way to the row.
+    if (!vm || vm->isRefreshing() || !vm->isElementPropertyEditable(key) || !rsvIsElementKey(key))
+        return true;
+    const double v = rsvNumber(value);
+    if (!(v > 0.0))
+        return false;
+    const Dom current = vm->getPropertyValue(key);
+    if (current.isNumber() && std::abs(current.asDouble() - v) <= 1e-9 * std::max(1.0, v))
+        return true; // the road's own value on its way to the row
+    const double metres = UnitConverter::UnitToMeters(rsvLengthUnit(), v);
+    // Checked in metres before anything is applied.
+    double minimum = 0.0, maximum = 0.0;
+    if (vm->getElementPropertyValueRange(key, minimum, maximum) && (metres < minimum || metres > maximum))
+        return false;
+    return vm->setElementPropertyValue(key, metres, true);
+}
+
+bool isBelowDesignStandard(IViewModelHelper& helper, const Dom& value, const std::string& key)
+{
+    RoadAttributesViewModel* vm = rsvViewModel(helper);
+    double standard = 0.0;
+    if (!vm || !rsvHasStandard(key) || !vm->getElementDesignStandard(key, standard))
+        return false;
+    return rsvMetres(*vm, key, rsvNumber(value)) < standard;
+}
+
+std::string elementValidationMessage(IViewModelHelper& helper, const std::string& key, int state)
+{
+    const std::string unsolved = rsvTr("Could not solve");
+    RoadAttributesViewModel* vm = rsvViewModel(helper);
+    if (!vm)
+        return unsolved;
+    const bool radius = key == VM::ElementRadius;
+    const bool spiral = key == VM::SpiralInLength || key == VM::SpiralOutLength;
+    double minimum = 0.0, maximum = 0.0;
+    if (state == 1) {
+        double standard = 0.0;
+        if (!vm->getElementDesignStandard(key, standard) || !vm->getElementDesignRange(key, minimum, maximum)
+            || !(radius || spiral))
+            return unsolved;
+        int p = UnitsManager::getPrecision(UT_Length);
+        if (p == 0)
+            p = 1;
+        const double scale = std::pow(10.0, p);
+        const double shown = std::ceil(UnitConverter::MetersToUnit(rsvLengthUnit(), standard) * scale) / scale;
+        const double shownMaximum = UnitConverter::MetersToUnit(rsvLengthUnit(), maximum);
+        const bool above = shown > shownMaximum;
+        const QString standardText = PropertyFormatStringUtils::getFormattedDistance(shown, above, false);
+        if (above)
+            return QString::fromStdString(
+                       rsvTr("Geometrically possible range is %1 - %2\nThis range is less than design standard of %3"))
+                .arg(rsvDistance(minimum, false), rsvDistance(maximum, true), standardText)
+                .toUtf8()
+                .toStdString();
+        const char* text = radius ? "Radius violates roadway design standard.\nSupported values are from %1 to %2"
+                                  : "Length violates roadway design standard.\nSupported values are from %1 to %2";
+        return QString::fromStdString(rsvTr(text))
+            .arg(standardText, rsvDistance(maximum, true))
+            .toUtf8()
+            .toStdString();
+    }
+    if (state == 2) {
+        if (!vm->getElementPropertyValueRange(key, minimum, maximum))
+            return unsolved;
+        if (radius || spiral)
+            return QString::fromStdString(rsvTr(radius ? "Radius violates supported geometry.\nSupported values are from %1 to %2"
+                                                       : "Length violates supported geometry.\nSupported values are from %1 to %2"))
+                .arg(rsvDistance(minimum, false), rsvDistance(maximum, true))
+                .toUtf8()
+                .toStdString();
+        if (key == VM::SpiralInAValue || key == VM::SpiralOutAValue)
+            return QString::fromStdString(rsvTr("Supported \"A value\" is between 0 and %1"))
+                .arg(QString::number(UnitConverter::MetersToUnit(rsvLengthUnit(), maximum), 'g', 6))
+                .toUtf8()
+                .toStdString();
+    }
+    return unsolved;
+}
+
+Dom formatDesignSpeedRange(const Dom& value)
+{
+    const auto speed = [](const Dom& v) {
+        return PropertyFormatStringUtils::getConvertedAndFormattedSpeed(v.isNumber() ? v.asDouble() : 0.0, true, true);
+    };
+    if (value.isArray() && value.size() == 2)
+        return Dom(QStringLiteral("%1 - %2").arg(speed(value[0]), speed(value[1])).toUtf8().toStdString());
+    return Dom(speed(value).toUtf8().toStdString());
+}
+
+} // namespace kvon::RoadStackValidators

@@ -1,0 +1,36 @@
+#pragma once
+
+// Validators of the road stack's editable curve rows and the formatter of
+// its design-speed range. A valid value has been given to the road's view
+// model by the time the row learns the verdict; values typed in the display
+// length unit are checked in metres against the geometry first.
+
+#include <Oriv_Json/Dom.h>
+
+#include <memory>
+#include <string>
+
+namespace kvon {
+
+class IViewModelHelper;
+
+namespace Platform::Properties {
+class SimpleValidator;
+}
+
+namespace RoadStackValidators {
+
+std::shared_ptr<Platform::Properties::SimpleValidator> createCurveRadiusValidator(IViewModelHelper& helper);
+std::shared_ptr<Platform::Properties::SimpleValidator> createSpiralInLengthValidator(IViewModelHelper& helper);
+std::shared_ptr<Platform::Properties::SimpleValidator> createSpiralOutLengthValidator(IViewModelHelper& helper);
+std::shared_ptr<Platform::Properties::SimpleValidator> createSpiralInAValueValidator(IViewModelHelper& helper);
+std::shared_ptr<Platform::Properties::SimpleValidator> createSpiralOutAValueValidator(IViewModelHelper& helper);
+
+bool commitElementValue(IViewModelHelper& helper, const Dom& value, const std::string& key);
+bool isBelowDesignStandard(IViewModelHelper& helper, const Dom& value, const std::string& key);
+// State 1: below the design standard; 2: outside what the geometry allows.
+std::string elementValidationMessage(IViewModelHelper& helper, const std::string& key, int state);
+Dom formatDesignSpeedRange(const Dom& value);
+
+} // namespace RoadStackValidators
+} // namespace kvon

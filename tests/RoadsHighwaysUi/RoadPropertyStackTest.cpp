@@ -1,0 +1,236 @@
+// The property stack of a selected design road in the real studio window
+// with the roads plug-in loaded as the application loads it: the sections
+// follow what is selected on the road, a curve radius typed in the stack is
+// checked against the geometry and the design standard and stored as one
+// undo step, and a change of display units rebuilds the rows.
+
+#include "RoadsPluginStudioFixture.h"
+#include "StackRowSupport.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/SelectionSet.h>
+#include <UIPlatform/API/Qt/EditableTextQWidget.h>
+#include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace stackrows;
+using kvon::ClassFeatureID;
+using kvon::Vec3d;
+using kvon::AppLayer::InteractionContext;
+using kvon::uiplatform::stack::Stack;
+namespace dg = kvon::DesignGeom;
+
+class RoadPropertyStackTest : public roadsplugintest::RoadsPluginStudioFixture {
+protected:
+    void SetUp() override
+    {
+        RoadsPluginStudioFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // Standards whose radius for every speed is 123.451 m.
+        writeFile(QStringLiteral("Resources/Standards/Strict.clp"), QByteArray(R"({
+            "unit-culture": 0,
+            "functions": [{"name": "Local", "default-speed": 50}, {"name": "Arterial", "default-speed": 70}],
+            "default-function-by-lanes": [{"lanes": 1, "function": "Local"}],
+            "design-speeds": [
+              {"speed": 50, "default-radius": 200, "minimum-radius": 123.451, "spiral-in": 30, "spiral-out": 30,
+               "max-superelevation": 0.08, "runoff-length": 30},
+              {"speed": 70, "default-radius": 250, "minimum-radius": 123.451, "spiral-in": 40, "spiral-out": 40,
+               "max-superelevation": 0.08, "runoff-length": 40}]})"));
+        ASSERT_NO_FATAL_FAILURE(writeRoad());
+        ASSERT_NO_FATAL_FAILURE(openDocument());
+        ASSERT_TRUE(kvon::StackFeature::IsFeatureEnabled());
+        doc = app->ActiveDocument();
+        doc->Model()->SetRoadDesignStandards(QStringLiteral("Strict"));
+        context = doc->GetInteractionContext();
+        ASSERT_NE(context, nullptr);
+    }
+    void TearDown() override
+    {
+        kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);
+        RoadsPluginStudioFixture::TearDown();
+        kvon::StackFeature::SetFeatureEnabled(false);
+    }
+
+    // Two tangents joined by a 60 m arc, one design speed of 50 km/h.
+    void writeRoad()
+    {
+        std::unique_ptr<kvon::Database> db = modelDir.open();
+        ASSERT_TRUE(db) << modelDir.error.toStdString();
+        QString error;
+        ASSERT_TRUE(db->AddClass(L"DesignRoad", kvon::ClassType_Road,
+                                 {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                  {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                  {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                  {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                  {kvon::Road::_Function(), fdo::DataType_String}},
+                                 &error))
+            << error.toStdString();
+        kvon::DesignGeometry::DrawToolController controller(
+            std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
+        ASSERT_TRUE(controller.initialize({Vec3d(500050, 5500050, 0), Vec3d()},
+                                          static_cast<short>(db->GetClassID(L"DesignRoad"))));
+        ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
+        ASSERT_TRUE(controller.addPoint(Vec3d(300, 300, 0)));
+        const auto manager = controller.designGeometry()->getConstraintManager();
+        dg::CurveValues curve = manager->horizontal().curveValues(1);
+        curve.radius = 60.0;
+        ASSERT_EQ(manager->horizontal().setPICurveValues(1, curve), dg::StatusCode::Ok);
+        manager->vertical() = dg::VProfile({{0, 10, 0}, {300, 14, 40}, {550, 12, 0}});
+        manager->designSpeeds().setSpeed(0, 50);
+        roadRow = controller.commitDesignGeometry();
+        ASSERT_TRUE(roadRow.isValid());
+        kvon::CityObject rows(db.get(), roadRow.classID);
+        ASSERT_TRUE(rows.queryID(roadRow.featureID));
+        rows.set(kvon::CityObject::_Name(), fdo::Value(std::wstring(L"Ridge Road")));
+        rows.set(kvon::Road::_Function(), fdo::Value(std::wstring(L"Local")));
+        ASSERT_TRUE(rows.update());
+        definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), roadRow);
+        ASSERT_TRUE(definition.isValid());
+    }
+
+    void select(const ClassFeatureID& id)
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {id});
+        QCoreApplication::processEvents();
+    }
+    // The road selected and its stack shown.
+    void selectRoad()
+    {
+        select(roadRow);
+        ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Design Standards")).isEmpty(); }));
+    }
+    // Picks an element of the road's centre line as the one being edited.
+    void editElement(dg::HCurveType type)
+    {
+        const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+            doc->sessionHandler(), definition);
+        ASSERT_TRUE(road && road->constraintManager());
+        for (const auto& e : road->constraintManager()->horizontal().elements())
+            if (e.getHCurveType() == type) {
+                context->getDesignGeometryState().clearCurrentHorizElementForEdit();
+                context->getDesignGeometryState().setCurrentHorizElementForEdit(e.getElementId());
+                QCoreApplication::processEvents();
+                return;
+            }
+        FAIL() << "no such element";
+    }
+    double storedRadius() const
+    {
+        kvon::DesignGeometryFeaturizerBase reader(doc->Model()->Db());
+        EXPECT_TRUE(reader.initializeDesignGeometry(roadRow));
+        const auto geometry = reader.getDesignGeometry();
+        return geometry ? geometry->getConstraintManager()->horizontal().vertex(1).radius : 0.0;
+    }
+    kvon::KvonDocument* doc = nullptr;
+    InteractionContext* context = nullptr;
+    ClassFeatureID roadRow;
+    ClassFeatureID definition;
+};
+
+// The stack's shared panels live as long as the process's UI platform, not
+// the test's window: one test drives the stack through its phases.
+TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresItAsOneUndoStep)
+{
+    // Nothing selected: the road stack holds no rows.
+    EXPECT_TRUE(shown(QStringLiteral("Design Standards")).isEmpty());
+
+    // The road picked in the view is its road row; the whole road shows.
+    select(roadRow);
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Design Standards")) == QLatin1String("Strict"); }))
+        << shown(QStringLiteral("Design Standards")).toStdString();
+    EXPECT_EQ(shown(QStringLiteral("Speed")), QStringLiteral("50 km/h"));
+    EXPECT_FALSE(shown(QStringLiteral("Length")).isEmpty()) << "the geometry panel";
+    EXPECT_FALSE(shown(QStringLiteral("Elevation Range")).isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("Curve Radius")).isEmpty()) << "no element is edited";
+
+    // A table of edited elements against the rows they bring.
+    const struct {
+        dg::HCurveType element;
+        const char* shownRow;
+        const char* hiddenRow;
+    } cases[] = {
+        {dg::HCurveType::Arc, "Curve Radius", "Line Length"},
+        {dg::HCurveType::Line, "Line Length", "Curve Radius"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownRow);
+        ASSERT_NO_FATAL_FAILURE(editElement(c.element));
+        EXPECT_TRUE(oriv::test::waitFor([&] { return !shown(QLatin1String(c.shownRow)).isEmpty(); }));
+        EXPECT_TRUE(shown(QLatin1String(c.hiddenRow)).isEmpty());
+        EXPECT_TRUE(shown(QStringLiteral("Elevation Range")).isEmpty()) << "an element hides the whole road's panel";
+    }
+    ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
+    ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Curve Radius")).isEmpty(); }));
+    EXPECT_EQ(shown(QStringLiteral("Curve Radius")), QStringLiteral("60.00 m"));
+    EXPECT_FALSE(shown(QStringLiteral("Curve Length (L)")).isEmpty());
+
+    // Another class: the road stack lets go.
+    select(ClassFeatureID(-1, -1));
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")).isEmpty(); }));
+
+    // --- A curve radius typed in the stack.
+    ASSERT_NO_FATAL_FAILURE(selectRoad());
+    ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("60.00 m"); }))
+        << shown(QStringLiteral("Curve Radius")).toStdString();
+    const QString before = QString::fromLatin1(doc->UndoMessage());
+
+    // Zero and a radius the tangents cannot hold are refused before the road sees them.
+    for (const char* refused : {"0", "5000"}) {
+        SCOPED_TRACE(refused);
+        type(QStringLiteral("Curve Radius"), QLatin1String(refused));
+        EXPECT_DOUBLE_EQ(storedRadius(), 60.0);
+        EXPECT_EQ(QString::fromLatin1(doc->UndoMessage()), before);
+    }
+
+    // 100 m is below the standard's 123.451 m: a warning, still stored.
+    type(QStringLiteral("Curve Radius"), QStringLiteral("100"));
+    EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 100.0) < 1e-6; })) << storedRadius();
+    EXPECT_STREQ(doc->UndoMessage(), "Edit radius");
+
+    // One undo gives the stored road back, and the stack shows it.
+    doc->UndoSomething();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(storedRadius(), 60.0);
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("60.00 m"); }))
+        << shown(QStringLiteral("Curve Radius")).toStdString();
+
+    // --- Display units switched to feet: the rows are built anew in feet.
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Foot);
+    Q_EMIT app->UnitsChanged();
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("196.85 '"); }))
+        << shown(QStringLiteral("Curve Radius")).toStdString();
+    // 300 ft is 91.44 m.
+    type(QStringLiteral("Curve Radius"), QStringLiteral("300"));
+    EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 91.44) < 1e-6; })) << storedRadius();
+}
+
+} // namespace
