@@ -13,6 +13,7 @@
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 
 #include <RoadsHighwaysUi/Tools/RoadDrawToolBase.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <Oriv_Application/ISessionModule.h>
 #include <Oriv_Data/ClassTypes.h>
@@ -49,7 +50,7 @@ TEST_F(RoadsPluginModelSession, AModelSessionGetsTheFiveRoadModulesInOrderAndThe
     oriv::test::LogCapture log(kvon::Log::Info);
     openDocument();
     // The session builds the road cross-section panel in its feature.
-    EXPECT_TRUE(UIPlatform::Instance().getFeature("RoadCrossSectionViewFeature"));
+    EXPECT_TRUE(kvon::uiplatform::service::UIPlatform::Instance().getFeature("RoadCrossSectionViewFeature"));
     kvon::KvonModelSession* session = kvon::KvonModelSession::Get();
     ASSERT_NE(session, nullptr);
     const std::vector<kvon::ISessionModule*> all = session->getModules();
