@@ -77,6 +77,20 @@ ClassID DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(Database*
     return id;
 }
 
+bool DesignGeometryFeaturizerBase::ReadStoredGeometry(const Database* db, int64_t definitionRow, Dom& stored)
+{
+    ConstrainedDefinition definition(db);
+    if (!db || !definition.isValid() || !definition.queryID(definitionRow))
+        return false;
+    const fdo::Value value = definition.get(_DesignGeometry());
+    definition.endQuery();
+    if (value.IsNull())
+        return false;
+    bool ok = false;
+    stored = Dom::FromJson(value.AsUtf8(), &ok);
+    return ok && stored.isObject();
+}
+
 std::shared_ptr<DesignGeometryDef> DesignGeometryFeaturizerBase::LoadDefinition(const Database* db,
                                                                                 int64_t definitionRow)
 {

@@ -23,6 +23,7 @@ namespace kvon {
 
 class CityObject;
 class Database;
+class Dom;
 class DesignGeometryDef;
 class IDesignGeometryDef;
 
@@ -80,6 +81,10 @@ public:
     // The geometry kept in a constrained-definition row; null, with a log
     // line, when the row is missing, keeps none or it does not read.
     static std::shared_ptr<DesignGeometryDef> LoadDefinition(const Database* db, int64_t definitionRow);
+    // The stored form of that geometry, every member as written (the roads'
+    // own ones too); false when the row is missing, keeps none or it is no
+    // JSON object.
+    static bool ReadStoredGeometry(const Database* db, int64_t definitionRow, Dom& stored);
     // The feature a constrained definition shapes: the row of its asset
     // class its default asset GUID names, else the first whose parent is
     // the definition; the definition itself when it names none.

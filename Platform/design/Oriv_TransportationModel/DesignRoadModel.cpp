@@ -279,16 +279,9 @@ bool DesignRoadModel::isComponentRoad() const
         if (!name.empty() && name.front() == L'{')
             return true;
     }
-    ConstrainedDefinition definition(m_db);
-    if (!definition.isValid() || !definition.getTableDef()
-        || definition.getTableDef()->IndexOf(DesignGeometryFeaturizerBase::_DesignGeometry()) < 0
-        || !definition.queryID(id().featureID))
-        return false;
-    const fdo::Value stored = definition.get(DesignGeometryFeaturizerBase::_DesignGeometry());
-    definition.endQuery();
-    bool readable = false;
-    const Dom geometry = stored.IsNull() ? Dom() : Dom::FromJson(stored.AsUtf8(), &readable);
-    return readable && geometry.isObject() && geometry.has("ComponentModel");
+    Dom stored;
+    return DesignGeometryFeaturizerBase::ReadStoredGeometry(m_db, id().featureID, stored)
+           && stored.has("ComponentModel");
 }
 
 bool DesignRoadModel::isEditable() const

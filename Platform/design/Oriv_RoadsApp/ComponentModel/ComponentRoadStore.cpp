@@ -21,27 +21,13 @@ bool crsRefuse(std::wstring* why, const wchar_t* text)
     return false;
 }
 
-bool crsReadGeometry(const Database* db, int64_t row, Dom& geometry)
-{
-    ConstrainedDefinition definition(db);
-    if (!db || !definition.isValid() || !definition.queryID(row))
-        return false;
-    const fdo::Value stored = definition.get(DesignGeometryFeaturizerBase::_DesignGeometry());
-    definition.endQuery();
-    if (stored.IsNull())
-        return false;
-    bool ok = false;
-    geometry = Dom::FromJson(stored.AsUtf8(), &ok);
-    return ok && geometry.isObject();
-}
-
 } // namespace
 
 bool ComponentRoadStore::load(const Database* db, int64_t definitionRow, const Dom& defaultAssembly,
                               ComponentRoadModel& model, std::wstring* why)
 {
     Dom geometry;
-    if (!crsReadGeometry(db, definitionRow, geometry))
+    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry))
         return crsRefuse(why, L"The road has no design geometry.");
     if (geometry.has(ComponentRoadModel::STORED_MEMBER))
         return model.fromDom(geometry[ComponentRoadModel::STORED_MEMBER], why);
@@ -55,7 +41,7 @@ bool ComponentRoadStore::load(const Database* db, int64_t definitionRow, const D
 bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why)
 {
     Dom geometry;
-    if (!crsReadGeometry(db, definitionRow, geometry))
+    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry))
         return crsRefuse(why, L"The road has no design geometry.");
     geometry[ComponentRoadModel::STORED_MEMBER] = model.toDom();
     ConstrainedDefinition definition(db);
