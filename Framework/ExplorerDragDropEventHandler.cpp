@@ -74,6 +74,20 @@ void explorerDropClearHighlight(KvonView* view)
         highlighting->clearMouseOver();
 }
 
+// The undo step and the change signals belong to the main thread, with the
+// document they change; then the changed regions are generated.
+void explorerDropCommit(KvonDocument* document, const std::vector<short>& changedClasses,
+                        std::map<short, std::vector<BBox2d>>& regions, bool generate)
+{
+    document->UndoCheckpoint(QStringLiteral("Edit style"), UndoType_Default);
+    std::set<short> signalled;
+    for (short id : changedClasses)
+        if (signalled.insert(id).second)
+            document->SignalFeaturesChanged(ClassID(id));
+    if (generate)
+        document->Model()->Generate(&regions, false, false, false, false);
+}
+
 } // namespace
 
 ExplorerDragDropEventHandler::ExplorerDragDropEventHandler() = default;
@@ -297,15 +311,7 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
         }
     }
 
-    // The undo step and the change signals belong to the main thread, with
-    // the document they change.
-    document->UndoCheckpoint(QStringLiteral("Edit style"), UndoType_Default);
-    std::set<short> signalled;
-    for (short id : changedClasses)
-        if (signalled.insert(id).second)
-            document->SignalFeaturesChanged(ClassID(id));
-    if (!changed.empty())
-        document->Model()->Generate(&regions, false, false, false, false);
+    explorerDropCommit(document, changedClasses, regions, !changed.empty());
 }
 
 bool ExplorerDragDropEventHandler::updateDesignRoadFragment(KvonDocument* document, const QString& styleId,
@@ -315,8 +321,8 @@ bool ExplorerDragDropEventHandler::updateDesignRoadFragment(KvonDocument* docume
     ObjectInfo definition;
     if (!TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, hit.getParentFeature(), definition))
         return false;
-    const auto road = std::dynamic_pointer_cast<ModelCore::IRoadModel>(
-        ModelCore::CacheManager::Instance()->getFeature(document->sessionHandler(), definition.classFeatureID()));
+    const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(
+        document->sessionHandler(), definition.classFeatureID());
     const auto reader = road ? road->zoneReader() : nullptr;
     const std::wstring& property =
         AppLayer::InteractionContext::GetEditModePropertyName(AppLayer::InteractionContext::eEditStyle);
@@ -332,12 +338,10 @@ bool ExplorerDragDropEventHandler::updateDesignRoadFragment(KvonDocument* docume
     AppLayer::InteractionContext* context = document->GetInteractionContext();
     const bool active = context && context->isActiveRoadModel(road->id());
 
-    bool stored = false;
     std::set<short> changedClasses;
     const LogicLayer::UpdateManager::StartStateInfo start = LogicLayer::UpdateManager::StartUpdate(road);
     const BBox2d extentBefore = start.getBBoxBeforeUpdate();
-    stored = LogicLayer::UpdateManager::CommitUpdates(road, 0, start, changedClasses, nullptr);
-    if (!stored) {
+    if (!LogicLayer::UpdateManager::CommitUpdates(road, 0, start, changedClasses, nullptr)) {
         // The loaded road must not keep what the file does not.
         editor->setZoneValue(property, zone, before);
         KVON_LOG(Log::Warning, L"The style of the road's zone could not be stored");
@@ -350,11 +354,8 @@ bool ExplorerDragDropEventHandler::updateDesignRoadFragment(KvonDocument* docume
     if (area.isValid())
         regions[hit.classID()].push_back(area);
     changedClasses.insert(short(hit.classID()));
-    document->UndoCheckpoint(QStringLiteral("Edit style"), UndoType_Default);
-    for (short id : changedClasses)
-        document->SignalFeaturesChanged(ClassID(id));
-    if (!regions.empty())
-        document->Model()->Generate(&regions, false, false, false, false);
+    explorerDropCommit(document, std::vector<short>(changedClasses.begin(), changedClasses.end()), regions,
+                       !regions.empty());
     if (active && context)
         context->fireDesignRoadModified(road->id());
     return true;
