@@ -368,15 +368,18 @@ TileCoords meshTileOf(double lon, double lat, int level)
 // the road has fewer than two, so it is drawn whole in its row's style.
 std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, const std::wstring& guid)
 {
+    // The definition's column of its design geometry (as the design-geometry
+    // core names it; this library does not link that one).
+    static const std::wstring column = L"DesignGeometry";
     std::vector<std::pair<double, std::wstring>> zones;
     ConstrainedDefinition definition(db);
     if (guid.empty() || !definition.isValid() || !definition.getTableDef()
-        || definition.getTableDef()->IndexOf(L"DesignGeometry") < 0
+        || definition.getTableDef()->IndexOf(column) < 0
         || !definition.querySequential(DatabaseTable::CreateFilterByGuid(guid)))
         return zones;
     std::string stored;
-    if (definition.readNext() && !definition.isNull(L"DesignGeometry"))
-        stored = definition.get(L"DesignGeometry").AsUtf8();
+    if (definition.readNext() && !definition.isNull(column))
+        stored = definition.get(column).AsUtf8();
     definition.endQuery();
     bool readable = false;
     const Dom geometry = Dom::FromJson(stored, &readable);
