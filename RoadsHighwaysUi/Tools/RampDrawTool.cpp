@@ -254,6 +254,14 @@ bool RampDrawTool::isOverBlockingFeature(const Vec3d& point)
     return type == ClassType_Intersection || type == ClassType_Bridge || type == ClassType_Tunnel;
 }
 
+std::optional<Vec3d> RampDrawTool::nextDrawnPoint(const Vec3d& worldPoint, const RoadEdgeSnap& snap, bool snapped)
+{
+    setForbidden(snapped ? snap.blocked : isOverBlockingFeature(worldPoint));
+    if (isForbidden())
+        return std::nullopt;
+    return world2LocalEditCS_D(snapped ? snap.edgePoint : worldPoint);
+}
+
 void RampDrawTool::handleMousePosition(const Vec3d& worldPoint, Qt::KeyboardModifiers)
 {
     if (!m_controller)
@@ -261,10 +269,8 @@ void RampDrawTool::handleMousePosition(const Vec3d& worldPoint, Qt::KeyboardModi
     RoadEdgeSnap snap;
     const bool snapped = snapToRoadEdge(worldPoint, snap);
     if (isDrawingStarted()) {
-        setForbidden(snapped ? snap.blocked : isOverBlockingFeature(worldPoint));
-        if (isForbidden())
-            return;
-        m_controller->previewPoint(world2LocalEditCS_D(snapped ? snap.edgePoint : worldPoint));
+        if (const std::optional<Vec3d> q = nextDrawnPoint(worldPoint, snap, snapped))
+            m_controller->previewPoint(*q);
         return;
     }
     setPrepend(false);
@@ -310,12 +316,9 @@ void RampDrawTool::handleLeftMouseButtonUp(const Vec3d& worldPoint, Qt::Keyboard
     RoadEdgeSnap snap;
     const bool snapped = snapToRoadEdge(worldPoint, snap);
     if (isDrawingStarted()) {
-        setForbidden(snapped ? snap.blocked : isOverBlockingFeature(worldPoint));
-        if (isForbidden())
-            return;
-        const Vec3d q = world2LocalEditCS_D(snapped ? snap.edgePoint : worldPoint);
-        if (m_controller->addPoint(q) && snapped)
-            edgeSnaps.emplace(q, snap);
+        if (const std::optional<Vec3d> q = nextDrawnPoint(worldPoint, snap, snapped))
+            if (m_controller->addPoint(*q) && snapped)
+                edgeSnaps.emplace(*q, snap);
         return;
     }
     // A ramp cannot start off a road edge.

@@ -71,6 +71,10 @@ private:
     // The feature and scene point under a model point, as the view shows it.
     bool hitUnder(const Vec3d& point, Vec3d& hit, ObjectInfo& info) const;
     void updateHoverGrip(const RoadEdgeSnap& snap);
+    // While drawing: the next point in the edit frame (on the road edge
+    // snapped to, if any), or none where the pointer may not add one (the
+    // tool is then marked forbidden).
+    std::optional<Vec3d> nextDrawnPoint(const Vec3d& worldPoint, const RoadEdgeSnap& snap, bool snapped);
     // The ramp end's tie-in on the road's centreline, model coordinates.
     std::optional<Vec3d> findCenterlineTieInPoint(const RoadEdgeSnap& snap, bool sideFlag) const;
     // The terrain's height at a plan point of the drawing, in its frame; NaN
