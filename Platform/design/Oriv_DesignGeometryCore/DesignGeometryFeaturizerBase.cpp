@@ -4,6 +4,7 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SchemaInfo.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Json/Dom.h>

@@ -9,6 +9,11 @@
 #include "DesignGeometryScreenScale.h"
 #include "DesignGeometryToolUIComponentsManager.h"
 
+#include <Oriv_DesignGeometryCore/DesignGeometryAssetProperties.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryPresentationProperties.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryConfigurator.h>
+#include <Oriv_DesignGeometryCore/IncrementProperties.h>
+
 #include <Framework/Analytics/ContextMenuLogger.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/KvonModel.h>
@@ -97,13 +102,19 @@ DesignGeometryEditGizmo::~DesignGeometryEditGizmo()
     signals::disconnect_all(m_connections, false);
     if (context)
         context->getDesignGeometryState().clearCurrentHorizElementForEdit();
+    m_incrementProperties.reset();
+    m_assetProperties.reset();
     signals::disconnect_all(m_connections, true);
     clearGrips();
     m_horizontalGrips.reset();
     m_hoveredGrip.reset();
     m_markups.clear();
+    m_gripAnnotations.clear();
+    m_elementProperties.reset();
     m_currentElement.reset();
     m_uiHandlerManager.reset();
+    m_uiComponentsManager.reset();
+    m_configurator.reset();
     m_featurizer.reset();
 }
 
@@ -170,10 +181,12 @@ void DesignGeometryEditGizmo::initialize()
         m_featurizer.reset();
     if (!m_featurizer)
         return;
+    m_configurator = createConfigurator();
     initializeUiComponentManager();
     makeMarkups();
     clearGrips();
     makeGrips();
+    makePresentationRecords();
     m_storedExtent = modelExtent();
     tessellateGeomPointsForScaling();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -583,6 +596,7 @@ void DesignGeometryEditGizmo::onDesignGeometryModified(Source source, int kind, 
         for (const auto& markup : m_markups)
             markup->updatePermanentGraphics();
         refreshCurrentElement();
+        refreshPresentationRecords();
     }
     tessellateGeomPointsForScaling();
     postDesignGeometryModified(source, kind, id, final);
@@ -696,6 +710,8 @@ void DesignGeometryEditGizmo::CancelGripEdit()
     if (m_featurizer) {
         m_featurizer->initializeDesignGeometry(m_featureId);
         reloadMarkups();
+        if (m_incrementProperties)
+            m_incrementProperties->update(m_featurizer->getDesignGeometry().get());
     }
     if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
         context->fireDesignGeometryEditAborted(AppLayer::InteractionContext::eSourceCanvas, 3,
@@ -810,88 +826,6 @@ Dom DesignGeometryEditGizmo::ElementIdDom(const DesignGeom::DesignGeomElementID&
     record["ElementKind"] = int(id.kind);
     record["ElementId"] = unsigned(id.index);
     return record;
-}
-
-void DesignGeometryEditGizmo::onElementSelected()
-{
-    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
-    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
-    AppLayer::DesignGeometryState* state = dgegState();
-    if (!m_tool || !manager || !state)
-        return;
-    DesignGeom::DesignGeomElementID id;
-    const int index = state->getCurrentHorizElementForEdit(id) ? manager->horizontal().elementIndex(id) : -1;
-    if (index < 0) {
-        m_currentElement.reset();
-        m_uiComponentsManager->removeUIComponents(m_elementComponentsId);
-        m_elementComponentsId = 0;
-        return;
-    }
-    m_currentElement = std::make_unique<DesignGeom::HCurve>(manager->horizontal().elements()[std::size_t(index)]);
-    if (!m_uiHandlerManager)
-        return;
-    m_uiHandlerManager->suppress(false, {"_xAssetPath"});
-    std::vector<Dom> records;
-    if (id.kind != 0) {
-        for (const int sub : {273, 274, 275}) {
-            Dom record = ElementIdDom(id);
-            record["SubId"] = sub;
-            records.push_back(record);
-        }
-    } else {
-        records.push_back(ElementIdDom(id));
-    }
-    synchronizeUiManager(records);
-}
-
-std::vector<DesignGeom::DesignGeomElementID> DesignGeometryEditGizmo::GetElementIdsAtCurrentGrip() const
-{
-    std::vector<DesignGeom::DesignGeomElementID> ids;
-    const auto grip = std::dynamic_pointer_cast<ConstraintGeometryGripGizmo>(getCurrentGrip());
-    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
-    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
-    Vec3d at;
-    if (!grip || !manager || !grip->geometryPoint(at))
-        return ids;
-    const auto& elements = manager->horizontal().elements();
-    const auto near = [](const Vec2d& a, const Vec2d& b) {
-        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) <= 1e-8;
-    };
-    using T = DesignGeom::eGripType;
-    const T type = grip->getGripType();
-    const Vec2d point(at.x, at.y);
-    const DesignGeom::HCurve* own = nullptr;
-    if (type == T::MidPoint)
-        for (const auto& e : elements)
-            if (e.elementId == grip->PointId().key)
-                own = &e;
-    for (const auto& e : elements) {
-        if (ids.size() == 3)
-            break;
-        bool counts = false;
-        if (type == T::PointOfIntersection || type == T::LinePassThroughPoint || type == T::CurvePassThroughPoint)
-            counts = near(point, e.getStartPoint()) || near(point, e.getEndPoint())
-                     || (type == T::CurvePassThroughPoint && e.getElementId().kind == 0
-                         && e.elementId == grip->PointId().key);
-        else if (type == T::MidPoint && own)
-            counts = near(own->getStartPoint(), e.getStartPoint()) || near(own->getStartPoint(), e.getEndPoint())
-                     || near(own->getEndPoint(), e.getStartPoint()) || near(own->getEndPoint(), e.getEndPoint());
-        if (counts)
-            ids.push_back(e.getElementId());
-    }
-    return ids;
-}
-
-void DesignGeometryEditGizmo::onGripSelected()
-{
-    const std::vector<DesignGeom::DesignGeomElementID> ids = GetElementIdsAtCurrentGrip();
-    if (!m_uiHandlerManager)
-        return;
-    m_uiHandlerManager->suppress(true, {"_xAssetPath"});
-    std::vector<Dom> records;
-    for (const auto& id : ids)
-        records.push_back(ElementIdDom(id));
-    synchronizeUiManager(records);
 }
 
 } // namespace kvon

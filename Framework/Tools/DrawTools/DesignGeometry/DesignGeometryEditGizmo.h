@@ -40,7 +40,12 @@ class ConstraintGripGizmo;
 class ContextMenuDesignGeomEdit;
 class DesignGeometryFeaturizerBase;
 class DesignGeometryMarkupGizmo;
+class DesignGeometryAssetProperties;
+class DesignGeometryPresentationProperties;
 class DesignGeometryToolUIComponentsManager;
+class IDesignGeometryConfigurator;
+class IncrementProperties;
+class PresentationProperty;
 class DesignGeometryGrips;
 class DesignGeometryHorizontalGrips;
 class EditTool;
@@ -110,6 +115,23 @@ public:
     bool setCurrentElement(const ElementPick& pick);
     // Up to three elements meeting at the current grip, in geometry order.
     virtual std::vector<DesignGeom::DesignGeomElementID> GetElementIdsAtCurrentGrip() const;
+    // The grip annotations again from the geometry.
+    void updateAnnos();
+    // An edited presentation value: the current element's radius.
+    void onPropertyValueChanged(const PresentationProperty* property);
+
+    // The values offered beside the geometry (none unless the class's tool
+    // configuration asks for them).
+    struct GripAnnotation {
+        int group = 0;
+        std::unique_ptr<DesignGeometryPresentationProperties> properties;
+        DesignGeom::DesignGeomElementID id;
+    };
+    const IDesignGeometryConfigurator* configurator() const { return m_configurator.get(); }
+    const DesignGeometryPresentationProperties* elementProperties() const { return m_elementProperties.get(); }
+    const std::vector<GripAnnotation>& gripAnnotations() const { return m_gripAnnotations; }
+    const IncrementProperties* incrementProperties() const { return m_incrementProperties.get(); }
+    const DesignGeometryAssetProperties* assetProperties() const { return m_assetProperties.get(); }
     const std::vector<std::shared_ptr<DesignGeometryMarkupGizmo>>& markups() const { return m_markups; }
     // A copy of the element for edit while it exists in the geometry.
     const DesignGeom::HCurve* currentElement() const { return m_currentElement.get(); }
@@ -128,6 +150,9 @@ protected:
     // The right-click menu of the feature, before it is filled.
     virtual std::unique_ptr<ContextMenuDesignGeomEdit> createContextMenu(const MouseEvent& event);
     virtual std::wstring getConfigFileName() const;
+    // "ToolConfigs/" + getConfigFileName() of the resource data; left
+    // uninitialised without featurizer, application or class.
+    virtual std::unique_ptr<IDesignGeometryConfigurator> createConfigurator() const;
     virtual std::wstring getToolConfigFileName() const { return std::wstring(); }
     virtual void initializeUiComponentManager() {}
     virtual void makeGrips();
@@ -192,6 +217,12 @@ private:
     std::vector<std::shared_ptr<DesignGeometryGrips>> shownGripSets() const;
 
     void makeMarkups();
+    void makePresentationRecords();
+    void refreshPresentationRecords();
+    void selectElementPresentation(const DesignGeom::HCurve& element);
+    // The pixel of a local plan point dropped onto the terrain.
+    Vec3d presentationScreenPoint(const Vec2d& local) const;
+    double annotationOffset() const;
     // The featurizer holds a new geometry object after a reload.
     void reloadMarkups();
     // The copy of the element for edit follows the geometry.
@@ -205,6 +236,11 @@ private:
     std::vector<Vec3d> m_scalingPoints;
     std::unique_ptr<DesignGeom::HCurve> m_currentElement;
     std::unique_ptr<DesignGeometryToolUIComponentsManager> m_uiComponentsManager;
+    std::unique_ptr<IDesignGeometryConfigurator> m_configurator;
+    std::unique_ptr<DesignGeometryPresentationProperties> m_elementProperties;
+    std::vector<GripAnnotation> m_gripAnnotations;
+    std::unique_ptr<IncrementProperties> m_incrementProperties;
+    std::unique_ptr<DesignGeometryAssetProperties> m_assetProperties;
     int m_elementComponentsId = 0;
     // Context of the reloads queued to the event loop: they die with the gizmo.
     std::unique_ptr<QObject> m_deferred;

@@ -21,6 +21,19 @@ int DesignGeometryToolUIComponentsManager::createUIComponents(DrawToolBase*, con
     return 0;
 }
 
+int DesignGeometryToolUIComponentsManager::addPresentationComponents(
+    DrawToolBase*, const double*, const std::vector<std::shared_ptr<PresentationProperty>>&,
+    const IDesignGeometryConfigurator::OverrideInfo&, bool)
+{
+    return 0;
+}
+
+void DesignGeometryToolUIComponentsManager::removePresentationComponents(int group)
+{
+    if (group != 0)
+        removeUIComponents(group);
+}
+
 std::size_t DesignGeometryToolUIComponentsManager::removeUIComponents(int key)
 {
     std::vector<Component>& list = m_components[key];

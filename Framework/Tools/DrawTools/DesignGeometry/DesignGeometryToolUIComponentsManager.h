@@ -6,6 +6,8 @@
 // key 0 and keeps nothing, so the other operations act on what a caller or
 // a later kind adds. Main thread.
 
+#include <Oriv_DesignGeometryCore/IDesignGeometryConfigurator.h>
+
 #include <QObject>
 
 #include <map>
@@ -28,6 +30,12 @@ public:
 
     int createUIComponents(DrawToolBase* tool, const double anchor[3],
                            std::vector<std::shared_ptr<PresentationProperty>> properties);
+    // The edit gizmo's groups of presentation values: this system makes no
+    // component for them, so the group is 0 and removing one does nothing.
+    int addPresentationComponents(DrawToolBase* tool, const double location[3],
+                                  const std::vector<std::shared_ptr<PresentationProperty>>& properties,
+                                  const IDesignGeometryConfigurator::OverrideInfo& overrides, bool flag);
+    void removePresentationComponents(int group);
     // Releases the key's components; 1, also for a key never given.
     std::size_t removeUIComponents(int key);
     void clearUIComponents();

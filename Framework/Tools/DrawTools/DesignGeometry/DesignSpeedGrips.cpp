@@ -12,6 +12,7 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>

@@ -1,32 +1,51 @@
 #pragma once
 
-// A presentation-property component shown as a mini toolbar that edits an
-// element's state. The toolbar and its field are the view's widgets, held
-// weakly: the view may delete them first.
+// Presentation properties shown as a mini toolbar with one caption and
+// field per property, centred on the first property's place (or with its
+// top-left corner there). Return in a field sets its property. The toolbar
+// is a child window of the main window over the view: held weakly, as the
+// window may close it first.
 
 #include "PresentatonPropertyUIComponent.h"
 
+#include <Oriv_UiComponents/MiniToolBar.h>
+
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
+
+#include <vector>
 
 namespace kvon {
 
 class ElementStatePropertyMtb : public QObject, public PresentatonPropertyUIComponent {
     Q_OBJECT
 public:
+    ElementStatePropertyMtb(NavToolBase* tool, int x, int y, bool autoFocus, bool alignTopLeft, bool readOnly,
+                            const std::vector<Qt::Key>* ignoreKeys = nullptr);
     ~ElementStatePropertyMtb() override;
-    QWidget* miniToolbar() const { return m_toolbar.data(); }
-    QWidget* editField() const { return m_field.data(); }
-    // Puts the keyboard into the toolbar's field (or the toolbar).
+
+    using PresentatonPropertyUIComponent::initialize;
+    void initialize(const PropertyList& properties) override;
+
+    MiniToolBar* miniToolBar() const { return m_miniToolBar.data(); }
+    // Puts the keyboard into the toolbar.
     void setFocus();
+    // Centres the toolbar on the view's pixel unless that pushes it past the
+    // view's left or top edge.
+    void setMtbLocation(const Vec2d& point);
 
 protected:
-    ElementStatePropertyMtb();
+    std::shared_ptr<BoundPropertyData> createBoundPropertyData(int index, PresentationProperty* property,
+                                                               const BoundPropertyUiOptions& options) override;
+    void doOnPropValueChanged(BoundPropertyData* record) override;
+    void doOnPropDeleted(BoundPropertyData* record) override;
+    void doOnPropLockChanged(BoundPropertyData* record) override;
+    void doOnPropLocationChanged(const BoundPropertyData* record) override;
+    void doOnPropVisibilityChanged(BoundPropertyData* record) override;
 
-    QPointer<QWidget> m_toolbar;
-    QPointer<QWidget> m_field;
-    QPointer<QObject> m_extra;
+    bool autoFocus;
+    std::vector<Qt::Key> ignoreKeys;
+    QPointer<MiniToolBar> m_miniToolBar;
 };
 
 } // namespace kvon

@@ -1,6 +1,7 @@
 #pragma once
 
-// A presentation-property component drawn as an annotation of the canvas.
+// Presentation properties shown read-only as one annotation of the canvas:
+// at the first property's place, or along its path.
 
 #include "PresentatonPropertyUIComponent.h"
 
@@ -8,19 +9,28 @@ namespace kvon {
 
 class PresentatonPropertyAnnotation : public PresentatonPropertyUIComponent {
 public:
-    // The annotation's id; NoAnnotation until one is made.
+    // The annotation's id until one is made (AnnoAPI::InvalidID).
     static constexpr int NoAnnotation = -42;
 
+    PresentatonPropertyAnnotation(NavToolBase* tool, int x, int y, bool usePath, bool alignTopLeft);
     ~PresentatonPropertyAnnotation() override;
-    int annotation() const { return annotationId; }
-    // Writes the annotation's text again (in the current units); nothing
-    // without an annotation.
-    virtual void setAnnotation() {}
+
+    using PresentatonPropertyUIComponent::initialize;
+    void initialize(const PropertyList& properties) override;
+
+    int annotation() const { return annoId; }
+    // Makes the annotation again: its text in the current units, its style
+    // and place; none while nothing is shown.
+    virtual void setAnnotation();
 
 protected:
-    PresentatonPropertyAnnotation();
+    void doOnPropValueChanged(BoundPropertyData* record) override;
+    void doOnPropDeleted(BoundPropertyData* record) override;
+    void doOnPropLocationChanged(const BoundPropertyData* record) override;
+    void doOnPropVisibilityChanged(BoundPropertyData* record) override;
 
-    int annotationId = NoAnnotation;
+    int annoId = NoAnnotation;
+    bool usePath;
 };
 
 } // namespace kvon

@@ -6,6 +6,7 @@
 #include "DesignGeometryEditFixture.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
@@ -24,6 +25,10 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryAssetProperties.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryPresentationProperties.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryConfigurator.h>
+#include <Oriv_DesignGeometryCore/IncrementProperties.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
@@ -46,6 +51,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -976,4 +984,102 @@ TEST_F(DesignGeometryEditGizmoTest, ChangeToCurveOnAParcelGoesThroughTheElementE
     EXPECT_EQ(editSteps(), 1u);
     EXPECT_EQ(changedLineTypes(), (std::vector<std::wstring>{L"False", L"True"}));
     kvon::DynamicServiceManager::instance().unRegisterService(typeid(SiteServices));
+}
+
+namespace dgeditgizmotest2 {
+
+// The railway class's tool configuration asks for the stationing, the area,
+// a curve's values and the lines' values at a grip where two meet.
+class DesignGeometryEditGizmoPresentationTest : public DesignGeometryEditGizmoTest {
+protected:
+    void SetUp() override
+    {
+        DesignGeometryEditGizmoTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("ToolConfigs")));
+        QFile config(QDir(resources.path()).filePath(QStringLiteral("ToolConfigs/Railway.config")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"Presentation": {"AnnoAPIEnabled": true, "Elements": {"6": [5, 6], "2": [1]},
+            "Grips": {"0": {"1": [1]}}}})");
+        config.close();
+        shipped = kvon::KvonApplication::Instance()->GetResourceDataPath();
+        ASSERT_TRUE(kvon::KvonApplication::Instance()->SetResourceDataPath(resources.path()));
+    }
+    void TearDown() override
+    {
+        if (!shipped.isEmpty())
+            kvon::KvonApplication::Instance()->SetResourceDataPath(shipped);
+        DesignGeometryEditGizmoTest::TearDown();
+    }
+    QTemporaryDir resources;
+    QString shipped;
+};
+
+} // namespace dgeditgizmotest2
+
+using dgeditgizmotest2::DesignGeometryEditGizmoPresentationTest;
+
+// The records asked for are made; a selected curve offers its radius, which
+// set from there changes the curve in one step.
+TEST_F(DesignGeometryEditGizmoPresentationTest, TheConfigurationGivesTheValuesOfferedBesideTheGeometry)
+{
+    drawLine(20.0);
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    ASSERT_TRUE(gizmo->configurator() && gizmo->configurator()->isInitialized());
+    ASSERT_TRUE(gizmo->incrementProperties());
+    ASSERT_EQ(gizmo->incrementProperties()->getPresentationProperties().size(), 1u) << "shorter than 100 m";
+    EXPECT_EQ(gizmo->incrementProperties()->getPresentationProperties()[0]->value(), 0.0);
+    ASSERT_TRUE(gizmo->assetProperties());
+    EXPECT_EQ(gizmo->assetProperties()->getPresentationProperties()[0]->value(), 0.0) << "an open line has no area";
+    EXPECT_FALSE(gizmo->elementProperties());
+
+    const auto manager = gizmo->featurizer()->getDesignGeometry()->getConstraintManager();
+    kvon::DesignGeom::DesignGeomElementID arc;
+    for (const auto& e : manager->horizontal().elements())
+        if (e.getHCurveType() == kvon::DesignGeom::HCurveType::Arc)
+            arc = e.getElementId();
+    ASSERT_TRUE(arc.isValid());
+    context->getDesignGeometryState().setCurrentHorizElementForEdit(arc);
+    ASSERT_TRUE(gizmo->elementProperties());
+    const auto radius = gizmo->elementProperties()->property("Radius");
+    ASSERT_TRUE(radius);
+    EXPECT_NEAR(radius->value(), 20.0, 1e-9);
+    EXPECT_EQ(radius->getFeatureOffset(), -25.0) << "outside a counter-clockwise outline";
+    EXPECT_TRUE(gizmo->elementProperties()->property("Length")->isReadOnly());
+
+    radius->setValue(25.0);
+    gizmo->onPropertyValueChanged(radius.get());
+    std::size_t steps = 0;
+    for (const auto& c : doc->checkpoints)
+        steps += c.text == QStringLiteral("Edit feature");
+    EXPECT_EQ(steps, 1u);
+    kvon::DesignGeometryFeaturizerBase stored(model->Db());
+    ASSERT_TRUE(stored.initializeDesignGeometry(line));
+    kvon::IDesignGeometryDef::CurveValues values;
+    ASSERT_TRUE(stored.getDesignGeometry()->getPICurveValues(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), values));
+    EXPECT_NEAR(values.radius, 25.0, 1e-9);
+}
+
+// A grip where two lines meet gives each line's values, which follow a drag;
+// a press on a grip where none meet keeps them.
+TEST_F(DesignGeometryEditGizmoPresentationTest, AGripsElementsOfferTheirValuesWhichFollowADrag)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto pi = piGrip(gizmo);
+    ASSERT_TRUE(pi);
+    const QPointF at = gripPixel(*pi);
+    mouse(QEvent::MouseButtonPress, at);
+    ASSERT_EQ(gizmo->gripAnnotations().size(), 2u);
+    const auto length = gizmo->gripAnnotations()[0].properties->property("Length");
+    ASSERT_TRUE(length);
+    EXPECT_NEAR(length->value(), 40.0, 1e-6);
+    mouse(QEvent::MouseMove, at + QPointF(20, 0));
+    mouse(QEvent::MouseMove, at + QPointF(40, 0));
+    EXPECT_GT(std::abs(length->value() - 40.0), 0.5) << "the drag's moves refresh the values";
+    key(Qt::Key_Escape);
+    mouse(QEvent::MouseButtonRelease, at + QPointF(40, 0));
 }
