@@ -11,6 +11,7 @@
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometryMarkupGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -134,8 +136,8 @@ TEST_F(DesignGeometryGripsInTheDrawnView, NoGripIsDrawnWhereADraggedPIAndItsMidp
 namespace dggripsdrawn {
 
 // How many pixels of the column through `at` (20 up and down) show the
-// markup's blue of a plan line.
-int bluePixelsAcross(const QImage& frame, const QPointF& at)
+// markup's colour of a plan line.
+int linePixelsAcross(const QImage& frame, const QPointF& at, const kvon::Color& line)
 {
     int n = 0;
     const int x = int(std::lround(at.x()));
@@ -144,7 +146,7 @@ int bluePixelsAcross(const QImage& frame, const QPointF& at)
         if (!frame.rect().contains(p))
             continue;
         const QColor c = frame.pixelColor(p);
-        n += c.blue() - c.red() > 80 && c.blue() - c.green() > 30;
+        n += std::abs(c.red() - line.r) < 24 && std::abs(c.green() - line.g) < 24 && std::abs(c.blue() - line.b) < 24;
     }
     return n;
 }
@@ -155,14 +157,17 @@ int bluePixelsAcross(const QImage& frame, const QPointF& at)
 // selects is drawn wider on screen than before.
 TEST_F(DesignGeometryGripsInTheDrawnView, AClickedElementIsDrawnWider)
 {
-    kvon::ClassFeatureID line;
-    ASSERT_NO_FATAL_FAILURE(drawLine(line));
-    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {line});
+    kvon::ClassFeatureID drawn;
+    ASSERT_NO_FATAL_FAILURE(drawLine(drawn));
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {drawn});
     edittoolsupport::settle(doc, *tool);
-    ASSERT_TRUE(dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()));
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    ASSERT_FALSE(gizmo->markups().empty());
+    const kvon::Color line = gizmo->markups().front()->elementColor(kvon::DesignGeometryMarkupGizmo::LineColor);
 
     const QPointF at = pixel(8, 0);
-    const int plain = dggripsdrawn::bluePixelsAcross(nextFrame(), at);
+    const int plain = dggripsdrawn::linePixelsAcross(nextFrame(), at, line);
     EXPECT_GE(plain, 1) << "the alignment is drawn";
     send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -170,6 +175,6 @@ TEST_F(DesignGeometryGripsInTheDrawnView, AClickedElementIsDrawnWider)
     edittoolsupport::settle(doc, *tool);
     send(QEvent::MouseMove, pixel(-60, -20), Qt::NoButton, Qt::NoButton);
     edittoolsupport::settle(doc, *tool);
-    const int selected = dggripsdrawn::bluePixelsAcross(nextFrame(), at);
+    const int selected = dggripsdrawn::linePixelsAcross(nextFrame(), at, line);
     EXPECT_GE(selected, plain + 2) << "drawn " << plain << " then " << selected << " pixels across";
 }

@@ -1,8 +1,10 @@
 #include "DesignGeometryHorizontalMarkupGizmo.h"
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/ElemIdDom.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
@@ -16,11 +18,20 @@ constexpr double kDgHorizontalMarkupChord = 0.05;
 
 DesignGeometryHorizontalMarkupGizmo::DesignGeometryHorizontalMarkupGizmo(
     std::shared_ptr<const IDesignGeometryDef> geometry, const ClassFeatureID& feature, DrawToolBase* tool,
-    const LocalCS* localCS, int viewVisibility, const std::map<std::wstring, Color>& overrides)
+    const LocalCS* localCS, int viewVisibility, const std::map<std::wstring, Color>& overrides,
+    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> uiManager)
     : DesignGeometryMarkupGizmo(std::move(geometry), feature, tool, localCS, viewVisibility)
     , m_localCS(localCS)
+    , m_uiManager(std::move(uiManager))
 {
-    setColorOverrides(overrides);
+    m_colors[ExtensionLineColor] = Color(0xA0, 0xA0, 0xA0, 0xFF);
+    m_colors[LineColor] = Color(0x1C, 0x32, 0x4A, 0xFF);
+    m_colors[ArcColor] = Color(0x01, 0x75, 0x39, 0xFF);
+    m_colors[SpiralColor] = Color(0x9D, 0x05, 0xC3, 0xFF);
+    applyColorOverrides(overrides, {{L"UnselectedHorizontalLine", LineColor},
+                                    {L"UnselectedHorizontalArc", ArcColor},
+                                    {L"UnselectedHorizontalSpiral", SpiralColor},
+                                    {L"GeometryExtentionLines", ExtensionLineColor}});
     if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
         m_connections += context->getDesignGeometryState().CurrentHorizElementForEditChanged.connect(
             [this] { setSelectedElement(); });
@@ -28,39 +39,103 @@ DesignGeometryHorizontalMarkupGizmo::DesignGeometryHorizontalMarkupGizmo(
 
 DesignGeometryHorizontalMarkupGizmo::~DesignGeometryHorizontalMarkupGizmo() = default;
 
-void DesignGeometryHorizontalMarkupGizmo::updateTempGraphics(const std::set<unsigned>&, const std::set<unsigned>&,
-                                                             const std::set<unsigned>&)
+void DesignGeometryHorizontalMarkupGizmo::Hide()
 {
-    const UpdateBatch batch(*this);
-    removeLevel(m_temporary);
-    if (m_geometry)
-        drawAlignment(m_temporary, L"DGTemp", m_geometry->getConstraintManager()->horizontal(), nullptr);
+    DesignGeometryMarkupGizmo::Hide();
+    // What cannot be seen is not edited.
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        context->getDesignGeometryState().clearCurrentHorizElementForEdit();
 }
 
-void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics(const std::set<unsigned>&,
-                                                                  const std::set<unsigned>&,
+std::wstring DesignGeometryHorizontalMarkupGizmo::nextPrefix(const wchar_t* kind)
+{
+    return kind + std::to_wstring(++m_levelSerial);
+}
+
+void DesignGeometryHorizontalMarkupGizmo::showHiddenShapes()
+{
+    for (const std::wstring& name : m_hiddenShapes)
+        showElement(name);
+    m_hiddenShapes.clear();
+}
+
+void DesignGeometryHorizontalMarkupGizmo::updateTempGraphics(const std::set<unsigned>& added,
+                                                             const std::set<unsigned>& modified,
+                                                             const std::set<unsigned>&)
+{
+    if (!m_geometry)
+        return;
+    const UpdateBatch batch(*this);
+    removeLevel(m_temporary);
+    // Shapes of elements no longer being edited come back.
+    std::set<std::wstring> stillHidden;
+    if (!m_levels.empty())
+        for (const unsigned id : modified) {
+            const auto it = m_levels.back().find(id);
+            if (it != m_levels.back().end())
+                stillHidden.insert(it->second.name);
+        }
+    for (const std::wstring& name : m_hiddenShapes)
+        if (!stillHidden.count(name))
+            showElement(name);
+    m_hiddenShapes.clear();
+    std::set<unsigned> drawn = added;
+    if (!m_levels.empty())
+        for (const unsigned id : modified) {
+            const auto it = m_levels.back().find(id);
+            if (it != m_levels.back().end()) {
+                hideElement(it->second.name);
+                m_hiddenShapes.insert(it->second.name);
+            }
+            drawn.insert(id);
+        }
+    drawAlignment(m_temporary, nextPrefix(L"DGTemp"), m_geometry->getConstraintManager()->horizontal(), false, &drawn);
+}
+
+void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics(const std::set<unsigned>& added,
+                                                                  const std::set<unsigned>& modified,
                                                                   const std::set<unsigned>&)
 {
-    updatePermanentGraphics();
+    if (!m_geometry)
+        return;
+    const UpdateBatch batch(*this);
+    removeLevel(m_temporary);
+    showHiddenShapes();
+    Level level = m_levels.empty() ? Level() : m_levels.back();
+    std::set<unsigned> drawn = added;
+    for (const unsigned id : modified) {
+        const auto it = level.find(id);
+        if (it != level.end()) {
+            // The level below keeps it for an undo.
+            hideElement(it->second.name);
+            level.erase(it);
+        }
+        drawn.insert(id);
+    }
+    drawAlignment(level, nextPrefix(L"DGLevel"), m_geometry->getConstraintManager()->horizontal(), true, &drawn);
+    if (!level.empty())
+        m_levels.push_back(std::move(level));
 }
 
 void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics()
 {
-    // A full rebuild replaces the current level: it already shows the
-    // geometry as it is now, after an undo too.
+    // A whole rebuild replaces every level: it shows the geometry as it is
+    // now.
     const UpdateBatch batch(*this);
-    Level& level = restartCurrentLevel();
-    m_drawn.clear();
-    m_drawnPrefix = L"DGLevel" + std::to_wstring(++m_levelSerial);
-    if (m_geometry)
-        drawAlignment(level, m_drawnPrefix, m_geometry->getConstraintManager()->horizontal(), &m_drawn);
+    clearGraphics();
+    if (!m_geometry)
+        return;
+    Level level;
+    drawAlignment(level, nextPrefix(L"DGLevel"), m_geometry->getConstraintManager()->horizontal(), true);
+    if (!level.empty())
+        m_levels.push_back(std::move(level));
 }
 
 void DesignGeometryHorizontalMarkupGizmo::drawPreview(const DesignGeom::HAlignment& preview)
 {
     const UpdateBatch batch(*this);
     removeLevel(m_temporary);
-    drawAlignment(m_temporary, L"DGTemp", preview, nullptr);
+    drawAlignment(m_temporary, nextPrefix(L"DGTemp"), preview, false);
 }
 
 bool DesignGeometryHorizontalMarkupGizmo::setCurrentElement(const ElementPick& pick)
@@ -86,51 +161,65 @@ void DesignGeometryHorizontalMarkupGizmo::setSelectedElement()
 
 bool DesignGeometryHorizontalMarkupGizmo::redrawPermanentElement(unsigned element)
 {
-    const auto it = m_drawn.find(element);
-    if (m_levels.empty() || it == m_drawn.end())
+    if (m_levels.empty())
         return false;
-    drawElement(m_levels.back(), m_drawnPrefix, it->second.slot, it->second.points, it->second.colorKey,
-                widthOf(element));
+    const auto it = m_levels.back().find(element);
+    if (it == m_levels.back().end())
+        return false;
+    redrawShape(it->second, widthOf(element, it->second.warned));
     return true;
 }
 
+bool DesignGeometryHorizontalMarkupGizmo::isElementWarned(const DesignGeom::HCurve& element) const
+{
+    return m_uiManager && m_uiManager->isElementWarningStatus(DesignGeometry::GetElemIdDom(element.getElementId()));
+}
+
 void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std::wstring& prefix,
-                                                        const DesignGeom::HAlignment& alignment,
-                                                        std::map<unsigned, Drawn>* record)
+                                                        const DesignGeom::HAlignment& alignment, bool marked,
+                                                        const std::set<unsigned>* only)
 {
     if (!m_geometry || alignment.vertexCount() < 2)
         return;
     const UpdateBatch batch(*this);
     const Vec3d reference = m_geometry->getReferencePoint();
-    unsigned index = 0;
-    for (const DesignGeom::HCurve& element : alignment.elements()) {
-        std::vector<Vec3d> points;
-        for (const Vec2d& p : element.tessellate(kDgHorizontalMarkupChord)) {
-            const Vec3d world(p.x + reference.x, p.y + reference.y, reference.z);
-            points.push_back(m_localCS ? m_localCS->world2LocalPoint(world) : world);
-        }
-        const int key = element.getHCurveType() == DesignGeom::HCurveType::Arc      ? ArcColor
-                        : element.getHCurveType() == DesignGeom::HCurveType::Spiral ? SpiralColor
-                                                                                    : LineColor;
-        ++index;
-        if (record) {
-            drawElement(level, prefix, index, points, key, widthOf(element.elementId));
-            (*record)[element.elementId] = Drawn{index, std::move(points), key};
-        } else {
-            drawElement(level, prefix, index, points, key, widthOf(0));
-        }
-    }
-    // The tangents through each inner PI, grey, cut round the PI.
     const auto local = [&](const Vec2d& p) {
         const Vec3d world(p.x + reference.x, p.y + reference.y, reference.z);
         return m_localCS ? m_localCS->world2LocalPoint(world) : world;
     };
     const auto& vertices = alignment.vertices();
-    for (std::size_t i = 1; i + 1 < vertices.size(); ++i)
-        drawElement(level, prefix + L"X", unsigned(ExtensionLineKey + i),
+    std::set<std::size_t> pis;
+    for (const DesignGeom::HCurve& element : alignment.elements()) {
+        if (only && !only->count(element.elementId))
+            continue;
+        std::vector<Vec3d> points;
+        for (const Vec2d& p : element.tessellate(kDgHorizontalMarkupChord))
+            points.push_back(local(p));
+        const int key = element.getHCurveType() == DesignGeom::HCurveType::Arc      ? ArcColor
+                        : element.getHCurveType() == DesignGeom::HCurveType::Spiral ? SpiralColor
+                                                                                    : LineColor;
+        const bool warned = isElementWarned(element);
+        drawElement(level, prefix, element.elementId, points, key, widthOf(marked ? element.elementId : 0, warned),
+                    warned);
+        // A curve sits at its PI; a line runs from its vertex to the next.
+        pis.insert(element.vertex);
+        if (element.getHCurveType() == DesignGeom::HCurveType::Line)
+            pis.insert(element.vertex + 1);
+    }
+    // The tangents through each inner PI, grey, cut round the PI.
+    for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
+        if (only && !pis.count(i))
+            continue;
+        const unsigned key = unsigned(ExtensionLineKey + i);
+        if (level.count(key)) {
+            hideElement(level.at(key).name);
+            level.erase(key);
+        }
+        drawElement(level, prefix + L"X", key,
                     TrimmedExtensionLine(local(vertices[i - 1].point), local(vertices[i].point),
                                          local(vertices[i + 1].point)),
                     ExtensionLineColor, widthOf(0));
+    }
 }
 
 } // namespace kvon

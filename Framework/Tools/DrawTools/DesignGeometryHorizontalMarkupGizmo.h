@@ -9,22 +9,34 @@ namespace kvon {
 
 namespace DesignGeom {
 class HAlignment;
+class HCurve;
+} // namespace DesignGeom
+namespace DesignGeometry {
+class FeaturePropertyUiHandlerMgr;
 }
 
 class DesignGeometryHorizontalMarkupGizmo : public DesignGeometryMarkupGizmo {
 public:
-    // `overrides` by colour name: "Line", "Arc", "Spiral".
+    // `overrides` by colour name: "UnselectedHorizontalLine", "...Arc",
+    // "...Spiral", "GeometryExtentionLines". With a UI handler manager,
+    // elements it reports in a warning state are drawn yellow and wider.
     DesignGeometryHorizontalMarkupGizmo(std::shared_ptr<const IDesignGeometryDef> geometry,
                                         const ClassFeatureID& feature, DrawToolBase* tool, const LocalCS* localCS,
-                                        int viewVisibility, const std::map<std::wstring, Color>& overrides);
+                                        int viewVisibility, const std::map<std::wstring, Color>& overrides,
+                                        std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> uiManager = nullptr);
     ~DesignGeometryHorizontalMarkupGizmo() override;
 
-    // The sets are not needed to redraw what is small: everything is drawn.
+    // By element id. While an edit runs, the temporary graphics draw the
+    // added and modified elements and hide their permanent shapes; a
+    // committed change draws them into a new permanent level, which the
+    // draw tool's undo drops again.
     void updateTempGraphics(const std::set<unsigned>& added, const std::set<unsigned>& modified,
                             const std::set<unsigned>& removed) override;
     void updatePermanentGraphics(const std::set<unsigned>& added, const std::set<unsigned>& modified,
                                  const std::set<unsigned>& removed) override;
+    // A whole redraw into one level.
     void updatePermanentGraphics() override;
+    void Hide() override;
 
     // A previewed alignment (the geometry's own frame) as temporary graphics.
     void drawPreview(const DesignGeom::HAlignment& preview);
@@ -37,23 +49,21 @@ public:
 
 protected:
     bool redrawPermanentElement(unsigned element) override;
+    virtual bool isElementWarned(const DesignGeom::HCurve& element) const;
 
 private:
-    // What the current permanent level drew for one element, by element id.
     // Level keys of the extension lines, past any element's.
     static constexpr unsigned ExtensionLineKey = 100000;
-    struct Drawn {
-        unsigned slot = 0;
-        std::vector<Vec3d> points;
-        int colorKey = LineColor;
-    };
 
+    // Draws the alignment's elements (all, or those whose ids are given)
+    // and the tangent lines at their PIs.
     void drawAlignment(Level& level, const std::wstring& prefix, const DesignGeom::HAlignment& alignment,
-                       std::map<unsigned, Drawn>* record);
+                       bool marked, const std::set<unsigned>* only = nullptr);
+    std::wstring nextPrefix(const wchar_t* kind);
+    void showHiddenShapes();
 
     const LocalCS* m_localCS;
-    std::map<unsigned, Drawn> m_drawn;
-    std::wstring m_drawnPrefix;
+    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_uiManager;
 };
 
 } // namespace kvon

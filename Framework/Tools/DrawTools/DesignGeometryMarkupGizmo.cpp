@@ -31,10 +31,10 @@ DesignGeometryMarkupGizmo::DesignGeometryMarkupGizmo(std::shared_ptr<const IDesi
     , m_feature(feature)
     , m_viewVisibility(viewVisibility)
 {
-    m_colors[ExtensionLineColor] = Color(0xA0, 0xA0, 0xA0, 0xFF);
-    m_colors[LineColor] = Color(0, 140, 255, 255);
-    m_colors[ArcColor] = Color(255, 140, 0, 255);
-    m_colors[SpiralColor] = Color(170, 60, 220, 255);
+    m_colors[ExtensionLineColor] = Color(0xFF, 0xFF, 0x00, 0xFF);
+    m_colors[LineColor] = Color(0x00, 0x00, 0x00, 0xFF);
+    m_colors[ArcColor] = Color(0x02, 0x67, 0xFF, 0xFF);
+    m_colors[SpiralColor] = Color(0xFC, 0x69, 0x06, 0xFF);
 }
 
 DesignGeometryMarkupGizmo::~DesignGeometryMarkupGizmo()
@@ -76,10 +76,12 @@ void DesignGeometryMarkupGizmo::onGeometryInitialized(std::shared_ptr<const IDes
 void DesignGeometryMarkupGizmo::clearGraphics()
 {
     const UpdateBatch batch(*this);
-    for (Level& level : m_levels)
-        removeLevel(level);
+    for (const Level& level : m_levels)
+        for (const auto& entry : level)
+            removeElement(entry.second.name);
     m_levels.clear();
     removeLevel(m_temporary);
+    m_hiddenShapes.clear();
 }
 
 void DesignGeometryMarkupGizmo::clearTempGraphics(const unsigned& element)
@@ -87,17 +89,20 @@ void DesignGeometryMarkupGizmo::clearTempGraphics(const unsigned& element)
     const auto it = m_temporary.find(element);
     if (it == m_temporary.end())
         return;
-    removeElement(it->second);
+    removeElement(it->second.name);
     m_temporary.erase(it);
 }
 
 void DesignGeometryMarkupGizmo::undoPermanentGraphics()
 {
+    const UpdateBatch batch(*this);
+    removeLevel(m_temporary);
+    m_hiddenShapes.clear();
     if (m_levels.empty())
         return;
-    const UpdateBatch batch(*this);
-    removeLevel(m_levels.back());
+    Level dropped = std::move(m_levels.back());
     m_levels.pop_back();
+    removeLevel(dropped);
     if (!m_levels.empty())
         showLevel(m_levels.back(), true);
 }
@@ -107,9 +112,9 @@ std::vector<std::wstring> DesignGeometryMarkupGizmo::drawnElements() const
     std::vector<std::wstring> out;
     if (!m_levels.empty())
         for (const auto& entry : m_levels.back())
-            out.push_back(entry.second);
+            out.push_back(entry.second.name);
     for (const auto& entry : m_temporary)
-        out.push_back(entry.second);
+        out.push_back(entry.second.name);
     return out;
 }
 
@@ -119,31 +124,33 @@ Color DesignGeometryMarkupGizmo::elementColor(int key) const
     return it == m_colors.end() ? Color(128, 128, 128, 255) : it->second;
 }
 
-void DesignGeometryMarkupGizmo::setColorOverrides(const std::map<std::wstring, Color>& overrides)
+void DesignGeometryMarkupGizmo::applyColorOverrides(const std::map<std::wstring, Color>& overrides,
+                                                    const std::map<std::wstring, int>& names)
 {
-    static const std::map<std::wstring, int> keys{{L"Line", LineColor},
-                                                  {L"Arc", ArcColor},
-                                                  {L"Spiral", SpiralColor},
-                                                  {L"GeometryExtentionLines", ExtensionLineColor}};
     for (const auto& entry : overrides) {
-        const auto key = keys.find(entry.first);
-        if (key != keys.end())
+        const auto key = names.find(entry.first);
+        if (key != names.end())
             m_colors[key->second] = entry.second;
     }
 }
 
 void DesignGeometryMarkupGizmo::drawElement(Level& level, const std::wstring& prefix, unsigned element,
-                                            const std::vector<Vec3d>& points, int colorKey, float width)
+                                            const std::vector<Vec3d>& points, int colorKey, float width, bool warned)
 {
     if (points.size() < 2)
         return;
-    GeometryBuffer buffer(int(points.size()), GeometryBuffer::Dim_XYZ, false);
+    Shape shape{prefix + L"_" + std::to_wstring(element), points, colorKey, warned};
+    redrawShape(shape, width);
+    level[element] = std::move(shape);
+}
+
+void DesignGeometryMarkupGizmo::redrawShape(const Shape& shape, float width)
+{
+    GeometryBuffer buffer(int(shape.points.size()), GeometryBuffer::Dim_XYZ, false);
     buffer.SetGeometryType(GeometryBuffer::GT_LineString);
-    for (std::size_t i = 0; i < points.size(); ++i)
-        buffer.AddPoint(i == 0, points[i]);
-    const std::wstring name = prefix + L"_" + std::to_wstring(element);
-    updateLines(name, buffer, elementColor(colorKey), false, width);
-    level[element] = name;
+    for (std::size_t i = 0; i < shape.points.size(); ++i)
+        buffer.AddPoint(i == 0, shape.points[i]);
+    updateLines(shape.name, buffer, shape.warned ? WarningColor() : elementColor(shape.colorKey), false, width);
 }
 
 void DesignGeometryMarkupGizmo::connectMouseOverHorizontalElemSignal(
@@ -160,6 +167,15 @@ void DesignGeometryMarkupGizmo::connectViewChangedSignal(
 
 void DesignGeometryMarkupGizmo::onViewChanged(const DesignGeometryUI::ViewChangeInfo& info)
 {
+    const bool shown = m_viewVisibility == 0 || (m_viewVisibility == 1 && info.planView)
+                       || (m_viewVisibility == 2 && !info.planView);
+    if (!shown) {
+        if (!isHidden())
+            Hide();
+        return;
+    }
+    if (isHidden())
+        Show();
     if (!info.scaleChanged || !(info.screenScale > 0.0f))
         return;
     m_widthScale = info.screenScale;
@@ -196,8 +212,15 @@ void DesignGeometryMarkupGizmo::mark(unsigned& slot, unsigned element)
 void DesignGeometryMarkupGizmo::removeLevel(Level& level)
 {
     const UpdateBatch batch(*this);
-    for (const auto& entry : level)
-        removeElement(entry.second);
+    for (const auto& entry : level) {
+        const bool shared = std::any_of(m_levels.begin(), m_levels.end(), [&](const Level& other) {
+            return &other != &level && std::any_of(other.begin(), other.end(), [&](const auto& o) {
+                       return o.second.name == entry.second.name;
+                   });
+        });
+        if (!shared)
+            removeElement(entry.second.name);
+    }
     level.clear();
 }
 
@@ -217,9 +240,9 @@ void DesignGeometryMarkupGizmo::showLevel(const Level& level, bool shown)
     const UpdateBatch batch(*this);
     for (const auto& entry : level) {
         if (shown)
-            showElement(entry.second);
+            showElement(entry.second.name);
         else
-            hideElement(entry.second);
+            hideElement(entry.second.name);
     }
 }
 

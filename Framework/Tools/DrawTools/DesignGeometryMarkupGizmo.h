@@ -61,11 +61,12 @@ public:
     std::vector<std::wstring> drawnElements() const;
 
     Color elementColor(int key) const;
+    // Elements in a warning state are drawn in this colour, wider.
+    static Color WarningColor() { return Color(0xFE, 0xFF, 0x32, 0xFF); }
     // The tangents through a PI (back tangent point p0, PI p1, ahead point
     // p2) cut round the PI: each keeps 20 % of its length on a straight
     // run, 50 % at a right angle, up to 80 % as the tangents fold back.
     static std::vector<Vec3d> TrimmedExtensionLine(const Vec3d& p0, const Vec3d& p1, const Vec3d& p2);
-    void setColorOverrides(const std::map<std::wstring, Color>& overrides);
 
     // Picking and selection in an edit gizmo. A click hands the picked
     // element (plan id, profile element number) to each markup; the one
@@ -80,6 +81,8 @@ public:
     void setHighlightedElement(unsigned element);
     // Followed, outlines keep their width on screen: 2 pixels, and about
     // 6 highlighted or selected. Without it they keep a width in metres.
+    // The view's direction shows or hides the markup by its visibility:
+    // 0 always, 1 from above only, 2 from the side only.
     void connectViewChangedSignal(signals::signal<void(DesignGeometryUI::ViewChangeInfo)>& signal);
     virtual void onViewChanged(const DesignGeometryUI::ViewChangeInfo& info);
     unsigned highlightedElement() const { return m_highlighted; }
@@ -95,16 +98,31 @@ protected:
     virtual bool redrawPermanentElement(unsigned) { return false; }
     // Moves a highlight or the selection to `element`, redrawing both ends.
     void mark(unsigned& slot, unsigned element);
-    float widthOf(unsigned element) const
+    float widthOf(unsigned element, bool warned = false) const
     {
         return (element != 0 && (element == m_selected || element == m_highlighted) ? MarkedWidth : PlainWidth)
-               * m_widthScale;
+               * (warned ? 1.5f : 1.0f) * m_widthScale;
     }
+    // Takes the overrides the table names, by colour key.
+    void applyColorOverrides(const std::map<std::wstring, Color>& overrides,
+                             const std::map<std::wstring, int>& names);
 
-    using Level = std::map<unsigned, std::wstring>;
+    // One drawn shape: its name in the gizmo and what it was drawn from, so
+    // that it can be drawn again in place.
+    struct Shape {
+        std::wstring name;
+        std::vector<Vec3d> points;
+        int colorKey = LineColor;
+        bool warned = false;
+    };
+    // A level's shapes by element key. A level made from the one below
+    // shares the shapes it did not redraw.
+    using Level = std::map<unsigned, Shape>;
     // Draws one element's points (local frame) under a name kept per level.
     void drawElement(Level& level, const std::wstring& prefix, unsigned element, const std::vector<Vec3d>& points,
-                     int colorKey, float width = PlainWidth);
+                     int colorKey, float width = PlainWidth, bool warned = false);
+    void redrawShape(const Shape& shape, float width);
+    // Removes the level's shapes that no other level holds.
     void removeLevel(Level& level);
     // Clears the temporary graphics and the current permanent level (made
     // when there is none) for a whole redraw; answers that level.
@@ -132,6 +150,8 @@ protected:
     std::map<int, Color> m_colors;
     int m_viewVisibility = 0;
     bool m_hidden = true;
+    // Permanent shapes hidden while temporary ones stand for them.
+    std::set<std::wstring> m_hiddenShapes;
     std::size_t m_levelSerial = 0;
     unsigned m_highlighted = 0;
     unsigned m_selected = 0;

@@ -24,7 +24,12 @@ DesignGeometryVerticalMarkupGizmo::DesignGeometryVerticalMarkupGizmo(
     : DesignGeometryMarkupGizmo(std::move(geometry), feature, tool, localCS, viewVisibility)
     , m_localCS(localCS)
 {
-    setColorOverrides(overrides);
+    m_colors[ExtensionLineColor] = Color(0xA0, 0xA0, 0xA0, 0xFF);
+    m_colors[LineColor] = Color(0x97, 0x31, 0xA3, 0xFF);
+    m_colors[ArcColor] = Color(0xD8, 0xCB, 0x3D, 0xFF);
+    applyColorOverrides(overrides, {{L"UnselectedVerticalLine", LineColor},
+                                    {L"UnselectedVerticalArc", ArcColor},
+                                    {L"GeometryExtentionLines", ExtensionLineColor}});
 }
 
 DesignGeometryVerticalMarkupGizmo::~DesignGeometryVerticalMarkupGizmo() = default;

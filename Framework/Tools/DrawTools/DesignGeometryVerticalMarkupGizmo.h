@@ -11,7 +11,8 @@ namespace kvon {
 
 class DesignGeometryVerticalMarkupGizmo : public DesignGeometryMarkupGizmo {
 public:
-    // `overrides` by colour name: "Line" for grades, "Arc" for curves.
+    // `overrides` by colour name: "UnselectedVerticalLine" for grades,
+    // "UnselectedVerticalArc" for curves, "GeometryExtentionLines".
     DesignGeometryVerticalMarkupGizmo(std::shared_ptr<const IDesignGeometryDef> geometry,
                                       const ClassFeatureID& feature, DrawToolBase* tool, const LocalCS* localCS,
                                       int viewVisibility, const std::map<std::wstring, Color>& overrides);

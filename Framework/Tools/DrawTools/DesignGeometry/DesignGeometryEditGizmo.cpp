@@ -11,6 +11,7 @@
 
 #include <Oriv_DesignGeometryCore/DesignGeometryAssetProperties.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryPresentationProperties.h>
+#include <Oriv_DesignGeometryCore/ElemIdDom.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryConfigurator.h>
 #include <Oriv_DesignGeometryCore/IncrementProperties.h>
 
@@ -725,7 +726,8 @@ void DesignGeometryEditGizmo::makeMarkups()
     if (!m_markups.empty() || !m_tool)
         return;
     auto markup = std::make_shared<DesignGeometryHorizontalMarkupGizmo>(
-        m_featurizer->getDesignGeometry(), m_featurizer->id(), m_tool, localCS(), 0, std::map<std::wstring, Color>());
+        m_featurizer->getDesignGeometry(), m_featurizer->id(), m_tool, localCS(), 0, std::map<std::wstring, Color>(),
+        m_uiHandlerManager);
     markup->connectViewChangedSignal(viewChangedSignal);
     markup->connectMouseOverHorizontalElemSignal(mouseOverHorizontalElemSignal);
     markup->Show();
@@ -822,10 +824,7 @@ bool DesignGeometryEditGizmo::setCurrentElement(const ElementPick& pick)
 
 Dom DesignGeometryEditGizmo::ElementIdDom(const DesignGeom::DesignGeomElementID& id)
 {
-    Dom record = Dom::Object();
-    record["ElementKind"] = int(id.kind);
-    record["ElementId"] = unsigned(id.index);
-    return record;
+    return DesignGeometry::GetElemIdDom(id);
 }
 
 } // namespace kvon
