@@ -87,6 +87,27 @@ void DesignGeometryVerticalMarkupGizmo::updatePermanentGraphics()
             points.push_back(point);
     }
     drawElement(level, prefix, unsigned(element), points, key);
+
+    // The grey tangents through each PVI that carries a curve, past the
+    // curve to the PVI, at their grades.
+    const auto& pvis = v.pvis();
+    for (std::size_t i = 1; i + 1 < pvis.size(); ++i) {
+        const DesignGeom::PVI& pvi = pvis[i];
+        if (!(pvi.curveLength > 0.0))
+            continue;
+        std::vector<Vec3d> tangents;
+        const int samples = std::max(2, std::min(50, int(std::ceil(pvi.curveLength / 2.0))));
+        for (int k = 0; k <= 2 * samples; ++k) {
+            const double s = pvi.station - pvi.curveLength / 2.0 + pvi.curveLength * k / (2.0 * samples);
+            const double grade = k < samples ? v.gradeIn(i) : v.gradeOut(i);
+            Vec2d p;
+            if (s < from || s > to || !h.pointAt(s, p))
+                continue;
+            const Vec3d world(p.x + reference.x, p.y + reference.y, pvi.elevation + grade * (s - pvi.station));
+            tangents.push_back(m_localCS ? m_localCS->world2LocalPoint(world) : world);
+        }
+        drawElement(level, prefix + L"X", unsigned(PviTangentKey + i), tangents, ExtensionLineColor);
+    }
 }
 
 } // namespace kvon

@@ -30,6 +30,9 @@ protected:
     void setSelectedElement() override {}
 
 private:
+    // Level keys of the PVIs' tangent lines, past any element's.
+    static constexpr unsigned PviTangentKey = 10000;
+
     const LocalCS* m_localCS;
 };
 

@@ -36,13 +36,15 @@ TEST(DesignGeometryVerticalMarkupGizmo, DrawsTheProfileWholeAndIgnoresElementWis
 
     gizmo.updatePermanentGraphics();
     const std::vector<std::wstring> drawn = gizmo.drawnElements();
-    ASSERT_EQ(drawn.size(), 3u) << "grade, curve, grade";
-    // Each element is drawn at the profile's heights, not at the plan's.
-    for (const std::wstring& name : drawn) {
-        const float z = gizmo.shapeHotSpot(gizmo.elementShape(name)).z;
+    ASSERT_EQ(drawn.size(), 4u) << "grade, curve, grade, and the tangents through the crest's PVI";
+    // Each element is drawn at the profile's heights, not at the plan's;
+    // the tangents rise to the PVI over the curve.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float z = gizmo.shapeHotSpot(gizmo.elementShape(drawn[i])).z;
         EXPECT_GT(z, 100.0f);
         EXPECT_LT(z, 110.0f);
     }
+    EXPECT_GT(gizmo.shapeHotSpot(gizmo.elementShape(drawn[3])).z, 106.0f);
 
     // A changed profile announced element by element, or as a preview, or as
     // the current element, leaves the drawing alone.
@@ -54,5 +56,5 @@ TEST(DesignGeometryVerticalMarkupGizmo, DrawsTheProfileWholeAndIgnoresElementWis
     // The whole redraw follows it.
     gizmo.updatePermanentGraphics();
     EXPECT_NE(gizmo.drawnElements(), drawn);
-    ASSERT_EQ(gizmo.drawnElements().size(), 3u);
+    ASSERT_EQ(gizmo.drawnElements().size(), 4u);
 }
