@@ -272,6 +272,10 @@ void StackFeature::onIdleTick()
         for (const std::shared_ptr<StackClient>& client : m_clients)
             if (StackClient::IStackObserver* observer = client->getStackObserver())
                 observer->onMultiSelect(factories);
+        // The idle pass waits for the next tick, not for another request:
+        // an owner's change made with the selection would otherwise never
+        // reach the stack, which would go on showing the last one.
+        m_idleTimer.start(kStackFeatureIdleMs);
         return;
     }
     onIdle();

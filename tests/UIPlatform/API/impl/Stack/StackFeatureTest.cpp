@@ -313,7 +313,7 @@ TEST_F(StackFeatureTest, ClientResetForgetsTheUsersPanelChoice)
     EXPECT_TRUE(geometry->isEnabled());
 }
 
-TEST_F(StackFeatureTest, MultiSelectTickSkipsTheIdlePass)
+TEST_F(StackFeatureTest, MultiSelectTickDefersTheIdlePassToTheNextTick)
 {
     int multiSelects = 0;
     std::vector<const StackClient*> none;
@@ -326,9 +326,15 @@ TEST_F(StackFeatureTest, MultiSelectTickSkipsTheIdlePass)
     owner->setMultiSelectModelFactory([] { return std::shared_ptr<kvon::IViewModelHelper>(); });
     ASSERT_TRUE(oriv::test::waitFor([&] { return multiSelects > 0; }));
     EXPECT_EQ(multiSelects, 1);
-    EXPECT_TRUE(shown.empty()) << "the tick that delivers the factories runs no idle pass";
-    owner->enableStack();
+    // The show asked for with the factory is not lost: the next tick shows it.
     ASSERT_TRUE(oriv::test::waitFor([&] { return !shown.empty(); }));
+
+    // A release made with a factory change hides the owner's panels.
+    StackFeatureTestModel empty(false);
+    show(owner, &empty);
+    owner->resetMultiSelectModelFactory();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return !Stack::Instance()->getEnabled(); }));
+    EXPECT_FALSE(stackPanel(StackFeature::Geometry)->getVisible());
 }
 
 TEST_F(StackFeatureTest, ManageButtonDropDownAndCustomizeMode)
