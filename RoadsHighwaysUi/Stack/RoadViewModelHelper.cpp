@@ -344,8 +344,11 @@ void RoadViewModelHelper::selectRoadPart(const std::shared_ptr<ModelCore::IRoadM
 
 std::vector<int> RoadViewModelHelper::sectionCodes() const
 {
+    // Nothing bound, nothing shown: the stack would show the last road.
+    if (!m_viewModel)
+        return {};
     InteractionContext* context = rvmhContext();
-    if (m_viewModel && m_viewModel->isComponentRoad()) {
+    if (m_viewModel->isComponentRoad()) {
         if (!context)
             return {};
         const bool s = m_viewModel->hasSuperelevatedCurves();

@@ -114,6 +114,25 @@ protected:
         ASSERT_TRUE(rows.update());
         definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), roadRow);
         ASSERT_TRUE(definition.isValid());
+        // A building beside it: a feature of another class.
+        ASSERT_GE(db->AddClass(L"Shed", kvon::ClassType_Building,
+                               {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                {L"Height", fdo::DataType_Double}},
+                               &error),
+                  0)
+            << error.toStdString();
+        kvon::CityObject shed(db.get(), db->GetClassID(L"Shed"));
+        kvon::GeometryBuffer square(5, kvon::GeometryBuffer::Dim_XY, false);
+        square.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        square.MoveTo(500000, 5500000, 0);
+        square.LineTo(500010, 5500000, 0);
+        square.LineTo(500010, 5500010, 0);
+        square.LineTo(500000, 5500010, 0);
+        square.Close();
+        shed.setGeometryBuffer(square);
+        shed.set(L"Height", fdo::Value(6.0));
+        building = ClassFeatureID(db->GetClassID(L"Shed"), shed.insert());
+        ASSERT_TRUE(building.isValid());
     }
 
     void select(const ClassFeatureID& id)
@@ -153,6 +172,7 @@ protected:
     InteractionContext* context = nullptr;
     ClassFeatureID roadRow;
     ClassFeatureID definition;
+    ClassFeatureID building;
 };
 
 // The stack's shared panels live as long as the process's UI platform, not
@@ -192,9 +212,20 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     EXPECT_EQ(shown(QStringLiteral("Curve Radius")), QStringLiteral("60.00 m"));
     EXPECT_FALSE(shown(QStringLiteral("Curve Length (L)")).isEmpty());
 
-    // Another class: the road stack lets go.
+    // Another class: the road stack lets go, also of the shared panels'
+    // rows.
+    select(building);
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Design Standards")).isEmpty(); }))
+        << shown(QStringLiteral("Design Standards")).toStdString();
+    EXPECT_TRUE(shown(QStringLiteral("Length")).isEmpty()) << shown(QStringLiteral("Length")).toStdString();
+    EXPECT_TRUE(shown(QStringLiteral("Curve Radius")).isEmpty());
+    // Nothing selected (a click beside everything): no road rows stay.
+    ASSERT_NO_FATAL_FAILURE(selectRoad());
     select(ClassFeatureID(-1, -1));
-    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")).isEmpty(); }));
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Design Standards")).isEmpty(); }))
+        << shown(QStringLiteral("Design Standards")).toStdString();
+    EXPECT_TRUE(shown(QStringLiteral("Length")).isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("Curve Radius")).isEmpty());
 
     // --- A curve radius typed in the stack.
     ASSERT_NO_FATAL_FAILURE(selectRoad());

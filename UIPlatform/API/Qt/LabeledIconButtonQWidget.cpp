@@ -83,8 +83,13 @@ bool LabeledIconButtonQWidget::getElideMode() const
 void LabeledIconButtonQWidget::setStyleState(const char* name, bool value)
 {
     setProperty(name, value);
-    style()->unpolish(this);
-    style()->polish(this);
+    // Rules on the state reach the label and button through it: they are
+    // styled again too.
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_iconButton),
+                            static_cast<QWidget*>(m_label)}) {
+        style()->unpolish(widget);
+        style()->polish(widget);
+    }
 }
 
 bool LabeledIconButtonQWidget::eventFilter(QObject* watched, QEvent* event)
