@@ -21,6 +21,8 @@ namespace kvon {
 
 class KvonDocument;
 
+class ComponentRoadPreviewGraphicsGizmo;
+
 namespace ComponentModel {
 class ComponentRoadModel;
 class RoadSubSelectionController;
@@ -39,6 +41,8 @@ public:
     void attachView(kvon::IView* view) override;
     void detachView() override;
     void becameActive() override;
+    // Suspended, the tool's gizmos are hidden; resumed, shown again.
+    void setSuspended(bool suspended) override;
     bool isOneShot() override { return m_oneShot; }
     void cleanupOneShotAfterToolPopped() override;
     void SetDrawStyle(const wchar_t* style) override;
@@ -47,6 +51,8 @@ public:
 
     bool OnKeyDown(QKeyEvent* event) override;
     bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
+    // The pointer over the road, no button held, goes to the controller.
+    bool OnMousePosition(QMouseEvent* event) override;
 
     // The tool's name in usage records and undo texts.
     virtual std::wstring toolName() const = 0;
@@ -61,6 +67,26 @@ public:
 
     // IView, IDoc, IApp.
     void showTip(TipKind kind, const std::wstring& text) override;
+    void beginPreviewUpdate() override;
+    void endPreviewUpdate() override;
+    void setPreviewTriangles(const std::wstring& key, const std::vector<Vec3f>& points, const Color& color,
+                             double verticalOffset) override;
+    void setPreviewCylinder(const std::wstring& key, const Vec3f& centre, const Vec3f& direction, const Vec2f& size,
+                            const Color& color, double verticalOffset) override;
+    void removePreviewShape(const std::wstring& key) override;
+    void showPreviewShape(const std::wstring& key) override;
+    void hidePreviewShape(const std::wstring& key) override;
+    // The preview gizmo is made once; the controller draws into it afresh.
+    bool initializeGizmos() override;
+    // Every gizmo of the tool is done; the preview's shapes are dropped.
+    bool releaseGizmos() override;
+    bool roadPointAt(double station, double offset, Vec3d& local) const override;
+    uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) override;
+    std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const override;
+    std::wstring formatStation(double station) const override;
+    int previewUpdateDepth() const { return m_previewDepth; }
+    // The live preview gizmo; null when there is none.
+    ComponentRoadPreviewGraphicsGizmo* findPreviewGizmo() const;
     Database* database() const override;
     int64_t activeRoadDefinition() const override;
     bool commitUndoStep(const std::wstring& text) override;
@@ -85,6 +111,7 @@ public Q_SLOTS:
 
 protected:
     virtual std::unique_ptr<ComponentModel::RoadSubSelectionController> createController();
+    virtual ComponentRoadPreviewGraphicsGizmo* createPreviewGizmo();
     void setHighlight(bool on) { m_highlight = on; }
     // The station and offset (positive to the right) on the active road
     // under the pointer; false off the road.
@@ -96,7 +123,11 @@ protected:
     static bool styleAssembly(const std::wstring& styleId, Dom& references);
 
 private:
+    // The shape change is drawn now unless a preview bracket is open.
+    void previewChanged(ComponentRoadPreviewGraphicsGizmo* gizmo);
+
     std::unique_ptr<ComponentModel::RoadSubSelectionController> m_controller;
+    int m_previewDepth = 0;
     bool m_oneShot;
     bool m_highlight;
     bool m_finished = false;
