@@ -52,6 +52,8 @@ ComponentRoadPlaceToolController* ComponentRoadPlaceTool::placeController()
 
 bool ComponentRoadPlaceTool::OnMouseButtonUp(QMouseEvent* event)
 {
+    if (takeDoubleClick(event))
+        return false;
     ComponentRoadPlaceToolController* controller = placeController();
     if (event && event->button() == Qt::RightButton) {
         ShowContextMenu(event);
@@ -145,24 +147,29 @@ bool ComponentRoadPlaceTool::initializeGizmos()
     double start = 0.0, end = 0.0;
     if (!controller || !controller->isSeamSelected() || !controller->getStartEndGripPoint(start, end))
         return true;
-    for (ComponentRoadRangeGrip* old : {m_startGrip, m_endGrip})
-        if (old && std::find(m_gizmos.begin(), m_gizmos.end(), old) != m_gizmos.end())
+    for (ComponentRoadRangeGrip* old : {liveGrip(m_startGrip), liveGrip(m_endGrip)})
+        if (old)
             old->SetDone();
     m_startGrip = makeGrip(ComponentRoadPlaceToolController::StartGrip, L"StartStation", start);
     m_endGrip = makeGrip(ComponentRoadPlaceToolController::EndGrip, L"EndStation", end);
     return true;
 }
 
+ComponentRoadRangeGrip* ComponentRoadPlaceTool::liveGrip(ComponentRoadRangeGrip* grip) const
+{
+    // A done grip is deleted by the tool's next update: only the list knows.
+    const bool listed = grip && std::find(m_gizmos.begin(), m_gizmos.end(), grip) != m_gizmos.end();
+    return listed && !grip->IsDone() ? grip : nullptr;
+}
+
 ComponentRoadRangeGrip* ComponentRoadPlaceTool::startGrip() const
 {
-    const bool live = m_startGrip && std::find(m_gizmos.begin(), m_gizmos.end(), m_startGrip) != m_gizmos.end();
-    return live && !m_startGrip->IsDone() ? m_startGrip : nullptr;
+    return liveGrip(m_startGrip);
 }
 
 ComponentRoadRangeGrip* ComponentRoadPlaceTool::endGrip() const
 {
-    const bool live = m_endGrip && std::find(m_gizmos.begin(), m_gizmos.end(), m_endGrip) != m_gizmos.end();
-    return live && !m_endGrip->IsDone() ? m_endGrip : nullptr;
+    return liveGrip(m_endGrip);
 }
 
 int ComponentRoadPlaceTool::gripId(void* item)

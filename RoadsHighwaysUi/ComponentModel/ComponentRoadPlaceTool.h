@@ -71,6 +71,8 @@ protected:
 
 private:
     static int gripId(void* item);
+    // The grip while it is one of the tool's and not done; else null.
+    ComponentRoadRangeGrip* liveGrip(ComponentRoadRangeGrip* grip) const;
     ComponentRoadRangeGrip* makeGrip(int id, const wchar_t* name, double station);
 
     uint64_t m_rolloverOption = 0;

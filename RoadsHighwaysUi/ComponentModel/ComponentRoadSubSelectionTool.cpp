@@ -7,19 +7,23 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 #include <UIPlatform/API/UITooltipManager.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IComponentRoadServices.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
@@ -147,6 +151,7 @@ void ComponentRoadSubSelectionTool::attachView(kvon::IView* view)
 void ComponentRoadSubSelectionTool::detachView()
 {
     releaseGizmos();
+    hideStationLabel();
     disconnect(m_undoConnection);
     disconnect(m_redoConnection);
     DrawToolBase::detachView();
@@ -199,7 +204,24 @@ bool ComponentRoadSubSelectionTool::OnKeyDown(QKeyEvent* event)
 
 bool ComponentRoadSubSelectionTool::OnMouseButtonDoubleClick(QMouseEvent*)
 {
-    return onDoubleClick();
+    m_doubleClickPending = true;
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::takeDoubleClick(QMouseEvent* event)
+{
+    if (!m_doubleClickPending || !event || event->button() != Qt::LeftButton)
+        return false;
+    m_doubleClickPending = false;
+    onDoubleClick();
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::OnMouseButtonUp(QMouseEvent* event)
+{
+    if (takeDoubleClick(event))
+        return false;
+    return DrawToolBase::OnMouseButtonUp(event);
 }
 
 bool ComponentRoadSubSelectionTool::OnMousePosition(QMouseEvent* event)
@@ -342,6 +364,31 @@ bool ComponentRoadSubSelectionTool::roadPointAt(double station, double offset, V
     return true;
 }
 
+void ComponentRoadSubSelectionTool::showStationLabel(const Vec3d& local, double station)
+{
+    KvonView* view = View();
+    ICanvas* target = canvas();
+    if (!view || !target)
+        return;
+    if (!m_stationLabel) {
+        m_stationLabel = new Label2D(view, QString(), 14.5f, 0, 0, false);
+        m_stationLabel->setAlignment(1, 1);
+    }
+    const Vec3d screen = target->world2Screen(localEdit2World_D(local));
+    m_stationLabel->setPosition(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    m_stationLabel->setText(QString::fromStdWString(formatStation(station)), 14.5f);
+    m_stationLabel->show();
+}
+
+void ComponentRoadSubSelectionTool::hideStationLabel()
+{
+    if (m_stationLabel) {
+        m_stationLabel->hide();
+        m_stationLabel->deleteLater();
+    }
+    m_stationLabel = nullptr;
+}
+
 uint64_t ComponentRoadSubSelectionTool::previewOption(const std::wstring& name, uint64_t defaultValue)
 {
     QSettings settings;
@@ -425,6 +472,15 @@ void ComponentRoadSubSelectionTool::onExitTool()
     if (ComponentModel::RoadSubSelectionController* controller = getController())
         controller->onExitTool();
     cancelAction();
+}
+
+void ComponentRoadSubSelectionTool::reportUsage(const std::wstring& name, const std::wstring& detail) const
+{
+    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
+    Analytics::Waypoint waypoint(name, detail);
+    waypoint.addAttribute(L"Pravo.AssetType", static_cast<int64_t>(road && activeDatabase() ? road->id().classID : 0));
+    waypoint.addAttribute(L"Pravo.Operation", L"Edit");
+    Analytics::WaypointReached(waypoint);
 }
 
 void ComponentRoadSubSelectionTool::finishAction()

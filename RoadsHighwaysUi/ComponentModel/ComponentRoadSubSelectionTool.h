@@ -12,6 +12,8 @@
 #include <Oriv_RoadsApp/ComponentModel/IDoc.h>
 #include <Oriv_RoadsApp/ComponentModel/IView.h>
 
+#include <QPointer>
+
 #include <memory>
 
 class QKeyEvent;
@@ -22,6 +24,7 @@ namespace kvon {
 class KvonDocument;
 
 class ComponentRoadPreviewGraphicsGizmo;
+class Label2D;
 
 namespace ComponentModel {
 class ComponentRoadModel;
@@ -50,7 +53,9 @@ public:
     std::wstring controllerDrawStyle();
 
     bool OnKeyDown(QKeyEvent* event) override;
+    // A double click is taken at the release that follows it.
     bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
+    bool OnMouseButtonUp(QMouseEvent* event) override;
     // The pointer over the road, no button held, goes to the controller.
     bool OnMousePosition(QMouseEvent* event) override;
 
@@ -81,6 +86,8 @@ public:
     // Every gizmo of the tool is done; the preview's shapes are dropped.
     bool releaseGizmos() override;
     bool roadPointAt(double station, double offset, Vec3d& local) const override;
+    void showStationLabel(const Vec3d& local, double station) override;
+    void hideStationLabel() override;
     uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) override;
     std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const override;
     std::wstring formatStation(double station) const override;
@@ -97,6 +104,10 @@ public:
     // The active component road's components as a tool reads them; false
     // without one.
     static bool readActiveRoad(ComponentModel::ComponentRoadModel& model);
+
+    // One usage way point after a successful edit: the tool's usage name,
+    // the edit's detail, the road's class and the operation "Edit".
+    void reportUsage(const std::wstring& name, const std::wstring& detail) const;
 
     // The tool's work is done or given up: the stack pops it.
     void finishAction();
@@ -116,6 +127,9 @@ protected:
     // The station and offset (positive to the right) on the active road
     // under the pointer; false off the road.
     bool roadLocationAt(QMouseEvent* event, double& station, double& offset);
+    // The release that ends a double click runs onDoubleClick instead of a
+    // click: true when it was that release.
+    bool takeDoubleClick(QMouseEvent* event);
     static KvonDocument* activeDocument();
     static Database* activeDatabase();
     static int64_t activeDefinitionRow();
@@ -127,7 +141,10 @@ private:
     void previewChanged(ComponentRoadPreviewGraphicsGizmo* gizmo);
 
     std::unique_ptr<ComponentModel::RoadSubSelectionController> m_controller;
+    // Owned by the view widget, which may go first.
+    QPointer<Label2D> m_stationLabel;
     int m_previewDepth = 0;
+    bool m_doubleClickPending = false;
     bool m_oneShot;
     bool m_highlight;
     bool m_finished = false;

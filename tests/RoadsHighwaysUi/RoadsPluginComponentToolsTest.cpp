@@ -24,6 +24,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
@@ -257,8 +258,17 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
     ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
     EXPECT_EQ(selectionColour(), kvon::Color::fromPacked(0x35FF8000u)) << "the tool's selection colour";
 
+    kvon::Analytics::ClearRecorded();
     ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onDeleteComponent"));
     EXPECT_STREQ(doc->UndoMessage(), "Delete component");
+    // One usage record of the edit, naming the road's class.
+    const std::vector<kvon::Analytics::Waypoint> used = kvon::Analytics::RecordedWaypoints();
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].name(), L"Pravo.ComponentRoadEditToolUsed");
+    EXPECT_EQ(used[0].state(), L"Pravo.ComponentRoadEdit_DeleteComponent");
+    ASSERT_NE(used[0].attribute(L"Pravo.AssetType"), nullptr);
+    EXPECT_EQ(*used[0].attribute(L"Pravo.AssetType"), kvon::Analytics::Waypoint::Value(int64_t(definitionClass)));
+    EXPECT_EQ(*used[0].attribute(L"Pravo.Operation"), kvon::Analytics::Waypoint::Value(std::wstring(L"Edit")));
     const auto storedZone = [&] { return readComponents()["Zones"][2]["References"].size(); };
     EXPECT_EQ(storedZone(), 1u);
     doc->UndoSomething();
@@ -493,6 +503,8 @@ TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderA
 #include <Framework/Tools/DrawTools/DesignGeometry/ComponentRangeGripBase.h>
 #include <RoadsHighwaysUi/ComponentModel/ComponentRoadPreviewGraphicsGizmo.h>
 
+#include <Oriv_Flarex/Label2D.h>
+
 #include <Oriv_RoadsApp/ComponentModel/IApp.h>
 #include <Oriv_RoadsApp/ComponentModel/IView.h>
 
@@ -534,7 +546,18 @@ TEST_F(ComponentToolManagerTest, ThePlaceToolPreviewsTheSeamUnderThePointerAndIt
     const int hover = preview->shapeOf(L"Hover");
     ASSERT_GE(hover, 0);
     EXPECT_TRUE(preview->shapeVisible(hover));
+    const auto shownLabels = [&] {
+        std::vector<std::string> texts;
+        for (const kvon::Label2D* label : app->ActiveDocumentView()->findChildren<kvon::Label2D*>())
+            if (!label->isHidden())
+                texts.push_back(label->text().toStdString());
+        return texts;
+    };
+    const std::vector<std::string> hovered = shownLabels();
+    ASSERT_EQ(hovered.size(), 1u) << "the station under the pointer";
+    EXPECT_NE(hovered[0].find("50"), std::string::npos) << hovered[0];
     tool->OnMousePosition(&move);
+    EXPECT_EQ(shownLabels().size(), 1u);
     EXPECT_EQ(previewOf(tool), preview) << "one preview gizmo";
     EXPECT_EQ(preview->shapeCount(), 1u);
 
@@ -550,6 +573,8 @@ TEST_F(ComponentToolManagerTest, ThePlaceToolPreviewsTheSeamUnderThePointerAndIt
     tool->OnMouseButtonUp(&up);
     EXPECT_FALSE(preview->shapeVisible(preview->shapeOf(L"Hover")));
     EXPECT_GE(preview->shapeOf(L"Selected"), 0);
+    settle();
+    EXPECT_TRUE(shownLabels().empty()) << "the label goes with the hover";
     std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(tool);
     ASSERT_EQ(grips.size(), 2u);
     std::sort(grips.begin(), grips.end(),
@@ -631,6 +656,35 @@ TEST_F(ComponentToolManagerTest, TheToolsHostServicesFillMessagesStoreOptionsAnd
     EXPECT_EQ(previewOf(currentTool()), nullptr);
     ASSERT_TRUE(view->initializeGizmos());
     EXPECT_NE(previewOf(currentTool()), nullptr) << "a fresh one after the release";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, TheReleaseAfterADoubleClickIsTheDoubleClickNotASecondClick)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
+    qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
+    const QPoint at = pixelOf(500150, 5500103);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    // No seam yet: the double click inserts nothing and its release picks no seam.
+    EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
+    currentTool()->OnMouseButtonUp(&up);
+    EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
+    // A click picks the seam; a double click then inserts once, at its release.
+    currentTool()->OnMouseButtonUp(&up);
+    EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
+    EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 2u) << "not before the release";
+    currentTool()->OnMouseButtonUp(&up);
+    const char* step = app->ActiveDocument()->UndoMessage();
+    EXPECT_STREQ(step ? step : "", "Add component");
+    EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 3u);
 }
 
 } // namespace

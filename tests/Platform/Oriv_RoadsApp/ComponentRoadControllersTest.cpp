@@ -273,6 +273,11 @@ TEST_F(ControllersOnAModelFile, ThePlaceToolPreviewsTheSeamAndItsGripsSetTheInse
     }
     EXPECT_FLOAT_EQ(lowest, 0.0f);
     EXPECT_FLOAT_EQ(highest, 100.0f);
+    EXPECT_EQ(host.label, std::optional<double>(50.0)) << "the station under the pointer";
+    place.onFreeMousePosition(120.0, -2.0);
+    EXPECT_FALSE(host.label) << "off the road";
+    EXPECT_FALSE(host.preview[Place::HoverPreview].visible);
+    place.onFreeMousePosition(50.0, -2.0);
 
     // Picking the seam swaps the hover for the selected range and asks for the grips.
     const int setUps = host.gizmoSetUps;

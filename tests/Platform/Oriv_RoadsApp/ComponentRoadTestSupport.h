@@ -26,6 +26,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ public:
         if (preview.count(key))
             preview[key].visible = false;
     }
+    void showStationLabel(const kvon::Vec3d&, double station) override { label = station; }
+    void hideStationLabel() override { label.reset(); }
     bool initializeGizmos() override
     {
         ++gizmoSetUps;
@@ -127,6 +130,7 @@ public:
     int depth = 0;
     int redraws = 0;
     int gizmoSetUps = 0;
+    std::optional<double> label;
     std::map<std::wstring, PreviewShape> preview;
     std::vector<kvon::Vec3f> lastTriangles;
     std::map<std::wstring, uint64_t> options;

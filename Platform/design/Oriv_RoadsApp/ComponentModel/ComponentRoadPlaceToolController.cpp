@@ -47,6 +47,7 @@ bool ComponentRoadPlaceToolController::onSelectComponentSeam(size_t seam, double
             m_seamSelected = true;
             if (m_view) {
                 m_view->hidePreviewShape(HoverPreview);
+                m_view->hideStationLabel();
                 m_view->initializeGizmos();
             }
             drawSelected();
@@ -147,9 +148,13 @@ void ComponentRoadPlaceToolController::onFreeMousePosition(double station, doubl
             m_view->beginPreviewUpdate();
             drawBand(HoverPreview, zone.start, zone.end, offset, HoverColour);
             m_view->endPreviewUpdate();
+            Vec3d at;
+            if (m_view->roadPointAt(station, offset, at))
+                m_view->showStationLabel(at, station);
             return;
         }
     m_view->hidePreviewShape(HoverPreview);
+    m_view->hideStationLabel();
 }
 
 void ComponentRoadPlaceToolController::initializePlaygroundGraphics()
@@ -163,6 +168,7 @@ void ComponentRoadPlaceToolController::uninitializePlaygroundGraphics()
         return;
     m_view->removePreviewShape(HoverPreview);
     m_view->removePreviewShape(SelectedPreview);
+    m_view->hideStationLabel();
 }
 
 void ComponentRoadPlaceToolController::onExitTool()

@@ -32,6 +32,10 @@ public:
     virtual void showPreviewShape(const std::wstring& key) = 0;
     virtual void hidePreviewShape(const std::wstring& key) = 0;
 
+    // The station beside a point in local edit coordinates, over the view.
+    virtual void showStationLabel(const Vec3d& local, double station) = 0;
+    virtual void hideStationLabel() = 0;
+
     // The tool's gizmos: its preview and the grips of its state.
     virtual bool initializeGizmos() = 0;
     virtual bool releaseGizmos() = 0;
