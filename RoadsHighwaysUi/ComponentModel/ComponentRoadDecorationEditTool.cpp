@@ -26,7 +26,9 @@ void ComponentRoadDecorationEditTool::onDeleteDecoration()
 {
     if (auto* controller = dynamic_cast<ComponentModel::ComponentRoadDecorationEditToolController*>(getController())) {
         const ComponentRoadWaitCursor wait;
-        controller->onDeleteSelectedDecoration(L"Delete decoration");
+        if (controller->onDeleteSelectedDecoration(L"Delete decoration"))
+            reportUsage(L"Pravo.ComponentRoadDecorationEditToolUsed",
+                        L"Pravo.ComponentRoadDecorationEdit_DeleteDecoration");
     }
 }
 

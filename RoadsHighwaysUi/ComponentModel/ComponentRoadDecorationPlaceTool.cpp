@@ -24,6 +24,8 @@ void ComponentRoadDecorationPlaceTool::setPlacement(double start, double end, do
 
 bool ComponentRoadDecorationPlaceTool::OnMouseButtonUp(QMouseEvent* event)
 {
+    if (takeDoubleClick(event))
+        return false;
     double station = 0.0, offset = 0.0;
     if (!event || event->button() != Qt::LeftButton || !roadLocationAt(event, station, offset))
         return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);

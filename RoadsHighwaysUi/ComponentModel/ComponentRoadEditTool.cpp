@@ -37,7 +37,8 @@ void ComponentRoadEditTool::onDeleteComponent()
 {
     if (ComponentModel::ComponentRoadEditToolController* controller = editController()) {
         const ComponentRoadWaitCursor wait;
-        controller->onDeleteSelectedComponent(L"Delete component");
+        if (controller->onDeleteSelectedComponent(L"Delete component"))
+            reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_DeleteComponent");
     }
 }
 
@@ -45,12 +46,15 @@ void ComponentRoadEditTool::onFlipComponent()
 {
     if (ComponentModel::ComponentRoadEditToolController* controller = editController()) {
         const ComponentRoadWaitCursor wait;
-        controller->onFlipSelectedComponent(L"Flip component");
+        if (controller->onFlipSelectedComponent(L"Flip component"))
+            reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_FlipComponent");
     }
 }
 
 bool ComponentRoadEditTool::OnMouseButtonUp(QMouseEvent* event)
 {
+    if (takeDoubleClick(event))
+        return false;
     double station = 0.0, offset = 0.0;
     if (event && roadLocationAt(event, station, offset))
         m_clickedStation = station;
@@ -107,7 +111,8 @@ void ComponentRoadEditTool::onSplitRoadAssemblyAtClickPos()
     if (!controller || !m_clickedStation)
         return;
     const ComponentRoadWaitCursor wait;
-    controller->onSplitRoadAssemblyAtClickPos(*m_clickedStation, L"Split assembly");
+    if (controller->onSplitRoadAssemblyAtClickPos(*m_clickedStation, L"Split assembly"))
+        reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_SplitZoneAssemblyAtClickPos");
 }
 
 void ComponentRoadEditTool::onReplaceComponent()

@@ -1,30 +1,32 @@
 #include "ComponentRoadPlaceTool.h"
 
+#include "ComponentRoadRangeGrip.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/Tools/DrawTools/GradingGripPathBase.h>
+
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadPlaceToolController.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kvon {
 
+using ComponentModel::ComponentRoadPlaceToolController;
+
 ComponentRoadPlaceTool::ComponentRoadPlaceTool(QObject* parent) : ComponentRoadSubSelectionTool(false, parent, true)
 {
-    setHighlight(previewOption(QStringLiteral("ENABLE_ROLLOVER_HIGHLIGHT_IN_PLACE_TOOL"), 0) != 0);
-}
-
-quint64 ComponentRoadPlaceTool::previewOption(const QString& name, quint64 defaultValue)
-{
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("ComponentModel"));
-    const QString key = QStringLiteral("PreviewOption_") + name;
-    if (!settings.contains(key))
-        settings.setValue(key, defaultValue);
-    bool ok = false;
-    const quint64 value = settings.value(key).toULongLong(&ok);
-    return ok ? value : defaultValue;
+    m_rolloverOption = previewOption(L"ENABLE_ROLLOVER_HIGHLIGHT_IN_PLACE_TOOL", 0);
+    setHighlight(m_rolloverOption != 0);
 }
 
 std::string ComponentRoadPlaceTool::ContentBrowserTitle() const
@@ -40,17 +42,19 @@ std::string ComponentRoadPlaceTool::ContentBrowserCloseBtnTooltip() const
 
 std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadPlaceTool::createController()
 {
-    return std::make_unique<ComponentModel::ComponentRoadPlaceToolController>(this, this, this);
+    return std::make_unique<ComponentRoadPlaceToolController>(this, this, this);
 }
 
-ComponentModel::ComponentRoadPlaceToolController* ComponentRoadPlaceTool::placeController()
+ComponentRoadPlaceToolController* ComponentRoadPlaceTool::placeController()
 {
-    return dynamic_cast<ComponentModel::ComponentRoadPlaceToolController*>(getController());
+    return dynamic_cast<ComponentRoadPlaceToolController*>(getController());
 }
 
 bool ComponentRoadPlaceTool::OnMouseButtonUp(QMouseEvent* event)
 {
-    ComponentModel::ComponentRoadPlaceToolController* controller = placeController();
+    if (takeDoubleClick(event))
+        return false;
+    ComponentRoadPlaceToolController* controller = placeController();
     if (event && event->button() == Qt::RightButton) {
         ShowContextMenu(event);
         return false;
@@ -61,18 +65,12 @@ bool ComponentRoadPlaceTool::OnMouseButtonUp(QMouseEvent* event)
         return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);
     if (!controller->hasRoad() && !controller->initializeFromActiveRoadModel())
         return false;
-    // Left references come first in an assembly, inner to outer: the seam
-    // is the outer edge of the side clicked.
-    const Dom section = controller->model().sectionAt(station);
-    size_t left = 0;
-    for (const Dom& reference : section.array())
-        left += reference["side"].asString() == "left" ? 1 : 0;
-    return controller->onSelectComponentSeam(offset < 0 ? left : section.size(), station);
+    return controller->onSelectComponentSeam(controller->seamAt(station, offset), station, offset);
 }
 
 void ComponentRoadPlaceTool::ShowContextMenu(QMouseEvent* event)
 {
-    ComponentModel::ComponentRoadPlaceToolController* controller = placeController();
+    ComponentRoadPlaceToolController* controller = placeController();
     QMenu menu;
     if (controller && controller->isSeamSelected())
         menu.addAction(QCoreApplication::translate("kvon::ComponentRoadPlaceToolContextMenu", "Finish Insert"), this,
@@ -85,7 +83,7 @@ void ComponentRoadPlaceTool::ShowContextMenu(QMouseEvent* event)
 
 bool ComponentRoadPlaceTool::onEnterKey()
 {
-    ComponentModel::ComponentRoadPlaceToolController* controller = placeController();
+    ComponentRoadPlaceToolController* controller = placeController();
     if (controller && controller->isSeamSelected())
         onInsertComponent();
     return false;
@@ -99,7 +97,7 @@ bool ComponentRoadPlaceTool::onDoubleClick()
 
 void ComponentRoadPlaceTool::onAddComponentByClickPos()
 {
-    ComponentModel::ComponentRoadPlaceToolController* controller = placeController();
+    ComponentRoadPlaceToolController* controller = placeController();
     if (!controller)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -119,6 +117,154 @@ void ComponentRoadPlaceTool::onAddComponentByClickPos()
 void ComponentRoadPlaceTool::onInsertComponent()
 {
     onAddComponentByClickPos();
+}
+
+ComponentRoadRangeGrip* ComponentRoadPlaceTool::makeGrip(int id, const wchar_t* name, double station)
+{
+    auto item = std::make_shared<ItemData>();
+    item->id = id;
+    item->name = name;
+    PathLocationData location;
+    if (!locateStation(item.get(), station, 0.0, location))
+        return nullptr;
+    IComponentRangeGrip::MTBOptions options;
+    options.trackGrip = true;
+    options.showStation = true;
+    options.showLength = true;
+    options.showTransitionLength = false;
+    options.showAlignTo = true;
+    auto* grip = new ComponentRoadRangeGrip(this, localEditCS(), this,
+                                            {Vec3d(location.x, location.y, location.z), station}, item, options);
+    addGizmo(grip);
+    grip->Show();
+    return grip;
+}
+
+bool ComponentRoadPlaceTool::initializeGizmos()
+{
+    ComponentRoadSubSelectionTool::initializeGizmos();
+    ComponentRoadPlaceToolController* controller = placeController();
+    double start = 0.0, end = 0.0;
+    if (!controller || !controller->isSeamSelected() || !controller->getStartEndGripPoint(start, end))
+        return true;
+    for (ComponentRoadRangeGrip* old : {liveGrip(m_startGrip), liveGrip(m_endGrip)})
+        if (old)
+            old->SetDone();
+    m_startGrip = makeGrip(ComponentRoadPlaceToolController::StartGrip, L"StartStation", start);
+    m_endGrip = makeGrip(ComponentRoadPlaceToolController::EndGrip, L"EndStation", end);
+    return true;
+}
+
+ComponentRoadRangeGrip* ComponentRoadPlaceTool::liveGrip(ComponentRoadRangeGrip* grip) const
+{
+    // A done grip is deleted by the tool's next update: only the list knows.
+    const bool listed = grip && std::find(m_gizmos.begin(), m_gizmos.end(), grip) != m_gizmos.end();
+    return listed && !grip->IsDone() ? grip : nullptr;
+}
+
+ComponentRoadRangeGrip* ComponentRoadPlaceTool::startGrip() const
+{
+    return liveGrip(m_startGrip);
+}
+
+ComponentRoadRangeGrip* ComponentRoadPlaceTool::endGrip() const
+{
+    return liveGrip(m_endGrip);
+}
+
+int ComponentRoadPlaceTool::gripId(void* item)
+{
+    return item ? static_cast<const ItemData*>(item)->id : 0;
+}
+
+bool ComponentRoadPlaceTool::locatePoint(void* item, const Vec3d& local, PathLocationData& location)
+{
+    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    ModelCore::HorizLocation near;
+    if (!horizontal || !horizontal->getGeomDataNearPoint(localEdit2World_D(local), near))
+        return false;
+    const double station =
+        std::clamp(near.station, horizontal->getStartStation(), horizontal->getEndStation());
+    return locateStation(item, station, 0.0, location);
+}
+
+bool ComponentRoadPlaceTool::locateStation(void* item, double station, double sideOffset, PathLocationData& location)
+{
+    Vec3d point, ahead;
+    if (!roadPointAt(station, 0.0, point) || !roadPointAt(station, 1.0, ahead))
+        return false;
+    location.x = point.x;
+    location.y = point.y;
+    location.z = point.z;
+    // The offset point lies to the right: the direction is a quarter turn left of it.
+    location.dx = -(ahead.y - point.y);
+    location.dy = ahead.x - point.x;
+    location.station = station;
+    location.sideOffset = sideOffset;
+    if (ComponentRoadPlaceToolController* controller = placeController())
+        location.length = controller->lengthFor(gripId(item), station);
+    return true;
+}
+
+bool ComponentRoadPlaceTool::snapLocation(void* item, PathLocationData& location)
+{
+    ComponentRoadPlaceToolController* controller = placeController();
+    if (!controller)
+        return false;
+    double station = location.station;
+    const bool allowed = controller->getCorrectedStation(gripId(item), station);
+    if (station != location.station)
+        locateStation(item, station, location.sideOffset, location);
+    return allowed;
+}
+
+bool ComponentRoadPlaceTool::applyLocation(void* item, const PathLocationData& location)
+{
+    ComponentRoadPlaceToolController* controller = placeController();
+    return controller && controller->trackStation(gripId(item), location.station);
+}
+
+bool ComponentRoadPlaceTool::commitLocation(void* item, const PathLocationData& location, bool)
+{
+    ComponentRoadPlaceToolController* controller = placeController();
+    return controller && controller->lockCorrectedStation(gripId(item), location.station);
+}
+
+bool ComponentRoadPlaceTool::gripMatrix(void*, const PathLocationData& location, Mat4f& matrix)
+{
+    matrix = GradingGripPathBase::locationFrame(location);
+    return true;
+}
+
+bool ComponentRoadPlaceTool::setSelected(void*, bool)
+{
+    return true;
+}
+
+bool ComponentRoadPlaceTool::setDragging(void*, bool)
+{
+    return true;
+}
+
+bool ComponentRoadPlaceTool::stationForLength(void* item, double length, PathLocationData& location)
+{
+    ComponentRoadPlaceToolController* controller = placeController();
+    return controller && locateStation(item, controller->stationForLength(gripId(item), length), 0.0, location);
+}
+
+bool ComponentRoadPlaceTool::lengthForStation(void* item, double station, PathLocationData& location)
+{
+    return locateStation(item, station, 0.0, location);
+}
+
+bool ComponentRoadPlaceTool::alignTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets)
+{
+    ComponentRoadPlaceToolController* controller = placeController();
+    if (!controller)
+        return false;
+    targets = controller->alignTargets(gripId(item));
+    return !targets.empty();
 }
 
 } // namespace kvon

@@ -2,21 +2,34 @@
 
 // Inserts the content browser's component into a component road: a click
 // picks the seam (the outer edge of the side clicked, over the zone
-// clicked), Return, a double click or "Finish Insert" commits it as the
-// undo step "Add component".
+// clicked), two range grips set the stations it runs between, and Return,
+// a double click or "Finish Insert" commits it as the undo step "Add
+// component".
 
 #include "ComponentRoadSubSelectionTool.h"
 
+#include <Framework/Tools/DrawTools/DesignGeometry/IComponentRangeGrip.h>
+
+#include <QPointer>
+
 namespace kvon {
+
+class ComponentRoadRangeGrip;
 
 namespace ComponentModel {
 class ComponentRoadPlaceToolController;
 }
 
-class ComponentRoadPlaceTool : public ComponentRoadSubSelectionTool {
+class ComponentRoadPlaceTool : public ComponentRoadSubSelectionTool, public IComponentRangeGrip {
     Q_OBJECT
 
 public:
+    // What a range grip carries: the controller's grip id and its name.
+    struct ItemData {
+        int id = 0;
+        std::wstring name;
+    };
+
     explicit ComponentRoadPlaceTool(QObject* parent);
 
     std::wstring toolName() const override { return L"Insert Components"; }
@@ -26,12 +39,27 @@ public:
     bool OnMouseButtonUp(QMouseEvent* event) override;
     bool onEnterKey() override;
     bool onDoubleClick() override;
+    // The preview, then the range grips of a picked seam.
+    bool initializeGizmos() override;
     // "Finish Insert" (with a seam picked) and "Cancel", run modally.
     void ShowContextMenu(QMouseEvent* event);
 
-    // The preview option of the settings group "ComponentModel" (written
-    // with the default when absent).
-    static quint64 previewOption(const QString& name, quint64 defaultValue);
+    // The grips of the picked seam's range; null before one is picked.
+    ComponentRoadRangeGrip* startGrip() const;
+    ComponentRoadRangeGrip* endGrip() const;
+
+    // IComponentRangeGrip: the grips' path is the road's centreline.
+    bool locatePoint(void* item, const Vec3d& local, PathLocationData& location) override;
+    bool locateStation(void* item, double station, double sideOffset, PathLocationData& location) override;
+    bool snapLocation(void* item, PathLocationData& location) override;
+    bool applyLocation(void* item, const PathLocationData& location) override;
+    bool commitLocation(void* item, const PathLocationData& location, bool typed) override;
+    bool gripMatrix(void* item, const PathLocationData& location, Mat4f& matrix) override;
+    bool setSelected(void* item, bool selected) override;
+    bool setDragging(void* item, bool dragging) override;
+    bool stationForLength(void* item, double length, PathLocationData& location) override;
+    bool lengthForStation(void* item, double station, PathLocationData& location) override;
+    bool alignTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets) override;
 
 public Q_SLOTS:
     virtual void onAddComponentByClickPos();
@@ -40,6 +68,16 @@ public Q_SLOTS:
 protected:
     std::unique_ptr<ComponentModel::RoadSubSelectionController> createController() override;
     ComponentModel::ComponentRoadPlaceToolController* placeController();
+
+private:
+    static int gripId(void* item);
+    // The grip while it is one of the tool's and not done; else null.
+    ComponentRoadRangeGrip* liveGrip(ComponentRoadRangeGrip* grip) const;
+    ComponentRoadRangeGrip* makeGrip(int id, const wchar_t* name, double station);
+
+    uint64_t m_rolloverOption = 0;
+    ComponentRoadRangeGrip* m_startGrip = nullptr;
+    ComponentRoadRangeGrip* m_endGrip = nullptr;
 };
 
 } // namespace kvon

@@ -64,6 +64,8 @@ void ComponentRoadSaveAssemblyTool::becameActive()
 
 bool ComponentRoadSaveAssemblyTool::OnMouseButtonUp(QMouseEvent* event)
 {
+    if (takeDoubleClick(event))
+        return false;
     double station = 0.0, offset = 0.0;
     if (!event || event->button() != Qt::LeftButton || m_station || !roadLocationAt(event, station, offset))
         return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);

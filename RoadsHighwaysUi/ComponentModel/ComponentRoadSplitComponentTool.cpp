@@ -30,10 +30,14 @@ bool ComponentRoadSplitComponentTool::splitAt(double station)
 
 bool ComponentRoadSplitComponentTool::OnMouseButtonUp(QMouseEvent* event)
 {
+    if (takeDoubleClick(event))
+        return false;
     double station = 0.0, offset = 0.0;
     if (!event || event->button() != Qt::LeftButton || !roadLocationAt(event, station, offset))
         return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);
-    splitAt(station);
+    // Both split tools report a click under the edit tool's name.
+    if (splitAt(station))
+        reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_SplitComponentAtClickPos");
     return false;
 }
 

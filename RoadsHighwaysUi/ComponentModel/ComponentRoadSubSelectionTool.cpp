@@ -1,22 +1,29 @@
 #include "ComponentRoadSubSelectionTool.h"
 
+#include "ComponentRoadPreviewGraphicsGizmo.h"
+
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
 #include <UIPlatform/API/UITooltipManager.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IComponentRoadServices.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
@@ -24,15 +31,85 @@
 #include <Oriv_RoadsApp/ComponentModel/RoadSubSelectionController.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSettings>
+
+#include <cmath>
+#include <map>
 
 
 namespace kvon {
 
+namespace {
+
+// The controllers' message keys and their English texts. Two keys are
+// spelt "SPLITOOL": they are keys, used as the controllers send them.
+const std::map<std::wstring, const char*>& componentRoadMessages()
+{
+    static const std::map<std::wstring, const char*> table = {
+        {L"COMPONENTROAD_SPLITTOOL_SNAP_MSG", QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                                                                "The road component was split at the nearest valid station, %1")},
+        {L"COMPONENTROAD_SPLITOOL_HOVER_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "To split, either key in a station value and press ENTER, or click at a road station")},
+        {L"COMPONENTROAD_SPLITTOOL_SUCCESS_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Road component was successfully split at station %1")},
+        {L"COMPONENTROAD_PLACETOOL_HOVER_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "Pick a road component, hover over the road to highlight a location and click to place")},
+        {L"COMPONENTROAD_SAVETOOL_HOVER_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Click to save the cross section to the assembly library")},
+        {L"COMPONENTROAD_SAVETOOL_SUCCESS_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "Road cross section at %1 has been saved in the assembly library")},
+        {L"COMPONENTROAD_REPLACETOOL_HOVER_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "Select a road assembly, hover over the road and click at a station of interest")},
+        {L"COMPONENTROAD_REPLACETOOL_SELECT_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "On a selected grip you can align to road end station or set a span length. Double-click to place the assembly")},
+        {L"COMPONENTROAD_REPLACETOOL_SNAP_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "The grip was positioned at nearest valid station, %1")},
+        {L"COMPONENTROAD_REPLACETOOL_ONCLICK_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "Click on a grip to key in station value or drag it to modify the assembly span. Double-click to place the assembly.")},
+        {L"COMPONENTROAD_REPLACETOOL_SUCCESS_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Road assembly was replaced between station %1 and %2")},
+        {L"COMPONENTROAD_EDITTOOL_SNAP_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "The grip was positioned at nearest valid station, %1")},
+        {L"COMPONENTROAD_EDITTOOL_FAILED_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Failed to edit component")},
+        {L"COMPONENTROAD_EDITTOOL_COMMIT_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "You have one or more edits on the component. Click outside of the component to refresh.")},
+        {L"COMPONENTROAD_DECO_PLACETOOL_HOVER_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "Pick a road decoration, hover over the road to highlight a location and click to place")},
+        {L"COMPONENTROAD_DECO_SPLITTOOL_SNAP_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "The road decoration was split at the nearest valid station, %1")},
+        {L"COMPONENTROAD_DECO_SPLITOOL_HOVER_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
+                           "To split, either key in a station value and press ENTER, or click at a road station")},
+        {L"COMPONENTROAD_DECO_SPLITTOOL_SUCCESS_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Road decoration was successfully split at station %1")},
+        {L"COMPONENTROAD_RANGEGRIP_STARTOFROAD_MSG",
+         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Start of road")},
+        {L"COMPONENTROAD_RANGEGRIP_ENDOFROAD_MSG", QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "End of road")},
+    };
+    return table;
+}
+
+} // namespace
+
 ComponentRoadSubSelectionTool::ComponentRoadSubSelectionTool(bool highlight, QObject* parent, bool oneShot)
     : DrawToolBase(parent), m_oneShot(oneShot), m_highlight(highlight)
 {
+    // Every component tool carries the base's name; the concrete names
+    // reach only the controllers.
+    setObjectName(QStringLiteral("DrawTool.%1").arg(QStringLiteral("Component Road Tool")));
 }
 
 ComponentRoadSubSelectionTool::~ComponentRoadSubSelectionTool() = default;
@@ -73,6 +150,8 @@ void ComponentRoadSubSelectionTool::attachView(kvon::IView* view)
 
 void ComponentRoadSubSelectionTool::detachView()
 {
+    releaseGizmos();
+    hideStationLabel();
     disconnect(m_undoConnection);
     disconnect(m_redoConnection);
     DrawToolBase::detachView();
@@ -111,7 +190,12 @@ bool ComponentRoadSubSelectionTool::OnKeyDown(QKeyEvent* event)
         return false;
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return onEnterKey();
+    case Qt::Key_Enter:
+        // A grip's field that takes the key has it first.
+        for (Gizmo* gizmo : AllGizmos())
+            if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo); scene && scene->KeyTest(event->key()))
+                return true;
+        return onEnterKey();
     case Qt::Key_Escape: return onEscapeKey();
     case Qt::Key_Delete: return onDeleteKey();
     default: return DrawToolBase::OnKeyDown(event);
@@ -120,7 +204,233 @@ bool ComponentRoadSubSelectionTool::OnKeyDown(QKeyEvent* event)
 
 bool ComponentRoadSubSelectionTool::OnMouseButtonDoubleClick(QMouseEvent*)
 {
-    return onDoubleClick();
+    m_doubleClickPending = true;
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::takeDoubleClick(QMouseEvent* event)
+{
+    if (!m_doubleClickPending || !event || event->button() != Qt::LeftButton)
+        return false;
+    m_doubleClickPending = false;
+    onDoubleClick();
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::OnMouseButtonUp(QMouseEvent* event)
+{
+    if (takeDoubleClick(event))
+        return false;
+    return DrawToolBase::OnMouseButtonUp(event);
+}
+
+bool ComponentRoadSubSelectionTool::OnMousePosition(QMouseEvent* event)
+{
+    const bool handled = DrawToolBase::OnMousePosition(event);
+    double station = 0.0, offset = 0.0;
+    if (event && event->buttons() == Qt::NoButton && roadLocationAt(event, station, offset))
+        if (ComponentModel::RoadSubSelectionController* controller = getController())
+            controller->onFreeMousePosition(station, offset);
+    return handled;
+}
+
+void ComponentRoadSubSelectionTool::setSuspended(bool suspended)
+{
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo))
+            suspended ? scene->Hide() : scene->Show();
+    DrawToolBase::setSuspended(suspended);
+}
+
+ComponentRoadPreviewGraphicsGizmo* ComponentRoadSubSelectionTool::findPreviewGizmo() const
+{
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* preview = dynamic_cast<ComponentRoadPreviewGraphicsGizmo*>(gizmo); preview && !preview->IsDone())
+            return preview;
+    return nullptr;
+}
+
+ComponentRoadPreviewGraphicsGizmo* ComponentRoadSubSelectionTool::createPreviewGizmo()
+{
+    auto* gizmo = new ComponentRoadPreviewGraphicsGizmo(this);
+    addGizmo(gizmo);
+    gizmo->Show();
+    return gizmo;
+}
+
+bool ComponentRoadSubSelectionTool::initializeGizmos()
+{
+    if (findPreviewGizmo())
+        return true;
+    createPreviewGizmo();
+    if (ComponentModel::RoadSubSelectionController* controller = getController())
+        controller->initializePlaygroundGraphics();
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::releaseGizmos()
+{
+    if (findPreviewGizmo())
+        if (ComponentModel::RoadSubSelectionController* controller = getController())
+            controller->uninitializePlaygroundGraphics();
+    for (Gizmo* gizmo : AllGizmos())
+        gizmo->SetDone();
+    return true;
+}
+
+void ComponentRoadSubSelectionTool::previewChanged(ComponentRoadPreviewGraphicsGizmo* gizmo)
+{
+    if (gizmo && m_previewDepth == 0)
+        gizmo->OnGeomChanged();
+}
+
+void ComponentRoadSubSelectionTool::beginPreviewUpdate()
+{
+    ++m_previewDepth;
+}
+
+void ComponentRoadSubSelectionTool::endPreviewUpdate()
+{
+    // Brackets nest: only the outermost end redraws; an extra end stays at 0.
+    if (--m_previewDepth > 0)
+        return;
+    m_previewDepth = 0;
+    previewChanged(findPreviewGizmo());
+}
+
+void ComponentRoadSubSelectionTool::setPreviewTriangles(const std::wstring& key, const std::vector<Vec3f>& points,
+                                                        const Color& color, double verticalOffset)
+{
+    if (ComponentRoadPreviewGraphicsGizmo* gizmo = findPreviewGizmo()) {
+        gizmo->setTriangles(key, points, color, verticalOffset);
+        previewChanged(gizmo);
+    }
+}
+
+void ComponentRoadSubSelectionTool::setPreviewCylinder(const std::wstring& key, const Vec3f& centre,
+                                                       const Vec3f& direction, const Vec2f& size, const Color& color,
+                                                       double verticalOffset)
+{
+    if (ComponentRoadPreviewGraphicsGizmo* gizmo = findPreviewGizmo()) {
+        gizmo->setCylinder(key, centre, direction, size, color, verticalOffset);
+        previewChanged(gizmo);
+    }
+}
+
+void ComponentRoadSubSelectionTool::removePreviewShape(const std::wstring& key)
+{
+    if (ComponentRoadPreviewGraphicsGizmo* gizmo = findPreviewGizmo()) {
+        gizmo->removeShape(key);
+        previewChanged(gizmo);
+    }
+}
+
+void ComponentRoadSubSelectionTool::showPreviewShape(const std::wstring& key)
+{
+    if (ComponentRoadPreviewGraphicsGizmo* gizmo = findPreviewGizmo()) {
+        gizmo->showShape(key);
+        previewChanged(gizmo);
+    }
+}
+
+void ComponentRoadSubSelectionTool::hidePreviewShape(const std::wstring& key)
+{
+    if (ComponentRoadPreviewGraphicsGizmo* gizmo = findPreviewGizmo()) {
+        gizmo->hideShape(key);
+        previewChanged(gizmo);
+    }
+}
+
+bool ComponentRoadSubSelectionTool::roadPointAt(double station, double offset, Vec3d& local) const
+{
+    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    if (!horizontal || station < horizontal->getStartStation() || station > horizontal->getEndStation())
+        return false;
+    Vec3d point, ahead;
+    // The plan direction from a short chord, turned back at the road's end.
+    const double step = 0.05;
+    const double other = station + step <= horizontal->getEndStation() ? station + step : station - step;
+    if (!horizontal->getPointAtStation(station, point) || !horizontal->getPointAtStation(other, ahead))
+        return false;
+    double dx = (ahead.x - point.x) * (other > station ? 1 : -1), dy = (ahead.y - point.y) * (other > station ? 1 : -1);
+    const double length = std::hypot(dx, dy);
+    if (length <= 0.0)
+        return false;
+    dx /= length;
+    dy /= length;
+    // Positive offsets lie to the right of the direction.
+    local = world2LocalEditCS_D(Vec3d(point.x + dy * offset, point.y - dx * offset, point.z));
+    return true;
+}
+
+void ComponentRoadSubSelectionTool::showStationLabel(const Vec3d& local, double station)
+{
+    KvonView* view = View();
+    ICanvas* target = canvas();
+    if (!view || !target)
+        return;
+    if (!m_stationLabel) {
+        m_stationLabel = new Label2D(view, QString(), 14.5f, 0, 0, false);
+        m_stationLabel->setAlignment(1, 1);
+    }
+    const Vec3d screen = target->world2Screen(localEdit2World_D(local));
+    m_stationLabel->setPosition(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    m_stationLabel->setText(QString::fromStdWString(formatStation(station)), 14.5f);
+    m_stationLabel->show();
+}
+
+void ComponentRoadSubSelectionTool::hideStationLabel()
+{
+    if (m_stationLabel) {
+        m_stationLabel->hide();
+        m_stationLabel->deleteLater();
+    }
+    m_stationLabel = nullptr;
+}
+
+uint64_t ComponentRoadSubSelectionTool::previewOption(const std::wstring& name, uint64_t defaultValue)
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("ComponentModel"));
+    const QString key = QStringLiteral("PreviewOption_") + QString::fromStdWString(name);
+    if (!settings.contains(key)) {
+        settings.setValue(key, QVariant::fromValue<qulonglong>(defaultValue));
+        return defaultValue;
+    }
+    bool ok = false;
+    const qulonglong value = settings.value(key).toULongLong(&ok);
+    return ok ? value : defaultValue;
+}
+
+std::wstring ComponentRoadSubSelectionTool::messageText(const std::wstring& key,
+                                                        const std::vector<std::wstring>& arguments) const
+{
+    const auto& table = componentRoadMessages();
+    const auto row = table.find(key);
+    if (row == table.end())
+        return {};
+    const QString text = QCoreApplication::translate("kvon::ComponentRoadSubSelectionTool", row->second);
+    // One pass, so an argument holding "%2" is not filled again.
+    const int count = int(std::min<size_t>(arguments.size(), 9));
+    QString filled;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('%') && i + 1 < text.size() && text[i + 1] >= QLatin1Char('1')
+            && text[i + 1] <= QLatin1Char('9') && text[i + 1].digitValue() <= count) {
+            filled += QString::fromStdWString(arguments[size_t(text[i + 1].digitValue() - 1)]);
+            ++i;
+        } else {
+            filled += c;
+        }
+    }
+    return filled.toStdWString();
+}
+
+std::wstring ComponentRoadSubSelectionTool::formatStation(double station) const
+{
+    return PropertyFormatStringUtils::getConvertedAndFormattedStation(station, true, false)
+        .toStdWString();
 }
 
 bool ComponentRoadSubSelectionTool::onEscapeKey()
@@ -162,6 +472,15 @@ void ComponentRoadSubSelectionTool::onExitTool()
     if (ComponentModel::RoadSubSelectionController* controller = getController())
         controller->onExitTool();
     cancelAction();
+}
+
+void ComponentRoadSubSelectionTool::reportUsage(const std::wstring& name, const std::wstring& detail) const
+{
+    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
+    Analytics::Waypoint waypoint(name, detail);
+    waypoint.addAttribute(L"Pravo.AssetType", static_cast<int64_t>(road && activeDatabase() ? road->id().classID : 0));
+    waypoint.addAttribute(L"Pravo.Operation", L"Edit");
+    Analytics::WaypointReached(waypoint);
 }
 
 void ComponentRoadSubSelectionTool::finishAction()

@@ -12,6 +12,8 @@
 #include <Oriv_RoadsApp/ComponentModel/IDoc.h>
 #include <Oriv_RoadsApp/ComponentModel/IView.h>
 
+#include <QPointer>
+
 #include <memory>
 
 class QKeyEvent;
@@ -20,6 +22,9 @@ class QMouseEvent;
 namespace kvon {
 
 class KvonDocument;
+
+class ComponentRoadPreviewGraphicsGizmo;
+class Label2D;
 
 namespace ComponentModel {
 class ComponentRoadModel;
@@ -39,6 +44,8 @@ public:
     void attachView(kvon::IView* view) override;
     void detachView() override;
     void becameActive() override;
+    // Suspended, the tool's gizmos are hidden; resumed, shown again.
+    void setSuspended(bool suspended) override;
     bool isOneShot() override { return m_oneShot; }
     void cleanupOneShotAfterToolPopped() override;
     void SetDrawStyle(const wchar_t* style) override;
@@ -46,7 +53,11 @@ public:
     std::wstring controllerDrawStyle();
 
     bool OnKeyDown(QKeyEvent* event) override;
+    // A double click is taken at the release that follows it.
     bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
+    bool OnMouseButtonUp(QMouseEvent* event) override;
+    // The pointer over the road, no button held, goes to the controller.
+    bool OnMousePosition(QMouseEvent* event) override;
 
     // The tool's name in usage records and undo texts.
     virtual std::wstring toolName() const = 0;
@@ -61,6 +72,28 @@ public:
 
     // IView, IDoc, IApp.
     void showTip(TipKind kind, const std::wstring& text) override;
+    void beginPreviewUpdate() override;
+    void endPreviewUpdate() override;
+    void setPreviewTriangles(const std::wstring& key, const std::vector<Vec3f>& points, const Color& color,
+                             double verticalOffset) override;
+    void setPreviewCylinder(const std::wstring& key, const Vec3f& centre, const Vec3f& direction, const Vec2f& size,
+                            const Color& color, double verticalOffset) override;
+    void removePreviewShape(const std::wstring& key) override;
+    void showPreviewShape(const std::wstring& key) override;
+    void hidePreviewShape(const std::wstring& key) override;
+    // The preview gizmo is made once; the controller draws into it afresh.
+    bool initializeGizmos() override;
+    // Every gizmo of the tool is done; the preview's shapes are dropped.
+    bool releaseGizmos() override;
+    bool roadPointAt(double station, double offset, Vec3d& local) const override;
+    void showStationLabel(const Vec3d& local, double station) override;
+    void hideStationLabel() override;
+    uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) override;
+    std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const override;
+    std::wstring formatStation(double station) const override;
+    int previewUpdateDepth() const { return m_previewDepth; }
+    // The live preview gizmo; null when there is none.
+    ComponentRoadPreviewGraphicsGizmo* findPreviewGizmo() const;
     Database* database() const override;
     int64_t activeRoadDefinition() const override;
     bool commitUndoStep(const std::wstring& text) override;
@@ -71,6 +104,10 @@ public:
     // The active component road's components as a tool reads them; false
     // without one.
     static bool readActiveRoad(ComponentModel::ComponentRoadModel& model);
+
+    // One usage way point after a successful edit: the tool's usage name,
+    // the edit's detail, the road's class and the operation "Edit".
+    void reportUsage(const std::wstring& name, const std::wstring& detail) const;
 
     // The tool's work is done or given up: the stack pops it.
     void finishAction();
@@ -85,10 +122,14 @@ public Q_SLOTS:
 
 protected:
     virtual std::unique_ptr<ComponentModel::RoadSubSelectionController> createController();
+    virtual ComponentRoadPreviewGraphicsGizmo* createPreviewGizmo();
     void setHighlight(bool on) { m_highlight = on; }
     // The station and offset (positive to the right) on the active road
     // under the pointer; false off the road.
     bool roadLocationAt(QMouseEvent* event, double& station, double& offset);
+    // The release that ends a double click runs onDoubleClick instead of a
+    // click: true when it was that release.
+    bool takeDoubleClick(QMouseEvent* event);
     static KvonDocument* activeDocument();
     static Database* activeDatabase();
     static int64_t activeDefinitionRow();
@@ -96,7 +137,14 @@ protected:
     static bool styleAssembly(const std::wstring& styleId, Dom& references);
 
 private:
+    // The shape change is drawn now unless a preview bracket is open.
+    void previewChanged(ComponentRoadPreviewGraphicsGizmo* gizmo);
+
     std::unique_ptr<ComponentModel::RoadSubSelectionController> m_controller;
+    // Owned by the view widget, which may go first.
+    QPointer<Label2D> m_stationLabel;
+    int m_previewDepth = 0;
+    bool m_doubleClickPending = false;
     bool m_oneShot;
     bool m_highlight;
     bool m_finished = false;

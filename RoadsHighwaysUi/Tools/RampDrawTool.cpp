@@ -1,5 +1,10 @@
 #include "RampDrawTool.h"
 
+#include <RoadsHighwaysUi/DrawTools/AngleAnnoBindingHandler.h>
+
+#include <Oriv_DesignGeometryCore/DesignGeometryCreationFeaturePropertyProvider.h>
+#include <Oriv_RoadsApp/RampEndAnglesFeaturePropertySubProvider.h>
+
 #include <RoadsHighwaysUi/DrawTools/GripBindingHandler.h>
 #include <RoadsHighwaysUi/DrawTools/RampGeometry.h>
 
@@ -269,6 +274,8 @@ void RampDrawTool::handleMousePosition(const Vec3d& worldPoint, Qt::KeyboardModi
     RoadEdgeSnap snap;
     const bool snapped = snapToRoadEdge(worldPoint, snap);
     if (isDrawingStarted()) {
+        // The end's angle follows the road edge the pointer is snapped to.
+        endBaselines->endBaseline = snapped ? baselineOf(snap) : nullptr;
         if (const std::optional<Vec3d> q = nextDrawnPoint(worldPoint, snap, snapped))
             m_controller->previewPoint(*q);
         return;
@@ -330,8 +337,39 @@ void RampDrawTool::handleLeftMouseButtonUp(const Vec3d& worldPoint, Qt::Keyboard
     hoverSnap = HoverSnap();
     startDraw();
     initializeController(DesignGeometry::PointData{snap.edgePoint, snap.direction});
-    if (m_controller->firstPointClicked())
+    if (m_controller->firstPointClicked()) {
         edgeSnaps.emplace(world2LocalEditCS_D(snap.edgePoint), snap);
+        endBaselines->startBaseline = baselineOf(snap);
+    }
+}
+
+std::unique_ptr<DesignGeometry::RampEndBaselines::Baseline> RampDrawTool::baselineOf(const RoadEdgeSnap& snap) const
+{
+    const Vec3d q = world2LocalEditCS_D(snap.edgePoint);
+    // A plan direction is the same in the model's and the drawing's frame.
+    return std::make_unique<DesignGeometry::RampEndBaselines::Baseline>(Vec2d(q.x, q.y),
+                                                                       Vec2d(snap.direction.x, snap.direction.y));
+}
+
+std::shared_ptr<DesignGeometry::IFeaturePropertyProvider>
+RampDrawTool::createFeaturePropertyProvider(const std::shared_ptr<DesignGeometry::DrawToolController>& controller) const
+{
+    auto provider = ComponentRoadDrawTool::createFeaturePropertyProvider(controller);
+    auto* creation = dynamic_cast<DesignGeometry::DesignGeometryCreationFeaturePropertyProvider*>(provider.get());
+    if (creation && controller)
+        creation->addSubProvider(std::make_shared<DesignGeometry::RampEndAnglesFeaturePropertySubProvider>(
+            controller->designGeometry(), endBaselines));
+    return provider;
+}
+
+std::shared_ptr<RampDrawTool::CustomBindingHandlers> RampDrawTool::createCustomBindingHandlers() const
+{
+    std::shared_ptr<CustomBindingHandlers> handlers = ComponentRoadDrawTool::createCustomBindingHandlers();
+    if (!handlers)
+        handlers = std::make_shared<CustomBindingHandlers>();
+    (*handlers)[DesignGeometry::RampEndAnglesFeaturePropertySubProvider::_endAngle_Str()].push_back(
+        std::make_shared<DesignGeometry::Anno::AngleAnnoBindingHandler>());
+    return handlers;
 }
 
 std::optional<Vec3d> RampDrawTool::findCenterlineTieInPoint(const RoadEdgeSnap& snap, bool sideFlag) const
@@ -427,6 +465,8 @@ void RampDrawTool::finishDraw()
 void RampDrawTool::teardown()
 {
     edgeSnaps.clear();
+    endBaselines->startBaseline.reset();
+    endBaselines->endBaseline.reset();
     hoverSnap = HoverSnap();
     ComponentRoadDrawTool::teardown();
     uiplatform::service::UITooltipManager::HideCurrentTip();

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <Oriv_RoadsApp/RampEndBaselines.h>
+
 namespace kvon {
 
 class RampDrawTool : public ComponentRoadDrawTool {
@@ -55,6 +57,12 @@ protected:
     std::unique_ptr<DesignGeometryFeaturizerBase> createFeaturizer() const override;
     void handleMousePosition(const Vec3d& worldPoint, Qt::KeyboardModifiers modifiers) override;
     void handleLeftMouseButtonUp(const Vec3d& worldPoint, Qt::KeyboardModifiers modifiers) override;
+    // The creation properties and the angles at which the ramp's ends meet
+    // their road edges.
+    using ComponentRoadDrawTool::createFeaturePropertyProvider;
+    std::shared_ptr<DesignGeometry::IFeaturePropertyProvider>
+    createFeaturePropertyProvider(const std::shared_ptr<DesignGeometry::DrawToolController>& controller) const override;
+    std::shared_ptr<CustomBindingHandlers> createCustomBindingHandlers() const override;
 
 private:
     struct PointLess {
@@ -82,8 +90,12 @@ private:
     double terrainElevation(const Vec3d& local);
     void showWarningTip(const std::wstring& text);
 
+    // The road edge's baseline of a snap, in the drawing's frame.
+    std::unique_ptr<DesignGeometry::RampEndBaselines::Baseline> baselineOf(const RoadEdgeSnap& snap) const;
+
     std::map<Vec3d, RoadEdgeSnap, PointLess> edgeSnaps;
     HoverSnap hoverSnap;
+    std::shared_ptr<DesignGeometry::RampEndBaselines> endBaselines = std::make_shared<DesignGeometry::RampEndBaselines>();
 };
 
 } // namespace kvon

@@ -9,7 +9,13 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
 
+#include <Framework/Services/DrawToolSettings.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Platform/Log.h>
+
 #include <QSettings>
+#include <QString>
 
 namespace kvon {
 
@@ -85,6 +91,11 @@ void RoadDrawToolBase::setup()
         m_controller->setDefaultCurveValues(*m_creationCurve);
         m_controller->setDesignSpeed(m_creationSpeed);
     }
+    if (auto* road = m_controller ? dynamic_cast<RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr) {
+        road->setRoadDesignStandards(m_creationStandards);
+        road->setFunction(m_creationFunction);
+        road->setDefaultDesignSpeed(m_creationDefaultSpeed);
+    }
 }
 
 void RoadDrawToolBase::teardown()
@@ -94,8 +105,56 @@ void RoadDrawToolBase::teardown()
         m_creationCurve = m_controller->defaultCurveValues();
         m_creationSpeed = m_controller->designSpeed();
     }
+    if (auto* road = m_controller ? dynamic_cast<RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr) {
+        m_creationStandards = road->getRoadDesignStandards();
+        if (!road->getFunction(m_creationFunction))
+            m_creationFunction.clear();
+        if (!road->getDefaultDesignSpeed(m_creationDefaultSpeed))
+            m_creationDefaultSpeed = 0.0;
+    }
     DesignGeometryDrawToolBase::teardown();
     writeUseElementBasedLayout(roadDrawToolUserSettings(), elementBasedLayout);
+}
+
+void RoadDrawToolBase::logWendleData() const
+{
+    const wchar_t* const failed = L"Failed to log Wendle data for road creation based on FPS. ";
+    const DrawToolSettings* settings = Settings().get();
+    const auto* road =
+        m_controller ? dynamic_cast<const RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr;
+    if (!road || !settings) {
+        KVON_LOG(Log::Warning, failed);
+        return;
+    }
+    const bool component = settings->componentBased();
+    const std::wstring prefix = component ? L"Pravo.ComponentRoad." : L"Pravo.DesignRoad.";
+    Analytics::Waypoint waypoint(prefix + L"Create", prefix + L"Create.Input");
+    const std::wstring style = DrawStyle();
+    waypoint.addAttribute(prefix + (component ? L"Assembly.Name" : L"Style.Name"), style);
+    const bool elementBased = isElementBasedLayout();
+    if (component) {
+        waypoint.addAttribute(prefix + L"CreateMethod.IsElementBased", elementBased);
+        const QStringList parts = QString::fromStdWString(style).split(QLatin1Char('/'));
+        if (parts.size() >= 2)
+            waypoint.addAttribute(prefix + L"Assembly.IsCustom", parts[1] == QLatin1String("Custom"));
+    }
+    waypoint.addAttribute(prefix + L"DesignStandards", road->getRoadDesignStandards());
+    std::wstring function;
+    if (road->getFunction(function))
+        waypoint.addAttribute(prefix + L"Function", function);
+    double speed = 0.0;
+    if (road->getDefaultDesignSpeed(speed))
+        waypoint.addAttribute(prefix + L"DesignSpeed", speed);
+    const DesignGeometry::DrawToolControllerWendleData& usage = m_controller->wendleData();
+    waypoint.addAttribute(prefix + L"CreationActionCount", usage.getCreationActionCount());
+    if (elementBased) {
+        waypoint.addAttribute(prefix + L"ActionChangeCount", usage.getActionChangeCount());
+        const std::string first = usage.getFirstNewCurveType(isPrepend());
+        waypoint.addAttribute(prefix + L"FirstNewElementType", QString::fromStdString(first).toStdWString());
+    }
+    for (const auto& [name, count] : usage.getPropertyUsageData())
+        waypoint.addAttribute(prefix + name, count);
+    Analytics::WaypointReached(waypoint);
 }
 
 } // namespace kvon

@@ -44,6 +44,9 @@ protected:
     // The style (and, for a component road, the assembly's references) the
     // next committed road takes; nothing without a road featurizer.
     void setFeaturizerOverrideStyle(const std::wstring& style, const Dom& assemblyReferences = Dom());
+    // One usage way point per committed road: style or assembly, layout,
+    // the panel's choices and what the drawing controller counted.
+    void logWendleData() const override;
 
     bool elementBasedLayout = false;
     signals::connections connections;
@@ -52,6 +55,10 @@ private:
     // The panel's curve and speed, carried to the controller of the next road.
     std::optional<DesignGeom::CurveValues> m_creationCurve;
     double m_creationSpeed = 0.0;
+    // The panel's standards, function and speed, carried the same way.
+    std::wstring m_creationStandards;
+    std::wstring m_creationFunction;
+    double m_creationDefaultSpeed = 0.0;
 };
 
 } // namespace kvon

@@ -123,3 +123,72 @@ TEST_F(ComponentRoadDrawToolTest, ARampIsAlwaysLaidOutByElementsAndStartsWithThe
 }
 
 } // namespace
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ViewPoint.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::optional<kvon::Analytics::Waypoint::Value> usageValue(const kvon::Analytics::Waypoint& waypoint,
+                                                           const std::wstring& key)
+{
+    const kvon::Analytics::Waypoint::Value* value = waypoint.attribute(key);
+    return value ? std::optional<kvon::Analytics::Waypoint::Value>(*value) : std::nullopt;
+}
+
+TEST_F(ComponentRoadDrawToolTest, ACommittedRoadLeavesOneUsageRecordOfItsAssemblyAndLayout)
+{
+    using Value = kvon::Analytics::Waypoint::Value;
+    const std::wstring p = L"Pravo.ComponentRoad.";
+    for (const bool elementBased : {false, true}) {
+        SCOPED_TRACE(elementBased);
+        kvon::DrawToolBase* tool = make("Component", "");
+        activate(tool);
+        roadsplugintest::roadToolUseElementBased(tool, elementBased);
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        ASSERT_NE(view, nullptr);
+        const kvon::Vec3d middle(500150, 5500100, 0);
+        view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+        kvon::Analytics::ClearRecorded();
+        for (const kvon::Vec3d& at : {kvon::Vec3d(500100, 5500100, 0), kvon::Vec3d(500150, 5500100, 0),
+                                      kvon::Vec3d(500200, 5500140, 0)}) {
+            const kvon::Vec3d screen = view->GetGC()->world2Screen(at);
+            const QPoint pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
+            QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            tool->OnMousePosition(&move);
+            QMouseEvent press(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            tool->OnMouseButtonDown(&press);
+            QMouseEvent release(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            tool->OnMouseButtonUp(&release);
+        }
+        static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->onEndDraw();
+
+        std::vector<kvon::Analytics::Waypoint> records;
+        for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+            if (w.name() == p + L"Create")
+                records.push_back(w);
+        ASSERT_EQ(records.size(), 1u) << "one record per committed road";
+        const kvon::Analytics::Waypoint& record = records.front();
+        EXPECT_EQ(record.state(), p + L"Create.Input");
+        EXPECT_EQ(usageValue(record, p + L"Assembly.Name"), Value(std::wstring(L"Component/Two Lane Urban")));
+        EXPECT_EQ(usageValue(record, p + L"CreateMethod.IsElementBased"), Value(elementBased));
+        EXPECT_EQ(usageValue(record, p + L"Assembly.IsCustom"), Value(false));
+        EXPECT_TRUE(usageValue(record, p + L"DesignStandards"));
+        const auto actions = usageValue(record, p + L"CreationActionCount");
+        ASSERT_TRUE(actions);
+        EXPECT_GT(std::get<int64_t>(*actions), 0);
+        EXPECT_EQ(usageValue(record, p + L"ActionChangeCount").has_value(), elementBased);
+        EXPECT_EQ(usageValue(record, p + L"FirstNewElementType").has_value(), elementBased);
+        EXPECT_FALSE(usageValue(record, L"Pravo.DesignRoad.Style.Name"));
+        deactivate(tool);
+    }
+}
+
+} // namespace

@@ -24,6 +24,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
@@ -257,8 +258,17 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
     ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
     EXPECT_EQ(selectionColour(), kvon::Color::fromPacked(0x35FF8000u)) << "the tool's selection colour";
 
+    kvon::Analytics::ClearRecorded();
     ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onDeleteComponent"));
     EXPECT_STREQ(doc->UndoMessage(), "Delete component");
+    // One usage record of the edit, naming the road's class.
+    const std::vector<kvon::Analytics::Waypoint> used = kvon::Analytics::RecordedWaypoints();
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].name(), L"Pravo.ComponentRoadEditToolUsed");
+    EXPECT_EQ(used[0].state(), L"Pravo.ComponentRoadEdit_DeleteComponent");
+    ASSERT_NE(used[0].attribute(L"Pravo.AssetType"), nullptr);
+    EXPECT_EQ(*used[0].attribute(L"Pravo.AssetType"), kvon::Analytics::Waypoint::Value(int64_t(definitionClass)));
+    EXPECT_EQ(*used[0].attribute(L"Pravo.Operation"), kvon::Analytics::Waypoint::Value(std::wstring(L"Edit")));
     const auto storedZone = [&] { return readComponents()["Zones"][2]["References"].size(); };
     EXPECT_EQ(storedZone(), 1u);
     doc->UndoSomething();
@@ -486,6 +496,195 @@ TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderA
     settle();
     EXPECT_EQ(currentToolClass(), idle);
     EXPECT_FALSE(panel->isShown());
+}
+
+} // namespace
+
+#include <Framework/Tools/DrawTools/DesignGeometry/ComponentRangeGripBase.h>
+#include <RoadsHighwaysUi/ComponentModel/ComponentRoadPreviewGraphicsGizmo.h>
+
+#include <Oriv_Flarex/Label2D.h>
+
+#include <Oriv_RoadsApp/ComponentModel/IApp.h>
+#include <Oriv_RoadsApp/ComponentModel/IView.h>
+
+namespace {
+
+kvon::ComponentRoadPreviewGraphicsGizmo* previewOf(kvon::Tool* tool)
+{
+    for (kvon::Gizmo* gizmo : tool->AllGizmos())
+        if (auto* preview = dynamic_cast<kvon::ComponentRoadPreviewGraphicsGizmo*>(gizmo); preview && !preview->IsDone())
+            return preview;
+    return nullptr;
+}
+
+std::vector<kvon::ComponentRangeGripBase*> gripsOf(kvon::Tool* tool)
+{
+    std::vector<kvon::ComponentRangeGripBase*> grips;
+    for (kvon::Gizmo* gizmo : tool->AllGizmos())
+        if (auto* grip = dynamic_cast<kvon::ComponentRangeGripBase*>(gizmo); grip && !grip->IsDone())
+            grips.push_back(grip);
+    return grips;
+}
+
+TEST_F(ComponentToolManagerTest, ThePlaceToolPreviewsTheSeamUnderThePointerAndItsGripsSetTheInsertedRange)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
+    kvon::Tool* tool = currentTool();
+    EXPECT_EQ(tool->objectName(), QStringLiteral("DrawTool.Component Road Tool"));
+    qobject_cast<kvon::DrawToolBase*>(tool)->SetDrawStyle(L"ComponentDefinition/Barrier");
+    EXPECT_EQ(previewOf(tool), nullptr) << "no preview before the pointer is over the road";
+
+    QMouseEvent move(QEvent::MouseMove, pixelOf(500150, 5500103), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    tool->OnMousePosition(&move);
+    kvon::ComponentRoadPreviewGraphicsGizmo* preview = previewOf(tool);
+    ASSERT_NE(preview, nullptr);
+    const int hover = preview->shapeOf(L"Hover");
+    ASSERT_GE(hover, 0);
+    EXPECT_TRUE(preview->shapeVisible(hover));
+    const auto shownLabels = [&] {
+        std::vector<std::string> texts;
+        for (const kvon::Label2D* label : app->ActiveDocumentView()->findChildren<kvon::Label2D*>())
+            if (!label->isHidden())
+                texts.push_back(label->text().toStdString());
+        return texts;
+    };
+    const std::vector<std::string> hovered = shownLabels();
+    ASSERT_EQ(hovered.size(), 1u) << "the station under the pointer";
+    EXPECT_NE(hovered[0].find("50"), std::string::npos) << hovered[0];
+    tool->OnMousePosition(&move);
+    EXPECT_EQ(shownLabels().size(), 1u);
+    EXPECT_EQ(previewOf(tool), preview) << "one preview gizmo";
+    EXPECT_EQ(preview->shapeCount(), 1u);
+
+    // Suspended, the tool's gizmos are hidden; resumed, shown again.
+    tool->setSuspended(true);
+    EXPECT_FALSE(preview->IsShown());
+    tool->setSuspended(false);
+    EXPECT_TRUE(preview->IsShown());
+
+    // The click picks the seam over the 92.1-unit zone: two grips at its ends.
+    QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500103), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    tool->OnMouseButtonUp(&up);
+    EXPECT_FALSE(preview->shapeVisible(preview->shapeOf(L"Hover")));
+    EXPECT_GE(preview->shapeOf(L"Selected"), 0);
+    settle();
+    EXPECT_TRUE(shownLabels().empty()) << "the label goes with the hover";
+    std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(tool);
+    ASSERT_EQ(grips.size(), 2u);
+    std::sort(grips.begin(), grips.end(),
+              [](auto* a, auto* b) { return a->initialStation() < b->initialStation(); });
+    EXPECT_NEAR(grips[0]->initialStation(), 7.9, 1e-9);
+    EXPECT_NEAR(grips[1]->initialStation(), 100.0, 1e-9);
+
+    // Typed stations: one past the road's end is refused and the grip stays.
+    EXPECT_TRUE(grips[0]->setToStation(20.0));
+    EXPECT_FALSE(grips[1]->setToStation(160.0));
+    EXPECT_NEAR(grips[1]->location().station, 100.0, 1e-9);
+    EXPECT_TRUE(grips[1]->setToStation(60.0));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    tool->OnKeyDown(&key);
+    const char* step = app->ActiveDocument()->UndoMessage();
+    EXPECT_STREQ(step ? step : "", "Add component");
+    const kvon::Dom zones = readComponents()["Zones"];
+    ASSERT_EQ(zones.size(), 5u) << "cut at 20 and 60";
+    EXPECT_NEAR(zones[3]["Start"].asDouble(), 20.0, 1e-9);
+    EXPECT_NEAR(zones[3]["End"].asDouble(), 60.0, 1e-9);
+    EXPECT_EQ(zones[3]["References"].size(), 3u);
+    EXPECT_EQ(zones[2]["References"].size(), 2u);
+    EXPECT_EQ(zones[4]["References"].size(), 2u);
+}
+
+TEST_F(ComponentToolManagerTest, TheToolsHostServicesFillMessagesStoreOptionsAndKeepOnePreviewGizmo)
+{
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_ReplaceAssembly_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadReplaceAssemblyTool");
+    auto* services = dynamic_cast<kvon::ComponentModel::IApp*>(currentTool());
+    auto* view = dynamic_cast<kvon::ComponentModel::IView*>(currentTool());
+    ASSERT_NE(services, nullptr);
+    ASSERT_NE(view, nullptr);
+
+    struct Message {
+        const wchar_t* key;
+        std::vector<std::wstring> arguments;
+        const wchar_t* text;
+    };
+    const Message messages[] = {
+        {L"COMPONENTROAD_REPLACETOOL_SUCCESS_MSG", {L"0+020", L"0+060"},
+         L"Road assembly was replaced between station 0+020 and 0+060"},
+        {L"COMPONENTROAD_REPLACETOOL_SUCCESS_MSG", {}, L"Road assembly was replaced between station %1 and %2"},
+        // An argument holding a placeholder is not filled again.
+        {L"COMPONENTROAD_REPLACETOOL_SUCCESS_MSG", {L"%2", L"9"}, L"Road assembly was replaced between station %2 and 9"},
+        {L"COMPONENTROAD_SPLITOOL_HOVER_MSG", {},
+         L"To split, either key in a station value and press ENTER, or click at a road station"},
+        {L"COMPONENTROAD_RANGEGRIP_ENDOFROAD_MSG", {}, L"End of road"},
+        {L"COMPONENTROAD_PLACETOOL_SELECT_MSG", {}, L""},
+        {L"NO_SUCH_KEY", {L"x"}, L""},
+    };
+    for (const Message& m : messages)
+        EXPECT_EQ(services->messageText(m.key, m.arguments), m.text) << QString::fromWCharArray(m.key).toStdString();
+
+    // A preview option never stored is written with its default.
+    QSettings settings;
+    settings.remove(QStringLiteral("ComponentModel/PreviewOption_TEST_OPTION"));
+    EXPECT_EQ(services->previewOption(L"TEST_OPTION", 7), 7u);
+    EXPECT_EQ(settings.value(QStringLiteral("ComponentModel/PreviewOption_TEST_OPTION")).toULongLong(), 7u);
+    EXPECT_EQ(services->previewOption(L"TEST_OPTION", 9), 7u);
+    settings.remove(QStringLiteral("ComponentModel/PreviewOption_TEST_OPTION"));
+
+    // Shapes need a live preview gizmo; one is made however often asked.
+    for (int i = 0; i < 3; ++i)
+        view->beginPreviewUpdate();
+    view->setPreviewTriangles(L"Key", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, kvon::Color(), 0.0);
+    EXPECT_EQ(previewOf(currentTool()), nullptr) << "nothing is drawn without a preview gizmo";
+    ASSERT_TRUE(view->initializeGizmos());
+    ASSERT_TRUE(view->initializeGizmos());
+    size_t previews = 0;
+    for (kvon::Gizmo* gizmo : currentTool()->AllGizmos())
+        previews += dynamic_cast<kvon::ComponentRoadPreviewGraphicsGizmo*>(gizmo) ? 1 : 0;
+    EXPECT_EQ(previews, 1u);
+    for (int i = 0; i < 4; ++i)
+        view->endPreviewUpdate();
+    ASSERT_TRUE(view->releaseGizmos());
+    EXPECT_EQ(previewOf(currentTool()), nullptr);
+    ASSERT_TRUE(view->initializeGizmos());
+    EXPECT_NE(previewOf(currentTool()), nullptr) << "a fresh one after the release";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, TheReleaseAfterADoubleClickIsTheDoubleClickNotASecondClick)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
+    qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
+    const QPoint at = pixelOf(500150, 5500103);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    // No seam yet: the double click inserts nothing and its release picks no seam.
+    EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
+    currentTool()->OnMouseButtonUp(&up);
+    EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
+    // A click picks the seam; a double click then inserts once, at its release.
+    currentTool()->OnMouseButtonUp(&up);
+    EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
+    EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 2u) << "not before the release";
+    currentTool()->OnMouseButtonUp(&up);
+    const char* step = app->ActiveDocument()->UndoMessage();
+    EXPECT_STREQ(step ? step : "", "Add component");
+    EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 3u);
 }
 
 } // namespace

@@ -42,6 +42,12 @@ DesignGeometryCreationFeaturePropertyProvider::~DesignGeometryCreationFeaturePro
     m_connection.disconnect();
 }
 
+void DesignGeometryCreationFeaturePropertyProvider::addSubProvider(std::shared_ptr<IFeaturePropertyProvider> provider)
+{
+    if (provider)
+        m_subProviders.push_back(std::move(provider));
+}
+
 std::vector<FeatureProperty> DesignGeometryCreationFeaturePropertyProvider::getFeatureProperties() const
 {
     std::vector<FeatureProperty> out;
@@ -111,6 +117,9 @@ std::vector<FeatureProperty> DesignGeometryCreationFeaturePropertyProvider::getF
     status["Length"] = count < 2 ? 0.0 : h.length();
     status["Points"] = static_cast<std::int64_t>(count);
     out.push_back(dgcfppProperty("StatusLine", "StatusLine", HT_StatusLine, status));
+    for (const auto& sub : m_subProviders)
+        for (FeatureProperty& p : sub->getFeatureProperties())
+            out.push_back(std::move(p));
     return out;
 }
 

@@ -33,9 +33,13 @@ public:
     std::vector<FeatureProperty> getFeatureProperties() const override;
     // The controller's undo of the last click.
     bool undo() override;
+    // A tool's own properties of the drawn geometry, listed after these and
+    // asked again whenever the geometry changes.
+    void addSubProvider(std::shared_ptr<IFeaturePropertyProvider> provider);
 
 private:
     std::weak_ptr<DrawToolController> m_controller;
+    std::vector<std::shared_ptr<IFeaturePropertyProvider>> m_subProviders;
     signals::connection m_connection;
 };
 

@@ -40,4 +40,20 @@ void RoadAlignmentFeaturizer::prepareNewDefinition(CityObject& definition) const
     definition.set(_DesignGeometry(), fdo::Value(stored.ToJson()));
 }
 
+bool RoadAlignmentFeaturizer::getFunction(std::wstring& function) const
+{
+    if (m_function.empty())
+        return false;
+    function = m_function;
+    return true;
+}
+
+bool RoadAlignmentFeaturizer::getDefaultDesignSpeed(double& speed) const
+{
+    if (!(m_designSpeed > 0.0))
+        return false;
+    speed = m_designSpeed;
+    return true;
+}
+
 } // namespace kvon

@@ -26,12 +26,25 @@ public:
     void setAssemblyReferences(const Dom& references) { m_references = references; }
     const Dom& assemblyReferences() const { return m_references; }
 
+    // What the road-creation panel chose for the road, for its usage record.
+    void setRoadDesignStandards(const std::wstring& name) { m_standards = name; }
+    const std::wstring& getRoadDesignStandards() const { return m_standards; }
+    void setFunction(const std::wstring& function) { m_function = function; }
+    // False when no function was chosen.
+    bool getFunction(std::wstring& function) const;
+    void setDefaultDesignSpeed(double speed) { m_designSpeed = speed; }
+    // False when no speed was chosen.
+    bool getDefaultDesignSpeed(double& speed) const;
+
 protected:
     void prepareNewDefinition(CityObject& definition) const override;
 
 private:
     std::wstring m_overrideStyle;
     Dom m_references;
+    std::wstring m_standards;
+    std::wstring m_function;
+    double m_designSpeed = 0.0;
 };
 
 } // namespace kvon

@@ -15,6 +15,7 @@
 
 #include <Oriv_Data/DiffStat.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace componentroadtest {
@@ -242,6 +243,92 @@ TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedA
     EXPECT_EQ(describe(host.saved[L"Main Street"]), kUrban);
     EXPECT_EQ(host.saved[L"Main Street"][0]["id"].asInt(), 0);
     EXPECT_EQ(db->UndoMessage(), "Delete decoration");
+}
+
+} // namespace componentroadtest
+
+namespace componentroadtest {
+
+TEST_F(ControllersOnAModelFile, ThePlaceToolPreviewsTheSeamAndItsGripsSetTheInsertedRange)
+{
+    using Place = cm::ComponentRoadPlaceToolController;
+    Place place(&host, &host, &host);
+    place.setDrawStyle(L"ComponentDefinition/Barrier");
+    ASSERT_TRUE(place.initializeFromActiveRoadModel());
+    EXPECT_EQ(place.seamAt(50.0, -2.0), 3u) << "outer edge of the left side";
+    EXPECT_EQ(place.seamAt(50.0, 2.0), 6u) << "outer edge of the right side";
+
+    // Hovering draws a band over the zone at the pointer's offset, once per bracket.
+    place.onFreeMousePosition(50.0, -2.0);
+    ASSERT_EQ(host.preview.count(Place::HoverPreview), 1u);
+    EXPECT_TRUE(host.preview[Place::HoverPreview].visible);
+    EXPECT_EQ(host.depth, 0);
+    EXPECT_EQ(host.redraws, 1);
+    ASSERT_FALSE(host.lastTriangles.empty());
+    float lowest = 1e9f, highest = -1e9f;
+    for (const kvon::Vec3f& p : host.lastTriangles) {
+        lowest = std::min(lowest, p.x);
+        highest = std::max(highest, p.x);
+        EXPECT_NEAR(p.y, 2.0, 0.31) << "left of the centreline";
+    }
+    EXPECT_FLOAT_EQ(lowest, 0.0f);
+    EXPECT_FLOAT_EQ(highest, 100.0f);
+    EXPECT_EQ(host.label, std::optional<double>(50.0)) << "the station under the pointer";
+    place.onFreeMousePosition(120.0, -2.0);
+    EXPECT_FALSE(host.label) << "off the road";
+    EXPECT_FALSE(host.preview[Place::HoverPreview].visible);
+    place.onFreeMousePosition(50.0, -2.0);
+
+    // Picking the seam swaps the hover for the selected range and asks for the grips.
+    const int setUps = host.gizmoSetUps;
+    place.onSelectComponentSeam(place.seamAt(50.0, -2.0), 50.0, -2.0);
+    EXPECT_FALSE(host.preview[Place::HoverPreview].visible);
+    ASSERT_EQ(host.preview.count(Place::SelectedPreview), 1u);
+    EXPECT_GT(host.gizmoSetUps, setUps);
+    place.onFreeMousePosition(10.0, 3.0);
+    EXPECT_FALSE(host.preview[Place::HoverPreview].visible) << "no hover once a seam is picked";
+
+    // Grip corrections: inside the road, never past the other grip.
+    struct Grip {
+        int id;
+        double wanted;
+        double corrected;
+        bool allowed;
+    };
+    const Grip corrections[] = {{Place::StartGrip, -5.0, 0.0, false},
+                                {Place::StartGrip, 30.0, 30.0, true},
+                                {Place::EndGrip, 150.0, 100.0, false},
+                                {Place::EndGrip, 60.0, 60.0, true}};
+    for (const Grip& g : corrections) {
+        double station = g.wanted;
+        EXPECT_EQ(place.getCorrectedStation(g.id, station), g.allowed) << g.id << " " << g.wanted;
+        EXPECT_DOUBLE_EQ(station, g.corrected);
+    }
+    EXPECT_TRUE(place.lockCorrectedStation(Place::EndGrip, 60.0));
+    EXPECT_TRUE(place.lockCorrectedStation(Place::StartGrip, 70.0)) << "moved back before the end";
+    double start = 0.0, end = 0.0;
+    ASSERT_TRUE(place.getStartEndGripPoint(start, end));
+    EXPECT_NEAR(start, 60.0 - cm::ComponentRoadModel::MinimumLength, 1e-9);
+    EXPECT_TRUE(place.lockCorrectedStation(Place::StartGrip, 20.0));
+    ASSERT_TRUE(place.getStartEndGripPoint(start, end));
+    EXPECT_DOUBLE_EQ(start, 20.0);
+    EXPECT_DOUBLE_EQ(end, 60.0);
+    EXPECT_DOUBLE_EQ(place.lengthFor(Place::EndGrip, 70.0), 50.0);
+    EXPECT_DOUBLE_EQ(place.stationForLength(Place::StartGrip, 10.0), 50.0);
+    const auto targets = place.alignTargets(Place::EndGrip);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0], std::make_pair(std::wstring(L"<COMPONENTROAD_RANGEGRIP_STARTOFROAD_MSG>"), 0.0));
+    EXPECT_EQ(targets[1], std::make_pair(std::wstring(L"<COMPONENTROAD_RANGEGRIP_ENDOFROAD_MSG>"), 100.0));
+
+    // The insert runs over the grips' range.
+    uint64_t inserted = 0;
+    ASSERT_TRUE(place.onAddComponentBySelectedRange(L"Add component", inserted));
+    const cm::ComponentRoadModel road = stored();
+    EXPECT_EQ(road.zones().size(), 3u);
+    EXPECT_EQ(describe(road.sectionAt(10.0)), kUrban);
+    EXPECT_EQ(describe(road.sectionAt(40.0)), "Lane<,Curb & Gutter<,Sidewalk<,Barrier<,Lane>,Curb & Gutter>,Sidewalk>");
+    EXPECT_EQ(describe(road.sectionAt(80.0)), kUrban);
+    EXPECT_EQ(host.preview.count(Place::SelectedPreview), 0u) << "the range preview goes with the insert";
 }
 
 } // namespace componentroadtest

@@ -26,6 +26,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,77 @@ public:
         return true;
     }
 
+    // The preview as a view would hold it: shapes by key with their
+    // triangle count and visibility; a redraw counted per bracket end.
+    struct PreviewShape {
+        size_t points = 0;
+        bool visible = true;
+    };
+    void beginPreviewUpdate() override { ++depth; }
+    void endPreviewUpdate() override
+    {
+        if (--depth <= 0) {
+            depth = 0;
+            ++redraws;
+        }
+    }
+    void setPreviewTriangles(const std::wstring& key, const std::vector<kvon::Vec3f>& points, const kvon::Color&,
+                             double) override
+    {
+        preview[key] = {points.size(), true};
+        lastTriangles = points;
+    }
+    void setPreviewCylinder(const std::wstring& key, const kvon::Vec3f&, const kvon::Vec3f&, const kvon::Vec2f&,
+                            const kvon::Color&, double) override
+    {
+        preview[key] = {1, true};
+    }
+    void removePreviewShape(const std::wstring& key) override { preview.erase(key); }
+    void showPreviewShape(const std::wstring& key) override
+    {
+        if (preview.count(key))
+            preview[key].visible = true;
+    }
+    void hidePreviewShape(const std::wstring& key) override
+    {
+        if (preview.count(key))
+            preview[key].visible = false;
+    }
+    void showStationLabel(const kvon::Vec3d&, double station) override { label = station; }
+    void hideStationLabel() override { label.reset(); }
+    bool initializeGizmos() override
+    {
+        ++gizmoSetUps;
+        return true;
+    }
+    bool releaseGizmos() override { return true; }
+    // The road runs east from the origin: right of it is south.
+    bool roadPointAt(double station, double offset, kvon::Vec3d& local) const override
+    {
+        if (station < 0.0 || station > 100.0)
+            return false;
+        local = kvon::Vec3d(station, -offset, 0.0);
+        return true;
+    }
+    uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) override
+    {
+        return options.emplace(name, defaultValue).first->second;
+    }
+    std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>&) const override
+    {
+        return L"<" + key + L">";
+    }
+    std::wstring formatStation(double station) const override { return std::to_wstring(int(station)); }
+
     kvon::Database* db = nullptr;
     int64_t road = -1;
+    int depth = 0;
+    int redraws = 0;
+    int gizmoSetUps = 0;
+    std::optional<double> label;
+    std::map<std::wstring, PreviewShape> preview;
+    std::vector<kvon::Vec3f> lastTriangles;
+    std::map<std::wstring, uint64_t> options;
     std::vector<std::pair<TipKind, std::wstring>> tips;
     std::map<std::wstring, kvon::Dom> saved;
 };

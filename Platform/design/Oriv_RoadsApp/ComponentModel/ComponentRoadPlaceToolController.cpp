@@ -1,14 +1,40 @@
 #include "ComponentRoadPlaceToolController.h"
 
+#include "IApp.h"
+#include "IView.h"
+
 #include <Oriv_Json/Dom.h>
 
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon::ComponentModel {
 
-bool ComponentRoadPlaceToolController::onSelectComponentSeam(size_t seam, double station)
+const wchar_t* const ComponentRoadPlaceToolController::HoverPreview = L"Hover";
+const wchar_t* const ComponentRoadPlaceToolController::SelectedPreview = L"Selected";
+
+namespace {
+
+constexpr uint32_t HoverColour = 0xC000A5FFu;    // orange, a little clear
+constexpr uint32_t SelectedColour = 0xE0FF8000u; // the tools' selection blue
+constexpr double BandWidth = 0.6;
+constexpr double BandStep = 2.0;
+constexpr int MaxBandSteps = 500;
+
+} // namespace
+
+size_t ComponentRoadPlaceToolController::seamAt(double station, double offset) const
+{
+    const Dom section = model().sectionAt(station);
+    size_t left = 0;
+    for (const Dom& reference : section.array())
+        left += reference["side"].asString() == "left" ? 1 : 0;
+    return offset < 0 ? left : section.size();
+}
+
+bool ComponentRoadPlaceToolController::onSelectComponentSeam(size_t seam, double station, double offset)
 {
     if (!hasRoad() && !initializeFromActiveRoadModel())
         return false;
@@ -17,7 +43,14 @@ bool ComponentRoadPlaceToolController::onSelectComponentSeam(size_t seam, double
             m_seam = std::min(seam, zone.references.size());
             m_start = zone.start;
             m_end = zone.end;
+            m_offset = offset;
             m_seamSelected = true;
+            if (m_view) {
+                m_view->hidePreviewShape(HoverPreview);
+                m_view->hideStationLabel();
+                m_view->initializeGizmos();
+            }
+            drawSelected();
             return false; // the user sets the range next
         }
     return false;
@@ -36,6 +69,7 @@ void ComponentRoadPlaceToolController::setRange(double start, double end)
 {
     m_start = std::min(start, end);
     m_end = std::max(start, end);
+    drawSelected();
 }
 
 bool ComponentRoadPlaceToolController::onAddComponentBySelectedRange(const std::wstring& undoText, uint64_t& inserted)
@@ -59,8 +93,144 @@ bool ComponentRoadPlaceToolController::onAddComponentBySelectedRange(const std::
     if (done) {
         inserted = static_cast<uint64_t>(id);
         m_seamSelected = false;
+        if (m_view)
+            m_view->removePreviewShape(SelectedPreview);
     }
     return done;
+}
+
+void ComponentRoadPlaceToolController::drawBand(const wchar_t* key, double start, double end, double offset,
+                                                uint32_t colour)
+{
+    if (!m_view || end <= start)
+        return;
+    const int steps = std::clamp(int(std::ceil((end - start) / BandStep)), 1, MaxBandSteps);
+    std::vector<Vec3f> triangles;
+    triangles.reserve(size_t(steps) * 6);
+    Vec3d inner0, outer0;
+    const auto edges = [&](double station, Vec3d& inner, Vec3d& outer) {
+        return m_view->roadPointAt(station, offset - BandWidth / 2, inner)
+               && m_view->roadPointAt(station, offset + BandWidth / 2, outer);
+    };
+    if (!edges(start, inner0, outer0))
+        return;
+    for (int i = 1; i <= steps; ++i) {
+        Vec3d inner1, outer1;
+        if (!edges(start + (end - start) * i / steps, inner1, outer1))
+            return;
+        const auto f = [](const Vec3d& p) { return Vec3f(float(p.x), float(p.y), float(p.z)); };
+        for (const Vec3d* p : {&inner0, &outer0, &outer1, &inner0, &outer1, &inner1})
+            triangles.push_back(f(*p));
+        inner0 = inner1;
+        outer0 = outer1;
+    }
+    m_view->setPreviewTriangles(key, triangles, Color::fromPacked(colour), 0.05);
+    m_view->showPreviewShape(key);
+}
+
+void ComponentRoadPlaceToolController::drawSelected()
+{
+    if (!m_seamSelected || !m_view)
+        return;
+    m_view->beginPreviewUpdate();
+    drawBand(SelectedPreview, m_start, m_end, m_offset, SelectedColour);
+    m_view->endPreviewUpdate();
+}
+
+void ComponentRoadPlaceToolController::onFreeMousePosition(double station, double offset)
+{
+    if (m_seamSelected || !m_view || (!hasRoad() && !initializeFromActiveRoadModel()))
+        return;
+    // The preview gizmo comes with the first hover.
+    m_view->initializeGizmos();
+    for (const ComponentZone& zone : model().zones())
+        if (station >= zone.start && station <= zone.end) {
+            m_view->beginPreviewUpdate();
+            drawBand(HoverPreview, zone.start, zone.end, offset, HoverColour);
+            m_view->endPreviewUpdate();
+            Vec3d at;
+            if (m_view->roadPointAt(station, offset, at))
+                m_view->showStationLabel(at, station);
+            return;
+        }
+    m_view->hidePreviewShape(HoverPreview);
+    m_view->hideStationLabel();
+}
+
+void ComponentRoadPlaceToolController::initializePlaygroundGraphics()
+{
+    drawSelected();
+}
+
+void ComponentRoadPlaceToolController::uninitializePlaygroundGraphics()
+{
+    if (!m_view)
+        return;
+    m_view->removePreviewShape(HoverPreview);
+    m_view->removePreviewShape(SelectedPreview);
+    m_view->hideStationLabel();
+}
+
+void ComponentRoadPlaceToolController::onExitTool()
+{
+    uninitializePlaygroundGraphics();
+    RoadSubSelectionController::onExitTool();
+}
+
+bool ComponentRoadPlaceToolController::getCorrectedStation(int gizmoId, double& station) const
+{
+    const double wanted = station;
+    double lower = model().roadStart(), upper = model().roadEnd();
+    if (gizmoId == StartGrip)
+        upper = m_end - ComponentRoadModel::MinimumLength;
+    else if (gizmoId == EndGrip)
+        lower = m_start + ComponentRoadModel::MinimumLength;
+    else
+        return false;
+    station = std::clamp(wanted, lower, std::max(lower, upper));
+    return station == wanted;
+}
+
+bool ComponentRoadPlaceToolController::trackStation(int gizmoId, double station)
+{
+    if (!m_seamSelected)
+        return false;
+    getCorrectedStation(gizmoId, station);
+    if (m_view) {
+        m_view->beginPreviewUpdate();
+        drawBand(SelectedPreview, gizmoId == StartGrip ? station : m_start, gizmoId == EndGrip ? station : m_end,
+                 m_offset, SelectedColour);
+        m_view->endPreviewUpdate();
+    }
+    return true;
+}
+
+bool ComponentRoadPlaceToolController::lockCorrectedStation(int gizmoId, double station)
+{
+    if (!m_seamSelected || (gizmoId != StartGrip && gizmoId != EndGrip))
+        return false;
+    getCorrectedStation(gizmoId, station);
+    (gizmoId == StartGrip ? m_start : m_end) = station;
+    drawSelected();
+    return true;
+}
+
+double ComponentRoadPlaceToolController::lengthFor(int gizmoId, double station) const
+{
+    return gizmoId == StartGrip ? m_end - station : station - m_start;
+}
+
+double ComponentRoadPlaceToolController::stationForLength(int gizmoId, double length) const
+{
+    return gizmoId == StartGrip ? m_end - length : m_start + length;
+}
+
+std::vector<std::pair<std::wstring, double>> ComponentRoadPlaceToolController::alignTargets(int) const
+{
+    if (!m_app)
+        return {};
+    return {{m_app->messageText(L"COMPONENTROAD_RANGEGRIP_STARTOFROAD_MSG", {}), model().roadStart()},
+            {m_app->messageText(L"COMPONENTROAD_RANGEGRIP_ENDOFROAD_MSG", {}), model().roadEnd()}};
 }
 
 } // namespace kvon::ComponentModel

@@ -1,9 +1,11 @@
 #pragma once
 
 // What a component-road controller needs of the application: the styles
-// library. Implemented by the tool that owns it.
+// library, its settings and its texts. Implemented by the tool that owns it.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kvon {
 class Dom;
@@ -20,6 +22,14 @@ public:
     virtual std::wstring roadAssemblyStyle() const = 0;
     // Adds an assembly style of that name to the model's styles.
     virtual bool saveAssemblyStyle(const std::wstring& name, const Dom& references) = 0;
+
+    // The preview option of that name; the default is stored when absent.
+    virtual uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) = 0;
+    // The translated text of a message key with %1.. filled from the
+    // arguments; empty for an unknown key.
+    virtual std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const = 0;
+    // The station as the user reads it (display units).
+    virtual std::wstring formatStation(double station) const = 0;
 };
 
 } // namespace kvon::ComponentModel

@@ -1,9 +1,13 @@
 #pragma once
 
-// How a component-road controller speaks to the user; implemented by the
-// tool that owns it.
+// How a component-road controller speaks to the user and draws into the
+// view; implemented by the tool that owns it.
+
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/Vec.h>
 
 #include <string>
+#include <vector>
 
 namespace kvon::ComponentModel {
 
@@ -13,6 +17,31 @@ public:
     virtual ~IView();
     // A bottom-screen tip.
     virtual void showTip(TipKind kind, const std::wstring& text) = 0;
+
+    // Preview shapes under a key, in the tool's local edit coordinates; a
+    // key set again replaces its shape. Changes inside a begin/end bracket
+    // are redrawn once, at the outermost end.
+    virtual void beginPreviewUpdate() = 0;
+    virtual void endPreviewUpdate() = 0;
+    virtual void setPreviewTriangles(const std::wstring& key, const std::vector<Vec3f>& points, const Color& color,
+                                     double verticalOffset) = 0;
+    // `size`: diameter and length, centred on `centre` along `direction`.
+    virtual void setPreviewCylinder(const std::wstring& key, const Vec3f& centre, const Vec3f& direction,
+                                    const Vec2f& size, const Color& color, double verticalOffset) = 0;
+    virtual void removePreviewShape(const std::wstring& key) = 0;
+    virtual void showPreviewShape(const std::wstring& key) = 0;
+    virtual void hidePreviewShape(const std::wstring& key) = 0;
+
+    // The station beside a point in local edit coordinates, over the view.
+    virtual void showStationLabel(const Vec3d& local, double station) = 0;
+    virtual void hideStationLabel() = 0;
+
+    // The tool's gizmos: its preview and the grips of its state.
+    virtual bool initializeGizmos() = 0;
+    virtual bool releaseGizmos() = 0;
+    // The point of the active road at the station and offset (positive to
+    // the right) in local edit coordinates; false off the road.
+    virtual bool roadPointAt(double station, double offset, Vec3d& local) const = 0;
 };
 
 } // namespace kvon::ComponentModel

@@ -51,6 +51,12 @@ void RoadSubSelectionController::onExitTool()
     m_selected = 0;
 }
 
+void RoadSubSelectionController::onFreeMousePosition(double, double) {}
+
+void RoadSubSelectionController::initializePlaygroundGraphics() {}
+
+void RoadSubSelectionController::uninitializePlaygroundGraphics() {}
+
 void RoadSubSelectionController::fail(const std::wstring& why)
 {
     if (m_view)

@@ -34,6 +34,12 @@ public:
     virtual void onUndoComplete();
     virtual void onRedoComplete();
     virtual void onExitTool();
+    // The pointer rests over the road at the station and offset (positive
+    // to the right), no button pressed.
+    virtual void onFreeMousePosition(double station, double offset);
+    // The tool made its gizmos afresh: the preview is drawn again.
+    virtual void initializePlaygroundGraphics();
+    virtual void uninitializePlaygroundGraphics();
 
     const std::wstring& drawStyle() const { return m_drawStyle; }
     void setDrawStyle(const std::wstring& style) { m_drawStyle = style; }

@@ -1,5 +1,7 @@
 #include "RoadCreationViewModel.h"
 
+#include "../RoadAlignmentFeaturizer.h"
+
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
 
@@ -211,6 +213,12 @@ void RoadCreationViewModel::pushCurveValues()
         values.spiralLength1 = values.spiralLength2 = spiral;
     c->setDefaultCurveValues(values);
     c->setDesignSpeed(getPropertyValue(DesignSpeed).asDouble());
+    // The road's usage record names what was chosen here.
+    if (auto* road = dynamic_cast<RoadAlignmentFeaturizer*>(c->featurizer())) {
+        road->setRoadDesignStandards(QString::fromStdString(getPropertyValue(DesignStandards).asString()).toStdWString());
+        road->setFunction(QString::fromStdString(getPropertyValue(RoadFunction).asString()).toStdWString());
+        road->setDefaultDesignSpeed(getPropertyValue(DesignSpeed).asDouble());
+    }
 }
 
 void RoadCreationViewModel::refreshEmptyRoad()
