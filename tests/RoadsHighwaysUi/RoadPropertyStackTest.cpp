@@ -19,6 +19,7 @@
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
