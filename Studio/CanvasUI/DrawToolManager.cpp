@@ -2,6 +2,7 @@
 
 #include <Studio/CanvasUI/HUDGizmo.h>
 #include <Studio/CanvasUI/UtilityBar.h>
+#include <Studio/ContentUI/DrainageUICatalogContentManager.h>
 #include <Studio/StudioFeature.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
@@ -28,6 +29,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_MarrowUI/StyleModel.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Files/File.h>
@@ -206,8 +208,17 @@ DrawToolManager::DrawToolManager(StudioView* view)
 {
     if (ToolManager* tools = m_view ? m_view->GetToolManager() : nullptr)
         connect(tools, &ToolManager::ActiveToolHasChanged, this, &DrawToolManager::OnActiveToolChanged);
-    // The styles offer no change notifications yet: the style slots are
-    // ready for them and callable directly.
+    if (KvonDocument* doc = m_view ? m_view->Document() : nullptr) {
+        const std::shared_ptr<StyleModel> styles = doc->GetStylesWrapper().getStyleModel();
+        connect(styles.get(), &StyleModel::styleAdded, this, &DrawToolManager::OnStyleAdded);
+        connect(styles.get(), &StyleModel::styleChanged, this, &DrawToolManager::OnStyleChanged);
+        connect(styles.get(), &StyleModel::styleDeleted, this, &DrawToolManager::OnStyleDeleted);
+        connect(styles.get(), &StyleModel::styleRenamed, this, &DrawToolManager::OnStyleRenamed);
+        connect(styles.get(), &StyleModel::catalogAdded, this, &DrawToolManager::OnCatalogAdded);
+        connect(styles.get(), &StyleModel::catalogDeleted, this, &DrawToolManager::OnCatalogDeleted);
+        connect(styles.get(), &StyleModel::catalogRenamed, this, &DrawToolManager::OnCatalogRenamed);
+        connect(styles.get(), &StyleModel::collectionRefreshed, this, &DrawToolManager::OnCollectionRefreshed);
+    }
     if (KvonModel* model = m_view ? m_view->Model() : nullptr)
         connect(model, &KvonModel::TessalyModeChanged, this, &DrawToolManager::OnTessalyModeChanged);
 
@@ -816,6 +827,8 @@ void DrawToolManager::OnCatalogRenamed(const QString& oldName, const QString& ne
 void DrawToolManager::OnCollectionRefreshed()
 {
     loadStylesToContentBrowser();
+    if (DrainageUICatalogContentManager* drainage = m_view ? m_view->DrainageCatalogContentMan() : nullptr)
+        drainage->InitCatalogContent(m_view);
 }
 
 void DrawToolManager::OnTessalyModeChanged(bool enabled)

@@ -61,10 +61,10 @@ protected Q_SLOTS:
     void OnStyleAdded(const QString& styleId);
     void OnStyleChanged(const QString& styleId);
     void OnStyleDeleted(const QString& styleId);
-    void OnStyleRenamed(const QString& newId, const QString& oldId);
+    void OnStyleRenamed(const QString& oldId, const QString& newId);
     void OnCatalogAdded(const QString& catalogId);
     void OnCatalogDeleted(const QString& catalogId);
-    void OnCatalogRenamed(const QString& newId, const QString& oldId);
+    void OnCatalogRenamed(const QString& oldId, const QString& newId);
     void OnCollectionRefreshed();
 
 private:
