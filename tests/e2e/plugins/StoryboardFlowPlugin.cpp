@@ -175,8 +175,8 @@ bool storyPropertiesStored()
 
 // ---- the storyboard
 
-// Three points 100 m apart in the middle of the model, as longitude and
-// latitude, with a name and an order field.
+// Three points 100 m apart south of the model's middle, as longitude and
+// latitude, with a name, an order field and a height.
 QString storyWritePoints()
 {
     kvon::KvonDocument* doc = storyDocument();
@@ -193,24 +193,36 @@ QString storyWritePoints()
     if (!ds)
         return QString();
     OGRLayerH layer = GDALDatasetCreateLayer(ds, "points", nullptr, wkbPoint, nullptr);
-    for (const auto& [field, type] : {std::make_pair("Name", OFTString), std::make_pair("Ord", OFTInteger)}) {
+    for (const auto& [field, type] :
+         {std::make_pair("Name", OFTString), std::make_pair("Ord", OFTInteger), std::make_pair("H", OFTReal)}) {
         OGRFieldDefnH defn = OGR_Fld_Create(field, type);
-        OGR_L_CreateField(layer, defn, TRUE);
+        const OGRErr made = OGR_L_CreateField(layer, defn, TRUE);
         OGR_Fld_Destroy(defn);
+        if (made != OGRERR_NONE) {
+            GDALClose(ds);
+            return QString();
+        }
     }
     const double cx = (extent.min.x + extent.max.x) / 2, cy = (extent.min.y + extent.max.y) / 2;
+    const kvon::BBox3d terrain = oriv::e2e::activeView()->getCityTerrainExtents();
+    const double above = (terrain.isValid() ? terrain.max.z : 0.0) + 150.0;
     for (int i = 0; i < 3; ++i) {
-        double x = cx - 100.0 + 100.0 * i, y = cy - 150.0, z = 0.0;
+        double x = cx - 100.0 + 100.0 * i, y = cy - 250.0, z = 0.0;
         if (!toLL->TransformPoints(&x, &y, &z, 1))
             return QString();
         OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
         OGR_F_SetFieldString(feature, 0, QStringLiteral("P%1").arg(i + 1).toUtf8().constData());
         OGR_F_SetFieldInteger(feature, 1, i + 1);
+        OGR_F_SetFieldDouble(feature, 2, above); // the camera's height, over the highest ground
         OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
         OGR_G_SetPoint_2D(point, 0, x, y);
         OGR_F_SetGeometryDirectly(feature, point);
-        OGR_L_CreateFeature(layer, feature);
+        const OGRErr written = OGR_L_CreateFeature(layer, feature);
         OGR_F_Destroy(feature);
+        if (written != OGRERR_NONE) {
+            GDALClose(ds);
+            return QString();
+        }
     }
     GDALClose(ds);
     return path;
@@ -236,6 +248,8 @@ bool storyAnswerImport(const QString& file)
                 name->setEditText(QStringLiteral("Name"));
             if (auto* order = modal->findChild<QComboBox*>(QStringLiteral("exprEditOrderIndex")))
                 order->setEditText(QStringLiteral("Ord"));
+            if (auto* height = modal->findChild<QComboBox*>(QStringLiteral("exprEditHeight")))
+                height->setEditText(QStringLiteral("H"));
             buttons->button(QDialogButtonBox::Ok)->click();
         }
         return false;
@@ -360,6 +374,17 @@ bool storyCheckPlay()
         keys.push_back(key);
     }
     flow.note(QStringLiteral("value play%1-keyframes %2").arg(phase).arg(keys.size()));
+    if (!keys.empty()) {
+        const kvon::TimelineCamera& first = keys.front().camera;
+        flow.note(QStringLiteral("value play%1-first-key %2 %3 %4 to %5 %6 %7")
+                      .arg(phase)
+                      .arg(first.eye.x, 0, 'f', 1)
+                      .arg(first.eye.y, 0, 'f', 1)
+                      .arg(first.eye.z, 0, 'f', 1)
+                      .arg(first.target.x, 0, 'f', 1)
+                      .arg(first.target.y, 0, 'f', 1)
+                      .arg(first.target.z, 0, 'f', 1));
+    }
     flow.note(QStringLiteral("value play%1-frames %2").arg(phase).arg(frames.times.size()));
     // The frame nearest 1 s against the path's point at that frame's time.
     size_t nearest = frames.times.size();
