@@ -2,7 +2,6 @@
 
 #include "CameraPathAnimation.h"
 #include "DocumentAdapter.h"
-#include "KeyframeModel.h"
 #include "OrbitAnimation.h"
 #include "TimelineModel.h"
 #include "ViewAdapter.h"
@@ -455,18 +454,7 @@ void TimelineModelQt::render(double, TimelineFrame& frame)
     const double since = time - playing->getStartTime();
     TimelineCamera camera;
     if (auto* path = dynamic_cast<CameraPathAnimation*>(playing)) {
-        std::vector<CameraPathKey> keys;
-        for (const TimelineID& id : path->getKeyframeIds()) {
-            const KeyframeModel* keyframe = path->getKeyframe(id);
-            CameraPathKey key;
-            key.camera = keyframe->getView().camera;
-            key.duration = keyframe->getDuration();
-            key.hold = keyframe->getWaitingTime();
-            key.speed = keyframe->getSpeed();
-            key.speedSetsDuration = keyframe->getSpeedControl() == 1;
-            keys.push_back(key);
-        }
-        if (!m_cameraPath || !m_cameraPath(keys, since, camera))
+        if (!m_cameraPath || !m_cameraPath(path->getPathKeys(), since, camera))
             return;
     } else if (auto* orbit = dynamic_cast<OrbitAnimation*>(playing)) {
         const double duration = orbit->getDuration();

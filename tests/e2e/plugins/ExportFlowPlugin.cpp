@@ -75,14 +75,9 @@ kvon::ModelExportDialog* exportDialog()
     return qobject_cast<kvon::ModelExportDialog*>(QApplication::activeModalWidget());
 }
 
-// Opens the dialog from the event loop: its exec() must not run inside a step.
 bool exportOpen()
 {
-    QAction* action = oriv::e2e::action("action_Project_ExportMovra");
-    if (!action || !action->isEnabled() || QApplication::activeModalWidget())
-        return false;
-    QTimer::singleShot(0, action, [action] { action->trigger(); });
-    return true;
+    return oriv::e2e::triggerFromLoop("action_Project_ExportMovra");
 }
 
 void exportPressOk(kvon::ModelExportDialog* dialog)

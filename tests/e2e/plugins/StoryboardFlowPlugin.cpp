@@ -20,7 +20,6 @@
 #include <Framework/TimelineCameraPath.h>
 #include <Framework/Widgets/CSPicker/CSLineEdit.h>
 #include <Oriv_Chronell/CameraPathAnimation.h>
-#include <Oriv_Chronell/KeyframeModel.h>
 #include <Oriv_Chronell/OrbitAnimation.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Data/Database.h>
@@ -94,17 +93,6 @@ kvon::ChronellWidget* storyDock()
     kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
     auto* dock = window ? window->findChild<kvon::StudioDockWidget*>(QStringLiteral("StoryboardDock")) : nullptr;
     return dock ? qobject_cast<kvon::ChronellWidget*>(dock->widgetInScrollArea()) : nullptr;
-}
-
-// Opens a window command from the event loop: its dialog's exec() must not
-// run inside a step.
-bool storyTrigger(const char* name)
-{
-    QAction* action = oriv::e2e::action(name);
-    if (!action || !action->isEnabled() || QApplication::activeModalWidget())
-        return false;
-    QTimer::singleShot(0, action, [action] { action->trigger(); });
-    return true;
 }
 
 // ---- Model Properties
@@ -312,6 +300,17 @@ StoryShots& storyShots()
     return shots;
 }
 
+// The storyboard dock shown through its window command.
+bool storyShowDock()
+{
+    QAction* action = oriv::e2e::action("action_Window_Chronell");
+    if (!action || !action->isEnabled())
+        return false;
+    if (!action->isChecked())
+        action->trigger();
+    return storyDock() != nullptr;
+}
+
 bool storyPlay()
 {
     kvon::ChronellWidget* dock = storyDock();
@@ -362,17 +361,7 @@ bool storyCheckPlay()
     kvon::CameraPathAnimation* path = storyPath();
     if (!path)
         return storyFail(QStringLiteral("no camera path in the storyboard"));
-    std::vector<kvon::CameraPathKey> keys;
-    for (const kvon::TimelineID& id : path->getKeyframeIds()) {
-        const kvon::KeyframeModel* keyframe = path->getKeyframe(id);
-        kvon::CameraPathKey key;
-        key.camera = keyframe->getView().camera;
-        key.duration = keyframe->getDuration();
-        key.hold = keyframe->getWaitingTime();
-        key.speed = keyframe->getSpeed();
-        key.speedSetsDuration = keyframe->getSpeedControl() == 1;
-        keys.push_back(key);
-    }
+    const std::vector<kvon::CameraPathKey> keys = path->getPathKeys();
     flow.note(QStringLiteral("value play%1-keyframes %2").arg(phase).arg(keys.size()));
     if (!keys.empty()) {
         const kvon::TimelineCamera& first = keys.front().camera;
@@ -425,17 +414,10 @@ std::vector<Step> storyFirstRun()
     std::vector<Step> steps;
     steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [] { return storySettled()(); }});
-    steps.push_back({QStringLiteral("action_Project_Properties"), [] { return storyTrigger("action_Project_Properties"); }});
+    steps.push_back({QStringLiteral("action_Project_Properties"), [] { return oriv::e2e::triggerFromLoop("action_Project_Properties"); }});
     steps.push_back({QStringLiteral("edit properties"), &storyEditProperties});
     steps.push_back({QStringLiteral("properties stored"), &storyPropertiesStored});
-    steps.push_back({QStringLiteral("action_Window_Chronell"), [] {
-                         QAction* action = oriv::e2e::action("action_Window_Chronell");
-                         if (!action || !action->isEnabled())
-                             return false;
-                         if (!action->isChecked())
-                             action->trigger();
-                         return storyDock() != nullptr;
-                     }});
+    steps.push_back({QStringLiteral("action_Window_Chronell"), &storyShowDock});
     steps.push_back({QStringLiteral("new storyboard"), [] {
                          kvon::ChronellWidget* dock = storyDock();
                          if (!dock->form().tbNewStoryboard->isEnabled())
@@ -489,14 +471,7 @@ std::vector<Step> storySecondRun()
                          storyFlow().note(QStringLiteral("value reopened-ucs %1").arg(storyUserCS(model)));
                          return true;
                      }});
-    steps.push_back({QStringLiteral("action_Window_Chronell"), [] {
-                         QAction* action = oriv::e2e::action("action_Window_Chronell");
-                         if (!action || !action->isEnabled())
-                             return false;
-                         if (!action->isChecked())
-                             action->trigger();
-                         return storyDock() != nullptr;
-                     }});
+    steps.push_back({QStringLiteral("action_Window_Chronell"), &storyShowDock});
     steps.push_back({QStringLiteral("the storyboard"), [] {
                          kvon::TimelineModelQt* timeline = storyTimeline();
                          const std::vector<std::string> names = timeline->getStoryboardNames();
