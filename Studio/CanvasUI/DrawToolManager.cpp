@@ -208,17 +208,8 @@ DrawToolManager::DrawToolManager(StudioView* view)
 {
     if (ToolManager* tools = m_view ? m_view->GetToolManager() : nullptr)
         connect(tools, &ToolManager::ActiveToolHasChanged, this, &DrawToolManager::OnActiveToolChanged);
-    if (KvonDocument* doc = m_view ? m_view->Document() : nullptr) {
-        const std::shared_ptr<StyleModel> styles = doc->GetStylesWrapper().getStyleModel();
-        connect(styles.get(), &StyleModel::styleAdded, this, &DrawToolManager::OnStyleAdded);
-        connect(styles.get(), &StyleModel::styleChanged, this, &DrawToolManager::OnStyleChanged);
-        connect(styles.get(), &StyleModel::styleDeleted, this, &DrawToolManager::OnStyleDeleted);
-        connect(styles.get(), &StyleModel::styleRenamed, this, &DrawToolManager::OnStyleRenamed);
-        connect(styles.get(), &StyleModel::catalogAdded, this, &DrawToolManager::OnCatalogAdded);
-        connect(styles.get(), &StyleModel::catalogDeleted, this, &DrawToolManager::OnCatalogDeleted);
-        connect(styles.get(), &StyleModel::catalogRenamed, this, &DrawToolManager::OnCatalogRenamed);
-        connect(styles.get(), &StyleModel::collectionRefreshed, this, &DrawToolManager::OnCollectionRefreshed);
-    }
+    if (KvonDocument* doc = m_view ? m_view->Document() : nullptr)
+        doc->GetStylesWrapper().getStyleModel()->connectListener(this);
     if (KvonModel* model = m_view ? m_view->Model() : nullptr)
         connect(model, &KvonModel::TessalyModeChanged, this, &DrawToolManager::OnTessalyModeChanged);
 

@@ -131,19 +131,8 @@ ParametricCatalogContentManager::ParametricCatalogContentManager(StudioView* vie
     , m_resourceDataPath(resourceDataPath)
     , m_resourceCacheFolder(resourceCacheFolder)
 {
-    KvonDocument* doc = m_view ? m_view->Document() : nullptr;
-    if (!doc)
-        return;
-    const std::shared_ptr<StyleModel> styles = doc->GetStylesWrapper().getStyleModel();
-    connect(styles.get(), &StyleModel::styleAdded, this, &ParametricCatalogContentManager::OnStyleAdded);
-    connect(styles.get(), &StyleModel::styleChanged, this, &ParametricCatalogContentManager::OnStyleChanged);
-    connect(styles.get(), &StyleModel::styleDeleted, this, &ParametricCatalogContentManager::OnStyleDeleted);
-    connect(styles.get(), &StyleModel::styleRenamed, this, &ParametricCatalogContentManager::OnStyleRenamed);
-    connect(styles.get(), &StyleModel::catalogAdded, this, &ParametricCatalogContentManager::OnCatalogAdded);
-    connect(styles.get(), &StyleModel::catalogDeleted, this, &ParametricCatalogContentManager::OnCatalogDeleted);
-    connect(styles.get(), &StyleModel::catalogRenamed, this, &ParametricCatalogContentManager::OnCatalogRenamed);
-    connect(styles.get(), &StyleModel::collectionRefreshed, this,
-            &ParametricCatalogContentManager::OnCollectionRefreshed);
+    if (KvonDocument* doc = m_view ? m_view->Document() : nullptr)
+        doc->GetStylesWrapper().getStyleModel()->connectListener(this);
 }
 
 ParametricCatalogContentManager::~ParametricCatalogContentManager() = default;

@@ -22,6 +22,8 @@ class StudioView;
 
 namespace kvon {
 
+class StyleModel;
+
 class ParametricCatalogContentManager : public QObject {
     Q_OBJECT
 
@@ -56,6 +58,9 @@ public:
     void HideCatalogBrowser();
     void ShowTemplateBrowser(const std::wstring& activeStyle);
     void HideTemplateBrowser();
+
+    // The style model connects its signals to the slots below.
+    friend class StyleModel;
 
 protected Q_SLOTS:
     void OnStyleAdded(const QString& styleId);

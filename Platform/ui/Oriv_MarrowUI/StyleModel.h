@@ -17,6 +17,21 @@ public:
     explicit StyleModel(QObject* parent = nullptr);
     ~StyleModel() override;
 
+    // Connects every signal to the listener's slot of the same name with
+    // "On" in front (OnStyleAdded ... OnCollectionRefreshed).
+    template <typename Listener>
+    void connectListener(Listener* listener)
+    {
+        connect(this, &StyleModel::styleAdded, listener, &Listener::OnStyleAdded);
+        connect(this, &StyleModel::styleChanged, listener, &Listener::OnStyleChanged);
+        connect(this, &StyleModel::styleDeleted, listener, &Listener::OnStyleDeleted);
+        connect(this, &StyleModel::styleRenamed, listener, &Listener::OnStyleRenamed);
+        connect(this, &StyleModel::catalogAdded, listener, &Listener::OnCatalogAdded);
+        connect(this, &StyleModel::catalogDeleted, listener, &Listener::OnCatalogDeleted);
+        connect(this, &StyleModel::catalogRenamed, listener, &Listener::OnCatalogRenamed);
+        connect(this, &StyleModel::collectionRefreshed, listener, &Listener::OnCollectionRefreshed);
+    }
+
 Q_SIGNALS:
     void styleAdded(const QString& styleId);
     void styleChanged(const QString& styleId);
