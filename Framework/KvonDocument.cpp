@@ -14,6 +14,7 @@
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/TimelineCameraPath.h>
 #include <Framework/TimelineDocAdapter.h>
 #include <Framework/TimelineViewAdapter.h>
 #include <Framework/Widgets/Theming/PointCloudShadingModel.h>
@@ -64,6 +65,7 @@ KvonDocument::KvonDocument()
     d->terrainShadingModel = std::make_shared<TerrainShadingModel>();
     d->pointCloudShadingModel = std::make_shared<PointCloudShadingModel>();
     d->timeline = std::make_unique<TimelineModelQt>();
+    d->timeline->setCameraPathEvaluator(&TimelineCameraPath::Evaluate);
     d->interactionContext = std::make_unique<AppLayer::InteractionContext>(this);
     for (int type = 0; type < kvonDocHighlightColorCount; ++type)
         d->highlightingColors.insert(type, kvonDocDefaultHighlightColor(type));

@@ -2,6 +2,7 @@
 
 #include <Studio/CanvasUI/HUDGizmo.h>
 #include <Studio/CanvasUI/UtilityBar.h>
+#include <Studio/ContentUI/DrainageUICatalogContentManager.h>
 #include <Studio/StudioFeature.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
@@ -28,6 +29,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_MarrowUI/StyleModel.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Files/File.h>
@@ -206,8 +208,8 @@ DrawToolManager::DrawToolManager(StudioView* view)
 {
     if (ToolManager* tools = m_view ? m_view->GetToolManager() : nullptr)
         connect(tools, &ToolManager::ActiveToolHasChanged, this, &DrawToolManager::OnActiveToolChanged);
-    // The styles offer no change notifications yet: the style slots are
-    // ready for them and callable directly.
+    if (KvonDocument* doc = m_view ? m_view->Document() : nullptr)
+        doc->GetStylesWrapper().getStyleModel()->connectListener(this);
     if (KvonModel* model = m_view ? m_view->Model() : nullptr)
         connect(model, &KvonModel::TessalyModeChanged, this, &DrawToolManager::OnTessalyModeChanged);
 
@@ -816,6 +818,8 @@ void DrawToolManager::OnCatalogRenamed(const QString& oldName, const QString& ne
 void DrawToolManager::OnCollectionRefreshed()
 {
     loadStylesToContentBrowser();
+    if (DrainageUICatalogContentManager* drainage = m_view ? m_view->DrainageCatalogContentMan() : nullptr)
+        drainage->InitCatalogContent(m_view);
 }
 
 void DrawToolManager::OnTessalyModeChanged(bool enabled)

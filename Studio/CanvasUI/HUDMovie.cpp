@@ -261,6 +261,9 @@ void HUDMovie::addFunctions()
     addFunction("InitStyleCollection",
                 [this](const Dom& arguments, Dom*) { contentBrowser()->initStyleCollection(arguments); });
     addFunction("LoadStyles", [this](const Dom& arguments, Dom*) { contentBrowser()->loadStyles(arguments); });
+    addFunction("LoadContentStyles",
+                [this](const Dom& arguments, Dom*) { contentBrowser()->loadContentStyles(arguments); });
+    addFunction("SetStyleView", [this](const Dom& arguments, Dom*) { contentBrowser()->setStyleView(arguments); });
     addFunction("RemoveStyles", [this](const Dom& arguments, Dom*) { contentBrowser()->removeStyles(arguments); });
     addFunction("RemoveCatalogs",
                 [this](const Dom& arguments, Dom*) { contentBrowser()->removeCatalogs(arguments); });

@@ -8,6 +8,7 @@
 #include <Oriv_ContentManager/PartDimensionDetails.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_MarrowUI/StyleModel.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Styles/Style.h>
 #include <Styles/StyleManager.h>
@@ -130,6 +131,8 @@ ParametricCatalogContentManager::ParametricCatalogContentManager(StudioView* vie
     , m_resourceDataPath(resourceDataPath)
     , m_resourceCacheFolder(resourceCacheFolder)
 {
+    if (KvonDocument* doc = m_view ? m_view->Document() : nullptr)
+        doc->GetStylesWrapper().getStyleModel()->connectListener(this);
 }
 
 ParametricCatalogContentManager::~ParametricCatalogContentManager() = default;

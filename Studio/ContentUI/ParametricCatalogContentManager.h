@@ -22,6 +22,8 @@ class StudioView;
 
 namespace kvon {
 
+class StyleModel;
+
 class ParametricCatalogContentManager : public QObject {
     Q_OBJECT
 
@@ -57,14 +59,17 @@ public:
     void ShowTemplateBrowser(const std::wstring& activeStyle);
     void HideTemplateBrowser();
 
+    // The style model connects its signals to the slots below.
+    friend class StyleModel;
+
 protected Q_SLOTS:
     void OnStyleAdded(const QString& styleId);
     void OnStyleChanged(const QString& styleId);
     void OnStyleDeleted(const QString& styleId);
-    void OnStyleRenamed(const QString& newId, const QString& oldId);
+    void OnStyleRenamed(const QString& oldId, const QString& newId);
     void OnCatalogAdded(const QString& catalogId);
     void OnCatalogDeleted(const QString& catalogId);
-    void OnCatalogRenamed(const QString& newId, const QString& oldId);
+    void OnCatalogRenamed(const QString& oldId, const QString& newId);
     void OnCollectionRefreshed();
 
 private:

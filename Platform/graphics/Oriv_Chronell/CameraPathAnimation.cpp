@@ -95,6 +95,24 @@ Dom* CameraPathAnimation::keyframeData(const TimelineID& keyframeId)
     return nullptr;
 }
 
+std::vector<CameraPathKey> CameraPathAnimation::getPathKeys()
+{
+    std::vector<CameraPathKey> keys;
+    for (const TimelineID& id : getKeyframeIds()) {
+        const KeyframeModel* keyframe = getKeyframe(id);
+        if (!keyframe)
+            continue;
+        CameraPathKey key;
+        key.camera = keyframe->getView().camera;
+        key.duration = keyframe->getDuration();
+        key.hold = keyframe->getWaitingTime();
+        key.speed = keyframe->getSpeed();
+        key.speedSetsDuration = keyframe->getSpeedControl() == 1;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
 void CameraPathAnimation::keyframeChanged()
 {
     changed();

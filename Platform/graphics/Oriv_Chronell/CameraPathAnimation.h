@@ -3,6 +3,7 @@
 // The camera flies along its keyframes, in order. A new path holds one
 // keyframe, at the view it was added with.
 
+#include <Oriv_Chronell/CameraPathKeyframes.h>
 #include <Oriv_Chronell/CanvasItem.h>
 #include <Oriv_Chronell/KeyframeModel.h>
 
@@ -24,6 +25,8 @@ public:
     // A new keyframe at `view` right after `afterKeyframeId` (empty: at the
     // end); its id, or empty for an id the path does not hold.
     TimelineID insertKeyframeAfter(const TimelineID& afterKeyframeId, const TimelineViewInfo& view);
+    // The keyframes as the camera flies them, in order.
+    std::vector<CameraPathKey> getPathKeys();
 
 private:
     friend class StoryboardItem;

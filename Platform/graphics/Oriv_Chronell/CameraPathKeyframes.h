@@ -9,6 +9,16 @@
 
 namespace kvon {
 
+// One keyframe of a camera path as it plays: the view it passes through,
+// then how it goes on to the next one.
+struct CameraPathKey {
+    TimelineCamera camera;
+    double duration = 0.0; // seconds to the next keyframe
+    double hold = 0.0;     // seconds the camera stays here first
+    double speed = 0.0;    // metres a second, when it sets the duration
+    bool speedSetsDuration = false;
+};
+
 // A camera standing at a point and looking by angles. Every field starts at
 // zero, so one whose source gave no value stays zero.
 struct PointKeyframe {

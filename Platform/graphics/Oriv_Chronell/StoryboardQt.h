@@ -1,8 +1,8 @@
 #pragma once
 
 // The Qt face of a storyboard: its play time, played along the clock from
-// `play` until `stopHere` or the end. The stored content is not interpreted
-// (see TimelineModelQt::render), so playing moves the time and nothing else.
+// `play` until `stopHere` or the end. What the time shows in the view is
+// TimelineModelQt::render's.
 //
 // Main thread only.
 

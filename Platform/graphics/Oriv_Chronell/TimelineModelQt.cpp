@@ -1,6 +1,8 @@
 #include "TimelineModelQt.h"
 
+#include "CameraPathAnimation.h"
 #include "DocumentAdapter.h"
+#include "OrbitAnimation.h"
 #include "TimelineModel.h"
 #include "ViewAdapter.h"
 
@@ -12,6 +14,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace kvon {
@@ -362,6 +365,11 @@ bool TimelineModelQt::isPlaying() const
 void TimelineModelQt::adopt(StoryboardQt* board)
 {
     connect(board, &StoryboardQt::playingChanged, this, &TimelineModelQt::playChanged);
+    // The view draws the played storyboard's next frame.
+    connect(board, &StoryboardQt::playTimeChanged, this, [this, board] {
+        if (m_viewAdapter && board->isPlaying() && board->id == m_currentId)
+            m_viewAdapter->requestUpdate();
+    });
 }
 
 void TimelineModelQt::release(Storyboard* board)
@@ -403,6 +411,59 @@ void TimelineModelQt::reloadThumbnail(const std::string& storyboardId)
     Q_EMIT thumbnailChanged(QString::fromStdString(storyboardId));
 }
 
-void TimelineModelQt::render(double, TimelineFrame&) {}
+namespace {
+
+// `v` turned by `degrees` about the unit `axis` (right-handed).
+Vec3d timelineTurned(const Vec3d& v, const Vec3d& axis, double degrees)
+{
+    const double a = degrees * M_PI / 180.0;
+    return v * std::cos(a) + axis.cross(v) * std::sin(a) + axis * (axis.dot(v) * (1.0 - std::cos(a)));
+}
+
+// The orbit `s` (0 to 1) of the way through: the camera circles the point it
+// looks at, about the view's up axis and then up or down over it.
+TimelineCamera timelineOrbit(const OrbitAnimation& orbit, double s)
+{
+    const TimelineViewInfo view = orbit.getView();
+    TimelineCamera camera = view.camera;
+    const Vec3d up = view.zAxis.normalized();
+    Vec3d offset = timelineTurned(camera.eye - camera.target, up, orbit.getLeftRightAngle() * s);
+    const Vec3d side = offset.cross(up);
+    if (side.length() > 1e-9)
+        offset = timelineTurned(offset, side.normalized(), orbit.getUpDownAngle() * s);
+    camera.eye = camera.target + offset;
+    camera.up = up;
+    return camera;
+}
+
+} // namespace
+
+void TimelineModelQt::render(double, TimelineFrame& frame)
+{
+    StoryboardQt* board = currentStoryboard();
+    if (!board || !board->isPlaying())
+        return;
+    const double time = board->playTime();
+    // The item playing at that time; of overlapping ones, the later.
+    StoryboardItem* playing = nullptr;
+    for (StoryboardItem* item : board->getItems())
+        if (item->getStartTime() <= time && time <= item->getStartTime() + item->getDuration())
+            playing = item;
+    if (!playing)
+        return;
+    const double since = time - playing->getStartTime();
+    TimelineCamera camera;
+    if (auto* path = dynamic_cast<CameraPathAnimation*>(playing)) {
+        if (!m_cameraPath || !m_cameraPath(path->getPathKeys(), since, camera))
+            return;
+    } else if (auto* orbit = dynamic_cast<OrbitAnimation*>(playing)) {
+        const double duration = orbit->getDuration();
+        camera = timelineOrbit(*orbit, duration > 0.0 ? std::min(since / duration, 1.0) : 1.0);
+    } else {
+        return;
+    }
+    frame.cameraSwitch[0] = frame.cameraSwitch[1] = true;
+    frame.camera = camera;
+}
 
 } // namespace kvon

@@ -6,6 +6,7 @@
 //
 // Main thread only (a QObject).
 
+#include <Oriv_Chronell/CameraPathKeyframes.h>
 #include <Oriv_Chronell/Storyboard.h>
 #include <Oriv_Chronell/StoryboardQt.h>
 #include <Oriv_Chronell/TimelineFrame.h>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -119,9 +121,17 @@ public:
     // The thumbnail file of a storyboard changed on disk.
     void reloadThumbnail(const std::string& storyboardId);
 
-    // Fills the frame of a playing storyboard at `time` (seconds). Stored
-    // storyboards are not interpreted here, so nothing plays: the frame
-    // stays as it is.
+    // Where the camera of a path is `time` seconds after the path starts;
+    // false when the keys make no path. The view's camera library gives it:
+    // without one, camera paths leave the camera alone.
+    using CameraPathEvaluator =
+        std::function<bool(const std::vector<CameraPathKey>& keys, double time, TimelineCamera& camera)>;
+    void setCameraPathEvaluator(CameraPathEvaluator evaluator) { m_cameraPath = std::move(evaluator); }
+
+    // Fills the frame while the current storyboard plays, at its own play
+    // time (the view's drawing clock, `time`, is not the storyboard's): the
+    // camera of the item playing then, for camera paths and orbits. The
+    // other kinds leave the frame as it is.
     virtual void render(double time, TimelineFrame& frame);
 
 Q_SIGNALS:
@@ -148,6 +158,7 @@ private:
     TimelineID m_currentId;
     int m_undoLocks = 0;
     std::set<std::string> m_renderingClients;
+    CameraPathEvaluator m_cameraPath;
     bool m_keepSceneVisible = false;
 };
 

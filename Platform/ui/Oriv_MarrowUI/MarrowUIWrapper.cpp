@@ -1,5 +1,6 @@
 #include "MarrowUIWrapper.h"
 
+#include "StyleModel.h"
 #include "StylePickerDialog.h"
 
 #include <QApplication>
@@ -7,6 +8,13 @@
 #include <utility>
 
 namespace kvon {
+
+MarrowUIWrapper::MarrowUIWrapper()
+    : m_styleModel(std::make_shared<StyleModel>())
+{
+}
+
+MarrowUIWrapper::~MarrowUIWrapper() = default;
 
 void MarrowUIWrapper::setStyleQueries(StyleQueries queries)
 {

@@ -19,13 +19,18 @@ class QWidget;
 namespace kvon {
 
 class StyleManager;
+class StyleModel;
 // The kind of a style (the styles library's numbering: 15 street, 17
 // bridge, ...).
 enum StyleType : int;
 
 class MarrowUIWrapper {
 public:
+    MarrowUIWrapper();
     virtual ~MarrowUIWrapper();
+
+    // The notifications of the model's styles; never null.
+    std::shared_ptr<StyleModel> getStyleModel() const { return m_styleModel; }
 
     // Reads the model's styles again (after undo, redo or a proposal switch
     // changed their files).
@@ -81,6 +86,7 @@ protected:
     void uncacheStyles(const std::set<std::wstring>* styleIds) const;
 
 private:
+    std::shared_ptr<StyleModel> m_styleModel;
     std::shared_ptr<StyleManager> m_styleManager;
     UncacheStyles m_uncache;
     StyleQueries m_queries;

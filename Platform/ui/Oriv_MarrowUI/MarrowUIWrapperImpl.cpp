@@ -1,5 +1,7 @@
 #include "MarrowUIWrapperImpl.h"
 
+#include "StyleModel.h"
+
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
@@ -30,8 +32,6 @@ void marrowListStyles(const std::wstring& folder, const std::wstring& prefix, st
         marrowListStyles(folder + L"/" + name, prefix + name + L"/", ids);
 }
 }
-
-MarrowUIWrapper::~MarrowUIWrapper() = default;
 
 void MarrowUIWrapper::setStyleManager(std::shared_ptr<StyleManager> manager, UncacheStyles uncache)
 {
@@ -66,9 +66,9 @@ void MarrowUIWrapperImpl::refreshStyles()
     uncacheStyles(nullptr);
     m_styleIds.clear();
     const std::wstring folder = stylesFolder();
-    if (folder.empty())
-        return;
-    marrowListStyles(folder, std::wstring(), m_styleIds);
+    if (!folder.empty())
+        marrowListStyles(folder, std::wstring(), m_styleIds);
+    Q_EMIT getStyleModel()->collectionRefreshed();
 }
 
 void MarrowUIWrapperImpl::updateRuleExplorer()

@@ -1,7 +1,11 @@
 // The current storyboard of a timeline and its playback along the clock.
 
+#include <Oriv_Chronell/CameraPathAnimation.h>
+#include <Oriv_Chronell/KeyframeModel.h>
+#include <Oriv_Chronell/OrbitAnimation.h>
 #include <Oriv_Chronell/StoryboardQt.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
+#include <Oriv_Chronell/ViewAdapter.h>
 
 #include <common/TestSupport.h>
 
@@ -144,6 +148,110 @@ TEST_F(StoryboardPlaybackTest, TheCurrentStoryboardFollowsRemovalAndLoads)
     EXPECT_TRUE(timeline.getCurrentStoryboardID().empty());
     EXPECT_EQ(deleted, std::vector<std::string>{flightId});
     EXPECT_EQ(current.back(), "");
+}
+
+// Counts the timeline's requests for a frame.
+class PlaybackCountingView : public kvon::ViewAdapter {
+public:
+    void requestUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+kvon::TimelineViewInfo playbackView(const kvon::Vec3d& eye, const kvon::Vec3d& target)
+{
+    kvon::TimelineCamera camera;
+    camera.eye = eye;
+    camera.target = target;
+    return kvon::TimelineViewInfo(camera);
+}
+
+// A camera path of three keyframes from 0 s, then an orbit of 90 degrees
+// over 2 s after it: the frame's camera follows whichever plays, at the
+// storyboard's own play time, and only while it plays.
+TEST_F(StoryboardPlaybackTest, APlayingCameraPathAndOrbitDriveTheFrameCamera)
+{
+    using kvon::Vec3d;
+    StoryboardQt* board = add("Tour", 0);
+    ASSERT_TRUE(timeline.setCurrentStoryboard(board->id));
+    auto* path = dynamic_cast<kvon::CameraPathAnimation*>(board->addItem(
+        kvon::StoryboardItem::CameraPath, std::string(), 0.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10))));
+    ASSERT_NE(path, nullptr);
+    path->insertKeyframeAfter(std::string(), playbackView(Vec3d(100, 0, 10), Vec3d(100, 10, 10)));
+    path->insertKeyframeAfter(std::string(), playbackView(Vec3d(200, 0, 10), Vec3d(200, 10, 10)));
+    for (const std::string& id : path->getKeyframeIds())
+        path->getKeyframe(id)->setDuration(2.0);
+    path->getKeyframe(path->getKeyframeIds()[1])->setWaitingTime(0.5);
+    path->setDuration(4.0);
+    auto* orbit = dynamic_cast<kvon::OrbitAnimation*>(board->addItem(
+        kvon::StoryboardItem::Orbit, path->getId(), 0.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10))));
+    ASSERT_NE(orbit, nullptr);
+    orbit->setSettings(90.0, 0.0);
+    orbit->setDuration(2.0);
+    ASSERT_DOUBLE_EQ(orbit->getStartTime(), 4.0);
+
+    std::vector<std::vector<kvon::CameraPathKey>> asked;
+    std::vector<double> askedAt;
+    timeline.setCameraPathEvaluator(
+        [&](const std::vector<kvon::CameraPathKey>& keys, double time, kvon::TimelineCamera& camera) {
+            asked.push_back(keys);
+            askedAt.push_back(time);
+            camera.eye = Vec3d(time, -1.0, 0.0);
+            return true;
+        });
+    const auto frameAt = [&](double time) {
+        board->stopHere();
+        board->setPlayTime(time);
+        board->play();
+        kvon::TimelineFrame frame;
+        timeline.render(123.0, frame);
+        return frame;
+    };
+
+    kvon::TimelineFrame idle;
+    timeline.render(1.0, idle);
+    EXPECT_FALSE(idle.cameraSwitch[0]) << "a storyboard that does not play drives nothing";
+
+    const kvon::TimelineFrame onPath = frameAt(1.0);
+    ASSERT_TRUE(onPath.cameraSwitch[0] && onPath.cameraSwitch[1]);
+    EXPECT_EQ(onPath.camera.eye, Vec3d(1.0, -1.0, 0.0)) << "the path's camera at the play time";
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].size(), 3u);
+    EXPECT_EQ(asked[0][1].camera.eye, Vec3d(100, 0, 10));
+    EXPECT_DOUBLE_EQ(asked[0][0].duration, 2.0);
+    EXPECT_DOUBLE_EQ(asked[0][1].hold, 0.5);
+    EXPECT_FALSE(asked[0][0].speedSetsDuration);
+
+    // A quarter and half way round the orbit: the same distance from the
+    // point it looks at.
+    const double quarter = 22.5 * M_PI / 180.0;
+    const struct {
+        double time;
+        Vec3d eye;
+    } orbitCases[] = {
+        {4.5, Vec3d(10 * std::sin(quarter), 10 - 10 * std::cos(quarter), 10)},
+        {5.0, Vec3d(10 * std::sqrt(0.5), 10 - 10 * std::sqrt(0.5), 10)},
+    };
+    for (const auto& c : orbitCases) {
+        const kvon::TimelineFrame frame = frameAt(c.time);
+        ASSERT_TRUE(frame.cameraSwitch[0]) << c.time;
+        EXPECT_NEAR((frame.camera.eye - c.eye).length(), 0.0, 1e-9) << c.time;
+        EXPECT_EQ(frame.camera.target, Vec3d(0, 10, 10));
+    }
+    EXPECT_EQ(asked.size(), 1u) << "the orbit needs no path";
+
+    // Without the camera library's path, a path leaves the camera alone.
+    timeline.setCameraPathEvaluator({});
+    EXPECT_FALSE(frameAt(1.0).cameraSwitch[0]);
+
+    // Playing, the storyboard asks its view for the frames.
+    PlaybackCountingView view;
+    timeline.startUp(&view, nullptr);
+    board->stopHere();
+    board->setPlayTime(0.0);
+    board->play();
+    EXPECT_TRUE(oriv::test::waitFor([&] { return view.updates > 0; }));
+    board->stopHere();
+    timeline.startUp(nullptr, nullptr);
 }
 
 } // namespace

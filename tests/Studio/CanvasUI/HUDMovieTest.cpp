@@ -338,6 +338,9 @@ const struct {
     {"LoadStyles", R"([true,"Asphalt","Bricks/Red"])"},
     {"RemoveStyles", R"([true,"Asphalt"])"},
     {"RemoveCatalogs", R"([true,"Bricks"])"},
+    {"InitStyleCollection", R"([false,"[{\"id\":\"Girder\",\"type\":\"Type.Content.LibraryPart\",\"name\":\"Girder\"}]"])"},
+    {"LoadContentStyles", R"([true,"Girder/Local/I/Std","","Girder/I-1",""])"},
+    {"SetStyleView", R"("Type.ListView.ThumbAndText")"},
     {"SetContentBrowserTitle", R"("SELECT DRAW STYLE")"},
     {"SetStyleFilter", R"("")"},
     {"SetContentBrowserCloseBtnTooltip", R"("Close the browser")"},
@@ -368,7 +371,8 @@ TEST_F(HUDMovieTest, EveryFunctionCalledOnTheMovieAnswers)
     EXPECT_EQ(played->searchPanel()->resultList()->count(), 1);
     EXPECT_EQ(played->searchPanel()->categoryList()->currentText(), "Road");
     EXPECT_EQ(played->storyboardPlayer()->storyboardList()->count(), 2);
-    EXPECT_EQ(played->contentBrowser()->styleList()->count(), 0) << "Asphalt removed, Bricks/Red with its catalogue";
+    EXPECT_EQ(played->contentBrowser()->styleList()->count(), 1)
+        << "Asphalt removed, Bricks/Red with its catalogue; the girder part stays";
     EXPECT_FALSE(played->panel("Widget.swf"));
     EXPECT_EQ(log.count(kvon::Log::Warning, L"The panel ItemSavePanel.swf has no function"), 0u);
     auto* save = dynamic_cast<kvon::ItemSavePanelHUDPanel*>(played->panel("ItemSavePanel.swf"));

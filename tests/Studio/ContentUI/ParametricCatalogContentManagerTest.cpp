@@ -8,12 +8,17 @@
 #include <Studio/ContentUI/ParametricCatalogContentManager.h>
 #include <Studio/CanvasUI/HUDContentBrowserPanel.h>
 
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Oriv_Json/Dom.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -247,6 +252,89 @@ TEST_F(ParametricCatalogContentManagerTest, SteelGirdersAreNotPublishedAndNoType
     EXPECT_EQ(view->recorder->calls[1].arguments.asString(), "Choose");
 }
 
+// Every collection declared as a part collection (flag false), in order.
+std::vector<std::string> catalogueCollections(const std::vector<CatalogueCall>& calls)
+{
+    std::vector<std::string> ids;
+    for (const CatalogueCall& call : calls)
+        if (call.function == "InitStyleCollection" && !call.arguments[0].asBool(true))
+            ids.push_back(Dom::FromJson(call.arguments[1].asString())[0]["id"].asString());
+    return ids;
+}
+
+// What the browser offers now: the texts of the items not hidden.
+std::vector<std::string> catalogueOffered(const kvon::HUDContentBrowserPanel* browser)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < browser->styleList()->count(); ++i)
+        if (!browser->styleList()->item(i)->isHidden())
+            texts.push_back(browser->styleList()->item(i)->text().toStdString());
+    return texts;
+}
+
+TEST_F(ParametricCatalogContentManagerTest, AStyleRefreshWhileDecorationsShowPublishesEveryCatalogueAgain)
+{
+    manager->InitCatalogContent(6);
+    ASSERT_EQ(manager->GetActiveCatalogType(), 6);
+    view->recorder->calls.clear();
+    // The model's styles read again, as after an undo of a style change.
+    view->Document()->RefreshStyles();
+    EXPECT_EQ(catalogueCollections(view->recorder->calls),
+              (std::vector<std::string>{"InletOrAccessStructure", "Decoration", "TunnelSegment", "Abutment", "Pier",
+                                        "Foundation", "Deck", "Girder"}))
+        << "the draw-tool manager's drainage reload, then the parametric one";
+    EXPECT_EQ(manager->GetActiveCatalogType(), 0);
+    EXPECT_EQ(manager->GetActiveContentDomain(), L"BridgeStructure");
+}
+
+TEST_F(ParametricCatalogContentManagerTest, TheBrowserOffersTheChosenCatalogueAndNamesAPickedPartByItsIdentifier)
+{
+    kvon::HUDContentBrowserPanel* browser = movie(view)->contentBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->loadStyles(Dom::FromJson(R"([true,"Facade/Red Brick"])"));
+    manager->InitCatalogContent();
+    // A later style reload leaves the part collections in place.
+    browser->initStyleCollection(
+        Dom::FromJson(R"([true,"[{\"id\":\"Facade\",\"type\":\"Type.Content.Style\",\"name\":\"Facade\"}]"])"));
+    browser->loadStyles(Dom::FromJson(R"([true,"Facade/Sandstone"])"));
+
+    manager->SetActiveCatalogType(2);
+    manager->ShowCatalogBrowser(L"", std::string());
+    ASSERT_EQ(browser->typeList()->count(), 1);
+    EXPECT_EQ(browser->typeList()->currentText(), "Abutment");
+    EXPECT_EQ(catalogueOffered(browser), (std::vector<std::string>{"Local/Wall/Std", "Local/Wall/Std (2)"}));
+    EXPECT_EQ(browser->titleLabel()->text(), "SELECT COMPONENT");
+    EXPECT_TRUE(browser->showsThumbnails());
+
+    std::vector<std::string> parts;
+    QObject::connect(view->Document(), &kvon::KvonDocument::PartClicked,
+                     [&](const std::string& id) { parts.push_back(id); });
+    QListWidget* list = browser->styleList();
+    QListWidgetItem* second = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == "Local/Wall/Std (2)")
+            second = list->item(i);
+    ASSERT_NE(second, nullptr);
+    Q_EMIT list->itemClicked(second);
+    settle();
+    EXPECT_EQ(parts, std::vector<std::string>{"Abutment/B-1"});
+    EXPECT_EQ(list->currentItem(), second) << "the pick comes back as the active part";
+
+    // Decorations: the 3-D models first unless a parametric model is active.
+    manager->SetActiveCatalogType(6);
+    manager->ShowCatalogBrowser(L"", std::string());
+    EXPECT_EQ(browser->typeList()->count(), 1) << "no 3-D model styles are declared here";
+    EXPECT_EQ(browser->typeList()->currentData().toString(), "Decoration");
+    EXPECT_EQ(catalogueOffered(browser), std::vector<std::string>{"Street/Bench/Long"});
+
+    // The styles come back with their own facets, the parts stay declared.
+    browser->setStyleFacets(Dom::FromJson(R"(["Facade"])"));
+    EXPECT_EQ(catalogueOffered(browser), (std::vector<std::string>{"Facade/Sandstone"}));
+    manager->SetActiveCatalogType(0);
+    manager->ShowCatalogBrowser(L"", std::string());
+    EXPECT_EQ(browser->typeList()->currentText(), "Girder");
+}
+
 } // namespace
 
 namespace {
@@ -367,6 +455,36 @@ TEST_F(DrainageCatalogContentManagerTest, OpeningSendsTheFacetTitleViewAndFilter
     EXPECT_EQ(view->recorder->calls[1].function, "SetActiveStyle");
     EXPECT_EQ(view->recorder->calls[1].arguments.asString(), "InletOrAccessStructure/Grate Local");
     drainage->HideCatalogBrowser();
+}
+
+TEST_F(DrainageCatalogContentManagerTest, TheBrowserShowsTheStructuresWithTheirPicturesUnderOneFacet)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(roundIcon, "PNG"));
+    kvon::HUDContentBrowserPanel* browser = movie(view)->contentBrowser();
+    drainage->SetActiveCatalogType(0);
+    drainage->InitCatalogContent(view);
+    // Published twice, offered once: a collection's parts replace its earlier ones.
+    drainage->InitCatalogContent(view);
+    ASSERT_EQ(browser->styleList()->count(), 1);
+    QListWidgetItem* round = browser->styleList()->item(0);
+    EXPECT_TRUE(round->icon().isNull()) << "text only until a view with pictures is asked for";
+
+    drainage->ShowCatalogBrowser(L"InletOrAccessStructure/Round Local");
+    EXPECT_EQ(browser->typeList()->currentText(), "Manholes");
+    EXPECT_EQ(catalogueOffered(browser), std::vector<std::string>{"Round Local"});
+    EXPECT_FALSE(round->icon().isNull());
+    EXPECT_EQ(browser->styleList()->currentItem(), round) << "the active structure is preselected";
+
+    std::vector<std::string> parts;
+    QObject::connect(view->Document(), &kvon::KvonDocument::SelectedPartChanged,
+                     [&](std::string id) { parts.push_back(id); });
+    Q_EMIT browser->styleList()->itemDoubleClicked(round);
+    settle();
+    EXPECT_EQ(parts, std::vector<std::string>{"InletOrAccessStructure/Round Local"})
+        << "without an identifier the item id names the part";
+    EXPECT_TRUE(round->font().bold());
 }
 
 } // namespace

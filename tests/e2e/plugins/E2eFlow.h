@@ -12,6 +12,7 @@
 #include <Oriv_Platform/Log.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -116,6 +117,17 @@ inline qint64 countFeatures(const QString& path)
     }
     sqlite3_close(db);
     return total;
+}
+
+// Runs the action from the event loop once it is enabled and no dialog is
+// open: a dialog's exec() must not run inside a step.
+inline bool triggerFromLoop(const char* name)
+{
+    QAction* found = action(name);
+    if (!found || !found->isEnabled() || QApplication::activeModalWidget())
+        return false;
+    QTimer::singleShot(0, found, [found] { found->trigger(); });
+    return true;
 }
 
 struct Step {

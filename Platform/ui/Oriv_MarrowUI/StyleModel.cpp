@@ -1,0 +1,12 @@
+#include "StyleModel.h"
+
+namespace kvon {
+
+StyleModel::StyleModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+StyleModel::~StyleModel() = default;
+
+} // namespace kvon

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Export 3D Model in the real terrovan: a sample model is made, terrovan
+# starts from a temporary application folder with the test plug-in, which
+# has a ".movra" target refused, then exports the ground and the buildings
+# of the middle of the model to OBJ and to COLLADA, one file each, and reads
+# every file back with Assimp.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   export_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin export-e2e zz_exportflow.orivplugin.so "$@"
+
+e2e_sample_model ExportModel --features 60 --size 400
+
+E2E_SHOW="" e2e_run EXPORT "did not export"
+noted() { awk -v k="$1" '$1 == "value" && $2 == k { $1 = ""; $2 = ""; sub(/^  /, ""); print }' "$OUT/status.txt"; }
+grep '^value ' "$OUT/status.txt"
+[ "$(noted movra-box)" = "Unsupported file format." ] || fail "the .movra target was answered '$(noted movra-box)'"
+[ ! -e "$OUT/scene.movra" ] || fail "a .movra file was written"
+for suffix in obj dae; do
+  [ "$(noted $suffix-files)" = 2 ] || fail "$suffix: $(noted $suffix-files) files written, not one per chosen type"
+  for type in ground building; do
+    line=$(awk -v k="$suffix-$type" '$1 == "value" && index($2, k) == 1 { print $3, $4, $5 }' "$OUT/status.txt")
+    read -r meshes triangles outside <<<"$line"
+    [ "${meshes:-0}" -gt 0 ] || fail "$suffix $type: no meshes read back ($line)"
+    [ "${triangles:-0}" -gt 0 ] || fail "$suffix $type: no triangles read back ($line)"
+    [ "${outside:-1}" = 0 ] || fail "$suffix $type: $outside of $triangles triangles outside the extent"
+  done
+done
+[ -n "$(ls "$OUT"/obj/*.mtl 2>/dev/null)" ] || fail "the OBJ files have no materials beside them"
+e2e_log_clean
+echo "PASS: export_flow"

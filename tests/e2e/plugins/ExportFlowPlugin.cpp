@@ -1,0 +1,287 @@
+// A plug-in for the model export end-to-end test, built only with the tests.
+// With the sample model open it works the Export 3D Model dialog as a user
+// does: a ".movra" target is refused with its message; then the ground and
+// the buildings, each to its own file, inside the middle of the model, once
+// to OBJ and once to COLLADA. Every file written is read back with Assimp:
+// its meshes, and whether each triangle's centre (moved back by the offset,
+// in the model's system) lies inside the extent chosen.
+// It writes status.txt in ORIV_E2E_EXPORT_OUT ("value <what> <text>" lines,
+// then "ok <text>" or "failed <text>"); the files go to <out>/obj and <out>/dae.
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/Widgets/CSPicker/CSLineEdit.h>
+#include <Framework/Widgets/CityExtentWidget.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Studio/ModelExportDialog.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& exportFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+oriv::e2e::SceneSettled& exportSettled()
+{
+    static oriv::e2e::SceneSettled settled;
+    return settled;
+}
+
+// What the last export asked for, to check its files against.
+struct ExportAsked {
+    kvon::BBox2d box;
+    kvon::Vec3d offset;
+    std::shared_ptr<kvon::SRSCoordSys> target;
+    QStringList files;
+};
+
+ExportAsked& exportAsked()
+{
+    static ExportAsked asked;
+    return asked;
+}
+
+bool exportFail(const QString& message)
+{
+    exportFlow().finish(false, message);
+    return false;
+}
+
+kvon::ModelExportDialog* exportDialog()
+{
+    return qobject_cast<kvon::ModelExportDialog*>(QApplication::activeModalWidget());
+}
+
+bool exportOpen()
+{
+    return oriv::e2e::triggerFromLoop("action_Project_ExportMovra");
+}
+
+void exportPressOk(kvon::ModelExportDialog* dialog)
+{
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    // The click may open a box: from the event loop too.
+    QTimer::singleShot(0, ok, &QPushButton::click);
+}
+
+bool exportMovra()
+{
+    kvon::ModelExportDialog* dialog = exportDialog();
+    if (!dialog)
+        return false;
+    dialog->findChild<kvon::CityExtentWidget*>(QStringLiteral("gbExtent"))->setUseEntireModel(true);
+    dialog->findChild<QRadioButton*>(QStringLiteral("rbSingleFile"))->setChecked(true);
+    dialog->findChild<QLineEdit*>(QStringLiteral("leSingleFile"))
+        ->setText(QDir(exportFlow().out).filePath(QStringLiteral("scene.movra")));
+    exportPressOk(dialog);
+    return true;
+}
+
+bool exportMovraRefused()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box)
+        return false;
+    exportFlow().note(QStringLiteral("value movra-box %1").arg(box->text()));
+    auto* dialog = qobject_cast<QDialog*>(box->parentWidget());
+    box->done(QMessageBox::Ok);
+    if (dialog)
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+    return true;
+}
+
+// The middle half of the model in each direction, its ground and buildings
+// each to a file of `suffix` in <out>/<suffix>.
+bool exportChosen(const QString& suffix)
+{
+    kvon::ModelExportDialog* dialog = exportDialog();
+    if (!dialog)
+        return false;
+    kvon::KvonDocument* doc = oriv::e2e::activeView()->Document();
+    const kvon::BBox2d whole = doc->Model()->getExtent();
+    if (!whole.isValid())
+        return exportFail(QStringLiteral("the model has no extent"));
+    ExportAsked& asked = exportAsked();
+    asked = ExportAsked();
+    const double w = whole.max.x - whole.min.x, h = whole.max.y - whole.min.y;
+    asked.box = whole;
+    asked.box.min.x += w / 4;
+    asked.box.max.x -= w / 4;
+    asked.box.min.y += h / 4;
+    asked.box.max.y -= h / 4;
+    auto* extent = dialog->findChild<kvon::CityExtentWidget*>(QStringLiteral("gbExtent"));
+    extent->setUseEntireModel(false);
+    extent->setExtent(asked.box);
+    Q_EMIT extent->regionChanged();
+
+    dialog->findChild<QRadioButton*>(QStringLiteral("rbMultiFile"))->setChecked(true);
+    auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("twMultiFile"));
+    const QString folder = QDir(exportFlow().out).filePath(suffix);
+    QStringList chosen;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QString base = QFileInfo(table->item(row, 1)->text()).completeBaseName();
+        const bool take = base == QLatin1String("ground")
+                          || (base.contains(QLatin1String("building")) && !chosen.contains(QStringLiteral("building")));
+        table->item(row, 0)->setCheckState(take ? Qt::Checked : Qt::Unchecked);
+        if (!take)
+            continue;
+        chosen << (base == QLatin1String("ground") ? base : QStringLiteral("building"));
+        const QString file = QDir(folder).filePath(base + '.' + suffix);
+        table->item(row, 1)->setText(QDir::toNativeSeparators(file));
+        asked.files << file;
+    }
+    if (asked.files.size() != 2)
+        return exportFail(QStringLiteral("the dialog offers no ground and buildings: %1").arg(chosen.join(',')));
+
+    const auto text = [dialog](const char* name) {
+        return dialog->findChild<QLineEdit*>(QLatin1String(name))->text().toDouble();
+    };
+    asked.offset = kvon::Vec3d(text("leOffsetX"), text("leOffsetY"), text("leOffsetZ"));
+    asked.target = dialog->findChild<kvon::CSLineEdit*>(QStringLiteral("leTargetCRS"))->coordSys();
+    exportFlow().note(QStringLiteral("value %1-target %2")
+                          .arg(suffix, asked.target ? QString::fromStdWString(asked.target->GetCode()) : QString()));
+    exportPressOk(dialog);
+    return true;
+}
+
+// Done once the dialog is gone and the files are written; a box on the way
+// ends the flow with its text.
+bool exportWritten()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        const QString text = box->text();
+        box->done(QMessageBox::Ok);
+        return exportFail(QStringLiteral("the export said: %1").arg(text));
+    }
+    if (modal)
+        return false;
+    for (const QString& file : exportAsked().files)
+        if (!QFileInfo::exists(file))
+            return false;
+    return true;
+}
+
+// Reads every file back and notes "value <suffix>-<file> <meshes> <triangles> <outside>".
+bool exportReadBack(const QString& suffix)
+{
+    const ExportAsked& asked = exportAsked();
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    const std::shared_ptr<kvon::SRSCoordSys> dbCS = db ? db->GetCoordinateSystem() : nullptr;
+    std::shared_ptr<kvon::SRSTransform> back;
+    if (asked.target && dbCS) {
+        back = kvon::SRSTransform::Create(asked.target.get(), dbCS.get());
+        if (!back)
+            return exportFail(QStringLiteral("no way back from the target system"));
+    }
+    const QDir folder(QDir(exportFlow().out).filePath(suffix));
+    exportFlow().note(QStringLiteral("value %1-files %2")
+                          .arg(suffix)
+                          .arg(folder.entryList({QStringLiteral("*.") + suffix}, QDir::Files).size()));
+    for (const QString& file : asked.files) {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(QFile::encodeName(file).toStdString(), 0);
+        if (!scene)
+            return exportFail(QStringLiteral("Assimp cannot read %1: %2").arg(file, importer.GetErrorString()));
+        size_t triangles = 0, outside = 0;
+        for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+            const aiMesh* mesh = scene->mMeshes[m];
+            for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+                const aiFace& face = mesh->mFaces[f];
+                if (face.mNumIndices != 3)
+                    continue;
+                double c[3] = {0.0, 0.0, 0.0};
+                for (unsigned i = 0; i < 3; ++i) {
+                    const aiVector3D& v = mesh->mVertices[face.mIndices[i]];
+                    c[0] += v.x / 3.0;
+                    c[1] += v.y / 3.0;
+                    c[2] += v.z / 3.0;
+                }
+                double x = c[0] + asked.offset.x, y = c[1] + asked.offset.y, z = c[2] + asked.offset.z;
+                if (back && !back->TransformPoints(&x, &y, &z, 1))
+                    return exportFail(QStringLiteral("a point of %1 does not transform back").arg(file));
+                ++triangles;
+                // The offset is shown to two decimals.
+                const double slack = 0.05;
+                if (x < asked.box.min.x - slack || x > asked.box.max.x + slack || y < asked.box.min.y - slack
+                    || y > asked.box.max.y + slack)
+                    ++outside;
+            }
+        }
+        exportFlow().note(QStringLiteral("value %1-%2 %3 %4 %5")
+                              .arg(suffix, QFileInfo(file).completeBaseName())
+                              .arg(scene->mNumMeshes)
+                              .arg(triangles)
+                              .arg(outside));
+    }
+    return true;
+}
+
+void exportAppend(std::vector<Step>& steps, const QString& suffix)
+{
+    steps.push_back({QStringLiteral("open for ") + suffix, &exportOpen});
+    steps.push_back({QStringLiteral("choose ") + suffix, [suffix] { return exportChosen(suffix); }});
+    steps.push_back({QStringLiteral("written ") + suffix, &exportWritten});
+    steps.push_back({QStringLiteral("read back ") + suffix, [suffix] { return exportReadBack(suffix); }});
+}
+
+std::vector<Step> exportSteps()
+{
+    oriv::e2e::Flow& flow = exportFlow();
+    std::vector<Step> steps;
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
+    steps.push_back({QStringLiteral("the model drawn"), [] { return exportSettled()(); }});
+    steps.push_back({QStringLiteral("open for movra"), &exportOpen});
+    steps.push_back({QStringLiteral("movra target"), &exportMovra});
+    steps.push_back({QStringLiteral("movra refused"), &exportMovraRefused});
+    steps.push_back({QStringLiteral("movra closed"), [] { return QApplication::activeModalWidget() == nullptr; }});
+    exportAppend(steps, QStringLiteral("obj"));
+    exportAppend(steps, QStringLiteral("dae"));
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("exported")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = exportFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_EXPORT_MODEL", "ORIV_E2E_EXPORT_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("export flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = exportSteps();
+    flow.timeoutDetail = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return QStringLiteral("modal '%1'").arg(modal ? modal->windowTitle() : QString());
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}
