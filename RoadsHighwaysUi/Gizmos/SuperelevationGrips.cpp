@@ -8,6 +8,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 
 #include <cmath>
@@ -125,6 +126,22 @@ void SuperelevationGrips::Hide()
     DesignGeometryGrips::Hide();
     if (m_carpetGizmo)
         m_carpetGizmo->Hide();
+}
+
+Dom SuperelevationGrips::GetDom(const GDCallback& callback, const std::string& name, bool flag) const
+{
+    Dom dom = DesignGeometryGrips::GetDom(callback, name, flag);
+    if (!dom["children"].isArray())
+        dom["children"] = Dom::Array();
+    for (const Slice& slice : m_slices) {
+        Dom child = Dom::Object();
+        child["name"] = std::string("CriticalSection");
+        child["station"] = slice.station;
+        child["code"] = int64_t(slice.code);
+        child["selected"] = slice.selected;
+        dom["children"].append(std::move(child));
+    }
+    return dom;
 }
 
 bool SuperelevationGrips::OnMouseButtonDown(const ObjectInfo& pick, const MouseEvent& event)

@@ -55,6 +55,9 @@ public:
     bool OnMouseButtonDown(const ObjectInfo& pick, const MouseEvent& event) override;
     void Show() override;
     void Hide() override;
+    // The base's tree with a child per slice: "CriticalSection", its
+    // station, code and highlight.
+    Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
     virtual void initColors(const ColorOverrides& colors);
 
     void clearSliceHighlights();

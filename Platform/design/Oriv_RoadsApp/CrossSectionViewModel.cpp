@@ -77,6 +77,8 @@ std::vector<RoadCrossSection> CrossSectionViewModel::getCriticalSections() const
     for (const auto& c : m_superelevation->criticalStations()) {
         RoadCrossSection section = getSectionData(c.station);
         section.criticalType = c.code;
+        // A critical section stands whether or not the assembly gives parts there.
+        section.valid = c.station >= m_start - 1e-9 && c.station <= m_end + 1e-9;
         sections.push_back(std::move(section));
     }
     return sections;

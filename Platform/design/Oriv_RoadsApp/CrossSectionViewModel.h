@@ -52,7 +52,8 @@ public:
     // The index of the critical station within 1e-4 of the station.
     bool isCriticalStation(double station, int& index) const;
     int criticalStationCount() const;
-    // The section at each critical station, `criticalType` its code.
+    // The section at each critical station, `criticalType` its code and
+    // `valid` set where the station lies on the road.
     std::vector<RoadCrossSection> getCriticalSections() const;
     std::vector<ModelCore::Superelevation::CurveData> getAllCurvesSuperElevData() const;
     void setStationIncrement(double metres);
