@@ -239,11 +239,14 @@ void RoadCenterlineContextMenu::switchSuperelevation(bool on, const char* undoTe
     } else {
         se->remove();
     }
+    // The gizmo stores its own copy of the geometry: it must carry the switch too.
+    const auto featurizer = getMyFeaturizer();
+    if (const auto geometry = featurizer ? featurizer->getDesignGeometry() : nullptr)
+        geometry->getConstraintManager()->superelevation() = se->settings();
     Context* context = Context::GetInteractionContext();
     if (!context)
         return;
     context->setFacet(Context::eFacetSuperelevation, on);
-    const auto featurizer = getMyFeaturizer();
     context->fireSuperelevationModified(Context::eSourceOfChange(1),
                                         featurizer ? featurizer->id() : ClassFeatureID(-1, -1), true,
                                         QString::fromLatin1(undoText));
