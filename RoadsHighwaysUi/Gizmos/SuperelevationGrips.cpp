@@ -141,6 +141,13 @@ Dom SuperelevationGrips::GetDom(const GDCallback& callback, const std::string& n
         child["selected"] = slice.selected;
         dom["children"].append(std::move(child));
     }
+    for (const CarpetZone& zone : m_drawnZones) {
+        Dom child = Dom::Object();
+        child["name"] = std::string(zone.runout ? "RunoutCarpet" : "RunoffCarpet");
+        child["start"] = zone.start;
+        child["end"] = zone.end;
+        dom["children"].append(std::move(child));
+    }
     return dom;
 }
 

@@ -55,8 +55,9 @@ public:
     bool OnMouseButtonDown(const ObjectInfo& pick, const MouseEvent& event) override;
     void Show() override;
     void Hide() override;
-    // The base's tree with a child per slice: "CriticalSection", its
-    // station, code and highlight.
+    // The base's tree with a child per slice ("CriticalSection", its
+    // station, code and highlight) and per drawn carpet zone
+    // ("RunoutCarpet" or "RunoffCarpet", its start and end).
     Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
     virtual void initColors(const ColorOverrides& colors);
 

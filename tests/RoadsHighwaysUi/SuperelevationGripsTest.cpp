@@ -99,6 +99,16 @@ TEST_F(SuperelevationGripsTest, TheFacetMakesTheSlicesOnceAndTheyFollowTheCrossS
     }
     ASSERT_FALSE(announced.empty());
     EXPECT_TRUE(announced.back());
+    // The carpet: run-out, run-off, run-off, run-out of the one curve, all on the road.
+    const std::string tree = domText(*gizmo);
+    const auto count = [&tree](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = tree.find(what); at != std::string::npos; at = tree.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"RunoutCarpet\""), 2u) << tree;
+    EXPECT_EQ(count("\"RunoffCarpet\""), 2u);
 
     // The cross-section view at a slice's station (within 1e-3) highlights
     // that slice alone; hidden, or closed, none.
