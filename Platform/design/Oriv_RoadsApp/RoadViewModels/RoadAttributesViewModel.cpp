@@ -429,14 +429,8 @@ void RoadAttributesViewModel::refreshZone()
                      && reader->zoneValue(m_editModeProperty, m_zoneIndex, value);
     const std::pair<const char*, Dom> zone[] = {
         {ZoneValue, value}, {ZoneLength, Dom(end - start)}, {ZoneStart, Dom(start)}, {ZoneEnd, Dom(end)}};
-    for (const auto& [key, v] : zone) {
-        if (!has)
-            removeProperty(key);
-        else if (getProperty(key))
-            setPropertyValueIgnoreReadOnly(key, v);
-        else
-            addProperty(key, v, Property::Read);
-    }
+    for (const auto& [key, v] : zone)
+        showReadValue(key, v, has);
     const std::string mode = m_editModeProperty.empty() ? GeometryMode : ravmUtf8(m_editModeProperty);
     if (getProperty(EditMode))
         setPropertyValueIgnoreReadOnly(EditMode, Dom(mode));
@@ -626,13 +620,18 @@ void RoadAttributesViewModel::refreshSuperelevation()
             else if (k == SuperRunoffIn) value = Dom(curve->runoffIn);
             else value = Dom(curve->runoffOut);
         }
-        if (!curve)
-            removeProperty(key);
-        else if (getProperty(key))
-            setPropertyValueIgnoreReadOnly(key, value);
-        else
-            addProperty(key, value, Property::Read);
+        showReadValue(key, value, curve != nullptr);
     }
+}
+
+void RoadAttributesViewModel::showReadValue(const char* key, const Dom& value, bool present)
+{
+    if (!present)
+        removeProperty(key);
+    else if (getProperty(key))
+        setPropertyValueIgnoreReadOnly(key, value);
+    else
+        addProperty(key, value, Property::Read);
 }
 
 void RoadAttributesViewModel::onSuperelevationChanged(const std::string& key, const Dom& value)

@@ -196,6 +196,8 @@ private:
     void refreshElement();
     void refreshZone();
     void refreshSuperelevation();
+    // A read-only value of the road, offered only where `present`.
+    void showReadValue(const char* key, const Dom& value, bool present);
     void onSuperelevationChanged(const std::string& key, const Dom& value);
     // 1 a plain arc, 2 a spiralled curve, 0 no curve selected.
     int selectedCurveKind() const;
