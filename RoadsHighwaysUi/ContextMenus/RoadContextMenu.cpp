@@ -75,10 +75,9 @@ bool rcmState(const char* key)
     return Serializer::Instance().getCheckboxState(key, false);
 }
 
-// No road keeps superelevation records in this program.
-bool rcmOffersSuperelevation(const ModelCore::IRoadModel&)
+bool rcmOffersSuperelevation(const ModelCore::IRoadModel& road)
 {
-    return false;
+    return road.supportsSuperelevation();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleCache.h>
@@ -31,11 +32,13 @@ std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeCrossSectionViewModel
         return nullptr;
     const vrex::api::ComponentModel::Toolkit toolkit =
         vrex::api::ComponentModel::makeComponentToolkit(styles.createDefinitionLoader());
-    return std::make_shared<RoadViewModels::CrossSectionViewModel>(
+    auto model = std::make_shared<RoadViewModels::CrossSectionViewModel>(
         0.0, geometry->getLength(),
         [toolkit, assembly](double station, vrex::api::ComponentModel::AssemblyCrossSection& section) {
             return toolkit.computeCrossSection(assembly->assembly(), station, section);
         });
+    model->setSuperelevation(road.superelevation());
+    return model;
 }
 
 } // namespace kvon

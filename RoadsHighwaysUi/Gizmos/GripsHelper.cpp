@@ -1,11 +1,14 @@
 #include "GripsHelper.h"
 
 #include "RoadGizmoSupport.h"
+#include "SuperelevationGrips.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryVerticalGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+
+#include <Oriv_RoadsApp/CrossSectionViewModel.h>
 
 #include <QCursor>
 #include <QMenu>
@@ -20,8 +23,10 @@ using GhContext = AppLayer::InteractionContext;
 
 GripsHelper::GripsHelper(DrawToolBase* tool, const LocalCS* localCS, DesignGeometryFeaturizerBase* featurizer,
                          ViewChanged& viewChanged)
-    : m_tool(tool)
+    : m_tool(tool), m_localCS(localCS), m_featurizer(featurizer), m_viewChanged(viewChanged)
 {
+    m_crossSectionViewModel = roadgizmo::makeEditCrossSectionViewModel(tool);
+    roadgizmo::followCrossSectionView(m_connections, [this] { return m_superelevationGrips.get(); });
     if (!featurizer)
         return;
     ICanvas* canvas = tool ? tool->canvas() : nullptr;
@@ -41,10 +46,26 @@ GripsHelper::GripsHelper(DrawToolBase* tool, const LocalCS* localCS, DesignGeome
         else
             m_designSpeedGrips->Hide();
     }
+    if (roadgizmo::facetOn(GhContext::eFacetSuperelevation))
+        makeSuperelevationGrips();
+}
+
+void GripsHelper::makeSuperelevationGrips()
+{
+    if (m_superelevationGrips)
+        return;
+    m_superelevationGrips = std::make_shared<SuperelevationGrips>(
+        m_tool ? m_tool->canvas() : nullptr, m_tool, nullptr, m_localCS, m_crossSectionViewModel,
+        DesignGeometryGrips::ColorOverrides());
+    m_superelevationGrips->setViewVisibility(roadgizmo::facetOn(GhContext::eFacetSuperelevation)
+                                                 ? DesignGeometryGrips::Always
+                                                 : DesignGeometryGrips::Never);
+    m_superelevationGrips->connectViewChangedSignal(m_viewChanged);
 }
 
 GripsHelper::~GripsHelper()
 {
+    signals::disconnect_all(m_connections);
     if (m_hoveredGrip)
         m_hoveredGrip->setHover(false);
 }
@@ -57,7 +78,8 @@ bool GripsHelper::visible(const std::shared_ptr<DesignGeometryGrips>& set)
 std::vector<std::shared_ptr<DesignGeometryGrips>> GripsHelper::visibleSets() const
 {
     std::vector<std::shared_ptr<DesignGeometryGrips>> out;
-    for (const auto& set : {m_verticalGrips, m_designSpeedGrips})
+    const std::shared_ptr<DesignGeometryGrips> superelevation = m_superelevationGrips;
+    for (const auto& set : {m_verticalGrips, superelevation, m_designSpeedGrips})
         if (visible(set))
             out.push_back(set);
     return out;
@@ -75,6 +97,14 @@ bool GripsHelper::changeFacetDisplay(GhContext::eFacet facet, bool on, bool& for
         if (m_verticalGrips)
             m_verticalGrips->setViewVisibility(on ? DesignGeometryGrips::NonPlanViewOnly : DesignGeometryGrips::Never);
         forceUpdate = on;
+        return true;
+    }
+    if (facet == GhContext::eFacetSuperelevation) {
+        makeSuperelevationGrips();
+        m_superelevationGrips->setViewVisibility(on ? DesignGeometryGrips::Always : DesignGeometryGrips::Never);
+        forceUpdate = on;
+        if (GhContext* context = GhContext::GetInteractionContext())
+            context->fireRoadSuperelevationGizmoVisiblityChanged(on);
         return true;
     }
     if (facet == GhContext::eFacetDesignSpeed && m_designSpeedGrips) {
@@ -108,8 +138,8 @@ bool GripsHelper::onMouseButtonUp(const MouseEvent& event, bool& endActionDue)
 {
     endActionDue = false;
     for (const auto& set : visibleSets()) {
-        // Both sets change the stored road: the gizmo ends the action.
-        endActionDue = true;
+        // The profile and design-speed sets change the stored road: the gizmo ends the action.
+        endActionDue = endActionDue || set == m_verticalGrips || set == m_designSpeedGrips;
         if (set->OnMouseButtonUp(event))
             return true;
     }
@@ -152,6 +182,8 @@ std::vector<Dom> GripsHelper::collectGripDoms(const Gizmo3D::GDCallback& callbac
     std::vector<Dom> out;
     if (m_verticalGrips)
         out.push_back(m_verticalGrips->GetDom(callback, "VerticalGrips", false));
+    if (m_superelevationGrips && roadgizmo::facetOn(GhContext::eFacetSuperelevation))
+        out.push_back(m_superelevationGrips->GetDom(callback, "SuperelevationGrips", false));
     if (m_designSpeedGrips && roadgizmo::facetOn(GhContext::eFacetDesignSpeed))
         out.push_back(m_designSpeedGrips->GetDom(callback, "DesignSpeedGrips", false));
     return out;

@@ -1,11 +1,13 @@
 #pragma once
 
 // The road's own grip sets in the road edit gizmo, besides the alignment's:
-// the profile (PVI) grips and the design-speed grips. It makes them, shows
-// or hides them by the interaction context's facets (1 the profile, shown
-// off the plan view; 2 the design speeds), hands them the gizmo's mouse
-// events in a fixed order, shows their menus and keeps the hover highlight
-// of the profile grips. Main thread.
+// the profile (PVI) grips, the design-speed grips and the superelevation
+// grips. It makes them, shows or hides them by the interaction context's
+// facets (1 the profile, shown off the plan view; 2 the design speeds; 4
+// the superelevation, made when first shown), hands them the gizmo's mouse
+// events in a fixed order, shows their menus, keeps the hover highlight of
+// the profile grips and owns the road's cross-section view model, whose
+// station the superelevation slices follow. Main thread.
 
 #include <Framework/FeaturePropertySystem/ViewChangeInfo.h>
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -26,6 +28,11 @@ class DesignGeometryFeaturizerBase;
 class DesignGeometryGrips;
 class DrawToolBase;
 class LocalCS;
+class SuperelevationGrips;
+
+namespace RoadViewModels {
+class CrossSectionViewModel;
+}
 
 class GripsHelper {
 public:
@@ -55,15 +62,27 @@ public:
 
     const std::shared_ptr<DesignGeometryGrips>& verticalGrips() const { return m_verticalGrips; }
     const std::shared_ptr<DesignGeometryGrips>& designSpeedGrips() const { return m_designSpeedGrips; }
+    const std::shared_ptr<SuperelevationGrips>& superelevationGrips() const { return m_superelevationGrips; }
+    const std::shared_ptr<RoadViewModels::CrossSectionViewModel>& crossSectionViewModel() const
+    {
+        return m_crossSectionViewModel;
+    }
 
 private:
     std::vector<std::shared_ptr<DesignGeometryGrips>> visibleSets() const;
     static bool visible(const std::shared_ptr<DesignGeometryGrips>& set);
+    void makeSuperelevationGrips();
 
     std::shared_ptr<DesignGeometryGrips> m_verticalGrips;
     std::shared_ptr<DesignGeometryGrips> m_designSpeedGrips;
+    std::shared_ptr<SuperelevationGrips> m_superelevationGrips;
+    std::shared_ptr<RoadViewModels::CrossSectionViewModel> m_crossSectionViewModel;
     DrawToolBase* m_tool;
+    const LocalCS* m_localCS;
+    DesignGeometryFeaturizerBase* m_featurizer;
+    ViewChanged& m_viewChanged;
     std::shared_ptr<ConstraintGripGizmo> m_hoveredGrip;
+    signals::connections m_connections;
 };
 
 } // namespace kvon

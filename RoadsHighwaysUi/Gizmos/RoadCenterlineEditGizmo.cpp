@@ -3,6 +3,7 @@
 #include <RoadsHighwaysUi/Tools/RoadCenterlineContextMenu.h>
 
 #include "RoadGizmoSupport.h"
+#include "SuperelevationGrips.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryVerticalGrips.h>
@@ -41,6 +42,8 @@ RoadCenterlineEditGizmo::~RoadCenterlineEditGizmo()
 void RoadCenterlineEditGizmo::initialize()
 {
     m_roadModelFeaturizer = roadgizmo::activateEditedRoad(m_tool, m_featureId);
+    m_crossSectionViewModel = roadgizmo::makeEditCrossSectionViewModel(m_tool);
+    roadgizmo::followCrossSectionView(m_connections, [this] { return m_superelevationGrips.get(); });
     DesignGeometryEditGizmo::initialize();
     if (!m_featurizer)
         return;
@@ -73,6 +76,25 @@ void RoadCenterlineEditGizmo::makeGrips()
         makeVerticalGrips();
     if (roadgizmo::facetOn(ClContext::eFacetDesignSpeed))
         makeDesignSpeedGrips();
+    if (roadgizmo::facetOn(ClContext::eFacetSuperelevation))
+        makeSuperelevationGrips();
+}
+
+void RoadCenterlineEditGizmo::makeSuperelevationGrips()
+{
+    if (m_superelevationGrips || !m_featurizer)
+        return;
+    m_superelevationGrips =
+        std::make_shared<SuperelevationGrips>(m_tool ? m_tool->canvas() : nullptr, m_tool, m_featurizer.get(),
+                                              localCS(), m_crossSectionViewModel, m_colorOverrides);
+    m_superelevationGrips->connectViewChangedSignal(viewChangedSignal);
+    // The slices keep their screen size as the view zooms.
+    m_connections += viewChangedSignal.connect(
+        [set = std::weak_ptr<SuperelevationGrips>(m_superelevationGrips)](DesignGeometryUI::ViewChangeInfo info) {
+            if (const auto grips = set.lock())
+                grips->updateSliceScale(info);
+        });
+    m_gripSets.push_back(m_superelevationGrips);
 }
 
 void RoadCenterlineEditGizmo::makeVerticalGrips()
@@ -116,6 +138,19 @@ bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool o
         return show(m_verticalGrips, &RoadCenterlineEditGizmo::makeVerticalGrips, DesignGeometryGrips::NonPlanViewOnly);
     if (facet == ClContext::eFacetDesignSpeed)
         return show(m_designSpeedGrips, &RoadCenterlineEditGizmo::makeDesignSpeedGrips, DesignGeometryGrips::Always);
+    if (facet == ClContext::eFacetSuperelevation) {
+        std::shared_ptr<DesignGeometryGrips> set = m_superelevationGrips;
+        if (on && !set) {
+            makeSuperelevationGrips();
+            set = m_superelevationGrips;
+            created = true;
+        }
+        if (set)
+            set->setViewVisibility(on ? DesignGeometryGrips::Always : DesignGeometryGrips::Never);
+        if (ClContext* context = ClContext::GetInteractionContext())
+            context->fireRoadSuperelevationGizmoVisiblityChanged(on);
+        return true;
+    }
     return handledByBase;
 }
 

@@ -6,7 +6,8 @@
 // of station, offset and curve radius under the cursor. What shows follows
 // the interaction context's facets: 1 the geometry (horizontal grips, the
 // profile and its grips, those only off the plan view), 2 the design
-// speeds. Each grip drag ends as one undo step of the base. Main thread.
+// speeds, 4 the superelevation (its slices follow the cross-section view's
+// station). Each grip drag ends as one undo step of the base. Main thread.
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 
@@ -17,6 +18,11 @@ namespace kvon {
 
 class ActiveRoadModelFeaturizer;
 class DesignGeometryVerticalMarkupGizmo;
+class SuperelevationGrips;
+
+namespace RoadViewModels {
+class CrossSectionViewModel;
+}
 
 class RoadCenterlineEditGizmo : public DesignGeometryEditGizmo {
 public:
@@ -31,6 +37,7 @@ public:
 
     const std::shared_ptr<DesignGeometryGrips>& verticalGrips() const { return m_verticalGrips; }
     const std::shared_ptr<DesignGeometryGrips>& designSpeedGrips() const { return m_designSpeedGrips; }
+    const std::shared_ptr<SuperelevationGrips>& superelevationGrips() const { return m_superelevationGrips; }
 
 protected:
     void makeGrips() override;
@@ -43,10 +50,13 @@ protected:
 private:
     void makeVerticalGrips();
     void makeDesignSpeedGrips();
+    void makeSuperelevationGrips();
     void makeVerticalMarkup();
 
     std::shared_ptr<DesignGeometryGrips> m_verticalGrips;
     std::shared_ptr<DesignGeometryGrips> m_designSpeedGrips;
+    std::shared_ptr<SuperelevationGrips> m_superelevationGrips;
+    std::shared_ptr<RoadViewModels::CrossSectionViewModel> m_crossSectionViewModel;
     std::shared_ptr<DesignGeometryVerticalMarkupGizmo> m_verticalMarkup;
     // Makes the road the context's active road: its facets apply then.
     std::shared_ptr<ActiveRoadModelFeaturizer> m_roadModelFeaturizer;

@@ -1,6 +1,7 @@
 #include "RoadEditGizmo.h"
 
 #include "GripsHelper.h"
+#include "SuperelevationGrips.h"
 #include "RoadGizmoSupport.h"
 
 #include <RoadsHighwaysUi/ContextMenus/RoadContextMenu.h>
@@ -240,6 +241,8 @@ bool RoadEditGizmo::onGizmoUpdate(float x, float y, double time)
     if (IsDone())
         return true;
     DesignGeometryUI::ViewChangeInfo info = getViewInfo(x, y, time);
+    if (info.scaleChanged && m_gripsHelper && m_gripsHelper->superelevationGrips())
+        m_gripsHelper->superelevationGrips()->updateSliceScale(info);
     if (m_gripsHelper && !std::isnan(x) && !std::isnan(y))
         m_gripsHelper->updateHoveredGrip(x, y, *this);
     return handleGizmoUpdate(x, y, time, info);

@@ -19,6 +19,8 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/Superelevation.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -26,6 +28,8 @@
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QIcon>
 
 namespace kvon {
@@ -90,8 +94,7 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
         return;
     const auto road = this->road();
     const bool component = road && road->isComponentRoad();
-    // No road keeps superelevation records in this program.
-    const bool superelevation = false;
+    const bool superelevation = road && road->supportsSuperelevation();
     Context* context = Context::GetInteractionContext();
     bool designSpeedShown = false;
 
@@ -220,6 +223,72 @@ void RoadCenterlineContextMenu::onSuperelevationFacet(bool on)
 {
     if (Context* context = Context::GetInteractionContext())
         context->setFacet(Context::eFacetSuperelevation, on);
+}
+
+// ---------------------------------------------------------------- superelevation
+
+void RoadCenterlineContextMenu::switchSuperelevation(bool on, const char* undoText)
+{
+    const auto road = this->road();
+    const auto se = road && road->isComponentRoad() ? road->superelevation() : nullptr;
+    if (!se)
+        return;
+    if (on) {
+        if (!se->apply())
+            return;
+    } else {
+        se->remove();
+    }
+    // The gizmo stores its own copy of the geometry: it must carry the switch too.
+    const auto featurizer = getMyFeaturizer();
+    if (const auto geometry = featurizer ? featurizer->getDesignGeometry() : nullptr)
+        geometry->getConstraintManager()->superelevation() = se->settings();
+    Context* context = Context::GetInteractionContext();
+    if (!context)
+        return;
+    context->setFacet(Context::eFacetSuperelevation, on);
+    context->fireSuperelevationModified(Context::eSourceOfChange(1),
+                                        featurizer ? featurizer->id() : ClassFeatureID(-1, -1), true,
+                                        QString::fromLatin1(undoText));
+}
+
+void RoadCenterlineContextMenu::onApplySuperelevation()
+{
+    switchSuperelevation(true, "Apply superelevation");
+}
+
+void RoadCenterlineContextMenu::onRemoveSuperelevation()
+{
+    switchSuperelevation(false, "Remove superelevation");
+}
+
+void RoadCenterlineContextMenu::onSaveSuperelevToFile()
+{
+    KvonView* view = editTool() ? editTool()->View() : nullptr;
+    KvonApplication* app = KvonApplication::Instance();
+    const QString path = QFileDialog::getSaveFileName(view ? view->parentWidget() : nullptr,
+                                                      tr("Save Superelevation Data As"),
+                                                      app ? app->GetUserDataSourcePath() : QString(),
+                                                      tr("Json File (*.json)"));
+    if (!path.isEmpty())
+        saveSuperelevationData(QDir::toNativeSeparators(path));
+}
+
+bool RoadCenterlineContextMenu::saveSuperelevationData(const QString& path)
+{
+    const auto road = this->road();
+    const auto se = road && road->isComponentRoad() ? road->superelevation() : nullptr;
+    Dom data;
+    const char* failure = nullptr;
+    if (!se || !se->exportData(data))
+        failure = "The road has no superelevation to save.";
+    else if (!DomWriterJson::ToFilename(path.toStdWString(), data, "\t", "\r\n"))
+        failure = "The superelevation data could not be written.";
+    if (!failure)
+        return true;
+    UserNotificationDispatcher::Instance().showNotification(
+        UserNotification(4, "kvon::RoadCenterlineContextMenu", failure));
+    return false;
 }
 
 // ---------------------------------------------------------------- commands

@@ -28,12 +28,19 @@ public:
 
     // The road the menu was opened on; null once it is gone.
     std::shared_ptr<ModelCore::IRoadModel> road() const;
+    // Writes the road's superelevation data as JSON; false, with a message,
+    // when the road has none applied or the file cannot be written.
+    bool saveSuperelevationData(const QString& path);
 
 public Q_SLOTS:
     void onGeometryFacet(bool on);
     void onDesignSpeedFacet(bool on);
     void onSuperelevationFacet(bool on);
     void onAddDesignSpeed();
+    // Not offered by the menu itself; callers may connect them.
+    void onApplySuperelevation();
+    void onRemoveSuperelevation();
+    void onSaveSuperelevToFile();
     void onShowProfileView();
     void onShowCrossSectionView();
     void onAddBridge();
@@ -50,6 +57,7 @@ protected:
 private:
     QAction* addItem(const QString& text, const char* objectName, void (RoadCenterlineContextMenu::*slot)());
     void addStructure(int type);
+    void switchSuperelevation(bool on, const char* undoText);
 
     std::weak_ptr<ModelCore::IRoadModel> m_road;
 };

@@ -159,24 +159,10 @@ TEST_F(RoadCenterlineEditGizmoTest, ASelectedRoadShowsItsGripsAndAPIDragIsOneUnd
     auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
     ASSERT_NE(gizmo, nullptr);
     ASSERT_TRUE(gizmo->hasStatusLine()) << "the road's own gizmo";
-    const auto horizontal = setOfKind(*gizmo, 1);
-    ASSERT_TRUE(horizontal && setOfKind(*gizmo, 2));
-    std::shared_ptr<kvon::ConstraintGripGizmo> pi;
-    for (unsigned i = 0; i < horizontal->getGripCount(); ++i)
-        if (horizontal->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
-            pi = horizontal->getGrip(i);
-    ASSERT_TRUE(pi);
+    ASSERT_TRUE(setOfKind(*gizmo, 1) && setOfKind(*gizmo, 2));
     const Vec3d before = storedPI();
-    Vec3d p;
-    ASSERT_TRUE(pi->getControlPoint(p));
-    const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, pi->Elevation() + 0.5));
-    const QPointF from(screen.x, screen.y);
     const std::size_t stepsBefore = doc->checkpoints.size();
-    mouse(QEvent::MouseButtonPress, from);
-    mouse(QEvent::MouseMove, from + QPointF(10, 0));
-    mouse(QEvent::MouseMove, from + QPointF(20, 0));
-    mouse(QEvent::MouseButtonRelease, from + QPointF(20, 0));
-    edittoolsupport::settle(doc, *tool);
+    ASSERT_TRUE(dragPI(*gizmo));
 
     ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit horizontal geometry"));

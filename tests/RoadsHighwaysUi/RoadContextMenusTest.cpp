@@ -2,8 +2,10 @@
 // edited in place through the road class's handler that the roads plug-in
 // registers: the road edit gizmo's recipe menu (its asset sub-menus, the
 // convert options of a PI and the profile edits, each stored as one undo
-// step) and the centreline gizmo's menu, as the real menus show them. The
-// convert rules run on small geometries of their own.
+// step) and the centreline gizmo's menu, as the real menus show them; on a
+// component road the superelevation applied from the centreline menu is one
+// undo step and its data are saved as JSON. The convert rules run on small
+// geometries of their own.
 
 #include "RoadEditFixture.h"
 
@@ -15,11 +17,15 @@
 
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -361,6 +367,71 @@ TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnava
     EXPECT_FALSE(shown.at("AddBridge").enabled);
     EXPECT_FALSE(shown.at("Pravo.CulvertsCreated_FromRoadMenu").enabled);
     EXPECT_TRUE(shown.at("RoadContextMenuEdit_ShowProfileView").enabled);
+}
+
+TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuAppliesSuperelevationAndSavesItsData)
+{
+    kvon::CityObject row(model->Db(), road.classID);
+    ASSERT_TRUE(row.queryID(road.featureID));
+    row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(std::wstring(L"{5b0c2f1e-0000-4000-8000-00000000d001}")));
+    ASSERT_TRUE(row.update());
+    doc->UndoCheckpoint(QStringLiteral("Style"), kvon::UndoType_Default);
+    setCdg(false);
+    context()->setFacet(Context::eFacetSuperelevation, false);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("superelevation.json"));
+    const std::size_t stepsBefore = doc->checkpoints.size();
+
+    // While the menu is up: apply, then save through the file dialog.
+    bool facetEnabled = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            if (!menu || !menu->isVisible())
+                continue;
+            for (QAction* action : menu->findChildren<QAction*>())
+                if (action->objectName() == QLatin1String("RoadContextMenuEdit_SuperelevationFacet"))
+                    facetEnabled = action->isEnabled();
+            QMetaObject::invokeMethod(menu, "onApplySuperelevation");
+            QTimer::singleShot(0, [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
+                        dialog->selectFile(file);
+                        QMetaObject::invokeMethod(dialog, "accept");
+                    }
+            });
+            QMetaObject::invokeMethod(menu, "onSaveSuperelevToFile");
+            menu->close();
+        }
+    });
+    const QPointF at = screenAt(30, 20);
+    QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    gizmo->ShowContextMenu(&right);
+    edittoolsupport::settle(doc, *tool);
+
+    EXPECT_TRUE(facetEnabled) << "a component road offers superelevation";
+    ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Apply superelevation"));
+    kvon::Dom storedForm;
+    ASSERT_TRUE(kvon::DesignGeometryFeaturizerBase::ReadStoredGeometry(
+        model->Db(), kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), road).featureID, storedForm));
+    EXPECT_TRUE(storedForm["Superelevation"]["Applied"].asBool(false)) << "the gizmo's store carries the switch";
+    EXPECT_TRUE(context()->isFacetOn(Context::eFacetSuperelevation));
+
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("\r\n\t")) << "tab indents, CR LF line ends";
+    const kvon::Dom data = kvon::Dom::FromJson(text.toStdString());
+    ASSERT_TRUE(data["Curves"].isArray());
+    EXPECT_EQ(data["Curves"].size(), 1u);
+    EXPECT_EQ(data["CriticalStations"].size(), 8u);
+    context()->setFacet(Context::eFacetSuperelevation, false);
 }
 
 // The convert rules on geometries of their own while the drawn road is the

@@ -146,6 +146,28 @@ protected:
         return pi;
     }
 
+    // Drags the gizmo's PI grip 20 px to the right with the mouse, as the
+    // user does; false when the gizmo has no PI grip.
+    bool dragPI(const kvon::DesignGeometryEditGizmo& gizmo)
+    {
+        const auto horizontal = setOfKind(gizmo, 1);
+        std::shared_ptr<kvon::ConstraintGripGizmo> pi;
+        for (unsigned i = 0; horizontal && i < horizontal->getGripCount(); ++i)
+            if (horizontal->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
+                pi = horizontal->getGrip(i);
+        Vec3d p;
+        if (!pi || !pi->getControlPoint(p))
+            return false;
+        const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, pi->Elevation() + 0.5));
+        const QPointF from(screen.x, screen.y);
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, from + QPointF(10, 0));
+        mouse(QEvent::MouseMove, from + QPointF(20, 0));
+        mouse(QEvent::MouseButtonRelease, from + QPointF(20, 0));
+        edittoolsupport::settle(doc, *tool);
+        return true;
+    }
+
     std::shared_ptr<kvon::EditToolHandler> handler;
     // The left button as the edit tool gets it from the view.
     void mouse(QEvent::Type type, const QPointF& at)

@@ -2,7 +2,9 @@
 // with the roads plug-in loaded as the application loads it: the sections
 // follow what is selected on the road, a curve radius typed in the stack is
 // checked against the geometry and the design standard and stored as one
-// undo step, and a change of display units rebuilds the rows.
+// undo step, and a change of display units rebuilds the rows. On a
+// component road the superelevation toggle applies it and its rows edit
+// its settings, each an undo step; a refused value stores nothing.
 
 #include "RoadsPluginStudioFixture.h"
 #include "StackRowSupport.h"
@@ -13,6 +15,8 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <UIPlatform/API/Qt/EditableTextQWidget.h>
+#include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
+#include <UIPlatform/API/Qt/LabeledToggleButtonQWidget.h>
 #include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
@@ -30,12 +34,16 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/Superelevation.h>
+#include <Oriv_RoadsApp/RoadViewModels/RoadAttributesViewModel.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -169,6 +177,24 @@ protected:
         const auto geometry = reader.getDesignGeometry();
         return geometry ? geometry->getConstraintManager()->horizontal().vertex(1).radius : 0.0;
     }
+    // The stored superelevation settings; defaults when none are stored.
+    kvon::ModelCore::Superelevation::Settings storedSuperelevation() const
+    {
+        kvon::DesignGeometryFeaturizerBase reader(doc->Model()->Db());
+        EXPECT_TRUE(reader.initializeDesignGeometry(roadRow));
+        const auto geometry = reader.getDesignGeometry();
+        return geometry ? geometry->getConstraintManager()->superelevation()
+                        : kvon::ModelCore::Superelevation::Settings();
+    }
+    template <class Row>
+    static Row* widgetTitled(const QString& title)
+    {
+        QWidget* column = Stack::Instance() ? Stack::Instance()->getQWidget() : nullptr;
+        for (QWidget* child : column ? column->findChildren<QWidget*>() : QList<QWidget*>())
+            if (auto* r = dynamic_cast<Row*>(child); r && r->titleLabel()->text() == title && r->isVisibleTo(column))
+                return r;
+        return nullptr;
+    }
     kvon::KvonDocument* doc = nullptr;
     InteractionContext* context = nullptr;
     ClassFeatureID roadRow;
@@ -263,6 +289,74 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     // 300 ft is 91.44 m.
     type(QStringLiteral("Curve Radius"), QStringLiteral("300"));
     EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 91.44) < 1e-6; })) << storedRadius();
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);
+    Q_EMIT app->UnitsChanged();
+
+    // --- Superelevation, on the road made a component road (an instanced assembly style).
+    using ToggleRow = kvon::uiplatform::qt::LabeledToggleButtonQWidget;
+    using SpinRow = kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget;
+    {
+        kvon::CityObject row(doc->Model()->Db(), roadRow.classID);
+        ASSERT_TRUE(row.queryID(roadRow.featureID));
+        row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(std::wstring(L"{5b0c2f1e-0000-4000-8000-00000000c001}")));
+        ASSERT_TRUE(row.update());
+        doc->UndoCheckpoint(QStringLiteral("Style"), kvon::UndoType_Default);
+    }
+    kvon::ModelCore::CacheManager::Instance()->removeFeatureFromCache(doc->sessionHandler(), definition);
+    select(ClassFeatureID(-1, -1));
+    ASSERT_NO_FATAL_FAILURE(selectRoad());
+    // Edited, the road is the context's active road: its facets apply then.
+    ASSERT_TRUE(context->activateRoadModel(doc->Model()->Db(), definition, true));
+    ASSERT_TRUE(oriv::test::waitFor([] { return widgetTitled<ToggleRow>(QStringLiteral("Superelevation")); }))
+        << "a component road offers the toggle";
+    ToggleRow* toggle = widgetTitled<ToggleRow>(QStringLiteral("Superelevation"));
+    EXPECT_FALSE(toggle->getChecked());
+    EXPECT_FALSE(storedSuperelevation().applied);
+    toggle->toggleButton()->click();
+    ASSERT_TRUE(oriv::test::waitFor([this] { return storedSuperelevation().applied; }));
+    EXPECT_STREQ(doc->UndoMessage(), "Superelevation");
+    EXPECT_TRUE(context->isFacetOn(InteractionContext::eFacetSuperelevation));
+
+    // The curve's sections: its input, what was detected and what came out.
+    ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
+    ASSERT_TRUE(oriv::test::waitFor([] { return widgetTitled<SpinRow>(QStringLiteral("Max Superelevation Rate")); }));
+    EXPECT_FALSE(shown(QStringLiteral("Calculated Rate")).isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("Runoff Length In")).endsWith(QLatin1String(" m")))
+        << shown(QStringLiteral("Runoff Length In")).toStdString();
+    SpinRow* rate = widgetTitled<SpinRow>(QStringLiteral("Max Superelevation Rate"));
+    EXPECT_DOUBLE_EQ(rate->spinBox()->value(), 8.0) << "shown in per cent";
+    rate->spinBox()->setFocus();
+    rate->spinBox()->selectAll();
+    QTest::keyClicks(rate->spinBox(), QStringLiteral("6"));
+    QTest::keyClick(rate->spinBox(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedSuperelevation().maxRate - 0.06) < 1e-9; }))
+        << storedSuperelevation().maxRate;
+    EXPECT_STREQ(doc->UndoMessage(), "Edit maximum rate of superelevation");
+
+    // A rate outside 2 % to 20 % reaching the road's view model is refused:
+    // nothing is announced, the road keeps its value.
+    {
+        using VM = kvon::RoadViewModels::RoadAttributesViewModel;
+        VM model(doc->sessionHandler(), definition, std::wstring(), 0, -1);
+        int announced = 0;
+        model.propertyEdited.connect([&](const auto&, const std::string&, const kvon::Dom&, bool) { ++announced; });
+        for (const double refused : {0.25, 0.01}) {
+            SCOPED_TRACE(refused);
+            model.setPropertyValue(VM::SuperMaxRate, kvon::Dom(refused));
+            EXPECT_EQ(announced, 0);
+            EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::SuperMaxRate).asDouble(), 0.06);
+        }
+    }
+    EXPECT_DOUBLE_EQ(storedSuperelevation().maxRate, 0.06);
+    EXPECT_STREQ(doc->UndoMessage(), "Edit maximum rate of superelevation");
+
+    // One undo gives the rate back.
+    doc->UndoSomething();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(storedSuperelevation().maxRate, 0.08);
+    EXPECT_TRUE(storedSuperelevation().applied);
+    context->setFacet(InteractionContext::eFacetSuperelevation, false);
 }
 
 } // namespace

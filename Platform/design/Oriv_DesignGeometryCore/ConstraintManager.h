@@ -9,6 +9,7 @@
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
 #include <Oriv_ModelCore/ProfileElem.h>
+#include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
@@ -46,6 +47,9 @@ public:
     // Design speeds along the alignment's stations; none until set.
     DesignGeom::DesignSpeeds& designSpeeds() { return m_designSpeeds; }
     const DesignGeom::DesignSpeeds& designSpeeds() const { return m_designSpeeds; }
+    // The superelevation the user set; not applied until set.
+    ModelCore::Superelevation::Settings& superelevation() { return m_superelevation; }
+    const ModelCore::Superelevation::Settings& superelevation() const { return m_superelevation; }
 
     // Station of the foot of a point on the alignment; false off its ends.
     bool getStationAtPoint(const Vec3d& point, double& station) const;
@@ -111,6 +115,7 @@ private:
     DesignGeom::HAlignment m_horizontal;
     DesignGeom::VProfile m_vertical;
     DesignGeom::DesignSpeeds m_designSpeeds;
+    ModelCore::Superelevation::Settings m_superelevation;
     std::map<std::wstring, std::vector<ZoneInfo>> m_zones;
     std::map<std::pair<std::wstring, std::wstring>, std::wstring> m_transitions;
 };

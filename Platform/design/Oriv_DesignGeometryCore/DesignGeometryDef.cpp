@@ -260,6 +260,15 @@ Dom DesignGeometryDef::toDom() const
             speeds.append(std::move(item));
         }
     }
+    // Written only once set, so roads without superelevation stay as they were.
+    if (const auto& se = m_manager->superelevation(); se != ModelCore::Superelevation::Settings()) {
+        Dom& item = dom["Superelevation"];
+        item = Dom::Object();
+        item["Applied"] = se.applied;
+        item["MaxRate"] = se.maxRate;
+        item["TangentRunoff"] = se.tangentRunoff;
+        item["SpiralRunoff"] = se.spiralRunoff;
+    }
     if (m_zones.isObject() && m_zones.size() > 0)
         dom["Zones"] = m_zones;
     return dom;
@@ -385,6 +394,18 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, st
             || speed <= 0.0)
             return fail("invalid design speed " + std::to_string(i));
         def->m_manager->designSpeeds().setSpeed(station, speed);
+    }
+    if (dom.has("Superelevation")) {
+        const Dom& item = dom["Superelevation"];
+        ModelCore::Superelevation::Settings se;
+        if (!item.isObject() || !item["Applied"].isBool() || !dgdefFinite(item["MaxRate"], se.maxRate)
+            || !dgdefFinite(item["TangentRunoff"], se.tangentRunoff)
+            || !dgdefFinite(item["SpiralRunoff"], se.spiralRunoff))
+            return fail("invalid Superelevation");
+        se.applied = item["Applied"].asBool(false);
+        if (!se.isValid())
+            return fail("Superelevation out of range");
+        def->m_manager->superelevation() = se;
     }
     if (dom.has("Zones")) {
         if (!dom["Zones"].isObject())

@@ -14,6 +14,8 @@
 //                  "SpiralIn", "SpiralOut" where the vertex has that element}],
 //    "Profile": [{"Station": .., "Elevation": .., "CurveLength": ..}],
 //    "DesignSpeeds": [{"Station": .., "Speed": ..}] (only when there are any),
+//    "Superelevation": {"Applied": bool, "MaxRate": .., "TangentRunoff": ..,
+//                       "SpiralRunoff": ..} (fractions; only once set),
 //    "Zones": {..} (the road's zones, kept as the road model wrote them; only
 //    when there are any)}
 // A stored geometry may also hold "ComponentModel" (a component road's

@@ -44,13 +44,50 @@ bool CrossSectionViewModel::getIncrementalStations(std::vector<double>& stations
 bool CrossSectionViewModel::getCriticalStations(std::vector<CriticalStation>& stations) const
 {
     stations.clear();
+    if (!m_superelevation)
+        return true;
+    for (const auto& c : m_superelevation->criticalStations())
+        stations.push_back({c.station, int(c.element.index)});
     return true;
 }
 
-bool CrossSectionViewModel::isCriticalStation(double /*station*/, int& index) const
+bool CrossSectionViewModel::isCriticalStation(double station, int& index) const
 {
     index = -1;
+    std::vector<CriticalStation> stations;
+    getCriticalStations(stations);
+    for (size_t i = 0; i < stations.size(); ++i)
+        if (std::abs(stations[i].station - station) <= 1e-4) {
+            index = int(i);
+            return true;
+        }
     return false;
+}
+
+int CrossSectionViewModel::criticalStationCount() const
+{
+    return m_superelevation ? int(m_superelevation->criticalStations().size()) : 0;
+}
+
+std::vector<RoadCrossSection> CrossSectionViewModel::getCriticalSections() const
+{
+    std::vector<RoadCrossSection> sections;
+    if (!m_superelevation)
+        return sections;
+    for (const auto& c : m_superelevation->criticalStations()) {
+        RoadCrossSection section = getSectionData(c.station);
+        section.criticalType = c.code;
+        // A critical section stands whether or not the assembly gives parts there.
+        section.valid = c.station >= m_start - 1e-9 && c.station <= m_end + 1e-9;
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+std::vector<ModelCore::Superelevation::CurveData> CrossSectionViewModel::getAllCurvesSuperElevData() const
+{
+    return m_superelevation ? m_superelevation->getAllCurvesSuperElevData()
+                            : std::vector<ModelCore::Superelevation::CurveData>();
 }
 
 void CrossSectionViewModel::setStationIncrement(double metres)
@@ -99,6 +136,10 @@ RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
 {
     RoadCrossSection section;
     section.station = station;
+    if (m_superelevation)
+        for (const auto& c : m_superelevation->criticalStations())
+            if (std::abs(c.station - station) <= 1e-4)
+                section.criticalType = c.code;
     vrex::api::ComponentModel::AssemblyCrossSection built;
     if (!m_source || !m_source(station, built) || !built.error.empty())
         return section;

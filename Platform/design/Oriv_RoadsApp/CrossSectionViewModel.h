@@ -6,12 +6,19 @@
 
 #include "RoadCrossSection.h"
 
+#include <Oriv_ModelCore/Superelevation.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vrex::api::ComponentModel {
 struct AssemblyCrossSection;
+}
+
+namespace kvon::ModelCore {
+class IRoadModel;
 }
 
 namespace kvon::RoadViewModels {
@@ -30,9 +37,25 @@ public:
     bool getRoadStationRange(double& start, double& end) const;
     // The start, every multiple of the increment inside the road, the end.
     bool getIncrementalStations(std::vector<double>& stations) const;
-    // None yet: the sections carry no superelevation.
+    // The road's superelevation gives the critical stations and curve data;
+    // none without it (or while it is not applied).
+    void setSuperelevation(std::shared_ptr<const ModelCore::Superelevation::ISuperelevation> superelevation)
+    {
+        m_superelevation = std::move(superelevation);
+    }
+    // The road the sections belong to, where the caller holds it; null else.
+    void setRoadModel(std::shared_ptr<const ModelCore::IRoadModel> road) { m_road = std::move(road); }
+    const std::shared_ptr<const ModelCore::IRoadModel>& roadModel() const { return m_road; }
+    // Critical stations in station order; the element id is the index of
+    // the curve's first element.
     bool getCriticalStations(std::vector<CriticalStation>& stations) const;
+    // The index of the critical station within 1e-4 of the station.
     bool isCriticalStation(double station, int& index) const;
+    int criticalStationCount() const;
+    // The section at each critical station, `criticalType` its code and
+    // `valid` set where the station lies on the road.
+    std::vector<RoadCrossSection> getCriticalSections() const;
+    std::vector<ModelCore::Superelevation::CurveData> getAllCurvesSuperElevData() const;
     void setStationIncrement(double metres);
     double stationIncrement() const { return m_increment; }
 
@@ -46,6 +69,8 @@ private:
     double m_end;
     double m_increment = 10.0;
     SectionSource m_source;
+    std::shared_ptr<const ModelCore::Superelevation::ISuperelevation> m_superelevation;
+    std::shared_ptr<const ModelCore::IRoadModel> m_road;
 };
 
 } // namespace kvon::RoadViewModels

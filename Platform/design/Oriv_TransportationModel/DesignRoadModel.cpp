@@ -10,6 +10,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/HorizGeomInfo.h>
 #include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
+#include <Oriv_DesignGeometryCore/SuperelevationDesign.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
@@ -19,6 +20,8 @@
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -233,7 +236,15 @@ std::shared_ptr<RoadZones> DesignRoadModel::zones() const
 {
     if (m_zones || m_new || !m_db)
         return m_zones;
+    m_zones = std::make_shared<RoadZones>(m_geometry, horizontalGeometry(), rowDefaults());
+    return m_zones;
+}
+
+RoadZones::Defaults DesignRoadModel::rowDefaults() const
+{
     RoadZones::Defaults defaults;
+    if (m_new || !m_db)
+        return defaults;
     ClassID roadClass = -1;
     const int64_t row = roadRow(roadClass);
     CityFeature road(m_db, roadClass);
@@ -251,8 +262,7 @@ std::shared_ptr<RoadZones> DesignRoadModel::zones() const
             defaults.grading = Dom::FromJson(QString::fromStdWString(grading).toStdString());
         road.endQuery();
     }
-    m_zones = std::make_shared<RoadZones>(m_geometry, horizontalGeometry(), std::move(defaults));
-    return m_zones;
+    return defaults;
 }
 
 std::shared_ptr<ModelCore::IZoneReader> DesignRoadModel::zoneReader() const
@@ -282,6 +292,21 @@ bool DesignRoadModel::isComponentRoad() const
     Dom stored;
     return DesignGeometryFeaturizerBase::ReadStoredGeometry(m_db, id().featureID, stored)
            && stored.has("ComponentModel");
+}
+
+bool DesignRoadModel::supportsSuperelevation() const
+{
+    return isComponentRoad() && m_geometry->getConstraintManager()->horizontal().vertexCount() >= 2;
+}
+
+std::shared_ptr<ModelCore::Superelevation::ISuperelevation> DesignRoadModel::superelevation() const
+{
+    if (!supportsSuperelevation())
+        return nullptr;
+    SuperelevationDesign::Inputs inputs;
+    const RoadZones::Defaults row = rowDefaults();
+    inputs.lanesPerSide = std::max({1, row.lanesForward, row.lanesBackward});
+    return std::make_shared<SuperelevationDesign>(m_geometry->getConstraintManager(), inputs);
 }
 
 bool DesignRoadModel::isEditable() const

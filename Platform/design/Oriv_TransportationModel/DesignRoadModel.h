@@ -14,6 +14,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_TransportationModel/RoadZones.h>
 
 #include <memory>
 #include <string>
@@ -71,6 +72,10 @@ public:
     // The style the road's feature row names (its manual style, else its
     // rule style); null when the definition has no road row.
     std::shared_ptr<ModelCore::IRoadStyleProvider> getStyleProvider() const override;
+    // A component road takes superelevation; its settings travel in the
+    // loaded geometry, so the road's update interface stores them.
+    bool supportsSuperelevation() const override;
+    std::shared_ptr<ModelCore::Superelevation::ISuperelevation> superelevation() const override;
 
 private:
     struct NewRoad;
@@ -88,6 +93,8 @@ private:
     DesignGeometryFeaturizerBase::GroundElevation m_ground;
     // Made on first use for a component road.
     std::shared_ptr<RoadZones> zones() const;
+    // What the road row gives the zones (style, lanes, grading).
+    RoadZones::Defaults rowDefaults() const;
     mutable std::shared_ptr<RoadZones> m_zones;
 };
 

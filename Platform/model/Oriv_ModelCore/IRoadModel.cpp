@@ -5,6 +5,7 @@
 #include "IProfileGeomManip.h"
 #include "IRoadStyleProvider.h"
 #include "IZoneEditor.h"
+#include "Superelevation.h"
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -175,6 +176,16 @@ bool IRoadModel::hasStyleAttribute() const
 bool IRoadModel::removeManualStyle(const std::wstring& /*streetStyle*/)
 {
     return false;
+}
+
+bool IRoadModel::supportsSuperelevation() const
+{
+    return false;
+}
+
+std::shared_ptr<Superelevation::ISuperelevation> IRoadModel::superelevation() const
+{
+    return nullptr;
 }
 
 } // namespace kvon::ModelCore

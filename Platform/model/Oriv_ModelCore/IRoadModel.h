@@ -30,6 +30,9 @@ class IHorizGeomInfo;
 class IProfileGeomManip;
 class IZoneEditor;
 class IRoadStyleProvider;
+namespace Superelevation {
+class ISuperelevation;
+}
 
 class IRoadModel : public IFeature {
 public:
@@ -108,6 +111,10 @@ public:
     // Removes the street style's entry from the road's manual-style
     // attribute (CityFeature::_ManualStyle); false when it was not there.
     virtual bool removeManualStyle(const std::wstring& streetStyle);
+    // Whether superelevation can be applied to the road, and the road's
+    // superelevation; false and null by default (the road keeps none).
+    virtual bool supportsSuperelevation() const;
+    virtual std::shared_ptr<Superelevation::ISuperelevation> superelevation() const;
 };
 
 } // namespace kvon::ModelCore

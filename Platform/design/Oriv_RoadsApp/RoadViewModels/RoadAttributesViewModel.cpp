@@ -11,6 +11,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneReader.h>
+#include <Oriv_ModelCore/Superelevation.h>
 
 #include <QString>
 
@@ -256,6 +257,7 @@ void RoadAttributesViewModel::setSelectedElement(const DesignGeom::DesignGeomEle
     const bool was = m_refreshing;
     m_refreshing = true;
     refreshElement();
+    refreshSuperelevation();
     m_refreshing = was;
 }
 
@@ -275,6 +277,7 @@ void RoadAttributesViewModel::refreshProperties()
     refreshRoad();
     refreshElement();
     refreshZone();
+    refreshSuperelevation();
     m_refreshing = was;
 }
 
@@ -426,14 +429,8 @@ void RoadAttributesViewModel::refreshZone()
                      && reader->zoneValue(m_editModeProperty, m_zoneIndex, value);
     const std::pair<const char*, Dom> zone[] = {
         {ZoneValue, value}, {ZoneLength, Dom(end - start)}, {ZoneStart, Dom(start)}, {ZoneEnd, Dom(end)}};
-    for (const auto& [key, v] : zone) {
-        if (!has)
-            removeProperty(key);
-        else if (getProperty(key))
-            setPropertyValueIgnoreReadOnly(key, v);
-        else
-            addProperty(key, v, Property::Read);
-    }
+    for (const auto& [key, v] : zone)
+        showReadValue(key, v, has);
     const std::string mode = m_editModeProperty.empty() ? GeometryMode : ravmUtf8(m_editModeProperty);
     if (getProperty(EditMode))
         setPropertyValueIgnoreReadOnly(EditMode, Dom(mode));
@@ -559,6 +556,148 @@ bool RoadAttributesViewModel::setElementPropertyValue(const std::string& key, do
     if (notify)
         propertyEdited.emit(true, m_road, key, Dom(value), true);
     return true;
+}
+
+namespace {
+
+using SeSettings = ModelCore::Superelevation::Settings;
+
+std::shared_ptr<ModelCore::Superelevation::ISuperelevation>
+ravmSuperelevation(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    return road && road->supportsSuperelevation() ? road->superelevation() : nullptr;
+}
+
+} // namespace
+
+void RoadAttributesViewModel::refreshSuperelevation()
+{
+    static const char* const curveKeys[] = {SuperDesignSpeed,   SuperLaneWidth,    SuperLaneCount,
+                                            SuperNominalSlope,  SuperShlderTreatment, SuperRoadwayType,
+                                            SuperCalcRate,      SuperRunoffIn,     SuperRunoffOut};
+    static const char* const settingKeys[] = {SuperElevation, SuperMaxRate, SuperPercentTanRunoff,
+                                              SuperPercentSpiRunoff};
+    const auto se = ravmSuperelevation(m_road);
+    if (!se) {
+        for (const char* key : settingKeys)
+            if (const auto p = getProperty(key))
+                p->unbind(this);
+        for (const char* key : settingKeys)
+            removeProperty(key);
+        for (const char* key : curveKeys)
+            removeProperty(key);
+        return;
+    }
+    const SeSettings settings = se->settings();
+    const std::pair<const char*, Dom> values[] = {{SuperElevation, Dom(settings.applied)},
+                                                  {SuperMaxRate, Dom(settings.maxRate)},
+                                                  {SuperPercentTanRunoff, Dom(settings.tangentRunoff)},
+                                                  {SuperPercentSpiRunoff, Dom(settings.spiralRunoff)}};
+    for (const auto& [key, value] : values) {
+        if (getProperty(key)) {
+            setPropertyValueIgnoreReadOnly(key, value);
+            continue;
+        }
+        const std::string name = key;
+        addProperty(key, value, Property::ReadWrite)->bindChanged(this, [this, name](const Property*, const Dom& v) {
+            onSuperelevationChanged(name, v);
+        });
+    }
+
+    const auto curves = se->getAllCurvesSuperElevData();
+    const auto* curve = m_element.isValid() ? se->curveOfElement(curves, m_element) : nullptr;
+    for (const char* key : curveKeys) {
+        Dom value;
+        if (curve) {
+            const std::string k = key;
+            if (k == SuperDesignSpeed) value = Dom(curve->designSpeed);
+            else if (k == SuperLaneWidth) value = Dom(curve->laneWidth);
+            else if (k == SuperLaneCount) value = Dom(int64_t(curve->laneCount));
+            else if (k == SuperNominalSlope) value = Dom(curve->nominalSlope);
+            else if (k == SuperShlderTreatment) value = Dom(int64_t(curve->shoulderTreatment));
+            else if (k == SuperRoadwayType) value = Dom(int64_t(curve->roadwayType));
+            else if (k == SuperCalcRate) value = Dom(curve->rate);
+            else if (k == SuperRunoffIn) value = Dom(curve->runoffIn);
+            else value = Dom(curve->runoffOut);
+        }
+        showReadValue(key, value, curve != nullptr);
+    }
+}
+
+void RoadAttributesViewModel::showReadValue(const char* key, const Dom& value, bool present)
+{
+    if (!present)
+        removeProperty(key);
+    else if (getProperty(key))
+        setPropertyValueIgnoreReadOnly(key, value);
+    else
+        addProperty(key, value, Property::Read);
+}
+
+void RoadAttributesViewModel::onSuperelevationChanged(const std::string& key, const Dom& value)
+{
+    if (m_refreshing || !m_road)
+        return;
+    const auto se = ravmSuperelevation(m_road);
+    bool changed = false;
+    if (se && m_road->isEditable()) {
+        SeSettings settings = se->settings();
+        if (key == SuperElevation && value.isBool()) {
+            if (value.asBool())
+                changed = se->apply();
+            else
+                se->remove(), changed = true;
+        } else if (value.isNumber() && settings.applied) {
+            double& field = key == SuperMaxRate            ? settings.maxRate
+                            : key == SuperPercentTanRunoff ? settings.tangentRunoff
+                                                           : settings.spiralRunoff;
+            field = value.asDouble();
+            changed = se->setSettings(settings);
+        }
+    }
+    // A refused value shows the road's own again and stores nothing.
+    const bool was = m_refreshing;
+    m_refreshing = true;
+    refreshSuperelevation();
+    m_refreshing = was;
+    if (changed)
+        propertyEdited.emit(true, m_road, key, value, true);
+}
+
+bool RoadAttributesViewModel::hasSuperelevatedCurves() const
+{
+    const auto se = ravmSuperelevation(m_road);
+    return se && !se->getAllCurvesSuperElevData().empty();
+}
+
+bool RoadAttributesViewModel::isSuperElevationPropertyEditable() const
+{
+    return m_road && m_road->isEditable() && ravmSuperelevation(m_road) != nullptr;
+}
+
+int RoadAttributesViewModel::selectedCurveKind() const
+{
+    const auto manager = m_road ? m_road->constraintManager() : nullptr;
+    const int index = manager && m_element.isValid() ? manager->horizontal().elementIndex(m_element) : -1;
+    if (index < 0)
+        return 0;
+    const auto& h = manager->horizontal();
+    const auto& e = h.elements()[size_t(index)];
+    if (e.getHCurveType() == DesignGeom::HCurveType::Line)
+        return 0;
+    return h.vertex(e.vertex).type == DesignGeom::HPIType::SpiralArcSpiral ? 2 : 1;
+}
+
+bool RoadAttributesViewModel::isTangentRunoffPropertyEditable() const
+{
+    const auto se = ravmSuperelevation(m_road);
+    return isSuperElevationPropertyEditable() && se->isApplied() && selectedCurveKind() != 2;
+}
+
+bool RoadAttributesViewModel::isSpiralRunoffPropertyEditable() const
+{
+    const auto se = ravmSuperelevation(m_road);
+    return isSuperElevationPropertyEditable() && se->isApplied() && selectedCurveKind() != 1;
 }
 
 } // namespace kvon::RoadViewModels

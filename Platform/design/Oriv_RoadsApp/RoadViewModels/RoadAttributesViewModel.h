@@ -142,7 +142,8 @@ public:
     const std::shared_ptr<ModelCore::IRoadModel>& roadModel() const { return m_road; }
     ClassFeatureID featureId() const { return m_id; }
     bool isComponentRoad() const;
-    bool hasSuperelevatedCurves() const { return false; }
+    // The road's superelevation is applied and has curves to show.
+    bool hasSuperelevatedCurves() const;
     bool hasRetainingWall() const { return false; }
     bool isFixedWidthGrading() const { return false; }
     bool isGradingTransition() const { return false; }
@@ -164,9 +165,13 @@ public:
 
     bool isElementPropertyEditable(const std::string& key) const;
     bool isDesignSpeedPropertyEditable() const;
-    bool isSuperElevationPropertyEditable() const { return false; }
-    bool isTangentRunoffPropertyEditable() const { return false; }
-    bool isSpiralRunoffPropertyEditable() const { return false; }
+    // Superelevation is switched on a road that takes it; the runoff
+    // shares only while applied, each where the selected curve uses it (a
+    // plain arc the tangent's, a spiralled one the spiral's; both with no
+    // curve selected).
+    bool isSuperElevationPropertyEditable() const;
+    bool isTangentRunoffPropertyEditable() const;
+    bool isSpiralRunoffPropertyEditable() const;
 
     // Smallest value the design standard allows for the selected element's
     // key (metres); false when no standard applies.
@@ -190,6 +195,12 @@ private:
     void refreshRoad();
     void refreshElement();
     void refreshZone();
+    void refreshSuperelevation();
+    // A read-only value of the road, offered only where `present`.
+    void showReadValue(const char* key, const Dom& value, bool present);
+    void onSuperelevationChanged(const std::string& key, const Dom& value);
+    // 1 a plain arc, 2 a spiralled curve, 0 no curve selected.
+    int selectedCurveKind() const;
     void onRowValueChanged(const std::string& key, const std::wstring& column, const Dom& value);
 
     int64_t m_session = 0;
