@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
