@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,6 +53,8 @@ TEST(TurnArrowValidator, RefusesNeighbouringMovementsThatCross)
     }
     const auto validator = kvon::Stack::Intersection::createTurnArrowValidator(kvon::UT_Dimensionless, Dom());
     ASSERT_TRUE(validator);
+    bool veto = false;
+    validator->check(tatValue(true, 69, {0x1, 0x40}), veto);
     EXPECT_EQ(validator->getMessage(), "Conflict on this approach.");
 }
 
@@ -60,16 +63,18 @@ protected:
     void SetUp() override
     {
         oriv::test::app();
-        area.setFrameShape(QFrame::NoFrame);
-        area.setWidget(list);
-        list->setHostScrollArea(&area);
-        area.resize(405, 62);
-        area.show();
+        area = std::make_unique<QScrollArea>();
+        list = new TurnArrowList;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(list);
+        list->setHostScrollArea(area.get());
+        area->resize(405, 62);
+        area->show();
         QCoreApplication::processEvents();
     }
-    int scrollBarHeight() { return area.horizontalScrollBar()->height(); }
-    QScrollArea area;
-    QPointer<TurnArrowList> list = new TurnArrowList;
+    int scrollBarHeight() { return area->horizontalScrollBar()->height(); }
+    std::unique_ptr<QScrollArea> area;
+    QPointer<TurnArrowList> list;
 };
 
 TEST_F(TurnArrowListTest, FourCellsFillTheHostAndAFifthScrolls)

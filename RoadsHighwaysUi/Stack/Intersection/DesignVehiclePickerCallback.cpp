@@ -21,7 +21,9 @@ void DesignVehiclePickerCallback::populateImages()
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
     ClassFeatureID id(-1, -1);
-    if (!document || !document->GetSingleSelectedFeature(id) || !id.isValid())
+    if (document)
+        document->GetSingleSelectedFeature(id); // its result says whether nothing is selected
+    if (!document || !id.isValid())
         return;
     const auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IIntersectionModel>(
         document->sessionHandler(), id);

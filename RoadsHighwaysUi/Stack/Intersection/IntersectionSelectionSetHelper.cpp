@@ -19,7 +19,10 @@
 #include <Oriv_RoadsApp/ViewModels/Intersection/IntersectionViewModel.h>
 #include <Oriv_RoadsApp/ViewModels/Intersection/TurningZoneViewModel.h>
 #include <Oriv_RoadsApp/ViewModels/Intersection/WideningZoneViewModel.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutTemplate.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
+#include <UIPlatform/API/SharedPanels/SharedPanel.h>
+#include <UIPlatform/API/impl/Stack/StackClient.h>
 
 #include <QCoreApplication>
 
@@ -118,6 +121,11 @@ void IntersectionSelectionSetHelper::onSelectionContextChanged(QString newCtx, Q
     if (!newCtx.startsWith(QLatin1String("/intersection")) || !newParams.contains(QStringLiteral("cid"))
         || !newParams.contains(QStringLiteral("fid")) || newCtx.contains(QLatin1String("roundabout"))) {
         clearAndShow();
+        // An undo rebuilds the edit gizmos, which resets the context while
+        // the junction stays selected: its stack comes back, as after a
+        // selection.
+        if (newCtx == QLatin1String("/"))
+            QMetaObject::invokeMethod(this, [this] { onSelectionChanged(); }, Qt::QueuedConnection);
         return;
     }
     const ClassFeatureID id = AssetSelectionContextService::ClassFeatureIDFromParams(newParams);
@@ -155,6 +163,11 @@ void IntersectionSelectionSetHelper::showPanels(bool refresh)
         m_templates[AssetTypeName(m_viewModelHelper->kind())];
     if (!collection)
         return;
+    // Another asset type: the stack lets go of the rows shown before, which
+    // it would otherwise keep beside the new ones.
+    if (m_shown && m_shown != collection && m_shown->stackClient())
+        m_shown->stackClient()->releaseStack();
+    m_shown = collection;
     if (refresh)
         m_viewModelHelper->refresh();
     collection->showPanelsAsync(*m_viewModelHelper, {});

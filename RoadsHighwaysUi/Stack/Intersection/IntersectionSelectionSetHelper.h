@@ -65,6 +65,8 @@ private:
     void clearAndShow();
 
     TemplateMap m_templates;
+    // The asset type's panels shown last.
+    std::shared_ptr<PanelLayoutTemplatesCollection> m_shown;
     std::shared_ptr<IntersectionViewModelHelper> m_viewModelHelper;
     TextMap m_junctionTypeTexts;
     TextMap m_junctionTypeValues;

@@ -1,7 +1,9 @@
 // The adaptations of the intersection panels' schema rows: enumeration
 // values shown as translated texts, the widening side as a text, geometry
 // rows hidden by the curve or transition type, and the radius and offset
-// rows limited by the view model.
+// rows limited by the view model. The visibility and limits are bound each
+// time a row is bound: a row shown for the first time has no parent yet
+// when the shown callbacks run, so they would skip it.
 
 #include "IntersectionSelectionSetHelper.h"
 
@@ -99,6 +101,7 @@ void isshLimits(IViewModelHelper& helper, const RowConfig& row, const char* mini
 void IntersectionSelectionSetHelper::customizePanelTemplates(const TemplateMap& templateMap)
 {
     m_templates = templateMap;
+    m_shown.reset();
     const auto descriptor = [this](const char* assetType, const char* panel,
                                    const char* property) -> std::shared_ptr<PropertyLayoutDescriptor> {
         const auto collection = m_templates.find(assetType);
@@ -114,19 +117,19 @@ void IntersectionSelectionSetHelper::customizePanelTemplates(const TemplateMap& 
     if (const auto row = descriptor("TURNING_ZONE", "type", T::kstr_curveType))
         isshAddValueTexts(*row, m_curveTypeTexts, m_curveTypeValues);
     if (const auto row = descriptor("TURNING_ZONE", "geometry", T::kstr_radius))
-        row->onShown([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
+        row->onBind([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
             if (config)
                 isshLimits(helper, *config, T::kstr_minRadius, T::kstr_maxRadius, true);
         });
     if (const auto row = descriptor("TURNING_ZONE", "geometry", T::kstr_offset))
-        row->onShown([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
+        row->onBind([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
             if (!config)
                 return;
             isshTaperVisibility(helper, *config);
             isshLimits(helper, *config, T::kstr_minOffset, T::kstr_maxOffset, false);
         });
     if (const auto row = descriptor("TURNING_ZONE", "geometry", T::kstr_taper))
-        row->onShown([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
+        row->onBind([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
             if (config)
                 isshTaperVisibility(helper, *config);
         });
@@ -140,7 +143,7 @@ void IntersectionSelectionSetHelper::customizePanelTemplates(const TemplateMap& 
                         PropertyLayoutDescriptor::ToView, false);
     for (const char* property : {W::kstr_curve1Radius, W::kstr_curve2Radius, W::kstr_reverseCurveRadius})
         if (const auto row = descriptor("WIDENING_ZONE", "geometry", property))
-            row->onShown([name = std::string(property)](const std::string&, IViewModelHelper& helper,
+            row->onBind([name = std::string(property)](const std::string&, IViewModelHelper& helper,
                                                          const RowConfig* config) {
                 if (!config)
                     return;
