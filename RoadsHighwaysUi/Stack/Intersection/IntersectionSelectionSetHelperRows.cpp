@@ -85,13 +85,10 @@ void isshTaperVisibility(IViewModelHelper& helper, const RowConfig& row)
                      }));
 }
 
-void isshLimits(IViewModelHelper& helper, const RowConfig& row, const char* minimum, const char* maximum,
-                bool convertUnits)
+void isshLimits(IViewModelHelper& helper, const RowConfig& row, const char* minimum, const char* maximum)
 {
-    std::shared_ptr<IPropertyBindingHandler> handler;
-    if (convertUnits)
-        handler = std::make_shared<Platform::Properties::UnitChanger>(
-            UOM_Meter, uiplatform::service::UIPlatform::GetUnit(UT_Length));
+    const std::shared_ptr<IPropertyBindingHandler> handler = std::make_shared<Platform::Properties::UnitChanger>(
+        UOM_Meter, uiplatform::service::UIPlatform::GetUnit(UT_Length));
     isshBindRecorded(helper, minimum, row.getProperty("minimum"), handler);
     isshBindRecorded(helper, maximum, row.getProperty("maximum"), handler);
 }
@@ -119,14 +116,15 @@ void IntersectionSelectionSetHelper::customizePanelTemplates(const TemplateMap& 
     if (const auto row = descriptor("TURNING_ZONE", "geometry", T::kstr_radius))
         row->onBind([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
             if (config)
-                isshLimits(helper, *config, T::kstr_minRadius, T::kstr_maxRadius, true);
+                isshLimits(helper, *config, T::kstr_minRadius, T::kstr_maxRadius);
         });
     if (const auto row = descriptor("TURNING_ZONE", "geometry", T::kstr_offset))
         row->onBind([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
             if (!config)
                 return;
             isshTaperVisibility(helper, *config);
-            isshLimits(helper, *config, T::kstr_minOffset, T::kstr_maxOffset, false);
+            // An offset is a length shown in display units, like the radius.
+            isshLimits(helper, *config, T::kstr_minOffset, T::kstr_maxOffset);
         });
     if (const auto row = descriptor("TURNING_ZONE", "geometry", T::kstr_taper))
         row->onBind([](const std::string&, IViewModelHelper& helper, const RowConfig* config) {
