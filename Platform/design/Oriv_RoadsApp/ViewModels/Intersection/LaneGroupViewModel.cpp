@@ -43,19 +43,9 @@ std::vector<ViewModelBase::NavigationEntry> LaneGroupViewModel::getSiblingsNavig
                                                                                     const std::string& prefix,
                                                                                     const std::string& label) const
 {
-    std::vector<NavigationEntry> entries;
-    selected.clear();
-    const auto model = intersection();
-    auto* reader = model ? model->regionReader() : nullptr;
-    if (!reader)
-        return entries;
-    for (int i = 0; i < reader->regionCount(); ++i) {
-        const std::string key = prefix + std::to_string(i);
-        if (i == m_region)
-            selected = key;
-        entries.push_back({key, {label + " " + std::to_string(i + 1), model->id()}});
-    }
-    return entries;
+    // Every approach of the junction; a pick of one shows its junction.
+    return partSiblings(selected, prefix, label, m_region, m_incoming, true,
+                        [](ModelCore::IIntersectionModel&, int, bool) { return true; });
 }
 
 } // namespace kvon::ViewModels::Intersection

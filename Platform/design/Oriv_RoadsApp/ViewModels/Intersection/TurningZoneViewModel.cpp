@@ -71,22 +71,11 @@ std::vector<ViewModelBase::NavigationEntry> TurningZoneViewModel::getSiblingsNav
                                                                                       const std::string& label) const
 {
     // Every corner with a curb return; a pick of one shows its junction.
-    std::vector<NavigationEntry> entries;
-    selected.clear();
-    const auto model = intersection();
-    ModelCore::IIntersectionRegionManip* regions = model ? model->regionManip() : nullptr;
-    if (!regions)
-        return entries;
-    for (int i = 0; i < regions->regionCount(); ++i) {
-        const auto region = regions->region(i);
-        if (!region || !region->hasRadius)
-            continue;
-        const std::string key = prefix + std::to_string(i);
-        if (i == m_region)
-            selected = key;
-        entries.push_back({key, {label + " " + std::to_string(i + 1), model->id()}});
-    }
-    return entries;
+    return partSiblings(selected, prefix, label, m_region, true, false,
+                        [](ModelCore::IIntersectionModel& model, int region, bool) {
+                            const auto found = model.regionReader()->region(region);
+                            return found && found->hasRadius;
+                        });
 }
 
 } // namespace kvon::ViewModels::Intersection

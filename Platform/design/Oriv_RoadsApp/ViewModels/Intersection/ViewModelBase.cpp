@@ -96,4 +96,30 @@ std::vector<ViewModelBase::NavigationEntry> ViewModelBase::getSiblingsNavigation
     return {{selected, {label, m_junction}}};
 }
 
+std::vector<ViewModelBase::NavigationEntry> ViewModelBase::partSiblings(std::string& selected, const std::string& prefix,
+                                                                        const std::string& label, int region,
+                                                                        bool incoming, bool bySide,
+                                                                        const PartFilter& include) const
+{
+    std::vector<NavigationEntry> entries;
+    selected.clear();
+    const auto model = intersection();
+    ModelCore::IIntersectionModel::RegionReader* reader = model ? model->regionReader() : nullptr;
+    if (!reader)
+        return entries;
+    for (int i = 0; i < reader->regionCount(); ++i)
+        for (const bool side : {true, false}) {
+            if (!bySide && !side)
+                continue;
+            const bool current = i == region && (!bySide || side == incoming);
+            if (!current && !include(*model, i, side))
+                continue;
+            const std::string key = prefix + std::to_string(i) + (bySide ? (side ? "i" : "o") : "");
+            if (current)
+                selected = key;
+            entries.push_back({key, {label + " " + std::to_string(entries.size() + 1), model->id()}});
+        }
+    return entries;
+}
+
 } // namespace kvon::ViewModels::Intersection

@@ -16,6 +16,7 @@
 #include <signals.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,14 @@ protected:
     void show(const std::string& name, const Dom& value);
     // Called by the constructor of the concrete model once its properties exist.
     void start() { refresh(false); }
+
+    // One entry for each part the filter takes: per region, or per region
+    // side when `bySide`; each stands for the junction. The part at
+    // (region, incoming) is the selected one.
+    using PartFilter = std::function<bool(ModelCore::IIntersectionModel&, int region, bool incoming)>;
+    std::vector<NavigationEntry> partSiblings(std::string& selected, const std::string& prefix,
+                                              const std::string& label, int region, bool incoming, bool bySide,
+                                              const PartFilter& include) const;
 
     virtual void read(ModelCore::IIntersectionModel& model) = 0;
     // Changes the model's working state; false refuses the value.

@@ -95,22 +95,10 @@ std::vector<ViewModelBase::NavigationEntry> WideningZoneViewModel::getSiblingsNa
                                                                                        const std::string& label) const
 {
     // Every curb-side widening of the junction; a pick of one shows its junction.
-    std::vector<NavigationEntry> entries;
-    selected.clear();
-    const auto model = intersection();
-    auto* reader = model ? model->regionReader() : nullptr;
-    if (!reader)
-        return entries;
-    for (int i = 0; i < reader->regionCount(); ++i)
-        for (const bool incoming : {true, false}) {
-            if (!reader->hasWidening(i, incoming) && !(i == m_region && incoming == m_incoming))
-                continue;
-            const std::string key = prefix + std::to_string(i) + (incoming ? "i" : "o");
-            if (i == m_region && incoming == m_incoming)
-                selected = key;
-            entries.push_back({key, {label + " " + std::to_string(entries.size() + 1), model->id()}});
-        }
-    return entries;
+    return partSiblings(selected, prefix, label, m_region, m_incoming, true,
+                        [](ModelCore::IIntersectionModel& model, int region, bool incoming) {
+                            return model.regionReader()->hasWidening(region, incoming);
+                        });
 }
 
 } // namespace kvon::ViewModels::Intersection
