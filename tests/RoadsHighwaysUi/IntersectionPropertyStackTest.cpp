@@ -189,6 +189,13 @@ TEST_F(IntersectionPropertyStackTest, ShowsThePartsOfAJunctionAndStoresEachEditA
     EXPECT_FALSE(shown(QStringLiteral("Reverse Curve Radius")).isEmpty());
     EXPECT_TRUE(shown(QStringLiteral("Curve 2 Radius")).isEmpty());
     EXPECT_TRUE(shown(QStringLiteral("Taper (1:x)")).isEmpty());
+    // The navigation offers the junction and the junction's one widening, that one selected.
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    EXPECT_TRUE(oriv::test::waitFor([stack] {
+        const kvon::Dom items = stack->navigationItems()->getValue();
+        return items.size() == 2 && items[0]["key"].asString() == "I0" && items[1]["key"].asString() == "W0i";
+    })) << stack->navigationItems()->getValue().ToJson();
+    EXPECT_EQ(stack->navigationSelection()->getValue()[1].asString(), "W0i");
 
     // --- The lane group of that side: two lanes; crossing arrows are refused.
     publish(QStringLiteral("/intersection/laneGroup"),
