@@ -1,8 +1,18 @@
 #include "IRoadsAppServices.h"
 
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
 namespace kvon {
 
 // Defined here so that every library sees one type identity for lookups.
 IRoadsAppServices::~IRoadsAppServices() = default;
+IRoadsAppServices::IWarningMessages::~IWarningMessages() = default;
+
+void IRoadsAppServices::ClearIntersectionWarnings()
+{
+    const auto service = DynamicServiceManager::getService<IRoadsAppServices>();
+    if (IWarningMessages* messages = service ? service->warningMessages() : nullptr)
+        messages->clearWarningMessages();
+}
 
 } // namespace kvon

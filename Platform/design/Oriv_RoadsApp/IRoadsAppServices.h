@@ -17,7 +17,19 @@ namespace kvon {
 
 class IRoadsAppServices : public IDynamicServiceObject {
 public:
+    // The warnings shown for the intersections being edited.
+    class IWarningMessages {
+    public:
+        virtual ~IWarningMessages();
+        virtual void clearWarningMessages() = 0;
+    };
+
     ~IRoadsAppServices() override;
+
+    // Null when the service shows no intersection warnings.
+    virtual IWarningMessages* warningMessages() { return nullptr; }
+    // Clears them through the registered service; nothing without one.
+    static void ClearIntersectionWarnings();
 
     // Appends the classes of features that a road topology update touched
     // (junctions rebuilt, arms cut) to `classIDs`.

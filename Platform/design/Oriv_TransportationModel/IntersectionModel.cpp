@@ -41,11 +41,14 @@ struct IntersectionModel::Record {
         double transition = 0.0;
         double laneWidth = 3.6;
         double yield = 2.0;
+        ModelCore::IntersectionWideningSettings settings;
+        std::vector<int> turnArrows;
     };
     struct Region {
         double radius = 10.0;
         double defaultRadius = 10.0;
         double vehicleMaxRadius = 50.0;
+        ModelCore::IntersectionCurbReturnSettings curbReturn;
         int64_t row = -1;
         Side sides[2]; // incoming, outgoing
     };
@@ -71,6 +74,7 @@ struct IntersectionModel::Record {
     std::vector<Region> regions;
     bool editable = true;
     int designated = -1;
+    ModelCore::IntersectionJunctionSettings settings;
 
     int outArm(int region) const { return (region + 1) % int(arms.size()); }
     int armOfSide(int region, bool incoming) const { return incoming ? region : outArm(region); }
@@ -379,6 +383,12 @@ bool IntersectionModel::load()
     Record record;
     record.centre = ixmVec(root.value(QStringLiteral("centre")));
     record.editable = root.value(QStringLiteral("editable")).toBool(true);
+    const QJsonObject junction = root.value(QStringLiteral("settings")).toObject();
+    record.settings.name = junction.value(QStringLiteral("name")).toString().toStdWString();
+    record.settings.designVehicle = junction.value(QStringLiteral("designVehicle")).toString().toStdWString();
+    record.settings.toolTip = junction.value(QStringLiteral("toolTip")).toString().toStdWString();
+    record.settings.extendLaneMarkings = junction.value(QStringLiteral("extendLaneMarkings")).toBool(false);
+    record.settings.showYieldLines = junction.value(QStringLiteral("showYieldLines")).toBool(true);
     for (const QJsonValue& value : root.value(QStringLiteral("arms")).toArray()) {
         const QJsonObject o = value.toObject();
         Record::Arm arm;
@@ -399,6 +409,10 @@ bool IntersectionModel::load()
         region.defaultRadius = o.value(QStringLiteral("defaultRadius")).toDouble(region.radius);
         region.vehicleMaxRadius = o.value(QStringLiteral("vehicleMaxRadius")).toDouble(50.0);
         region.row = int64_t(o.value(QStringLiteral("row")).toDouble(-1));
+        const QJsonObject curb = o.value(QStringLiteral("curbReturn")).toObject();
+        region.curbReturn.curveType = curb.value(QStringLiteral("curveType")).toInt(0);
+        region.curbReturn.offset = curb.value(QStringLiteral("offset")).toDouble(0.0);
+        region.curbReturn.taper = curb.value(QStringLiteral("taper")).toDouble(10.0);
         const QJsonArray sides = o.value(QStringLiteral("sides")).toArray();
         for (int s = 0; s < 2 && s < sides.size(); ++s) {
             const QJsonObject so = sides.at(s).toObject();
@@ -408,6 +422,13 @@ bool IntersectionModel::load()
             side.transition = so.value(QStringLiteral("transition")).toDouble();
             side.laneWidth = so.value(QStringLiteral("laneWidth")).toDouble(3.6);
             side.yield = so.value(QStringLiteral("yield")).toDouble(2.0);
+            const QJsonObject ws = so.value(QStringLiteral("settings")).toObject();
+            side.settings.transitionType = ws.value(QStringLiteral("transitionType")).toInt(0);
+            side.settings.curve1Radius = ws.value(QStringLiteral("curve1Radius")).toDouble(30.0);
+            side.settings.curve2Radius = ws.value(QStringLiteral("curve2Radius")).toDouble(30.0);
+            side.settings.reverseCurveRadius = ws.value(QStringLiteral("reverseCurveRadius")).toDouble(30.0);
+            for (const QJsonValue& arrow : so.value(QStringLiteral("turnArrows")).toArray())
+                side.turnArrows.push_back(arrow.toInt(ModelCore::Turn_Through));
         }
         record.regions.push_back(region);
     }
@@ -424,6 +445,12 @@ bool IntersectionModel::store(BBox2d& changed)
     root.insert(QStringLiteral("kind"), 0);
     root.insert(QStringLiteral("centre"), ixmVec(r.centre));
     root.insert(QStringLiteral("editable"), r.editable);
+    root.insert(QStringLiteral("settings"),
+                QJsonObject{{QStringLiteral("name"), QString::fromStdWString(r.settings.name)},
+                            {QStringLiteral("designVehicle"), QString::fromStdWString(r.settings.designVehicle)},
+                            {QStringLiteral("toolTip"), QString::fromStdWString(r.settings.toolTip)},
+                            {QStringLiteral("extendLaneMarkings"), r.settings.extendLaneMarkings},
+                            {QStringLiteral("showYieldLines"), r.settings.showYieldLines}});
     QJsonArray arms;
     for (const Record::Arm& arm : r.arms) {
         QJsonObject o;
@@ -446,6 +473,9 @@ bool IntersectionModel::store(BBox2d& changed)
         o.insert(QStringLiteral("defaultRadius"), region.defaultRadius);
         o.insert(QStringLiteral("vehicleMaxRadius"), region.vehicleMaxRadius);
         o.insert(QStringLiteral("row"), double(region.row));
+        o.insert(QStringLiteral("curbReturn"), QJsonObject{{QStringLiteral("curveType"), region.curbReturn.curveType},
+                                                           {QStringLiteral("offset"), region.curbReturn.offset},
+                                                           {QStringLiteral("taper"), region.curbReturn.taper}});
         QJsonArray sides;
         for (const Record::Side& side : region.sides) {
             QJsonObject so;
@@ -454,6 +484,17 @@ bool IntersectionModel::store(BBox2d& changed)
             so.insert(QStringLiteral("transition"), side.transition);
             so.insert(QStringLiteral("laneWidth"), side.laneWidth);
             so.insert(QStringLiteral("yield"), side.yield);
+            so.insert(QStringLiteral("settings"),
+                      QJsonObject{{QStringLiteral("transitionType"), side.settings.transitionType},
+                                  {QStringLiteral("curve1Radius"), side.settings.curve1Radius},
+                                  {QStringLiteral("curve2Radius"), side.settings.curve2Radius},
+                                  {QStringLiteral("reverseCurveRadius"), side.settings.reverseCurveRadius}});
+            if (!side.turnArrows.empty()) {
+                QJsonArray arrows;
+                for (const int arrow : side.turnArrows)
+                    arrows.append(arrow);
+                so.insert(QStringLiteral("turnArrows"), arrows);
+            }
             sides.append(so);
         }
         o.insert(QStringLiteral("sides"), sides);
@@ -568,6 +609,11 @@ ModelCore::IIntersectionModel::PreviewTransaction* IntersectionModel::previewTra
 }
 
 ModelCore::IIntersectionModel::Rebuilder* IntersectionModel::rebuilder()
+{
+    return this;
+}
+
+ModelCore::IIntersectionModel::Settings* IntersectionModel::settings()
 {
     return this;
 }
@@ -1080,6 +1126,121 @@ bool IntersectionModel::rebuild(bool regions, bool widenings, bool laneMarkings,
             arm.centerTurnWidening = arm.centerTurnTransition = 0.0;
         }
     return true;
+}
+
+// --- Settings --------------------------------------------------------------
+
+namespace {
+
+constexpr int kIxmAllTurns = ModelCore::Turn_Through | ModelCore::Turn_Right | ModelCore::Turn_Left;
+
+const std::vector<ModelCore::IntersectionDesignVehicle>& ixmDesignVehicles()
+{
+    static const std::vector<ModelCore::IntersectionDesignVehicle> vehicles = {
+        {L"Passenger Car", L"PassengerCar.png"},
+        {L"Single-Unit Truck", L"SingleUnitTruck.png"},
+        {L"City Bus", L"CityBus.png"},
+        {L"Semitrailer", L"Semitrailer.png"},
+    };
+    return vehicles;
+}
+
+} // namespace
+
+ModelCore::IntersectionJunctionSettings IntersectionModel::junctionSettings() const
+{
+    return m_state->settings;
+}
+
+bool IntersectionModel::setJunctionSettings(const ModelCore::IntersectionJunctionSettings& settings)
+{
+    if (!settings.designVehicle.empty()) {
+        const auto& vehicles = ixmDesignVehicles();
+        if (std::none_of(vehicles.begin(), vehicles.end(),
+                         [&](const ModelCore::IntersectionDesignVehicle& v) { return v.name == settings.designVehicle; }))
+            return false;
+    }
+    m_state->settings = settings;
+    return true;
+}
+
+ModelCore::IntersectionCurbReturnSettings IntersectionModel::curbReturn(int region) const
+{
+    return validRegion(region) ? m_state->regions[region].curbReturn : ModelCore::IntersectionCurbReturnSettings();
+}
+
+double IntersectionModel::maxCurbReturnOffset(int region) const
+{
+    if (!validRegion(region))
+        return 0.0;
+    const Record& r = *m_state;
+    return std::min(r.arms[region].laneWidth, r.arms[r.outArm(region)].laneWidth);
+}
+
+bool IntersectionModel::setCurbReturn(int region, const ModelCore::IntersectionCurbReturnSettings& settings)
+{
+    if (!validRegion(region) || !m_state->hasCurb(region) || settings.curveType < 0 || settings.curveType > 1
+        || !(settings.offset >= 0.0 && settings.offset <= maxCurbReturnOffset(region) + 1e-9)
+        || !(settings.taper > 0.0 && settings.taper <= 100.0))
+        return false;
+    m_state->regions[region].curbReturn = settings;
+    return true;
+}
+
+ModelCore::IntersectionWideningSettings IntersectionModel::widening(int region, bool incoming) const
+{
+    return validRegion(region) ? m_state->regions[region].sides[incoming ? 0 : 1].settings
+                               : ModelCore::IntersectionWideningSettings();
+}
+
+bool IntersectionModel::setWidening(int region, bool incoming, const ModelCore::IntersectionWideningSettings& settings)
+{
+    if (!validRegion(region) || settings.transitionType < 0 || settings.transitionType > 3
+        || !(settings.curve1Radius > 0.0) || !(settings.curve2Radius > 0.0) || !(settings.reverseCurveRadius > 0.0))
+        return false;
+    m_state->regions[region].sides[incoming ? 0 : 1].settings = settings;
+    return true;
+}
+
+std::vector<int> IntersectionModel::turnArrows(int region, bool incoming) const
+{
+    if (!validRegion(region))
+        return {};
+    const Record& r = *m_state;
+    const Record::Arm& arm = r.arms[r.armOfSide(region, incoming)];
+    const Record::Side& side = r.regions[region].sides[incoming ? 0 : 1];
+    // The arm's lanes on this side and the widening's added lanes.
+    const int base = std::max(1, int(std::lround(arm.halfWidth / std::max(arm.laneWidth, 0.1))));
+    std::vector<int> arrows = side.turnArrows;
+    arrows.resize(std::size_t(base + std::max(0, side.lanes)), ModelCore::Turn_Through);
+    return arrows;
+}
+
+int IntersectionModel::allowedTurnArrows(int region, bool) const
+{
+    return validRegion(region) ? kIxmAllTurns : 0;
+}
+
+bool IntersectionModel::setTurnArrows(int region, bool incoming, const std::vector<int>& arrows)
+{
+    if (!validRegion(region) || arrows.size() != turnArrows(region, incoming).size())
+        return false;
+    const int allowed = allowedTurnArrows(region, incoming);
+    for (const int arrow : arrows)
+        if (arrow == 0 || (arrow & ~allowed) != 0)
+            return false;
+    m_state->regions[region].sides[incoming ? 0 : 1].turnArrows = arrows;
+    return true;
+}
+
+std::wstring IntersectionModel::designVehicleListKey() const
+{
+    return L"standard-4";
+}
+
+std::vector<ModelCore::IntersectionDesignVehicle> IntersectionModel::designVehicles() const
+{
+    return ixmDesignVehicles();
 }
 
 } // namespace kvon

@@ -33,7 +33,8 @@ class IntersectionModel final : public ModelCore::IIntersectionModel,
                                 private ModelCore::IIntersectionModel::PreviewTransaction,
                                 private ModelCore::IIntersectionModel::Rebuilder,
                                 private ModelCore::IIntersectionRegionManip,
-                                private ModelCore::IIntersectionArmManip {
+                                private ModelCore::IIntersectionArmManip,
+                                private ModelCore::IIntersectionModel::Settings {
 public:
     struct ArmSpec {
         Vec3d direction;         // plan direction away from the centre
@@ -80,6 +81,7 @@ public:
     ModelCore::JunctionArmID armFor(int region, bool incoming) const override;
     std::vector<Vec3d> referencePoints() const override;
     bool supportsFreeFlow(bool flag) const override;
+    ModelCore::IIntersectionModel::Settings* settings() override;
     bool applyUpdate(const std::function<bool(ModelCore::IIntersectionModel&)>& change, BBox2d& changed) override;
 
 private:
@@ -138,6 +140,20 @@ private:
     void cancel() override;
     bool isRunning() const override;
     bool rebuild(bool regions, bool widenings, bool laneMarkings, bool centerTurnLanes, bool force) override;
+
+    // Settings
+    ModelCore::IntersectionJunctionSettings junctionSettings() const override;
+    bool setJunctionSettings(const ModelCore::IntersectionJunctionSettings& settings) override;
+    ModelCore::IntersectionCurbReturnSettings curbReturn(int region) const override;
+    bool setCurbReturn(int region, const ModelCore::IntersectionCurbReturnSettings& settings) override;
+    double maxCurbReturnOffset(int region) const override;
+    ModelCore::IntersectionWideningSettings widening(int region, bool incoming) const override;
+    bool setWidening(int region, bool incoming, const ModelCore::IntersectionWideningSettings& settings) override;
+    std::vector<int> turnArrows(int region, bool incoming) const override;
+    int allowedTurnArrows(int region, bool incoming) const override;
+    bool setTurnArrows(int region, bool incoming, const std::vector<int>& arrows) override;
+    std::wstring designVehicleListKey() const override;
+    std::vector<ModelCore::IntersectionDesignVehicle> designVehicles() const override;
 
     bool store(BBox2d& changed);
     bool validRegion(int region) const;

@@ -8,5 +8,6 @@ IIntersectionModel::ArmReader::~ArmReader() = default;
 IIntersectionModel::GeometryQueries::~GeometryQueries() = default;
 IIntersectionModel::PreviewTransaction::~PreviewTransaction() = default;
 IIntersectionModel::Rebuilder::~Rebuilder() = default;
+IIntersectionModel::Settings::~Settings() = default;
 
 } // namespace kvon::ModelCore

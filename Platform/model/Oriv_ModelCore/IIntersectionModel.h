@@ -9,6 +9,7 @@
 
 #include <Oriv_ModelCore/IJunctionModel.h>
 #include <Oriv_ModelCore/IntersectionRegion.h>
+#include <Oriv_ModelCore/IntersectionSettings.h>
 #include <Oriv_ModelCore/IntersectionWarning.h>
 #include <Oriv_ModelCore/JunctionArmID.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -96,6 +97,31 @@ public:
         virtual bool rebuild(bool regions, bool widenings, bool laneMarkings, bool centerTurnLanes, bool force) = 0;
     };
 
+    // The settings of the junction's parts (IntersectionSettings.h). Setters
+    // change the working state, as the manipulators do; false refuses the
+    // value and changes nothing.
+    class Settings {
+    public:
+        virtual ~Settings();
+        virtual IntersectionJunctionSettings junctionSettings() const = 0;
+        virtual bool setJunctionSettings(const IntersectionJunctionSettings& settings) = 0;
+        virtual IntersectionCurbReturnSettings curbReturn(int region) const = 0;
+        virtual bool setCurbReturn(int region, const IntersectionCurbReturnSettings& settings) = 0;
+        // The largest curb-return offset the region's arms allow.
+        virtual double maxCurbReturnOffset(int region) const = 0;
+        virtual IntersectionWideningSettings widening(int region, bool incoming) const = 0;
+        virtual bool setWidening(int region, bool incoming, const IntersectionWideningSettings& settings) = 0;
+        // One direction set per approach lane, left to right as a driver
+        // approaching the junction sees them; the directions a lane may take.
+        virtual std::vector<int> turnArrows(int region, bool incoming) const = 0;
+        virtual int allowedTurnArrows(int region, bool incoming) const = 0;
+        virtual bool setTurnArrows(int region, bool incoming, const std::vector<int>& arrows) = 0;
+        // The vehicles the design vehicle is chosen from, and a key that
+        // changes whenever that list does.
+        virtual std::wstring designVehicleListKey() const = 0;
+        virtual std::vector<IntersectionDesignVehicle> designVehicles() const = 0;
+    };
+
     using IJunctionModel::IJunctionModel;
     ~IIntersectionModel() override;
 
@@ -112,6 +138,8 @@ public:
     // Points the junction is placed by (its centre first).
     virtual std::vector<Vec3d> referencePoints() const = 0;
     virtual bool supportsFreeFlow(bool flag) const = 0;
+    // Null for a model that keeps no settings.
+    virtual Settings* settings() { return nullptr; }
 
     // Runs the change and stores the result in the rows; `changed` is
     // widened by the area before and after. On false nothing is stored and

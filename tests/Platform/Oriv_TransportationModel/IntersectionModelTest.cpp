@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace ModelCore = kvon::ModelCore;
 using kvon::ClassFeatureID;
@@ -222,6 +224,76 @@ TEST_F(IntersectionModelTest, ArmsGrowAwayFromTheCentreAndTooFewArmsAreRefused)
     EXPECT_FALSE(kvon::IntersectionModel::Create(db.get(), ctx, Vec3d(), {{dir2(0), 3.6, 60, {}}, {dir2(90), 3.6, 60, {}}},
                                                  10.0, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The settings of the parts are kept with the junction and read back; a
+// refused value leaves the record byte for byte as it was.
+TEST_F(IntersectionModelTest, TheSettingsOfItsPartsAreStoredAndRefusedValuesChangeNothing)
+{
+    auto model = make({0.0, 90.0, 180.0, 270.0});
+    ASSERT_TRUE(model);
+    ModelCore::IIntersectionModel::Settings* settings = model->settings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->turnArrows(0, true), std::vector<int>{ModelCore::Turn_Through}) << "one lane, through";
+    const std::vector<ModelCore::IntersectionDesignVehicle> vehicles = settings->designVehicles();
+    ASSERT_FALSE(vehicles.empty());
+    kvon::BBox2d changed;
+    ASSERT_TRUE(model->applyUpdate(
+        [&](ModelCore::IIntersectionModel& m) {
+            auto* s = m.settings();
+            ModelCore::IntersectionJunctionSettings junction;
+            junction.name = L"Market Square";
+            junction.designVehicle = vehicles.back().name;
+            junction.showYieldLines = false;
+            ModelCore::IntersectionCurbReturnSettings curb{1, 1.5, 12.0};
+            ModelCore::IntersectionWideningSettings widening{2, 40.0, 35.0, 25.0};
+            return s->setJunctionSettings(junction) && s->setCurbReturn(1, curb) && s->setWidening(2, false, widening)
+                   && m.regionManip()->addWidening(0, true, 1, 20.0, 10.0)
+                   && s->setTurnArrows(0, true, {ModelCore::Turn_Left, ModelCore::Turn_Through | ModelCore::Turn_Right});
+        },
+        changed));
+
+    const auto back = reread();
+    ASSERT_TRUE(back && back->settings());
+    ModelCore::IIntersectionModel::Settings& read = *back->settings();
+    EXPECT_EQ(read.junctionSettings().name, L"Market Square");
+    EXPECT_EQ(read.junctionSettings().designVehicle, vehicles.back().name);
+    EXPECT_FALSE(read.junctionSettings().showYieldLines);
+    EXPECT_EQ(read.curbReturn(1).curveType, 1);
+    EXPECT_DOUBLE_EQ(read.curbReturn(1).offset, 1.5);
+    EXPECT_DOUBLE_EQ(read.curbReturn(1).taper, 12.0);
+    EXPECT_EQ(read.widening(2, false).transitionType, 2);
+    EXPECT_DOUBLE_EQ(read.widening(2, false).reverseCurveRadius, 25.0);
+    EXPECT_EQ(read.turnArrows(0, true), (std::vector<int>{ModelCore::Turn_Left, 5})) << "the widening adds a lane";
+
+    const std::wstring before = storedRecord();
+    const struct {
+        const char* what;
+        std::function<bool(ModelCore::IIntersectionModel::Settings&)> change;
+    } refused[] = {
+        {"unknown design vehicle",
+         [](auto& s) {
+             auto j = s.junctionSettings();
+             j.designVehicle = L"Spaceship";
+             return s.setJunctionSettings(j);
+         }},
+        {"offset beyond the lane", [](auto& s) { return s.setCurbReturn(1, {0, s.maxCurbReturnOffset(1) + 0.01, 10.0}); }},
+        {"zero taper", [](auto& s) { return s.setCurbReturn(1, {1, 0.0, 0.0}); }},
+        {"curve type 2", [](auto& s) { return s.setCurbReturn(1, {2, 0.0, 10.0}); }},
+        {"transition type 4", [](auto& s) { return s.setWidening(2, false, {4, 30.0, 30.0, 30.0}); }},
+        {"zero radius", [](auto& s) { return s.setWidening(2, false, {1, 0.0, 30.0, 30.0}); }},
+        {"too few lanes", [](auto& s) { return s.setTurnArrows(0, true, {ModelCore::Turn_Left}); }},
+        {"no direction", [](auto& s) { return s.setTurnArrows(0, true, {ModelCore::Turn_Left, 0}); }},
+        {"unknown direction", [](auto& s) { return s.setTurnArrows(0, true, {ModelCore::Turn_Left, 0x2}); }},
+        {"no such region", [](auto& s) { return s.setCurbReturn(9, {0, 0.0, 10.0}); }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        kvon::BBox2d area;
+        EXPECT_FALSE(back->applyUpdate([&](ModelCore::IIntersectionModel& m) { return c.change(*m.settings()); }, area));
+        EXPECT_EQ(storedRecord(), before);
+        EXPECT_EQ(back->settings()->junctionSettings().name, L"Market Square");
+    }
 }
 
 } // namespace intersectionmodeltest

@@ -132,6 +132,29 @@ TEST_F(SectionTest, HiddenRowsStayOutOfTheLayoutUntilShown)
     EXPECT_EQ(layout->itemAt(0)->widget(), d->getQWidget());
 }
 
+// A removed row's widget leaves the section: it would stay shown among the
+// rows that replaced it. Added again, it shows again.
+TEST_F(SectionTest, RemovedRowsLeaveTheLayoutAndComeBackWhenAddedAgain)
+{
+    Section section("Rows");
+    auto a = std::make_shared<Row>();
+    auto b = std::make_shared<Row>();
+    section.addRows({a, b});
+    QVBoxLayout* layout = sectionTestWidget(section)->getChildrenVerticalLayout();
+    ASSERT_EQ(layout->count(), 2);
+
+    section.removeRow(a);
+    ASSERT_EQ(layout->count(), 1);
+    EXPECT_EQ(layout->itemAt(0)->widget(), b->getQWidget());
+    EXPECT_FALSE(sectionTestWidget(section)->isAncestorOf(a->getQWidget()));
+
+    section.removeRows({b});
+    EXPECT_EQ(layout->count(), 0);
+    section.addRow(a);
+    ASSERT_EQ(layout->count(), 1);
+    EXPECT_EQ(layout->itemAt(0)->widget(), a->getQWidget());
+}
+
 TEST_F(SectionTest, ExpandingScrollsToTheFirstMarkedRow)
 {
     auto panel = makePanel();

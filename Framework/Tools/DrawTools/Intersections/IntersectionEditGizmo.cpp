@@ -9,6 +9,7 @@
 #include <Framework/Tools/DrawTools/Intersections/IntersectionZoneGizmo.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -359,6 +360,7 @@ void IntersectionEditGizmo::UpdateWarningMessages()
 
 void IntersectionEditGizmo::ClearWarningMessages()
 {
+    IRoadsAppServices::ClearIntersectionWarnings();
 }
 
 void IntersectionEditGizmo::createWarningLabel()

@@ -172,6 +172,19 @@ void SectionImpl::onChildAdded(const WidgetPtr& child)
     ContainerWidgetImpl::onChildAdded(child);
 }
 
+// A removed row leaves the layout too; otherwise its widget stays shown
+// among the rows that replaced it.
+void SectionImpl::onChildRemoved(const WidgetPtr& child)
+{
+    if (QWidget* item = child ? child->getQWidget() : nullptr) {
+        if (QLayout* rows = getLayout(); rows && rows->indexOf(item) >= 0) {
+            rows->removeWidget(item);
+            item->setParent(nullptr);
+        }
+    }
+    ContainerWidgetImpl::onChildRemoved(child);
+}
+
 void SectionImpl::onChildInserted(int index, const WidgetPtr& child)
 {
     Q_UNUSED(index); // the place among the rows that show counts, not the index

@@ -1,0 +1,226 @@
+// The property stack of an intersection in the real studio window with the
+// roads plug-in loaded as the application loads it: a selected junction
+// shows its panels, each part published in the selection context shows its
+// own with rows hidden by its types, an edit is one undo step stored in the
+// junction's record and undone, and refused values store nothing.
+
+#include "RoadsPluginStudioFixture.h"
+#include "StackRowSupport.h"
+
+#include <Framework/AssetCard/AssetSelectionContextService.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/IIntersectionModel.h>
+#include <Oriv_ModelCore/IIntersectionRegionManip.h>
+#include <Oriv_TransportationModel/IntersectionModel.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace {
+
+using namespace stackrows;
+using kvon::ClassFeatureID;
+using kvon::Vec3d;
+namespace ModelCore = kvon::ModelCore;
+
+class IntersectionPropertyStackTest : public roadsplugintest::RoadsPluginStudioFixture {
+protected:
+    void SetUp() override
+    {
+        RoadsPluginStudioFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The shipped panel schema, in the test's application folder.
+        QFile schema(QStringLiteral(ORIV_SHIPPED_RESOURCES "/styles/panels/IntersectionPanelSchema.json"));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        writeFile(QStringLiteral("Resources/styles/panels/IntersectionPanelSchema.json"), schema.readAll());
+        ASSERT_NO_FATAL_FAILURE(writeIntersection());
+        ASSERT_NO_FATAL_FAILURE(openDocument());
+        ASSERT_TRUE(kvon::StackFeature::IsFeatureEnabled());
+        doc = app->ActiveDocument();
+        // Rows are editable under the edit tool.
+        kvon::KvonView* view = app->ActiveDocumentView();
+        ASSERT_NE(view, nullptr);
+        view->enableEditing(true);
+        ASSERT_TRUE(dynamic_cast<kvon::EditTool*>(view->GetToolManager()->CurrentTool()));
+    }
+    void TearDown() override
+    {
+        kvon::AssetSelectionContextService::Instance()->reset();
+        RoadsPluginStudioFixture::TearDown();
+        kvon::StackFeature::SetFeatureEnabled(false);
+    }
+
+    // Four arms; corner 1 has a tapered curb return, corner 0 a widening on
+    // its incoming side whose transition is curve-reverse curve.
+    void writeIntersection()
+    {
+        std::unique_ptr<kvon::Database> db = modelDir.open();
+        ASSERT_TRUE(db) << modelDir.error.toStdString();
+        std::vector<kvon::IntersectionModel::ArmSpec> arms;
+        for (const double degrees : {0.0, 90.0, 180.0, 270.0})
+            arms.push_back({Vec3d(std::cos(degrees * M_PI / 180.0), std::sin(degrees * M_PI / 180.0), 0.0), 3.6,
+                            60.0, ClassFeatureID()});
+        QString error;
+        const auto model =
+            kvon::IntersectionModel::Create(db.get(), 0, Vec3d(500050, 5500050, 0), arms, 10.0, &error);
+        ASSERT_TRUE(model) << error.toStdString();
+        junction = model->id();
+        kvon::BBox2d changed;
+        ASSERT_TRUE(model->applyUpdate(
+            [](ModelCore::IIntersectionModel& m) {
+                auto* s = m.settings();
+                auto settings = s->junctionSettings();
+                settings.name = L"Main Junction";
+                return s->setJunctionSettings(settings) && s->setCurbReturn(1, {1, 0.5, 10.0})
+                       && m.regionManip()->addWidening(0, true, 1, 20.0, 10.0)
+                       && s->setWidening(0, true, {3, 30.0, 30.0, 30.0});
+            },
+            changed));
+    }
+    QJsonObject record() const
+    {
+        kvon::DatabaseTable table(doc->Model()->Db(), junction.classID);
+        EXPECT_TRUE(table.queryID(junction.featureID));
+        const std::wstring text = table.get(kvon::IntersectionModel::_JunctionData()).AsString();
+        return QJsonDocument::fromJson(QString::fromStdWString(text).toUtf8()).object();
+    }
+    QString storedName() const
+    {
+        return record().value(QStringLiteral("settings")).toObject().value(QStringLiteral("name")).toString();
+    }
+    void publish(const QString& path, QMap<QString, QVariant> params)
+    {
+        params.insert(QStringLiteral("cid"), int(junction.classID));
+        params.insert(QStringLiteral("fid"), qlonglong(junction.featureID));
+        kvon::AssetSelectionContextService::Instance()->changeContext(path, params);
+        QCoreApplication::processEvents();
+    }
+    // The plug-in's turn-arrow list, found by its name; its class is the plug-in's.
+    static QWidget* turnArrows()
+    {
+        QWidget* column = kvon::uiplatform::stack::Stack::Instance()->getQWidget();
+        for (auto* list : column->findChildren<QWidget*>(QStringLiteral("arrowList")))
+            if (list->isVisibleTo(column))
+                return list;
+        return nullptr;
+    }
+    static QList<QComboBox*> cells()
+    {
+        QWidget* list = turnArrows();
+        return list ? list->findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly) : QList<QComboBox*>();
+    }
+    kvon::KvonDocument* doc = nullptr;
+    ClassFeatureID junction;
+};
+
+// The stack's shared panels live as long as the process's UI platform, not
+// the test's window: one test drives the stack through its phases.
+TEST_F(IntersectionPropertyStackTest, ShowsThePartsOfAJunctionAndStoresEachEditAsOneUndoStep)
+{
+    EXPECT_TRUE(shown(QStringLiteral("Name")).isEmpty());
+
+    // The junction selected: its own panels.
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {junction});
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Name")) == QLatin1String("Main Junction"); }))
+        << shown(QStringLiteral("Name")).toStdString();
+
+    // A new name is one step, and its undo gives the old one back.
+    const QString before = QString::fromLatin1(doc->UndoMessage());
+    type(QStringLiteral("Name"), QStringLiteral("Market Square"));
+    ASSERT_TRUE(oriv::test::waitFor([this] { return storedName() == QLatin1String("Market Square"); }))
+        << storedName().toStdString();
+    EXPECT_TRUE(oriv::test::waitFor(
+        [this] { return QString::fromLatin1(doc->UndoMessage()) == QLatin1String("Change Junction Property: Name"); }))
+        << doc->UndoMessage();
+    doc->UndoSomething();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedName(), QStringLiteral("Main Junction"));
+    EXPECT_EQ(QString::fromLatin1(doc->UndoMessage()), before);
+    // The junction stays selected, and its stack shows the old name.
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Name")) == QLatin1String("Main Junction"); }))
+        << shown(QStringLiteral("Name")).toStdString();
+
+    // --- A turning zone: the taper row shows only with a tapered curb return.
+    publish(QStringLiteral("/intersection/region"), {{QStringLiteral("region_index"), 0}});
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Name")).isEmpty(); })) << "the junction's rows go";
+    EXPECT_TRUE(shown(QStringLiteral("Taper (1:x)")).isEmpty()) << "a simple curve";
+    publish(QStringLiteral("/intersection/region"), {{QStringLiteral("region_index"), 1}});
+    ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Taper (1:x)")).isEmpty(); }));
+    const auto storedTaper = [this] {
+        return record().value(QStringLiteral("regions")).toArray().at(1).toObject().value(QStringLiteral("curbReturn"))
+            .toObject().value(QStringLiteral("taper")).toDouble();
+    };
+    const QString stepBefore = QString::fromLatin1(doc->UndoMessage());
+    for (const char* refused : {"0", "250", "abc"}) {
+        SCOPED_TRACE(refused);
+        type(QStringLiteral("Taper (1:x)"), QLatin1String(refused));
+        EXPECT_DOUBLE_EQ(storedTaper(), 10.0);
+        EXPECT_EQ(QString::fromLatin1(doc->UndoMessage()), stepBefore);
+    }
+    type(QStringLiteral("Taper (1:x)"), QStringLiteral("12"));
+    EXPECT_TRUE(oriv::test::waitFor([&] { return storedTaper() == 12.0; })) << storedTaper();
+    EXPECT_TRUE(oriv::test::waitFor(
+        [this] { return QString::fromLatin1(doc->UndoMessage()) == QLatin1String("Change Junction Property: Taper"); }))
+        << doc->UndoMessage();
+
+    // --- A widening with a curve-reverse curve transition: no second curve.
+    publish(QStringLiteral("/intersection/widening"),
+            {{QStringLiteral("region_index"), 0}, {QStringLiteral("isIncoming"), true}});
+    ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Curve 1 Radius")).isEmpty(); }));
+    EXPECT_FALSE(shown(QStringLiteral("Reverse Curve Radius")).isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("Curve 2 Radius")).isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("Taper (1:x)")).isEmpty());
+    // The navigation offers the junction and the junction's one widening, that one selected.
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    EXPECT_TRUE(oriv::test::waitFor([stack] {
+        const kvon::Dom items = stack->navigationItems()->getValue();
+        return items.size() == 2 && items[0]["key"].asString() == "I0" && items[1]["key"].asString() == "W0i";
+    })) << stack->navigationItems()->getValue().ToJson();
+    EXPECT_EQ(stack->navigationSelection()->getValue()[1].asString(), "W0i");
+
+    // --- The lane group of that side: two lanes; crossing arrows are refused.
+    publish(QStringLiteral("/intersection/laneGroup"),
+            {{QStringLiteral("region_index"), 0}, {QStringLiteral("isIncoming"), true}});
+    ASSERT_TRUE(oriv::test::waitFor([] { return cells().size() == 2; }));
+    const auto storedArrows = [this] {
+        return record().value(QStringLiteral("regions")).toArray().at(0).toObject().value(QStringLiteral("sides"))
+            .toArray().at(0).toObject().value(QStringLiteral("turnArrows")).toArray();
+    };
+    const auto pick = [](int lane, int code) {
+        QComboBox* cell = cells()[lane];
+        cell->setCurrentIndex(cell->findData(code, Qt::UserRole + 1));
+        QCoreApplication::processEvents();
+    };
+    pick(0, 4); // right beside a through lane would cross it
+    EXPECT_TRUE(storedArrows().isEmpty());
+    pick(0, 64);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return storedArrows() == QJsonArray({64, 1}); }))
+        << QJsonDocument(storedArrows()).toJson().toStdString();
+
+    // Another selection: the stack lets go.
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+    kvon::AssetSelectionContextService::Instance()->reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(oriv::test::waitFor([] { return !turnArrows(); }));
+}
+
+} // namespace
