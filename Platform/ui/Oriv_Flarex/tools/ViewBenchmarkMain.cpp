@@ -199,28 +199,24 @@ int main(int argc, char** argv)
         facingAway.push_back(double(counts.trianglesFacingAway));
     }
     const int drawn = view.framesDrawn() - drawnBefore;
-    // The same orbit with the GPU culling every back face itself, then in
-    // full everywhere as well (fewer frames), for comparison.
+    // The same orbit (fewer frames) with the GPU culling every back face
+    // itself, then in full everywhere as well, for comparison.
+    const auto orbitAgain = [&](std::vector<double>& times, std::vector<double>& handed) {
+        for (int i = 0; i < kBenchFrames / 5; ++i) {
+            gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (5 * i + 1) / kBenchFrames));
+            QElapsedTimer frame;
+            frame.start();
+            view.drawFrame();
+            times.push_back(double(frame.nsecsElapsed()) / 1e6);
+            handed.push_back(double(view.sceneRenderer()->lastDrawCounts().triangles));
+        }
+    };
     view.sceneRenderer()->setFacingCulling(false);
     std::vector<double> unsortedFrames, unsortedTriangles;
-    for (int i = 0; i < kBenchFrames / 5; ++i) {
-        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (5 * i + 1) / kBenchFrames));
-        QElapsedTimer frame;
-        frame.start();
-        view.drawFrame();
-        unsortedFrames.push_back(double(frame.nsecsElapsed()) / 1e6);
-        unsortedTriangles.push_back(double(view.sceneRenderer()->lastDrawCounts().triangles));
-    }
+    orbitAgain(unsortedFrames, unsortedTriangles);
     view.sceneRenderer()->setLevelOfDetail(false);
     std::vector<double> fullFrames, fullTriangles;
-    for (int i = 0; i < kBenchFrames / 5; ++i) {
-        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (5 * i + 1) / kBenchFrames));
-        QElapsedTimer frame;
-        frame.start();
-        view.drawFrame();
-        fullFrames.push_back(double(frame.nsecsElapsed()) / 1e6);
-        fullTriangles.push_back(double(view.sceneRenderer()->lastDrawCounts().triangles));
-    }
+    orbitAgain(fullFrames, fullTriangles);
     size_t tilesWithLevels = 0, levelTriangles[3] = {0, 0, 0};
     for (const auto& entry : gc->renderList()->snapshot()) {
         tilesWithLevels += entry->levels.empty() ? 0 : 1;
