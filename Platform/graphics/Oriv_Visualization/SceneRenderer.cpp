@@ -3,6 +3,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/DetailLevelChoice.h>
 #include <Oriv_Visualization/FacingGroups.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -794,23 +795,10 @@ int SceneRenderer::Impl::chooseLevel(const RenderList::Entry& entry, const Vec3d
 {
     if (entry.levels.empty())
         return 0;
-    // The error seen from the eye at the tile's nearest point.
-    double squared = 0.0;
-    for (int a = 0; a < 3; ++a) {
-        const double d = std::max({entry.bounds.min[a] - eye[a], 0.0, eye[a] - entry.bounds.max[a]});
-        squared += d * d;
-    }
-    const double scale = pixelsPerUnit / std::max(std::sqrt(squared), 1e-9);
-    const auto pixels = [&](int level) { return level == 0 ? 0.0 : entry.levels[size_t(level) - 1].error * scale; };
     const auto key = std::make_tuple(entry.ground, entry.layer, entry.tile);
     const auto drawn = drawnLevels.find(key);
-    int level = drawn == drawnLevels.end() ? 0 : std::min(drawn->second, int(entry.levels.size()));
-    // Finer at once past the threshold, coarser only well below it: a
-    // camera at rest near a threshold does not flip the tile to and fro.
-    while (level > 0 && pixels(level) > levelPixels)
-        --level;
-    while (level < int(entry.levels.size()) && pixels(level + 1) < levelPixels * 0.7)
-        ++level;
+    const int level = DetailLevelChoice::Choose(entry.levels, entry.bounds, eye, pixelsPerUnit, levelPixels,
+                                                drawn == drawnLevels.end() ? 0 : drawn->second);
     // A level not uploaded yet waits while the frame's upload budget is
     // spent: the tile keeps its drawn level meanwhile instead of a gap.
     if (remember && drawn != drawnLevels.end() && level != drawn->second && uploadBudget > 0 &&

@@ -121,9 +121,11 @@ TEST(FacingGroups, NeitherANormalLessTriangleNorAnEyeInsideTheBoxFacesAway)
     const std::vector<FacingGroup> groups = FacingGroups::Sort(flat, order);
     for (const FacingGroup& g : groups) {
         const bool degenerate = g.count == 1 && order[g.first] == 0;
-        for (const Vec3d& eye : {Vec3d(5, 5, -1e6), Vec3d(5, 5, 1e6), Vec3d(1e6, 0, 5), Vec3d(-1e6, 0, 5)})
-            if (degenerate)
+        for (const Vec3d& eye : {Vec3d(5, 5, -1e6), Vec3d(5, 5, 1e6), Vec3d(1e6, 0, 5), Vec3d(-1e6, 0, 5)}) {
+            if (degenerate) {
                 EXPECT_FALSE(FacingGroups::FacesAway(g, eye));
+            }
+        }
         // Within reach of its own box no group can tell.
         const Vec3d centre = (g.box.min + g.box.max) * 0.5;
         EXPECT_FALSE(FacingGroups::FacesAway(g, centre));
