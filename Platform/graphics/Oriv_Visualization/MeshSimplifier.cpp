@@ -1,11 +1,13 @@
 #include "MeshSimplifier.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kvon {
 
@@ -105,7 +107,9 @@ std::shared_ptr<const SceneMesh> meshSimplifierClosed(const std::shared_ptr<cons
 }
 
 // An open mesh with its vertices merged per cell at their mean; triangles
-// whose corners merge are left out.
+// whose corners merge are left out, and so is a triangle on the same three
+// merged corners as one kept before (a thin slab's top and bottom, a swept
+// part's two sides).
 std::shared_ptr<const SceneMesh> meshSimplifierOpen(const std::shared_ptr<const SceneMesh>& mesh, double cell,
                                                     double& error)
 {
@@ -152,10 +156,24 @@ std::shared_ptr<const SceneMesh> meshSimplifierOpen(const std::shared_ptr<const 
     }
     for (size_t v = 0; v < mesh->positions.size(); ++v)
         error = std::max(error, (Vec3d(mesh->positions[v]) - Vec3d(out->positions[cluster[v]])).length());
+    struct CornersHash {
+        size_t operator()(const std::array<uint32_t, 3>& k) const
+        {
+            const uint64_t h = (uint64_t(k[0]) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k[1]) * 0xC2B2AE3D27D4EB4Full) ^
+                               (uint64_t(k[2]) * 0x165667B19E3779F9ull);
+            return static_cast<size_t>(h ^ (h >> 29));
+        }
+    };
+    std::unordered_set<std::array<uint32_t, 3>, CornersHash> kept;
+    kept.reserve(mesh->triangleCount());
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
         const uint32_t a = cluster[mesh->indices[3 * t]], b = cluster[mesh->indices[3 * t + 1]],
                        c = cluster[mesh->indices[3 * t + 2]];
         if (a == b || b == c || a == c)
+            continue;
+        std::array<uint32_t, 3> corners{a, b, c};
+        std::sort(corners.begin(), corners.end());
+        if (!kept.insert(corners).second)
             continue;
         out->indices.insert(out->indices.end(), {a, b, c});
         out->triangleObjects.push_back(mesh->triangleObjects[t]);
@@ -195,9 +213,11 @@ std::vector<MeshDetailLevel> MeshSimplifier::Levels(const std::vector<std::share
     const double side = box.isEmpty() ? 0.0 : std::max(box.max.x - box.min.x, box.max.y - box.min.y);
     if (!(side > 0.0))
         return levels;
-    // Cells of about 1 % and 4 % of the tile: a level that saves less than
-    // a tenth of the triangles is not worth its memory.
-    for (const double share : {1.0 / 96.0, 1.0 / 24.0}) {
+    // Cells of about 0.3 %, 1 % and 4 % of the tile: a level that saves
+    // less than a tenth of the triangles is not worth its memory. The finest
+    // takes the thickness out of thin swept parts (road slabs, kerbs), which
+    // from a few hundred metres lies within a pixel.
+    for (const double share : {1.0 / 384.0, 1.0 / 96.0, 1.0 / 24.0}) {
         MeshDetailLevel level = Simplify(meshes, side * share);
         if (10 * level.triangles > 9 * triangles)
             continue;

@@ -3,6 +3,8 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/DetailLevelChoice.h>
+#include <Oriv_Visualization/FacingGroups.h>
 #include <Oriv_Visualization/VisOptions.h>
 
 #include <QImage>
@@ -408,6 +410,9 @@ struct SceneRenderer::Impl {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         bool flatColour = false; // each triangle in one colour
+        // A closed mesh's triangles by facing, so groups facing away are
+        // never handed over (none: drawn whole).
+        std::vector<FacingGroup> facing;
         // The highlight slot of each of the mesh's objects, made when a
         // highlight of one of them first shows.
         GLuint highlightBuffer = 0, highlightTexture = 0;
@@ -472,6 +477,7 @@ struct SceneRenderer::Impl {
     size_t uploadedThisFrame = 0;
     bool uploadsDeferred = false;
     bool frustumCulling = true;
+    bool facingCulling = true;
     // The level each tile was drawn at last (0: in full), kept so a level
     // changes only once its error has clearly crossed the threshold.
     bool levelOfDetail = true;
@@ -692,8 +698,13 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
     }
     std::vector<uint8_t> provoking(vertices.size(), 0);
     std::vector<uint32_t> indices(mesh->indices.size());
+    std::vector<uint32_t> order;
+    std::vector<FacingGroup> facing;
+    if (mesh->closed)
+        facing = FacingGroups::Sort(*mesh, order);
     bool flatColour = true;
-    for (size_t t = 0; t < mesh->triangleCount(); ++t) {
+    for (size_t drawn = 0; drawn < mesh->triangleCount(); ++drawn) {
+        const size_t t = order.empty() ? drawn : order[drawn];
         const uint32_t* original = &mesh->indices[3 * t];
         const Color& c0 = mesh->colors[original[0]];
         flatColour = flatColour && c0 == mesh->colors[original[1]] && c0 == mesh->colors[original[2]];
@@ -724,15 +735,16 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
         vertices[last].normal = normal;
         vertices[last].object = object;
         provoking[last] = 1;
-        indices[3 * t] = corner[(chosen + 1) % 3];
-        indices[3 * t + 1] = corner[(chosen + 2) % 3];
-        indices[3 * t + 2] = last;
+        indices[3 * drawn] = corner[(chosen + 1) % 3];
+        indices[3 * drawn + 1] = corner[(chosen + 2) % 3];
+        indices[3 * drawn + 2] = last;
     }
 
     GpuMesh m;
     m.mesh = mesh;
     m.indexCount = static_cast<GLsizei>(indices.size());
     m.flatColour = flatColour;
+    m.facing = std::move(facing);
     gl->glGenVertexArrays(1, &m.vao);
     gl->glBindVertexArray(m.vao);
     gl->glGenBuffers(1, &m.vbo);
@@ -783,23 +795,10 @@ int SceneRenderer::Impl::chooseLevel(const RenderList::Entry& entry, const Vec3d
 {
     if (entry.levels.empty())
         return 0;
-    // The error seen from the eye at the tile's nearest point.
-    double squared = 0.0;
-    for (int a = 0; a < 3; ++a) {
-        const double d = std::max({entry.bounds.min[a] - eye[a], 0.0, eye[a] - entry.bounds.max[a]});
-        squared += d * d;
-    }
-    const double scale = pixelsPerUnit / std::max(std::sqrt(squared), 1e-9);
-    const auto pixels = [&](int level) { return level == 0 ? 0.0 : entry.levels[size_t(level) - 1].error * scale; };
     const auto key = std::make_tuple(entry.ground, entry.layer, entry.tile);
     const auto drawn = drawnLevels.find(key);
-    int level = drawn == drawnLevels.end() ? 0 : std::min(drawn->second, int(entry.levels.size()));
-    // Finer at once past the threshold, coarser only well below it: a
-    // camera at rest near a threshold does not flip the tile to and fro.
-    while (level > 0 && pixels(level) > levelPixels)
-        --level;
-    while (level < int(entry.levels.size()) && pixels(level + 1) < levelPixels * 0.7)
-        ++level;
+    const int level = DetailLevelChoice::Choose(entry.levels, entry.bounds, eye, pixelsPerUnit, levelPixels,
+                                                drawn == drawnLevels.end() ? 0 : drawn->second);
     // A level not uploaded yet waits while the frame's upload budget is
     // spent: the tile keeps its drawn level meanwhile instead of a gap.
     if (remember && drawn != drawnLevels.end() && level != drawn->second && uploadBudget > 0 &&
@@ -893,6 +892,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     bool lifted = false; // depth offset on
     bool highlightOn[2] = {false, false}; // per colour program, as last set
     GLsizei unflushed = 0; // triangles handed over since the last flush
+    std::vector<std::pair<GLsizei, GLsizei>> runs; // first index, count
     for (int pass = 0; pass < (groundLast ? 2 : 1); ++pass) {
         if (groundLast && pass == 1) {
             gl->glEnable(GL_BLEND);
@@ -1005,22 +1005,42 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                         gl->glDisable(GL_CULL_FACE);
                 }
                 gl->glBindVertexArray(gpu.vao);
-                // A large mesh goes in parts, in its own order, so flushes fall
-                // inside it too.
-                for (GLsizei first = 0; first < gpu.indexCount;) {
-                    const GLsizei count =
-                        std::min(gpu.indexCount - first, 3 * (sceneRendererFlushTriangles - unflushed));
-                    gl->glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                                       reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
-                    first += count;
-                    unflushed += count / 3;
-                    if (unflushed >= sceneRendererFlushTriangles) {
-                        gl->glFlush();
-                        unflushed = 0;
+                // The runs of indices handed over: the whole mesh, or the
+                // groups of a closed one that may face the eye.
+                runs.clear();
+                if (gpu.facing.empty() || !facingCulling) {
+                    runs.emplace_back(0, gpu.indexCount);
+                } else {
+                    const Vec3d eye = camera.viewPoint().eye - mesh->origin;
+                    for (const FacingGroup& group : gpu.facing) {
+                        if (FacingGroups::FacesAway(group, eye)) {
+                            counts.trianglesFacingAway += group.count;
+                            continue;
+                        }
+                        const GLsizei first = GLsizei(3 * group.first), count = GLsizei(3 * group.count);
+                        if (!runs.empty() && runs.back().first + runs.back().second == first)
+                            runs.back().second += count;
+                        else
+                            runs.emplace_back(first, count);
                     }
                 }
+                // A large mesh goes in parts, in its own order, so flushes fall
+                // inside it too.
+                for (const auto& [start, length] : runs)
+                    for (GLsizei first = start, end = start + length; first < end;) {
+                        const GLsizei count = std::min(end - first, 3 * (sceneRendererFlushTriangles - unflushed));
+                        gl->glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                           reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
+                        ++counts.drawCalls;
+                        first += count;
+                        unflushed += count / 3;
+                        counts.triangles += size_t(count / 3);
+                        if (unflushed >= sceneRendererFlushTriangles) {
+                            gl->glFlush();
+                            unflushed = 0;
+                        }
+                    }
                 ++counts.meshes;
-                counts.triangles += mesh->triangleCount();
                 if (objects)
                     objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
                 objectBase += static_cast<uint32_t>(mesh->objects.size());
@@ -1443,6 +1463,11 @@ void SceneRenderer::setLevelOfDetail(bool on, double pixels)
 void SceneRenderer::setFrustumCulling(bool on)
 {
     d->frustumCulling = on;
+}
+
+void SceneRenderer::setFacingCulling(bool on)
+{
+    d->facingCulling = on;
 }
 
 void SceneRenderer::collectGarbage()

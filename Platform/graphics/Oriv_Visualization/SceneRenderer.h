@@ -6,7 +6,8 @@
 // feature as an unsigned integer, for rectangle selection), and the overlay
 // of labels and icons on top. Every pass leaves out the tiles, and the
 // meshes within drawn tiles, whose boxes lie outside the camera's view, and
-// culls the back faces of closed meshes. GL stays inside the source file; one renderer
+// culls the back faces of closed meshes (whole groups of like facing that
+// face away are not even handed over). GL stays inside the source file; one renderer
 // serves one OpenGL context and must be used, and destroyed, with that
 // context current.
 
@@ -121,17 +122,23 @@ public:
 
     // What the last draw call met: tiles and meshes (of the layers the
     // filter let through) drawn, and those left out as lying outside the
-    // camera's view; the triangles handed to the GPU.
+    // camera's view; the triangles handed to the GPU, those of closed
+    // meshes left out as facing away in whole groups, and the GL draw calls.
     struct DrawCounts {
         size_t tiles = 0, tilesCulled = 0;
         size_t meshes = 0, meshesCulled = 0;
-        size_t triangles = 0;
+        size_t triangles = 0, trianglesFacingAway = 0;
+        size_t drawCalls = 0;
         size_t coarseTiles = 0; // of the tiles drawn, those at a coarser level
     };
     DrawCounts lastDrawCounts() const;
     // Whether tiles and meshes outside the view are left out (the default);
     // off, everything is drawn, so a benchmark or a test can compare.
     void setFrustumCulling(bool on);
+    // Whether groups of a closed mesh's triangles that face away from the
+    // eye are left out before the GPU sees them (the default); off, the GPU
+    // culls each of their triangles itself. The picture is the same.
+    void setFacingCulling(bool on);
     // Level of detail: a tile with coarser levels (RenderList::Entry) is
     // drawn at the coarsest whose error, seen at the tile's nearest point,
     // covers at most `pixels` on screen. A tile goes finer as soon as its

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace kvon;
@@ -173,4 +175,36 @@ TEST(MeshSimplifier, LevelsOnlyWhereTheySaveTriangles)
         triangles = level.triangles;
         error = level.error;
     }
+}
+
+TEST(MeshSimplifier, AThinOpenSlabMergesIntoOneSurface)
+{
+    // A swept slab 0.2 thick (its top, its bottom, two sides), 1 unit a
+    // piece: at cells of 2 its top and bottom merge, and each merged
+    // triangle is kept once.
+    auto slab = std::make_shared<SceneMesh>();
+    std::vector<Vec3d> p;
+    std::vector<uint32_t> t;
+    const int pieces = 20;
+    for (int i = 0; i <= pieces; ++i)
+        for (const Vec3d& c : {Vec3d(i, 0.1, 0.1), Vec3d(i, 3.9, 0.1), Vec3d(i, 3.9, 0.3), Vec3d(i, 0.1, 0.3)})
+            p.push_back(c);
+    for (uint32_t i = 0; i < uint32_t(pieces); ++i)
+        for (uint32_t k = 0; k < 4; ++k) {
+            const uint32_t a = 4 * i + k, b = 4 * i + (k + 1) % 4, c = a + 4, d = b + 4;
+            t.insert(t.end(), {a, b, d, a, d, c});
+        }
+    slab->addFeature(ObjectInfo(104, 1), p, t, Color(70, 72, 80));
+    const MeshDetailLevel level = MeshSimplifier::Simplify({slab}, 2.0);
+    ASSERT_EQ(level.meshes.size(), 1u);
+    const SceneMesh& coarse = *level.meshes.front();
+    std::set<std::array<uint32_t, 3>> corners;
+    for (size_t i = 0; i < coarse.triangleCount(); ++i) {
+        std::array<uint32_t, 3> k{coarse.indices[3 * i], coarse.indices[3 * i + 1], coarse.indices[3 * i + 2]};
+        std::sort(k.begin(), k.end());
+        EXPECT_TRUE(corners.insert(k).second) << "triangle " << i << " repeats one kept before";
+    }
+    EXPECT_GT(coarse.triangleCount(), 0u);
+    EXPECT_LE(coarse.triangleCount(), size_t(2 * pieces)); // at most the top's
+    EXPECT_LE(level.error, 2.0 * std::sqrt(3.0));
 }

@@ -1,5 +1,6 @@
-// Tiles and meshes outside the camera's view are left out of the colour
-// and the id image alike, and leaving them out changes no pixel of either.
+// Tiles and meshes outside the camera's view, and groups of a closed mesh's
+// triangles facing away from it, are left out of the colour and the id
+// image alike, and leaving them out changes no pixel of either.
 // Needs an X server with OpenGL (label "display").
 
 #include "SceneRendererDrawing.h"
@@ -108,7 +109,7 @@ struct FrustumCulling : SceneRendererDrawing {
     GLuint idFbo = 0;
 };
 
-TEST_F(FrustumCulling, LeavingOutWhatLiesOutsideTheViewChangesNoPixel)
+TEST_F(FrustumCulling, LeavingOutWhatLiesOutsideTheViewOrFacesAwayChangesNoPixel)
 {
     RenderList list;
     cullingTestScene(list, 8);
@@ -127,11 +128,13 @@ TEST_F(FrustumCulling, LeavingOutWhatLiesOutsideTheViewChangesNoPixel)
         SCOPED_TRACE(c.name);
         look(c.eye, c.target, c.up);
         renderer->setFrustumCulling(true);
+        renderer->setFacingCulling(true);
         const QImage culled = colour(list);
         const SceneRenderer::DrawCounts colourCounts = renderer->lastDrawCounts();
         const std::vector<ObjectInfo> culledIds = ids(list);
         const SceneRenderer::DrawCounts idCounts = renderer->lastDrawCounts();
         renderer->setFrustumCulling(false);
+        renderer->setFacingCulling(false);
         const QImage whole = colour(list);
         const SceneRenderer::DrawCounts wholeCounts = renderer->lastDrawCounts();
         const std::vector<ObjectInfo> wholeIds = ids(list);
@@ -144,6 +147,10 @@ TEST_F(FrustumCulling, LeavingOutWhatLiesOutsideTheViewChangesNoPixel)
         EXPECT_EQ(idCounts.tiles, colourCounts.tiles);
         EXPECT_EQ(idCounts.meshes, colourCounts.meshes);
         EXPECT_EQ(idCounts.triangles, colourCounts.triangles);
+        // Floors and walls turned away from a camera above the ground.
+        EXPECT_GT(colourCounts.trianglesFacingAway, 0u);
+        EXPECT_EQ(idCounts.trianglesFacingAway, colourCounts.trianglesFacingAway);
+        EXPECT_EQ(wholeCounts.trianglesFacingAway, 0u);
 
         ASSERT_EQ(culled.size(), whole.size());
         int differentColours = 0, differentIds = 0, shown = 0;
@@ -196,7 +203,9 @@ TEST_F(FrustumCulling, AMeshOutsideTheViewIsLeftOutOfATileInIt)
     EXPECT_EQ(counts.tiles, 2u);
     EXPECT_EQ(counts.meshes, 2u); // the ground and the south-west box
     EXPECT_EQ(counts.meshesCulled, 1u);
-    EXPECT_EQ(counts.triangles, 2u + 12u);
+    // Of the box, its floor faces away from the eye above it.
+    EXPECT_EQ(counts.triangles, 2u + 10u);
+    EXPECT_EQ(counts.trianglesFacingAway, 2u);
 }
 
 TEST_F(FrustumCulling, ClosedMeshesShowNoBackFacesInColourOrIds)

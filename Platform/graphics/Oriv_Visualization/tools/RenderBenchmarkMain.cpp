@@ -321,8 +321,9 @@ int main(int argc, char** argv)
                     benchMedian(layer.wall) - benchMedian(movingPlain.wall),
                     benchMedian(layer.cpu) - benchMedian(movingPlain.cpu), firstLayer);
         const SceneRenderer::DrawCounts all = renderer.lastDrawCounts();
-        std::printf("  that frame drew %zu of %zu tiles, %zu triangles\n", all.tiles, all.tiles + all.tilesCulled,
-                    all.triangles);
+        std::printf("  that frame drew %zu of %zu tiles, %zu triangles in %zu draw calls (%zu of closed meshes left "
+                    "out before the GPU as facing away)\n",
+                    all.tiles, all.tiles + all.tilesCulled, all.triangles, all.drawCalls, all.trianglesFacingAway);
 
         // The same scene seen from above its south-west corner, looking out:
         // most tiles lie behind the camera, and culling leaves them out.
@@ -373,9 +374,10 @@ int main(int argc, char** argv)
             });
         const SceneRenderer::DrawCounts lod = renderer.lastDrawCounts();
         std::printf("frame through the view's culling and level of detail: median %.2f ms (cpu %.2f ms); drew %zu "
-                    "of %zu tiles, %zu of them coarser, %zu triangles (levels made in %.0f ms)\n",
+                    "of %zu tiles, %zu of them coarser, %zu triangles in %zu draw calls, %zu facing away left out "
+                    "(levels made in %.0f ms)\n",
                     benchMedian(detailed.wall), benchMedian(detailed.cpu), lod.tiles, lod.tiles + lod.tilesCulled,
-                    lod.coarseTiles, lod.triangles, levelMs);
+                    lod.coarseTiles, lod.triangles, lod.drawCalls, lod.trianglesFacingAway, levelMs);
         fbo.release();
     }
     context.doneCurrent();

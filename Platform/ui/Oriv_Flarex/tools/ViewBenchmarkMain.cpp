@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     // Beside the wall clock, the CPU time of the process and of this thread
     // (llvmpipe sets triangles up here and rasterises them on its own
     // threads), which other work on the machine disturbs less.
-    std::vector<double> frames, cpu, thread, drawnTriangles, coarseTiles;
+    std::vector<double> frames, cpu, thread, drawnTriangles, coarseTiles, drawnTiles, drawCalls, facingAway;
     frames.reserve(kBenchFrames);
     const int drawnBefore = view.framesDrawn();
     for (int i = 0; i < kBenchFrames; ++i) {
@@ -194,30 +194,42 @@ int main(int argc, char** argv)
         const SceneRenderer::DrawCounts counts = view.sceneRenderer()->lastDrawCounts();
         drawnTriangles.push_back(double(counts.triangles));
         coarseTiles.push_back(double(counts.coarseTiles));
+        drawnTiles.push_back(double(counts.tiles));
+        drawCalls.push_back(double(counts.drawCalls));
+        facingAway.push_back(double(counts.trianglesFacingAway));
     }
     const int drawn = view.framesDrawn() - drawnBefore;
-    // The same orbit in full everywhere (fewer frames), for comparison.
+    // The same orbit (fewer frames) with the GPU culling every back face
+    // itself, then in full everywhere as well, for comparison.
+    const auto orbitAgain = [&](std::vector<double>& times, std::vector<double>& handed) {
+        for (int i = 0; i < kBenchFrames / 5; ++i) {
+            gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (5 * i + 1) / kBenchFrames));
+            QElapsedTimer frame;
+            frame.start();
+            view.drawFrame();
+            times.push_back(double(frame.nsecsElapsed()) / 1e6);
+            handed.push_back(double(view.sceneRenderer()->lastDrawCounts().triangles));
+        }
+    };
+    view.sceneRenderer()->setFacingCulling(false);
+    std::vector<double> unsortedFrames, unsortedTriangles;
+    orbitAgain(unsortedFrames, unsortedTriangles);
     view.sceneRenderer()->setLevelOfDetail(false);
     std::vector<double> fullFrames, fullTriangles;
-    for (int i = 0; i < kBenchFrames / 5; ++i) {
-        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (5 * i + 1) / kBenchFrames));
-        QElapsedTimer frame;
-        frame.start();
-        view.drawFrame();
-        fullFrames.push_back(double(frame.nsecsElapsed()) / 1e6);
-        fullTriangles.push_back(double(view.sceneRenderer()->lastDrawCounts().triangles));
-    }
-    size_t tilesWithLevels = 0, levelTriangles[2] = {0, 0};
+    orbitAgain(fullFrames, fullTriangles);
+    size_t tilesWithLevels = 0, levelTriangles[3] = {0, 0, 0};
     for (const auto& entry : gc->renderList()->snapshot()) {
         tilesWithLevels += entry->levels.empty() ? 0 : 1;
-        for (size_t l = 0; l < entry->levels.size() && l < 2; ++l)
+        for (size_t l = 0; l < entry->levels.size() && l < 3; ++l)
             levelTriangles[l] += entry->levels[l].triangles;
     }
     std::sort(frames.begin(), frames.end());
     const double median = frames[frames.size() / 2];
     std::printf("load average: %s\n", TimingTool::LoadAverage().c_str());
-    std::printf("view of %d features (%zu triangles) at %d x %d, %d threads:\n", features, triangles, kBenchWidth,
-                kBenchHeight, QThread::idealThreadCount());
+    const char* llvmpipeThreads = std::getenv("LP_NUM_THREADS");
+    std::printf("view of %d features (%zu triangles) at %d x %d, %s llvmpipe threads (%d cores):\n", features,
+                triangles, kBenchWidth, kBenchHeight, llvmpipeThreads ? llvmpipeThreads : "default",
+                QThread::idealThreadCount());
     std::printf("  first frame with the model %.2f s (aim < 3 s), all its tiles drawn %.2f s\n", firstFrame,
                 completeFrame);
     std::printf("  orbit: median frame %.1f ms = %.1f frames a second over %d frames (aim >= 20); slowest %.1f ms\n",
@@ -225,10 +237,16 @@ int main(int argc, char** argv)
     std::printf("  orbit cpu: median %.1f ms a frame, %.1f ms of it on this thread\n", benchMedianOf(cpu),
                 benchMedianOf(thread));
     std::printf("  orbit draws a median %.0f triangles, %.0f tiles coarser than in full (level of detail; %zu tiles "
-                "have coarser levels, of %zu and %zu triangles in all)\n",
+                "have coarser levels: %zu, %zu and %zu triangles in all at their first, second and third)\n",
                 benchMedianOf(drawnTriangles), benchMedianOf(coarseTiles), tilesWithLevels, levelTriangles[0],
-                levelTriangles[1]);
-    std::printf("  orbit without level of detail: median frame %.1f ms = %.1f frames a second, %.0f triangles\n",
+                levelTriangles[1], levelTriangles[2]);
+    std::printf("  orbit draws a median %.0f tiles in %.0f draw calls; %.0f triangles of closed meshes left out "
+                "before the GPU as facing away\n",
+                benchMedianOf(drawnTiles), benchMedianOf(drawCalls), benchMedianOf(facingAway));
+    std::printf("  orbit with every back face culled by the GPU: median frame %.1f ms = %.1f frames a second, %.0f "
+                "triangles\n",
+                benchMedianOf(unsortedFrames), 1000.0 / benchMedianOf(unsortedFrames), benchMedianOf(unsortedTriangles));
+    std::printf("  orbit without level of detail either: median frame %.1f ms = %.1f frames a second, %.0f triangles\n",
                 benchMedianOf(fullFrames), 1000.0 / benchMedianOf(fullFrames), benchMedianOf(fullTriangles));
     for (const auto& layer : layerTriangles)
         std::printf("  layer %lld: %zu triangles (%.1f %%), %zu of them in closed meshes\n",
