@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
@@ -105,9 +106,17 @@ void RoadComponentPropertiesViewModel::addValue(const std::string& key, const Do
     if (!property) {
         property = addProperty(key, writable ? Property::ReadWrite : Property::Read);
         if (writable) {
-            property->bindChanging(this, [this, key](const Property*, const Dom& v, bool* cancel) {
+            property->bindChanging(this, [this, key](const Property* p, const Dom& v, bool* cancel) {
                 if (m_refreshing)
                     return;
+                // Rows built anew (other display units) give the value back
+                // through their rounding: that is no edit.
+                const Dom& old = p->getValue();
+                if (old.isNumber() && v.isNumber()
+                    && std::abs(old.asDouble() - v.asDouble()) <= 1e-6 * std::max(1.0, std::abs(old.asDouble()))) {
+                    m_roundTrip = key;
+                    return;
+                }
                 ComponentModel::ComponentRoadModel trial = m_model;
                 std::wstring why;
                 if (!apply(trial, key, v, why)) {
@@ -119,6 +128,10 @@ void RoadComponentPropertiesViewModel::addValue(const std::string& key, const Do
             property->bindChanged(this, [this, key](const Property*, const Dom& v) {
                 if (m_refreshing)
                     return;
+                if (m_roundTrip == key) {
+                    m_roundTrip.clear();
+                    return;
+                }
                 std::wstring why;
                 if (apply(m_model, key, v, why))
                     propertyChanged.emit(true, m_road, key, v, true);
@@ -192,7 +205,8 @@ void RoadComponentPropertiesViewModel::fill()
     const Dom& overrides = (*reference)["attributes"];
     for (const Dom::Member& attribute : loaded->getAttributes().objects()) {
         const std::string key = attributeKey(attribute.first);
-        if (key.empty() || getProperty(key))
+        // A name the part's own rows use already is not taken twice.
+        if (key.empty() || m_kept.count(key))
             continue;
         m_attributes[key] = attribute.first;
         const Dom& own = overrides.isObject() ? overrides[attribute.first] : Dom();

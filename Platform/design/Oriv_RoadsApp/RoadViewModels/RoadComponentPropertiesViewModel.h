@@ -109,6 +109,8 @@ private:
     std::map<std::string, std::string> m_attributes;
     std::set<std::string> m_kept;
     bool m_refreshing = false;
+    // The key whose last change only gave its value back through a row's rounding.
+    std::string m_roundTrip;
 };
 
 } // namespace kvon

@@ -6,6 +6,13 @@
 
 namespace kvon {
 
+namespace {
+
+// Inclusive bounds hold for a typed value that unit conversion moved by a rounding error.
+constexpr double kRcvrEps = 1e-9;
+
+} // namespace
+
 using VM = RoadComponentPropertiesViewModel;
 
 bool RoadComponentValidatorRule::check(double value, const std::function<bool(const char*, double&)>& property) const
@@ -24,10 +31,10 @@ const std::vector<RoadComponentValidatorRule>& roadComponentValidatorRules()
 {
     static const std::vector<RoadComponentValidatorRule> rules = {
         {"DepthBelowValidator", UT_Length, {VM::Depth},
-         [](double v, const std::vector<double>& p) { return v >= 0.01 && v <= p[0]; },
+         [](double v, const std::vector<double>& p) { return v >= 0.01 - kRcvrEps && v <= p[0] + kRcvrEps; },
          "Enter a value between 0.01 and Depth"},
         {"BatterHeightValidator", UT_None, {VM::CurbHeight},
-         [](double v, const std::vector<double>& p) { return v >= 0.01 && v <= p[0]; },
+         [](double v, const std::vector<double>& p) { return v >= 0.01 - kRcvrEps && v <= p[0] + kRcvrEps; },
          "Enter a value between 0.01 and Curb Height"},
         {"BatterCurbHeightValidator", UT_Length, {VM::CurbHeight},
          [](double v, const std::vector<double>& p) { return v > p[0]; }, "Enter a value greater than Curb Height"},
@@ -38,7 +45,7 @@ const std::vector<RoadComponentValidatorRule>& roadComponentValidatorRules()
          },
          "Enter a value to make tan(Batter Angle) less than Width/Batter Height"},
         {"BackHeightValidator", UT_Length, {VM::Depth},
-         [](double v, const std::vector<double>& p) { return v >= 0.0 && v <= p[0]; },
+         [](double v, const std::vector<double>& p) { return v >= -kRcvrEps && v <= p[0] + kRcvrEps; },
          "Enter a value between 0.0 and Depth"},
         // The slope is typed as a percentage whatever the length unit; a
         // gutter of no width is refused.

@@ -181,6 +181,18 @@ void SectionImpl::onChildInserted(int index, const WidgetPtr& child)
     ContainerWidgetImpl::onChildAdded(child);
 }
 
+void SectionImpl::onChildRemoved(const WidgetPtr& child)
+{
+    // A row taken out of the section must leave its layout too, or it keeps showing.
+    if (QWidget* item = child ? child->getQWidget() : nullptr) {
+        if (item->parentWidget() && getLayout()->indexOf(item) >= 0) {
+            getLayout()->removeWidget(item);
+            item->setParent(nullptr);
+        }
+    }
+    ContainerWidgetImpl::onChildRemoved(child);
+}
+
 void SectionImpl::onChildExplicitVisibilityChanged(const WidgetPtr& child, bool visible)
 {
     if (visible) {
