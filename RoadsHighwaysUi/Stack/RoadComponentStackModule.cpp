@@ -51,7 +51,7 @@ const std::vector<std::string>& RoadComponentStackModule::validatorNames()
 
 std::shared_ptr<Platform::Properties::IValidator>
 RoadComponentStackModule::createValidator(const std::string& name, UnitType unitType,
-                                          const std::shared_ptr<RoadComponentSelectionSetHelper>& helper)
+                                          const std::weak_ptr<RoadComponentSelectionSetHelper>& helper)
 {
     const RoadComponentValidatorRule* rule = findRoadComponentValidatorRule(name);
     if (!rule)
@@ -62,7 +62,8 @@ RoadComponentStackModule::createValidator(const std::string& name, UnitType unit
         const double v = type == UT_Dimensionless
                              ? typed
                              : UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(type), typed);
-        RoadComponentViewModelHelper* models = helper ? helper->viewModelHelper() : nullptr;
+        const std::shared_ptr<RoadComponentSelectionSetHelper> owner = helper.lock();
+        RoadComponentViewModelHelper* models = owner ? owner->viewModelHelper() : nullptr;
         return rule->check(v, [models](const char* key, double& read) {
             const auto found = models ? models->getProperty(key, std::string()) : nullptr;
             const auto p = found ? found->value() : nullptr;
@@ -111,11 +112,11 @@ void RoadComponentStackModule::setupPanels()
         for (const std::string& name : validatorNames())
             layout.registerValidatorFactory(
                 name,
-                [name, helper = m_helper](UnitType unitType, const Dom&) {
-                    return createValidator(name, unitType, helper);
+                [name, weakHelper](UnitType unitType, const Dom&) {
+                    return createValidator(name, unitType, weakHelper);
                 },
                 true);
-        layout.registerOnBindHandler(ComponentVM::CLAttachment, [weakHelper](const std::string&, IViewModelHelper& models,
+        layout.registerOnBindHandler(ComponentVM::CLAttachment, [](const std::string&, IViewModelHelper& models,
                                                                     const RowConfig* row) {
             auto* component = dynamic_cast<RoadComponentViewModelHelper*>(&models);
             if (!component)

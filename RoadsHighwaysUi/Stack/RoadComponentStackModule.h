@@ -40,9 +40,10 @@ public:
     // The six validators the schema's rows may name, in registration order.
     static const std::vector<std::string>& validatorNames();
     // The named validator over the helper's component; null for another name.
+    // It holds the helper weakly: the helper keeps the panels that hold it.
     static std::shared_ptr<Platform::Properties::IValidator>
     createValidator(const std::string& name, UnitType unitType,
-                    const std::shared_ptr<RoadComponentSelectionSetHelper>& helper);
+                    const std::weak_ptr<RoadComponentSelectionSetHelper>& helper);
 
     const std::shared_ptr<RoadComponentSelectionSetHelper>& selectionSetHelper() const { return m_helper; }
     const std::shared_ptr<StackClient>& stackClient() const { return m_stackClient; }
