@@ -83,25 +83,7 @@ protected:
     {
         RoadsPluginStudioFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        {
-            std::unique_ptr<kvon::Database> db = modelDir.open();
-            ASSERT_TRUE(db);
-            definitionClass = kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db.get());
-            ASSERT_GE(definitionClass, 0);
-            kvon::DesignGeometryDef geometry;
-            geometry.getConstraintManager()->horizontal() =
-                kvon::DesignGeom::HAlignment({kvon::Vec2d(0, 0), kvon::Vec2d(100, 0)});
-            geometry.setReferencePoint(kvon::Vec3d(500100, 5500100, 0), db.get());
-            kvon::Dom stored = geometry.toDom();
-            stored["ComponentModel"] = storedComponents();
-            kvon::ConstrainedDefinition definition(db.get());
-            definition.setGuid(geometry.getGuid());
-            definition.set(kvon::ConstrainedDefinition::_AssetType(), L"Road");
-            definition.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
-            road = definition.insert();
-            ASSERT_GT(road, 0);
-            ASSERT_TRUE(db->CommitChanges("Add road", 0));
-        }
+        ASSERT_NO_FATAL_FAILURE(insertComponentRoad(storedComponents(), definitionClass, road));
         ASSERT_NO_FATAL_FAILURE(openDocument());
         context = kvon::AppLayer::InteractionContext::GetInteractionContext();
         ASSERT_NE(context, nullptr);

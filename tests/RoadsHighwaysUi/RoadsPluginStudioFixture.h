@@ -14,6 +14,13 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <RoadsHighwaysUi/Tools/RoadDrawToolBase.h>
 
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
+
 #include <QCoreApplication>
 
 #include <memory>
@@ -55,6 +62,28 @@ protected:
         using kvon::uiplatform::service::UIPlatform;
         ASSERT_TRUE(UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>()));
         ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDir.dbPath), false, false, false, nullptr), nullptr);
+    }
+    // A straight 100-unit component road keeping `components`, written to
+    // the model file before it opens.
+    void insertComponentRoad(const kvon::Dom& components, kvon::ClassID& definitionClass, int64_t& road)
+    {
+        std::unique_ptr<kvon::Database> db = modelDir.open();
+        ASSERT_TRUE(db);
+        definitionClass = kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db.get());
+        ASSERT_GE(definitionClass, 0);
+        kvon::DesignGeometryDef geometry;
+        geometry.getConstraintManager()->horizontal() =
+            kvon::DesignGeom::HAlignment({kvon::Vec2d(0, 0), kvon::Vec2d(100, 0)});
+        geometry.setReferencePoint(kvon::Vec3d(500100, 5500100, 0), db.get());
+        kvon::Dom stored = geometry.toDom();
+        stored["ComponentModel"] = components;
+        kvon::ConstrainedDefinition definition(db.get());
+        definition.setGuid(geometry.getGuid());
+        definition.set(kvon::ConstrainedDefinition::_AssetType(), L"Road");
+        definition.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+        road = definition.insert();
+        ASSERT_GT(road, 0);
+        ASSERT_TRUE(db->CommitChanges("Add road", 0));
     }
     void closeDocument()
     {

@@ -262,6 +262,43 @@ bool ComponentRoadModel::replaceComponent(int64_t id, const std::string& definit
     return true;
 }
 
+const Dom* ComponentRoadModel::findReference(int64_t id) const
+{
+    size_t zone = 0, index = 0;
+    return findComponent(id, zone, index) ? &m_zones[zone].references[index] : nullptr;
+}
+
+bool ComponentRoadModel::setComponentAttribute(int64_t id, const std::string& attribute, double value,
+                                               std::wstring* why)
+{
+    if (attribute.empty() || !std::isfinite(value))
+        return crmRefuse(why, L"The value is not a number.");
+    size_t zone = 0, index = 0;
+    if (!editableComponent(id, zone, index, why))
+        return false;
+    Dom& reference = m_zones[zone].references[index];
+    if (!reference["attributes"].isObject())
+        reference["attributes"] = Dom::Object();
+    reference["attributes"][attribute] = value;
+    return true;
+}
+
+bool ComponentRoadModel::updateDecoration(const RoadDecoration& changed, std::wstring* why)
+{
+    if (changed.style.empty())
+        return crmRefuse(why, L"No decoration style is chosen.");
+    if (!std::isfinite(changed.size) || changed.size <= 0.0 || !std::isfinite(changed.offset))
+        return crmRefuse(why, L"The decoration's size must be greater than zero.");
+    for (RoadDecoration& decoration : m_decorations)
+        if (decoration.id == changed.id) {
+            decoration.style = changed.style;
+            decoration.size = changed.size;
+            decoration.offset = changed.offset;
+            return true;
+        }
+    return crmRefuse(why, kNoDecoration);
+}
+
 bool ComponentRoadModel::splitWindow(int64_t id, double& lower, double& upper) const
 {
     double start = 0.0, end = 0.0;

@@ -73,6 +73,11 @@ public:
     // Mirrors the component about the edge it was inserted at.
     bool flipComponent(int64_t id, std::wstring* why = nullptr);
     bool replaceComponent(int64_t id, const std::string& definitionId, std::wstring* why = nullptr);
+    // The component's reference (definition, side, attribute overrides); null when unknown.
+    const Dom* findReference(int64_t id) const;
+    // Overrides one of the component's definition attributes (metres); a
+    // value that is not finite is refused.
+    bool setComponentAttribute(int64_t id, const std::string& attribute, double value, std::wstring* why = nullptr);
     // Splits the zone holding the component at the station; the component's
     // later piece gets a new id.
     bool splitComponent(int64_t id, double station, std::wstring* why = nullptr);
@@ -85,6 +90,8 @@ public:
     bool placeDecoration(const RoadDecoration& decoration, int64_t* placed = nullptr, std::wstring* why = nullptr);
     bool splitDecoration(int64_t id, double station, std::wstring* why = nullptr);
     bool deleteDecoration(int64_t id, std::wstring* why = nullptr);
+    // Gives the decoration of the same id the style, size and offset of `changed`.
+    bool updateDecoration(const RoadDecoration& changed, std::wstring* why = nullptr);
 
 private:
     bool checkRange(double start, double end, std::wstring* why) const;

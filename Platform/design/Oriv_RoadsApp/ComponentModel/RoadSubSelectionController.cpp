@@ -90,6 +90,14 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
     return true;
 }
 
+bool RoadSubSelectionController::commitRoadModelChanges(const ComponentRoadModel& changed, const std::wstring& undoText)
+{
+    return commitEdit(undoText, [&changed](ComponentRoadModel& model, std::wstring&) {
+        model = changed;
+        return true;
+    });
+}
+
 bool RoadSubSelectionController::assemblyOf(const std::wstring& styleId, Dom& references)
 {
     references = Dom::Array();

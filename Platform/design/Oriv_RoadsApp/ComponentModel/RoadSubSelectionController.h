@@ -41,6 +41,9 @@ public:
     virtual void initializePlaygroundGraphics();
     virtual void uninitializePlaygroundGraphics();
 
+    // Stores `changed` (edited elsewhere, as the stack does) as one undo step.
+    bool commitRoadModelChanges(const ComponentRoadModel& changed, const std::wstring& undoText);
+
     const std::wstring& drawStyle() const { return m_drawStyle; }
     void setDrawStyle(const std::wstring& style) { m_drawStyle = style; }
 

@@ -1,0 +1,237 @@
+// The property stack of a sub-selected component of a component road, in
+// the real studio window with the roads plug-in loaded as the application
+// loads it: the dock shows the component's own rows (a lane, a curb and
+// gutter, a decoration), a value typed there is checked by the stack's
+// validators and stored in the road as one undo step, and an undo brings
+// the old value back into the row.
+
+#include "RoadsPluginStudioFixture.h"
+#include "StackRowSupport.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/SelectionSet.h>
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
+
+#include <common/FuzzLoop.h>
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <string>
+
+namespace {
+
+using namespace stackrows;
+
+// One zone over 0..100: lane (10), curb and gutter (11) on the left, lane
+// (12) on the right; a decoration (20) from 10 to 20.
+kvon::Dom rcstComponents()
+{
+    kvon::Dom components = kvon::Dom::Object();
+    components["Version"] = 1;
+    components["NextId"] = 100;
+    kvon::Dom zone = kvon::Dom::Object();
+    zone["Start"] = 0.0;
+    zone["End"] = 100.0;
+    kvon::Dom& references = zone["References"].toArray();
+    const struct {
+        const char* definition;
+        const char* side;
+        int id;
+    } parts[] = {{"ComponentDefinition/Lane", "left", 10},
+                 {"ComponentDefinition/Curb & Gutter", "left", 11},
+                 {"ComponentDefinition/Lane", "right", 12}};
+    for (const auto& p : parts) {
+        kvon::Dom r = kvon::Dom::Object();
+        r["definition"] = p.definition;
+        r["side"] = p.side;
+        r["id"] = p.id;
+        references.append(r);
+    }
+    components["Zones"].toArray().append(zone);
+    kvon::Dom decoration = kvon::Dom::Object();
+    decoration["Id"] = 20;
+    decoration["Style"] = "Decoration/Street Tree";
+    decoration["Size"] = 1.5;
+    decoration["Start"] = 10.0;
+    decoration["End"] = 20.0;
+    decoration["Offset"] = 4.0;
+    components["Decorations"].toArray().append(decoration);
+    return components;
+}
+
+class RoadComponentStackTest : public roadsplugintest::RoadsPluginStudioFixture {
+protected:
+    void SetUp() override
+    {
+        RoadsPluginStudioFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The shipped panel layouts and component definitions, where the application reads them.
+        const struct {
+            QString from;
+            QString to;
+        } copies[] = {
+            {QStringLiteral(ORIV_SHIPPED_RESOURCES "/styles/panels"), QStringLiteral("Resources/styles/panels")},
+            {oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/ComponentDefinition",
+             QStringLiteral("LocalLibrary/Styles/ComponentDefinition")},
+        };
+        for (const auto& c : copies) {
+            const QDir shipped(c.from);
+            for (const QString& name : shipped.entryList(QDir::Files)) {
+                QFile file(shipped.filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+                writeFile(c.to + "/" + name, file.readAll());
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(insertComponentRoad(rcstComponents(), definitionClass, road));
+        ASSERT_NO_FATAL_FAILURE(openDocument());
+        ASSERT_TRUE(kvon::StackFeature::IsFeatureEnabled());
+        doc = app->ActiveDocument();
+        context = doc->GetInteractionContext();
+        ASSERT_NE(context, nullptr);
+    }
+    void TearDown() override
+    {
+        kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);
+        RoadsPluginStudioFixture::TearDown();
+        kvon::StackFeature::SetFeatureEnabled(false);
+    }
+
+    // As a click on a component does: the road selected and active, the part sub-selected.
+    void subSelect(int64_t part)
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {{definitionClass, road}});
+        if (!kvon::AppLayer::InteractionContext::ActiveRoadModel().lock()) {
+            ASSERT_TRUE(context->activateRoadModel(doc->Model()->Db(), kvon::ClassFeatureID(definitionClass, road),
+                                                   false));
+        }
+        context->setActiveRoadModelSubSelection(kvon::ObjectInfo(definitionClass, road, part), nullptr);
+        context->fireComponentRoadSubSelectionChanged();
+        settle();
+    }
+    // The stack shows and binds its rows on a short timer after each change.
+    static void settle()
+    {
+        for (int i = 0; i < 6; ++i)
+            QTest::qWait(10);
+    }
+    // The stored override of the curb's attribute; null when none is stored.
+    kvon::Dom storedCurb(const char* attribute) const
+    {
+        kvon::ConstrainedDefinition definition(doc->Model()->Db());
+        EXPECT_TRUE(definition.queryID(road));
+        const kvon::Dom geometry =
+            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry["ComponentModel"]["Zones"][0]["References"][1]["attributes"][attribute];
+    }
+
+    kvon::KvonDocument* doc = nullptr;
+    kvon::AppLayer::InteractionContext* context = nullptr;
+    kvon::ClassID definitionClass = -1;
+    int64_t road = -1;
+};
+
+// The stack's shared panels live as long as the process's UI platform, not
+// the test's window: one test drives the stack through its phases.
+TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedValueAsOneUndoStep)
+{
+    EXPECT_TRUE(shown(QStringLiteral("Curb Height")).isEmpty()) << "nothing sub-selected";
+
+    // Each kind of part brings its own rows.
+    const struct {
+        int64_t part;
+        const char* row;
+        const char* text;
+        const char* absent;
+    } parts[] = {
+        {10, "Cross Slope", "", "Curb Height"},
+        {20, "Decoration", "Decoration/Street Tree", "Width"},
+        {11, "Curb Height", "0.15 m", "Cross Slope"},
+    };
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.row);
+        ASSERT_NO_FATAL_FAILURE(subSelect(p.part));
+        ASSERT_TRUE(oriv::test::waitFor([&] { return !shown(QLatin1String(p.row)).isEmpty(); }));
+        if (*p.text) {
+            EXPECT_EQ(shown(QLatin1String(p.row)), QLatin1String(p.text));
+        }
+        EXPECT_TRUE(shown(QLatin1String(p.absent)).isEmpty());
+    }
+    EXPECT_EQ(shown(QStringLiteral("Component")), QStringLiteral("Curb & Gutter"));
+    EXPECT_EQ(shown(QStringLiteral("Side")), QStringLiteral("Left"));
+    EXPECT_EQ(shown(QStringLiteral("Width")), QStringLiteral("0.60 m"));
+
+    // The curb's height may not pass its depth (0.45 m), its gutter drop
+    // stays within 0.01 m and the depth: refused values store nothing.
+    const struct {
+        const char* row;
+        const char* attribute;
+        const char* typed;
+        bool stored;
+    } edits[] = {
+        {"Curb Height", "curbHeight", "0.4501", false},
+        {"Curb Height", "curbHeight", "0.45", true},
+        {"Curb Height", "curbHeight", "-0.01", false},
+        {"Gutter Drop", "gutterDrop", "0.0099", false},
+        {"Gutter Drop", "gutterDrop", "0.02", true},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(std::string(e.row) + " " + e.typed);
+        const std::string before = storedCurb(e.attribute).ToJson();
+        const std::string undoBefore = doc->UndoMessage() ? doc->UndoMessage() : "";
+        ASSERT_NO_FATAL_FAILURE(type(QLatin1String(e.row), QLatin1String(e.typed)));
+        settle();
+        if (e.stored) {
+            EXPECT_DOUBLE_EQ(storedCurb(e.attribute).asDouble(), QByteArray(e.typed).toDouble());
+            EXPECT_STREQ(doc->UndoMessage(), "Edit road component");
+        } else {
+            EXPECT_EQ(storedCurb(e.attribute).ToJson(), before);
+            EXPECT_EQ(doc->UndoMessage() ? doc->UndoMessage() : "", undoBefore);
+        }
+    }
+
+    // One undo takes the drop back, into the row as well, and leaves the height.
+    doc->UndoSomething();
+    settle();
+    EXPECT_TRUE(storedCurb("gutterDrop").isNull());
+    EXPECT_DOUBLE_EQ(storedCurb("curbHeight").asDouble(), 0.45);
+    ASSERT_NO_FATAL_FAILURE(subSelect(11));
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Gutter Drop")) == QLatin1String("0.03 m"); }))
+        << shown(QStringLiteral("Gutter Drop")).toStdString();
+
+    // Under feet the rows are built anew, and that changes nothing in the
+    // road; a typed 1 is 0.3048 m, within the depth.
+    const std::string undoBefore = doc->UndoMessage() ? doc->UndoMessage() : "";
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Foot);
+    Q_EMIT app->UnitsChanged();
+    settle();
+    EXPECT_EQ(doc->UndoMessage() ? doc->UndoMessage() : "", undoBefore);
+    EXPECT_TRUE(storedCurb("depth").isNull()) << "no rounded value written back";
+    ASSERT_NO_FATAL_FAILURE(subSelect(11));
+    ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Curb Height")).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("Curb Height"), QStringLiteral("1")));
+    settle();
+    EXPECT_NEAR(storedCurb("curbHeight").asDouble(), 0.3048, 1e-9);
+
+    // Nothing sub-selected: the component stack lets go.
+    context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
+    context->fireComponentRoadSubSelectionChanged();
+    settle();
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curb Height")).isEmpty(); }));
+}
+
+} // namespace
