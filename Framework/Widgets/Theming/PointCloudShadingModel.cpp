@@ -1,5 +1,17 @@
 #include "PointCloudShadingModel.h"
 
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Oriv_CoreAPI/PointCloudShading.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <mutex>
 
 namespace kvon {
@@ -42,6 +54,52 @@ std::vector<Color> PointCloudShadingModel::GetUserDefinedClassificationColors()
         return out;
     }();
     return colors;
+}
+
+void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
+{
+    KvonView* v = view();
+    BrivoGraphicsContext* gc = v ? v->graphicsContext() : nullptr;
+    const auto source = gc ? std::dynamic_pointer_cast<TileMeshGenerator>(gc->tileMeshSource()) : nullptr;
+    if (!source || !v->Model() || !v->Db())
+        return;
+    const auto* given = dynamic_cast<const api::TerrainShading*>(theme);
+    const std::shared_ptr<api::TerrainShading> shownPtr = shownTheme();
+    const api::TerrainShading* shown = given && given->enabled() && given->isValid() ? given : shownPtr.get();
+    std::vector<Color> table;
+    api::ThemingConfig config;
+    uint32_t analysis = api::PointCloudShading::Point_Elevation;
+    if (shown) {
+        shown->getConfig(config);
+        analysis = shown->getAnalysisType();
+        // One entry per code for classes, else a fine strip over the range.
+        const int size = analysis == api::PointCloudShading::Point_Classification
+                             ? int(config.maxValue - config.minValue) + 1
+                             : 256;
+        table = shown->colorTable(size);
+    }
+    if (table.empty()) {
+        source->setPointColorProvider(nullptr);
+    } else {
+        const double lo = config.minValue, hi = config.maxValue;
+        source->setPointColorProvider([table, lo, hi, analysis](const PointCloudMesher::Point& p,
+                                                                bool) {
+            const double value = analysis == api::PointCloudShading::Point_Classification ? double(p.classification)
+                                 : analysis == api::PointCloudShading::Point_Intensity  ? double(p.intensity)
+                                                                                        : p.z;
+            const double t = hi > lo ? (value - lo) / (hi - lo) : 0.0;
+            const double at = std::floor(std::clamp(t, 0.0, 1.0) * double(table.size()));
+            return table[std::min(table.size() - 1, size_t(std::max(0.0, at)))];
+        });
+    }
+    std::map<short, std::vector<BBox2d>> areas;
+    for (ClassID cls : v->Db()->GetClassIDs(ClassType_PlatformPointCloud)) {
+        const BBox2d box = DatabaseTable(v->Db(), cls).queryExtent();
+        if (!box.isEmpty())
+            areas[cls].push_back(box);
+    }
+    if (!areas.empty())
+        v->Model()->Generate(&areas, false, false, false, false);
 }
 
 void PointCloudShadingModel::setLODReduction(int reduction)

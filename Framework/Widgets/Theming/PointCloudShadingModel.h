@@ -27,6 +27,10 @@ public:
     ThemingType themingType() const override;
     std::wstring getThemingFile() const override;
     std::wstring getThemingSubDirName() const override;
+    // The view's point clouds take the colours of the theme handed in (a
+    // dialog's preview) when it is enabled, else of the shown theme; with
+    // neither, their files' own colours.
+    void updateVisualization(const api::ATheme* theme) const override;
 
     // One opaque colour per classification code 0-255.
     static std::vector<Color> GetUserDefinedClassificationColors();

@@ -5,6 +5,7 @@
 #include "SrcExprEvaluator.h"
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
@@ -87,6 +88,24 @@ bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
     case fdo::DataType_DateTime: out = fdo::Value(in.AsString()); return true;
     default: out = in; return true;
     }
+}
+
+// A line whose contours all end where they start is taken as their rings.
+void fdoImportCloseLines(GeometryBuffer& geometry)
+{
+    const GeometryBuffer::GeometryType type = geometry.geom_type();
+    if ((type != GeometryBuffer::GT_LineString && type != GeometryBuffer::GT_MultiLineString) || geometry.cntr_count() == 0)
+        return;
+    for (int c = 0; c < geometry.cntr_count(); ++c) {
+        const size_t first = geometry.cntr_start(c), count = geometry.cntr_size(c);
+        if (count < 4)
+            return;
+        const Vec3d a = geometry.GetPoint(first), b = geometry.GetPoint(first + count - 1);
+        if (std::abs(a.x - b.x) > 1e-9 || std::abs(a.y - b.y) > 1e-9)
+            return;
+    }
+    geometry.SetGeometryType(type == GeometryBuffer::GT_LineString ? GeometryBuffer::GT_Polygon
+                                                                   : GeometryBuffer::GT_MultiPolygon);
 }
 
 struct FdoImportMapping {
@@ -286,6 +305,25 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         mappings.push_back(std::move(mapping));
     }
 
+    // Which features, and at which height: checked before anything is written.
+    SrcExprEvaluator filter;
+    if (!sourceFilter.empty()) {
+        std::wstring error;
+        if (!filter.compile(sourceFilter, *def, idColumn, &error))
+            return fail(L"The filter of the source features is not valid: " + error);
+    }
+    SrcExprEvaluator elevation;
+    const bool drape = drapeModeSet && !geometryColumn.empty();
+    if (drape && drapeMode == 2) {
+        std::wstring error;
+        if (zExpression.empty())
+            return fail(L"The elevation of the features is not given.");
+        if (!elevation.compile(zExpression, *def, idColumn, &error))
+            return fail(L"The elevation of the features is not valid: " + error);
+    }
+    // The model's extent before the import; a model without one clips nothing.
+    const BBox2d modelExtent = clipToModelExtent ? ClassExtents::Of(db, db->GetAllClassIDs()) : BBox2d();
+
     std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
     DataImportTransaction transaction(db->WriterConnection());
     if (!ensureRecordTable(*db) || !transaction.begin())
@@ -325,6 +363,8 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         ++number;
         if (!progress.incValue())
             return rollBack(L"The import was cancelled.");
+        if (!sourceFilter.empty() && !filter.evaluate(row).AsBool())
+            continue;
         target.clearPending();
         target.set(CityObject::_DataSourceID(), guid());
         if (!geometryColumn.empty()) {
@@ -339,6 +379,22 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                 if (!transform->Transform(geometry))
                     return rollBack(L"The geometry of feature " + std::to_wstring(number)
                                     + L" cannot be transformed into the model's coordinate system.");
+                if (!modelExtent.isEmpty() && !modelExtent.intersects(geometry.GetBBox2d()))
+                    continue;
+                if (convertClosedPolylines)
+                    fdoImportCloseLines(geometry);
+                // Draped features are drawn on the ground: they keep no height of their own.
+                if (drape && drapeMode == 1)
+                    geometry.To2D();
+                if (drape && drapeMode == 2) {
+                    const fdo::Value z = elevation.evaluate(row);
+                    fdo::Value height;
+                    if (!fdoImportConvert(z, fdo::DataType_Double, height) || height.IsNull()
+                        || !std::isfinite(height.AsReal()))
+                        return rollBack(L"The elevation '" + z.AsString() + L"' of feature " + std::to_wstring(number)
+                                        + L" is not a number.");
+                    geometry.To3D(height.AsReal());
+                }
                 target.setGeometryBuffer(geometry);
             }
         }
