@@ -958,4 +958,73 @@ TEST_F(FdoDataImportTest, ImportedFeaturesShowTheTooltipOfTheirSourceOthersTheir
     EXPECT_GT(fromClass, 0) << "the sample's own roads keep their class's tooltip";
 }
 
+TEST_F(FdoDataImportTest, ContoursIntoATerrainSurfaceBecomeAGridOfNodesAtTheGridSize)
+{
+    kvon::Database* db = model->Db();
+    ASSERT_GE(db->AddClass(L"Survey", kvon::ClassType_TerrainSurface,
+                           {{L"Elevation", fdo::DataType_Double},
+                            {kvon::CityObject::_DataSourceID(), fdo::DataType_String}}),
+              0);
+    // Two contours 20 m apart, at 100 m and 110 m, their vertices on the 10 m lattice.
+    const QString path = files.filePath(QStringLiteral("contours.geojson"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"type": "FeatureCollection", "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32633"}},
+ "features": [
+  {"type": "Feature", "properties": {"H": 100}, "geometry": {"type": "LineString",
+   "coordinates": [[500000, 5500000, 100], [500040, 5500000, 100]]}},
+  {"type": "Feature", "properties": {"H": 110}, "geometry": {"type": "LineString",
+   "coordinates": [[500000, 5500020, 110], [500040, 5500020, 110]]}}]})");
+    }
+    const auto gridded = [&](double size, std::wstring* failure) {
+        const Connected out = connect(path.toStdWString());
+        auto config = out.configs.empty() ? nullptr : std::dynamic_pointer_cast<FdoDataImportConfig>(out.configs[0]);
+        EXPECT_TRUE(config);
+        if (!config)
+            return config;
+        config->targetClassName = L"Survey";
+        config->convertToGrid = true;
+        config->gridSize = size;
+        kvon::BBox2d extent;
+        uint64_t added = 0, updated = 0, removed = 0;
+        const bool imported = config->import(extent, added, updated, removed, false, false);
+        EXPECT_EQ(imported, failure == nullptr) << QString::fromStdWString(config->failedReason()).toStdString();
+        if (failure)
+            *failure = config->failedReason();
+        return config;
+    };
+    ASSERT_TRUE(db->CommitChanges("Before", 0));
+    const std::map<std::string, std::string> pristine = modelBytes();
+    std::wstring failure;
+    gridded(0.1, &failure);
+    EXPECT_EQ(failure, L"The grid size must lie between 0.5 and 500 m.");
+    EXPECT_EQ(modelBytes(), pristine);
+
+    const auto config = gridded(10.0, nullptr);
+    ASSERT_TRUE(config);
+    kvon::CityObject nodes(db, L"Survey");
+    ASSERT_TRUE(nodes.querySequential(kvon::CityObject::CreateFilterByDataSourceID(config->guid())));
+    int count = 0;
+    while (nodes.readNext()) {
+        ++count;
+        kvon::GeometryBuffer point;
+        ASSERT_TRUE(nodes.getGeometryBuffer(point));
+        ASSERT_EQ(point.point_count(), 1u);
+        const kvon::Vec3d p = point.GetPoint(0);
+        EXPECT_NEAR(std::fmod(p.x - 500000.0, 10.0), 0.0, 1e-6) << "on the 10 m lattice";
+        const double height = nodes.get(L"Elevation").AsReal();
+        EXPECT_DOUBLE_EQ(height, p.z);
+        EXPECT_GE(height, 100.0);
+        EXPECT_LE(height, 110.0);
+        if (p.y == 5500000.0) {
+            EXPECT_DOUBLE_EQ(height, 100.0) << "a node on a contour takes its height";
+        }
+        if (p.y == 5500010.0) {
+            EXPECT_NEAR(height, 105.0, 1.0) << "between the two";
+        }
+    }
+    EXPECT_EQ(count, 5 * 3) << "5 columns, 3 rows; no node is farther than two cells from a contour";
+}
+
 } // namespace
