@@ -78,6 +78,17 @@ void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
                              : 256;
         table = shown->colorTable(size);
     }
+    // A generator met for the first time takes the colours from its first
+    // tiles on; the one shown before makes its point clouds again.
+    const bool sameSource = m_coloured.lock() == source;
+    if (sameSource && table == m_colouredTable && analysis == m_colouredAnalysis
+        && config.minValue == m_colouredRange[0] && config.maxValue == m_colouredRange[1])
+        return;
+    m_coloured = source;
+    m_colouredTable = table;
+    m_colouredAnalysis = analysis;
+    m_colouredRange[0] = config.minValue;
+    m_colouredRange[1] = config.maxValue;
     if (table.empty()) {
         source->setPointColorProvider(nullptr);
     } else {
@@ -92,6 +103,8 @@ void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
             return table[std::min(table.size() - 1, size_t(std::max(0.0, at)))];
         });
     }
+    if (!sameSource)
+        return;
     std::map<short, std::vector<BBox2d>> areas;
     for (ClassID cls : v->Db()->GetClassIDs(ClassType_PlatformPointCloud)) {
         const BBox2d box = DatabaseTable(v->Db(), cls).queryExtent();

@@ -7,6 +7,9 @@
 #include <Oriv_TileCache/LasReader.h>
 #include <Oriv_Visualization/SceneMesh.h>
 
+#include <QFileInfo>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 
@@ -88,10 +91,13 @@ std::shared_ptr<const PointCloudMesher::Cloud> PointCloudMesher::cloud(const std
         return known->second.cloud;
     // Read under the lock: the other tiles of the cloud wait for it rather
     // than read it again.
-    std::wstring error;
-    Entry entry{modified, pointCloudRead(path, modelCS, error)};
+    // Clouds of other formats (indexed ones of older models) are not read
+    // here: that is no fault of the file, so it is no warning either.
+    const bool las = QFileInfo(QString::fromStdWString(path)).suffix().compare(QLatin1String("las"), Qt::CaseInsensitive) == 0;
+    std::wstring error = L"only LAS point clouds are drawn";
+    Entry entry{modified, las ? pointCloudRead(path, modelCS, error) : nullptr};
     if (!entry.cloud)
-        KVON_LOG(Log::Warning, L"The point cloud \"" << path << L"\" is not drawn: " << error);
+        KVON_LOG(las ? Log::Warning : Log::Info, L"The point cloud \"" << path << L"\" is not drawn: " << error);
     m_clouds[path] = entry;
     return entry.cloud;
 }

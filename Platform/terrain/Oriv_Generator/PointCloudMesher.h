@@ -45,9 +45,10 @@ public:
     // The colour of one point; called on the generation threads.
     using ColorProvider = std::function<Color(const Point& point, bool hasColour)>;
 
-    // The cloud of a file, whose points are in `fileCS` (its own system;
-    // empty: the model's) and drawn in `modelCS` (null: as they are). Null,
-    // logged once per file version, when it cannot be read.
+    // The cloud of a LAS file, its points moved from the file's own system
+    // (none: the model's) into `modelCS` (null: as they are). Null, logged
+    // once per file version, when it cannot be read (a warning) or is no
+    // LAS file (for information).
     std::shared_ptr<const Cloud> cloud(const std::wstring& path, const std::shared_ptr<SRSCoordSys>& modelCS) const;
 
     // Appends the markers of the cloud's points `which` to `mesh` as the
