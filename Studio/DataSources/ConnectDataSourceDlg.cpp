@@ -1,5 +1,6 @@
 #include "ConnectDataSourceDlg.h"
 
+#include "BingConnectionWidget.h"
 #include "GenericConnectionWidget.h"
 #include "ServerConnectionWidget.h"
 #include "WSConnectionWidget.h"
@@ -69,8 +70,8 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // No server, web service or imagery provider exists in this build: those
-    // pages say so, and the imagery row shows the error page.
+    // No server or web service provider exists in this build: those pages
+    // say so; the imagery page makes its source, whose import says so.
     struct ServerRow {
         const char* text;
         const char* widgetName;
@@ -93,7 +94,7 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
         addRow(QString::fromLatin1(server.text),
                new ServerConnectionWidget(QLatin1String(server.widgetName), model, nullptr, this));
     addRow(tr("WFS"), new WSConnectionWidget(QStringLiteral("WfsConnectionWidget"), model, nullptr, this));
-    addRow(tr("Bing Maps"), nullptr);
+    addRow(tr("Bing Maps"), new BingConnectionWidget(QStringLiteral("BingConnectionWidget"), model, this));
     addRow(tr("Generic"), new GenericConnectionWidget(model, this));
 
     m_shownRow = -1;

@@ -8,6 +8,7 @@
 #include "DsFdoSource.h"
 #include "DsFdoTable.h"
 #include "DsGeoLocWidget.h"
+#include "DsRaster.h"
 #include "DsToolTipWidget.h"
 #include "MappingManager.h"
 
@@ -86,6 +87,7 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     registerCfgWidget(new DsFdoCost(mappings, editors, this));
     registerCfgWidget(new DsToolTipWidget(this));
     registerCfgWidget(new DsCont2GridConvWidget(this));
+    registerCfgWidget(new DsRaster(this));
 
     for (const auto& creator : DsCfgCreators)
         if (DsCfgWidget* page = creator ? creator(this) : nullptr)

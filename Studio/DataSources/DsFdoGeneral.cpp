@@ -4,6 +4,7 @@
 #include "PipelineMappingManager.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonModel.h>
 #include <Framework/PropertyBrowser/QtGroupPropertyManager.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
@@ -14,10 +15,12 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Pipeline.h>
 #include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -97,6 +100,43 @@ void DsFdoGeneral::addRow(QtTreePropertyBrowser* browser, QtProperty* group, con
         browser->addProperty(row);
 }
 
+void DsFdoGeneral::onRuleStyleChanged(QtProperty* property)
+{
+    if (m_classTypeShown != ClassType_Barrier || property != mappingManager()->attributeProperty(CityFeature::_RuleStyle()))
+        return;
+    applyRuleStyle(true);
+}
+
+void DsFdoGeneral::applyRuleStyle(bool userChange)
+{
+    if (!m_styleGroup)
+        return;
+    MappingManager* manager = mappingManager();
+    QString style = manager->valueText(manager->attributeProperty(CityFeature::_RuleStyle()));
+    style.remove(QRegularExpression(QStringLiteral("^'")));
+    style.remove(QRegularExpression(QStringLiteral("'$")));
+    KvonApplication* app = KvonApplication::Instance();
+    KvonModel* model = app ? app->GetActiveModel() : nullptr;
+    MarrowUIWrapper* styles = model ? model->GetStyleUIWrapper() : nullptr;
+    const bool threeDModel = styles && !style.isEmpty() && styles->isValidStyle(style, StyleType(9));
+    QtProperty* spacing = manager->attributeProperty(CityFeature::_Spacing());
+    QtProperty* rotate = manager->attributeProperty(L"ModelRotateZ");
+    const bool shown = m_styleGroup->subProperties().contains(rotate);
+    if (threeDModel) {
+        // A mapping's text ends in " (<unit>)" when it carries a unit.
+        const QString text = manager->valueText(spacing);
+        if (userChange && text.section(QLatin1Char(' '), 0, 0).isEmpty())
+            manager->setExpression(spacing, QStringLiteral("10"));
+        if (!shown && std::find(m_columns.begin(), m_columns.end(), std::wstring(L"ModelRotateZ")) != m_columns.end())
+            m_styleGroup->addSubProperty(rotate);
+    } else {
+        if (userChange)
+            manager->setExpression(spacing, QString());
+        if (shown)
+            m_styleGroup->removeSubProperty(rotate);
+    }
+}
+
 void DsFdoGeneral::loadConfigs()
 {
     setEnabled(!hasCustomScript());
@@ -132,9 +172,12 @@ void DsFdoGeneral::loadConfigs()
     m_style->clear();
     m_specific->clear();
     m_groups->clear();
+    m_styleGroup = nullptr;
+    disconnect(m_ruleStyleConnection);
     const ClassType firstType = configs.empty() || !db ? 0 : db->GetClassType(configs.front()->targetClassName);
     if (IsListedFeatureClassType(firstType)) {
         QtProperty* style = addGroup(m_style, tr("Style"));
+        m_styleGroup = style;
         addRow(m_style, style, CityFeature::_RuleStyle());
         if (common == ClassType_Building) {
             addRow(m_style, style, Building::_BaseColor());
@@ -143,6 +186,9 @@ void DsFdoGeneral::loadConfigs()
             addRow(m_style, style, L"RuleGradingBehavior");
         } else if (common == ClassType_Barrier) {
             addRow(m_style, style, CityFeature::_Spacing());
+            applyRuleStyle(false);
+            m_ruleStyleConnection =
+                connect(mappingManager(), &MappingManager::valueChanged, this, &DsFdoGeneral::onRuleStyleChanged);
         }
     }
     const auto elevation = [this] {

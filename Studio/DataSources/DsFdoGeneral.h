@@ -25,6 +25,12 @@ public:
     QString caption() const override { return tr("Common"); }
     int order() const override { return 0; }
 
+public Q_SLOTS:
+    // Barriers styled with a 3-D model are placed every Spacing metres and
+    // turned by ModelRotateZ: a changed rule style shows that row and fills
+    // an empty spacing with 10; any other style clears the spacing.
+    void onRuleStyleChanged(QtProperty* property);
+
 protected:
     bool acceptsConfig(api::FdoDataImportConfig*) override { return true; }
     void loadConfigs() override;
@@ -35,6 +41,9 @@ private:
     // attribute would make the import fail.
     void addRow(QtTreePropertyBrowser* browser, QtProperty* group, const std::wstring& attribute);
     QtProperty* addGroup(QtTreePropertyBrowser* browser, const QString& name);
+    // `userChange` false when the rows are built: the stored spacing is
+    // left as it is then, whatever the style.
+    void applyRuleStyle(bool userChange);
 
     QtTreePropertyBrowser* m_general = nullptr;
     QtTreePropertyBrowser* m_lifespan = nullptr;
@@ -42,6 +51,8 @@ private:
     QtTreePropertyBrowser* m_specific = nullptr;
     QtGroupPropertyManager* m_groups = nullptr;
     QtProperty* m_pipelineRow = nullptr;
+    QtProperty* m_styleGroup = nullptr; // of the current build; null before the first
+    QMetaObject::Connection m_ruleStyleConnection;
     std::vector<std::wstring> m_columns; // the attributes all target classes share
     int m_classTypeShown = 0;
 };

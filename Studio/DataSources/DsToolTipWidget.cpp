@@ -9,6 +9,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
 #include <Oriv_UiComponents/HtmlEditorWidget.h>
+#include <Oriv_UiComponents/LinkEdit.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QLabel>
@@ -24,7 +25,7 @@ DsToolTipWidget::DsToolTipWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* linkLabel = new QLabel(tr("Link"), this);
     layout->addWidget(linkLabel);
-    m_linkEdit = new HtmlEditorWidget(this);
+    m_linkEdit = new LinkEdit(this);
     m_linkEdit->setObjectName(QStringLiteral("linkEdit"));
     layout->addWidget(m_linkEdit);
     auto* toolTipLabel = new QLabel(tr("Tooltip"), this);
@@ -45,8 +46,8 @@ DsToolTipWidget::DsToolTipWidget(QWidget* parent)
     m_proximityEdit->hide();
     layout->addWidget(m_proximityEdit);
 
-    m_link = new MultiValueEdit(m_linkEdit, this);
-    m_toolTip = new MultiValueEdit(m_toolTipEdit, this);
+    m_link = new MultiValueEdit<ToolTipEdit>(m_linkEdit, this);
+    m_toolTip = new MultiValueEdit<HtmlEditorWidget>(m_toolTipEdit, this);
     m_proximity = new MultiLengthValue(unit, m_proximityEdit, this);
     connect(m_link, &MultiValueBase::modified, this, &DsCfgWidget::modified);
     connect(m_toolTip, &MultiValueBase::modified, this, &DsCfgWidget::modified);

@@ -12,7 +12,10 @@ namespace kvon {
 
 class ExtendedLineEdit;
 class HtmlEditorWidget;
+class LinkEdit;
 class MultiLengthValue;
+class ToolTipEdit;
+template <class T>
 class MultiValueEdit;
 
 class DsToolTipWidget : public DsCfgWidget {
@@ -29,12 +32,12 @@ public Q_SLOTS:
     bool update() override;
 
 private:
-    HtmlEditorWidget* m_linkEdit = nullptr;
+    LinkEdit* m_linkEdit = nullptr;
     HtmlEditorWidget* m_toolTipEdit = nullptr;
     QLabel* m_proximityLabel = nullptr;
     ExtendedLineEdit* m_proximityEdit = nullptr;
-    MultiValueEdit* m_link = nullptr;
-    MultiValueEdit* m_toolTip = nullptr;
+    MultiValueEdit<ToolTipEdit>* m_link = nullptr;
+    MultiValueEdit<HtmlEditorWidget>* m_toolTip = nullptr;
     MultiLengthValue* m_proximity = nullptr;
 };
 

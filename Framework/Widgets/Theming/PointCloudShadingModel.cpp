@@ -1,5 +1,17 @@
 #include "PointCloudShadingModel.h"
 
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Oriv_CoreAPI/PointCloudShading.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <mutex>
 
 namespace kvon {
@@ -42,6 +54,65 @@ std::vector<Color> PointCloudShadingModel::GetUserDefinedClassificationColors()
         return out;
     }();
     return colors;
+}
+
+void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
+{
+    KvonView* v = view();
+    BrivoGraphicsContext* gc = v ? v->graphicsContext() : nullptr;
+    const auto source = gc ? std::dynamic_pointer_cast<TileMeshGenerator>(gc->tileMeshSource()) : nullptr;
+    if (!source || !v->Model() || !v->Db())
+        return;
+    const auto* given = dynamic_cast<const api::TerrainShading*>(theme);
+    const std::shared_ptr<api::TerrainShading> shownPtr = shownTheme();
+    const api::TerrainShading* shown = given && given->enabled() && given->isValid() ? given : shownPtr.get();
+    std::vector<Color> table;
+    api::ThemingConfig config;
+    uint32_t analysis = api::PointCloudShading::Point_Elevation;
+    if (shown) {
+        shown->getConfig(config);
+        analysis = shown->getAnalysisType();
+        // One entry per code for classes, else a fine strip over the range.
+        const int size = analysis == api::PointCloudShading::Point_Classification
+                             ? int(config.maxValue - config.minValue) + 1
+                             : 256;
+        table = shown->colorTable(size);
+    }
+    // A generator met for the first time takes the colours from its first
+    // tiles on; the one shown before makes its point clouds again.
+    const bool sameSource = m_coloured.lock() == source;
+    if (sameSource && table == m_colouredTable && analysis == m_colouredAnalysis
+        && config.minValue == m_colouredRange[0] && config.maxValue == m_colouredRange[1])
+        return;
+    m_coloured = source;
+    m_colouredTable = table;
+    m_colouredAnalysis = analysis;
+    m_colouredRange[0] = config.minValue;
+    m_colouredRange[1] = config.maxValue;
+    if (table.empty()) {
+        source->setPointColorProvider(nullptr);
+    } else {
+        const double lo = config.minValue, hi = config.maxValue;
+        source->setPointColorProvider([table, lo, hi, analysis](const PointCloudMesher::Point& p,
+                                                                bool) {
+            const double value = analysis == api::PointCloudShading::Point_Classification ? double(p.classification)
+                                 : analysis == api::PointCloudShading::Point_Intensity  ? double(p.intensity)
+                                                                                        : p.z;
+            const double t = hi > lo ? (value - lo) / (hi - lo) : 0.0;
+            const double at = std::floor(std::clamp(t, 0.0, 1.0) * double(table.size()));
+            return table[std::min(table.size() - 1, size_t(std::max(0.0, at)))];
+        });
+    }
+    if (!sameSource)
+        return;
+    std::map<short, std::vector<BBox2d>> areas;
+    for (ClassID cls : v->Db()->GetClassIDs(ClassType_PlatformPointCloud)) {
+        const BBox2d box = DatabaseTable(v->Db(), cls).queryExtent();
+        if (!box.isEmpty())
+            areas[cls].push_back(box);
+    }
+    if (!areas.empty())
+        v->Model()->Generate(&areas, false, false, false, false);
 }
 
 void PointCloudShadingModel::setLODReduction(int reduction)

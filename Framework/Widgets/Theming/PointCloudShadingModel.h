@@ -7,9 +7,12 @@
 
 #include <Oriv_Platform/Math/Color.h>
 
+#include <memory>
 #include <vector>
 
 namespace kvon {
+
+class TileMeshGenerator;
 
 class PointCloudShadingModel : public TerrainShadingModel {
     Q_OBJECT
@@ -27,6 +30,10 @@ public:
     ThemingType themingType() const override;
     std::wstring getThemingFile() const override;
     std::wstring getThemingSubDirName() const override;
+    // The view's point clouds take the colours of the theme handed in (a
+    // dialog's preview) when it is enabled, else of the shown theme; with
+    // neither, their files' own colours.
+    void updateVisualization(const api::ATheme* theme) const override;
 
     // One opaque colour per classification code 0-255.
     static std::vector<Color> GetUserDefinedClassificationColors();
@@ -35,6 +42,14 @@ public:
     void setLODReduction(int reduction);
     void setPointSize(int size);
     static Parameters GetParameters();
+
+private:
+    // What the view's generator was last given, so that an unchanged theme
+    // makes no tiles again (nor asks a view that is not shown yet for them).
+    mutable std::weak_ptr<TileMeshGenerator> m_coloured;
+    mutable std::vector<Color> m_colouredTable;
+    mutable uint32_t m_colouredAnalysis = 0;
+    mutable double m_colouredRange[2] = {0.0, 0.0};
 };
 
 } // namespace kvon

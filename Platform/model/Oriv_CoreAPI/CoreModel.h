@@ -211,6 +211,10 @@ public:
     void getDataImportConfigs(const std::function<bool(std::shared_ptr<DataImportConfig>)>& sink) const;
     // The record with that id; null when the model has none.
     std::shared_ptr<DataImportConfig> getDataImportConfig(int64_t id) const;
+    // Makes `name` differ from every data source name of the model (any
+    // case): taken, it becomes "<name> (2)", "<name> (3)", ... the first
+    // that is free.
+    void MakeDataSourceNamesUnique(std::wstring& name) const;
     // What rebuilds the terrain library's display primitives of the model.
     // This build makes no display primitives, so there is none: null.
     std::shared_ptr<IPrimitiveScheduler> getPrimitiveScheduler() const;

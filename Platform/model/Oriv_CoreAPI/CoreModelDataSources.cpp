@@ -3,6 +3,11 @@
 #include "CoreModel.h"
 #include "DataImportConfig.h"
 #include "FdoFileDataProvider.h"
+#include "PointCloudDataProvider.h"
+
+#include <QString>
+
+#include <algorithm>
 
 #include <Oriv_Data/Database.h>
 
@@ -25,6 +30,8 @@ std::string dataSourceSelectSql(bool withMapping)
 std::shared_ptr<DataImportConfig> dataSourceKindOf(std::shared_ptr<DataImportConfig> record)
 {
     std::shared_ptr<DataImportConfig> kind = FdoFileDataProvider::ConfigForStoredSource(*record);
+    if (!kind)
+        kind = PointCloudDataProvider::ConfigForStoredSource(*record);
     return kind ? kind : record;
 }
 
@@ -55,6 +62,25 @@ void CoreModel::getDataImportConfigs(const std::function<bool(std::shared_ptr<Da
     for (auto& record : records)
         if (!sink(std::move(record)))
             break;
+}
+
+void CoreModel::MakeDataSourceNamesUnique(std::wstring& name) const
+{
+    std::vector<QString> taken;
+    getDataImportConfigs([&taken](std::shared_ptr<DataImportConfig> record) {
+        taken.push_back(QString::fromStdWString(record->name));
+        return true;
+    });
+    const auto isTaken = [&taken](const QString& candidate) {
+        return std::any_of(taken.begin(), taken.end(), [&candidate](const QString& t) {
+            return t.compare(candidate, Qt::CaseInsensitive) == 0;
+        });
+    };
+    const QString base = QString::fromStdWString(name);
+    QString candidate = base;
+    for (int n = 2; isTaken(candidate); ++n)
+        candidate = base + QStringLiteral(" (%1)").arg(n);
+    name = candidate.toStdWString();
 }
 
 std::shared_ptr<DataImportConfig> CoreModel::getDataImportConfig(int64_t id) const

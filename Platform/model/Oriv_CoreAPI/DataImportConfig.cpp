@@ -12,9 +12,13 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <mutex>
@@ -201,6 +205,103 @@ bool DataImportConfig::UpgradeRecordTable(const std::wstring& dbPath, QString* e
         *error = QStringLiteral("The data sources of the model cannot keep their mappings: %1")
                      .arg(QString::fromStdWString(db ? db->LastError() : why));
     return false;
+}
+
+bool DataImportConfig::chooseFileRowTarget(const Database& db, int type)
+{
+    const auto fits = [&db](const std::wstring& className) {
+        CityObject table(const_cast<Database*>(&db), className);
+        return table.isValid() && table.getTableDef()->IndexOf(CityObject::_Uri()) >= 0
+               && table.getTableDef()->IndexOf(CityObject::_DataSourceID()) >= 0;
+    };
+    if (targetClassName.empty())
+        for (ClassID cls : db.GetClassIDs(type))
+            if (fits(db.GetDBClassName(cls))) {
+                targetClassName = db.GetDBClassName(cls);
+                break;
+            }
+    return !targetClassName.empty() && fits(targetClassName);
+}
+
+bool DataImportConfig::importFileRow(Database& db, const QStringList& files, const QString& folderName,
+                                     const BBox2d& box, BBox2d& extent, uint64_t& added, uint64_t& removed,
+                                     bool keepExisting, const std::function<QStringList(const QString&)>& filesOf)
+{
+    // Copy first; the copies go again if anything after fails.
+    const QString folder = QString::fromStdWString(db.FilesPath()) + folderName;
+    if (files.isEmpty() || !QDir().mkpath(folder))
+        return importFailed(L"The model's files folder cannot be written.");
+    const QFileInfo main(files.front());
+    QString stem = main.completeBaseName();
+    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(stem + QLatin1Char('.') + main.suffix())); ++n)
+        stem = main.completeBaseName() + QStringLiteral(" (%1)").arg(n);
+    QStringList copied;
+    const auto removeCopies = [&copied] {
+        for (const QString& file : copied)
+            QFile::remove(file);
+    };
+    for (const QString& file : files) {
+        const QString rest = QFileInfo(file).fileName().mid(main.completeBaseName().size());
+        const QString target = QDir(folder).filePath(stem + rest);
+        if (!QFile::copy(file, target)) {
+            removeCopies();
+            return importFailed(L"'" + file.toStdWString() + L"' cannot be copied into the model's files folder.");
+        }
+        copied.append(target);
+    }
+    const std::wstring uri = (folderName + QLatin1Char('/') + stem + QLatin1Char('.') + main.suffix()).toStdWString();
+
+    std::lock_guard<std::recursive_mutex> lock(db.StoreLock());
+    DataImportTransaction transaction(db.WriterConnection());
+    if (!ensureRecordTable(db) || !transaction.begin()) {
+        removeCopies();
+        return importFailed(L"The model cannot be written.");
+    }
+    const int64_t storedId = id();
+    const std::wstring storedGuid = guid();
+    const bool storedImported = hasBeenImported();
+    const auto rollBack = [&](const std::wstring& why) {
+        transaction.rollback();
+        restoreStoredState(storedId, storedGuid, storedImported);
+        removeCopies();
+        return importFailed(why);
+    };
+    setHasBeenImported(true);
+    if (!save(false))
+        return rollBack(L"The data source could not be stored in the model.");
+    CityObject table(&db, targetClassName);
+    const fdo::Expression mine = CityObject::CreateFilterByDataSourceID(guid());
+    std::vector<std::wstring> oldFiles;
+    uint64_t deleted = 0;
+    if (!keepExisting && storedImported) {
+        if (table.querySequential(mine))
+            while (table.readNext())
+                oldFiles.push_back(table.getUri());
+        table.endQuery();
+        extent.extend(table.queryExtent(mine));
+        if (!table.remove(mine))
+            return rollBack(L"The file imported before could not be removed.");
+        deleted = oldFiles.size();
+    }
+    table.clearPending();
+    table.set(CityObject::_DataSourceID(), guid());
+    table.set(CityObject::_Uri(), uri);
+    if (table.getTableDef()->IndexOf(CityObject::_Name()) >= 0)
+        table.set(CityObject::_Name(), name);
+    table.setExtent(box);
+    if (table.insert() < 0)
+        return rollBack(L"The data source's file could not be written into the model.");
+    if (!transaction.commit())
+        return rollBack(L"The model cannot be written.");
+    // The files of the replaced rows, now that the change holds.
+    for (const std::wstring& old : oldFiles)
+        if (File::IsPathInsideFolder(old) && old != uri && filesOf)
+            for (const QString& file : filesOf(QString::fromStdWString(File::ConcatPaths(db.FilesPath(), old))))
+                QFile::remove(file);
+    extent.extend(box);
+    ++added;
+    removed += deleted;
+    return true;
 }
 
 bool DataImportConfig::save(bool notify)

@@ -22,6 +22,7 @@
 
 class QJsonObject;
 class QString;
+class QStringList;
 
 namespace fdo {
 class Database;
@@ -160,6 +161,20 @@ protected:
     // kind does not know stay as they were stored.
     virtual void writeMapping(QJsonObject& mapping) const;
     virtual void readMapping(const QJsonObject& mapping);
+    // Sources drawn from a copy of their file (rasters, point clouds):
+    // whether a class can name such a copy (Uri and DataSourceID columns).
+    // With no target chosen, the first class of `type` that can becomes the
+    // target; false when there is none or the chosen one cannot.
+    bool chooseFileRowTarget(const Database& db, int type);
+    // Copies `files` (the source, then its side files) into `folder` of the
+    // files folder, under a name no file there has, and adds (a refresh:
+    // replaces) the one row of the target class that names the copy, with
+    // `box` (model coordinates) as its extent, in one transaction. A failure
+    // removes the copies; once a refresh holds, the files `filesOf` lists
+    // for the replaced copy go.
+    bool importFileRow(Database& db, const QStringList& files, const QString& folder, const BBox2d& box,
+                       BBox2d& extent, uint64_t& added, uint64_t& removed, bool keepExisting,
+                       const std::function<QStringList(const QString&)>& filesOf);
     // Puts back id, guid and imported flag after a rolled-back save.
     void restoreStoredState(int64_t id, const std::wstring& guid, bool imported)
     {

@@ -2,6 +2,7 @@
 
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
 #include <Oriv_CoreAPI/IDataProvider.h>
+#include <Oriv_CoreAPI/PointCloudDataProvider.h>
 
 #include <QString>
 
@@ -16,6 +17,7 @@ DataProviderRegistry::DataProviderRegistry()
     m_providers.push_back(std::make_shared<FdoFileDataProvider>(FdoFileDataProvider::SQLiteProviderName()));
     for (const std::wstring& driver : FdoFileDataProvider::FileDriverNames())
         m_providers.push_back(std::make_shared<FdoFileDataProvider>(driver));
+    m_providers.push_back(std::make_shared<PointCloudDataProvider>());
 }
 
 DataProviderRegistry& DataProviderRegistry::Instance()

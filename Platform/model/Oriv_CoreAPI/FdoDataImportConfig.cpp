@@ -5,6 +5,7 @@
 #include "SrcExprEvaluator.h"
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -87,6 +89,71 @@ bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
     case fdo::DataType_DateTime: out = fdo::Value(in.AsString()); return true;
     default: out = in; return true;
     }
+}
+
+// A line whose contours all end where they start is taken as their rings.
+void fdoImportCloseLines(GeometryBuffer& geometry)
+{
+    const GeometryBuffer::GeometryType type = geometry.geom_type();
+    if ((type != GeometryBuffer::GT_LineString && type != GeometryBuffer::GT_MultiLineString) || geometry.cntr_count() == 0)
+        return;
+    for (int c = 0; c < geometry.cntr_count(); ++c) {
+        const size_t first = geometry.cntr_start(c), count = geometry.cntr_size(c);
+        if (count < 4)
+            return;
+        const Vec3d a = geometry.GetPoint(first), b = geometry.GetPoint(first + count - 1);
+        if (std::abs(a.x - b.x) > 1e-9 || std::abs(a.y - b.y) > 1e-9)
+            return;
+    }
+    geometry.SetGeometryType(type == GeometryBuffer::GT_LineString ? GeometryBuffer::GT_Polygon
+                                                                   : GeometryBuffer::GT_MultiPolygon);
+}
+
+// The heights of `points` on a lattice of `size` metres over their extent:
+// each node within two cells of a point takes the inverse-distance mean of
+// the points that near (the nearest alone when it lies on the node); nodes
+// farther from every point are left out. False when the lattice would
+// exceed `maxNodes`.
+bool fdoImportGrid(const std::vector<Vec3d>& points, double size, size_t maxNodes, std::vector<Vec3d>& nodes)
+{
+    BBox2d box;
+    for (const Vec3d& p : points)
+        box.extend(Vec2d(p.x, p.y));
+    const double x0 = std::floor(box.min.x / size) * size, y0 = std::floor(box.min.y / size) * size;
+    const double nx = std::floor((box.max.x - x0) / size) + 1, ny = std::floor((box.max.y - y0) / size) + 1;
+    if (!(nx * ny <= double(maxNodes)))
+        return false;
+    // The points by cell, so that each node looks only at its neighbourhood.
+    std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> cells;
+    for (size_t i = 0; i < points.size(); ++i)
+        cells[{int64_t(std::floor((points[i].x - x0) / size)), int64_t(std::floor((points[i].y - y0) / size))}].push_back(i);
+    const double reach = 2.0 * size;
+    for (int64_t j = 0; j < int64_t(ny); ++j)
+        for (int64_t i = 0; i < int64_t(nx); ++i) {
+            const double x = x0 + double(i) * size, y = y0 + double(j) * size;
+            double weights = 0.0, sum = 0.0;
+            bool exact = false;
+            for (int64_t cj = j - 2; cj <= j + 1 && !exact; ++cj)
+                for (int64_t ci = i - 2; ci <= i + 1 && !exact; ++ci) {
+                    const auto found = cells.find({ci, cj});
+                    if (found == cells.end())
+                        continue;
+                    for (size_t k : found->second) {
+                        const double d = std::hypot(points[k].x - x, points[k].y - y);
+                        if (d > reach)
+                            continue;
+                        if (d < 1e-9) {
+                            sum = points[k].z, weights = 1.0, exact = true;
+                            break;
+                        }
+                        sum += points[k].z / (d * d);
+                        weights += 1.0 / (d * d);
+                    }
+                }
+            if (weights > 0.0)
+                nodes.emplace_back(x, y, sum / weights);
+        }
+    return true;
 }
 
 struct FdoImportMapping {
@@ -286,6 +353,30 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         mappings.push_back(std::move(mapping));
     }
 
+    // Which features, and at which height: checked before anything is written.
+    SrcExprEvaluator filter;
+    if (!sourceFilter.empty()) {
+        std::wstring error;
+        if (!filter.compile(sourceFilter, *def, idColumn, &error))
+            return fail(L"The filter of the source features is not valid: " + error);
+    }
+    SrcExprEvaluator elevation;
+    const bool drape = drapeModeSet && !geometryColumn.empty();
+    if (drape && drapeMode == 2) {
+        std::wstring error;
+        if (zExpression.empty())
+            return fail(L"The elevation of the features is not given.");
+        if (!elevation.compile(zExpression, *def, idColumn, &error))
+            return fail(L"The elevation of the features is not valid: " + error);
+    }
+    // Into a terrain surface, the features' heights become a grid of nodes.
+    const bool gridding = convertToGrid && db->GetClassType(targetClassName) == ClassType_TerrainSurface;
+    if (gridding && !(gridSize >= 0.5 && gridSize <= 500.0))
+        return fail(L"The grid size must lie between 0.5 and 500 m.");
+    std::vector<Vec3d> gridPoints;
+    // The model's extent before the import; a model without one clips nothing.
+    const BBox2d modelExtent = clipToModelExtent ? ClassExtents::Of(db, db->GetAllClassIDs()) : BBox2d();
+
     std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
     DataImportTransaction transaction(db->WriterConnection());
     if (!ensureRecordTable(*db) || !transaction.begin())
@@ -325,6 +416,8 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         ++number;
         if (!progress.incValue())
             return rollBack(L"The import was cancelled.");
+        if (!sourceFilter.empty() && !filter.evaluate(row).AsBool())
+            continue;
         target.clearPending();
         target.set(CityObject::_DataSourceID(), guid());
         if (!geometryColumn.empty()) {
@@ -339,6 +432,42 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                 if (!transform->Transform(geometry))
                     return rollBack(L"The geometry of feature " + std::to_wstring(number)
                                     + L" cannot be transformed into the model's coordinate system.");
+                if (!modelExtent.isEmpty() && !modelExtent.intersects(geometry.GetBBox2d()))
+                    continue;
+                if (convertClosedPolylines)
+                    fdoImportCloseLines(geometry);
+                // Draped features are drawn on the ground: they keep no height of their own.
+                if (drape && drapeMode == 1)
+                    geometry.To2D();
+                if (drape && drapeMode == 2) {
+                    const fdo::Value z = elevation.evaluate(row);
+                    fdo::Value height;
+                    if (!fdoImportConvert(z, fdo::DataType_Double, height) || height.IsNull()
+                        || !std::isfinite(height.AsReal()))
+                        return rollBack(L"The elevation '" + z.AsString() + L"' of feature " + std::to_wstring(number)
+                                        + L" is not a number.");
+                    geometry.To3D(height.AsReal());
+                }
+                if (gridding) {
+                    // Lines (contours) are sampled every half cell, so that no node lies
+                    // between two far vertices with nothing near it.
+                    const bool lines = geometry.geom_type() != GeometryBuffer::GT_Point
+                                       && geometry.geom_type() != GeometryBuffer::GT_MultiPoint;
+                    for (int c = 0; geometry.Is3D() && c < geometry.cntr_count(); ++c)
+                        for (size_t p = geometry.cntr_start(c); p < geometry.cntr_start(c) + geometry.cntr_size(c); ++p) {
+                            const Vec3d a = geometry.GetPoint(p);
+                            if (!std::isfinite(a.z))
+                                continue;
+                            gridPoints.push_back(a);
+                            if (!lines || p + 1 >= geometry.cntr_start(c) + geometry.cntr_size(c))
+                                continue;
+                            const Vec3d b = geometry.GetPoint(p + 1);
+                            const int steps = int(std::min(1e6, std::ceil(std::hypot(b.x - a.x, b.y - a.y) / (gridSize / 2))));
+                            for (int k = 1; std::isfinite(b.z) && k < steps; ++k)
+                                gridPoints.push_back(a + (b - a) * (double(k) / steps));
+                        }
+                    continue;
+                }
                 target.setGeometryBuffer(geometry);
             }
         }
@@ -375,6 +504,28 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         ++inserted;
     }
     source.EndRead();
+    if (gridding) {
+        std::vector<Vec3d> nodes;
+        if (gridPoints.empty())
+            return rollBack(L"The features of '" + file + L"' have no heights to make a grid of.");
+        if (!fdoImportGrid(gridPoints, gridSize, 4000000, nodes))
+            return rollBack(L"A grid of " + std::to_wstring(gridSize) + L" m over the features would have more than 4,000,000 nodes.");
+        const bool elevationColumn = targetDef->IndexOf(L"Elevation") >= 0;
+        for (const Vec3d& node : nodes) {
+            target.clearPending();
+            target.set(CityObject::_DataSourceID(), guid());
+            GeometryBuffer point(1, GeometryBuffer::Dim_XYZ, false);
+            point.SetGeometryType(GeometryBuffer::GT_Point);
+            point.MoveTo(node);
+            target.setGeometryBuffer(point);
+            if (elevationColumn)
+                target.set(L"Elevation", fdo::Value(node.z));
+            if (target.insert() < 0)
+                return rollBack(L"A grid node could not be written into the model.");
+            touched.extend(Vec2d(node.x, node.y));
+            ++inserted;
+        }
+    }
     if (!transaction.commit())
         return rollBack(L"The model cannot be written.");
     extent.extend(touched);

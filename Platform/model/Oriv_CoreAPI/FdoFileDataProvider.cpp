@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -203,6 +204,12 @@ bool FdoFileDataProvider::fileConnect(CoreModel* model, const DataImportConfigSi
 std::shared_ptr<DataImportConfig> FdoFileDataProvider::ConfigForStoredSource(const DataImportConfig& record)
 {
     const std::wstring& source = record.connectionString;
+    if (source == RasterDataImportConfig::BingConnectionString()) {
+        auto config = std::make_shared<RasterDataImportConfig>(nullptr);
+        static_cast<DataImportConfig&>(*config) = record;
+        config->providerId = RasterDataImportConfig::PROVIDER_GUID;
+        return config;
+    }
     if (source.compare(0, 5, L"File=") != 0)
         return nullptr;
     const bool table = source.rfind(L";DataStore=") != std::wstring::npos;
@@ -252,6 +259,10 @@ bool FdoFileDataProvider::rasterConnect(CoreModel* model, const DataImportConfig
     config->connectionString = L"File=" + path;
     config->sourcePath = path;
     config->terrain = info.heights;
+    config->bandNames = info.bandNames;
+    // An image's bands as they come: grey, grey and alpha, RGB, RGB and alpha.
+    if (!info.heights)
+        config->colorChannels = std::min(info.bands, 4);
     if (!info.wkt.empty())
         config->srcCS = SRSCoordSys::Create(QString::fromStdString(info.wkt).toStdWString());
     if (sink)

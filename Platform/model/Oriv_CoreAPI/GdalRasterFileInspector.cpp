@@ -5,6 +5,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <QFile>
+#include <QImage>
 #include <QString>
 
 #include <cpl_error.h>
@@ -36,6 +37,18 @@ public:
     bool failed() const { return CPLGetLastErrorType() >= CE_Failure; }
 };
 
+// The raster, opened by one of the import's drivers; null, with the reason, when none reads it.
+GDALDatasetH rasterImportOpen(const std::wstring& path, const RasterImportErrors& errors, std::wstring& error)
+{
+    GDALDatasetH ds = GDALOpenEx(QFile::encodeName(QString::fromStdWString(path)).constData(),
+                                 GDAL_OF_RASTER | GDAL_OF_READONLY, kRasterImportDrivers, nullptr, nullptr);
+    if (!ds) {
+        const std::wstring why = errors.last();
+        error = L"Cannot read the raster '" + path + L"'" + (why.empty() ? L"." : L": " + why);
+    }
+    return ds;
+}
+
 } // namespace
 
 bool GdalRasterFileInspector::footprint(const std::wstring& path, BBox2d& box, std::wstring& error)
@@ -62,21 +75,70 @@ bool GdalRasterFileInspector::footprint(const std::wstring& path, BBox2d& box, s
     return true;
 }
 
+bool GdalRasterFileInspector::readImage(const std::wstring& path, int maxSide, QImage& image, std::wstring& error)
+{
+    GdalRegisterOnce();
+    RasterImportErrors errors;
+    GDALDatasetH ds = rasterImportOpen(path, errors, error);
+    if (!ds)
+        return false;
+    const int w = GDALGetRasterXSize(ds), h = GDALGetRasterYSize(ds), bands = GDALGetRasterCount(ds);
+    const double scale = std::min(1.0, double(std::max(1, maxSide)) / double(std::max(w, h)));
+    const int iw = std::max(1, int(w * scale)), ih = std::max(1, int(h * scale));
+    QImage out(iw, ih, QImage::Format_RGBA8888);
+    out.fill(Qt::white);
+    bool ok = bands >= 1 && w > 0 && h > 0;
+    std::vector<uint8_t> band(size_t(iw) * size_t(ih));
+    // Band b of the file feeds these RGBA channels.
+    const auto channels = [bands](int b) -> std::vector<int> {
+        if (bands <= 2)
+            return b == 1 ? std::vector<int>{0, 1, 2} : std::vector<int>{3};
+        return b <= 4 ? std::vector<int>{b - 1} : std::vector<int>{};
+    };
+    for (int b = 1; ok && b <= std::min(bands, 4); ++b) {
+        ok = GDALRasterIO(GDALGetRasterBand(ds, b), GF_Read, 0, 0, w, h, band.data(), iw, ih, GDT_Byte, 0, 0)
+                 == CE_None
+             && !errors.failed();
+        for (int y = 0; ok && y < ih; ++y) {
+            uchar* line = out.scanLine(y);
+            for (int x = 0; x < iw; ++x)
+                for (int c : channels(b))
+                    line[4 * x + c] = band[size_t(y) * size_t(iw) + size_t(x)];
+        }
+    }
+    GDALClose(ds);
+    if (!ok) {
+        const std::wstring why = errors.last();
+        error = L"The raster '" + path + L"' is damaged or cut short" + (why.empty() ? L"." : L": " + why);
+        return false;
+    }
+    image = out;
+    return true;
+}
+
 bool GdalRasterFileInspector::readInfo(const std::wstring& path, RasterDataImportConfig::Info& info,
                                        std::wstring& error)
 {
     GdalRegisterOnce();
     RasterImportErrors errors;
-    GDALDatasetH ds = GDALOpenEx(QFile::encodeName(QString::fromStdWString(path)).constData(),
-                                 GDAL_OF_RASTER | GDAL_OF_READONLY, kRasterImportDrivers, nullptr, nullptr);
-    if (!ds) {
-        const std::wstring why = errors.last();
-        error = L"Cannot read the raster '" + path + L"'" + (why.empty() ? L"." : L": " + why);
+    GDALDatasetH ds = rasterImportOpen(path, errors, error);
+    if (!ds)
         return false;
-    }
     info.width = GDALGetRasterXSize(ds);
     info.height = GDALGetRasterYSize(ds);
     info.bands = GDALGetRasterCount(ds);
+    info.bandNames.clear();
+    for (int b = 1; b <= info.bands; ++b) {
+        GDALRasterBandH band = GDALGetRasterBand(ds, b);
+        const char* description = GDALGetDescription(band);
+        const GDALColorInterp interp = GDALGetRasterColorInterpretation(band);
+        QString name = description && *description ? QString::fromUtf8(description) : QString();
+        if (name.isEmpty() && interp != GCI_Undefined)
+            name = QString::fromLatin1(GDALGetColorInterpretationName(interp));
+        if (name.isEmpty())
+            name = QStringLiteral("Band %1").arg(b);
+        info.bandNames.push_back(name.toStdWString());
+    }
     const char* wkt = GDALGetProjectionRef(ds);
     info.wkt = wkt ? wkt : "";
     const std::string driver = GDALGetDriverShortName(GDALGetDatasetDriver(ds));

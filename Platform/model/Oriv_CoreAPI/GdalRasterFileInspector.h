@@ -11,6 +11,7 @@ class GdalRasterFileInspector : public RasterFileInspector {
 public:
     bool readInfo(const std::wstring& path, RasterDataImportConfig::Info& info, std::wstring& error) override;
     bool footprint(const std::wstring& path, BBox2d& box, std::wstring& error) override;
+    bool readImage(const std::wstring& path, int maxSide, QImage& image, std::wstring& error) override;
 };
 
 } // namespace kvon::api

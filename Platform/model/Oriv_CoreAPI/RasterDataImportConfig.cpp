@@ -1,13 +1,9 @@
 #include "RasterDataImportConfig.h"
 
-#include "DataImportTransaction.h"
 #include "RasterFileInspector.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_FeatureStore/Connection.h>
-#include <Oriv_FeatureStore/TableDef.h>
-#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -16,11 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
-#include <mutex>
 
 namespace kvon::api {
 
@@ -57,6 +55,82 @@ RasterDataImportConfig::RasterDataImportConfig(CoreModel* model) : DataImportCon
     providerId = PROVIDER_GUID;
 }
 
+RasterDataImportConfig::RasterType RasterDataImportConfig::getType() const
+{
+    if (isBingDataSource())
+        return RasterType_Service;
+    return terrain ? RasterType_Terrain : RasterType_Texture;
+}
+
+namespace {
+
+QJsonValue rasterNumber(float v)
+{
+    return std::isnan(v) ? QJsonValue() : QJsonValue(double(v));
+}
+
+float rasterNumberOf(const QJsonValue& v, float otherwise)
+{
+    return v.isDouble() ? float(v.toDouble()) : otherwise;
+}
+
+} // namespace
+
+void RasterDataImportConfig::writeMapping(QJsonObject& mapping) const
+{
+    DataImportConfig::writeMapping(mapping);
+    QJsonObject raster;
+    raster.insert(QStringLiteral("terrain"), terrain);
+    raster.insert(QStringLiteral("clip"), clipToModelExtent);
+    raster.insert(QStringLiteral("heightBand"), heightBand);
+    raster.insert(QStringLiteral("noData"), rasterNumber(noDataValue));
+    raster.insert(QStringLiteral("fillNoData"), rasterNumber(fillNoDataValue));
+    raster.insert(QStringLiteral("colorChannels"), colorChannels);
+    raster.insert(QStringLiteral("classification"), classification);
+    raster.insert(QStringLiteral("bands"), QJsonArray{redBand, greenBand, blueBand, grayBand, alphaBand});
+    QJsonArray names;
+    for (const std::wstring& n : bandNames)
+        names.append(QString::fromStdWString(n));
+    raster.insert(QStringLiteral("bandNames"), names);
+    raster.insert(QStringLiteral("colorMask"), QJsonArray{colorMask.r, colorMask.g, colorMask.b, colorMask.a});
+    raster.insert(QStringLiteral("gamma"), double(gammaCorrection));
+    raster.insert(QStringLiteral("levels"), QJsonArray{channelLevels[0], channelLevels[1], channelLevels[2],
+                                                       channelLevels[3]});
+    raster.insert(QStringLiteral("tileLevel"), tileLevel);
+    mapping.insert(QStringLiteral("raster"), raster);
+}
+
+void RasterDataImportConfig::readMapping(const QJsonObject& mapping)
+{
+    DataImportConfig::readMapping(mapping);
+    const QJsonObject raster = mapping.value(QStringLiteral("raster")).toObject();
+    if (raster.isEmpty())
+        return;
+    terrain = raster.value(QStringLiteral("terrain")).toBool(terrain);
+    clipToModelExtent = raster.value(QStringLiteral("clip")).toBool(false);
+    heightBand = raster.value(QStringLiteral("heightBand")).toInt(0);
+    noDataValue = rasterNumberOf(raster.value(QStringLiteral("noData")), NAN);
+    fillNoDataValue = rasterNumberOf(raster.value(QStringLiteral("fillNoData")), NAN);
+    colorChannels = raster.value(QStringLiteral("colorChannels")).toInt(0);
+    classification = raster.value(QStringLiteral("classification")).toInt(0);
+    const QJsonArray bands = raster.value(QStringLiteral("bands")).toArray();
+    int* const bandFields[5] = {&redBand, &greenBand, &blueBand, &grayBand, &alphaBand};
+    for (int i = 0; i < 5 && i < bands.size(); ++i)
+        *bandFields[i] = bands.at(i).toInt(*bandFields[i]);
+    bandNames.clear();
+    for (const QJsonValue& n : raster.value(QStringLiteral("bandNames")).toArray())
+        bandNames.push_back(n.toString().toStdWString());
+    const QJsonArray mask = raster.value(QStringLiteral("colorMask")).toArray();
+    if (mask.size() == 4)
+        colorMask = Color(uint8_t(mask.at(0).toInt()), uint8_t(mask.at(1).toInt()), uint8_t(mask.at(2).toInt()),
+                          uint8_t(mask.at(3).toInt()));
+    gammaCorrection = rasterNumberOf(raster.value(QStringLiteral("gamma")), 1.0f);
+    const QJsonArray levels = raster.value(QStringLiteral("levels")).toArray();
+    for (int i = 0; i < 4 && i < levels.size(); ++i)
+        channelLevels[i] = float(levels.at(i).toDouble());
+    tileLevel = raster.value(QStringLiteral("tileLevel")).toInt(0);
+}
+
 bool RasterDataImportConfig::ReadInfo(const std::wstring& path, Info& info, std::wstring& error)
 {
     RasterFileInspector* inspector = RasterFileInspector::Get(error);
@@ -70,6 +144,9 @@ bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, 
     Database* db = databaseToImportInto();
     if (!db)
         return false;
+    // The imagery service is on the network, which this build has none of.
+    if (connectionString == BingConnectionString())
+        return fail(L"Bing Maps imagery needs the network: online imagery is not available here.");
     std::wstring path = sourcePath;
     if (path.empty() && connectionString.compare(0, 5, L"File=") == 0)
         path = connectionString.substr(5);
@@ -82,19 +159,7 @@ bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, 
     terrain = info.heights;
 
     // The target: the class chosen, else the first of the kind that can name a file.
-    const ClassType wanted = terrain ? ClassType_TerrainSurface : ClassType_TerrainTexture;
-    const auto fits = [db](const std::wstring& className) {
-        CityObject table(db, className);
-        return table.isValid() && table.getTableDef()->IndexOf(CityObject::_Uri()) >= 0
-               && table.getTableDef()->IndexOf(CityObject::_DataSourceID()) >= 0;
-    };
-    if (targetClassName.empty())
-        for (ClassID cls : db->GetClassIDs(wanted))
-            if (fits(db->GetDBClassName(cls))) {
-                targetClassName = db->GetDBClassName(cls);
-                break;
-            }
-    if (targetClassName.empty() || !fits(targetClassName))
+    if (!chooseFileRowTarget(*db, terrain ? ClassType_TerrainSurface : ClassType_TerrainTexture))
         return fail(terrain ? L"The model has no terrain class that can hold a raster."
                             : L"The model has no image class that can hold a raster.");
 
@@ -118,86 +183,8 @@ bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, 
     }
     srcCS = from;
 
-    // Copy first; the copies go again if anything after fails.
-    const QString folder = QString::fromStdWString(db->FilesPath()) + QLatin1String(kRasterImportFolder);
-    if (!QDir().mkpath(folder))
-        return fail(L"The model's files folder cannot be written.");
-    const QStringList files = rasterImportFiles(QString::fromStdWString(path));
-    const QFileInfo main(files.front());
-    QString stem = main.completeBaseName();
-    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(stem + QLatin1Char('.') + main.suffix())); ++n)
-        stem = main.completeBaseName() + QStringLiteral(" (%1)").arg(n);
-    QStringList copied;
-    const auto removeCopies = [&copied] {
-        for (const QString& file : copied)
-            QFile::remove(file);
-    };
-    for (const QString& file : files) {
-        const QFileInfo fi(file);
-        const QString rest = fi.fileName().mid(main.completeBaseName().size());
-        const QString target = QDir(folder).filePath(stem + rest);
-        if (!QFile::copy(file, target)) {
-            removeCopies();
-            return fail(L"'" + file.toStdWString() + L"' cannot be copied into the model's files folder.");
-        }
-        copied.append(target);
-    }
-    const std::wstring uri = (QLatin1String(kRasterImportFolder) + QLatin1Char('/') + stem + QLatin1Char('.')
-                              + main.suffix())
-                                 .toStdWString();
-
-    std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
-    DataImportTransaction transaction(db->WriterConnection());
-    if (!ensureRecordTable(*db) || !transaction.begin()) {
-        removeCopies();
-        return fail(L"The model cannot be written.");
-    }
-    const int64_t storedId = id();
-    const std::wstring storedGuid = guid();
-    const bool storedImported = hasBeenImported();
-    const auto rollBack = [&](const std::wstring& why) {
-        transaction.rollback();
-        restoreStoredState(storedId, storedGuid, storedImported);
-        removeCopies();
-        return fail(why);
-    };
-    setHasBeenImported(true);
-    if (!save(false))
-        return rollBack(L"The data source could not be stored in the model.");
-    CityObject table(db, targetClassName);
-    const fdo::Expression mine = CityObject::CreateFilterByDataSourceID(guid());
-    std::vector<std::wstring> oldFiles;
-    uint64_t deleted = 0;
-    if (!keepExisting && storedImported) {
-        if (table.querySequential(mine))
-            while (table.readNext())
-                oldFiles.push_back(table.getUri());
-        table.endQuery();
-        extent.extend(table.queryExtent(mine));
-        if (!table.remove(mine))
-            return rollBack(L"The raster imported before could not be removed.");
-        deleted = oldFiles.size();
-    }
-    table.clearPending();
-    table.set(CityObject::_DataSourceID(), guid());
-    table.set(CityObject::_Uri(), uri);
-    if (table.getTableDef()->IndexOf(CityObject::_Name()) >= 0)
-        table.set(CityObject::_Name(), name);
-    table.setExtent(box);
-    if (table.insert() < 0)
-        return rollBack(L"The raster could not be written into the model.");
-    if (!transaction.commit())
-        return rollBack(L"The model cannot be written.");
-    // The files of the replaced rows, now that the change holds.
-    for (const std::wstring& old : oldFiles)
-        if (File::IsPathInsideFolder(old) && old != uri)
-            for (const QString& file :
-                 rasterImportFiles(QString::fromStdWString(File::ConcatPaths(db->FilesPath(), old))))
-                QFile::remove(file);
-    extent.extend(box);
-    ++added;
-    removed += deleted;
-    return true;
+    return importFileRow(*db, rasterImportFiles(QString::fromStdWString(path)), QLatin1String(kRasterImportFolder),
+                         box, extent, added, removed, keepExisting, rasterImportFiles);
 }
 
 } // namespace kvon::api

@@ -7,8 +7,11 @@
 // 101) is draped on the ground the same way.
 
 #include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_Platform/Math/Color.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace kvon::api {
 
@@ -26,16 +29,42 @@ public:
         int bands = 0;
         bool heights = false; // one band of numbers wider than bytes, or a DEM format
         std::string wkt;      // its coordinate system; empty when it names none
+        std::vector<std::wstring> bandNames; // one per band, in band order
     };
     static bool ReadInfo(const std::wstring& path, Info& info, std::wstring& error);
 
     // True: heights for the ground (type 102); false: an image (type 101).
     bool terrain = false;
+    // The raster page's settings, kept with the record. What the import and
+    // the draping take of them: nothing yet.
+    enum RasterType : int { RasterType_Unknown = 0, RasterType_Terrain = 1, RasterType_Texture = 2,
+                            RasterType_Service = 3 /* no clipping */ };
+    RasterType getType() const;
+    virtual bool isBingDataSource() const { return connectionString == BingConnectionString(); }
+    bool clipToModelExtent = false;
+    int heightBand = 0;
+    float noDataValue = NAN;     // NaN: not given
+    float fillNoDataValue = NAN; // NaN: not given
+    // Of an image: 0 undefined, 1 grey, 2 grey and alpha, 3 RGB, 4 RGB and alpha.
+    int colorChannels = 0;
+    int classification = 0; // 0 undefined, 1 aerial, 2 satellite, 3 topographic map, 4 smooth, 5 discrete colours
+    int redBand = 0, greenBand = 1, blueBand = 2, grayBand = 0, alphaBand = 3;
+    std::vector<std::wstring> bandNames;
+    Color colorMask;
+    float gammaCorrection = 1.0f;
+    float channelLevels[4] = {0, 0, 0, 0}; // red, green, blue, alpha; percent
+    // Of the online imagery service ("Dynamic=BingWMS"): its level, 1 to 19.
+    int tileLevel = 0;
+    static const wchar_t* BingConnectionString() { return L"Dynamic=BingWMS"; }
 
     // Copies the file into the files folder and adds (a refresh: replaces)
     // the row that names it, in one transaction.
     bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,
                 bool silent) override;
+
+protected:
+    void writeMapping(QJsonObject& mapping) const override;
+    void readMapping(const QJsonObject& mapping) override;
 };
 
 } // namespace kvon::api

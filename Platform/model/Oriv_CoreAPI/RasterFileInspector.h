@@ -11,6 +11,8 @@
 
 #include <string>
 
+class QImage;
+
 namespace kvon::api {
 
 class RasterFileInspector {
@@ -22,6 +24,11 @@ public:
     // The raster's corners in its own coordinates; false, with the reason,
     // when it cannot be read or is not georeferenced.
     virtual bool footprint(const std::wstring& path, BBox2d& box, std::wstring& error) = 0;
+    // An image's pixels as straight-alpha RGBA, top row first, read
+    // decimated so that neither side exceeds `maxSide`: one band is grey,
+    // two grey and alpha, three RGB, four RGBA. False, with the reason,
+    // when it cannot be read.
+    virtual bool readImage(const std::wstring& path, int maxSide, QImage& image, std::wstring& error) = 0;
 
     // The inspector (one per process, stateless); null, with the reason,
     // when the library cannot be loaded (tried once per process).

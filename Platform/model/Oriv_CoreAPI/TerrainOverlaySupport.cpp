@@ -1,8 +1,11 @@
 #include "TerrainOverlaySupport.h"
 
+#include "RasterFileInspector.h"
+
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
@@ -107,6 +110,61 @@ QImage overlayImage(const Database* db, const ClassFeatureID& id)
     return image;
 }
 
+// Images imported as terrain textures: rows of the type-101 classes that
+// keep imported files (Uri and DataSourceID, as the import asks) naming a
+// file, draped over their extent like overlays. Their source's visibility
+// is theirs.
+struct DrapedImageRow {
+    ClassFeatureID id;
+    std::wstring uri;
+    BBox2d extent;
+    bool visible = true;
+};
+
+std::vector<DrapedImageRow> drapedImageRows(const Database* db)
+{
+    std::set<std::wstring> hidden;
+    if (const fdo::DbHandle reader = db->GetPooledConnection(); reader && reader->HasTable(L"kvon_datasource")) {
+        fdo::Statement st = reader->Prepare("SELECT guid FROM kvon_datasource WHERE visible = 0");
+        while (st.isValid() && st.step())
+            hidden.insert(st.text(0));
+    }
+    std::vector<DrapedImageRow> rows;
+    for (ClassID cls : db->GetClassIDs(ClassType_TerrainTexture)) {
+        CityObject table(const_cast<Database*>(db), cls);
+        if (!table.isValid() || table.getTableDef()->IndexOf(CityObject::_Uri()) < 0
+            || table.getTableDef()->IndexOf(CityObject::_DataSourceID()) < 0 || !table.querySequential())
+            continue;
+        while (table.readNext()) {
+            if (table.isNull(CityObject::_Uri()) || table.getUri().empty() || table.getExtent().isEmpty())
+                continue;
+            const bool visible = table.isNull(CityObject::_DataSourceID())
+                                 || !hidden.count(table.get(CityObject::_DataSourceID()).AsString());
+            rows.push_back({ClassFeatureID(cls, table.getID()), table.getUri(), table.getExtent(), visible});
+        }
+        table.endQuery();
+    }
+    return rows;
+}
+
+// The image of a draped row, through GDAL (GeoTIFF has no Qt reader here),
+// at most 4096 pixels a side; null, logged, when it cannot be read.
+QImage drapedImage(const Database* db, const DrapedImageRow& row)
+{
+    if (!File::IsPathInsideFolder(row.uri)) {
+        KVON_LOG(Log::Warning, L"Draped image \"" << row.uri << L"\" is outside the model's files folder");
+        return QImage();
+    }
+    std::wstring error;
+    QImage image;
+    api::RasterFileInspector* inspector = api::RasterFileInspector::Get(error);
+    if (!inspector || !inspector->readImage(File::ConcatPaths(db->FilesPath(), row.uri), 4096, image, error)) {
+        KVON_LOG(Log::Warning, L"The draped image \"" << row.uri << L"\" is not drawn: " << error);
+        return QImage();
+    }
+    return image;
+}
+
 QByteArray overlayPlacementFootprint(const Database* db, const ClassFeatureID& id)
 {
     DatabaseTable row(db, id.classID);
@@ -178,9 +236,31 @@ bool TerrainOverlaySupport::updateDbTerrainOverlays(ICanvas* canvas)
         for (int64_t id : overlays.queryIDs())
             stored.insert(ClassFeatureID(overlayClass, id));
     }
+    const std::vector<DrapedImageRow> draped = drapedImageRows(m_db);
+    std::set<ClassID> drapedClasses;
+    for (ClassID cls : m_db->GetClassIDs(ClassType_TerrainTexture))
+        if (cls != overlayClass)
+            drapedClasses.insert(cls);
+    std::set<ClassFeatureID> drapedIds;
+    for (const DrapedImageRow& row : draped)
+        drapedIds.insert(row.id);
     for (const ClassFeatureID& id : canvas->terrainOverlays())
-        if (id.classID == overlayClass && !stored.count(id))
+        if ((id.classID == overlayClass && !stored.count(id)) || (drapedClasses.count(id.classID) && !drapedIds.count(id)))
             canvas->removeTerrainOverlay(id);
+    for (const DrapedImageRow& row : draped) {
+        if (!canvas->containsOverlay(row.id)) {
+            canvas->addTerrainOverlay(row.id);
+            const QImage image = drapedImage(m_db, row);
+            if (!image.isNull())
+                canvas->setTerrainOverlayImage(row.id, image);
+        }
+        // Over its extent, north up (the renderer puts an image's first row at v = 1).
+        Mat<3, float> matrix;
+        matrix(0, 0) = float(row.extent.max[0] - row.extent.min[0]);
+        matrix(1, 1) = float(row.extent.max[1] - row.extent.min[1]);
+        canvas->setTerrainOverlayPlacement(row.id, Vec3d(row.extent.min[0], row.extent.min[1], 0.0), matrix);
+        canvas->setTerrainOverlayVisible(row.id, row.visible);
+    }
     for (const ClassFeatureID& id : stored) {
         if (!canvas->containsOverlay(id)) {
             canvas->addTerrainOverlay(id);

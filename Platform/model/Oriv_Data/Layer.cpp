@@ -40,7 +40,7 @@ std::vector<Layer> Layer::GetLayers(const Database* db)
 
     for (ClassID cls : classes) {
         const ClassType type = db->GetClassType(cls);
-        if (layerIsGroundType(type) || type == ClassType_PlatformPointCloud)
+        if (layerIsGroundType(type))
             continue;
         layers.emplace_back(int64_t(cls) + 1, db->GetDBClassName(cls), std::vector<ClassID>{cls}, false);
     }

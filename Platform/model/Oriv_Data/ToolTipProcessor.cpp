@@ -2,10 +2,14 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_FeatureStore/TableDef.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QString>
 
@@ -63,7 +67,27 @@ bool ToolTipProcessor::setClassToolTip(ClassID classID, const std::wstring& text
 
 std::wstring ToolTipProcessor::getToolTip(const ClassFeatureID& id, const UnitCallback& units) const
 {
-    return getToolTip(id, getClassToolTip(id.classID), units);
+    const std::wstring own = sourceToolTip(id);
+    return getToolTip(id, own.empty() ? getClassToolTip(id.classID) : own, units);
+}
+
+std::wstring ToolTipProcessor::sourceToolTip(const ClassFeatureID& id) const
+{
+    if (!m_db)
+        return {};
+    DatabaseTable table(m_db, id.classID);
+    if (!table.isValid() || table.getTableDef()->IndexOf(L"DataSourceID") < 0 || !table.queryID(id.featureID)
+        || table.isNull(L"DataSourceID"))
+        return {};
+    const std::wstring guid = table.get(L"DataSourceID").AsString();
+    const fdo::DbHandle reader = m_db->GetPooledConnection();
+    if (!reader || !reader->HasTable(L"kvon_datasource"))
+        return {};
+    fdo::Statement st = reader->Prepare("SELECT mapping FROM kvon_datasource WHERE guid = ?");
+    if (!st.isValid() || !st.bind(1, fdo::Value(guid)) || !st.step())
+        return {};
+    const QJsonObject mapping = QJsonDocument::fromJson(QString::fromStdWString(st.text(0)).toUtf8()).object();
+    return mapping.value(QStringLiteral("toolTip")).toString().toStdWString();
 }
 
 std::wstring ToolTipProcessor::getToolTip(const ClassFeatureID& id, const std::wstring& text,

@@ -25,8 +25,9 @@ public:
 
     std::wstring getClassToolTip(ClassID classID) const;
     bool setClassToolTip(ClassID classID, const std::wstring& text);
-    // The class's template filled with the feature's values; empty when the
-    // class has none or the feature does not exist.
+    // The template of the feature's data source (its tooltip), else the
+    // class's, filled with the feature's values; empty when neither has one
+    // or the feature does not exist.
     std::wstring getToolTip(const ClassFeatureID& id, const UnitCallback& units = {}) const;
     // `text` used as the template instead of the class's.
     std::wstring getToolTip(const ClassFeatureID& id, const std::wstring& text,
@@ -35,6 +36,9 @@ public:
 
 private:
     std::wstring templatePath(ClassID classID) const;
+    // The tooltip the data source that imported the feature keeps; empty
+    // for a sketched feature or a source without one.
+    std::wstring sourceToolTip(const ClassFeatureID& id) const;
     const Database* m_db;
     mutable std::mutex m_mutex;
     mutable std::map<ClassID, std::wstring> m_cache;

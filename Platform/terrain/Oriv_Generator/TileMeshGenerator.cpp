@@ -888,6 +888,8 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
+    std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
+    PointCloudMesher clouds;
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
@@ -931,6 +933,8 @@ struct TileMeshGenerator::Impl {
                                           ClassID gridClass, int spacing) const;
     std::vector<std::shared_ptr<const SceneMesh>> makeTile(const TileSetInfo& tileSet, const TileCoords& tile,
                                                            int groundSpacing) const;
+    void addPointClouds(SceneMesh& mesh, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
+                        const TileCoords& tile) const;
     void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                      const TileCoords& tile, const ColorProvider* colors,
                      const FeatureColorProvider* featureColors) const;
@@ -992,6 +996,13 @@ void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesh
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->partMesher = std::move(mesher);
+}
+
+void TileMeshGenerator::setPointColorProvider(PointColorProvider provider)
+{
+    auto shared = provider ? std::make_shared<const PointColorProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->pointColorProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setFeatureColorProvider(FeatureColorProvider provider)
@@ -1309,11 +1320,71 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
     return mesh;
 }
 
+void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& g, ClassID cls,
+                                             const BBox2d& tileBox, const TileCoords& tile) const
+{
+    CityObject table(db, cls);
+    if (!table.isValid() || table.getTableDef()->IndexOf(CityObject::_Uri()) < 0 || !table.querySequential())
+        return;
+    const bool sourced = table.getTableDef()->IndexOf(CityObject::_DataSourceID()) >= 0;
+    std::vector<std::pair<int64_t, std::wstring>> rows;
+    while (table.readNext()) {
+        if (table.isNull(CityObject::_Uri()))
+            continue;
+        const bool sketched = !sourced || table.isNull(CityObject::_DataSourceID());
+        if (sketched ? g.hiddenSketched.count(cls) > 0
+                     : g.hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0)
+            continue;
+        rows.emplace_back(table.getID(), table.getUri());
+    }
+    table.endQuery();
+    std::shared_ptr<const PointColorProvider> colors;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        colors = pointColorProvider;
+    }
+    // The tile's box in model coordinates is a little off where the model is
+    // projected: the points near it are tried against the tile itself.
+    const Vec2d margin = (tileBox.max - tileBox.min) * 0.01;
+    const BBox2d near(tileBox.min - margin, tileBox.max + margin);
+    for (const auto& [id, uri] : rows) {
+        if (!File::IsPathInsideFolder(uri)) {
+            KVON_LOG(Log::Warning, L"The point cloud \"" << uri << L"\" of " << db->GetDBClassName(cls) << L" " << id
+                                                        << L" is not drawn: its path leaves the model's files folder");
+            continue;
+        }
+        const auto cloud = clouds.cloud(File::ConcatPaths(db->FilesPath(), uri), db->GetCoordinateSystem());
+        if (!cloud)
+            continue;
+        std::vector<size_t> candidates;
+        std::vector<double> xs, ys;
+        for (size_t i = 0; i < cloud->points.size(); ++i) {
+            const auto& p = cloud->points[i];
+            if (near.contains(Vec2d(p.x, p.y))) {
+                candidates.push_back(i);
+                xs.push_back(p.x);
+                ys.push_back(p.y);
+            }
+        }
+        const std::vector<bool> inside = inTile(std::move(xs), std::move(ys), tile);
+        std::vector<size_t> which;
+        for (size_t k = 0; k < candidates.size(); ++k)
+            if (inside[k])
+                which.push_back(candidates[k]);
+        PointCloudMesher::addPoints(mesh, ObjectInfo(cls, id), *cloud, which, colors.get(),
+                                    ClassColor(ClassType_PlatformPointCloud));
+    }
+}
+
 void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls,
                                           const BBox2d& tileBox, const TileCoords& tile,
                                           const ColorProvider* colors,
                                           const FeatureColorProvider* featureColors) const
 {
+    if (db->GetClassType(cls) == ClassType_PlatformPointCloud) {
+        addPointClouds(builder.open, g, cls, tileBox, tile);
+        return;
+    }
     DatabaseTable table(db, cls);
     if (!table.isValid())
         return;

@@ -24,11 +24,16 @@
 //   gives a cross section: that section swept along the line, else ribbons.
 // - points: small octahedron markers; the rows of part classes that a part
 //   mesher takes (setPartMesher), its solids.
+// - point clouds (ClassType_PlatformPointCloud rows naming a LAS file, Uri,
+//   in the model's files folder): the file's points, decimated to a budget,
+//   each a small marker (PointCloudMesher) in the point colour provider's
+//   colour, drawn by the tile that holds it.
 // A feature is drawn once, by the tile that holds the centre of its box;
 // it is not clipped, so it may reach over into the next tile. Its colour is
 // the colour provider's, by default the colour of its class type.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Generator/PointCloudMesher.h>
 #include <Oriv_Generator/TilePartMesher.h>
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Vec.h>
@@ -115,6 +120,11 @@ public:
     // generation threads, several at once; null removes it.
     using FeatureColorProvider = std::function<bool(ClassID classId, int64_t featureId, Color& color)>;
     void setFeatureColorProvider(FeatureColorProvider provider);
+    // The colour of each point of a point cloud (a point-cloud theme); null
+    // gives the file's colours, else the class colour. Tiles generated from
+    // now on take it.
+    using PointColorProvider = PointCloudMesher::ColorProvider;
+    void setPointColorProvider(PointColorProvider provider);
     // The cross section a component road is swept with: closed outlines
     // across it (x metres to the right of the line's direction, y metres up
     // from the line), each in its colour.

@@ -1,14 +1,20 @@
 #include "HtmlEditorWidget.h"
 
+#include "MarkupHighlighter.h"
+
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace kvon {
 
 HtmlEditorWidget::HtmlEditorWidget(QWidget* parent)
-    : QWidget(parent), m_edit(new QPlainTextEdit(this)), m_columns(new QComboBox(this))
+    : QWidget(parent), m_edit(new QPlainTextEdit(this)), m_highlighter(new MarkupHighlighter(this)),
+      m_columns(new QComboBox(this))
 {
+    m_edit->installEventFilter(this);
     m_edit->setObjectName(QStringLiteral("htmlText"));
     m_columns->setObjectName(QStringLiteral("htmlColumns"));
     auto* layout = new QVBoxLayout(this);
@@ -44,6 +50,52 @@ QString HtmlEditorWidget::getText() const
 void HtmlEditorWidget::setPlainText(const QString& text)
 {
     m_edit->setPlainText(text);
+}
+
+void HtmlEditorWidget::clear()
+{
+    m_edit->clear();
+}
+
+void HtmlEditorWidget::setTextColor(const QColor& color)
+{
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Text, color);
+    m_edit->setPalette(p);
+}
+
+void HtmlEditorWidget::setHtmlHighlighting(bool on)
+{
+    m_highlighter->setDocument(on ? m_edit->document() : nullptr);
+}
+
+bool HtmlEditorWidget::htmlHighlighting() const
+{
+    return m_highlighter->document() != nullptr;
+}
+
+void HtmlEditorWidget::setPlaceHolderText(const QString& text)
+{
+    m_edit->clear();
+    m_edit->setPlaceholderText(text);
+}
+
+void HtmlEditorWidget::removePlaceHolderText()
+{
+    m_edit->setPlaceholderText(QString());
+}
+
+bool HtmlEditorWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusIn)
+            Q_EMIT editingStarted();
+        // The attribute list's popup takes the focus only for a moment.
+        else if (event->type() == QEvent::FocusOut
+                 && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            Q_EMIT editingFinished();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HtmlEditorWidget::insertColumn(const QString& name)

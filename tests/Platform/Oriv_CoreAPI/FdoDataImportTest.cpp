@@ -1,3 +1,4 @@
+#include "common/LasTestFile.h"
 #include "common/SampleModelDir.h"
 #include "common/TestSupport.h"
 
@@ -7,14 +8,19 @@
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
+#include <Oriv_CoreAPI/PointCloudDataImportConfig.h>
 #include <Oriv_CoreAPI/RasterDataImportConfig.h>
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/Progress.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/TerrainOverlayConfig.h>
 
 #include <gtest/gtest.h>
 
@@ -655,6 +661,370 @@ TEST_F(FdoDataImportTest, AnOlderModelWithoutTheMappingColumnOpensAndImports)
     EXPECT_EQ(older->attributeMappings.size(), 1u);
     EXPECT_EQ(older->attributeMappings[L"Name"].expression, L"NAME");
     EXPECT_TRUE(older->srcCS) << "the file's system, kept with the record";
+}
+
+TEST_F(FdoDataImportTest, APointCloudIsCopiedAndNamedByAPointCloudRowAndBadCloudsLeaveTheModelAsItWas)
+{
+    const std::vector<oriv::test::LasTestPoint> points = {
+        {500010.0, 5500020.0, 101.0, 2, 0, 0, 0}, {500100.0, 5500000.0, 99.5, 6, 0, 0, 0}};
+    const auto writeCloud = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(files.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName().toStdWString();
+    };
+    const QByteArray whole = oriv::test::lasFile(2, 3, points, 32633, nullptr);
+    const std::wstring good = writeCloud(QStringLiteral("scan.las"), whole);
+    const std::wstring compressed = writeCloud(QStringLiteral("scan.laz"), whole);
+    const std::wstring cut = writeCloud(QStringLiteral("cut.las"), whole.left(whole.size() - 10));
+    const std::wstring zone32 = writeCloud(QStringLiteral("zone32.las"), oriv::test::lasFile(2, 3, points, 32632, nullptr));
+    const std::wstring noCs = writeCloud(QStringLiteral("nocs.las"), oriv::test::lasFile(2, 3, points, 0, nullptr));
+    ASSERT_TRUE(model->Db()->CommitChanges("Before", 0));
+    const std::map<std::string, std::string> pristine = modelBytes();
+    const int64_t cloudsBefore = kvon::CityObject(model->Db(), L"PointCloud").queryCount();
+
+    // Refused when connected, with the reason.
+    for (const auto& [path, reason] : std::vector<std::pair<std::wstring, std::wstring>>{
+             {compressed, L"Compressed point clouds (LAZ) are not supported; convert them to LAS."},
+             {cut, L"The file ends after 1 of its 2 points."}}) {
+        const Connected out = connect(path);
+        EXPECT_FALSE(out.result);
+        EXPECT_TRUE(out.configs.empty());
+        ASSERT_EQ(out.errors.size(), 1u);
+        EXPECT_EQ(out.errors[0], reason);
+    }
+    // Connected, but a source in no system it may be drawn in fails the import.
+    for (const auto& [path, reason] : std::vector<std::pair<std::wstring, std::wstring>>{
+             {noCs, L"is unknown: choose the coordinate system"}}) {
+        const Connected out = connect(path);
+        ASSERT_EQ(out.configs.size(), 1u);
+        kvon::BBox2d extent;
+        uint64_t added = 0, updated = 0, removed = 0;
+        EXPECT_FALSE(out.configs[0]->import(extent, added, updated, removed, false, false));
+        EXPECT_NE(out.configs[0]->failedReason().find(reason), std::wstring::npos)
+            << QString::fromStdWString(out.configs[0]->failedReason()).toStdString();
+    }
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+    EXPECT_EQ(modelBytes(), pristine);
+
+    // A cloud of another zone is placed by its extent in the model's.
+    for (const std::wstring& path : {good, zone32}) {
+        const Connected out = connect(path);
+        ASSERT_TRUE(out.result);
+        auto cloud = std::dynamic_pointer_cast<kvon::api::PointCloudDataImportConfig>(out.configs.at(0));
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(cloud->info.count, 2u);
+        EXPECT_EQ(cloud->info.classes, (std::set<int>{2, 6}));
+        kvon::BBox2d extent;
+        uint64_t added = 0, updated = 0, removed = 0;
+        ASSERT_TRUE(cloud->import(extent, added, updated, removed, false, false))
+            << QString::fromStdWString(cloud->failedReason()).toStdString();
+        kvon::CityObject row(model->Db(), L"PointCloud");
+        ASSERT_TRUE(row.querySequential(kvon::CityObject::CreateFilterByDataSourceID(cloud->guid())));
+        ASSERT_TRUE(row.readNext());
+        const std::wstring uri = row.getUri();
+        const kvon::BBox2d box = row.getExtent();
+        row.endQuery();
+        QFile copy(QString::fromStdWString(model->Db()->FilesPath() + uri));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << QString::fromStdWString(uri).toStdString();
+        if (path == good) {
+            EXPECT_EQ(uri, L"PointClouds/scan.las");
+            EXPECT_EQ(copy.readAll(), whole);
+            EXPECT_DOUBLE_EQ(box.min.x, 500010.0);
+            EXPECT_DOUBLE_EQ(box.max.y, 5500020.0);
+        } else {
+            EXPECT_LT(box.max.x, 500100.0 - 100000.0) << "zone 32's points lie far west in zone 33";
+        }
+        // Read back as a point cloud, so that it can be refreshed.
+        EXPECT_TRUE(std::dynamic_pointer_cast<kvon::api::PointCloudDataImportConfig>(
+            model->getDataImportConfig(cloud->id())));
+    }
+    ASSERT_TRUE(model->Db()->CommitChanges("Point clouds", 0));
+    kvon::DiffStat stat;
+    ASSERT_TRUE(model->UndoCommit(stat));
+    EXPECT_EQ(kvon::CityObject(model->Db(), L"PointCloud").queryCount(), cloudsBefore) << "one step takes both back";
+}
+
+TEST_F(FdoDataImportTest, AnImportedImageIsDrapedOverItsExtentAndHiddenWithItsSource)
+{
+    kvon::Database* db = model->Db();
+    const kvon::ClassID images = db->AddClass(L"Aerial", kvon::ClassType_TerrainTexture,
+                                              {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                               {kvon::CityObject::_Uri(), fdo::DataType_String},
+                                               {kvon::CityObject::_DataSourceID(), fdo::DataType_String}});
+    ASSERT_GE(images, 0);
+    // A 4 x 2 PNG placed by its world file: 10 m pixels from (500000, 5500020).
+    const QString png = files.filePath(QStringLiteral("aerial.png"));
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 0));
+    image.setPixelColor(0, 0, QColor(255, 0, 0)); // the north-west corner
+    ASSERT_TRUE(image.save(png));
+    {
+        QFile world(files.filePath(QStringLiteral("aerial.pgw")));
+        ASSERT_TRUE(world.open(QIODevice::WriteOnly));
+        world.write("10\n0\n0\n-10\n500005\n5500015\n");
+    }
+    const Connected out = connect(png.toStdWString());
+    ASSERT_TRUE(out.result);
+    auto raster = std::dynamic_pointer_cast<RasterDataImportConfig>(out.configs.at(0));
+    ASSERT_TRUE(raster);
+    EXPECT_FALSE(raster->terrain);
+    raster->srcCS = db->GetCoordinateSystem(); // the world file names no system
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(raster->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(raster->failedReason()).toStdString();
+    EXPECT_EQ(raster->targetClassName, L"Aerial");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdWString(db->FilesPath()) + QStringLiteral("Rasters/aerial.pgw")))
+        << "the world file goes with it";
+
+    kvon::BrivoGraphicsContext canvas;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport(db, {}).updateDbTerrainOverlays(&canvas));
+    const std::vector<kvon::ClassFeatureID> drawn = canvas.terrainOverlays();
+    const auto mine = std::find_if(drawn.begin(), drawn.end(), [&](const auto& id) { return id.classID == images; });
+    ASSERT_NE(mine, drawn.end());
+    kvon::TerrainOverlayConfig placed;
+    ASSERT_TRUE(canvas.getTerrainOverlay(*mine, placed));
+    EXPECT_TRUE(placed.visible);
+    EXPECT_DOUBLE_EQ(placed.position.x, 500000.0);
+    EXPECT_DOUBLE_EQ(placed.position.y, 5500000.0);
+    EXPECT_FLOAT_EQ(placed.matrix(0, 0), 40.0f);
+    EXPECT_FLOAT_EQ(placed.matrix(1, 1), 20.0f);
+    bool found = false;
+    for (const kvon::TerrainOverlayDrawing& drawing : canvas.terrainOverlayDrawings())
+        if (drawing.image.size() == QSize(4, 2)) {
+            found = true;
+            EXPECT_EQ(drawing.image.pixelColor(0, 0), QColor(255, 0, 0));
+            EXPECT_EQ(drawing.image.pixelColor(3, 1), QColor(0, 128, 0));
+        }
+    EXPECT_TRUE(found) << "the image is drawn";
+
+    raster->visible = false;
+    ASSERT_TRUE(raster->save(false));
+    ASSERT_TRUE(kvon::TerrainOverlaySupport(db, {}).updateDbTerrainOverlays(&canvas));
+    ASSERT_TRUE(canvas.getTerrainOverlay(*mine, placed));
+    EXPECT_FALSE(placed.visible) << "hidden with its source";
+
+    ASSERT_TRUE(raster->remove(extent, removed, false));
+    ASSERT_TRUE(kvon::TerrainOverlaySupport(db, {}).updateDbTerrainOverlays(&canvas));
+    EXPECT_FALSE(canvas.containsOverlay(*mine));
+}
+
+TEST_F(FdoDataImportTest, TheSourceSettingsChooseTheFeaturesAndTheirShapeAndHeight)
+{
+    // Two features in the model's extent (a closed ring and an open line,
+    // both 3-D) and one far outside it, in the model's own system.
+    const kvon::BBox2d inside = model->getExtent();
+    ASSERT_FALSE(inside.isEmpty());
+    const double x = (inside.min.x + inside.max.x) / 2, y = (inside.min.y + inside.max.y) / 2;
+    const QString json = QStringLiteral(
+        R"({"type": "FeatureCollection", "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32633"}},
+ "features": [
+  {"type": "Feature", "properties": {"NAME": "A", "LANES": 2, "H": 12.5},
+   "geometry": {"type": "LineString", "coordinates": [[%1, %2, 7], [%3, %2, 7], [%3, %4, 7], [%1, %2, 7]]}},
+  {"type": "Feature", "properties": {"NAME": "B", "LANES": 4, "H": 20},
+   "geometry": {"type": "LineString", "coordinates": [[%1, %4, 7], [%3, %4, 7]]}},
+  {"type": "Feature", "properties": {"NAME": "C", "LANES": 1, "H": 1},
+   "geometry": {"type": "LineString", "coordinates": [[%5, %6, 7], [%7, %6, 7]]}}]})")
+                             .arg(x, 0, 'f', 3).arg(y, 0, 'f', 3).arg(x + 10, 0, 'f', 3).arg(y + 10, 0, 'f', 3)
+                             .arg(inside.max.x + 50000, 0, 'f', 3).arg(inside.max.y + 50000, 0, 'f', 3)
+                             .arg(inside.max.x + 50010, 0, 'f', 3);
+    const QString path = files.filePath(QStringLiteral("lines.geojson"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json.toUtf8());
+    }
+    struct Imported {
+        std::wstring name;
+        kvon::GeometryBuffer geometry;
+    };
+    const auto run = [&](const std::function<void(FdoDataImportConfig&)>& settings, std::wstring* failure) {
+        std::vector<Imported> out;
+        const Connected connected = connect(path.toStdWString());
+        EXPECT_EQ(connected.configs.size(), 1u);
+        auto config = connected.configs.empty() ? nullptr
+                                                : std::dynamic_pointer_cast<FdoDataImportConfig>(connected.configs[0]);
+        if (!config)
+            return out;
+        config->targetClassName = L"Road";
+        config->attributeMappings[L"Name"] = {L"NAME", kvon::UOM_None};
+        settings(*config);
+        kvon::BBox2d extent;
+        uint64_t added = 0, updated = 0, removed = 0;
+        const bool imported = config->import(extent, added, updated, removed, false, false);
+        if (failure) {
+            EXPECT_FALSE(imported);
+            *failure = config->failedReason();
+            return out;
+        }
+        EXPECT_TRUE(imported) << QString::fromStdWString(config->failedReason()).toStdString();
+        kvon::CityObject roads(model->Db(), L"Road");
+        EXPECT_TRUE(roads.querySequential(kvon::CityObject::CreateFilterByDataSourceID(config->guid())));
+        while (roads.readNext()) {
+            Imported row{roads.get(L"Name").AsString(), kvon::GeometryBuffer()};
+            EXPECT_TRUE(roads.getGeometryBuffer(row.geometry));
+            out.push_back(std::move(row));
+        }
+        return out;
+    };
+    const auto names = [](const std::vector<Imported>& rows) {
+        std::vector<std::wstring> out;
+        for (const Imported& r : rows)
+            out.push_back(r.name);
+        return out;
+    };
+    const std::vector<std::wstring> all{L"A", L"B", L"C"}, near{L"A", L"B"};
+
+    // First, while the model's extent holds none of them: the one far out is left out.
+    EXPECT_EQ(names(run([](FdoDataImportConfig& c) { c.clipToModelExtent = true; }, nullptr)), near);
+
+    // As read: every feature, lines at their own height.
+    const auto plain = run([](FdoDataImportConfig&) {}, nullptr);
+    EXPECT_EQ(names(plain), all);
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(plain[0].geometry.geom_type(), kvon::GeometryBuffer::GT_LineString);
+    EXPECT_TRUE(plain[0].geometry.Is3D());
+    EXPECT_DOUBLE_EQ(plain[0].geometry.GetPoint(0).z, 7.0);
+
+    EXPECT_EQ(names(run([](FdoDataImportConfig& c) { c.sourceFilter = L"LANES > 1"; }, nullptr)), near);
+
+    const auto closed = run([](FdoDataImportConfig& c) { c.convertClosedPolylines = true; }, nullptr);
+    ASSERT_EQ(closed.size(), 3u);
+    EXPECT_EQ(closed[0].geometry.geom_type(), kvon::GeometryBuffer::GT_Polygon) << "the ring is an area";
+    EXPECT_EQ(closed[1].geometry.geom_type(), kvon::GeometryBuffer::GT_LineString);
+
+    const auto draped = run([](FdoDataImportConfig& c) { c.drapeMode = 1, c.drapeModeSet = true; }, nullptr);
+    ASSERT_EQ(draped.size(), 3u);
+    EXPECT_FALSE(draped[0].geometry.Is3D()) << "draped on the ground";
+    const auto raised = run(
+        [](FdoDataImportConfig& c) { c.drapeMode = 2, c.drapeModeSet = true, c.zExpression = L"H + 0.5"; }, nullptr);
+    ASSERT_EQ(raised.size(), 3u);
+    for (size_t p = 0; p < raised[0].geometry.point_count(); ++p)
+        EXPECT_DOUBLE_EQ(raised[0].geometry.GetPoint(p).z, 13.0);
+    EXPECT_DOUBLE_EQ(raised[1].geometry.GetPoint(1).z, 20.5);
+
+    // Settings that cannot be applied fail the import and change nothing.
+    ASSERT_TRUE(model->Db()->CommitChanges("Imports", 0));
+    const std::map<std::string, std::string> pristine = modelBytes();
+    for (const auto& [what, settings, reason] :
+         std::vector<std::tuple<const char*, std::function<void(FdoDataImportConfig&)>, std::wstring>>{
+             {"a filter naming no attribute", [](FdoDataImportConfig& c) { c.sourceFilter = L"WIDTH > 1"; },
+              L"The filter of the source features is not valid"},
+             {"an elevation that is no number",
+              [](FdoDataImportConfig& c) { c.drapeMode = 2, c.drapeModeSet = true, c.zExpression = L"NAME"; },
+              L"The elevation 'A' of feature 1 is not a number."},
+             {"no elevation", [](FdoDataImportConfig& c) { c.drapeMode = 2, c.drapeModeSet = true; },
+              L"The elevation of the features is not given."}}) {
+        SCOPED_TRACE(what);
+        std::wstring failure;
+        run(settings, &failure);
+        EXPECT_NE(failure.find(reason), std::wstring::npos) << QString::fromStdWString(failure).toStdString();
+    }
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+    EXPECT_EQ(modelBytes(), pristine);
+}
+
+TEST_F(FdoDataImportTest, ImportedFeaturesShowTheTooltipOfTheirSourceOthersTheirClasses)
+{
+    const auto config = roadsConfig(writeRoads(QStringLiteral("roads"), 32632));
+    ASSERT_TRUE(config);
+    config->toolTip = L"<b>{Name}</b> ({Lanes})";
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false));
+    kvon::Database* db = model->Db();
+    const kvon::ClassID roadClass = db->GetClassID(L"Road");
+    kvon::ToolTipProcessor tips(db);
+    ASSERT_TRUE(tips.setClassToolTip(roadClass, L"Road {Name}"));
+    kvon::CityObject roads(db, L"Road");
+    ASSERT_TRUE(roads.querySequential());
+    int fromSource = 0, fromClass = 0;
+    while (roads.readNext()) {
+        const kvon::ClassFeatureID id(roadClass, roads.getID());
+        const std::wstring name = roads.get(L"Name").AsString();
+        const bool imported = !roads.isNull(kvon::CityObject::_DataSourceID())
+                              && roads.get(kvon::CityObject::_DataSourceID()).AsString() == config->guid();
+        if (imported) {
+            ++fromSource;
+            EXPECT_EQ(tips.getToolTip(id), L"<b>" + QString::fromStdWString(name).toHtmlEscaped().toStdWString() + L"</b> ("
+                                               + std::to_wstring(roads.get(L"Lanes").AsInt64()) + L")");
+        } else if (roads.isNull(kvon::CityObject::_DataSourceID())) {
+            ++fromClass;
+            EXPECT_EQ(tips.getToolTip(id), L"Road " + QString::fromStdWString(name).toHtmlEscaped().toStdWString());
+        }
+    }
+    EXPECT_EQ(fromSource, int(kImportRoads.size()));
+    EXPECT_GT(fromClass, 0) << "the sample's own roads keep their class's tooltip";
+}
+
+TEST_F(FdoDataImportTest, ContoursIntoATerrainSurfaceBecomeAGridOfNodesAtTheGridSize)
+{
+    kvon::Database* db = model->Db();
+    ASSERT_GE(db->AddClass(L"Survey", kvon::ClassType_TerrainSurface,
+                           {{L"Elevation", fdo::DataType_Double},
+                            {kvon::CityObject::_DataSourceID(), fdo::DataType_String}}),
+              0);
+    // Two contours 20 m apart, at 100 m and 110 m, their vertices on the 10 m lattice.
+    const QString path = files.filePath(QStringLiteral("contours.geojson"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"type": "FeatureCollection", "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32633"}},
+ "features": [
+  {"type": "Feature", "properties": {"H": 100}, "geometry": {"type": "LineString",
+   "coordinates": [[500000, 5500000, 100], [500040, 5500000, 100]]}},
+  {"type": "Feature", "properties": {"H": 110}, "geometry": {"type": "LineString",
+   "coordinates": [[500000, 5500020, 110], [500040, 5500020, 110]]}}]})");
+    }
+    const auto gridded = [&](double size, std::wstring* failure) {
+        const Connected out = connect(path.toStdWString());
+        auto config = out.configs.empty() ? nullptr : std::dynamic_pointer_cast<FdoDataImportConfig>(out.configs[0]);
+        EXPECT_TRUE(config);
+        if (!config)
+            return config;
+        config->targetClassName = L"Survey";
+        config->convertToGrid = true;
+        config->gridSize = size;
+        kvon::BBox2d extent;
+        uint64_t added = 0, updated = 0, removed = 0;
+        const bool imported = config->import(extent, added, updated, removed, false, false);
+        EXPECT_EQ(imported, failure == nullptr) << QString::fromStdWString(config->failedReason()).toStdString();
+        if (failure)
+            *failure = config->failedReason();
+        return config;
+    };
+    ASSERT_TRUE(db->CommitChanges("Before", 0));
+    const std::map<std::string, std::string> pristine = modelBytes();
+    std::wstring failure;
+    gridded(0.1, &failure);
+    EXPECT_EQ(failure, L"The grid size must lie between 0.5 and 500 m.");
+    EXPECT_EQ(modelBytes(), pristine);
+
+    const auto config = gridded(10.0, nullptr);
+    ASSERT_TRUE(config);
+    kvon::CityObject nodes(db, L"Survey");
+    ASSERT_TRUE(nodes.querySequential(kvon::CityObject::CreateFilterByDataSourceID(config->guid())));
+    int count = 0;
+    while (nodes.readNext()) {
+        ++count;
+        kvon::GeometryBuffer point;
+        ASSERT_TRUE(nodes.getGeometryBuffer(point));
+        ASSERT_EQ(point.point_count(), 1u);
+        const kvon::Vec3d p = point.GetPoint(0);
+        EXPECT_NEAR(std::fmod(p.x - 500000.0, 10.0), 0.0, 1e-6) << "on the 10 m lattice";
+        const double height = nodes.get(L"Elevation").AsReal();
+        EXPECT_DOUBLE_EQ(height, p.z);
+        EXPECT_GE(height, 100.0);
+        EXPECT_LE(height, 110.0);
+        if (p.y == 5500000.0) {
+            EXPECT_DOUBLE_EQ(height, 100.0) << "a node on a contour takes its height";
+        }
+        if (p.y == 5500010.0) {
+            EXPECT_NEAR(height, 105.0, 1.0) << "between the two";
+        }
+    }
+    EXPECT_EQ(count, 5 * 3) << "5 columns, 3 rows; no node is farther than two cells from a contour";
 }
 
 } // namespace

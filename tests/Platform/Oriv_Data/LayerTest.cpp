@@ -8,7 +8,7 @@
 using kvon::ClassID;
 using kvon::Layer;
 
-TEST(Layer, GroundFirstThenOneLayerPerClassWithoutPointClouds)
+TEST(Layer, GroundFirstThenOneLayerPerClassPointCloudsIncluded)
 {
     oriv::test::SampleModelDir sample;
     ASSERT_TRUE(sample.created) << sample.error.toStdString();
@@ -27,12 +27,13 @@ TEST(Layer, GroundFirstThenOneLayerPerClassWithoutPointClouds)
     for (size_t i = 1; i < layers.size(); ++i) {
         ASSERT_EQ(layers[i].getClassIDs().size(), 1u);
         const ClassID cls = layers[i].getClassIDs().front();
-        EXPECT_NE(cls, cloud);
         EXPECT_EQ(layers[i].getID(), cls + 1);
         EXPECT_EQ(layers[i].getName(), db->GetDBClassName(cls));
     }
     EXPECT_EQ(Layer::FindContainingLayer(db.get(), road)->getID(), road + 1);
-    EXPECT_FALSE(Layer::FindContainingLayer(db.get(), cloud));
+    // Point clouds are drawn: a layer of their own.
+    ASSERT_TRUE(Layer::FindContainingLayer(db.get(), cloud));
+    EXPECT_EQ(Layer::FindContainingLayer(db.get(), cloud)->getID(), cloud + 1);
 
     // The markup layer exists only with a markup class.
     EXPECT_EQ(Layer::GetMarkupLayerID(db.get()), -1);

@@ -92,8 +92,8 @@ TEST_F(TileCacheUpdaterTest, RegistersTheModelsTileSetsAndGeneratesTheirTiles)
     std::vector<std::wstring> names;
     for (const auto& set : sets)
         names.push_back(set->name());
-    // The ground first; point clouds have no tile set.
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"Ground", L"DataSource", L"Building", L"Road"}));
+    // The ground first; point clouds are drawn too.
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Ground", L"DataSource", L"Building", L"Road", L"PointCloud"}));
     EXPECT_TRUE(sets[0]->isGround());
     EXPECT_EQ(sets[0]->layerId(), Layer::GroundLayerID);
     EXPECT_EQ(sets[0]->classIds(), (std::vector<short>{db->GetClassID(L"TerrainOverlay")}));
@@ -281,10 +281,10 @@ TEST_F(TileCacheUpdaterTest, LayersOfClassesAndTheGround)
 
     std::set<int64_t> layers;
     updater->findLayers({road, cloud}, layers);
-    EXPECT_EQ(layers, (std::set<int64_t>{road + 1}));
+    EXPECT_EQ(layers, (std::set<int64_t>{road + 1, cloud + 1}));
     EXPECT_FALSE(updater->containsGround(layers));
     updater->findLayers({overlay}, layers);
-    EXPECT_EQ(layers, (std::set<int64_t>{Layer::GroundLayerID, road + 1}));
+    EXPECT_EQ(layers, (std::set<int64_t>{Layer::GroundLayerID, road + 1, cloud + 1}));
     EXPECT_TRUE(updater->containsGround(layers));
 
     updater->unregisterAllTileSets();

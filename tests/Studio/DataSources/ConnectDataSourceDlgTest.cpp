@@ -3,6 +3,9 @@
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
+#include <Oriv_CoreAPI/RasterDataImportConfig.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Studio/DataSources/BingConnectionWidget.h>
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
 #include <Studio/DataSources/FileConnectionWidget.h>
 #include <Studio/DataSources/GenericConnectionWidget.h>
@@ -97,7 +100,7 @@ TEST_F(ConnectDataSourceDlgTest, OkFollowsTheShownPageAndTheLastTypeIsKeptForThe
         EXPECT_EQ(pages->currentWidget()->objectName(), QString()) << "a server page, not the error page";
         EXPECT_FALSE(ok->isEnabled());
 
-        // The WFS page is ready once a URL is typed; the imagery row has no page here.
+        // The WFS page is ready once a URL is typed; the imagery page is ready with its name.
         types->setCurrentIndex(4);
         auto* url = child<QComboBox>(*pages->currentWidget(), "serverCombo");
         ASSERT_NE(url, nullptr);
@@ -107,9 +110,9 @@ TEST_F(ConnectDataSourceDlgTest, OkFollowsTheShownPageAndTheLastTypeIsKeptForThe
         EXPECT_TRUE(ok->isEnabled());
         EXPECT_EQ(dialog.sourceName(), QStringLiteral("http://wfs.local/ows"));
         types->setCurrentIndex(5);
-        EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("swPageErr"));
-        EXPECT_FALSE(ok->isEnabled());
-        EXPECT_TRUE(dialog.sourceName().isEmpty());
+        EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("BingConnectionWidget"));
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_EQ(dialog.sourceName(), QStringLiteral("Bing Raster"));
 
         // A readiness change of a hidden page leaves OK with the shown one.
         types->setCurrentIndex(6);
@@ -348,6 +351,59 @@ TEST_F(ConnectDataSourceDlgTest, WebFeatureServiceConnectionStrings)
     EXPECT_TRUE(password->text().isEmpty());
     EXPECT_FALSE(remember->isChecked());
     ConnectionWidget::forgetRememberedPassword(name, QStringLiteral("http://h/wfs"), QStringLiteral("u"));
+}
+
+TEST_F(ConnectDataSourceDlgTest, TheImageryPageNamesItsSourceUniquelyAndMakesAWebMercatorRasterThatSaysItIsOffline)
+{
+    auto taken = std::make_shared<DataImportConfig>(model);
+    taken->name = L"Imagery";
+    ASSERT_TRUE(taken->save(false));
+    kvon::BingConnectionWidget page(QStringLiteral("BingConnectionWidget"), model, window);
+    auto* name = child<QLineEdit>(page, "lineEditName");
+    auto* levels = child<QComboBox>(page, "boxTileLevel");
+    ASSERT_TRUE(name && levels);
+    EXPECT_EQ(name->text(), QStringLiteral("imagery (2)")) << "no source's name, whatever its case";
+    EXPECT_TRUE(page.isReadyForConnect());
+    ASSERT_EQ(levels->count(), 19);
+    EXPECT_FALSE(levels->isEditable());
+    EXPECT_EQ(levels->currentText(), QStringLiteral("17 @ ground resolution of 1.1943 m/pxl"));
+    EXPECT_EQ(levels->itemText(0), QStringLiteral("1 @ ground resolution of 78,271.5170 m/pxl"));
+    EXPECT_EQ(levels->itemText(7), QStringLiteral("8 @ ground resolution of 611.4962 m/pxl"));
+    EXPECT_EQ(levels->itemText(18), QStringLiteral("19 @ ground resolution of 0.2986 m/pxl"));
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(levels->itemData(i).toInt(), i + 1);
+
+    int changes = 0;
+    QObject::connect(&page, &ConnectionWidget::readyForConnectChanged, [&changes] { ++changes; });
+    for (const auto& [text, ready] : std::vector<std::pair<QString, bool>>{
+             {QString(), false}, {QStringLiteral("   "), false}, {QStringLiteral(" Aerial "), true}}) {
+        name->setText(text);
+        EXPECT_EQ(page.isReadyForConnect(), ready) << text.toStdString();
+    }
+    EXPECT_EQ(changes, 3);
+
+    levels->setCurrentIndex(9);
+    std::vector<std::shared_ptr<DataImportConfig>> configs;
+    ASSERT_TRUE(page.connectToSource(collect(configs)));
+    ASSERT_TRUE(page.connectToSource(collect(configs)));
+    ASSERT_EQ(configs.size(), 2u);
+    EXPECT_NE(configs[0], configs[1]);
+    for (const auto& config : configs) {
+        auto raster = std::dynamic_pointer_cast<kvon::api::RasterDataImportConfig>(config);
+        ASSERT_TRUE(raster);
+        EXPECT_EQ(raster->name, L"Aerial");
+        EXPECT_EQ(raster->targetClassName, L"DataSource") << "the model's terrain-texture class";
+        ASSERT_TRUE(raster->srcCS);
+        EXPECT_EQ(raster->srcCS->GetCode(true), L"EPSG:3857");
+        EXPECT_EQ(raster->connectionString, L"Dynamic=BingWMS");
+        EXPECT_EQ(raster->colorChannels, 3);
+        EXPECT_EQ(raster->tileLevel, 10);
+    }
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    EXPECT_FALSE(configs[0]->import(extent, added, updated, removed, false, false));
+    EXPECT_EQ(configs[0]->failedReason(), L"Bing Maps imagery needs the network: online imagery is not available here.");
+    EXPECT_EQ(added, 0u);
 }
 
 } // namespace

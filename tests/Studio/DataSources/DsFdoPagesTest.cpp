@@ -6,12 +6,15 @@
 #include <Framework/Widgets/ExpressionLineEdit.h>
 #include <Framework/Widgets/JSCompleter.h>
 #include <Framework/Widgets/JSEdit.h>
+#include <Framework/KvonModel.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/Coverage.h>
 #include <Oriv_Data/Pipeline.h>
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Oriv_UiComponents/LinkEdit.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/DsFdoCost.h>
 #include <Studio/DataSources/DsFdoGeneral.h>
@@ -683,26 +686,40 @@ TEST_F(DsFdoPagesTest, TheTooltipPageEditsEveryTooltipAndShowsProximityOnlyForPo
     ASSERT_TRUE(tabTexts(dialog).contains(QStringLiteral("Tooltip"))) << tabTexts(dialog).join(',').toStdString();
     EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("proximityEdit"))->isHidden());
     QPlainTextEdit* tip = toolTipText(dialog, "toolTipEdit");
-    QPlainTextEdit* link = toolTipText(dialog, "linkEdit");
+    auto* link = dialog.findChild<kvon::LinkEdit*>(QStringLiteral("linkEdit"));
     ASSERT_TRUE(tip && link);
+    const QColor grey(Qt::gray);
+    // The HTML editor shows a state as its placeholder, the link edit as its text; both grey.
     EXPECT_TRUE(tip->toPlainText().isEmpty());
     EXPECT_EQ(tip->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
-    EXPECT_EQ(link->placeholderText(), kvon::MultiValueBase::EmptyValueString());
+    EXPECT_EQ(tip->palette().color(QPalette::Text), grey);
+    EXPECT_EQ(link->toPlainText(), kvon::MultiValueBase::EmptyValueString());
+    EXPECT_EQ(link->palette().color(QPalette::Text), grey);
+    EXPECT_FALSE(link->htmlHighlighting());
 
-    // Entering and leaving without typing writes nothing.
-    QEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    // Entering and leaving without typing writes nothing and shows the state again.
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason), out(QEvent::FocusOut, Qt::OtherFocusReason);
     QCoreApplication::sendEvent(tip, &in);
     EXPECT_TRUE(tip->placeholderText().isEmpty());
+    EXPECT_NE(tip->palette().color(QPalette::Text), grey);
     QCoreApplication::sendEvent(tip, &out);
     EXPECT_EQ(a->toolTip, L"<b>{Name}</b>");
     EXPECT_EQ(b->toolTip, L"other");
     EXPECT_EQ(tip->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    int edits = 0;
+    QObject::connect(link, &kvon::ToolTipEdit::editingFinished, [&edits] { ++edits; });
+    QCoreApplication::sendEvent(link, &popup);
+    EXPECT_EQ(edits, 0) << "a popup (the context menu) does not end the edit";
 
     QCoreApplication::sendEvent(link, &in);
+    EXPECT_TRUE(link->toPlainText().isEmpty()) << "the state text goes when entering";
+    EXPECT_TRUE(link->htmlHighlighting());
     link->setPlainText(QStringLiteral("https://example.org/{Name}"));
     QCoreApplication::sendEvent(link, &out);
     EXPECT_EQ(a->link, L"https://example.org/{Name}");
     EXPECT_EQ(b->link, a->link);
+    EXPECT_EQ(link->toPlainText(), QStringLiteral("https://example.org/{Name}"));
     ASSERT_TRUE(a->save(false));
     EXPECT_EQ(model->getDataImportConfig(a->id())->link, a->link) << "stored with the record";
 
@@ -733,6 +750,48 @@ QStringList generalRows(const QtTreePropertyBrowser& browser)
             rows << QStringLiteral("  ") + sub->propertyName();
     }
     return rows;
+}
+
+TEST_F(DsFdoPagesTest, ABarriersRuleStyleOfA3DModelAddsTheRotationAndFillsAnEmptySpacingButOpeningChangesNothing)
+{
+    kvon::MarrowUIWrapper* styles = model->GetStyleUIWrapper();
+    ASSERT_NE(styles, nullptr);
+    kvon::MarrowUIWrapper::StyleQueries queries;
+    queries.isValidStyle = [](const std::wstring& id, kvon::StyleType type) { return id == L"Posts" && int(type) == 9; };
+    styles->setStyleQueries(queries);
+    ASSERT_GE(model->Db()->AddClass(L"Fences", kvon::ClassType_Barrier,
+                                    {{kvon::CityFeature::_RuleStyle(), fdo::DataType_String},
+                                     {kvon::CityFeature::_Spacing(), fdo::DataType_Double},
+                                     {L"ModelRotateZ", fdo::DataType_Double}}),
+              0);
+    const auto a = into(QStringLiteral("A"), L"Fences");
+    a->attributeMappings[kvon::CityFeature::_RuleStyle()] = {L"'Hedge'", kvon::UOM_None};
+    a->attributeMappings[kvon::CityFeature::_Spacing()] = {L"SPACING", kvon::UOM_None};
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    EXPECT_EQ(a->attributeMappings[kvon::CityFeature::_Spacing()].expression, L"SPACING")
+        << "the user's spacing survives the dialog opening on a style that is no 3-D model";
+    auto* style = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("style"));
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    ASSERT_TRUE(style && manager);
+    const QString rotation = QStringLiteral("  ") + manager->attributeProperty(L"ModelRotateZ")->propertyName();
+    EXPECT_FALSE(generalRows(*style).contains(rotation));
+
+    QtProperty* rule = manager->attributeProperty(kvon::CityFeature::_RuleStyle());
+    QtProperty* spacing = manager->attributeProperty(kvon::CityFeature::_Spacing());
+    manager->setExpression(spacing, QString());
+    manager->setExpression(rule, QStringLiteral("'Posts'"));
+    EXPECT_TRUE(generalRows(*style).contains(rotation));
+    EXPECT_EQ(a->attributeMappings[kvon::CityFeature::_Spacing()].expression, L"10") << "an empty spacing gets 10";
+    manager->setExpression(spacing, QStringLiteral("4"));
+    manager->setExpression(rule, QStringLiteral("Posts"));
+    EXPECT_EQ(a->attributeMappings[kvon::CityFeature::_Spacing()].expression, L"4") << "a spacing is kept";
+
+    manager->setExpression(rule, QStringLiteral("'Hedge'"));
+    EXPECT_FALSE(generalRows(*style).contains(rotation));
+    EXPECT_TRUE(a->attributeMappings[kvon::CityFeature::_Spacing()].expression.empty())
+        << "a style that is no 3-D model places nothing at a spacing";
 }
 
 TEST_F(DsFdoPagesTest, TheCommonPageShowsTheRowsTheTargetClassHasAndThePipelineHeightChoice)

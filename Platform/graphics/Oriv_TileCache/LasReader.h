@@ -16,12 +16,12 @@
 #include <vector>
 
 namespace kvon {
-namespace api {
 
 class LasReader {
 public:
     struct Point {
         double x = 0, y = 0, z = 0;
+        uint16_t intensity = 0;
         uint8_t classification = 0;
         uint16_t red = 0, green = 0, blue = 0; // 0 when the format has no colour
     };
@@ -58,5 +58,4 @@ private:
     std::wstring m_cs;
 };
 
-} // namespace api
 } // namespace kvon

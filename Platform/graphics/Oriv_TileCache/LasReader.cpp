@@ -11,7 +11,6 @@
 #include <cstring>
 
 namespace kvon {
-namespace api {
 
 namespace {
 
@@ -196,6 +195,7 @@ bool LasReader::readPoints(const std::function<bool(const std::vector<Point>&)>&
             p.x = lasGet<int32_t>(r) * m_scale[0] + m_offset[0];
             p.y = lasGet<int32_t>(r + 4) * m_scale[1] + m_offset[1];
             p.z = lasGet<int32_t>(r + 8) * m_scale[2] + m_offset[2];
+            p.intensity = lasGet<uint16_t>(r + 12);
             p.classification = legacy ? static_cast<uint8_t>(r[15]) & 0x1F : static_cast<uint8_t>(r[16]);
             if (colourAt) {
                 p.red = lasGet<uint16_t>(r + colourAt);
@@ -211,5 +211,4 @@ bool LasReader::readPoints(const std::function<bool(const std::vector<Point>&)>&
     return true;
 }
 
-} // namespace api
 } // namespace kvon
