@@ -15,6 +15,7 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Styles/GradingData.h>
 
+#include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
