@@ -45,6 +45,7 @@ public:
 
     double elevation() const { return m_elevation; }
     bool pressed() const { return m_pressed; }
+    float pressX() const { return m_pressX; }
     bool isShapeValid() const { return m_shapeValid; }
     int shapeId() const { return m_shapeId; }
     const std::shared_ptr<ModelCore::IRoadModel>& model() const { return m_model; }

@@ -33,7 +33,8 @@ class IntersectionModel final : public ModelCore::IIntersectionModel,
                                 private ModelCore::IIntersectionModel::PreviewTransaction,
                                 private ModelCore::IIntersectionModel::Rebuilder,
                                 private ModelCore::IIntersectionRegionManip,
-                                private ModelCore::IIntersectionArmManip {
+                                private ModelCore::IIntersectionArmManip,
+                                private ModelCore::IJunctionModel::TypeConverter {
 public:
     struct ArmSpec {
         Vec3d direction;         // plan direction away from the centre
@@ -48,6 +49,11 @@ public:
     static std::shared_ptr<IntersectionModel> Create(Database* db, int64_t context, const Vec3d& centre,
                                                      const std::vector<ArmSpec>& arms, double radius,
                                                      QString* error = nullptr);
+    // Writes an intersection record (and new region rows) over an existing
+    // junction row; false, with `error`, as Create.
+    static bool StoreInto(Database* db, const ClassFeatureID& junction, const Vec3d& centre,
+                          const std::vector<ArmSpec>& arms, double radius, QString* error = nullptr);
+    // The factory of the junction class, for intersections and roundabouts.
     static void RegisterFeatureFactory();
     static void UnregisterFeatureFactory();
     static const std::wstring& _JunctionData();
@@ -66,6 +72,7 @@ public:
     // IJunctionModel
     int junctionKind() const override;
     Vec3d junctionPoint() const override;
+    ModelCore::IJunctionModel::TypeConverter* typeConverter() override;
 
     // IIntersectionModel
     bool canEdit() const override;
@@ -138,6 +145,9 @@ private:
     void cancel() override;
     bool isRunning() const override;
     bool rebuild(bool regions, bool widenings, bool laneMarkings, bool centerTurnLanes, bool force) override;
+
+    // TypeConverter
+    bool convert(bool isIntersection) override;
 
     bool store(BBox2d& changed);
     bool validRegion(int region) const;
