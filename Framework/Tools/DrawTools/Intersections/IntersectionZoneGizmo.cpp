@@ -317,19 +317,7 @@ Dom IntersectionZoneGizmo::GetDom(const GDCallback& callback, const std::string&
     const int64_t id = SelectionID();
     const ObjectInfo self(GizmoClassID, id);
     Dom node = callback(position, name, "kvon::IntersectionZoneGizmo", &self);
-    EditGizmoBase* owner = ownerGizmo();
-    const auto& items = m_grips->items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const int shape = owner ? owner->getChildGizmoShape(items[i].get()) : -1;
-        GDCallback use = callback;
-        if (owner && owner->shapeValid(shape)) {
-            const Vec3f hot = owner->shapeHotSpot(shape);
-            use = [callback, hot](const Vec3f&, const std::string& n, const std::string& t, const ObjectInfo* o) {
-                return callback(hot, n, t, o);
-            };
-        }
-        AppendGizmoDomChild(node, items[i]->GetDom(use, "Grip_" + std::to_string(i), true));
-    }
+    AppendGripDomChildren(node, ownerGizmo(), m_grips->items(), callback);
     return node;
 }
 

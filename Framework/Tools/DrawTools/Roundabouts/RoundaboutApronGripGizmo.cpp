@@ -72,11 +72,7 @@ bool RoundaboutApronGripGizmo::UpdatePoint()
 
 bool RoundaboutApronGripGizmo::UpdateRoundelParamsWhenDragging(ModelCore::IRoundaboutRoundelManip* m, const Vec3d& q)
 {
-    if (!m)
-        return false;
-    const Vec3d c = modelToLocal(m->centre());
-    const Vec3d p = modelToLocal(q);
-    return m->setApronRadius(std::hypot(p.x - c.x, p.y - c.y));
+    return m && m->setApronRadius(radiusTo(*m, q));
 }
 
 void RoundaboutApronGripGizmo::adjustElevation(Vec3d& point) const
@@ -97,8 +93,8 @@ bool RoundaboutApronGripGizmo::UpdateDimensionGeometry()
         return false;
     const Vec3d& p = m_info.position;
     const Vec3d& c = m_info.roundelCentre;
-    const double n = std::hypot(c.x - p.x, c.y - p.y);
-    const double ux = n > 0.0 ? (c.x - p.x) / n : 0.0, uy = n > 0.0 ? (c.y - p.y) / n : 0.0;
+    const Vec3d u = towardsCentre();
+    const double ux = u.x, uy = u.y;
     const double r = m_info.value;
     const double w = r - m_initialIslandRadius;
     GeometryBuffer g;

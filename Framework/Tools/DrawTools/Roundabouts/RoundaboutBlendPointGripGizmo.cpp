@@ -1,6 +1,7 @@
 #include "RoundaboutBlendPointGripGizmo.h"
 
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/Roundabouts/RoundaboutEditGizmo.h>
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutModelUtil.h>
 
 #include <Oriv_ModelCore/IRoundaboutArmManip.h>
@@ -12,24 +13,6 @@
 #include <cmath>
 
 namespace kvon {
-
-namespace {
-
-void rbgAppendContour(GeometryBuffer& target, const std::shared_ptr<GeometryBuffer>& source)
-{
-    if (!source || source->point_count() == 0 || source->cntr_count() == 0)
-        return;
-    const std::size_t start = source->cntr_start(0);
-    for (std::size_t i = 0; i < source->cntr_size(0); ++i) {
-        const Vec3d p = source->GetPoint(start + i);
-        if (i == 0)
-            target.MoveTo(p);
-        else
-            target.LineTo(p);
-    }
-}
-
-} // namespace
 
 RoundaboutBlendPointGripGizmo::RoundaboutBlendPointGripGizmo(EditTool* tool, const LocalCS* localCS,
                                                              const RoundaboutGizmoInfo& info)
@@ -179,7 +162,7 @@ bool RoundaboutBlendPointGripGizmo::updateModel(const ArmFunction& function)
     auto lines = std::make_shared<GeometryBuffer>();
     lines->SetGeometryType(GeometryBuffer::GT_LineString);
     for (const auto& buffer : {arm.a1, arm.a2, arm.a3, arm.a4, before.a1})
-        rbgAppendContour(*lines, buffer);
+        RoundaboutEditGizmo::appendContour(*lines, buffer);
     UpdatePreviewGeometry(lines);
     return bool(m_info.previewOutline);
 }

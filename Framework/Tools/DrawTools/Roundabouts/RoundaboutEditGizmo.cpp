@@ -30,7 +30,9 @@ namespace {
 
 using RbSelectionParams = QMap<QString, QVariant>;
 
-void regAppendContour(GeometryBuffer& target, const std::shared_ptr<GeometryBuffer>& source)
+} // namespace
+
+void RoundaboutEditGizmo::appendContour(GeometryBuffer& target, const std::shared_ptr<GeometryBuffer>& source)
 {
     if (!source || source->point_count() == 0 || source->cntr_count() == 0)
         return;
@@ -43,8 +45,6 @@ void regAppendContour(GeometryBuffer& target, const std::shared_ptr<GeometryBuff
             target.LineTo(p);
     }
 }
-
-} // namespace
 
 RoundaboutEditGizmo::RoundaboutEditGizmo(EditTool* tool, const LocalCS* localCS, const ObjectInfo& oid)
     : QObject(nullptr), EditGizmoBase(tool, localCS), m_editTool(tool), m_oid(oid),
@@ -143,15 +143,15 @@ bool RoundaboutEditGizmo::readGeometryForRoundabout(GeometryBuffer& linesOut, Ge
     ModelCore::RoundaboutRoundelGeometries rg;
     roundel->geometries(rg);
     const double average = RoundaboutModelUtil::CalcRoundelAverageElevation(rg);
-    regAppendContour(lines, rg.r1);
-    regAppendContour(lines, rg.r2);
+    RoundaboutEditGizmo::appendContour(lines, rg.r1);
+    RoundaboutEditGizmo::appendContour(lines, rg.r2);
     std::vector<Vec3d> starts, ends;
     for (int i = 0; i < arms->count(); ++i) {
         auto g = std::make_shared<ModelCore::RoundaboutArmGeometries>();
         if (!arms->armGeometries(i, *g))
             continue;
         RoundaboutModelUtil::AdjustArmGeometriesElevation(g, average);
-        regAppendContour(lines, g->a1);
+        RoundaboutEditGizmo::appendContour(lines, g->a1);
         if (g->a1 && g->a1->point_count() > 0) {
             for (std::size_t k = 0; k < g->a1->point_count(); ++k) {
                 if (polygon.point_count() == 0)
@@ -163,7 +163,7 @@ bool RoundaboutEditGizmo::readGeometryForRoundabout(GeometryBuffer& linesOut, Ge
             ends.push_back(g->a1->GetPoint(g->a1->point_count() - 1));
         }
         for (const auto& buffer : {g->a2, g->a3, g->a4, g->a6, g->a5})
-            regAppendContour(lines, buffer);
+            RoundaboutEditGizmo::appendContour(lines, buffer);
     }
     // The arms' edges joined into a ring round the roundel.
     for (std::size_t k = 0; k < starts.size() && !ends.empty(); ++k) {

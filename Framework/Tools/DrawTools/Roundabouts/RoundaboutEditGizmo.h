@@ -62,6 +62,8 @@ public:
 
     Vec3d modelToLocal(const Vec3d& model) const;
     Vec3d localToModel(const Vec3d& local) const;
+    // Appends the first contour of a buffer as a new contour (nothing for an empty one).
+    static void appendContour(GeometryBuffer& target, const std::shared_ptr<GeometryBuffer>& source);
     // The view mode: false while the camera looks at the roundabout from the side.
     bool isPlanViewDirection() const;
 

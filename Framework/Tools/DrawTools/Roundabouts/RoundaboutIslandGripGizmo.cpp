@@ -73,11 +73,7 @@ bool RoundaboutIslandGripGizmo::UpdatePoint()
 bool RoundaboutIslandGripGizmo::UpdateRoundelParamsWhenDragging(ModelCore::IRoundaboutRoundelManip* m,
                                                                 const Vec3d& q)
 {
-    if (!m)
-        return false;
-    const Vec3d c = modelToLocal(m->centre());
-    const Vec3d p = modelToLocal(q);
-    return m->setIslandRadius(std::hypot(p.x - c.x, p.y - c.y));
+    return m && m->setIslandRadius(radiusTo(*m, q));
 }
 
 void RoundaboutIslandGripGizmo::adjustElevation(Vec3d& point) const

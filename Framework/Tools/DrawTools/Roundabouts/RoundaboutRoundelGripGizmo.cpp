@@ -17,25 +17,6 @@
 
 namespace kvon {
 
-namespace {
-
-void rrgAppendContour(GeometryBuffer& target, const std::shared_ptr<GeometryBuffer>& source)
-{
-    if (!source || source->point_count() == 0 || source->cntr_count() == 0)
-        return;
-    const std::size_t start = source->cntr_start(0);
-    const std::size_t size = source->cntr_size(0);
-    for (std::size_t i = 0; i < size; ++i) {
-        const Vec3d p = source->GetPoint(start + i);
-        if (i == 0)
-            target.MoveTo(p);
-        else
-            target.LineTo(p);
-    }
-}
-
-} // namespace
-
 RoundaboutRoundelGripGizmo::RoundaboutRoundelGripGizmo(DrawToolBase* tool, const LocalCS* localCS,
                                                        const RoundaboutGizmoInfo& info, bool elevationStyle)
     : RoundaboutGripGizmoBase(tool, localCS, info, elevationStyle), m_reader(nullptr),
@@ -74,6 +55,21 @@ Vec3d RoundaboutRoundelGripGizmo::projectOnRadialLine(const Vec3d& local) const
         return Vec3d(p.x, p.y, 0.0);
     const double t = ((local.x - p.x) * dx + (local.y - p.y) * dy) / n2;
     return Vec3d(p.x + t * dx, p.y + t * dy, 0.0);
+}
+
+double RoundaboutRoundelGripGizmo::radiusTo(const ModelCore::IRoundaboutRoundelManip& manip, const Vec3d& model) const
+{
+    const Vec3d c = modelToLocal(manip.centre());
+    const Vec3d p = modelToLocal(model);
+    return std::hypot(p.x - c.x, p.y - c.y);
+}
+
+Vec3d RoundaboutRoundelGripGizmo::towardsCentre() const
+{
+    const Vec3d& p = m_info.position;
+    const Vec3d& c = m_info.roundelCentre;
+    const double n = std::hypot(c.x - p.x, c.y - p.y);
+    return n > 0.0 ? Vec3d((c.x - p.x) / n, (c.y - p.y) / n, 0.0) : Vec3d(0.0, 0.0, 0.0);
 }
 
 void RoundaboutRoundelGripGizmo::placeAt(const Vec3d& model)
@@ -219,14 +215,14 @@ bool RoundaboutRoundelGripGizmo::previewRoundelChange(const RoundelFunction& fun
         return false;
     const double average = RoundaboutModelUtil::CalcRoundelAverageElevation(roundel);
     for (const auto& buffer : {roundel.r3, roundel.r2, roundel.r1})
-        rrgAppendContour(*lines, buffer);
+        RoundaboutEditGizmo::appendContour(*lines, buffer);
     for (int i = 0; i < armManip->count(); ++i) {
         auto arm = std::make_shared<ModelCore::RoundaboutArmGeometries>();
         if (!armManip->previewArmGeometries(i, *arm))
             return false;
         RoundaboutModelUtil::AdjustArmGeometriesElevation(arm, average);
         for (const auto& buffer : {arm->a1, arm->a2, arm->a3, arm->a4})
-            rrgAppendContour(*lines, buffer);
+            RoundaboutEditGizmo::appendContour(*lines, buffer);
     }
     UpdatePreviewGeometry(lines);
     UpdateDimensionGeometry();

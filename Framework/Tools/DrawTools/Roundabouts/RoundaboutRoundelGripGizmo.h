@@ -65,6 +65,10 @@ protected:
     EditTool* editTool() const;
     // The foot of the point on the plan line through the grip and the roundel's centre.
     Vec3d projectOnRadialLine(const Vec3d& local) const;
+    // Plan distance from the manipulator's centre to a model point.
+    double radiusTo(const ModelCore::IRoundaboutRoundelManip& manip, const Vec3d& model) const;
+    // The plan unit vector from the grip towards the roundel's centre (0 when they meet).
+    Vec3d towardsCentre() const;
     // The grip moves to a model point the reader gives.
     void placeAt(const Vec3d& model);
     // The elevation the tool finds under the pointer, above a local point.

@@ -336,19 +336,7 @@ Dom RoundaboutZoneGizmo::GetDom(const GDCallback& callback, const std::string& n
     }
     const ObjectInfo self(GizmoClassID, SelectionID());
     Dom node = callback(position, name, "kvon::RoundaboutZoneGizmo", &self);
-    RoundaboutEditGizmo* owner = m_zoneInfo.owner;
-    const auto& items = m_grips->items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const int shape = owner ? owner->getChildGizmoShape(items[i].get()) : -1;
-        GDCallback use = callback;
-        if (owner && owner->shapeValid(shape)) {
-            const Vec3f hot = owner->shapeHotSpot(shape);
-            use = [callback, hot](const Vec3f&, const std::string& n, const std::string& t, const ObjectInfo* o) {
-                return callback(hot, n, t, o);
-            };
-        }
-        AppendGizmoDomChild(node, items[i]->GetDom(use, "Grip_" + std::to_string(i), true));
-    }
+    AppendGripDomChildren(node, m_zoneInfo.owner, m_grips->items(), callback);
     return node;
 }
 

@@ -11,6 +11,7 @@
 #include <Framework/Tools/DrawTools/Dimension/DimensionGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutBlendPointGripGizmo.h>
+#include <Framework/Tools/DrawTools/Roundabouts/RoundaboutCenterPointElevationGripGizmo.h>
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutEditGizmo.h>
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutGripGizmos.h>
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutICDGripGizmo.h>
@@ -25,6 +26,7 @@
 #include <Oriv_ModelCore/IRoundaboutModel.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
 #include <Oriv_TransportationModel/RoundaboutModel.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +324,56 @@ TEST_F(RoundaboutEditGizmoTest, ABlendPointStaysInsideItsRangeOnTheArmsSideOfThe
         EXPECT_EQ(steps(kStep), side.atEnd ? 1u : 2u);
         EXPECT_NEAR(stored(junction)->arms()->blendDistance(0), 15.0, 0.3);
     }
+}
+
+TEST_F(RoundaboutEditGizmoTest, TheElevationFamilyTakesATypedCentreElevationOnlyInsideItsRange)
+{
+    const ClassFeatureID junction = makeRoundabout({0.0, 120.0, 240.0});
+    kvon::RoundaboutEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    activateArm(junction, -1);
+    // Held only while the gizmo is: the zones draw into it.
+    auto zone = gizmo->activeZone();
+    ASSERT_TRUE(zone);
+    EXPECT_TRUE(zone->planGripsBuilt());
+    // The camera seen from the side: the elevation grips replace the plan ones.
+    zone->switchGripMode(false);
+    EXPECT_TRUE(zone->elevationGripsBuilt());
+    EXPECT_FALSE(zone->gripOfType(0));
+    for (int type : {6, 7, 8})
+        EXPECT_TRUE(zone->gripOfType(type)) << type;
+    tool->animate(0.0);
+    auto grip = std::dynamic_pointer_cast<kvon::RoundaboutCenterPointElevationGripGizmo>(zone->gripOfType(6));
+    ASSERT_TRUE(grip);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(*grip));
+    ASSERT_EQ(gizmo->activeGrip(), grip);
+    ASSERT_TRUE(grip->elevationEdit());
+    EXPECT_DOUBLE_EQ(grip->elevationEdit()->getValue(), 0.0);
+
+    grip->elevationEdit()->setValue(5.5); // the range is 5 either side of the reference
+    EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Return));
+    EXPECT_EQ(steps(kStep), 0u);
+    EXPECT_DOUBLE_EQ(stored(junction)->roundel()->centre().z, 0.0);
+
+    zone.reset();
+    grip.reset();
+    edittoolsupport::settle(doc, *tool);
+    gizmo = current();
+    ASSERT_TRUE(gizmo);
+    activateArm(junction, -1);
+    gizmo->activeZone()->switchGripMode(false);
+    tool->animate(0.0);
+    grip = std::dynamic_pointer_cast<kvon::RoundaboutCenterPointElevationGripGizmo>(gizmo->activeZone()->gripOfType(6));
+    ASSERT_TRUE(grip);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(*grip));
+    ASSERT_TRUE(grip->elevationEdit());
+    grip->elevationEdit()->setValue(1.25);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(kStep), 1u);
+    EXPECT_NEAR(stored(junction)->roundel()->centre().z, 1.25, 1e-6);
 }
 
 TEST(RoundaboutModelUtilHeights, TheRoundelsMeanHeightAndTheArmsHeightsFollowTheirSources)
