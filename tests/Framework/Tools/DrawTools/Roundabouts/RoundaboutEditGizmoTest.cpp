@@ -376,6 +376,19 @@ TEST_F(RoundaboutEditGizmoTest, TheElevationFamilyTakesATypedCentreElevationOnly
     EXPECT_NEAR(stored(junction)->roundel()->centre().z, 1.25, 1e-6);
 }
 
+TEST_F(RoundaboutEditGizmoTest, ArmsCrossingOnTheCircleShowTheOverlapWarningAndTheZonesStayEditable)
+{
+    // Arms 20 degrees apart cover each other's stretch of the circle.
+    const ClassFeatureID junction = makeRoundabout({0.0, 20.0, 120.0, 240.0});
+    kvon::RoundaboutEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    EXPECT_EQ(gizmo->roundaboutModel()->constraints()->warningCode(), L"VT_OVERLAP");
+    ASSERT_TRUE(gizmo->warningLabel());
+    EXPECT_EQ(gizmo->warningLabel()->text(), QStringLiteral("Invalid roundabout geometry - intersections overlap."));
+    EXPECT_FALSE(gizmo->warningLabel()->isHidden());
+    EXPECT_EQ(gizmo->zoneGizmos().size(), 5u);
+}
+
 TEST(RoundaboutModelUtilHeights, TheRoundelsMeanHeightAndTheArmsHeightsFollowTheirSources)
 {
     const auto line = [](std::initializer_list<Vec3d> points) {
