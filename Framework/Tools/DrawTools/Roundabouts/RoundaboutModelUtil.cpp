@@ -192,7 +192,7 @@ void RoundaboutModelUtil::JunctionTypeConversion(EditGizmoBase* gizmo)
         return;
     const Vec3d local = tool->world2LocalEditCS_D(firstPoint);
     const Vec3d screen = gizmo->local2Screen(Vec3f(float(local.x), float(local.y), float(local.z)));
-    uiplatform::service::UITooltipManager::Instance().showBottomScreenTipWithTimer(
+    uiplatform::service::UITooltipManager::ShowBottomScreenTipWithTimer(
         QPoint(int(screen.x), int(screen.y)), QRect(QPoint(0, 0), QPoint(481, 50)),
         QCoreApplication::translate("RoundaboutModelUtil", "Unable to Convert - Unsolvable Roundabout Geometry")
             .toStdWString(),

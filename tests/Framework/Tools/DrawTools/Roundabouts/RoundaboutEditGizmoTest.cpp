@@ -498,6 +498,27 @@ TEST_F(RoundaboutEditGizmoTest, AnIntersectionConvertsToARoundaboutAsOneStepAndT
     const auto back = mc::CacheManager::Instance()->getFeatureAs<mc::IJunctionModel>(doc->sessionHandler(), junction);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->junctionKind(), 0);
+
+    // Arms too short for any roundel: no step, the failure reported.
+    std::vector<kvon::IntersectionModel::ArmSpec> stubs;
+    for (double a : {0.0, 120.0, 240.0})
+        stubs.push_back({heading(a), 3.6, 12.0, ClassFeatureID()});
+    const auto small = kvon::IntersectionModel::Create(model->Db(), doc->sessionHandler(),
+                                                       Vec3d(centre().x + 20, centre().y, 0), stubs, 3.0, &error);
+    ASSERT_TRUE(small) << error.toStdString();
+    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    auto* stub = select<kvon::IntersectionEditGizmo>(small->id());
+    ASSERT_TRUE(stub);
+    kvon::Analytics::ClearRecorded();
+    kvon::RoundaboutModelUtil::JunctionTypeConversion(stub);
+    EXPECT_EQ(steps(QStringLiteral("Junction Type convert by right click menu")), 1u);
+    bool failed = false;
+    for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints()) {
+        const auto* status = w.attribute(L"Pravo.ConvertJunctionType.OperateStatus");
+        failed = failed || (w.state() == L"Pravo.ConvertJunctionType.ConvertToRoundabout" && status
+                            && std::get<std::wstring>(*status) == L"Fail");
+    }
+    EXPECT_TRUE(failed);
 }
 
 } // namespace roundabouteditgizmotest
