@@ -2,6 +2,7 @@
 
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoDomChildren.h>
+#include <Framework/Tools/DrawTools/JunctionZoneKeys.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmos.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionHighlightGizmo.h>
@@ -270,20 +271,7 @@ bool IntersectionZoneGizmo::OnMouseButtonUp(const MouseEvent& event)
 
 bool IntersectionZoneGizmo::KeyTest(int key)
 {
-    const bool consumed = m_selectedGrip && m_selectedGrip->KeyTest(key);
-    if (key == Qt::Key_Escape) {
-        if (!m_selectedGrip)
-            return false;
-        setSelectedGrip(nullptr);
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selectedGrip) {
-        if (consumed)
-            return true;
-        setSelectedGrip(nullptr);
-        return false;
-    }
-    return false;
+    return JunctionZoneKeyTest(key, m_selectedGrip.get(), [this] { setSelectedGrip(nullptr); });
 }
 
 bool IntersectionZoneGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)

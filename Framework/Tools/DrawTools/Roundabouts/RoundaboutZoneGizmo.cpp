@@ -2,6 +2,7 @@
 
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoDomChildren.h>
+#include <Framework/Tools/DrawTools/JunctionZoneKeys.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutApronGripGizmo.h>
@@ -291,20 +292,7 @@ bool RoundaboutZoneGizmo::OnMouseButtonUp(const MouseEvent& event)
 
 bool RoundaboutZoneGizmo::KeyTest(int key)
 {
-    const bool consumed = m_selectedGrip && m_selectedGrip->KeyTest(key);
-    if (key == Qt::Key_Escape) {
-        if (!m_selectedGrip)
-            return false;
-        setSelectedGrip(nullptr);
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selectedGrip) {
-        if (consumed)
-            return true;
-        setSelectedGrip(nullptr);
-        return false;
-    }
-    return false;
+    return JunctionZoneKeyTest(key, m_selectedGrip.get(), [this] { setSelectedGrip(nullptr); });
 }
 
 bool RoundaboutZoneGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
