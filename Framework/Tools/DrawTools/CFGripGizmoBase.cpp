@@ -101,6 +101,28 @@ bool CFGripGizmoBase::OnMouseButtonUp(const MouseEvent& event)
     return isDrag(m_pressX, m_pressY, event.x, event.y);
 }
 
+bool CFGripGizmoBase::previewKeyTest(int key, const std::function<void()>& clearPreview)
+{
+    KvonView* view = m_drawTool ? m_drawTool->View() : nullptr;
+    if (key == Qt::Key_Escape) {
+        if (m_pressed)
+            clearPreview();
+        if (view)
+            view->setCursor(Qt::ArrowCursor);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (view)
+            view->setCursor(Qt::ArrowCursor);
+        if (m_pressed) {
+            clearPreview();
+            return true;
+        }
+        return GripGizmo::KeyTest(key);
+    }
+    return false;
+}
+
 bool CFGripGizmoBase::onGizmoUpdate(float mouseX, float mouseY, double time)
 {
     if (IsDone() || !m_shapeValid)

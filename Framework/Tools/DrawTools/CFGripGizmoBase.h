@@ -12,6 +12,7 @@
 
 #include <QCursor>
 
+#include <functional>
 #include <memory>
 
 namespace kvon {
@@ -45,6 +46,7 @@ public:
 
     double elevation() const { return m_elevation; }
     bool pressed() const { return m_pressed; }
+    float pressX() const { return m_pressX; }
     bool isShapeValid() const { return m_shapeValid; }
     int shapeId() const { return m_shapeId; }
     const std::shared_ptr<ModelCore::IRoadModel>& model() const { return m_model; }
@@ -60,6 +62,9 @@ protected:
     DrawToolBase* drawTool() const { return m_drawTool; }
     Vec3d toModel(const Vec3d& local) const;
     Vec3d toLocal(const Vec3d& model) const;
+    // Escape ends a drag's preview; Return and Enter end it too, or apply the
+    // mini toolbar when no drag runs. The cursor goes back to the arrow.
+    bool previewKeyTest(int key, const std::function<void()>& clearPreview);
     // For grips whose glyph needs the grip's own data first.
     void setGlyph(std::shared_ptr<CFGripGlyph> glyph) { m_glyph = std::move(glyph); }
 

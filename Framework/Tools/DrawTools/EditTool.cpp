@@ -25,6 +25,7 @@
 #include <Framework/Tools/DrawTools/ElevationGizmo.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
+#include <Framework/Tools/DrawTools/Roundabouts/RoundaboutEditGizmo.h>
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
@@ -510,9 +511,12 @@ bool EditTool::addJunctionEditGizmo(const ClassFeatureID& junction)
                            : nullptr;
     if (!model)
         return false;
-    if (model->junctionKind() != 0) {
-        editToolNotAvailable("the roundabout edit gizmo");
-        return false;
+    if (model->junctionKind() == 1) {
+        auto roundabout = std::make_unique<RoundaboutEditGizmo>(this, localEditCS(), ObjectInfo(junction));
+        if (!roundabout->valid())
+            return false;
+        AddGizmo(roundabout.release(), true);
+        return true;
     }
     auto gizmo = std::make_unique<IntersectionEditGizmo>(this, localEditCS(), ObjectInfo(junction));
     if (!gizmo->valid())

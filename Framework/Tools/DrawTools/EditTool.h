@@ -99,8 +99,8 @@ public:
     // The zone edit gizmo of a component road in a zone edit mode (2 to 4),
     // when the road is or can be made the active road model.
     bool createDesignGeometryEditGizmo(const ClassFeatureID& road, const ObjectInfo& picked, int editMode);
-    // The edit gizmo of an intersection (roundabouts are not edited yet);
-    // false when the junction's model is missing or cannot be edited.
+    // The edit gizmo of an intersection or a roundabout; false when the
+    // junction's model is missing or cannot be edited.
     bool addJunctionEditGizmo(const ClassFeatureID& junction);
     void PushGizmo(Gizmo* gizmo);
     // The last edit gizmo of the list that is not done; null if none.

@@ -1,6 +1,7 @@
 #include "IntersectionModel.h"
 
 #include "JunctionArmCenterline.h"
+#include "RoundaboutModel.h"
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -287,10 +288,50 @@ std::shared_ptr<IntersectionModel> IntersectionModel::Create(Database* db, int64
                                                              const std::vector<ArmSpec>& arms, double radius,
                                                              QString* error)
 {
-    const auto fail = [error](const QString& why) -> std::shared_ptr<IntersectionModel> {
+    if (!db) {
+        if (error)
+            *error = QStringLiteral("No model database.");
+        return nullptr;
+    }
+    QString why;
+    const ClassID junctions = ixmClass(db, ClassType_Intersection, L"Intersection",
+                                       {{_JunctionData(), fdo::DataType_String}}, &why);
+    DatabaseTable junctionTable(db, junctions);
+    if (junctions == -1 || !junctionTable.getTableDef()) {
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("The junction class cannot be added.") : why;
+        return nullptr;
+    }
+    const std::wstring guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
+    junctionTable.clearPending();
+    junctionTable.setGuid(guid);
+    const int64_t row = junctionTable.insert();
+    if (row < 0) {
+        if (error)
+            *error = QStringLiteral("The intersection cannot be written.");
+        return nullptr;
+    }
+    const ClassFeatureID id(junctions, row);
+    if (!StoreInto(db, id, centre, arms, radius, error)) {
+        junctionTable.removeID(row);
+        return nullptr;
+    }
+    auto model = std::make_shared<IntersectionModel>(db, id, guid, BBox2d(), context);
+    if (!model->load()) {
+        if (error)
+            *error = QStringLiteral("The intersection cannot be read back.");
+        return nullptr;
+    }
+    return model;
+}
+
+bool IntersectionModel::StoreInto(Database* db, const ClassFeatureID& junction, const Vec3d& centre,
+                                  const std::vector<ArmSpec>& arms, double radius, QString* error)
+{
+    const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
-        return nullptr;
+        return false;
     };
     if (!db)
         return fail(QStringLiteral("No model database."));
@@ -323,14 +364,9 @@ std::shared_ptr<IntersectionModel> IntersectionModel::Create(Database* db, int64
         region.radius = region.defaultRadius = radius;
 
     QString why;
-    const ClassID junctions = ixmClass(db, ClassType_Intersection, L"Intersection",
-                                       {{_JunctionData(), fdo::DataType_String}}, &why);
     const ClassID regions = ixmClass(db, ClassType_IntersectionRegion, L"IntersectionRegion", {}, &why);
-    if (junctions == -1 || regions == -1)
+    if (regions == -1)
         return fail(why.isEmpty() ? QStringLiteral("The junction classes cannot be added.") : why);
-    DatabaseTable junctionTable(db, junctions);
-    if (!junctionTable.getTableDef())
-        return fail(QStringLiteral("The junction class cannot be read."));
     DatabaseTable regionTable(db, regions);
     for (Record::Region& region : record.regions) {
         regionTable.clearPending();
@@ -339,18 +375,12 @@ std::shared_ptr<IntersectionModel> IntersectionModel::Create(Database* db, int64
         if (region.row < 0)
             return fail(QStringLiteral("An intersection region cannot be written."));
     }
-    const std::wstring guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
-    junctionTable.clearPending();
-    junctionTable.setGuid(guid);
-    const int64_t row = junctionTable.insert();
-    if (row < 0)
-        return fail(QStringLiteral("The intersection cannot be written."));
-    auto model = std::make_shared<IntersectionModel>(db, ClassFeatureID(junctions, row), guid, BBox2d(), context);
-    *model->m_state = record;
+    IntersectionModel model(db, junction, std::wstring(), BBox2d(), 0);
+    *model.m_state = record;
     BBox2d changed;
-    if (!model->store(changed))
+    if (!model.store(changed))
         return fail(QStringLiteral("The intersection cannot be written."));
-    return model;
+    return true;
 }
 
 void IntersectionModel::RegisterFeatureFactory()
@@ -359,10 +389,11 @@ void IntersectionModel::RegisterFeatureFactory()
         ClassType_Intersection,
         [](const Database* db, int64_t ctx, const ClassFeatureID& id, int, const std::wstring& guid,
            const BBox2d& extent) -> std::shared_ptr<ModelCore::IFeature> {
+            // Intersections and roundabouts share the junction class.
             auto model = std::make_shared<IntersectionModel>(db, id, guid, extent, ctx);
-            if (!model->load())
-                return nullptr;
-            return model;
+            if (model->load())
+                return model;
+            return RoundaboutModel::Load(db, id, guid, extent, ctx);
         });
 }
 
@@ -561,6 +592,38 @@ int IntersectionModel::armCount() const
 int IntersectionModel::junctionKind() const
 {
     return 0;
+}
+
+ModelCore::IJunctionModel::TypeConverter* IntersectionModel::typeConverter()
+{
+    return this;
+}
+
+bool IntersectionModel::convert(bool isIntersection)
+{
+    if (!isIntersection || !m_db)
+        return false;
+    std::vector<RoundaboutModel::ArmSpec> arms;
+    for (const Record::Arm& a : m_state->arms) {
+        RoundaboutModel::ArmSpec spec;
+        spec.direction = a.direction;
+        spec.halfWidth = a.halfWidth;
+        spec.length = a.length;
+        spec.road = a.road;
+        arms.push_back(spec);
+    }
+    Database* db = const_cast<Database*>(m_db);
+    if (!RoundaboutModel::StoreInto(db, id(), m_state->centre, arms))
+        return false;
+    // The regions go with the intersection.
+    const std::vector<ClassID> classes = db->GetClassIDs(ClassType_IntersectionRegion);
+    if (!classes.empty()) {
+        DatabaseTable rows(db, classes.front());
+        for (const Record::Region& region : m_state->regions)
+            if (region.row >= 0)
+                rows.removeID(region.row);
+    }
+    return true;
 }
 
 Vec3d IntersectionModel::junctionPoint() const

@@ -34,7 +34,8 @@ class IntersectionModel final : public ModelCore::IIntersectionModel,
                                 private ModelCore::IIntersectionModel::Rebuilder,
                                 private ModelCore::IIntersectionRegionManip,
                                 private ModelCore::IIntersectionArmManip,
-                                private ModelCore::IIntersectionModel::Settings {
+                                private ModelCore::IIntersectionModel::Settings,
+                                private ModelCore::IJunctionModel::TypeConverter {
 public:
     struct ArmSpec {
         Vec3d direction;         // plan direction away from the centre
@@ -49,6 +50,11 @@ public:
     static std::shared_ptr<IntersectionModel> Create(Database* db, int64_t context, const Vec3d& centre,
                                                      const std::vector<ArmSpec>& arms, double radius,
                                                      QString* error = nullptr);
+    // Writes an intersection record (and new region rows) over an existing
+    // junction row; false, with `error`, as Create.
+    static bool StoreInto(Database* db, const ClassFeatureID& junction, const Vec3d& centre,
+                          const std::vector<ArmSpec>& arms, double radius, QString* error = nullptr);
+    // The factory of the junction class, for intersections and roundabouts.
     static void RegisterFeatureFactory();
     static void UnregisterFeatureFactory();
     static const std::wstring& _JunctionData();
@@ -67,6 +73,7 @@ public:
     // IJunctionModel
     int junctionKind() const override;
     Vec3d junctionPoint() const override;
+    ModelCore::IJunctionModel::TypeConverter* typeConverter() override;
 
     // IIntersectionModel
     bool canEdit() const override;
@@ -154,6 +161,9 @@ private:
     bool setTurnArrows(int region, bool incoming, const std::vector<int>& arrows) override;
     std::wstring designVehicleListKey() const override;
     std::vector<ModelCore::IntersectionDesignVehicle> designVehicles() const override;
+
+    // TypeConverter
+    bool convert(bool isIntersection) override;
 
     bool store(BBox2d& changed);
     bool validRegion(int region) const;

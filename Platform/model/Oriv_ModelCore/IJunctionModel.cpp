@@ -4,4 +4,11 @@ namespace kvon::ModelCore {
 
 IJunctionModel::~IJunctionModel() = default;
 
+IJunctionModel::TypeConverter::~TypeConverter() = default;
+
+IJunctionModel::TypeConverter* IJunctionModel::typeConverter()
+{
+    return nullptr;
+}
+
 } // namespace kvon::ModelCore

@@ -17,6 +17,17 @@ public:
     virtual int junctionKind() const = 0;
     // The junction's point (its centre).
     virtual Vec3d junctionPoint() const = 0;
+
+    // Turns the junction into the other kind in its rows; the cache must
+    // then be asked again for the feature.
+    class TypeConverter {
+    public:
+        virtual ~TypeConverter();
+        // `isIntersection`: the kind the junction is now. False: nothing changed.
+        virtual bool convert(bool isIntersection) = 0;
+    };
+    // Null when the junction cannot be converted.
+    virtual TypeConverter* typeConverter();
 };
 
 } // namespace kvon::ModelCore

@@ -193,24 +193,7 @@ bool IntersectionGripGizmoBase::OnMouseButtonUp(const MouseEvent& event)
 
 bool IntersectionGripGizmoBase::KeyTest(int key)
 {
-    KvonView* view = drawTool() ? drawTool()->View() : nullptr;
-    if (key == Qt::Key_Escape) {
-        if (pressed())
-            ClearPreviewGizmo();
-        if (view)
-            view->setCursor(Qt::ArrowCursor);
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (view)
-            view->setCursor(Qt::ArrowCursor);
-        if (pressed()) {
-            ClearPreviewGizmo();
-            return true;
-        }
-        return GripGizmo::KeyTest(key);
-    }
-    return false;
+    return previewKeyTest(key, [this] { ClearPreviewGizmo(); });
 }
 
 void IntersectionGripGizmoBase::Hide()

@@ -34,20 +34,24 @@ std::shared_ptr<IntersectionGripGizmoBase> IntersectionGripGizmos::findGrip(int 
     return nullptr;
 }
 
+void IntersectionGripGizmos::clearPreview(GripGizmo* item) const
+{
+    if (auto* grip = dynamic_cast<IntersectionGripGizmoBase*>(item))
+        grip->ClearPreviewGizmo();
+}
+
 void IntersectionGripGizmos::setVisible(bool visible)
 {
     if (!m_parent || m_visible == visible)
         return;
     m_visible = visible;
     for (const auto& item : items()) {
-        auto* grip = dynamic_cast<IntersectionGripGizmoBase*>(item.get());
         if (visible) {
             if (m_parent->getChildGizmoShape(item.get()) == -1)
                 m_parent->addChildGizmoShape(item.get());
             continue;
         }
-        if (grip)
-            grip->ClearPreviewGizmo();
+        clearPreview(item.get());
         if (item->IsSelected())
             item->SetSelected(false);
         const int shape = m_parent->getChildGizmoShape(item.get());

@@ -28,6 +28,10 @@ public:
     void setParentGizmo(Gizmo3D* parent) { m_parent = parent; }
     Gizmo3D* parentGizmo() const { return m_parent; }
 
+protected:
+    // Removes a grip's preview before it is hidden.
+    virtual void clearPreview(GripGizmo* grip) const;
+
 private:
     const LocalCS* m_localCS;
     Gizmo3D* m_parent = nullptr;

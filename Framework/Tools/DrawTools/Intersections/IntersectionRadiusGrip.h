@@ -6,6 +6,8 @@
 
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmoBase.h>
 
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+
 #include <QCoreApplication>
 #include <QPointer>
 

@@ -11,6 +11,8 @@
 
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmoBase.h>
 
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+
 #include <QPointer>
 
 namespace kvon {

@@ -6,6 +6,8 @@
 
 #include <Framework/Tools/DrawTools/Intersections/IntersectionWideningGripGizmoBase.h>
 
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+
 #include <QCoreApplication>
 
 namespace kvon {

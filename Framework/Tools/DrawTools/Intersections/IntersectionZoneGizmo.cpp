@@ -2,6 +2,7 @@
 
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoDomChildren.h>
+#include <Framework/Tools/DrawTools/JunctionZoneKeys.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmos.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionHighlightGizmo.h>
@@ -270,20 +271,7 @@ bool IntersectionZoneGizmo::OnMouseButtonUp(const MouseEvent& event)
 
 bool IntersectionZoneGizmo::KeyTest(int key)
 {
-    const bool consumed = m_selectedGrip && m_selectedGrip->KeyTest(key);
-    if (key == Qt::Key_Escape) {
-        if (!m_selectedGrip)
-            return false;
-        setSelectedGrip(nullptr);
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selectedGrip) {
-        if (consumed)
-            return true;
-        setSelectedGrip(nullptr);
-        return false;
-    }
-    return false;
+    return JunctionZoneKeyTest(key, m_selectedGrip.get(), [this] { setSelectedGrip(nullptr); });
 }
 
 bool IntersectionZoneGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
@@ -317,19 +305,7 @@ Dom IntersectionZoneGizmo::GetDom(const GDCallback& callback, const std::string&
     const int64_t id = SelectionID();
     const ObjectInfo self(GizmoClassID, id);
     Dom node = callback(position, name, "kvon::IntersectionZoneGizmo", &self);
-    EditGizmoBase* owner = ownerGizmo();
-    const auto& items = m_grips->items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const int shape = owner ? owner->getChildGizmoShape(items[i].get()) : -1;
-        GDCallback use = callback;
-        if (owner && owner->shapeValid(shape)) {
-            const Vec3f hot = owner->shapeHotSpot(shape);
-            use = [callback, hot](const Vec3f&, const std::string& n, const std::string& t, const ObjectInfo* o) {
-                return callback(hot, n, t, o);
-            };
-        }
-        AppendGizmoDomChild(node, items[i]->GetDom(use, "Grip_" + std::to_string(i), true));
-    }
+    AppendGripDomChildren(node, ownerGizmo(), m_grips->items(), callback);
     return node;
 }
 

@@ -1,0 +1,7 @@
+#include "IRoundaboutArmManip.h"
+
+namespace kvon::ModelCore {
+
+IRoundaboutArmManip::~IRoundaboutArmManip() = default;
+
+} // namespace kvon::ModelCore

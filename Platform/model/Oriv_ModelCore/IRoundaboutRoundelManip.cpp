@@ -1,0 +1,7 @@
+#include "IRoundaboutRoundelManip.h"
+
+namespace kvon::ModelCore {
+
+IRoundaboutRoundelManip::~IRoundaboutRoundelManip() = default;
+
+} // namespace kvon::ModelCore
