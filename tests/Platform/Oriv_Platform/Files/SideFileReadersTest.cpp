@@ -54,6 +54,8 @@ const std::map<QString, std::map<QString, const char*>> kKept = {
     {"Framework/KvonAppModelOpener.cpp",
      {{R"(\bQFile\s+\w+\()", "the write test creates a new file only (O_EXCL), never through a link"}}},
     {"Framework/KvonApplication.cpp", {{R"(\bQFile\s+\w+\()", "identity.ini of the application folder"}}},
+    {"RoadsHighwaysUi/Tools/RoadCenterlineContextMenu.cpp",
+     {{R"(DomWriterJson::ToFilename\()", "a road's superelevation data goes to the file the user names"}}},
     {"Framework/Widgets/ScreenShotDialog.cpp",
      {{R"(\bQSaveFile\b)", "screenshots go to the file the user names; the model's thumbnail uses SideFile::Write"}}},
     {"Studio/Preferences/GeneralAppPrefsPage.cpp",
