@@ -78,6 +78,8 @@ void IntersectionStackModule::setupStack()
                                       [this](const RowConfig& config) { editToolTip(config); });
     layouts.registerStylePickerCallbackFactory(m_helper);
     layouts.registerCustomRowConfigFactory(&createCustomRowConfig);
+    // The schema's rows use the platform's number validators as well.
+    layouts.enableDefaultValidators();
     layouts.registerValidatorFactory("TurnArrowValidator", &createTurnArrowValidator, true);
     layouts.registerTranslationProviderFactory(
         std::make_shared<IntersectionPanelsTranslationProviderFactory>(sessionModel->Db()));
