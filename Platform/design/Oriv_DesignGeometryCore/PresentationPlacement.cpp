@@ -28,29 +28,16 @@ std::vector<Vec2d> outline(const IDesignGeometryDef& geometry)
     return points;
 }
 
-double signedArea(const std::vector<Vec2d>& ring)
-{
-    double area = 0.0;
-    Vec2d centroid;
-    if (!areaAndCentroid(ring, area, centroid))
-        return 0.0;
-    double twice = 0.0;
-    const Vec2d o = ring.front();
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const Vec2d& a = ring[i];
-        const Vec2d& b = ring[(i + 1) % ring.size()];
-        twice += (a.x - o.x) * (b.y - o.y) - (b.x - o.x) * (a.y - o.y);
-    }
-    return twice / 2.0;
-}
+namespace {
 
-bool areaAndCentroid(const std::vector<Vec2d>& ring, double& area, Vec2d& centroid)
+// Twice the signed area of the closed ring and its first moments, about
+// the first point, so that model coordinates far from the origin keep
+// their precision; false for fewer than three points or no area.
+bool ppShoelace(const std::vector<Vec2d>& ring, double& twice, double& cx, double& cy)
 {
+    twice = cx = cy = 0.0;
     if (ring.size() < 3)
         return false;
-    double twice = 0.0, cx = 0.0, cy = 0.0;
-    // About the first point, so that model coordinates far from the origin
-    // keep their precision.
     const Vec2d o = ring.front();
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const Vec2d a(ring[i].x - o.x, ring[i].y - o.y);
@@ -61,8 +48,23 @@ bool areaAndCentroid(const std::vector<Vec2d>& ring, double& area, Vec2d& centro
         cx += (a.x + b.x) * cross;
         cy += (a.y + b.y) * cross;
     }
-    if (std::abs(twice) < 1e-12)
+    return std::abs(twice) >= 1e-12;
+}
+
+} // namespace
+
+double signedArea(const std::vector<Vec2d>& ring)
+{
+    double twice, cx, cy;
+    return ppShoelace(ring, twice, cx, cy) ? twice / 2.0 : 0.0;
+}
+
+bool areaAndCentroid(const std::vector<Vec2d>& ring, double& area, Vec2d& centroid)
+{
+    double twice, cx, cy;
+    if (!ppShoelace(ring, twice, cx, cy))
         return false;
+    const Vec2d o = ring.front();
     area = std::abs(twice) / 2.0;
     centroid = Vec2d(o.x + cx / (3.0 * twice), o.y + cy / (3.0 * twice));
     return true;

@@ -24,16 +24,6 @@
 
 namespace kvon {
 
-namespace {
-
-AppLayer::DesignGeometryState* dgepState()
-{
-    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
-    return context ? &context->getDesignGeometryState() : nullptr;
-}
-
-} // namespace
-
 std::unique_ptr<IDesignGeometryConfigurator> DesignGeometryEditGizmo::createConfigurator() const
 {
     auto configurator = std::make_unique<DesignGeometryConfigurator>();
@@ -122,7 +112,8 @@ void DesignGeometryEditGizmo::onElementSelected()
 {
     const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
     const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
-    AppLayer::DesignGeometryState* state = dgepState();
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    AppLayer::DesignGeometryState* state = context ? &context->getDesignGeometryState() : nullptr;
     if (!m_tool || !manager || !state)
         return;
     DesignGeom::DesignGeomElementID id;
