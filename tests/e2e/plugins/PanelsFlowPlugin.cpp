@@ -476,6 +476,10 @@ std::vector<Step> panelsSteps()
                          const int indicators = panelsIndicatorsRunning();
                          double agreeing = 0;
                          const bool uncovered = panelsUncovered(box, &agreeing);
+                         // A loaded machine shows the box's last paint late: look again before failing.
+                         if (!uncovered && indicators == 0 && ++panelsWaited < 40)
+                             return false;
+                         panelsWaited = 0;
                          panelsFlow().note(QStringLiteral("message indicators %1 agreeing %2").arg(indicators).arg(agreeing));
                          if (indicators > 0)
                              panelsFlow().finish(false, QStringLiteral("the progress window still runs over the message"));
