@@ -17,6 +17,12 @@ public:
     bool isElementBasedLayout() const override { return false; }
     // Refused with a warning: the tool stays PI-based.
     void setUseElementBasedLayout(bool elementBased) override;
+    // The road is committed with the one the road-creation panel picks.
+    void SetDrawStyle(const wchar_t* style) override;
+
+protected:
+    // ... and with the settings' style from the start.
+    void setup() override;
 };
 
 } // namespace kvon

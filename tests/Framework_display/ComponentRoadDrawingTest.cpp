@@ -83,6 +83,10 @@ TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
     // Straight down over the gap between the two roads.
     const kvon::Vec3d middle(TileMeshModel::X0 + 110.0, TileMeshModel::Y0 + 150.0, 0.0);
     view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 60), middle, kvon::Vec3d(0, 1, 0)));
+    // The view's own tiles for the new camera arrive in their own time: the
+    // frame is taken once they are in, the same on a loaded machine.
+    nextFrame();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0; }));
     const QImage frame = nextFrame();
     ASSERT_FALSE(frame.isNull());
 
@@ -111,7 +115,10 @@ TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
             ++x;
         runs.push_back((x - start) / pixelsPerMetre);
     }
-    ASSERT_EQ(runs.size(), 2u) << "the component road and the lane";
+    std::string widths;
+    for (double run : runs)
+        widths += " " + std::to_string(run);
+    ASSERT_EQ(runs.size(), 2u) << "the component road and the lane; runs (m):" << widths;
     const double pixel = 1.0 / pixelsPerMetre;
     EXPECT_NEAR(runs[0], 11.8, 2 * pixel) << "two lanes, curbs and gutters and sidewalks";
     EXPECT_NEAR(runs[1], 3.5, 2 * pixel) << "one lane";

@@ -16,11 +16,25 @@ RoadAlignmentFeaturizer::RoadAlignmentFeaturizer(Database* db) : DesignGeometryF
 
 RoadAlignmentFeaturizer::~RoadAlignmentFeaturizer() = default;
 
+namespace {
+
+void roadFeaturizerSetStyle(CityObject& row, const std::wstring& style)
+{
+    const auto* def = row.getTableDef();
+    if (def && !style.empty() && def->IndexOf(CityFeature::_ManualStyle()) > 0)
+        row.set(CityFeature::_ManualStyle(), fdo::Value(style));
+}
+
+} // namespace
+
+void RoadAlignmentFeaturizer::prepareNewAsset(CityObject& asset) const
+{
+    roadFeaturizerSetStyle(asset, m_overrideStyle);
+}
+
 void RoadAlignmentFeaturizer::prepareNewDefinition(CityObject& definition) const
 {
-    const auto* def = definition.getTableDef();
-    if (def && !m_overrideStyle.empty() && def->IndexOf(CityFeature::_ManualStyle()) > 0)
-        definition.set(CityFeature::_ManualStyle(), fdo::Value(m_overrideStyle));
+    roadFeaturizerSetStyle(definition, m_overrideStyle);
     if (!m_references.isArray() || m_references.size() == 0 || !designGeometry())
         return;
     const auto manager = designGeometry()->getConstraintManager();

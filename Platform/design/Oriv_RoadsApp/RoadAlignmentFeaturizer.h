@@ -1,11 +1,12 @@
 #pragma once
 
-// The featurizer of a new road drawn by the road draw tools. A component
-// road's tool gives it the road's style (an instanced assembly) and the
-// assembly's references: the new definition row keeps the style where the
-// table has a style column, and its stored geometry starts with one zone of
-// that assembly over the whole road, so the road is a component road from
-// its first commit.
+// The featurizer of a new road drawn by the road draw tools. A tool gives it
+// the road's style (a component road's: an instanced assembly, with the
+// assembly's references): the new road row keeps the style (so the road is
+// drawn in it), and so does the definition row where its table has a style
+// column; a component road's stored geometry starts with one zone of that
+// assembly over the whole road, so it is a component road from its first
+// commit.
 
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
@@ -37,6 +38,7 @@ public:
     bool getDefaultDesignSpeed(double& speed) const;
 
 protected:
+    void prepareNewAsset(CityObject& asset) const override;
     void prepareNewDefinition(CityObject& definition) const override;
 
 private:

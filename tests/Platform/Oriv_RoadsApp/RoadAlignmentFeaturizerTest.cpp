@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(db) << error.toStdString();
         road = db->AddClass(L"Road", kvon::ClassType_Road,
                             {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
-                             {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+                             {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                            {kvon::CityFeature::_ManualStyle(), fdo::DataType_String}},
                             &error);
         ASSERT_GE(road, 0) << error.toStdString();
     }
@@ -51,6 +52,14 @@ protected:
         if (row)
             *row = reader.definitionRow();
         return reader.designGeometry();
+    }
+    std::wstring roadStyle(const kvon::ClassFeatureID& id)
+    {
+        kvon::CityObject row(db.get(), road);
+        EXPECT_TRUE(row.queryID(id.featureID));
+        const fdo::Value style = row.get(kvon::CityFeature::_ManualStyle());
+        row.endQuery();
+        return style.IsNull() ? std::wstring() : style.AsString();
     }
 
     QTemporaryDir dir;
@@ -80,6 +89,13 @@ TEST_F(RoadAlignmentFeaturizerTest, AComponentRoadIsStoredWithOneZoneOfItsAssemb
     stored(plain, &row);
     kvon::ComponentModel::ComponentRoadModel none;
     EXPECT_FALSE(kvon::ComponentModel::ComponentRoadStore::load(db.get(), row, Dom(), none));
+
+    // The road row is drawn in its tool's style; without one it keeps none.
+    EXPECT_EQ(roadStyle(component), L"{instanced}");
+    EXPECT_EQ(roadStyle(plain), L"");
+    auto styled = std::make_unique<kvon::RoadAlignmentFeaturizer>(db.get());
+    styled->setOverrideStyle(L"Default/Street");
+    EXPECT_EQ(roadStyle(draw(std::move(styled))), L"Default/Street");
 }
 
 TEST_F(RoadAlignmentFeaturizerTest, ARampsStationElevationsBecomeItsProfileAboveTheReferencePoint)
