@@ -101,9 +101,18 @@ void StackAutoHide::makeVisible(bool visible)
         m_requestedVisible = shown;
         return;
     }
-    if (target == &column)
+    if (target == &column) {
+        const QRect left = column.geometry();
         column.QWidget::setVisible(visible);
-    else if (d.docking.window())
+        // The column stops painting before it hides, so Qt does not repaint
+        // what it leaves: over the 3-D view that area kept the last panels.
+        // The window repaints it: an update of a 3-D parent redraws its
+        // picture only, not the widgets' layer over it.
+        if (!visible && column.parentWidget()) {
+            QWidget* window = column.window();
+            window->update(QRect(column.parentWidget()->mapTo(window, left.topLeft()), left.size()));
+        }
+    } else if (d.docking.window())
         d.docking.window()->setVisible(visible);
 }
 
