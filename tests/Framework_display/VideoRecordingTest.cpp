@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QResizeEvent>
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -102,16 +102,16 @@ void StackAutoHide::makeVisible(bool visible)
         return;
     }
     if (target == &column) {
-        const QRect left = column.geometry();
+        // The column stops painting before it hides (its visibility change
+        // suspends it), and Qt leaves unrepainted what a widget that does
+        // not paint uncovers: over the 3-D view that area kept the last
+        // panels. It paints while it hides, then rests.
+        const bool resting = !visible && !column.updatesEnabled();
+        if (resting)
+            column.setUpdatesEnabled(true);
         column.QWidget::setVisible(visible);
-        // The column stops painting before it hides, so Qt does not repaint
-        // what it leaves: over the 3-D view that area kept the last panels.
-        // The window repaints it: an update of a 3-D parent redraws its
-        // picture only, not the widgets' layer over it.
-        if (!visible && column.parentWidget()) {
-            QWidget* window = column.window();
-            window->update(QRect(column.parentWidget()->mapTo(window, left.topLeft()), left.size()));
-        }
+        if (resting)
+            column.setUpdatesEnabled(false);
     } else if (d.docking.window())
         d.docking.window()->setVisible(visible);
 }
