@@ -75,7 +75,8 @@ protected:
     }
 
     // Four arms round a roundel of radii 15 (inscribed circle), 10 (apron)
-    // and 8 (island), named "Ring Road".
+    // and 8 (island) whose centre sits 1.5 east and 2.25 south of the
+    // junction point, named "Ring Road".
     void writeRoundabout()
     {
         std::unique_ptr<kvon::Database> db = modelDir.open();
@@ -91,6 +92,7 @@ protected:
         ASSERT_TRUE(model) << error.toStdString();
         junction = model->id();
         ASSERT_TRUE(model->setAttribute("Name", L"Ring Road"));
+        ASSERT_TRUE(model->roundelManip()->setCentre(Vec3d(500050 + 1.5, 5500050 - 2.25, 0)));
         ASSERT_TRUE(model->updater()->apply());
     }
     QJsonObject record() const
@@ -165,7 +167,7 @@ TEST_F(RoundaboutPropertyStackTest, ShowsEachLevelOfARoundaboutAndStoresEachEdit
     EXPECT_EQ(shown(QStringLiteral("Inscribed Circle Diameter")), QStringLiteral("30.00 m"));
     EXPECT_EQ(shown(QStringLiteral("Apron Width")), QStringLiteral("2.00 m"));
     EXPECT_EQ(shown(QStringLiteral("Center Island Diameter")), QStringLiteral("16.00 m"));
-    EXPECT_EQ(shown(QStringLiteral("Intersection Offset")), QStringLiteral("0.00 m, 0.00 m"));
+    EXPECT_EQ(shown(QStringLiteral("Intersection Offset")), QStringLiteral("1.5m, -2.25m"));
     EXPECT_EQ(shown(QStringLiteral("ID")), QString::number(junction.featureID));
     EXPECT_TRUE(shown(QStringLiteral("Data Source")).isEmpty()) << "the junction rows keep no data source";
     EXPECT_TRUE(shown(QStringLiteral("Design Vehicle")).isEmpty()) << "an intersection's row";
@@ -230,7 +232,9 @@ TEST_F(RoundaboutPropertyStackTest, ShowsEachLevelOfARoundaboutAndStoresEachEdit
     publish(QStringLiteral("/intersection/roundabout/arm"), {{QStringLiteral("arm_index"), 2}});
     ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Length")).isEmpty(); }));
     EXPECT_EQ(shown(QStringLiteral("Entry Lanes at Yield Line")), QStringLiteral("1"));
-    EXPECT_EQ(shown(QStringLiteral("Deflection")), QStringLiteral("0.00 m")) << "a straight arm aims at the centre";
+    // Arms are kept in order of direction from south: arm 2 runs north
+    // from the junction point, 1.5 beside the roundel's centre.
+    EXPECT_EQ(shown(QStringLiteral("Deflection")), QStringLiteral("1.50 m"));
     EXPECT_TRUE(shown(QStringLiteral("Vertical Transition Radius")).isEmpty());
     EXPECT_TRUE(shown(QStringLiteral("Total Width of Lanes")).isEmpty());
     ASSERT_NE(row(QStringLiteral("Length")), nullptr);
@@ -260,9 +264,10 @@ TEST_F(RoundaboutPropertyStackTest, ShowsEachLevelOfARoundaboutAndStoresEachEdit
     ASSERT_NE(types, nullptr);
     ASSERT_EQ(types->model()->rowCount(), 2);
     EXPECT_EQ(types->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Intersection"));
-    QTest::mouseClick(types->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      types->visualRect(types->model()->index(0, 0)).center());
+    // As a click on the tile: the list's current item.
+    types->setCurrentIndex(types->model()->index(0, 0));
     QCoreApplication::processEvents();
+    EXPECT_FALSE(types->isVisible()) << "the flyout closes";
     ASSERT_TRUE(oriv::test::waitFor([this] { return record().value(QStringLiteral("kind")).toInt() == 0; }))
         << QJsonDocument(record()).toJson().toStdString();
     EXPECT_TRUE(oriv::test::waitFor(
