@@ -45,6 +45,21 @@ bool RoundaboutPartViewModel::storeEdit(ModelCore::IJunctionModel& model, const 
     return true;
 }
 
+void RoundaboutPartViewModel::showRoundelSizes(ModelCore::IRoundaboutModel& model)
+{
+    ModelCore::IRoundaboutModel::Roundel* roundel = model.roundel();
+    if (!roundel)
+        return;
+    const Vec3d offset = roundel->centreOffset();
+    Dom xy = Dom::Array();
+    xy.append(Dom(offset.x));
+    xy.append(Dom(offset.y));
+    show(Keys::IxOffset, xy);
+    show(Keys::IcdDiameter, Dom(2.0 * roundel->icdRadius()));
+    show(Keys::ApronWidth, Dom(roundel->apronRadius() - roundel->islandRadius()));
+    show(Keys::IslandDiameter, Dom(2.0 * roundel->islandRadius()));
+}
+
 bool RoundaboutPartViewModel::numberOf(const Dom& value, double& number)
 {
     if (value.isNumber()) {

@@ -36,6 +36,9 @@ protected:
     // Changes the working state; false refuses the value.
     virtual bool changeRoundabout(ModelCore::IRoundaboutModel& model, const std::string& name, const Dom& value) = 0;
 
+    // The roundel's offset from the junction point, its diameters and its
+    // apron's width, under the keys both the whole and the roundel use.
+    void showRoundelSizes(ModelCore::IRoundaboutModel& model);
     // A number typed or bound as text or number; false for anything else.
     static bool numberOf(const Dom& value, double& number);
 };

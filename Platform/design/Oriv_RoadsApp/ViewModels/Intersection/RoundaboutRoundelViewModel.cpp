@@ -23,17 +23,10 @@ RoundaboutRoundelViewModel::~RoundaboutRoundelViewModel() = default;
 
 void RoundaboutRoundelViewModel::readRoundabout(ModelCore::IRoundaboutModel& model)
 {
+    showRoundelSizes(model);
     ModelCore::IRoundaboutModel::Roundel* roundel = model.roundel();
     if (!roundel)
         return;
-    const Vec3d offset = roundel->centreOffset();
-    Dom xy = Dom::Array();
-    xy.append(Dom(offset.x));
-    xy.append(Dom(offset.y));
-    show(kstr_ixOffset, xy);
-    show(kstr_icdDiameter, Dom(2.0 * roundel->icdRadius()));
-    show(kstr_apronWidth, Dom(roundel->apronRadius() - roundel->islandRadius()));
-    show(kstr_islandDiameter, Dom(2.0 * roundel->islandRadius()));
     show(kstr_centralElevation, Dom(roundel->centre().z));
     show(kstr_laneWidth, Dom(roundel->icdRadius() - roundel->apronRadius()));
     show(kstr_planeSlope, Dom(roundel->planeSlope() * 100.0));

@@ -64,17 +64,7 @@ void RoundaboutViewModel::readRoundabout(ModelCore::IRoundaboutModel& model)
         show(key, Dom(QString::fromStdWString(model.attribute(key)).toStdString()));
     show(kstr_standardSource, Dom(std::string()));
     show(kstr_standard, Dom(QString::fromStdWString(model.attribute(kstr_standard)).toStdString()));
-    ModelCore::IRoundaboutModel::Roundel* roundel = model.roundel();
-    if (roundel) {
-        const Vec3d offset = roundel->centreOffset();
-        Dom xy = Dom::Array();
-        xy.append(Dom(offset.x));
-        xy.append(Dom(offset.y));
-        show(kstr_ixOffset, xy);
-        show(kstr_icdDiameter, Dom(2.0 * roundel->icdRadius()));
-        show(kstr_apronWidth, Dom(roundel->apronRadius() - roundel->islandRadius()));
-        show(kstr_islandDiameter, Dom(2.0 * roundel->islandRadius()));
-    }
+    showRoundelSizes(model);
     ModelCore::IRoundaboutModel::Arms* arms = model.arms();
     show(kstr_armCount, Dom(int64_t(arms ? arms->count() : 0)));
 }
