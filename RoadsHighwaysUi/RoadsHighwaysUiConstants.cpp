@@ -1,7 +1,7 @@
 #include "RoadsHighwaysUiConstants.h"
 
 #include <Oriv_Platform/Files/StringUtils.h>
-#include <Oriv_RoadsApp/RoundaboutViewModel.h>
+#include <Oriv_RoadsApp/ViewModels/Intersection/RoundaboutViewModel.h>
 
 #include <QCoreApplication>
 

@@ -1,5 +1,7 @@
 #include "IntersectionStackModule.h"
 
+#include "JunctionToolTipLink.h"
+
 #include "Intersection/IntersectionPanelsTranslationProviderFactory.h"
 #include "Intersection/IntersectionSelectionSetHelper.h"
 #include "Intersection/TurnArrowsRow.h"
@@ -9,14 +11,11 @@
 #include <Framework/SharedPanels/DataSourceTranslator.h>
 #include <Framework/SharedPanels/SimplePanelLayoutHelper.h>
 #include <Framework/SharedPanels/SimpleStackClient.h>
-#include <Framework/Widgets/ToolTipEditor.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
-
-#include <QStringList>
 
 namespace kvon::Stack::Intersection {
 
@@ -108,18 +107,7 @@ void IntersectionStackModule::teardownStack()
 
 void IntersectionStackModule::editToolTip(const RowConfig& config)
 {
-    const ClassFeatureID id = m_helper ? m_helper->currentJunctionId() : ClassFeatureID(-1, -1);
-    QStringList names;
-    QStringList displayNames;
-    KvonModel* sessionModel = model();
-    if (id.classID != -1 && id.featureID != -1 && sessionModel && sessionModel->Db()) {
-        const QString className = QString::fromStdWString(sessionModel->Db()->GetDBClassName(id.classID));
-        sessionModel->ColumnIntersection(QStringList{className}, names, displayNames);
-    }
-    ToolTipEditor editor(names, displayNames, nullptr, false, Unit(49));
-    editor.setText(QString::fromStdString(config.value()->getValue().asString()));
-    if (editor.exec() == 1)
-        config.value()->setValue(Dom(editor.getText().toStdString()));
+    JunctionToolTipLink::Edit(model(), m_helper ? m_helper->currentJunctionId() : ClassFeatureID(-1, -1), config);
 }
 
 } // namespace kvon::Stack::Intersection

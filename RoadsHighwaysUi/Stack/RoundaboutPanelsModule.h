@@ -1,12 +1,16 @@
 #pragma once
 
-// The property stack of roundabouts, one module per model session.
-// Only the module's life in the model session is here; the stack's
-// helpers and panels join it later.
+// The property stack of roundabouts, one module per model session: while
+// the stack feature is enabled, the roundabout selection-set helper of the
+// session's document, with its stack client of priority 1500.
 
 #include <Framework/KvonModelSessionModule.h>
 
+#include <memory>
+
 namespace kvon {
+
+class RoundaboutSelectionSetHelper;
 
 class RoundaboutPanelsModule : public KvonModelSessionModule {
 public:
@@ -17,6 +21,11 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+
+    const std::shared_ptr<RoundaboutSelectionSetHelper>& selectionSetHelper() const { return m_selectionSetHelper; }
+
+private:
+    std::shared_ptr<RoundaboutSelectionSetHelper> m_selectionSetHelper;
 };
 
 } // namespace kvon

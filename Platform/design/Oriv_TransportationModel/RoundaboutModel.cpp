@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace kvon {
 
@@ -152,6 +153,7 @@ struct RoundaboutModel::Record {
     double minBlend = 20.0;
     double maxBlend = 60.0;
     std::vector<Arm> arms;
+    std::map<std::string, std::wstring> attributes;
 
     bool operator==(const Record& o) const
     {
@@ -162,7 +164,7 @@ struct RoundaboutModel::Record {
                 return false;
         return reference.x == o.reference.x && reference.y == o.reference.y && offset.x == o.offset.x
                && offset.y == o.offset.y && centreZ == o.centreZ && icd == o.icd && apron == o.apron
-               && island == o.island && slope == o.slope && bearing == o.bearing;
+               && island == o.island && slope == o.slope && bearing == o.bearing && attributes == o.attributes;
     }
 
     Vec3d centre() const { return Vec3d(reference.x + offset.x, reference.y + offset.y, centreZ); }
@@ -474,6 +476,9 @@ bool RoundaboutModel::load()
     }
     if (r.arms.empty())
         return false;
+    const QJsonObject attributes = root.value(QStringLiteral("attributes")).toObject();
+    for (auto it = attributes.begin(); it != attributes.end(); ++it)
+        r.attributes[it.key().toStdString()] = it.value().toString().toStdWString();
     *m_state = r;
     *m_stored = r;
     return true;
@@ -507,6 +512,11 @@ bool RoundaboutModel::store()
         arms.append(o);
     }
     root.insert(QStringLiteral("arms"), arms);
+    QJsonObject attributes;
+    for (const auto& [key, value] : r.attributes)
+        attributes.insert(QString::fromStdString(key), QString::fromStdWString(value));
+    if (!attributes.isEmpty())
+        root.insert(QStringLiteral("attributes"), attributes);
     // The outline of the whole roundabout: every arm's edge around the roundel.
     std::vector<Vec3d> points;
     for (int i = 0; i < int(r.arms.size()); ++i) {
@@ -552,6 +562,23 @@ bool RoundaboutModel::convert(bool isIntersection)
     for (const Record::Arm& a : m_state->arms)
         arms.push_back({a.direction, a.halfWidth, a.length, a.road});
     return IntersectionModel::StoreInto(const_cast<Database*>(m_db), id(), m_state->reference, arms, 10.0);
+}
+
+std::wstring RoundaboutModel::attribute(const std::string& key) const
+{
+    const auto found = m_state->attributes.find(key);
+    return found == m_state->attributes.end() ? std::wstring() : found->second;
+}
+
+bool RoundaboutModel::setAttribute(const std::string& key, const std::wstring& value)
+{
+    if (key.empty())
+        return false;
+    if (value.empty())
+        m_state->attributes.erase(key);
+    else
+        m_state->attributes[key] = value;
+    return true;
 }
 
 Vec3d RoundaboutModel::referencePoint() const

@@ -80,6 +80,8 @@ public:
 
     // IRoundaboutModel
     Vec3d referencePoint() const override;
+    std::wstring attribute(const std::string& key) const override;
+    bool setAttribute(const std::string& key, const std::wstring& value) override;
     void refresh() override;
     ModelCore::IRoundaboutModel::Constraints* constraints() override;
     ModelCore::IRoundaboutModel::PreviewSession* previewSession() override;

@@ -146,6 +146,10 @@ public:
     ~IRoundaboutModel() override;
 
     virtual Vec3d referencePoint() const = 0;
+    // Texts of the junction by key (its name, dates, tag, tooltip...), kept
+    // with its record; empty when unset. Setting changes the working state.
+    virtual std::wstring attribute(const std::string& key) const = 0;
+    virtual bool setAttribute(const std::string& key, const std::wstring& value) = 0;
     virtual void refresh() = 0;
     virtual Constraints* constraints() = 0;
     virtual PreviewSession* previewSession() = 0;

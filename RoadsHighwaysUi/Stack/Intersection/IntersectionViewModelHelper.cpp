@@ -1,18 +1,16 @@
 #include "IntersectionViewModelHelper.h"
 
+#include "../JunctionPropertyCommit.h"
+
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
-#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
-#include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
-#include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_ModelCore/IJunctionModel.h>
-#include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_RoadsApp/ViewModels/Intersection/IntersectionViewModel.h>
@@ -187,79 +185,25 @@ IntersectionViewModelHelper::PropertyPtr IntersectionViewModelHelper::navigation
 
 void IntersectionViewModelHelper::rebuildNavigation()
 {
-    m_navigation.clear();
-    std::string parentKey;
-    std::string siblingKey;
-    std::vector<ViewModelBase::NavigationEntry> parents;
-    std::vector<ViewModelBase::NavigationEntry> siblings;
-    if (const ViewModelBase* viewModel = currentViewModel()) {
-        const bool whole = m_kind == IntersectionKind;
-        const char* const siblingPrefix[] = {"I", "T", "W", "L"};
-        parents = viewModel->getParentsNavigation(parentKey, whole ? "R" : "I", ivmhTr(whole ? "Road" : "Intersection"));
-        siblings = viewModel->getSiblingsNavigation(siblingKey, siblingPrefix[m_kind - 1], ivmhTr(ivmhKindName(m_kind)));
-    }
-    Dom items;
-    items.toArray();
-    for (const auto& entry : parents) {
-        items.append(RowConfig::DropdownNavigationItem(entry.second.first, entry.first, 0));
-        m_navigation[entry.first] = entry.second.second;
-    }
-    for (const auto& entry : siblings) {
-        items.append(RowConfig::DropdownNavigationItem(entry.second.first, entry.first, 1));
-        m_navigation[entry.first] = entry.second.second;
-    }
-    m_navItems->setValue(items);
-    Dom selected;
-    selected.toArray();
-    selected.append(Dom(parentKey));
-    selected.append(Dom(siblingKey));
-    m_navSelectedItem->setValue(selected);
+    const bool whole = m_kind == IntersectionKind;
+    const char* const siblingPrefix[] = {"I", "T", "W", "L"};
+    const ViewModelBase* viewModel = currentViewModel();
+    m_navigation.rebuild(viewModel,
+                         {whole ? "R" : "I", ivmhTr(whole ? "Road" : "Intersection"),
+                          viewModel ? siblingPrefix[m_kind - 1] : "", ivmhTr(ivmhKindName(m_kind))},
+                         *m_navItems, *m_navSelectedItem);
 }
 
 void IntersectionViewModelHelper::onNavigationSelected(const Dom& value)
 {
-    if (!currentViewModel())
-        return;
-    const auto found = m_navigation.find(value.asString());
-    if (found == m_navigation.end() || found->second.classID == -1 || found->second.featureID == -1)
-        return;
-    KvonApplication* app = KvonApplication::Instance();
-    if (found->second == junctionId()) {
-        if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
-            view->ZoomToSelection();
-        return;
-    }
-    const ClassFeatureID picked = found->second;
-    MainThread::InvokeAsync([picked] {
-        KvonApplication* application = KvonApplication::Instance();
-        KvonDocument* doc = application ? application->ActiveDocument() : nullptr;
-        if (!doc)
-            return;
-        doc->GetSelectionSet()->combineFeature(0, picked.classID, picked.featureID);
-        if (KvonView* view = application->ActiveDocumentView())
-            view->ZoomToSelection();
-    });
+    if (currentViewModel())
+        m_navigation.select(value, junctionId());
 }
 
 void IntersectionViewModelHelper::onViewModelPropertyChanged(const BBox2d& changed, const std::string& name)
 {
-    const QString text = QStringLiteral("Change Junction Property: %1").arg(QString::fromStdString(name));
     const ViewModelBase* viewModel = currentViewModel();
-    const auto junction = viewModel ? viewModel->junction() : nullptr;
-    if (junction && m_document) {
-        if (!changed.isEmpty())
-            regenerateRegion(changed);
-        // Recorded from the event loop, after the regeneration: never inside
-        // the view model's change handler.
-        const ClassFeatureID id = junction->id();
-        QPointer<KvonDocument> document = m_document;
-        MainThread::InvokeAsync([document, text, id] {
-            if (!document)
-                return;
-            document->UndoCheckpoint(text, UndoType_Default);
-            document->SignalFeatureChanged(id.classID, id.featureID);
-        });
-    }
+    JunctionPropertyCommit::Commit(m_document, viewModel ? viewModel->junction() : nullptr, changed, name);
     IRoadsAppServices::ClearIntersectionWarnings();
     recordEditUsage(name, true);
 }
@@ -269,18 +213,6 @@ void IntersectionViewModelHelper::onViewModelChangeRefused(const std::string& na
     recordEditUsage(name, false);
     if (ViewModelBase* viewModel = currentViewModel())
         viewModel->refresh(true);
-}
-
-void IntersectionViewModelHelper::regenerateRegion(const BBox2d& changed)
-{
-    const ViewModelBase* viewModel = currentViewModel();
-    const auto junction = viewModel ? viewModel->junction() : nullptr;
-    KvonModel* model = m_document ? m_document->Model() : nullptr;
-    if (!junction || !model)
-        return;
-    std::map<short, std::vector<BBox2d>> regions;
-    regions[short(junction->id().classID)].push_back(changed);
-    model->Generate(&regions, false, false, false, false);
 }
 
 void IntersectionViewModelHelper::recordEditUsage(const std::string& name, bool success)

@@ -6,6 +6,8 @@
 // the edit tool is the active tool), the stack header and navigation, and
 // every accepted edit made one undo step "Change Junction Property: <name>".
 
+#include "../JunctionNavigation.h"
+
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
@@ -60,7 +62,6 @@ private:
     void onNavigationSelected(const Dom& value);
     void onViewModelPropertyChanged(const BBox2d& changed, const std::string& name);
     void onViewModelChangeRefused(const std::string& name);
-    void regenerateRegion(const BBox2d& changed);
     void recordEditUsage(const std::string& name, bool success);
 
     QPointer<KvonDocument> m_document;
@@ -69,7 +70,7 @@ private:
     PropertyPtr m_assetName;
     PropertyPtr m_navItems;
     PropertyPtr m_navSelectedItem;
-    std::map<std::string, ClassFeatureID> m_navigation;
+    JunctionNavigation m_navigation;
     PropertyPtr m_editable;
     PropertyPtr m_readonly;
     std::unique_ptr<ViewModels::Intersection::ViewModelBase> m_viewModels[4];

@@ -118,6 +118,13 @@ TEST_F(RoundaboutModelTest, ItsRoundelAndArmsAreStoredByTheUpdaterAndReadBackAft
     EXPECT_TRUE(updater->changeState()->hasChanges());
     ASSERT_TRUE(updater->apply());
     EXPECT_FALSE(updater->changeState()->hasChanges());
+    // The junction's texts are changes of their own; an empty text is none.
+    ASSERT_TRUE(model->setAttribute("Name", L"Ring \u00e9"));
+    ASSERT_TRUE(model->setAttribute("Tag", L"gone"));
+    ASSERT_TRUE(model->setAttribute("Tag", L""));
+    EXPECT_FALSE(model->setAttribute("", L"no key"));
+    EXPECT_TRUE(updater->changeState()->hasChanges());
+    ASSERT_TRUE(updater->apply());
 
     close();
     open(false);
@@ -133,6 +140,8 @@ TEST_F(RoundaboutModelTest, ItsRoundelAndArmsAreStoredByTheUpdaterAndReadBackAft
     EXPECT_NEAR(r->centre().z, kCentre.z + 0.5, 1e-9);
     EXPECT_DOUBLE_EQ(loaded->arms()->blendDistance(1), 30.0);
     EXPECT_EQ(loaded->arms()->count(), 3);
+    EXPECT_EQ(loaded->attribute("Name"), L"Ring \u00e9");
+    EXPECT_EQ(loaded->attribute("Tag"), L"");
     // The row's geometry is the outline round all arms.
     kvon::DatabaseTable table(db.get(), id.classID);
     ASSERT_TRUE(table.queryID(id.featureID));

@@ -1,8 +1,9 @@
 #pragma once
 
-// The key texts of the intersection view models: the names of their
-// properties (the panel schema's row names) and the source texts of their
-// enumeration values, which the panels translate.
+// The key texts of the junction view models (intersections and
+// roundabouts): the names of their properties (the panel schema's row
+// names) and the source texts of their enumeration values, which the panels
+// translate.
 
 namespace kvon::ViewModels::Intersection::Keys {
 
@@ -42,5 +43,35 @@ inline constexpr const char* ReverseCurveRadius = "ReverseCurveRadius";
 inline constexpr const char* LaneCount = "Lanes";
 
 inline constexpr const char* TurnArrows = "TurnArrows";
+
+// The junction's own texts and identity.
+inline constexpr const char* Id = "ID";
+inline constexpr const char* DataSource = "DataSource";
+inline constexpr const char* ExternalId = "ExternalID";
+inline constexpr const char* UniqueIdentifier = "UniqueIdentifier";
+inline constexpr const char* Tag = "Tag";
+inline constexpr const char* UserData = "UserData";
+inline constexpr const char* Link = "Link";
+inline constexpr const char* Description = "Description";
+inline constexpr const char* CreationDate = "CreationDate";
+inline constexpr const char* TerminationDate = "TerminationDate";
+
+// Roundabouts: the whole, the roundel and the arms.
+inline constexpr const char* StandardSource = "StandardSource";
+inline constexpr const char* Standard = "Standard";
+inline constexpr const char* IxOffset = "IntersectionOffset";
+inline constexpr const char* IcdDiameter = "InscribedCircleDiameter";
+inline constexpr const char* ApronWidth = "ApronWidth";
+inline constexpr const char* IslandDiameter = "CenterIslandDiameter";
+inline constexpr const char* ArmCount = "Arms";
+inline constexpr const char* CentralElevation = "CenterPointElevation";
+inline constexpr const char* RoundelLaneWidth = "TotalLaneWidth";
+inline constexpr const char* PlaneSlope = "PlaneSlope";
+inline constexpr const char* PlaneBearing = "PlaneBearing";
+inline constexpr const char* Deflection = "Deflection";
+inline constexpr const char* ArmLength = "Length";
+inline constexpr const char* VerticalTransitionRadius = "VerticalTransitionRadius";
+inline constexpr const char* EntryLanesAtYieldLine = "EntryLanesAtYieldLine";
+inline constexpr const char* ExitLanesAtYieldLine = "ExitLanesAtYieldLine";
 
 } // namespace kvon::ViewModels::Intersection::Keys

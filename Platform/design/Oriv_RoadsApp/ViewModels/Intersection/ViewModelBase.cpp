@@ -34,12 +34,25 @@ void ViewModelBase::refresh(bool reload)
 {
     if (reload && m_junction.isValid())
         ModelCore::CacheManager::Instance()->removeFeatureFromCache(m_session, m_junction);
-    const auto model = intersection();
+    const auto model = junction();
     if (!model)
         return;
     m_reading = true;
-    read(*model);
+    readJunction(*model);
     m_reading = false;
+}
+
+void ViewModelBase::readJunction(ModelCore::IJunctionModel& model)
+{
+    if (auto* ix = dynamic_cast<ModelCore::IIntersectionModel*>(&model))
+        read(*ix);
+}
+
+bool ViewModelBase::storeEdit(ModelCore::IJunctionModel& model, const std::string& name, const Dom& value,
+                              BBox2d& changed)
+{
+    auto* ix = dynamic_cast<ModelCore::IIntersectionModel*>(&model);
+    return ix && ix->applyUpdate([&](ModelCore::IIntersectionModel& m) { return apply(m, name, value); }, changed);
 }
 
 void ViewModelBase::addEditable(const std::string& name)
@@ -67,11 +80,9 @@ void ViewModelBase::onEdited(const std::string& name, const Dom& value)
 {
     if (m_reading)
         return;
-    const auto model = intersection();
+    const auto model = junction();
     BBox2d changed;
-    const bool stored = model && model->applyUpdate(
-                                     [&](ModelCore::IIntersectionModel& m) { return apply(m, name, value); }, changed);
-    if (!stored) {
+    if (!model || !storeEdit(*model, name, value, changed)) {
         changeRefused.emit(true, name);
         return;
     }

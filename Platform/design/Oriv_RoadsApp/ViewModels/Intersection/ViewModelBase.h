@@ -1,7 +1,8 @@
 #pragma once
 
-// Base of the view models of one part of an intersection (the whole
-// junction, a turning zone, a widening zone, a lane group): properties read
+// Base of the view models of one part of a junction (of an intersection:
+// the whole junction, a turning zone, a widening zone, a lane group; of a
+// roundabout: the whole, its roundel, an arm): properties read
 // from the junction's model, and edits of them applied to the model as one
 // stored update each. An accepted edit is announced with the changed area
 // and the property's name; a refused one with the name alone, the model and
@@ -33,6 +34,17 @@ class ViewModelBase : public Platform::Properties::PropertyList {
 public:
     static constexpr const char* kstr_assetName = Keys::AssetName;
     static constexpr const char* kstr_reset = Keys::Reset;
+    static constexpr const char* kstr_id = Keys::Id;
+    static constexpr const char* kstr_dataSource = Keys::DataSource;
+    static constexpr const char* kstr_externalId = Keys::ExternalId;
+    static constexpr const char* kstr_uniqueIdentifier = Keys::UniqueIdentifier;
+    static constexpr const char* kstr_tag = Keys::Tag;
+    static constexpr const char* kstr_userData = Keys::UserData;
+    static constexpr const char* kstr_tooltip = Keys::ToolTip;
+    static constexpr const char* kstr_link = Keys::Link;
+    static constexpr const char* kstr_description = Keys::Description;
+    static constexpr const char* kstr_creationDate = Keys::CreationDate;
+    static constexpr const char* kstr_terminationDate = Keys::TerminationDate;
 
     // key, (display name, feature)
     using NavigationEntry = std::pair<std::string, std::pair<std::string, ClassFeatureID>>;
@@ -73,9 +85,15 @@ protected:
                                               const std::string& label, int region, bool incoming, bool bySide,
                                               const PartFilter& include) const;
 
-    virtual void read(ModelCore::IIntersectionModel& model) = 0;
+    // Shows the junction's values; the intersection's by default.
+    virtual void readJunction(ModelCore::IJunctionModel& model);
+    // Stores an edit in the junction's rows, with the area it changed;
+    // false leaves the rows as they were. The intersection's by default.
+    virtual bool storeEdit(ModelCore::IJunctionModel& model, const std::string& name, const Dom& value,
+                           BBox2d& changed);
+    virtual void read(ModelCore::IIntersectionModel&) {}
     // Changes the model's working state; false refuses the value.
-    virtual bool apply(ModelCore::IIntersectionModel& model, const std::string& name, const Dom& value) = 0;
+    virtual bool apply(ModelCore::IIntersectionModel&, const std::string&, const Dom&) { return false; }
 
 private:
     void onEdited(const std::string& name, const Dom& value);
