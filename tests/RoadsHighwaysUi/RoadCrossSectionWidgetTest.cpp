@@ -255,6 +255,49 @@ TEST_F(RoadCrossSectionWidgetTest, LanesAndShouldersAreLabelledWithTheirGradeBut
     EXPECT_TRUE(widget->gradeLabels().front().endsWith(QStringLiteral("%")));
 }
 
+TEST_F(RoadCrossSectionWidgetTest, CutAndFillAreasAreShadedUnderTheRoadWithTheirTotals)
+{
+    // Two lanes from 0 to 6 at 10 m; the ground meets their bottom (9.7) at
+    // offset 3 and rises 0.1 per metre: 0.45 m² of fill, then 0.45 of cut.
+    // `rise` moves the ground up.
+    auto placed = [](double rise) {
+        auto model = std::make_shared<CrossSectionViewModel>(0.0, 50.0, partsNamed({"Lane", "Lane"}));
+        model->setPlacement(
+            [](double, CrossSectionViewModel::Frame& frame) {
+                frame = {0.0, 0.0, 10.0, 0.0, 1.0};
+                return true;
+            },
+            [rise](double x, double, double& z) {
+                z = 9.7 + 0.1 * (x - 3.0) + rise;
+                return true;
+            });
+        return model;
+    };
+    widget->setViewModel(placed(0.0));
+    widget->setCurrentStation(20.0, true);
+    const kvon::RoadViewModels::RoadCrossSection section = widget->currentSectionData();
+    ASSERT_EQ(section.cutFillAreas.size(), 2u);
+    EXPECT_EQ(shapesDrawn(), 4) << "two lanes and two areas";
+    ASSERT_EQ(widget->cutFillLabels().size(), 2);
+    EXPECT_TRUE(widget->cutFillLabels()[0].startsWith(QStringLiteral("0.45"))) << widget->cutFillLabels()[0].toStdString();
+    EXPECT_TRUE(widget->cutFillLabels()[1].startsWith(QStringLiteral("0.45"))) << widget->cutFillLabels()[1].toStdString();
+    EXPECT_FALSE(widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty()) << "the ground line";
+
+    // All under the road: only fill, and the cut total reads zero.
+    widget->setViewModel(placed(-2.0));
+    widget->updateCrossSectionView(true);
+    ASSERT_EQ(widget->cutFillLabels().size(), 2);
+    EXPECT_DOUBLE_EQ(widget->cutFillLabels()[0].section(QLatin1Char(' '), 0, 0).toDouble(), 0.0)
+        << widget->cutFillLabels()[0].toStdString();
+    EXPECT_GT(widget->cutFillLabels()[1].section(QLatin1Char(' '), 0, 0).toDouble(), 0.0);
+
+    // Switched off, neither the areas nor their legend are drawn.
+    widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-showCutFillAreas: false; }"));
+    widget->updateCrossSectionView(false);
+    EXPECT_EQ(shapesDrawn(), 2);
+    EXPECT_TRUE(widget->cutFillLabels().isEmpty());
+}
+
 TEST_F(RoadCrossSectionWidgetTest, SteppingFollowsTheIncrementalStationsAndStopsAtTheEnds)
 {
     // Increments of 10 m along 35 m: 0, 10, 20, 30, 35.
