@@ -13,13 +13,11 @@
 #include <Oriv_DesignGeometryCore/SuperelevationDesign.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
-#include <Oriv_ModelCore/IRoadServices.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelCore/RoadCreationContext.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Platform/Log.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
-#include <Oriv_Tin/SamplePointData.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -30,43 +28,21 @@ namespace kvon {
 
 namespace {
 
-// The ground under the alignment about every 10 m and at its ends, from the
-// running application's terrain, as elevations of the road's profile (above
-// its reference point); empty without that terrain.
-std::vector<std::pair<double, double>> drmGroundAlong(const DesignGeometryDef& geometry)
+// The surveyed ground under the alignment every 10 m and at its element
+// ends, the existing ground that profiles are designed against, as
+// elevations of the road's profile (above its reference point).
+std::vector<std::pair<double, double>> drmGroundAlong(const Database* db, const DesignGeometryDef& geometry)
 {
-    std::vector<std::pair<double, double>> out;
-    const auto services = DynamicServiceManager::getService<ModelCore::IRoadServices>();
-    const auto manager = geometry.getConstraintManager();
-    if (!services || !manager)
-        return out;
-    const DesignGeom::HAlignment& h = manager->horizontal();
-    if (h.vertexCount() < 2 || !(h.length() > 0.0))
-        return out;
-    const Vec3d origin = geometry.getReferencePoint();
-    const int pieces = std::clamp(int(std::ceil(h.length() / 10.0)), 1, 4096);
-    auto line = std::make_shared<SamplePointData>();
-    std::vector<double> stations;
-    for (int i = 0; i <= pieces; ++i) {
-        const double station = i == pieces ? h.endStation() : h.startStation() + h.length() * i / pieces;
-        Vec2d p;
-        if (h.pointAt(station, p)) {
-            line->addPoint(Vec3d(p.x + origin.x, p.y + origin.y, 0.0));
-            stations.push_back(station);
-        }
-    }
-    std::vector<std::shared_ptr<SamplePointData>> profiles;
-    if (line->size() < 2 || !services->computeExistingGroundProfiles({line}, profiles) || profiles.empty()
-        || !profiles.front())
-        return out;
-    const auto& samples = profiles.front()->samples;
-    // One answer per point asked keeps the alignment's own stations (the
-    // answer's are chords along the points).
-    const bool asAsked = samples.size() == stations.size();
-    for (size_t i = 0; i < samples.size(); ++i)
-        if (samples[i].isSet)
-            out.emplace_back(asAsked ? stations[i] : h.startStation() + samples[i].station, samples[i].point.z - origin.z);
-    return out;
+    if (!db)
+        return {};
+    // The generator only reads the model.
+    const TileMeshGenerator terrain(const_cast<Database*>(db));
+    std::vector<std::pair<double, double>> samples =
+        TransportationModelUtilities::getEGProfilePoints(geometry, terrain, 10.0);
+    const double base = geometry.getReferencePoint().z;
+    for (auto& sample : samples)
+        sample.second -= base;
+    return samples;
 }
 
 // Where the contours of `crossed` cross the alignment's line (stations
@@ -108,16 +84,17 @@ void drmCrossingsOf(const std::vector<std::pair<double, Vec3d>>& line, const Geo
     }
 }
 
-void drmSampleGround(const std::shared_ptr<ModelCore::IProfileGeomManip>& manip,
+void drmSampleGround(const Database* db, const std::shared_ptr<ModelCore::IProfileGeomManip>& manip,
                      const std::shared_ptr<DesignGeometryDef>& geometry)
 {
     const auto profile = std::dynamic_pointer_cast<ProfileGeomManip>(manip);
     if (!profile)
         return;
+    // The manipulator lives with the road, within the session of its model.
     const std::weak_ptr<DesignGeometryDef> weak = geometry;
-    profile->setGroundSampler([weak]() {
+    profile->setGroundSampler([db, weak]() {
         const auto locked = weak.lock();
-        return locked ? drmGroundAlong(*locked) : std::vector<std::pair<double, double>>();
+        return locked ? drmGroundAlong(db, *locked) : std::vector<std::pair<double, double>>();
     });
 }
 
@@ -214,7 +191,7 @@ DesignRoadModel::DesignRoadModel(Database* db, std::unique_ptr<NewRoad> creation
       m_geometry(m_new->designGeometry()),
       m_profile(std::make_shared<ProfileGeomManip>(m_geometry->getConstraintManager()))
 {
-    drmSampleGround(m_profile, m_geometry);
+    drmSampleGround(m_db, m_profile, m_geometry);
 }
 
 DesignRoadModel::DesignRoadModel(const Database* db, const ClassFeatureID& definition, ClassType classType,
@@ -225,7 +202,7 @@ DesignRoadModel::DesignRoadModel(const Database* db, const ClassFeatureID& defin
       m_geometry(std::move(geometry)),
       m_profile(std::make_shared<ProfileGeomManip>(m_geometry->getConstraintManager()))
 {
-    drmSampleGround(m_profile, m_geometry);
+    drmSampleGround(m_db, m_profile, m_geometry);
 }
 
 DesignRoadModel::~DesignRoadModel() = default;

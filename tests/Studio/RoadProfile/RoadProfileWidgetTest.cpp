@@ -339,8 +339,9 @@ TEST_F(RoadProfileWidgetTest, DrapeProfileLaysTheRoadOnTheGroundInOneUndoStep)
     EXPECT_STREQ(document->UndoMessage(), "Edit vertical geometry");
     EXPECT_EQ(storedPvis().size(), manip->getPVICount()) << "stored as shown";
 
-    // Each PVI lies on the ground the view draws.
-    const auto ground = kvon::DesignGeometryGround::OfActiveView();
+    // Each PVI lies on the surveyed ground, which profiles are designed against.
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(view->Db());
+    ASSERT_TRUE(terrain);
     const auto horizontal = road->horizontalGeometry();
     ASSERT_TRUE(horizontal);
     Vec3d reference;
@@ -350,8 +351,9 @@ TEST_F(RoadProfileWidgetTest, DrapeProfileLaysTheRoadOnTheGroundInOneUndoStep)
         ASSERT_TRUE(manip->getPVIStationElevation(i, station, elevation));
         Vec3d at;
         double z = 0.0;
-        ASSERT_TRUE(horizontal->getPointAtStation(station, at) && ground(at.x, at.y, z)) << station;
-        EXPECT_NEAR(elevation, z - reference.z, 0.05) << station;
+        ASSERT_TRUE(horizontal->getPointAtStation(station, at)) << station;
+        z = terrain->surveyedGroundElevation(at.x, at.y);
+        EXPECT_NEAR(elevation, z - reference.z, 1e-6) << station;
     }
 
     document->UndoSomething();
