@@ -12,6 +12,7 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
@@ -448,6 +449,38 @@ TEST_F(RoadCrossSectionWidgetTest, ThePanelKeepsTheAspectRatioInItsSettingsGroup
         settings->setValue(key, 1.0);
     }
     EXPECT_DOUBLE_EQ(settings->value(key).toDouble(), 4.0) << "written back when the panel goes";
+}
+
+TEST_F(RoadCrossSectionWidgetTest, ConfigurationTimesAreReportedWhenThePanelGoes)
+{
+    kvon::Analytics::ClearRecorded();
+    auto feature = std::make_shared<kvon::RoadCrossSectionViewFeature>();
+    {
+        kvon::RoadCrossSectionViewPanel panel(feature);
+        panel.crossSectionWidget()->setStyleSheet(QString::fromLatin1(kThreeConfigs));
+        panel.crossSectionWidget()->ensurePolished();
+        panel.onDisplayConfigButtonClicked(1);
+        panel.onDisplayConfigButtonClicked(2);
+        std::vector<int> views;
+        for (int id : kvon::Analytics::RecordedUsage())
+            if (id >= 50 && id <= 52)
+                views.push_back(id);
+        EXPECT_EQ(views, (std::vector<int>{51, 52})) << "assembly, then cut and fill";
+        for (const auto& waypoint : kvon::Analytics::RecordedWaypoints())
+            EXPECT_NE(waypoint.name(), L"Pravo.RoadCrossSectionView.ViewConfigUseTimes") << "not before the panel goes";
+    }
+    std::vector<std::wstring> tags;
+    for (const auto& waypoint : kvon::Analytics::RecordedWaypoints()) {
+        if (waypoint.name() != L"Pravo.RoadCrossSectionView.ViewConfigUseTimes")
+            continue;
+        EXPECT_EQ(waypoint.state(), L"Pravo.RoadCrossSectionView.ViewConfigUseTimes.STATE");
+        const auto* tag = waypoint.attribute(L"Pravo.RoadCrossSectionView.ViewConfigUseTimes.ViewConfig");
+        const auto* seconds = waypoint.attribute(L"Pravo.RoadCrossSectionView.ViewConfigUseTimes.Time.Seconds");
+        ASSERT_TRUE(tag && seconds);
+        tags.push_back(std::get<std::wstring>(*tag));
+    }
+    // One per tag measured, in tag order; the empty tag the plot had before its sheet is none.
+    EXPECT_EQ(tags, (std::vector<std::wstring>{L"assembly", L"cutfill"}));
 }
 
 } // namespace
