@@ -4,23 +4,33 @@
 // assembly its style names, built by the cross-section engine over the
 // model's styles, along the road's length.
 
+#include <Oriv_RoadsApp/CrossSectionViewModel.h>
+
 #include <memory>
 
 namespace kvon {
 
+class Database;
 class StyleManager;
 
 namespace ModelCore {
 class IRoadModel;
 }
 
-namespace RoadViewModels {
-class CrossSectionViewModel;
-}
-
 // Null when the road is no component road or its style names no assembly.
 // The model keeps using `styles`: it goes with the model session.
 std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeCrossSectionViewModel(const ModelCore::IRoadModel& road,
                                                                                 const StyleManager& styles);
+// The same; a component road whose style names no assembly gets the sections
+// of the components it keeps in `db` (as read now: a new model follows an edit).
+std::shared_ptr<RoadViewModels::CrossSectionViewModel>
+makeCrossSectionViewModel(const ModelCore::IRoadModel& road, const StyleManager& styles, const Database* db);
+
+// Places the model's sections on the road (its centreline height and
+// direction at each station) and over `ground`. The model holds the road
+// weakly: a road gone leaves the sections unplaced.
+void placeCrossSectionsOnRoad(RoadViewModels::CrossSectionViewModel& model,
+                              const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                              RoadViewModels::CrossSectionViewModel::GroundSource ground);
 
 } // namespace kvon

@@ -8,6 +8,8 @@
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <UIPlatform/API/LabeledIconButton.h>
 #include <UIPlatform/API/Qt/QtHostWidget.h>
@@ -101,8 +103,10 @@ void RoadCrossSectionViewPanel::createContents()
     auto plot = std::make_unique<RoadCrossSectionWidget>();
     plot->setAspectRatio(aspectRatio);
     plot->setDisplayConfig(m_displayConfig, true);
+    const std::wstring tag = plot->displayConfigTag().toStdWString();
     plotWidget = std::make_shared<uiplatform::qt::QtHostWidget>(std::move(plot), std::wstring(), "plot");
     viewer->addItem(plotWidget);
+    m_usageTimer.setCurrentConfig(tag);
     updateDisplayConfigButtons();
 
     if (!crossSectionWidget())
@@ -163,8 +167,24 @@ void RoadCrossSectionViewPanel::onDisplayConfigButtonClicked(int index)
 {
     m_displayConfig = index < 0 || static_cast<size_t>(index) > m_buttons.size() ? 0 : index;
     updateDisplayConfigButtons();
+    RoadCrossSectionWidget* plot = crossSectionWidget();
+    if (!plot)
+        return;
+    plot->setDisplayConfig(m_displayConfig, false);
+    const QString tag = plot->displayConfigTag();
+    m_usageTimer.setCurrentConfig(tag.toStdWString());
+    if (tag == QLatin1String("superelevation"))
+        Analytics::LogUsage(50);
+    else if (tag == QLatin1String("assembly"))
+        Analytics::LogUsage(51);
+    else if (tag == QLatin1String("cutfill"))
+        Analytics::LogUsage(52);
+}
+
+void RoadCrossSectionViewPanel::startUsageTimer()
+{
     if (RoadCrossSectionWidget* plot = crossSectionWidget())
-        plot->setDisplayConfig(m_displayConfig, false);
+        m_usageTimer.setCurrentConfig(plot->displayConfigTag().toStdWString());
 }
 
 void RoadCrossSectionViewPanel::updateDisplayConfigButtons()
@@ -184,6 +204,10 @@ void RoadCrossSectionViewPanel::setWidgetValue(const std::string& name, const Do
 {
     if (name == "visible" && value.asBool(false) != panelState) {
         panelState = value.asBool(false);
+        if (panelState)
+            startUsageTimer();
+        else
+            m_usageTimer.stop();
         fireVisibility(panelState);
     }
     Panel::setWidgetValue(name, value);
@@ -247,9 +271,10 @@ void RoadCrossSectionViewPanel::onActiveObjectChanged(AppLayer::InteractionConte
         return;
     const std::shared_ptr<ModelCore::IRoadModel> road = context->activeRoadModel().lock();
     if (panelState && road && road->isComponentRoad()) {
-        // Road alignments start at station 0.
-        if (RoadCrossSectionWidget* plot = crossSectionWidget())
-            plot->setCurrentStation(0.0, true);
+        if (RoadCrossSectionWidget* plot = crossSectionWidget()) {
+            const auto alignment = road->horizontalGeometry();
+            plot->setCurrentStation(alignment ? alignment->getStartStation() : 0.0, true);
+        }
         show();
         return;
     }

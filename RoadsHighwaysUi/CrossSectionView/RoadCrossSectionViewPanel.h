@@ -6,6 +6,8 @@
 // to other tools, road grading and horizontal element edits (coming back
 // afterwards when it was open) and reports its visibility. Main thread only.
 
+#include "ViewConfigUsageTimer.h"
+
 #include <Studio/CrossSection/CrossSectionViewPanelBase.h>
 
 #include <signals.h>
@@ -64,7 +66,9 @@ private:
     void updateDisplayConfigButtons();
     bool activeComponentRoad() const;
     void fireVisibility(bool visible);
+    void startUsageTimer();
 
+    ViewConfigUsageTimer m_usageTimer;
     int m_displayConfig = 0;
     std::vector<std::shared_ptr<uiplatform::controls::LabeledIconButton>> m_buttons;
     signals::connections m_connections;

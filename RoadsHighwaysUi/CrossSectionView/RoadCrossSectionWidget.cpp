@@ -3,10 +3,12 @@
 #include "CrossSectionViewModelFactory.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
+#include <Studio/CrossSection/CrossSectionCutFillAreaLabel.h>
 #include <Studio/CrossSection/CrossSectionDimension.h>
 #include <Studio/CrossSection/CrossSectionLabels.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
@@ -21,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <qwt_plot_marker.h>
 #include <qwt_plot_textlabel.h>
 #include <qwt_text.h>
 
@@ -41,6 +44,13 @@ bool sameStation(double a, double b)
 QString trWidget(const char* text)
 {
     return QCoreApplication::translate("kvon::RoadCrossSectionWidget", text);
+}
+
+const Database* activeViewDatabase()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    return view ? view->Db() : nullptr;
 }
 
 QToolButton* makeNavigationButton(QWidget* parent, const char* tooltip, const QString& symbol)
@@ -69,6 +79,8 @@ RoadCrossSectionWidget::RoadCrossSectionWidget(QWidget* parent) : CrossSectionWi
         return;
     m_connections += context->ActiveObjectChanged.connect(
         [this](AppLayer::InteractionContext* changed) { onActiveObjectChanged(changed); });
+    m_connections +=
+        context->FeatureChanged.connect([this](const ClassFeatureID& id) { onFeatureChanged(id); });
     m_connections += context->RoadCrossSectionGizmoSelected.connect(
         [this](double station) { onCrossSectionSelectedInModel(station); });
     m_connections +=
@@ -103,8 +115,28 @@ void RoadCrossSectionWidget::onActiveObjectChanged(AppLayer::InteractionContext*
         return;
     }
     const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
-    setViewModel(styles ? makeCrossSectionViewModel(*road, *styles) : nullptr);
+    std::shared_ptr<RoadViewModels::CrossSectionViewModel> model =
+        styles ? makeCrossSectionViewModel(*road, *styles, activeViewDatabase()) : nullptr;
+    if (model) {
+        model->setRoadModel(road);
+        placeCrossSectionsOnRoad(*model, road, DesignGeometryGround::OfActiveView());
+    }
+    setViewModel(std::move(model));
     m_roadId = road->id();
+    onFeatureChanged(m_roadId);
+}
+
+void RoadCrossSectionWidget::onFeatureChanged(const ClassFeatureID& id)
+{
+    if (!m_viewModel || id != m_roadId)
+        return;
+    m_viewModel->refreshProperties();
+    // A road newly shown starts at its first station, whole in view.
+    std::vector<double> stations;
+    if (isVisible() && m_viewModel->getIncrementalStations(stations) && !stations.empty()) {
+        m_currentStation = stations.front();
+        updateCrossSectionView(true);
+    }
 }
 
 void RoadCrossSectionWidget::initPlot()
@@ -168,6 +200,7 @@ void RoadCrossSectionWidget::updateCrossSectionView(bool zoomToExtents)
         clearCrossSectionView();
         m_topSurfaceRuns.clear();
         m_gradeLabels.clear();
+        m_cutFillLabels.clear();
         plot->setAspectRatio(getAspectRatio(), false);
         setStyle(style());
         if (m_viewModel && m_viewModel->isComponentRoad()) {
@@ -185,9 +218,19 @@ void RoadCrossSectionWidget::updateCrossSectionView(bool zoomToExtents)
                 drawRoundaboutWarning();
             } else {
                 drawTerrainSurface(section);
+                drawWaterSurfaces(section);
+                drawGradingSlope(section.firstSlope);
+                drawGradingSlope(section.secondSlope);
+                drawDatumSurface(section);
                 drawTopSurface(section);
                 drawComponents(section);
+                drawCutFillAreas(section);
                 drawTopSurfaceGradeLabels(section);
+                drawGradingSlopeLabels(section.firstSlope);
+                drawGradingSlopeLabels(section.secondSlope);
+                drawSuperelevationPoints(section);
+                drawSuperelevationPivots(section);
+                drawRightOfWays(section);
                 drawDimensions(section);
             }
             QPointF lowerLeft;
@@ -479,17 +522,205 @@ QBrush RoadCrossSectionWidget::componentBrush(int kind) const
     return QBrush(colour);
 }
 
+namespace {
+
+QPen csPen(const QColor& colour, int width)
+{
+    return QPen(QBrush(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+QVector<QPointF> csPoints(const std::vector<RoadViewModels::SectionPoint>& points)
+{
+    QVector<QPointF> out;
+    out.reserve(int(points.size()));
+    for (const auto& p : points)
+        out.append(QPointF(p.x, p.y));
+    return out;
+}
+
+QColor csOpaque(QColor colour)
+{
+    colour.setAlpha(255);
+    return colour;
+}
+
+} // namespace
+
 void RoadCrossSectionWidget::drawTerrainSurface(const RoadViewModels::RoadCrossSection& section)
 {
-    if (!m_showTerrainSurface || section.terrain.size() < 2)
+    if (!m_showTerrainSurface || section.terrain.empty())
         return;
-    QVector<QPointF> points;
-    for (const auto& p : section.terrain)
-        points.append(QPointF(p.x, p.y));
-    drawSegments(points,
-                 QPen(QBrush(m_terrainSurfaceColor), m_terrainSurfaceThickness, Qt::SolidLine, Qt::SquareCap,
-                      Qt::BevelJoin),
-                 1);
+    drawSegments(csPoints(section.terrain), csPen(m_terrainSurfaceColor, m_terrainSurfaceThickness), 0);
+}
+
+void RoadCrossSectionWidget::drawWaterSurfaces(const RoadViewModels::RoadCrossSection& section)
+{
+    if (!m_showWaterSurface)
+        return;
+    for (const auto& surface : section.waterSurfaces)
+        if (!surface.empty())
+            drawSegments(csPoints(surface), csPen(m_waterSurfaceColor, m_waterSurfaceThickness), 1);
+}
+
+void RoadCrossSectionWidget::drawGradingSlope(const RoadViewModels::GradingSlope& slope)
+{
+    if (!m_showGradingSlopes || slope.points.size() < 2)
+        return;
+    drawSegments(csPoints(slope.points),
+                 csPen(slope.side == 0 ? m_roadCutSlopeColor : m_roadFillSlopeColor, m_roadSlopeThickness), 2);
+}
+
+void RoadCrossSectionWidget::drawDatumSurface(const RoadViewModels::RoadCrossSection& section)
+{
+    if (!m_showDatumSurface || section.datumLinks.empty())
+        return;
+    QVector<QPointF> line{QPointF(section.datumLinks.front().start.x, section.datumLinks.front().start.y)};
+    for (const auto& link : section.datumLinks)
+        line.append(QPointF(link.end.x, link.end.y));
+    drawSegments(line, csPen(m_roadDatumColor, m_roadDatumThickness), 4);
+}
+
+void RoadCrossSectionWidget::drawCutFillAreas(const RoadViewModels::RoadCrossSection& section)
+{
+    if (!m_showCutFillAreas || section.cutFillAreas.empty() || !plot)
+        return;
+    double cut = 0.0;
+    double fill = 0.0;
+    for (const auto& area : section.cutFillAreas) {
+        const QColor colour = area.side == 0 ? m_roadCutAreaShadeColor : m_roadFillAreaShadeColor;
+        drawShape(QPolygonF(csPoints(area.outline)), csPen(csOpaque(colour), m_roadSlopeThickness), QBrush(colour), 0);
+        (area.side == 0 ? cut : fill) += area.area;
+    }
+    QFont font = plot->font();
+    font.setPointSize(m_cutFillAreaLabelSize);
+    const QString unit = QString::fromStdString(uiplatform::service::UIPlatform::GetTrUnitString(
+        uiplatform::service::UIPlatform::GetUnit(UT_Area), true));
+    const auto text = [&font](const QString& value, const QColor& colour) {
+        QwtText t(value);
+        t.setFont(font);
+        t.setColor(colour);
+        return t;
+    };
+    const QString cutValue =
+        PropertyFormatStringUtils::getConvertedAndFormattedValue(cut, UT_Area, false, false) + QLatin1Char(' ') + unit;
+    const QString fillValue =
+        PropertyFormatStringUtils::getConvertedAndFormattedValue(fill, UT_Area, false, false) + QLatin1Char(' ') + unit;
+    CutFillAreaLabelData data;
+    data.cutLabel = text(trWidget("Cut Area:"), csOpaque(m_roadCutAreaShadeColor));
+    data.cutValue = text(cutValue, m_roadCutFillAreaLabelColor);
+    data.cutColor = m_roadCutAreaShadeColor;
+    data.fillLabel = text(trWidget("Fill Area:"), csOpaque(m_roadFillAreaShadeColor));
+    data.fillValue = text(fillValue, m_roadCutFillAreaLabelColor);
+    data.fillColor = m_roadFillAreaShadeColor;
+    data.top = m_cutFillAreaLabelMargin;
+    auto* label = new CrossSectionCutFillAreaLabel(data);
+    label->setZ(99);
+    plot->addQwtPlotItem(label);
+    m_cutFillLabels = QStringList{cutValue, fillValue};
+}
+
+void RoadCrossSectionWidget::drawGradingSlopeLabels(const RoadViewModels::GradingSlope& slope)
+{
+    if (!m_showGradingSlopeLabels || slope.points.size() < 2 || !plot)
+        return;
+    QFont font = plot->font();
+    font.setPointSize(m_gradeLabelSize);
+    const bool percent = uiplatform::service::UIPlatform::GetUnit(UT_Slope) == UOM_Percent;
+    QVector<LabelData> labels;
+    for (size_t i = 1; i < slope.points.size(); ++i) {
+        const auto& a = slope.points[i - 1];
+        const auto& b = slope.points[i];
+        const double run = b.x - a.x;
+        if (run * run <= 1e-6)
+            continue;
+        const double grade = std::fabs((b.y - a.y) / run);
+        LabelData label;
+        // Slopes read as run per unit of rise, except in percent and where nearly flat.
+        label.text = QwtText(!percent && grade >= 0.001
+                                 ? PropertyFormatStringUtils::getFormattedValue(1.0 / grade, UT_Slope, true, true, -1)
+                                 : PropertyFormatStringUtils::getFormattedGrade(grade, true, true));
+        label.text.setColor(slope.side == 0 ? m_cutSlopeLabelColor : m_fillSlopeLabelColor);
+        label.text.setFont(font);
+        label.start = QPointF(a.x, a.y);
+        label.end = QPointF(b.x, b.y);
+        // Below a cut slope, above a fill slope.
+        label.alignment = slope.side == 0 ? int(Qt::AlignTop | Qt::AlignHCenter) : int(Qt::AlignBottom | Qt::AlignHCenter);
+        labels.append(label);
+    }
+    auto* item = new CrossSectionLabels(labels);
+    item->setZ(99);
+    plot->addQwtPlotItem(item);
+}
+
+void RoadCrossSectionWidget::drawSuperelevationPoints(const RoadViewModels::RoadCrossSection& section)
+{
+    if (!m_showSuperelevationPoints || section.superelevationPoints.size() < 2)
+        return;
+    for (const auto& p : section.superelevationPoints) {
+        Vec<2, double> at(p.x, p.y);
+        drawPlotMarker(QPen(Qt::NoPen), QBrush(m_superelevationPointColor), QwtSymbol::Ellipse,
+                       m_superelevationPointSize, m_superelevationPointSize, at);
+    }
+}
+
+void RoadCrossSectionWidget::drawSuperelevationPivots(const RoadViewModels::RoadCrossSection& section)
+{
+    if (!m_showSuperelevationPivots || section.superelevationPoints.size() < 2)
+        return;
+    for (const auto& p : section.superelevationPoints) {
+        if (!p.isPivot)
+            continue;
+        Vec<2, double> at(p.x, p.y);
+        drawPlotMarker(csPen(m_superelevationPivotColor, m_superelevationPivotThickness), QBrush(Qt::NoBrush),
+                       QwtSymbol::Ellipse, m_superelevationPivotSize, m_superelevationPivotSize, at);
+    }
+}
+
+void RoadCrossSectionWidget::drawRightOfWays(const RoadViewModels::RoadCrossSection& section)
+{
+    if (!m_showRightOfWays || section.rightOfWays.empty() || !plot)
+        return;
+    QFont font = plot->font();
+    font.setPointSize(m_rightOfWayLabelSize);
+    // One text line of the cut and fill legend below the lane dimensions.
+    const int offset = dimensionTopMargin() + int(m_cutFillAreaLabelSize * logicalDpiY() * 1.05 / 72.0);
+    for (const auto& row : section.rightOfWays) {
+        if (row.offset * row.offset <= 1e-6)
+            continue;
+        DimensionData data;
+        data.text = QwtText(PropertyFormatStringUtils::getConvertedAndFormattedDistance(std::fabs(row.offset), true, true));
+        data.text.setColor(m_rightOfWayLabelColor);
+        data.text.setFont(font);
+        data.start = QPointF(row.offset, row.anchorElevation);
+        data.end = QPointF(0.0, row.anchorElevation);
+        data.lineColor = dimensionLineColor();
+        data.extLineColor = m_rightOfWayLineColor;
+        data.offset = offset;
+        data.placement = 0;
+        auto* dimension = new CrossSectionDimension(data);
+        dimension->setZ(7);
+        plot->addQwtPlotItem(dimension);
+
+        Vec<2, double> at(row.offset, row.markerElevation);
+        drawPlotMarker(QPen(Qt::NoPen), QBrush(m_rightOfWayElevationColor), QwtSymbol::Ellipse, m_rightOfWayPointSize,
+                       m_rightOfWayPointSize, at);
+
+        auto* marker = new QwtPlotMarker(QString());
+        QwtText label(QCoreApplication::translate("kvon::RoadCrossSectionWidget", "ROW", "ROW means Right Of Way"));
+        label.setColor(m_rightOfWayLabelColor);
+        label.setFont(font);
+        marker->setLabel(label);
+        marker->setLabelAlignment(row.offset >= 0.0 ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+        marker->setLabelOrientation(Qt::Vertical);
+        marker->setValue(row.offset, row.markerElevation);
+        marker->setZ(7);
+        marker->setVisible(true);
+        plot->addQwtPlotItem(marker);
+
+        drawPolyLines(QwtPlotItem::RenderAntialiased, true, csPen(m_rightOfWayElevationColor, m_rightOfWayThickness),
+                      QVector<QPointF>{QPointF(row.offset, row.anchorElevation), QPointF(row.offset, row.markerElevation)},
+                      7);
+    }
 }
 
 void RoadCrossSectionWidget::drawTopSurface(const RoadViewModels::RoadCrossSection& section)

@@ -32,7 +32,9 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_TransportationModel/DesignRoadProfileGeomTransformer.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
@@ -787,7 +789,9 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
             lines.append(QVector<Vec2d>(line.begin(), line.end()));
         m_pNavigator->setCurveData(lines);
     }
-    // No crossings or culverts: the road model lists no features it crosses.
+    // No culverts: the road model keeps none.
+    if (!drawing)
+        setCrossingSymbols();
     setGeomPointMarkers();
     updateDisplayMenuItems();
     if (zoom)
@@ -931,6 +935,41 @@ void RoadProfileWidget::initGeomMarker(double station, QwtText& label)
     marker->setVisible(m_bHrzGeomDisplay);
     marker->attach(m_pPlot);
     m_geomMarkers.append(marker);
+}
+
+void RoadProfileWidget::setCrossingSymbols()
+{
+    if (!m_pPlot)
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    if (!settings || !settings->value(QStringLiteral("DesignRoad/DisplayProfileIntersectionMarkers"), false).toBool()) {
+        // Markers switched off take the crossings off the plot.
+        if (m_pCrossingSymbols)
+            m_pPlot->removeSymbols(m_pCrossingSymbols);
+        return;
+    }
+    if (m_pCrossingSymbols) {
+        m_pPlot->removeSymbols(m_pCrossingSymbols);
+    } else {
+        m_pCrossingSymbols = new RoadProfileCrossingSymbols(205);
+        rpwPrepare(m_pCrossingSymbols, tr("Road Intersections"), true);
+        m_pCrossingSymbols->setAllowSelection(true);
+    }
+    const auto horizontal = getMyHorizInfo();
+    const KvonView* view = app->ActiveDocumentView();
+    const Database* db = view ? view->Db() : nullptr;
+    std::vector<ModelCore::HorizCrossing> found;
+    if (!horizontal || !db || !horizontal->getCrossings(found, 205, 0.0) || found.empty())
+        return;
+    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
+    const Unit unit = cs && cs->GetUnit() != UOM_None ? cs->GetUnit() : UOM_Meter;
+    std::vector<ProfileCrossing> crossings;
+    for (const ModelCore::HorizCrossing& crossing : found)
+        crossings.push_back({crossing.feature, QPointF(crossing.station, UnitConverter::UnitToMeters(unit, crossing.elevation))});
+    m_pCrossingSymbols->setCrossings(std::move(crossings));
+    m_pPlot->addSymbols(m_pCrossingSymbols);
+    m_pPlot->replot();
 }
 
 void RoadProfileWidget::removeGeomMarkers()

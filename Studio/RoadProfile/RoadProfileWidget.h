@@ -100,6 +100,8 @@ public:
     GraphPlotCurve* existingGroundCurve() const { return m_pEGCurve; }
     RoadProfileFGCurve* finishedGroundCurve() const { return m_pFGCurve; }
     RoadProfilePviSymbols* pviSymbols() const { return m_pPviSymbols; }
+    // The road crossings item; null until crossing markers were first on.
+    RoadProfileCrossingSymbols* crossingSymbols() const { return m_pCrossingSymbols; }
     const QVector<QwtPlotMarker*>& geomMarkers() const { return m_geomMarkers; }
     QComboBox* aspectRatioCombo() const { return m_pAspectRatioCombo; }
     QCheckBox* autoUpdateCheck() const { return m_pAutoUpdateCheck; }
@@ -185,6 +187,7 @@ protected:
     void setCurveData(const std::vector<Vec2d>& points, GraphPlotCurve* curve);
     void setCurveData(const std::vector<std::vector<Vec2d>>& lines, GraphPlotCurve* curve);
     void setGeomPointMarkers();
+    void setCrossingSymbols();
     void initGeomMarker(double station, QwtText& label);
     void removeGeomMarkers();
     void plotConvertFromOrivRoadCurveData();

@@ -12,6 +12,7 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
@@ -255,6 +256,49 @@ TEST_F(RoadCrossSectionWidgetTest, LanesAndShouldersAreLabelledWithTheirGradeBut
     EXPECT_TRUE(widget->gradeLabels().front().endsWith(QStringLiteral("%")));
 }
 
+TEST_F(RoadCrossSectionWidgetTest, CutAndFillAreasAreShadedUnderTheRoadWithTheirTotals)
+{
+    // Two lanes from 0 to 6 at 10 m; the ground meets their bottom (9.7) at
+    // offset 3 and rises 0.1 per metre: 0.45 m² of fill, then 0.45 of cut.
+    // `rise` moves the ground up.
+    auto placed = [](double rise) {
+        auto model = std::make_shared<CrossSectionViewModel>(0.0, 50.0, partsNamed({"Lane", "Lane"}));
+        model->setPlacement(
+            [](double, CrossSectionViewModel::Frame& frame) {
+                frame = {0.0, 0.0, 10.0, 0.0, 1.0};
+                return true;
+            },
+            [rise](double x, double, double& z) {
+                z = 9.7 + 0.1 * (x - 3.0) + rise;
+                return true;
+            });
+        return model;
+    };
+    widget->setViewModel(placed(0.0));
+    widget->setCurrentStation(20.0, true);
+    const kvon::RoadViewModels::RoadCrossSection section = widget->currentSectionData();
+    ASSERT_EQ(section.cutFillAreas.size(), 2u);
+    EXPECT_EQ(shapesDrawn(), 4) << "two lanes and two areas";
+    ASSERT_EQ(widget->cutFillLabels().size(), 2);
+    EXPECT_TRUE(widget->cutFillLabels()[0].startsWith(QStringLiteral("0.45"))) << widget->cutFillLabels()[0].toStdString();
+    EXPECT_TRUE(widget->cutFillLabels()[1].startsWith(QStringLiteral("0.45"))) << widget->cutFillLabels()[1].toStdString();
+    EXPECT_FALSE(widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty()) << "the ground line";
+
+    // All under the road: only fill, and the cut total reads zero.
+    widget->setViewModel(placed(-2.0));
+    widget->updateCrossSectionView(true);
+    ASSERT_EQ(widget->cutFillLabels().size(), 2);
+    EXPECT_DOUBLE_EQ(widget->cutFillLabels()[0].section(QLatin1Char(' '), 0, 0).toDouble(), 0.0)
+        << widget->cutFillLabels()[0].toStdString();
+    EXPECT_GT(widget->cutFillLabels()[1].section(QLatin1Char(' '), 0, 0).toDouble(), 0.0);
+
+    // Switched off, neither the areas nor their legend are drawn.
+    widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-showCutFillAreas: false; }"));
+    widget->updateCrossSectionView(false);
+    EXPECT_EQ(shapesDrawn(), 2);
+    EXPECT_TRUE(widget->cutFillLabels().isEmpty());
+}
+
 TEST_F(RoadCrossSectionWidgetTest, SteppingFollowsTheIncrementalStationsAndStopsAtTheEnds)
 {
     // Increments of 10 m along 35 m: 0, 10, 20, 30, 35.
@@ -405,6 +449,38 @@ TEST_F(RoadCrossSectionWidgetTest, ThePanelKeepsTheAspectRatioInItsSettingsGroup
         settings->setValue(key, 1.0);
     }
     EXPECT_DOUBLE_EQ(settings->value(key).toDouble(), 4.0) << "written back when the panel goes";
+}
+
+TEST_F(RoadCrossSectionWidgetTest, ConfigurationTimesAreReportedWhenThePanelGoes)
+{
+    kvon::Analytics::ClearRecorded();
+    auto feature = std::make_shared<kvon::RoadCrossSectionViewFeature>();
+    {
+        kvon::RoadCrossSectionViewPanel panel(feature);
+        panel.crossSectionWidget()->setStyleSheet(QString::fromLatin1(kThreeConfigs));
+        panel.crossSectionWidget()->ensurePolished();
+        panel.onDisplayConfigButtonClicked(1);
+        panel.onDisplayConfigButtonClicked(2);
+        std::vector<int> views;
+        for (int id : kvon::Analytics::RecordedUsage())
+            if (id >= 50 && id <= 52)
+                views.push_back(id);
+        EXPECT_EQ(views, (std::vector<int>{51, 52})) << "assembly, then cut and fill";
+        for (const auto& waypoint : kvon::Analytics::RecordedWaypoints())
+            EXPECT_NE(waypoint.name(), L"Pravo.RoadCrossSectionView.ViewConfigUseTimes") << "not before the panel goes";
+    }
+    std::vector<std::wstring> tags;
+    for (const auto& waypoint : kvon::Analytics::RecordedWaypoints()) {
+        if (waypoint.name() != L"Pravo.RoadCrossSectionView.ViewConfigUseTimes")
+            continue;
+        EXPECT_EQ(waypoint.state(), L"Pravo.RoadCrossSectionView.ViewConfigUseTimes.STATE");
+        const auto* tag = waypoint.attribute(L"Pravo.RoadCrossSectionView.ViewConfigUseTimes.ViewConfig");
+        const auto* seconds = waypoint.attribute(L"Pravo.RoadCrossSectionView.ViewConfigUseTimes.Time.Seconds");
+        ASSERT_TRUE(tag && seconds);
+        tags.push_back(std::get<std::wstring>(*tag));
+    }
+    // One per tag measured, in tag order; the empty tag the plot had before its sheet is none.
+    EXPECT_EQ(tags, (std::vector<std::wstring>{L"assembly", L"cutfill"}));
 }
 
 } // namespace

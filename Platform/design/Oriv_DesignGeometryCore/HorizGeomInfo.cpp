@@ -7,7 +7,17 @@
 
 namespace kvon {
 
-HorizGeomInfo::HorizGeomInfo(std::shared_ptr<const IDesignGeometryDef> geometry) : m_geometry(std::move(geometry)) {}
+HorizGeomInfo::HorizGeomInfo(std::shared_ptr<const IDesignGeometryDef> geometry, CrossingFinder crossings)
+    : m_geometry(std::move(geometry)), m_crossings(std::move(crossings))
+{
+}
+
+bool HorizGeomInfo::getCrossings(std::vector<ModelCore::HorizCrossing>& crossings, int classType,
+                                 double tolerance) const
+{
+    crossings.clear();
+    return m_crossings && m_crossings(crossings, classType, tolerance);
+}
 
 double HorizGeomInfo::getStartStation() const
 {

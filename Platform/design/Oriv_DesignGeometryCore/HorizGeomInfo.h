@@ -5,6 +5,7 @@
 
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 
+#include <functional>
 #include <memory>
 
 namespace kvon {
@@ -13,7 +14,12 @@ class IDesignGeometryDef;
 
 class HorizGeomInfo : public ModelCore::IHorizGeomInfo {
 public:
-    explicit HorizGeomInfo(std::shared_ptr<const IDesignGeometryDef> geometry);
+    // Lists the crossings for getCrossings (class type, tolerance); the
+    // road that knows its model gives one.
+    using CrossingFinder =
+        std::function<bool(std::vector<ModelCore::HorizCrossing>& crossings, int classType, double tolerance)>;
+
+    explicit HorizGeomInfo(std::shared_ptr<const IDesignGeometryDef> geometry, CrossingFinder crossings = {});
 
     double getStartStation() const override;
     double getEndStation() const override;
@@ -22,9 +28,11 @@ public:
     bool getStationAtPoint(const Vec3d& point, double& station, bool onAlignment) const override;
     bool getGeomDataNearPoint(const Vec3d& point, ModelCore::HorizLocation& location) const override;
     std::vector<ModelCore::HorizElement> getGeometryElements() const override;
+    bool getCrossings(std::vector<ModelCore::HorizCrossing>& crossings, int classType, double tolerance) const override;
 
 private:
     std::shared_ptr<const IDesignGeometryDef> m_geometry;
+    CrossingFinder m_crossings;
 };
 
 } // namespace kvon

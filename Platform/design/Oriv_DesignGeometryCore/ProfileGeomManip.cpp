@@ -293,6 +293,58 @@ bool ProfileGeomManip::generateRoadProfile()
     return false;
 }
 
+namespace {
+
+// The ground samples with finite values in station order, one per station.
+std::vector<std::pair<double, double>> pgmGroundSamples(const ProfileGeomManip::GroundSampler& sampler)
+{
+    std::vector<std::pair<double, double>> samples = sampler ? sampler() : std::vector<std::pair<double, double>>();
+    samples.erase(std::remove_if(samples.begin(), samples.end(),
+                                 [](const std::pair<double, double>& s) {
+                                     return !std::isfinite(s.first) || !std::isfinite(s.second);
+                                 }),
+                  samples.end());
+    std::sort(samples.begin(), samples.end());
+    samples.erase(std::unique(samples.begin(), samples.end(),
+                              [](const auto& a, const auto& b) { return b.first - a.first < 1e-6; }),
+                  samples.end());
+    return samples;
+}
+
+} // namespace
+
+bool ProfileGeomManip::reCreateProfile()
+{
+    const std::vector<std::pair<double, double>> samples = pgmGroundSamples(m_ground);
+    DesignGeom::VProfile fitted;
+    if (samples.size() < 2 || DesignGeom::VProfile::createBestFit(samples, 0.5, fitted) != DesignGeom::StatusCode::Ok
+        || fitted.isEmpty()) {
+        KVON_LOG(Log::Warning, L"No profile recreated: no ground along the road");
+        return false;
+    }
+    profile() = fitted;
+    m_waiting.clear();
+    return true;
+}
+
+bool ProfileGeomManip::reCreateDrapedProfile()
+{
+    const std::vector<std::pair<double, double>> samples = pgmGroundSamples(m_ground);
+    if (samples.size() < 2) {
+        KVON_LOG(Log::Warning, L"No profile draped: no ground along the road");
+        return false;
+    }
+    std::vector<DesignGeom::PVI> pvis;
+    for (const auto& [station, elevation] : samples)
+        pvis.push_back({station, elevation, 0.0});
+    DesignGeom::VProfile draped(pvis);
+    if (draped.isEmpty())
+        return false;
+    profile() = draped;
+    m_waiting.clear();
+    return true;
+}
+
 std::vector<ModelCore::ProfileElem> ProfileGeomManip::getTesselatedDesignProfileElements() const
 {
     std::vector<ModelCore::ProfileElem> elements;

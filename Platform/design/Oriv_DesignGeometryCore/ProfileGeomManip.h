@@ -9,7 +9,10 @@
 
 #include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -54,6 +57,16 @@ public:
     // Needs the ground along the road, which this manipulator does not
     // reach: false with a log line (TransportationModelUtilities fits one).
     bool generateRoadProfile() override;
+
+    // The existing ground along the road as (station, elevation) in the
+    // profile's own frame, left to right; empty where there is none.
+    using GroundSampler = std::function<std::vector<std::pair<double, double>>()>;
+    void setGroundSampler(GroundSampler sampler) { m_ground = std::move(sampler); }
+    // A profile fitted to the ground (within half a metre, with curves), or
+    // draped on it (a PVI on every ground sample, no curves), in place of
+    // the present one; false, changing nothing, without ground to use.
+    bool reCreateProfile() override;
+    bool reCreateDrapedProfile() override;
     ModelCore::ClearanceStatus adjustProfileForClearancePoints(const std::vector<Vec2d>& points,
                                                                ModelCore::ClearanceType type) override;
 
@@ -63,6 +76,7 @@ private:
 
     std::shared_ptr<ConstraintManager> m_constraints;
     std::vector<DesignGeom::PVI> m_waiting;
+    GroundSampler m_ground;
 };
 
 } // namespace kvon

@@ -110,24 +110,163 @@ int CrossSectionViewModel::componentKind(const std::string& name)
 
 namespace {
 
-// The top edge of an outline: its highest point at the left and at the right.
-SectionLink topEdgeOf(const SectionComponent& component)
+// The top (or bottom) edge of an outline: its highest (lowest) point at the
+// left and at the right.
+SectionLink csvmEdgeOf(const SectionComponent& component, bool top)
 {
     SectionLink link;
     link.kind = component.kind;
     bool haveLeft = false;
     bool haveRight = false;
+    const auto better = [top](double y, double than) { return top ? y > than : y < than; };
     for (const SectionPoint& p : component.outline) {
-        if (std::fabs(p.x - component.bounds[0]) < 1e-9 && (!haveLeft || p.y > link.start.y)) {
+        if (std::fabs(p.x - component.bounds[0]) < 1e-9 && (!haveLeft || better(p.y, link.start.y))) {
             link.start = p;
             haveLeft = true;
         }
-        if (std::fabs(p.x - component.bounds[2]) < 1e-9 && (!haveRight || p.y > link.end.y)) {
+        if (std::fabs(p.x - component.bounds[2]) < 1e-9 && (!haveRight || better(p.y, link.end.y))) {
             link.end = p;
             haveRight = true;
         }
     }
     return link;
+}
+
+void csvmSortLinks(std::vector<SectionLink>& links)
+{
+    std::sort(links.begin(), links.end(),
+              [](const SectionLink& a, const SectionLink& b) { return a.start.x < b.start.x; });
+}
+
+// The lowest of the links at each of their ends, left to right: the road's
+// bottom where components lie on one another.
+std::vector<SectionPoint> csvmLowerEnvelope(const std::vector<SectionLink>& links)
+{
+    std::vector<double> xs;
+    for (const SectionLink& link : links) {
+        xs.push_back(link.start.x);
+        xs.push_back(link.end.x);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return b - a < 1e-9; }), xs.end());
+    std::vector<SectionPoint> line;
+    for (double x : xs) {
+        bool found = false;
+        double lowest = 0.0;
+        for (const SectionLink& link : links) {
+            const double x0 = std::min(link.start.x, link.end.x);
+            const double x1 = std::max(link.start.x, link.end.x);
+            if (x < x0 - 1e-9 || x > x1 + 1e-9)
+                continue;
+            const double span = link.end.x - link.start.x;
+            const double y = std::fabs(span) < 1e-12 ? std::min(link.start.y, link.end.y)
+                                                     : link.start.y + (link.end.y - link.start.y) * (x - link.start.x) / span;
+            if (!found || y < lowest)
+                lowest = y;
+            found = true;
+        }
+        if (found)
+            line.push_back({x, lowest});
+    }
+    return line;
+}
+
+// The line's height at x; false outside it.
+bool csvmHeightAt(const std::vector<SectionPoint>& line, double x, double& y)
+{
+    if (line.empty() || x < line.front().x - 1e-9 || x > line.back().x + 1e-9)
+        return false;
+    auto after = std::lower_bound(line.begin(), line.end(), x,
+                                  [](const SectionPoint& p, double value) { return p.x < value; });
+    if (after == line.end()) {
+        y = line.back().y;
+        return true;
+    }
+    if (after == line.begin() || after->x - x < 1e-12) {
+        y = after->y;
+        return true;
+    }
+    const SectionPoint& a = *(after - 1);
+    const double span = after->x - a.x;
+    y = span < 1e-12 ? after->y : a.y + (after->y - a.y) * (x - a.x) / span;
+    return true;
+}
+
+// The areas between the road's bottom and the ground across the road: cut
+// where the ground lies above, fill where it lies below. Both lines are
+// straight between the offsets taken, so crossings and areas are exact.
+std::vector<CutFillArea> csvmCutFillAreas(const std::vector<SectionPoint>& road, const std::vector<SectionPoint>& ground)
+{
+    std::vector<CutFillArea> areas;
+    if (road.size() < 2 || ground.size() < 2)
+        return areas;
+    const double from = std::max(road.front().x, ground.front().x);
+    const double to = std::min(road.back().x, ground.back().x);
+    if (!(to > from))
+        return areas;
+    std::vector<double> xs{from, to};
+    for (const auto* line : {&road, &ground})
+        for (const SectionPoint& p : *line)
+            if (p.x > from && p.x < to)
+                xs.push_back(p.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return b - a < 1e-9; }), xs.end());
+
+    struct Sample {
+        double x, road, ground;
+    };
+    std::vector<Sample> samples;
+    for (double x : xs) {
+        Sample s{x, 0.0, 0.0};
+        csvmHeightAt(road, x, s.road);
+        csvmHeightAt(ground, x, s.ground);
+        if (!samples.empty()) {
+            const Sample& last = samples.back();
+            const double d0 = last.ground - last.road;
+            const double d1 = s.ground - s.road;
+            if ((d0 > 0.0 && d1 < 0.0) || (d0 < 0.0 && d1 > 0.0)) {
+                const double t = d0 / (d0 - d1);
+                const double cx = last.x + (s.x - last.x) * t;
+                const double cy = last.road + (s.road - last.road) * t;
+                samples.push_back({cx, cy, cy});
+            }
+        }
+        samples.push_back(s);
+    }
+
+    constexpr double kFlat = 1e-9;
+    size_t i = 0;
+    while (i + 1 < samples.size()) {
+        const auto sideOf = [&](size_t a) {
+            const double d = (samples[a].ground - samples[a].road) + (samples[a + 1].ground - samples[a + 1].road);
+            return d > kFlat ? 0 : d < -kFlat ? 1 : -1;
+        };
+        const int side = sideOf(i);
+        if (side < 0) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        double area = 0.0;
+        while (j + 1 < samples.size() && sideOf(j) == side) {
+            const double w = samples[j + 1].x - samples[j].x;
+            area += 0.5 * w *
+                    (std::fabs(samples[j].ground - samples[j].road) + std::fabs(samples[j + 1].ground - samples[j + 1].road));
+            ++j;
+        }
+        if (area > 1e-6) {
+            CutFillArea region;
+            region.side = side;
+            region.area = area;
+            for (size_t k = i; k <= j; ++k)
+                region.outline.push_back({samples[k].x, samples[k].road});
+            for (size_t k = j + 1; k-- > i;)
+                region.outline.push_back({samples[k].x, samples[k].ground});
+            areas.push_back(std::move(region));
+        }
+        i = j;
+    }
+    return areas;
 }
 
 } // namespace
@@ -144,23 +283,69 @@ RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
     if (!m_source || !m_source(station, built) || !built.error.empty())
         return section;
     section.valid = true;
+
+    Frame frame;
+    bool placed = m_frame && m_frame(station, frame) && std::isfinite(frame.z);
+    const double length = placed ? std::hypot(frame.dirX, frame.dirY) : 0.0;
+    placed = placed && length > 1e-12 && std::isfinite(length);
+    const double height = placed ? frame.z : 0.0;
+    section.referenceElevation = height;
+    if (placed) {
+        const double dx = frame.dirX / length;
+        const double dy = frame.dirY / length;
+        // Offsets run to the right of the direction of travel.
+        const double rows[4][4] = {{dy, -dx, 0, 0}, {0, 0, 1, 0}, {dx, dy, 0, 0}, {frame.x, frame.y, frame.z, 1}};
+        std::copy(&rows[0][0], &rows[0][0] + 16, &section.transform[0][0]);
+    }
+
     for (const auto& part : built.parts) {
         if (part.outline.empty())
             continue;
         SectionComponent component;
         component.kind = componentKind(part.name);
+        if (component.kind == 2) {
+            // A part without a telling name is known by its definition.
+            std::string definition;
+            for (wchar_t c : part.definitionId)
+                definition.push_back(c < 128 ? char(c) : '?');
+            component.kind = componentKind(definition);
+        }
         for (const auto& point : part.outline)
-            component.outline.push_back({point.first, point.second});
+            component.outline.push_back({point.first, point.second + height});
         component.bounds[0] = part.min[0];
-        component.bounds[1] = part.min[1];
+        component.bounds[1] = part.min[1] + height;
         component.bounds[2] = part.max[0];
-        component.bounds[3] = part.max[1];
-        section.topLinks.push_back(topEdgeOf(component));
+        component.bounds[3] = part.max[1] + height;
+        section.topLinks.push_back(csvmEdgeOf(component, true));
+        section.datumLinks.push_back(csvmEdgeOf(component, false));
         section.components.push_back(std::move(component));
     }
-    // The top surface runs from left to right.
-    std::sort(section.topLinks.begin(), section.topLinks.end(),
-              [](const SectionLink& a, const SectionLink& b) { return a.start.x < b.start.x; });
+    // The top surface and the datum run from left to right.
+    csvmSortLinks(section.topLinks);
+    csvmSortLinks(section.datumLinks);
+
+    if (placed && m_ground && !section.components.empty()) {
+        double left = section.components.front().bounds[0];
+        double right = section.components.front().bounds[2];
+        for (const auto& component : section.components) {
+            left = std::min(left, component.bounds[0]);
+            right = std::max(right, component.bounds[2]);
+        }
+        // Ground beyond the edges, to show how the road sits in it.
+        const double margin = std::max(10.0, 0.5 * (right - left));
+        const double from = left - margin;
+        const double to = right + margin;
+        const int pieces = std::clamp(int(std::ceil((to - from) / 0.5)), 1, 800);
+        const double dx = section.transform[0][0];
+        const double dy = section.transform[0][1];
+        for (int i = 0; i <= pieces; ++i) {
+            const double offset = i == pieces ? to : from + (to - from) * i / pieces;
+            double z = 0.0;
+            if (m_ground(frame.x + dx * offset, frame.y + dy * offset, z) && std::isfinite(z))
+                section.terrain.push_back({offset, z});
+        }
+        section.cutFillAreas = csvmCutFillAreas(csvmLowerEnvelope(section.datumLinks), section.terrain);
+    }
     return section;
 }
 

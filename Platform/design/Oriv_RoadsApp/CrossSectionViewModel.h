@@ -1,8 +1,10 @@
 #pragma once
 
 // The cross sections of one component road along its stations: the
-// assembly's parts at a station from the cross-section engine, the road's
-// station range and its incremental stations. Main thread only.
+// assembly's parts at a station from the cross-section engine, placed at the
+// road's centreline height, the existing ground across the road with the cut
+// and fill between it and the road's bottom, the road's station range and
+// its incremental and critical stations. Main thread only.
 
 #include "RoadCrossSection.h"
 
@@ -29,6 +31,22 @@ public:
     using SectionSource = std::function<bool(double station, vrex::api::ComponentModel::AssemblyCrossSection&)>;
 
     CrossSectionViewModel(double startStation, double endStation, SectionSource source);
+
+    // Where the road runs at a station: its centreline point in model
+    // coordinates and its direction of travel in plan.
+    struct Frame {
+        double x = 0.0, y = 0.0, z = 0.0;
+        double dirX = 1.0, dirY = 0.0;
+    };
+    using FrameSource = std::function<bool(double station, Frame&)>;
+    // The existing ground's elevation under a model point; false where there is none.
+    using GroundSource = std::function<bool(double x, double y, double& z)>;
+    // Without a frame the sections stay at height 0 and have no ground.
+    void setPlacement(FrameSource frame, GroundSource ground)
+    {
+        m_frame = std::move(frame);
+        m_ground = std::move(ground);
+    }
 
     bool isComponentRoad() const { return static_cast<bool>(m_source); }
     void refreshProperties() {}
@@ -69,6 +87,8 @@ private:
     double m_end;
     double m_increment = 10.0;
     SectionSource m_source;
+    FrameSource m_frame;
+    GroundSource m_ground;
     std::shared_ptr<const ModelCore::Superelevation::ISuperelevation> m_superelevation;
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
 };

@@ -17,6 +17,7 @@
 #include <Oriv_ModelCore/RoadCreationContext.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -26,6 +27,76 @@
 namespace kvon {
 
 namespace {
+
+// The surveyed ground under the alignment every 10 m and at its element
+// ends, the existing ground that profiles are designed against, as
+// elevations of the road's profile (above its reference point).
+std::vector<std::pair<double, double>> drmGroundAlong(const Database* db, const DesignGeometryDef& geometry)
+{
+    if (!db)
+        return {};
+    // The generator only reads the model.
+    const TileMeshGenerator terrain(const_cast<Database*>(db));
+    std::vector<std::pair<double, double>> samples =
+        TransportationModelUtilities::getEGProfilePoints(geometry, terrain, 10.0);
+    const double base = geometry.getReferencePoint().z;
+    for (auto& sample : samples)
+        sample.second -= base;
+    return samples;
+}
+
+// Where the contours of `crossed` cross the alignment's line (stations
+// along it) in plan: the station on the alignment and the crossed line's z.
+void drmCrossingsOf(const std::vector<std::pair<double, Vec3d>>& line, const GeometryBuffer& crossed,
+                    const ClassFeatureID& feature, double tolerance, std::vector<ModelCore::HorizCrossing>& out)
+{
+    for (int c = 0; c < crossed.cntr_count(); ++c) {
+        const size_t first = crossed.cntr_start(c);
+        const size_t count = crossed.cntr_size(c);
+        for (size_t k = first; k + 1 < first + count; ++k) {
+            const Vec3d q0 = crossed.GetPoint(k);
+            const Vec3d q1 = crossed.GetPoint(k + 1);
+            for (size_t i = 0; i + 1 < line.size(); ++i) {
+                const Vec3d& p0 = line[i].second;
+                const Vec3d& p1 = line[i + 1].second;
+                const double rx = p1.x - p0.x, ry = p1.y - p0.y;
+                const double sx = q1.x - q0.x, sy = q1.y - q0.y;
+                const double denominator = rx * sy - ry * sx;
+                if (std::fabs(denominator) < 1e-12)
+                    continue; // parallel pieces do not cross
+                const double t = ((q0.x - p0.x) * sy - (q0.y - p0.y) * sx) / denominator;
+                const double u = ((q0.x - p0.x) * ry - (q0.y - p0.y) * rx) / denominator;
+                // The tolerance widens both pieces by that much at their ends.
+                const double tt = tolerance / std::max(std::hypot(rx, ry), 1e-12);
+                const double tu = tolerance / std::max(std::hypot(sx, sy), 1e-12);
+                if (t < -tt || t > 1.0 + tt || u < -tu || u > 1.0 + tu)
+                    continue;
+                const double station = line[i].first + (line[i + 1].first - line[i].first) * std::clamp(t, 0.0, 1.0);
+                const double elevation = q0.z + (q1.z - q0.z) * std::clamp(u, 0.0, 1.0);
+                // A crossing on the joint of two pieces is found by both.
+                const bool seen = std::any_of(out.begin(), out.end(), [&](const ModelCore::HorizCrossing& x) {
+                    return x.feature == feature && std::fabs(x.station - station) < 1e-6;
+                });
+                if (!seen)
+                    out.push_back({feature, station, elevation});
+            }
+        }
+    }
+}
+
+void drmSampleGround(const Database* db, const std::shared_ptr<ModelCore::IProfileGeomManip>& manip,
+                     const std::shared_ptr<DesignGeometryDef>& geometry)
+{
+    const auto profile = std::dynamic_pointer_cast<ProfileGeomManip>(manip);
+    if (!profile)
+        return;
+    // The manipulator lives with the road, within the session of its model.
+    const std::weak_ptr<DesignGeometryDef> weak = geometry;
+    profile->setGroundSampler([db, weak]() {
+        const auto locked = weak.lock();
+        return locked ? drmGroundAlong(db, *locked) : std::vector<std::pair<double, double>>();
+    });
+}
 
 class DesignRoadGeometryLength : public ModelCore::IRoadGeometry {
 public:
@@ -120,6 +191,7 @@ DesignRoadModel::DesignRoadModel(Database* db, std::unique_ptr<NewRoad> creation
       m_geometry(m_new->designGeometry()),
       m_profile(std::make_shared<ProfileGeomManip>(m_geometry->getConstraintManager()))
 {
+    drmSampleGround(m_db, m_profile, m_geometry);
 }
 
 DesignRoadModel::DesignRoadModel(const Database* db, const ClassFeatureID& definition, ClassType classType,
@@ -130,6 +202,7 @@ DesignRoadModel::DesignRoadModel(const Database* db, const ClassFeatureID& defin
       m_geometry(std::move(geometry)),
       m_profile(std::make_shared<ProfileGeomManip>(m_geometry->getConstraintManager()))
 {
+    drmSampleGround(m_db, m_profile, m_geometry);
 }
 
 DesignRoadModel::~DesignRoadModel() = default;
@@ -192,18 +265,26 @@ bool DesignRoadModel::commit()
 
 int64_t DesignRoadModel::roadRow(ClassID& roadClass) const
 {
+    return roadRowOf(m_db, id().featureID, m_geometry->getGuid(), roadClass);
+}
+
+int64_t DesignRoadModel::roadRowOf(const Database* db, int64_t definitionRow, const std::wstring& guid,
+                                   ClassID& roadClass)
+{
     roadClass = -1;
-    ConstrainedDefinition definition(m_db);
-    if (!m_db || !definition.isValid() || !definition.queryID(id().featureID))
+    if (!db)
+        return -1;
+    ConstrainedDefinition definition(db);
+    if (!definition.isValid() || !definition.queryID(definitionRow))
         return -1;
     const std::wstring assetType = definition.getAssetType();
     definition.endQuery();
-    roadClass = assetType.empty() ? ClassID(-1) : m_db->GetClassID(assetType);
-    CityFeature road(m_db, roadClass);
+    roadClass = assetType.empty() ? ClassID(-1) : db->GetClassID(assetType);
+    CityFeature road(db, roadClass);
     if (!road.isValid())
         return -1;
     const std::vector<int64_t> rows = road.queryIDs(fdo::Expression::CreateValueFilter(
-        CityObject::_ParentGuid(), fdo::Expression::Op_Equal, fdo::Value(m_geometry->getGuid())));
+        CityObject::_ParentGuid(), fdo::Expression::Op_Equal, fdo::Value(guid)));
     return rows.empty() ? -1 : rows.front();
 }
 
@@ -344,7 +425,66 @@ std::shared_ptr<ConstraintManager> DesignRoadModel::constraintManager() const
 
 std::shared_ptr<const ModelCore::IHorizGeomInfo> DesignRoadModel::horizontalGeometry() const
 {
-    return std::make_shared<HorizGeomInfo>(m_geometry);
+    // The crossings are looked up in the model at each call. Callers take
+    // this information per use, within the model session that holds the
+    // database.
+    const Database* db = m_db;
+    const int64_t definitionRow = id().featureID;
+    const std::shared_ptr<const DesignGeometryDef> geometry = m_geometry;
+    return std::make_shared<HorizGeomInfo>(
+        m_geometry, [db, definitionRow, geometry](std::vector<ModelCore::HorizCrossing>& crossings, int classType,
+                                                  double tolerance) {
+            return findCrossings(db, definitionRow, geometry, crossings, classType, tolerance);
+        });
+}
+
+bool DesignRoadModel::findCrossings(const Database* db, int64_t definitionRow,
+                                    const std::shared_ptr<const DesignGeometryDef>& geometry,
+                                    std::vector<ModelCore::HorizCrossing>& crossings, int classType, double tolerance)
+{
+    crossings.clear();
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    if (!db || !manager)
+        return false;
+    const DesignGeom::HAlignment& h = manager->horizontal();
+    if (h.vertexCount() < 2 || !(h.length() > 0.0))
+        return false;
+    // The alignment as a line a point at least every metre, in model coordinates.
+    const Vec3d origin = geometry->getReferencePoint();
+    const int pieces = std::clamp(int(std::ceil(h.length())), 1, 8192);
+    std::vector<std::pair<double, Vec3d>> line;
+    GeometryBuffer footprint(pieces + 1, GeometryBuffer::Dim_XYZ, false);
+    footprint.SetGeometryType(GeometryBuffer::GT_LineString);
+    for (int i = 0; i <= pieces; ++i) {
+        const double station = i == pieces ? h.endStation() : h.startStation() + h.length() * i / pieces;
+        Vec2d p;
+        if (!h.pointAt(station, p))
+            continue;
+        const Vec3d at(origin.x + p.x, origin.y + p.y, 0.0);
+        footprint.AddPoint(line.empty(), at);
+        line.emplace_back(station, at);
+    }
+    if (line.size() < 2)
+        return false;
+    tolerance = std::isfinite(tolerance) ? std::max(0.0, tolerance) : 0.0;
+    ClassID ownClass = -1;
+    const int64_t ownRow = roadRowOf(db, definitionRow, geometry->getGuid(), ownClass);
+    for (const ClassID classID : db->GetClassIDs(ClassType(classType))) {
+        CityFeature rows(db, classID);
+        if (!rows.isValid() || !rows.querySequential(CityObject::CreateFilter(DatabaseTable::_Geometry(), footprint, 4)))
+            continue;
+        while (rows.readNext()) {
+            if (classID == ownClass && rows.getID() == ownRow)
+                continue; // the road itself
+            GeometryBuffer geometry;
+            if (rows.getGeometryBuffer(geometry))
+                drmCrossingsOf(line, geometry, rows.getClassFeatureID(), tolerance, crossings);
+        }
+        rows.endQuery();
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const ModelCore::HorizCrossing& a, const ModelCore::HorizCrossing& b) { return a.station < b.station; });
+    return true;
 }
 
 std::shared_ptr<ModelCore::IProfileGeomManip> DesignRoadModel::getProfileManip() const

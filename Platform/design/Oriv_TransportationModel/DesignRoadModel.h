@@ -13,6 +13,7 @@
 
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 
@@ -84,6 +85,10 @@ private:
     bool commitExisting();
     // The road row that names the definition as its parent; -1 for none.
     int64_t roadRow(ClassID& roadClass) const;
+    static int64_t roadRowOf(const Database* db, int64_t definitionRow, const std::wstring& guid, ClassID& roadClass);
+    static bool findCrossings(const Database* db, int64_t definitionRow,
+                              const std::shared_ptr<const DesignGeometryDef>& geometry,
+                              std::vector<ModelCore::HorizCrossing>& crossings, int classType, double tolerance);
 
     const Database* m_db;
     std::unique_ptr<NewRoad> m_new; // the writer of a road not stored yet

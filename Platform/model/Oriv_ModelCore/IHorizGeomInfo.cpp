@@ -9,4 +9,10 @@ std::vector<HorizElement> IHorizGeomInfo::getGeometryElements() const
     return {};
 }
 
+bool IHorizGeomInfo::getCrossings(std::vector<HorizCrossing>& crossings, int, double) const
+{
+    crossings.clear();
+    return false;
+}
+
 } // namespace kvon::ModelCore

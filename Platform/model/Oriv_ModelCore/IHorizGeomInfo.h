@@ -3,6 +3,7 @@
 // The horizontal geometry of a road as the model core gives it out, in model
 // coordinates: stations, points at stations and where points lie.
 
+#include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <vector>
@@ -24,6 +25,15 @@ struct HorizElement {
     Vec3d end;
 };
 
+// Where another feature crosses the alignment in plan: the feature, the
+// station of the crossing along this alignment and the crossed feature's
+// elevation there, in the unit of the model's coordinate system.
+struct HorizCrossing {
+    ClassFeatureID feature;
+    double station = 0.0;
+    double elevation = 0.0;
+};
+
 class IHorizGeomInfo {
 public:
     virtual ~IHorizGeomInfo();
@@ -40,6 +50,10 @@ public:
     virtual bool getGeomDataNearPoint(const Vec3d& point, HorizLocation& location) const = 0;
     // The elements in station order; empty by default.
     virtual std::vector<HorizElement> getGeometryElements() const;
+    // The crossings with the features of one class type (the ClassType
+    // number) within `tolerance` in plan, in station order; false when they
+    // cannot be listed (the default).
+    virtual bool getCrossings(std::vector<HorizCrossing>& crossings, int classType, double tolerance) const;
 };
 
 } // namespace kvon::ModelCore

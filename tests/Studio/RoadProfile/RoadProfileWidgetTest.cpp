@@ -6,6 +6,7 @@
 
 #include "RoadModelDocumentFixture.h"
 
+#include <Studio/RoadProfile/RoadProfileCrossingSymbols.h>
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
@@ -14,6 +15,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -23,7 +25,9 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_GraphPlot/PlotAxes.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
@@ -309,6 +313,89 @@ TEST_F(RoadProfileWidgetTest, TheExaggerationBoxTakesTypedRatiosAndRefusesOthers
         EXPECT_DOUBLE_EQ(profile->plot()->getAspectRatio(), 3.0) << "the previous choice stays";
         EXPECT_EQ(box->currentText(), QStringLiteral("3:1"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoadProfileWidgetTest, DrapeProfileLaysTheRoadOnTheGroundInOneUndoStep)
+{
+    if (!profile->editMode())
+        GTEST_SKIP() << "the window started without the edit tool";
+    // Asked once and answered yes for good, so no question box comes up.
+    app->UserSettings()->setValue(QStringLiteral("RoadProfile/DoNotShowRecreatePrompt"), true);
+    app->UserSettings()->setValue(QStringLiteral("RoadProfile/RecreatePromptAnswer"), true);
+    profile->resize(900, 400);
+    profile->plot()->replot();
+    QCoreApplication::processEvents();
+    kvon::KvonDocument* document = view->Document();
+
+    rpwMenuAt(profile, QPointF(50, 40), QStringLiteral("Drape Profile"));
+    const auto manip = road->getProfileManip();
+    ASSERT_GT(manip->getPVICount(), 3u) << "a PVI about every 10 m of the 200 m road";
+    ASSERT_FALSE(modified.empty());
+    EXPECT_TRUE(modified.back().commit) << "announced at once";
+    EXPECT_STREQ(document->UndoMessage(), "Edit vertical geometry");
+    EXPECT_EQ(storedPvis().size(), manip->getPVICount()) << "stored as shown";
+
+    // Each PVI lies on the surveyed ground, which profiles are designed against.
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(view->Db());
+    ASSERT_TRUE(terrain);
+    const auto horizontal = road->horizontalGeometry();
+    ASSERT_TRUE(horizontal);
+    Vec3d reference;
+    ASSERT_TRUE(road->getReferencePoint(reference));
+    for (unsigned i = 0; i < manip->getPVICount(); ++i) {
+        double station = 0.0, elevation = 0.0;
+        ASSERT_TRUE(manip->getPVIStationElevation(i, station, elevation));
+        Vec3d at;
+        double z = 0.0;
+        ASSERT_TRUE(horizontal->getPointAtStation(station, at)) << station;
+        z = terrain->surveyedGroundElevation(at.x, at.y);
+        EXPECT_NEAR(elevation, z - reference.z, 1e-6) << station;
+    }
+
+    document->UndoSomething();
+    EXPECT_EQ(storedPvis().size(), 3u) << "one undo brings the old profile back";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoadProfileWidgetTest, RoadsCrossingTheAlignmentAreMarkedWhileMarkersAreOn)
+{
+    // A road running north across the first tangent at station 50, rising
+    // from 7 to 9: it crosses at elevation 8.
+    kvon::CityObject crossing(view->Db(), roadFeature.classID);
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.AddPoint(true, Vec3d(500100, 5500000, 7));
+    line.AddPoint(false, Vec3d(500100, 5500100, 9));
+    crossing.setGeometryBuffer(line);
+    const int64_t crossingRow = crossing.insert();
+    ASSERT_GT(crossingRow, 0);
+
+    QSettings* settings = app->UserSettings();
+    const QString key = QStringLiteral("DesignRoad/DisplayProfileIntersectionMarkers");
+    settings->remove(key);
+    profile->resetWithActiveRoadModel();
+    EXPECT_EQ(profile->crossingSymbols(), nullptr) << "no markers unless asked for";
+
+    settings->setValue(key, true);
+    profile->resetWithActiveRoadModel();
+    kvon::RoadProfileCrossingSymbols* symbols = profile->crossingSymbols();
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_EQ(symbols->crossings().size(), 1u) << "the road itself is no crossing";
+    EXPECT_EQ(symbols->crossings()[0].feature, ClassFeatureID(roadFeature.classID, crossingRow));
+    EXPECT_NEAR(symbols->crossings()[0].point.x(), 50.0, 1e-6);
+    EXPECT_NEAR(symbols->crossings()[0].point.y(), 8.0, 1e-6);
+    EXPECT_EQ(symbols->plot(), profile->plot());
+
+    settings->setValue(key, false);
+    profile->resetWithActiveRoadModel();
+    EXPECT_EQ(symbols->plot(), nullptr) << "switched off, the crossings leave the plot";
 }
 
 } // namespace

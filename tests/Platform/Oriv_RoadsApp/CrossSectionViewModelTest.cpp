@@ -1,0 +1,162 @@
+// Sections placed on the road: the assembly lifted to the centreline's
+// height, the ground sampled across the road to the right of travel, and
+// the cut and fill between the road's bottom and that ground.
+
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_RoadsApp/CrossSectionViewModel.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kvon::RoadViewModels::CrossSectionViewModel;
+using kvon::RoadViewModels::CutFillArea;
+using kvon::RoadViewModels::RoadCrossSection;
+using Section = vrex::api::ComponentModel::AssemblyCrossSection;
+
+// Two lanes, each 3 m wide and 0.3 m deep, from offset -3 to 3 (tops at 0).
+bool csvmtTwoLanes(double station, Section& section)
+{
+    section.station = station;
+    for (double left : {-3.0, 0.0}) {
+        vrex::api::ComponentModel::CrossSectionPart part;
+        part.name = "Lane";
+        part.outline = {{left, 0.0}, {left + 3.0, 0.0}, {left + 3.0, -0.3}, {left, -0.3}};
+        part.min[0] = left;
+        part.min[1] = -0.3;
+        part.max[0] = left + 3.0;
+        part.max[1] = 0.0;
+        section.parts.push_back(part);
+    }
+    return true;
+}
+
+double csvmtTotal(const RoadCrossSection& section, int side)
+{
+    double total = 0.0;
+    for (const CutFillArea& area : section.cutFillAreas)
+        if ((area.side == 0) == (side == 0))
+            total += area.area;
+    return total;
+}
+
+TEST(CrossSectionViewModelPlacement, SectionsStandOnTheRoadOverTheGroundToTheRightOfTravel)
+{
+    // The road's centreline at (1000, 2000, 50); the ground rises 0.1 per
+    // metre towards the road's right and meets the road's bottom (49.7) on
+    // the centreline: fill on the left half, cut on the right, 0.45 m² each.
+    const struct {
+        const char* name;
+        double dirX, dirY;
+        std::function<double(double x, double y)> ground;
+    } cases[] = {
+        {"due north", 0.0, 1.0, [](double x, double) { return 49.7 + 0.1 * (x - 1000.0); }},
+        {"due east", 1.0, 0.0, [](double, double y) { return 49.7 - 0.1 * (y - 2000.0); }},
+        {"north-east, any length", 3.0, 3.0,
+         [](double x, double y) { return 49.7 + 0.1 * ((x - 1000.0) - (y - 2000.0)) / std::sqrt(2.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrossSectionViewModel model(0.0, 100.0, csvmtTwoLanes);
+        model.setPlacement(
+            [&c](double, CrossSectionViewModel::Frame& frame) {
+                frame = {1000.0, 2000.0, 50.0, c.dirX, c.dirY};
+                return true;
+            },
+            [&c](double x, double y, double& z) {
+                z = c.ground(x, y);
+                return true;
+            });
+        const RoadCrossSection section = model.getSectionData(40.0);
+        ASSERT_TRUE(section.valid);
+        EXPECT_DOUBLE_EQ(section.referenceElevation, 50.0);
+        ASSERT_EQ(section.components.size(), 2u);
+        EXPECT_DOUBLE_EQ(section.components[0].outline[0].y, 50.0) << "the tops at the centreline's height";
+        EXPECT_DOUBLE_EQ(section.components[0].bounds[1], 49.7);
+        ASSERT_EQ(section.datumLinks.size(), 2u);
+        EXPECT_DOUBLE_EQ(section.datumLinks.front().start.y, 49.7);
+
+        ASSERT_GE(section.terrain.size(), 2u);
+        EXPECT_LT(section.terrain.front().x, -3.0) << "the ground reaches beyond the road";
+        EXPECT_GT(section.terrain.back().x, 3.0);
+        for (const auto& p : section.terrain)
+            EXPECT_NEAR(p.y, 49.7 + 0.1 * p.x, 1e-9) << p.x;
+
+        ASSERT_EQ(section.cutFillAreas.size(), 2u);
+        EXPECT_EQ(section.cutFillAreas[0].side, 1) << "fill on the left";
+        EXPECT_EQ(section.cutFillAreas[1].side, 0) << "cut on the right";
+        EXPECT_NEAR(csvmtTotal(section, 1), 0.45, 1e-9);
+        EXPECT_NEAR(csvmtTotal(section, 0), 0.45, 1e-9);
+        // The cut's outline runs along the road's bottom, then back along the ground.
+        const auto& cut = section.cutFillAreas[1].outline;
+        ASSERT_GE(cut.size(), 3u);
+        EXPECT_NEAR(cut.front().x, 0.0, 1e-9);
+        EXPECT_NEAR(cut.front().y, 49.7, 1e-9);
+        EXPECT_NEAR(cut.back().x, 0.0, 1e-9);
+    }
+}
+
+TEST(CrossSectionViewModelPlacement, GroundAboveOrBelowGivesOnlyCutOrOnlyFill)
+{
+    const struct {
+        double ground;
+        double cut, fill;
+    } cases[] = {{51.0, 6.0 * 1.3, 0.0}, {49.0, 0.0, 6.0 * 0.7}, {49.7, 0.0, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ground);
+        CrossSectionViewModel model(0.0, 100.0, csvmtTwoLanes);
+        model.setPlacement(
+            [](double, CrossSectionViewModel::Frame& frame) {
+                frame = {0.0, 0.0, 50.0, 0.0, 1.0};
+                return true;
+            },
+            [&c](double, double, double& z) {
+                z = c.ground;
+                return true;
+            });
+        const RoadCrossSection section = model.getSectionData(10.0);
+        EXPECT_NEAR(csvmtTotal(section, 0), c.cut, 1e-9);
+        EXPECT_NEAR(csvmtTotal(section, 1), c.fill, 1e-9);
+        EXPECT_LE(section.cutFillAreas.size(), 1u);
+    }
+}
+
+TEST(CrossSectionViewModelPlacement, WithoutADirectionOrGroundTheSectionStaysUnplaced)
+{
+    CrossSectionViewModel model(0.0, 100.0, csvmtTwoLanes);
+    const auto flatGround = [](double, double, double& z) {
+        z = 0.0;
+        return true;
+    };
+    // A frame without a direction cannot say where the road's right is.
+    model.setPlacement(
+        [](double, CrossSectionViewModel::Frame& frame) {
+            frame = {0.0, 0.0, 50.0, 0.0, 0.0};
+            return true;
+        },
+        flatGround);
+    RoadCrossSection section = model.getSectionData(10.0);
+    EXPECT_TRUE(section.valid);
+    EXPECT_DOUBLE_EQ(section.referenceElevation, 0.0);
+    EXPECT_TRUE(section.terrain.empty());
+    EXPECT_TRUE(section.cutFillAreas.empty());
+
+    // No ground under the road: placed, but nothing to cut or fill.
+    model.setPlacement(
+        [](double, CrossSectionViewModel::Frame& frame) {
+            frame = {0.0, 0.0, 50.0, 1.0, 0.0};
+            return true;
+        },
+        [](double, double, double&) { return false; });
+    section = model.getSectionData(10.0);
+    EXPECT_DOUBLE_EQ(section.referenceElevation, 50.0);
+    EXPECT_TRUE(section.terrain.empty());
+    EXPECT_TRUE(section.cutFillAreas.empty());
+}
+
+} // namespace
