@@ -259,9 +259,9 @@ void IntersectionWideningGripGizmoBase::UpdatePreviewGizmo()
     area.SetGeometryType(GeometryBuffer::GT_Polygon);
     std::size_t added = 0;
     double first = 0.0, latest = 0.0;
+    const auto arm = centerline();
     for (std::size_t i = 0; i < line->point_count(); ++i) {
         const Vec3d local = line->GetPoint(i);
-        const auto arm = centerline();
         ModelCore::HorizLocation location;
         if (!arm || !arm->getGeomDataNearPoint(localToModel(local), location))
             continue;

@@ -31,6 +31,8 @@
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
@@ -773,6 +775,101 @@ TEST_F(IntersectionCenterTurnGripTest, ADragShowsItsLengthsBesideTheArmAndAHover
     }
     app->SetNavigationFlags(flags);
     EXPECT_EQ(steps(QStringLiteral("Update center turn transition length")), 0u);
+}
+
+} // namespace intersectioneditgizmotest
+
+namespace intersectioneditgizmotest {
+
+// A roads service that reports fixed warnings for the intersection it evaluates.
+class WarningRoadsService : public kvon::IRoadsAppServices, public kvon::IRoadsAppServices::IWarningMessages {
+public:
+    kvon::IRoadsAppServices::IWarningMessages* warningMessages() override { return this; }
+    void collectChangedClassIDs(const std::set<ClassFeatureID>&, std::vector<short>&) override {}
+    void collectChangedRegions(const std::set<ClassFeatureID>&, std::map<short, std::vector<kvon::BBox2d>>&,
+                               const kvon::BBox2d&) override
+    {
+    }
+    void clearWarningMessages() override { ++cleared; }
+    void evaluate(mc::IIntersectionModel&) override { ++evaluated; }
+    mc::IntersectionWarning curbReturnWarning(int region) const override
+    {
+        return region == 1 ? mc::IntersectionWarning{1, L"Curb return too tight"} : mc::IntersectionWarning{};
+    }
+    mc::IntersectionWarning incomingWarning(int region) const override
+    {
+        return region == 0 ? mc::IntersectionWarning{2, L"Widening too short"} : mc::IntersectionWarning{};
+    }
+    mc::IntersectionWarning outgoingWarning(int) const override { return {}; }
+
+    int cleared = 0;
+    int evaluated = 0;
+};
+
+TEST_F(IntersectionEditGizmoTest, ZonesCarryTheReportedWarningsAndShowThemUnderTheMouse)
+{
+    auto service = std::make_shared<WarningRoadsService>();
+    auto& services = kvon::DynamicServiceManager::instance();
+    ASSERT_TRUE(services.registerService(service, typeid(kvon::IRoadsAppServices)));
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    EXPECT_GE(service->evaluated, 1);
+    const auto& zones = gizmo->zoneGizmos();
+    ASSERT_EQ(zones.size(), 21u);
+    struct Expected {
+        std::size_t zone;
+        int kind;
+    };
+    // Region 1's region zone, region 0's incoming widening zone; the rest none.
+    for (const Expected& e : {Expected{3, 1}, Expected{1, 2}, Expected{0, 0}, Expected{4, 0}, Expected{9, 0}}) {
+        EXPECT_EQ(zones[e.zone]->warning().kind, e.kind) << e.zone;
+    }
+
+    // Hovering region 1 shows its warning at the mouse; leaving it hides it.
+    const auto region = gizmo->intersectionModel()->regionReader()->region(1);
+    const Vec3d centre = gizmo->intersectionModel()->referencePoints().front();
+    const Vec3d inside(centre.x + 0.3 * (region->arcPoint.x - centre.x), centre.y + 0.3 * (region->arcPoint.y - centre.y),
+                       0.0);
+    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(inside));
+    kvon::Label2D* label = zones[3]->warningLabel();
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), QStringLiteral("Curb return too tight"));
+    EXPECT_FALSE(zones[0]->warningLabel());
+    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(Vec3d(centre.x + 500.0, centre.y + 500.0, 0.0)));
+    EXPECT_TRUE(label->isHidden());
+
+    // The gizmo clears the service's messages when it goes.
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_GE(service->cleared, 1);
+    services.unRegisterService(typeid(kvon::IRoadsAppServices));
+}
+
+TEST_F(IntersectionEditGizmoTest, AnIntersectionThatCannotBeEditedShowsOnlyItsWarningLabel)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    {
+        auto m = std::dynamic_pointer_cast<kvon::IntersectionModel>(stored(junction));
+        ASSERT_TRUE(m);
+        m->setEditable(false);
+        kvon::BBox2d changed;
+        ASSERT_TRUE(m->applyUpdate([](mc::IIntersectionModel&) { return true; }, changed));
+    }
+    mc::CacheManager::Instance()->removeFeatureFromCache(doc->sessionHandler(), junction);
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    EXPECT_TRUE(gizmo->zoneGizmos().empty());
+    kvon::Label2D* label = gizmo->warningLabel();
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), QStringLiteral("Intersection not supported. Remove planning road(s) or modify road "
+                                            "geometry to rebuild the intersection."));
+    // At the junction's centre on screen.
+    const QPointF centre = at(gizmo->intersectionModel()->referencePoints().front());
+    EXPECT_NEAR(label->position().x(), centre.x(), 1.0);
+    EXPECT_NEAR(label->position().y(), centre.y(), 1.0);
 }
 
 } // namespace intersectioneditgizmotest
