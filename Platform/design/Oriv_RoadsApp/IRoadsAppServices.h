@@ -5,6 +5,7 @@
 // interface's type by whoever provides it; callers skip their step when
 // nobody did. Main thread only.
 
+#include <Oriv_ModelCore/IntersectionWarning.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
@@ -15,6 +16,10 @@
 
 namespace kvon {
 
+namespace ModelCore {
+class IIntersectionModel;
+}
+
 class IRoadsAppServices : public IDynamicServiceObject {
 public:
     // The warnings shown for the intersections being edited.
@@ -22,6 +27,11 @@ public:
     public:
         virtual ~IWarningMessages();
         virtual void clearWarningMessages() = 0;
+        // Evaluates the intersection; the warnings below are those of the last evaluation.
+        virtual void evaluate(ModelCore::IIntersectionModel& model) = 0;
+        virtual ModelCore::IntersectionWarning curbReturnWarning(int region) const = 0;
+        virtual ModelCore::IntersectionWarning incomingWarning(int region) const = 0;
+        virtual ModelCore::IntersectionWarning outgoingWarning(int region) const = 0;
     };
 
     ~IRoadsAppServices() override;

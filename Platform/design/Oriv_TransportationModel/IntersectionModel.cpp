@@ -6,6 +6,7 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/CacheManager.h>
 
 #include <QJsonArray>
@@ -205,6 +206,10 @@ struct IntersectionModel::Record {
         boundary = inner + arms[arm].centerTurnWidening;
         outer = boundary + arms[arm].centerTurnTransition;
     }
+    // A centre-turn lane centred on its arm: full width from the inner station
+    // to the boundary, tapering to the centreline at the outer station.
+    std::shared_ptr<GeometryBuffer> centerTurnPolygon(int arm, int lanes, double inner, double boundary,
+                                                      double outer) const;
 };
 
 namespace {
@@ -762,7 +767,9 @@ double IntersectionModel::wideningOffset(int region, bool incoming) const
         return 0.0;
     const Record::Side& s = m_state->regions[region].sides[incoming ? 0 : 1];
     const int arm = m_state->armOfSide(region, incoming);
-    return Record::sideSign(incoming) * (m_state->arms[arm].halfWidth + s.lanes * s.laneWidth);
+    // Measured as the side's edits run: negated where they run against the arm's stations.
+    const double direction = armDirectionFlag(region, incoming) ? 1.0 : -1.0;
+    return direction * Record::sideSign(incoming) * (m_state->arms[arm].halfWidth + s.lanes * s.laneWidth);
 }
 
 double IntersectionModel::wideningLaneWidth(int region, bool incoming) const
@@ -1077,9 +1084,7 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int ind
             return ixmPolygon({line.pointAt(inner, -half), line.pointAt(end, -half), line.pointAt(end, half),
                                line.pointAt(inner, half)});
         }
-        const double full = a.centerTurnLanes * a.laneWidth / 2.0;
-        return ixmPolygon({line.pointAt(inner, -full), line.pointAt(boundary, -full), line.pointAt(outer, 0.0),
-                           line.pointAt(boundary, full), line.pointAt(inner, full)});
+        return r.centerTurnPolygon(arm, a.centerTurnLanes, inner, boundary, outer);
     }
     default:
         return nullptr;
@@ -1143,6 +1148,79 @@ bool IntersectionModel::pointAt(int region, bool incoming, double station, doubl
         return false;
     point = m_state->line(m_state->armOfSide(region, incoming)).pointAt(station, offset);
     return true;
+}
+
+std::shared_ptr<GeometryBuffer> IntersectionModel::Record::centerTurnPolygon(int arm, int lanes, double inner,
+                                                                             double boundary, double outer) const
+{
+    const double full = std::max(lanes, 1) * arms[arm].laneWidth / 2.0;
+    const JunctionArmCenterline l = line(arm);
+    return ixmPolygon({l.pointAt(inner, -full), l.pointAt(boundary, -full), l.pointAt(outer, 0.0),
+                       l.pointAt(boundary, full), l.pointAt(inner, full)});
+}
+
+bool IntersectionModel::centerTurnWidths(int region, bool incoming, double& first, double& second) const
+{
+    if (!validRegion(region))
+        return false;
+    // The lanes are carved out of both halves of the arm.
+    first = second = m_state->arms[m_state->armOfSide(region, incoming)].halfWidth;
+    return true;
+}
+
+bool IntersectionModel::centerTurnStations(int region, bool incoming, double& inner, double& boundary,
+                                           double& outer) const
+{
+    if (!validRegion(region))
+        return false;
+    m_state->centerTurnStations(m_state->armOfSide(region, incoming), inner, boundary, outer);
+    return true;
+}
+
+bool IntersectionModel::centerTurnOffsets(int region, bool incoming, double& narrow, double& full) const
+{
+    if (!validRegion(region))
+        return false;
+    const Record::Arm& arm = m_state->arms[m_state->armOfSide(region, incoming)];
+    bool right = true;
+    if (const ModelSettings* settings = m_db ? m_db->GetModelSettings() : nullptr)
+        right = settings->getRightSideDriving();
+    // The lane's edge on the side the lane-count grip works from: right of the
+    // arm for incoming traffic where traffic keeps right, left otherwise.
+    const bool armFlag = !incoming;
+    narrow = 0.0;
+    full = (armFlag == right ? -1.0 : 1.0) * arm.centerTurnLanes * arm.laneWidth / 2.0;
+    return true;
+}
+
+std::shared_ptr<GeometryBuffer> IntersectionModel::centerTurnOutline(int region, bool incoming) const
+{
+    if (!validRegion(region))
+        return nullptr;
+    const int arm = m_state->armOfSide(region, incoming);
+    if (m_state->arms[arm].centerTurnLanes <= 0)
+        return nullptr;
+    double inner = 0.0, boundary = 0.0, outer = 0.0;
+    m_state->centerTurnStations(arm, inner, boundary, outer);
+    return m_state->centerTurnPolygon(arm, m_state->arms[arm].centerTurnLanes, inner, boundary, outer);
+}
+
+std::shared_ptr<GeometryBuffer> IntersectionModel::centerTurnOutlineFor(int region, bool incoming, double inner,
+                                                                        double boundary, double outer) const
+{
+    if (!validRegion(region))
+        return nullptr;
+    const int arm = m_state->armOfSide(region, incoming);
+    return m_state->centerTurnPolygon(arm, m_state->arms[arm].centerTurnLanes, inner, boundary, outer);
+}
+
+std::shared_ptr<GeometryBuffer> IntersectionModel::edgeBetween(int region, bool incoming, double from, double to,
+                                                               double offset) const
+{
+    if (!validRegion(region))
+        return nullptr;
+    const JunctionArmCenterline line = m_state->line(m_state->armOfSide(region, incoming));
+    return ixmPolyline({line.pointAt(from, offset), line.pointAt(to, offset)});
 }
 
 // --- Preview and rebuild -----------------------------------------------------

@@ -140,6 +140,14 @@ private:
     double maxYieldLineOffset(int region, bool incoming) const override;
     double laneWidth(int region, bool incoming) const override;
     bool pointAt(int region, bool incoming, double station, double offset, Vec3d& point) const override;
+    bool centerTurnWidths(int region, bool incoming, double& first, double& second) const override;
+    bool centerTurnStations(int region, bool incoming, double& inner, double& boundary, double& outer) const override;
+    bool centerTurnOffsets(int region, bool incoming, double& narrow, double& full) const override;
+    std::shared_ptr<GeometryBuffer> centerTurnOutline(int region, bool incoming) const override;
+    std::shared_ptr<GeometryBuffer> centerTurnOutlineFor(int region, bool incoming, double inner, double boundary,
+                                                         double outer) const override;
+    std::shared_ptr<GeometryBuffer> edgeBetween(int region, bool incoming, double from, double to,
+                                                double offset) const override;
 
     // PreviewTransaction and Rebuilder
     void begin() override;

@@ -46,7 +46,9 @@ public:
         // The side's flag (which way a new widening's cap points).
         virtual bool sideFlag(int region, bool incoming) const = 0;
         virtual bool hasWidening(int region, bool incoming) const = 0;
-        // Lateral offset of the widening's outer edge from its arm's centreline.
+        // Lateral offset of the widening's outer edge from its arm's centreline,
+        // positive to the right as the side's edits run (negated where the
+        // region manipulator's arm direction flag is false).
         virtual double wideningOffset(int region, bool incoming) const = 0;
         virtual double wideningLaneWidth(int region, bool incoming) const = 0;
         virtual int wideningLaneCount(int region, bool incoming) const = 0;
@@ -80,6 +82,21 @@ public:
         virtual double laneWidth(int region, bool incoming) const = 0;
         // A point of the side's arm at a station and lateral offset (positive right).
         virtual bool pointAt(int region, bool incoming, double station, double offset, Vec3d& point) const = 0;
+        // The centre-turn lane of the side's arm: the two widths whose sum
+        // bounds its lane count, its inner, boundary and outer stations, and
+        // its lateral offsets at the taper's outer end and along its full width.
+        virtual bool centerTurnWidths(int region, bool incoming, double& first, double& second) const = 0;
+        virtual bool centerTurnStations(int region, bool incoming, double& inner, double& boundary,
+                                        double& outer) const = 0;
+        virtual bool centerTurnOffsets(int region, bool incoming, double& narrow, double& full) const = 0;
+        // Polygon of the existing centre-turn lane; null without one.
+        virtual std::shared_ptr<GeometryBuffer> centerTurnOutline(int region, bool incoming) const = 0;
+        // Polygon of a centre-turn lane with those stations (one lane when the arm has none).
+        virtual std::shared_ptr<GeometryBuffer> centerTurnOutlineFor(int region, bool incoming, double inner,
+                                                                     double boundary, double outer) const = 0;
+        // Polyline of the side's arm from one station to another at a lateral offset.
+        virtual std::shared_ptr<GeometryBuffer> edgeBetween(int region, bool incoming, double from, double to,
+                                                            double offset) const = 0;
     };
 
     class PreviewTransaction {

@@ -16,6 +16,8 @@ IntersectionAddWideningGrip::IntersectionAddWideningGrip(DrawToolBase* tool, con
     m_startStation = m_info.station = m_cornerStation;
     if (regionVertex(false, m_info.isIncoming, m_restPoint))
         m_restPoint.z = 0.0;
+    registerLabelKey(1);
+    registerLabelKey(2);
     buildShape();
 }
 
@@ -83,6 +85,24 @@ void IntersectionAddWideningGrip::ReportEdit(bool success)
     ReportGripEdit(L"Pravo.EditIntersection.AddWidening", success,
                    {{L"Pravo.EditIntersection.WideningLengthValue", m_appliedWideningLength},
                     {L"Pravo.EditIntersection.TransitionLengthValue", m_appliedTransitionLength}});
+}
+
+double IntersectionAddWideningGrip::SplitStation(double station, double start, double defaultTransition)
+{
+    const double d = std::abs(station - start);
+    if (d > 2.0 * defaultTransition)
+        return station + (start > station ? defaultTransition : -defaultTransition);
+    return (station + start) / 2.0;
+}
+
+bool IntersectionAddWideningGrip::GetLabelInfo(int key, QString& text, float& x, float& y, int& flag) const
+{
+    const double e = SplitStation(m_info.station, m_startStation, m_defaultTransitionLength);
+    if (key == 1)
+        return stretchLabel(m_startStation, e, text, x, y, flag);
+    if (key == 2)
+        return stretchLabel(m_info.station, e, text, x, y, flag);
+    return false;
 }
 
 QString IntersectionAddWideningGrip::GitMessage() const

@@ -23,12 +23,15 @@ public:
     void ReportEdit(bool success) override;
     QString GitMessage() const override;
     QString labelTextForHoverOver() const override;
+    bool GetLabelInfo(int key, QString& text, float& x, float& y, int& flag) const override;
 
     double defaultTransitionLength() const { return m_defaultTransitionLength; }
     double appliedWideningLength() const { return m_appliedWideningLength; }
     double appliedTransitionLength() const { return m_appliedTransitionLength; }
     // Widening and transition lengths of a drag over `distance` with the default transition.
     static void Split(double distance, double defaultTransition, double& widening, double& transition);
+    // Where the split puts the boundary between widening and transition of a drag from `start`.
+    static double SplitStation(double station, double start, double defaultTransition);
     // 20 m, or the nearest multiple of 10 display units when 20 m is more than 10 of them.
     static double DefaultTransitionLength();
 

@@ -9,6 +9,10 @@
 #include <Framework/Tools/DrawTools/Intersections/IntersectionZoneGizmo.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
+#include <Framework/KvonView.h>
+
+#include <Oriv_Flarex/Label2D.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -68,6 +72,7 @@ IntersectionEditGizmo::IntersectionEditGizmo(EditTool* tool, const LocalCS* loca
 IntersectionEditGizmo::~IntersectionEditGizmo()
 {
     ClearWarningMessages();
+    delete m_warningLabel.data();
     ClearZoneGizmos();
     ClearBoundaryPreview();
 }
@@ -354,8 +359,34 @@ bool IntersectionEditGizmo::EndFeatureUpdate()
 
 void IntersectionEditGizmo::UpdateWarningMessages()
 {
-    // Warnings come from the roads application's warning evaluator, which
-    // nothing registers here: the zones keep the empty warning.
+    ModelCore::IIntersectionRegionManip* manip = m_model ? m_model->regionManip() : nullptr;
+    if (!manip)
+        return;
+    const int designated = manip->designatedRegion();
+    const auto service = DynamicServiceManager::getService<IRoadsAppServices>();
+    IRoadsAppServices::IWarningMessages* evaluator = service ? service->warningMessages() : nullptr;
+    if (!evaluator)
+        return;
+    evaluator->evaluate(*m_model);
+    for (const auto& zone : m_zoneGizmos) {
+        const int region = zone->zoneInfo().regionIndex;
+        const ModelCore::IntersectionWarning curb = evaluator->curbReturnWarning(region);
+        switch (zone->zoneInfo().zoneType) {
+        case IntersectionZone_Region:
+            // The region being worked on keeps its warning until it is cleared.
+            if (curb.empty() || region != designated)
+                zone->setWarning(curb);
+            break;
+        case IntersectionZone_IncomingWidening:
+            zone->setWarning(evaluator->incomingWarning(region));
+            break;
+        case IntersectionZone_OutgoingWidening:
+            zone->setWarning(evaluator->outgoingWarning(region));
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void IntersectionEditGizmo::ClearWarningMessages()
@@ -365,15 +396,34 @@ void IntersectionEditGizmo::ClearWarningMessages()
 
 void IntersectionEditGizmo::createWarningLabel()
 {
-    m_warningLabelShown = true;
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    delete m_warningLabel.data();
+    // Without a view there is nothing to show the label on.
+    if (!view)
+        return;
+    m_warningLabel = new Label2D(view, QString(), 14.5f, 0, 0, false);
     updateWarningLabelPosition();
-    KVON_LOG(Log::Info, tr("Intersection not supported. Remove planning road(s) or modify road geometry to rebuild "
-                           "the intersection."));
+    m_warningLabel->setText(tr("Intersection not supported. Remove planning road(s) or modify road geometry to "
+                               "rebuild the intersection."),
+                            14.5f);
+    m_warningLabel->setVisible(true);
 }
 
 void IntersectionEditGizmo::updateWarningLabelPosition()
 {
-    // No screen-label class exists here yet; the label has no position to follow.
+    if (!m_warningLabel || !m_model || !m_editTool)
+        return;
+    const std::vector<Vec3d> points = m_model->referencePoints();
+    if (points.empty())
+        return;
+    Vec3d sum(0.0, 0.0, 0.0);
+    for (const Vec3d& p : points)
+        sum = Vec3d(sum.x + p.x, sum.y + p.y, sum.z + p.z);
+    const double n = double(points.size());
+    const Vec3d local = m_editTool->world2LocalEditCS_D(Vec3d(sum.x / n, sum.y / n, sum.z / n));
+    const Vec3d screen = local2Screen(Vec3f(float(local.x), float(local.y), float(local.z)));
+    m_warningLabel->setPosition(int(screen.x), int(screen.y));
 }
 
 bool IntersectionEditGizmo::OnMouseButtonDown(const MouseEvent& event)

@@ -17,6 +17,7 @@
 #include <Styles/LinearFeatureStyle.h>
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ namespace kvon {
 
 class EditTool;
 class IntersectionGripGizmoBase;
+class Label2D;
 class IntersectionZoneGizmo;
 
 namespace ModelCore {
@@ -59,7 +61,8 @@ public:
     std::shared_ptr<IntersectionZoneGizmo> highlightZone() const { return m_highlightZone; }
     int boundaryShape() const { return m_boundaryShape; }
     bool regionsValid() const { return m_regionsValid; }
-    bool showsWarningLabel() const { return m_warningLabelShown; }
+    // Shown while the intersection cannot be edited.
+    Label2D* warningLabel() const { return m_warningLabel; }
 
     // A model polygon in the tool's local edit coordinates (null stays null).
     std::shared_ptr<GeometryBuffer> toLocal(const std::shared_ptr<GeometryBuffer>& model) const;
@@ -117,7 +120,7 @@ private:
     bool m_updatingContext = false;
     int m_boundaryShape = -1;
     MarkupStyle m_boundaryStyle;
-    bool m_warningLabelShown = false; // no screen-label class here: the state only
+    QPointer<Label2D> m_warningLabel;
 };
 
 } // namespace kvon

@@ -7,8 +7,10 @@
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGlyphCylinder.h>
 #include <Framework/Tools/DrawTools/PolylineGizmo.h>
 
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <Styles/LinearFeatureStyle.h>
 
 #include <cmath>
@@ -90,11 +92,14 @@ IntersectionGripGizmoBase::IntersectionGripGizmoBase(DrawToolBase* tool, const L
     : CFGripGizmoBase(tool, localCS, igClassNumber(info), nullptr, nullptr), m_info(info)
 {
     setGlyph(igGlyphFor(m_info));
+    registerLabelKey(0);
 }
 
 IntersectionGripGizmoBase::~IntersectionGripGizmoBase()
 {
     ClearPreviewGizmo();
+    for (auto& [key, label] : m_labels)
+        delete label.data();
 }
 
 std::shared_ptr<ModelCore::IIntersectionModel> IntersectionGripGizmoBase::intersectionModel() const
@@ -173,14 +178,17 @@ bool IntersectionGripGizmoBase::OnMouseButtonDown(const MouseEvent& event)
     }
     if (pressed())
         ShowPreview(ModelFunction());
+    refreshDragLabels();
     return true;
 }
 
 bool IntersectionGripGizmoBase::OnMousePosition(const MouseEvent& event)
 {
     const bool moved = CFGripGizmoBase::OnMousePosition(event);
-    if (moved && pressed())
+    if (moved && pressed()) {
         UpdatePreviewGizmo();
+        refreshDragLabels();
+    }
     return moved;
 }
 
@@ -264,6 +272,8 @@ void IntersectionGripGizmoBase::UpdatePreviewGizmo()
 
 void IntersectionGripGizmoBase::ClearPreviewGizmo()
 {
+    // Dimension labels belong to the drag.
+    removeDragLabels();
     if (m_preview)
         m_preview->Hide();
     m_preview.reset();
@@ -338,9 +348,81 @@ void IntersectionGripGizmoBase::ReportGripEdit(
     Analytics::WaypointReached(waypoint);
 }
 
-void IntersectionGripGizmoBase::showHoverLabel(bool, float, float)
+void IntersectionGripGizmoBase::showHoverLabel(bool show, float x, float y)
 {
-    // No screen-label class exists here yet; the hover text stays unshown.
+    showLabel(0, show ? labelTextForHoverOver() : QString(), x, y);
+}
+
+Label2D* IntersectionGripGizmoBase::label(int key) const
+{
+    const auto it = m_labels.find(key);
+    return it == m_labels.end() ? nullptr : it->second.data();
+}
+
+void IntersectionGripGizmoBase::registerLabelKey(int key)
+{
+    m_labels.emplace(key, nullptr);
+}
+
+void IntersectionGripGizmoBase::showLabel(int key, const QString& text, float x, float y)
+{
+    const auto it = m_labels.find(key);
+    if (it == m_labels.end())
+        return;
+    if (text.isEmpty()) {
+        removeLabel(key);
+        return;
+    }
+    KvonView* view = drawTool() ? drawTool()->View() : nullptr;
+    if (!view || !drawTool()->ShowLabels())
+        return;
+    if (!it->second) {
+        it->second = new Label2D(view, QString(), 14.5f, 0, 0, false);
+        it->second->setAlignment(0, 2);
+    }
+    it->second->setText(text, 14.5f);
+    it->second->setPosition(int(x), int(y));
+    it->second->setVisible(true);
+}
+
+void IntersectionGripGizmoBase::removeLabel(int key)
+{
+    const auto it = m_labels.find(key);
+    if (it != m_labels.end()) {
+        delete it->second.data();
+        it->second = nullptr;
+    }
+}
+
+void IntersectionGripGizmoBase::refreshDragLabels()
+{
+    for (const auto& entry : m_labels) {
+        QString text;
+        float x = 0.0f, y = 0.0f;
+        int flag = 0;
+        if (GetLabelInfo(entry.first, text, x, y, flag))
+            showLabel(entry.first, text, x, y);
+    }
+}
+
+void IntersectionGripGizmoBase::removeDragLabels()
+{
+    for (const auto& entry : m_labels)
+        if (entry.first != 0)
+            removeLabel(entry.first);
+}
+
+bool IntersectionGripGizmoBase::modelToScreen(const Vec3d& model, float& x, float& y) const
+{
+    ICanvas* c = canvas();
+    if (!drawTool() || !c)
+        return false;
+    Vec3d world = drawTool()->localEdit2World_D(modelToLocal(model));
+    c->findElevationECEF(world);
+    const Vec3d screen = c->world2Screen(world);
+    x = float(screen.x);
+    y = float(screen.y);
+    return true;
 }
 
 } // namespace kvon

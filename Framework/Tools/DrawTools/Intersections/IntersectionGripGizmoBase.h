@@ -14,15 +14,18 @@
 
 #include <Oriv_CoreAPI/Analytics.h>
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace kvon {
 
+class Label2D;
 class PolylineGizmo;
 
 namespace ModelCore {
@@ -68,6 +71,8 @@ public:
     std::shared_ptr<ModelCore::IIntersectionModel> intersectionModel() const;
     PolylineGizmo* previewGizmo() const { return m_preview.get(); }
     const std::shared_ptr<GeometryBuffer>& previewPolyline() const { return m_previewPolyline; }
+    // The label shown for a key (0 the hover text); null when none is shown.
+    Label2D* label(int key) const;
 
     // The usage waypoint of a grip edit ("Pravo.EditIntersectionByGrip"); the
     // values go with it only when the edit failed.
@@ -80,12 +85,22 @@ protected:
     // Model and local edit coordinates of the grip's tool.
     Vec3d modelToLocal(const Vec3d& model) const { return toLocal(model); }
     Vec3d localToModel(const Vec3d& local) const { return toModel(local); }
+    // The view pixel of a model point on the ground; false without a view.
+    bool modelToScreen(const Vec3d& model, float& x, float& y) const;
+    // Only registered keys are ever shown.
+    void registerLabelKey(int key);
+    // An empty text removes the key's label.
+    void showLabel(int key, const QString& text, float x, float y);
+    void removeLabel(int key);
+    void refreshDragLabels();
+    void removeDragLabels();
 
     mutable IntersectionGizmoInfo m_info;
 
 private:
     std::shared_ptr<PolylineGizmo> m_preview;
     std::shared_ptr<GeometryBuffer> m_previewPolyline; // local edit coordinates
+    std::map<int, QPointer<Label2D>> m_labels;
 };
 
 } // namespace kvon

@@ -1,5 +1,6 @@
 #include "IntersectionGripGizmos.h"
 
+#include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmoBase.h>
 
 #include <Oriv_VisAPI/Gizmo3D.h>

@@ -4,6 +4,7 @@
 // edit gizmo) only while the set is visible; hiding clears their previews,
 // deselects them and detaches them.
 
+#include <Framework/Tools/DrawTools/GripGizmo.h>
 #include <Framework/Tools/DrawTools/GripGizmos.h>
 
 namespace kvon {

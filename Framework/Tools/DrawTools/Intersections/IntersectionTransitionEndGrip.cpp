@@ -1,7 +1,6 @@
 #include "IntersectionTransitionEndGrip.h"
 
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
-#include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <algorithm>
@@ -16,6 +15,8 @@ IntersectionTransitionEndGrip::IntersectionTransitionEndGrip(DrawToolBase* tool,
     m_anchorStation = m_wideningInnerStation;
     m_info.station = m_transitionInnerStation;
     m_outerStation = m_transitionOuterStation;
+    registerLabelKey(1);
+    registerLabelKey(2);
     buildShape();
 }
 
@@ -36,8 +37,7 @@ bool IntersectionTransitionEndGrip::ValidateStation(double station) const
 
 bool IntersectionTransitionEndGrip::ApplyToRegion(double station, ModelCore::IIntersectionRegionManip* manip) const
 {
-    m_appliedWideningLength = std::abs(station - m_anchorStation);
-    m_appliedTransitionLength = std::abs(std::abs(m_outerStation - m_anchorStation) - m_appliedWideningLength);
+    BoundaryLengths(station, m_anchorStation, m_outerStation, m_appliedWideningLength, m_appliedTransitionLength);
     return manip
            && manip->setWideningLengths(m_info.regionIndex, m_info.isIncoming, m_appliedWideningLength,
                                         m_appliedTransitionLength);
@@ -45,38 +45,26 @@ bool IntersectionTransitionEndGrip::ApplyToRegion(double station, ModelCore::IIn
 
 bool IntersectionTransitionEndGrip::SetupToolBar()
 {
-    MiniToolBar* bar = miniToolBar();
-    if (!bar)
-        return false;
-    bar->addLabel(tr("Widening length:"));
-    m_wideningLengthEdit = makeLengthEdit(QStringLiteral("WideningLength"));
-    bar->addEdit(m_wideningLengthEdit);
-    bar->addLabel(tr("Transition length:"));
-    m_transitionLengthEdit = makeLengthEdit(QStringLiteral("TransitionLength"));
-    bar->addEdit(m_transitionLengthEdit);
-    return true;
+    return setupLengthToolBar(true);
 }
 
 void IntersectionTransitionEndGrip::UpdateToolBarImpl()
 {
-    if (m_wideningLengthEdit)
-        m_wideningLengthEdit->setValue(std::abs(m_anchorStation - m_info.station));
-    if (m_transitionLengthEdit)
-        m_transitionLengthEdit->setValue(std::abs(m_outerStation - m_info.station));
+    showLengths(std::abs(m_anchorStation - m_info.station), std::abs(m_outerStation - m_info.station));
 }
 
 bool IntersectionTransitionEndGrip::UpdateValues()
 {
-    if (!m_wideningLengthEdit || !m_transitionLengthEdit)
-        return false;
-    const double w = m_wideningLengthEdit->getValue();
-    const double t = m_transitionLengthEdit->getValue();
-    if (w < 0.5 || t < 0.5)
-        return false;
-    const double sign = m_info.armDirectionFlag ? 1.0 : -1.0;
-    m_info.station = m_anchorStation + sign * w;
-    m_outerStation = m_anchorStation + sign * (w + t);
-    return true;
+    return takeTypedLengths(m_anchorStation, m_outerStation);
+}
+
+bool IntersectionTransitionEndGrip::GetLabelInfo(int key, QString& text, float& x, float& y, int& flag) const
+{
+    if (key == 1)
+        return stretchLabel(m_info.station, m_anchorStation, text, x, y, flag);
+    if (key == 2)
+        return stretchLabel(m_info.station, m_outerStation, text, x, y, flag);
+    return false;
 }
 
 void IntersectionTransitionEndGrip::ReportEdit(bool success)

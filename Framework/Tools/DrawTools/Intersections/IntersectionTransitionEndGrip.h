@@ -22,6 +22,7 @@ public:
     void ReportEdit(bool success) override;
     QString GitMessage() const override;
     QString labelTextForHoverOver() const override;
+    bool GetLabelInfo(int key, QString& text, float& x, float& y, int& flag) const override;
     MiniToolBarEdit* wideningEdit() const { return m_wideningLengthEdit; }
     MiniToolBarEdit* transitionEdit() const { return m_transitionLengthEdit; }
 

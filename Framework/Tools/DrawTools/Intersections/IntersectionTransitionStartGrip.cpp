@@ -1,7 +1,6 @@
 #include "IntersectionTransitionStartGrip.h"
 
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
-#include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <cmath>
@@ -14,6 +13,8 @@ IntersectionTransitionStartGrip::IntersectionTransitionStartGrip(DrawToolBase* t
 {
     m_anchorStation = m_transitionInnerStation;
     m_info.station = m_transitionOuterStation;
+    registerLabelKey(1);
+    registerLabelKey(2);
     buildShape();
 }
 
@@ -38,31 +39,26 @@ bool IntersectionTransitionStartGrip::ApplyToRegion(double station, ModelCore::I
 
 bool IntersectionTransitionStartGrip::SetupToolBar()
 {
-    MiniToolBar* bar = miniToolBar();
-    if (!bar)
-        return false;
-    bar->addLabel(tr("Transition length:"));
-    m_transitionLengthEdit = makeLengthEdit(QStringLiteral("TransitionLength"));
-    bar->addEdit(m_transitionLengthEdit);
-    return true;
+    return setupLengthToolBar(false);
 }
 
 void IntersectionTransitionStartGrip::UpdateToolBarImpl()
 {
-    if (m_transitionLengthEdit)
-        m_transitionLengthEdit->setValue(std::abs(m_anchorStation - m_info.station));
+    showLengths(0.0, std::abs(m_anchorStation - m_info.station));
 }
 
 bool IntersectionTransitionStartGrip::UpdateValues()
 {
-    if (!m_transitionLengthEdit)
-        return false;
-    const double v = m_transitionLengthEdit->getValue();
-    if (v < 0.5)
-        return false;
-    // On the side the commit's direction rule accepts.
-    m_info.station = beyond(m_anchorStation + v, m_anchorStation) ? m_anchorStation + v : m_anchorStation - v;
-    return true;
+    return takeTypedTransition(m_anchorStation);
+}
+
+bool IntersectionTransitionStartGrip::GetLabelInfo(int key, QString& text, float& x, float& y, int& flag) const
+{
+    if (key == 1)
+        return stretchLabel(m_wideningInnerStation, m_transitionInnerStation, text, x, y, flag);
+    if (key == 2)
+        return stretchLabel(m_anchorStation, m_info.station, text, x, y, flag);
+    return false;
 }
 
 void IntersectionTransitionStartGrip::ReportEdit(bool success)

@@ -21,6 +21,7 @@ public:
     void ReportEdit(bool success) override;
     QString GitMessage() const override;
     QString labelTextForHoverOver() const override;
+    bool GetLabelInfo(int key, QString& text, float& x, float& y, int& flag) const override;
     MiniToolBarEdit* transitionEdit() const { return m_transitionLengthEdit; }
 
 protected:

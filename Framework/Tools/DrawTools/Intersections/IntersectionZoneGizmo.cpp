@@ -7,14 +7,21 @@
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmos.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionHighlightGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionRadiusGrip.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionAddCenterTurnLaneGrip.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionAddWideningGrip.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionCenterTurnTransitionEndGrip.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionCenterTurnTransitionStartGrip.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionCenterTurnWideningLanesGrip.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionTransitionEndGrip.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionTransitionStartGrip.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionWideningLanesGrip.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionYieldLineGizmo.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
+#include <Framework/KvonView.h>
+
 #include <Oriv_Data/Database.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Json/Dom.h>
@@ -36,6 +43,7 @@ IntersectionZoneGizmo::IntersectionZoneGizmo(EditTool* tool, const LocalCS* loca
 
 IntersectionZoneGizmo::~IntersectionZoneGizmo()
 {
+    delete m_warningLabel.data();
     if (m_selectedGrip)
         m_selectedGrip->SetSelected(false);
     m_grips->setVisible(false);
@@ -161,8 +169,24 @@ void IntersectionZoneGizmo::createGrips(EditGizmoBase* owner)
             add(std::make_shared<IntersectionYieldLineGizmo>(
                 m_editTool, cs, side(6, m_zoneInfo.zoneType == IntersectionZone_IncomingLaneGroup)));
         break;
+    case IntersectionZone_IncomingCenterTurnLane:
+    case IntersectionZone_OutgoingCenterTurnLane: {
+        const bool incoming = m_zoneInfo.zoneType == IntersectionZone_IncomingCenterTurnLane;
+        ModelCore::IIntersectionModel::ArmReader* arms = model->armReader();
+        ModelCore::JunctionArmID arm;
+        bool flag = false;
+        if (!arms || !arms->armOf(region, incoming, arm, flag))
+            break;
+        if (arms->hasCenterTurnLane(arm)) {
+            add(std::make_shared<IntersectionCenterTurnTransitionStartGrip>(m_editTool, cs, side(8, incoming)));
+            add(std::make_shared<IntersectionCenterTurnTransitionEndGrip>(m_editTool, cs, side(9, incoming)));
+            add(std::make_shared<IntersectionCenterTurnWideningLanesGrip>(m_editTool, cs, side(10, incoming)));
+        } else if (arms->canAddCenterTurnLane(arm)) {
+            add(std::make_shared<IntersectionAddCenterTurnLaneGrip>(m_editTool, cs, side(7, incoming)));
+        }
+        break;
+    }
     default:
-        // Centre-turn-lane grips are not built yet.
         break;
     }
     m_gripsCreated = true;
@@ -198,13 +222,28 @@ void IntersectionZoneGizmo::setWarning(const ModelCore::IntersectionWarning& war
     updateHighlight();
 }
 
-void IntersectionZoneGizmo::showWarningLabel(const MouseEvent&)
+void IntersectionZoneGizmo::showWarningLabel(const MouseEvent& event)
 {
-    // No screen-label class exists here yet: the warning has no label.
+    if (m_warning.empty())
+        return;
+    KvonView* view = m_editTool ? m_editTool->View() : nullptr;
+    if (!view)
+        return;
+    // Made on first use: most zones never carry a warning.
+    if (!m_warningLabel) {
+        m_warningLabel = new Label2D(view, QString(), 14.5f, 0, 0, false);
+        m_warningLabel->setAlignment(0, 2);
+    }
+    const QByteArray message = QString::fromStdWString(m_warning.message).toUtf8();
+    m_warningLabel->setText(QCoreApplication::translate("Intersection", message.constData()), 14.5f);
+    m_warningLabel->setPosition(int(event.x), int(event.y));
+    m_warningLabel->setVisible(true);
 }
 
 void IntersectionZoneGizmo::hideWarningLabel()
 {
+    if (m_warningLabel)
+        m_warningLabel->setVisible(false);
 }
 
 bool IntersectionZoneGizmo::IsMouseOver(const MouseEvent& event)

@@ -15,6 +15,8 @@
 #include <Oriv_VisAPI/Gizmo3D.h>
 #include <Styles/LinearFeatureStyle.h>
 
+#include <QPointer>
+
 #include <memory>
 
 namespace kvon {
@@ -24,6 +26,7 @@ class EditTool;
 class IntersectionGripGizmoBase;
 class IntersectionGripGizmos;
 class IntersectionHighlightGizmo;
+class Label2D;
 
 class IntersectionZoneGizmo : public Gizmo3D {
 public:
@@ -47,6 +50,7 @@ public:
     const ModelCore::IntersectionWarning& warning() const { return m_warning; }
     void showWarningLabel(const MouseEvent& event);
     void hideWarningLabel();
+    Label2D* warningLabel() const { return m_warningLabel; }
 
     const IntersectionZoneInfo& zoneInfo() const { return m_zoneInfo; }
     int displayState() const { return m_displayState; }
@@ -74,6 +78,7 @@ private:
     MarkupStyle m_outlineStyle;
     std::shared_ptr<IntersectionHighlightGizmo> m_highlight;
     ModelCore::IntersectionWarning m_warning;
+    QPointer<Label2D> m_warningLabel;
 };
 
 } // namespace kvon

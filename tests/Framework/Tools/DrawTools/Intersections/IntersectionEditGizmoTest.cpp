@@ -7,7 +7,9 @@
 
 #include <Framework/AssetCard/AssetSelectionContextService.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionAddWideningGrip.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionCenterTurnWideningLanesGrip.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmos.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionHighlightGizmo.h>
@@ -21,13 +23,18 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IIntersectionArmManip.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <gtest/gtest.h>
 
@@ -549,6 +556,320 @@ TEST(IntersectionRebuildMenu, TheMenuKindFollowsTheContextPath)
         EXPECT_EQ(kvon::IntersectionModelUtil::GetRebuildContextMenuType(), c.kind) << c.path << " " << c.count;
     }
     service->reset();
+}
+
+} // namespace intersectioneditgizmotest
+
+namespace intersectioneditgizmotest {
+
+// The arm's centre-turn lane through the model core: its lane count and
+// stations along the arm beside region 0's incoming side.
+struct CenterTurn {
+    int lanes = -1;
+    double inner = 0.0, boundary = 0.0, outer = 0.0;
+};
+
+class IntersectionCenterTurnGripTest : public IntersectionEditGizmoTest {
+protected:
+    static CenterTurn centerTurnOf(mc::IIntersectionModel& m)
+    {
+        CenterTurn c;
+        c.lanes = m.armReader()->centerTurnLaneCount(m.armFor(0, true));
+        m.geometryQueries()->centerTurnStations(0, true, c.inner, c.boundary, c.outer);
+        return c;
+    }
+    // The junction picked afresh from its stored rows, the incoming
+    // centre-turn zone of region 0 active and its grips placed.
+    kvon::IntersectionEditGizmo* activateCenterTurn(const ClassFeatureID& junction)
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        edittoolsupport::settle(doc, *tool);
+        mc::CacheManager::Instance()->removeFeatureFromCache(doc->sessionHandler(), junction);
+        kvon::IntersectionEditGizmo* gizmo = select(junction);
+        if (!gizmo)
+            return nullptr;
+        Params p = junctionParams(junction);
+        p.insert(QStringLiteral("region_index"), 0);
+        p.insert(QStringLiteral("isIncoming"), true);
+        service()->changeContext(QStringLiteral("/intersection/centerTurnLane"), p);
+        tool->animate(0.0);
+        return gizmo;
+    }
+    // The model point of the region's incoming arm at a station and offset.
+    static Vec3d armPoint(kvon::IntersectionEditGizmo& gizmo, double station, double offset)
+    {
+        Vec3d p;
+        EXPECT_TRUE(gizmo.intersectionModel()->geometryQueries()->pointAt(0, true, station, offset, p));
+        return p;
+    }
+};
+
+TEST_F(IntersectionCenterTurnGripTest, EachCentreTurnGripCommitsOneNamedStepThatUndoes)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    ASSERT_TRUE(select(junction));
+    kvon::IntersectionEditGizmo* gizmo = activateCenterTurn(junction);
+    ASSERT_TRUE(gizmo);
+    EXPECT_FALSE(gizmo->findGrip(8, 0, true));
+    auto add = gizmo->findGrip(7, 0, true);
+    ASSERT_TRUE(add);
+    const CenterTurn before = centerTurnOf(*stored(junction));
+    ASSERT_EQ(before.lanes, 0);
+    // 30 m from where the lane starts: below twice the default transition, so 15 and 15.
+    drag(gripPixel(*add), at(armPoint(*gizmo, before.inner + 30.0, 0.0)));
+    EXPECT_EQ(steps(QStringLiteral("Add intersection central turn lanes")), 1u);
+    CenterTurn c = centerTurnOf(*stored(junction));
+    EXPECT_EQ(c.lanes, 1);
+    EXPECT_NEAR(c.boundary - c.inner, 15.0, 0.05);
+    EXPECT_NEAR(c.outer - c.boundary, 15.0, 0.05);
+
+    struct Gesture {
+        int kind;
+        double station, offset; // where the grip is dragged
+        const char* step;
+        int lanes;
+        double widening, transition;
+    };
+    const double full = 3.6 / 2.0; // one lane, centred: right edge for incoming traffic
+    const Gesture gestures[] = {
+        {8, c.outer + 5.0, 0.0, "Update center turn transition length", 1, 15.0, 20.0},
+        {9, c.inner + 10.0, full, "Update center turn widening and transition length", 1, 10.0, 25.0},
+        {10, c.inner + 5.0, full + 3.6, "Edit number of center turn widening lanes", 2, 10.0, 25.0},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.step);
+        gizmo = activateCenterTurn(junction);
+        ASSERT_TRUE(gizmo);
+        EXPECT_FALSE(gizmo->findGrip(7, 0, true));
+        auto grip = gizmo->findGrip(g.kind, 0, true);
+        ASSERT_TRUE(grip);
+        const CenterTurn at0 = centerTurnOf(*stored(junction));
+        const Vec3d target = armPoint(*gizmo, g.station, g.offset);
+        drag(gripPixel(*grip), at(target));
+        EXPECT_EQ(steps(QString::fromUtf8(g.step)), 1u);
+        const CenterTurn now = centerTurnOf(*stored(junction));
+        EXPECT_EQ(now.lanes, g.lanes);
+        // Within a pixel of where the pointer was let go.
+        EXPECT_NEAR(now.boundary - now.inner, g.widening, 0.15);
+        EXPECT_NEAR(now.outer - now.boundary, g.transition, 0.15);
+        EXPECT_DOUBLE_EQ(now.inner, at0.inner);
+    }
+
+    // Undo walks back one gesture at a time.
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(centerTurnOf(*stored(junction)).lanes, 1);
+    for (int i = 0; i < 3; ++i) {
+        doc->UndoSomething();
+        edittoolsupport::settle(doc, *tool);
+    }
+    EXPECT_EQ(centerTurnOf(*stored(junction)).lanes, 0);
+}
+
+TEST_F(IntersectionCenterTurnGripTest, RefusedStationsAndLaneCountsChangeNothing)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    ASSERT_TRUE(select(junction));
+    {
+        auto m = stored(junction);
+        ASSERT_TRUE(kvon::IntersectionModelUtil::UpdateArm(
+            *m, m->armFor(0, true), QStringLiteral("Add intersection central turn lanes"),
+            [&](mc::IIntersectionArmManip* arms) { return arms->setCenterTurnLanes(m->armFor(0, true), 1, 15.0, 10.0); }));
+        edittoolsupport::settle(doc, *tool);
+    }
+    kvon::IntersectionEditGizmo* gizmo = activateCenterTurn(junction);
+    ASSERT_TRUE(gizmo);
+    const CenterTurn c = centerTurnOf(*gizmo->intersectionModel());
+    ASSERT_EQ(c.lanes, 1);
+    auto start = std::dynamic_pointer_cast<kvon::IntersectionWideningGripGizmoBase>(gizmo->findGrip(8, 0, true));
+    auto end = std::dynamic_pointer_cast<kvon::IntersectionWideningGripGizmoBase>(gizmo->findGrip(9, 0, true));
+    auto lanes = std::dynamic_pointer_cast<kvon::IntersectionCenterTurnWideningLanesGrip>(gizmo->findGrip(10, 0, true));
+    ASSERT_TRUE(start && end && lanes);
+    struct Station {
+        const kvon::IntersectionWideningGripGizmoBase* grip;
+        double station;
+        bool accepted;
+    };
+    // The taper's start needs more than 0.5 beyond the boundary (strictly);
+    // the boundary may come to 0.5 of either end.
+    for (const Station& s : {Station{start.get(), c.boundary + 0.5, false}, Station{start.get(), c.boundary + 0.51, true},
+                             Station{start.get(), c.boundary - 2.0, false}, Station{end.get(), c.inner + 0.5, true},
+                             Station{end.get(), c.outer - 0.5, true}, Station{end.get(), c.inner + 0.49, false},
+                             Station{end.get(), c.outer - 0.49, false}}) {
+        EXPECT_EQ(s.grip->ValidateStation(s.station), s.accepted) << s.station - c.inner;
+    }
+
+    // The arm's two halves hold two lanes of 3.6: dragged to two, not to three.
+    EXPECT_EQ(lanes->maxLaneCount(), 2);
+    const double mid = lanes->midStation();
+    EXPECT_TRUE(lanes->setDbPoint(armPoint(*gizmo, mid, lanes->referenceOffset() + 3.55)));
+    EXPECT_EQ(lanes->laneCount(), 2);
+    EXPECT_FALSE(lanes->setDbPoint(armPoint(*gizmo, mid, lanes->referenceOffset() + 7.6)));
+    EXPECT_EQ(lanes->laneCount(), 2);
+    EXPECT_TRUE(lanes->setDbPoint(armPoint(*gizmo, mid, lanes->referenceOffset() + 3.4)));
+    EXPECT_EQ(lanes->laneCount(), 1);
+    gizmo->intersectionModel()->previewTransaction()->cancel();
+
+    // A typed count the model refuses marks the field and keeps the stored lanes.
+    const QPointF from = gripPixel(*lanes);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, from);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, from);
+    ASSERT_TRUE(lanes->laneEdit());
+    lanes->laneEdit()->setValue(3.0);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_FALSE(lanes->laneEdit()->isValid());
+    EXPECT_EQ(lanes->laneCount(), 1);
+    EXPECT_EQ(steps(QStringLiteral("Edit number of center turn widening lanes")), 0u);
+    EXPECT_EQ(centerTurnOf(*stored(junction)).lanes, 1);
+}
+
+TEST_F(IntersectionCenterTurnGripTest, ADragShowsItsLengthsBesideTheArmAndAHoverItsName)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    ASSERT_TRUE(select(junction));
+    {
+        auto m = stored(junction);
+        ASSERT_TRUE(kvon::IntersectionModelUtil::UpdateArm(
+            *m, m->armFor(0, true), QStringLiteral("Add intersection central turn lanes"),
+            [&](mc::IIntersectionArmManip* arms) { return arms->setCenterTurnLanes(m->armFor(0, true), 1, 15.0, 10.0); }));
+        edittoolsupport::settle(doc, *tool);
+    }
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    ASSERT_TRUE(app);
+    const int flags = app->NavigationFlags();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "labels on" : "labels off");
+        const int statistics = kvon::KvonApplication::NavShowStatisticsInEditMode;
+        app->SetNavigationFlags(shown ? flags | statistics : flags & ~statistics);
+        kvon::IntersectionEditGizmo* gizmo = activateCenterTurn(junction);
+        ASSERT_TRUE(gizmo);
+        auto grip = gizmo->findGrip(8, 0, true);
+        ASSERT_TRUE(grip);
+        const CenterTurn c = centerTurnOf(*gizmo->intersectionModel());
+        const QPointF from = gripPixel(*grip);
+        edittoolsupport::mouse(*tool, QEvent::MouseMove, from);
+        ASSERT_EQ(grip->label(0) != nullptr, shown);
+        if (shown) {
+            EXPECT_EQ(grip->label(0)->text(), QStringLiteral("Adjust transition start position in central turn lane"));
+        }
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, from);
+        edittoolsupport::mouse(*tool, QEvent::MouseMove, at(armPoint(*gizmo, c.outer + 2.5, 0.0)));
+        ASSERT_EQ(grip->label(3) != nullptr, shown);
+        ASSERT_EQ(grip->label(4) != nullptr, shown);
+        EXPECT_FALSE(grip->label(1));
+        if (shown) {
+            // The full width (15) and the dragged taper (12.5), at their middles on the lane's narrow edge.
+            EXPECT_EQ(grip->label(3)->text(), kvon::PropertyFormatStringUtils::getConvertedAndFormattedValue(
+                                                  15.0, kvon::UT_Length, true, false));
+            EXPECT_TRUE(grip->label(4)->text().startsWith(QStringLiteral("12.5"))) << grip->label(4)->text().toStdString();
+            const QPointF middle = at(armPoint(*gizmo, c.boundary + 12.5 / 2.0, 0.0));
+            EXPECT_NEAR(grip->label(4)->position().x(), middle.x(), 1.0);
+            EXPECT_NEAR(grip->label(4)->position().y(), middle.y(), 1.0);
+        }
+        // The labels go with the drag.
+        EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape));
+        EXPECT_FALSE(grip->label(3));
+        EXPECT_FALSE(grip->label(4));
+        EXPECT_DOUBLE_EQ(centerTurnOf(*gizmo->intersectionModel()).outer, c.outer);
+    }
+    app->SetNavigationFlags(flags);
+    EXPECT_EQ(steps(QStringLiteral("Update center turn transition length")), 0u);
+}
+
+} // namespace intersectioneditgizmotest
+
+namespace intersectioneditgizmotest {
+
+// A roads service that reports fixed warnings for the intersection it evaluates.
+class WarningRoadsService : public kvon::IRoadsAppServices, public kvon::IRoadsAppServices::IWarningMessages {
+public:
+    kvon::IRoadsAppServices::IWarningMessages* warningMessages() override { return this; }
+    void collectChangedClassIDs(const std::set<ClassFeatureID>&, std::vector<short>&) override {}
+    void collectChangedRegions(const std::set<ClassFeatureID>&, std::map<short, std::vector<kvon::BBox2d>>&,
+                               const kvon::BBox2d&) override
+    {
+    }
+    void clearWarningMessages() override { ++cleared; }
+    void evaluate(mc::IIntersectionModel&) override { ++evaluated; }
+    mc::IntersectionWarning curbReturnWarning(int region) const override
+    {
+        return region == 1 ? mc::IntersectionWarning{1, L"Curb return too tight"} : mc::IntersectionWarning{};
+    }
+    mc::IntersectionWarning incomingWarning(int region) const override
+    {
+        return region == 0 ? mc::IntersectionWarning{2, L"Widening too short"} : mc::IntersectionWarning{};
+    }
+    mc::IntersectionWarning outgoingWarning(int) const override { return {}; }
+
+    int cleared = 0;
+    int evaluated = 0;
+};
+
+TEST_F(IntersectionEditGizmoTest, ZonesCarryTheReportedWarningsAndShowThemUnderTheMouse)
+{
+    auto service = std::make_shared<WarningRoadsService>();
+    auto& services = kvon::DynamicServiceManager::instance();
+    ASSERT_TRUE(services.registerService(service, typeid(kvon::IRoadsAppServices)));
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    EXPECT_GE(service->evaluated, 1);
+    const auto& zones = gizmo->zoneGizmos();
+    ASSERT_EQ(zones.size(), 21u);
+    struct Expected {
+        std::size_t zone;
+        int kind;
+    };
+    // Region 1's region zone, region 0's incoming widening zone; the rest none.
+    for (const Expected& e : {Expected{3, 1}, Expected{1, 2}, Expected{0, 0}, Expected{4, 0}, Expected{9, 0}}) {
+        EXPECT_EQ(zones[e.zone]->warning().kind, e.kind) << e.zone;
+    }
+
+    // Hovering region 1 shows its warning at the mouse; leaving it hides it.
+    const auto region = gizmo->intersectionModel()->regionReader()->region(1);
+    const Vec3d centre = gizmo->intersectionModel()->referencePoints().front();
+    const Vec3d inside(centre.x + 0.3 * (region->arcPoint.x - centre.x), centre.y + 0.3 * (region->arcPoint.y - centre.y),
+                       0.0);
+    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(inside));
+    kvon::Label2D* label = zones[3]->warningLabel();
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), QStringLiteral("Curb return too tight"));
+    EXPECT_FALSE(zones[0]->warningLabel());
+    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(Vec3d(centre.x + 500.0, centre.y + 500.0, 0.0)));
+    EXPECT_TRUE(label->isHidden());
+
+    // The gizmo clears the service's messages when it goes.
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_GE(service->cleared, 1);
+    services.unRegisterService(typeid(kvon::IRoadsAppServices));
+}
+
+TEST_F(IntersectionEditGizmoTest, AnIntersectionThatCannotBeEditedShowsOnlyItsWarningLabel)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    {
+        auto m = std::dynamic_pointer_cast<kvon::IntersectionModel>(stored(junction));
+        ASSERT_TRUE(m);
+        m->setEditable(false);
+        kvon::BBox2d changed;
+        ASSERT_TRUE(m->applyUpdate([](mc::IIntersectionModel&) { return true; }, changed));
+    }
+    mc::CacheManager::Instance()->removeFeatureFromCache(doc->sessionHandler(), junction);
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    EXPECT_TRUE(gizmo->zoneGizmos().empty());
+    kvon::Label2D* label = gizmo->warningLabel();
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), QStringLiteral("Intersection not supported. Remove planning road(s) or modify road "
+                                            "geometry to rebuild the intersection."));
+    // At the junction's centre on screen.
+    const QPointF centre = at(gizmo->intersectionModel()->referencePoints().front());
+    EXPECT_NEAR(label->position().x(), centre.x(), 1.0);
+    EXPECT_NEAR(label->position().y(), centre.y(), 1.0);
 }
 
 } // namespace intersectioneditgizmotest
