@@ -77,8 +77,8 @@ kvon::DataSourceExplorer* importDnDExplorerOf(StudioMainWindow* window)
 
 void importDnDShowExplorerDock(StudioMainWindow* window)
 {
-    // Makes the dock and its explorer on their first show.
-    if (window)
+    // The dock and its explorer are made on their first show.
+    if (window && !importDnDExplorerOf(window))
         window->ShowDataSourceExplorerDock(true);
     for (QWidget* widget = importDnDExplorerOf(window); widget; widget = widget->parentWidget()) {
         if (auto* dock = qobject_cast<QDockWidget*>(widget)) {

@@ -7,6 +7,8 @@
 // scripts/import-benchmark runs it.
 //   OrivImportBenchmark FOLDER [features] [side] [runs]
 
+#include "BenchmarkMemory.h"
+
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
@@ -41,26 +43,6 @@ QByteArray importBenchLoad()
 {
     const std::string load = kvon::TimingTool::LoadAverage();
     return load.empty() ? QByteArray("unknown") : QByteArray::fromStdString(load);
-}
-
-// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when unknown.
-double importBenchMemory(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(key) + ':'))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0.0;
-}
-
-// Starts the peak (VmHWM) again from the present size.
-void importBenchResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 OGRSpatialReferenceH importBenchSrs(int epsg)
@@ -222,8 +204,8 @@ int main(int argc, char** argv)
         }
 
         std::wstring why;
-        importBenchResetPeak();
-        const double rssBefore = importBenchMemory("VmRSS");
+        benchmarkResetPeak();
+        const double rssBefore = benchmarkStatusMb("VmRSS:");
         QElapsedTimer clock;
         clock.start();
         auto config = std::dynamic_pointer_cast<kvon::api::FdoDataImportConfig>(importBenchConnect(*model, roads, why));
@@ -242,8 +224,8 @@ int main(int argc, char** argv)
             return 1;
         }
         const qint64 roadsMs = clock.elapsed();
-        const double growth = importBenchMemory("VmHWM") - rssBefore;
-        const double kept = importBenchMemory("VmRSS") - rssBefore;
+        const double growth = benchmarkStatusMb("VmHWM:") - rssBefore;
+        const double kept = benchmarkStatusMb("VmRSS:") - rssBefore;
 
         clock.restart();
         auto raster = importBenchConnect(*model, terrain, why);

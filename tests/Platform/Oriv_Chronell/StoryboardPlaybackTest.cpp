@@ -46,6 +46,17 @@ protected:
         return board;
     }
 
+    // The frame of the board played from `time`; it is left playing.
+    kvon::TimelineFrame frameOf(StoryboardQt* board, double time)
+    {
+        board->stopHere();
+        board->setPlayTime(time);
+        board->play();
+        kvon::TimelineFrame frame;
+        timeline.render(123.0, frame);
+        return frame;
+    }
+
     TimelineModelQt timeline;
 };
 
@@ -206,14 +217,7 @@ TEST_F(StoryboardPlaybackTest, APlayingCameraPathAndOrbitDriveTheFrameCamera)
             camera.eye = Vec3d(time, -1.0, 0.0);
             return true;
         });
-    const auto frameAt = [&](double time) {
-        board->stopHere();
-        board->setPlayTime(time);
-        board->play();
-        kvon::TimelineFrame frame;
-        timeline.render(123.0, frame);
-        return frame;
-    };
+    const auto frameAt = [&](double time) { return frameOf(board, time); };
 
     kvon::TimelineFrame idle;
     timeline.render(1.0, idle);
@@ -323,10 +327,7 @@ TEST_F(StoryboardPlaybackTest, EveryKindOfMoveDrivesTheCameraFromItsStartingView
         ASSERT_NE(item, nullptr);
         item->setDuration(2.0);
         c.set(*item);
-        board->setPlayTime(1.0);
-        board->play();
-        kvon::TimelineFrame frame;
-        timeline.render(0.0, frame);
+        const kvon::TimelineFrame frame = frameOf(board, 1.0);
         board->stopHere();
         ASSERT_TRUE(frame.cameraSwitch[0] && frame.cameraSwitch[1]);
         EXPECT_NEAR((frame.camera.eye - c.eye).length(), 0.0, 1e-9)
@@ -357,14 +358,7 @@ TEST_F(StoryboardPlaybackTest, TransitionsFadeAroundTheCutAndAMoveMayReturnToIts
         board->addItem(StoryboardItem::StillMotion, std::string(), 5.0, playbackView(Vec3d(50, 0, 10), Vec3d(50, 10, 10)));
     ASSERT_NE(still, nullptr);
     still->setDuration(1.0);
-    const auto frameAt = [&](double time) {
-        board->stopHere();
-        board->setPlayTime(time);
-        board->play();
-        kvon::TimelineFrame frame;
-        timeline.render(0.0, frame);
-        return frame;
-    };
+    const auto frameAt = [&](double time) { return frameOf(board, time); };
 
     const struct {
         double time, opacity;
@@ -418,14 +412,7 @@ TEST_F(StoryboardPlaybackTest, CaptionsAndTheSunPlayBesideTheMoves)
     ASSERT_NE(evening, nullptr);
     evening->setDuration(1.0);
     evening->setSettings(2024, 200, 18.0, 200, 20.0);
-    const auto frameAt = [&](double time) {
-        board->stopHere();
-        board->setPlayTime(time);
-        board->play();
-        kvon::TimelineFrame frame;
-        timeline.render(0.0, frame);
-        return frame;
-    };
+    const auto frameAt = [&](double time) { return frameOf(board, time); };
 
     const struct {
         double time;

@@ -19,6 +19,7 @@
 #include "E2eFlow.h"
 #include "E2eView.h"
 #include "common/LasTestFile.h"
+#include "common/OgrTestSrs.h"
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -124,18 +125,10 @@ bool importFail(const QString& message)
     return false;
 }
 
-OGRSpatialReferenceH importSrs(int epsg)
-{
-    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-    OSRImportFromEPSG(srs, epsg);
-    OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
-    return srs;
-}
-
 // Points from one EPSG system into another, through PROJ.
 bool importTransform(int from, int to, std::vector<std::pair<double, double>>& points)
 {
-    OGRSpatialReferenceH a = importSrs(from), b = importSrs(to);
+    OGRSpatialReferenceH a = oriv::test::ogrTestSrs(from), b = oriv::test::ogrTestSrs(to);
     OGRCoordinateTransformationH t = OCTNewCoordinateTransformation(a, b);
     bool ok = t != nullptr;
     for (auto& [x, y] : points)
@@ -153,7 +146,7 @@ bool importWriteRoads(const QString& path)
                                  GDT_Unknown, nullptr);
     if (!ds)
         return false;
-    OGRSpatialReferenceH srs = importSrs(32632);
+    OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(32632);
     OGRLayerH layer = GDALDatasetCreateLayer(ds, "roads", srs, wkbLineString, nullptr);
     bool ok = layer != nullptr;
     for (const auto& [field, type] : {std::pair<const char*, OGRFieldType>{"NAME", OFTString}, {"LANES", OFTInteger}}) {
@@ -208,7 +201,7 @@ bool importWriteTerrain(const QString& path, ImportRaster& raster)
         return false;
     double gt[6] = {west, raster.cell, 0.0, north, 0.0, -raster.cell};
     GDALSetGeoTransform(ds, gt);
-    OGRSpatialReferenceH srs = importSrs(4326);
+    OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(4326);
     char* wkt = nullptr;
     OSRExportToWkt(srs, &wkt);
     GDALSetProjection(ds, wkt);
