@@ -77,6 +77,9 @@ kvon::DataSourceExplorer* importDnDExplorerOf(StudioMainWindow* window)
 
 void importDnDShowExplorerDock(StudioMainWindow* window)
 {
+    // The dock and its explorer are made on their first show.
+    if (window && !importDnDExplorerOf(window))
+        window->ShowDataSourceExplorerDock(true);
     for (QWidget* widget = importDnDExplorerOf(window); widget; widget = widget->parentWidget()) {
         if (auto* dock = qobject_cast<QDockWidget*>(widget)) {
             dock->show();

@@ -297,7 +297,12 @@ bool ModelUpgrader::finalizeImportedRoads(Database* db, const wchar_t* dataSourc
 {
     if (ModelCore::CacheManager::GenerateContext(db) == 0)
         return false;
-    // No data source named: no road came from it.
+    // No data source named, or definitions that cannot name one: no road came from it.
+    if (dataSourceID) {
+        const ConstrainedDefinition definitions(db);
+        if (!definitions.isValid() || definitions.getTableDef()->IndexOf(CityObject::_DataSourceID()) < 0)
+            return true;
+    }
     const fdo::Expression filter =
         dataSourceID ? CityObject::CreateFilterByDataSourceID(dataSourceID) : fdo::Expression::None();
     upgraderFinalizeComponentRoads(db, filter, "kvon::KvonDocument::doFinalizeImportedRoadSave", nullptr);

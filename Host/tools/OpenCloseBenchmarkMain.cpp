@@ -6,6 +6,7 @@
 // it is not there. scripts/open-benchmark runs it.
 //   OrivOpenCloseBenchmark FOLDER NAME [features] [runs]
 
+#include "BenchmarkMemory.h"
 #include "BenchmarkStudio.h"
 
 #include <Studio/StudioApp.h>
@@ -35,26 +36,6 @@
 #include <vector>
 
 namespace {
-
-// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
-double openBenchStatusMb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0.0;
-}
-
-// Lets the peak start again from the current use.
-void openBenchResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // CPU seconds of this thread or of the whole process: on a loaded machine
 // the wall-clock figures mostly measure the load.
@@ -143,7 +124,7 @@ int main(int argc, char** argv)
     // is opened and closed first, so the panels, shaders and views any
     // model's first open loads are in the baseline.
     {
-        const double bare = openBenchStatusMb("VmRSS:");
+        const double bare = benchmarkStatusMb("VmRSS:");
         const QString emptyPath = QDir(folder).filePath(QStringLiteral("Empty.sqlite"));
         kvon::SampleModelOptions options;
         options.features = 1;
@@ -163,18 +144,18 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         std::printf("an empty model (one feature) opened and closed first: %.0f MB, %.0f MB more than the application "
                     "without a model\n",
-                    openBenchStatusMb("VmRSS:"), openBenchStatusMb("VmRSS:") - bare);
+                    benchmarkStatusMb("VmRSS:"), benchmarkStatusMb("VmRSS:") - bare);
     }
     std::vector<double> opens, closes, peaks, drawnAll;
     for (int run = 0; run < runs; ++run) {
-        const double before = openBenchStatusMb("VmRSS:");
+        const double before = benchmarkStatusMb("VmRSS:");
         if (run == 0) {
             const struct mallinfo2 heap = mallinfo2();
             std::printf("before the first open: heap in use %.0f MB, resident %.0f MB anonymous and %.0f MB of files\n",
-                        (heap.uordblks + heap.hblkhd) / 1048576.0, openBenchStatusMb("RssAnon:"),
-                        openBenchStatusMb("RssFile:"));
+                        (heap.uordblks + heap.hblkhd) / 1048576.0, benchmarkStatusMb("RssAnon:"),
+                        benchmarkStatusMb("RssFile:"));
         }
-        openBenchResetPeak();
+        benchmarkResetPeak();
         QElapsedTimer clock;
         const double mainCpu = openBenchCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double processCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -188,7 +169,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the model did not open\n");
             return 1;
         }
-        const double peak = openBenchStatusMb("VmHWM:") - before;
+        const double peak = benchmarkStatusMb("VmHWM:") - before;
 
         // The tiles arrive after the open: until the view has drawn them
         // all, the longest wait of the event loop says how responsive the
@@ -223,8 +204,8 @@ int main(int argc, char** argv)
         const int drawnFrames = frames - firstFrame;
         const double tiles = lastFrame / 1e9;
         const double tilesProcessCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
-        const double tilesPeak = openBenchStatusMb("VmHWM:") - before;
-        const double drawn = openBenchStatusMb("VmRSS:") - before;
+        const double tilesPeak = benchmarkStatusMb("VmHWM:") - before;
+        const double drawn = benchmarkStatusMb("VmRSS:") - before;
         const OpenBenchDrawn meshes = openBenchDrawn(gc);
         const size_t fullTriangles = gc ? gc->fullDetailTriangles() : 0;
         const int coarseTiles = gc ? gc->coarseTiles() : 0;
@@ -237,7 +218,7 @@ int main(int argc, char** argv)
         // What the allocator keeps of memory already freed (the tile
         // workers' arenas) against what the drawn model holds.
         malloc_trim(0);
-        const double trimmed = openBenchStatusMb("VmRSS:") - before;
+        const double trimmed = benchmarkStatusMb("VmRSS:") - before;
 
         // Close over a corner of the model: the tiles there are made in full.
         double closeUp = 0.0;
@@ -260,7 +241,7 @@ int main(int argc, char** argv)
         app.CloseDocument();
         QCoreApplication::processEvents();
         const double close = clock.nsecsElapsed() / 1e9;
-        const double after = openBenchStatusMb("VmRSS:");
+        const double after = benchmarkStatusMb("VmRSS:");
         // Whether what stays after a close is still allocated (a leak) or only
         // kept by the allocator: the heap in use against the resident memory,
         // once the events the close left (deferred deletes) are handled.
@@ -269,10 +250,10 @@ int main(int argc, char** argv)
         const struct mallinfo2 heap = mallinfo2();
         const double heapInUse = (heap.uordblks + heap.hblkhd) / 1048576.0;
         const double heapFree = heap.fordblks / 1048576.0;
-        const double settledAnon = openBenchStatusMb("RssAnon:");
-        const double settledFile = openBenchStatusMb("RssFile:");
+        const double settledAnon = benchmarkStatusMb("RssAnon:");
+        const double settledFile = benchmarkStatusMb("RssFile:");
         malloc_trim(0);
-        const double settledTrimmed = openBenchStatusMb("VmRSS:");
+        const double settledTrimmed = benchmarkStatusMb("VmRSS:");
         std::printf("run %d: open %.2f s (cpu: %.2f s on the main thread, %.2f s in all), close %.2f s, peak %.0f MB "
                     "above before the open (%.0f MB), %.0f MB after\n"
                     "  all tiles drawn %.2f s after the open (cpu %.2f s in all since the open), longest wait of the "

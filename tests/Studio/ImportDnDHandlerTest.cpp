@@ -460,16 +460,19 @@ TEST_F(ImportDnDHandlerTest, AFeatureDatabaseFileGivesOneSelectedSourcePerDataSt
     EXPECT_EQ(explorer->selectedConfigs().size(), 2u);
 }
 
-TEST_F(ImportDnDHandlerTest, WithoutTheExplorerTheSourcesStayAndTheUserIsToldToTryLater)
+TEST_F(ImportDnDHandlerTest, WithoutAnExplorerYetTheWindowMakesItsDataSourcesDockForTheNewSources)
 {
     kvon::KvonModel* model = openDocument();
     ASSERT_NE(model, nullptr);
+    ASSERT_EQ(window->GetDataSourceExplorer(), nullptr);
     DropModalAnswers answers;
     ImportDnDHandler::handleFiles({file(QStringLiteral("parcels.dtst"))});
 
-    ASSERT_EQ(answers.seen.size(), 1u);
-    EXPECT_EQ(answers.seen[0].title, QStringLiteral("Import Data from Files"));
-    EXPECT_EQ(answers.seen[0].text, QStringLiteral("Terrovan hasn't finished initialization yet. Please try later."));
+    for (const auto& seen : answers.seen)
+        EXPECT_NE(seen.text, QStringLiteral("Terrovan hasn't finished initialization yet. Please try later."));
+    kvon::DataSourceExplorer* explorer = window->GetDataSourceExplorer();
+    ASSERT_NE(explorer, nullptr) << "the drop shows the dock, made on its first show";
+    EXPECT_TRUE(explorer->isVisible());
     EXPECT_EQ(sources(model).size(), 1u);
 }
 

@@ -1,7 +1,9 @@
 #include "StoryboardItem.h"
 
 #include "CameraPathAnimation.h"
+#include "CaptionAnimation.h"
 #include "CraneAnimation.h"
+#include "DateTimeAnimation.h"
 #include "LookAnimation.h"
 #include "OrbitAnimation.h"
 #include "PanAndZoomAnimation.h"
@@ -58,6 +60,9 @@ std::unique_ptr<StoryboardItem> StoryboardItem::Create(int type, Storyboard* own
     case StillMotion: return std::unique_ptr<StoryboardItem>(new StillAnimation(owner, id));
     case Track: return std::unique_ptr<StoryboardItem>(new TrackAnimation(owner, id));
     case Zoom: return std::unique_ptr<StoryboardItem>(new ZoomAnimation(owner, id));
+    case DateTime: return std::unique_ptr<StoryboardItem>(new DateTimeAnimation(owner, id));
+    case Caption:
+    case Title: return std::unique_ptr<StoryboardItem>(new CaptionAnimation(owner, id));
     default: return nullptr;
     }
 }

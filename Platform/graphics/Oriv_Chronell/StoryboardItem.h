@@ -31,6 +31,9 @@ public:
         StillMotion = 7,
         Track = 8,
         Zoom = 9,
+        DateTime = 10,
+        Caption = 11,
+        Title = 12,
     };
 
     virtual ~StoryboardItem();

@@ -1,10 +1,18 @@
 #include "TimelineModelQt.h"
 
 #include "CameraPathAnimation.h"
+#include "CaptionAnimation.h"
+#include "CraneAnimation.h"
+#include "DateTimeAnimation.h"
 #include "DocumentAdapter.h"
 #include "OrbitAnimation.h"
+#include "PanAndZoomAnimation.h"
+#include "RecordedWalkAnimation.h"
+#include "StillAnimation.h"
 #include "TimelineModel.h"
+#include "TrackAnimation.h"
 #include "ViewAdapter.h"
+#include "ZoomAnimation.h"
 
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
@@ -15,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace kvon {
@@ -420,6 +430,22 @@ Vec3d timelineTurned(const Vec3d& v, const Vec3d& axis, double degrees)
     return v * std::cos(a) + axis.cross(v) * std::sin(a) + axis * (axis.dot(v) * (1.0 - std::cos(a)));
 }
 
+// The starting view's own frame: where it looks, its right and its up.
+struct TimelineAxes {
+    Vec3d forward, right, up;
+};
+
+TimelineAxes timelineAxes(const TimelineViewInfo& view)
+{
+    TimelineAxes axes;
+    axes.up = view.zAxis.length() > 1e-12 ? view.zAxis.normalized() : Vec3d(0.0, 0.0, 1.0);
+    const Vec3d look = view.camera.target - view.camera.eye;
+    axes.forward = look.length() > 1e-12 ? look.normalized() : view.yAxis.normalized();
+    const Vec3d right = axes.forward.cross(axes.up);
+    axes.right = right.length() > 1e-9 ? right.normalized() : view.xAxis.normalized();
+    return axes;
+}
+
 // The orbit `s` (0 to 1) of the way through: the camera circles the point it
 // looks at, about the view's up axis and then up or down over it.
 TimelineCamera timelineOrbit(const OrbitAnimation& orbit, double s)
@@ -436,7 +462,117 @@ TimelineCamera timelineOrbit(const OrbitAnimation& orbit, double s)
     return camera;
 }
 
+// The camera moved by `offset`; the point it looks at too, unless it keeps
+// looking at it.
+TimelineCamera timelineMoved(const TimelineCamera& start, const Vec3d& offset, bool keepTarget)
+{
+    TimelineCamera camera = start;
+    camera.eye = start.eye + offset;
+    if (!keepTarget)
+        camera.target = start.target + offset;
+    return camera;
+}
+
+// Where a recorded walk is `since` seconds in: between the two recorded
+// cameras around that moment.
+TimelineCamera timelineWalk(const RecordedWalkAnimation& walk, double since)
+{
+    const std::vector<TimelineCamera> cameras = walk.getRecordedCameras();
+    const std::vector<double> times = walk.getElapsedTimes();
+    const size_t n = std::min(cameras.size(), times.size());
+    if (n == 0)
+        return walk.getView().camera;
+    size_t next = 0;
+    while (next < n && times[next] <= since)
+        ++next;
+    if (next == 0)
+        return cameras[0];
+    if (next == n)
+        return cameras[n - 1];
+    const double span = times[next] - times[next - 1];
+    const double f = span > 0.0 ? (since - times[next - 1]) / span : 1.0;
+    const TimelineCamera& a = cameras[next - 1];
+    const TimelineCamera& b = cameras[next];
+    TimelineCamera camera;
+    camera.eye = a.eye + (b.eye - a.eye) * f;
+    camera.target = a.target + (b.target - a.target) * f;
+    camera.up = a.up + (b.up - a.up) * f;
+    return camera;
+}
+
+// The camera of one of the simple moves, `s` (0 to 1) of the way through.
+bool timelineSimpleMove(const StoryboardItem& item, double s, TimelineCamera& camera)
+{
+    const TimelineViewInfo view = item.getView();
+    const TimelineAxes axes = timelineAxes(view);
+    const TimelineCamera& start = view.camera;
+    if (auto* crane = dynamic_cast<const CraneAnimation*>(&item)) {
+        const Vec3d offset = axes.up * ((crane->isUp() ? 1.0 : -1.0) * crane->getUpDownDistance() * s)
+                             + axes.right * (crane->getLeftRightDistance() * s)
+                             + axes.forward * (crane->getInOutDistance() * s);
+        camera = timelineMoved(start, offset, crane->isLookAtCenter());
+    } else if (auto* orbit = dynamic_cast<const OrbitAnimation*>(&item)) {
+        camera = timelineOrbit(*orbit, s);
+    } else if (auto* look = dynamic_cast<const LookAnimation*>(&item)) {
+        // The head turns: to the right and up for positive angles.
+        Vec3d direction = timelineTurned(start.target - start.eye, axes.up, -look->getLeftRightAngle() * s);
+        const Vec3d side = direction.cross(axes.up);
+        if (side.length() > 1e-9)
+            direction = timelineTurned(direction, side.normalized(), look->getUpDownAngle() * s);
+        camera = start;
+        camera.target = start.eye + direction;
+        camera.up = axes.up;
+    } else if (auto* pan = dynamic_cast<const PanAndZoomAnimation*>(&item)) {
+        camera = timelineMoved(start,
+                               axes.right * (pan->getLeftRightDistance() * s) + axes.up * (pan->getUpDownDistance() * s)
+                                   + axes.forward * (pan->getInOutDistance() * s),
+                               false);
+    } else if (auto* track = dynamic_cast<const TrackAnimation*>(&item)) {
+        camera = timelineMoved(start, axes.right * ((track->isRight() ? 1.0 : -1.0) * track->getDistance() * s),
+                               track->isLookAtCenter());
+    } else if (auto* zoom = dynamic_cast<const ZoomAnimation*>(&item)) {
+        // Zooming in stops short of the point looked at, never passes it.
+        const double room = std::max(0.0, (start.target - start.eye).length() * 0.99);
+        const double along = zoom->isOut() ? -zoom->getDistance() * s : std::min(zoom->getDistance() * s, room);
+        camera = timelineMoved(start, axes.forward * along, true);
+    } else if (dynamic_cast<const StillAnimation*>(&item)) {
+        camera = start;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// How far a fade or dissolve into the next item is at `time`: it darkens
+// over the last half of its duration before the item ends and clears over
+// the first half after. A dissolve has no picture of the item before it to
+// blend from here, so it passes through black as a fade does.
+double timelineFadeOpacity(const StoryboardItem& item, double time)
+{
+    auto* canvas = dynamic_cast<const CanvasItem*>(&item);
+    const double length = canvas ? canvas->getTransitionDuration() : 0.0;
+    if (!canvas || canvas->getTransitionType() == 0 || !(length > 0.0))
+        return 0.0;
+    const double end = item.getStartTime() + item.getDuration();
+    const double half = length / 2.0;
+    const double away = std::abs(time - end);
+    return away >= half ? 0.0 : 1.0 - away / half;
+}
+
 } // namespace
+
+bool TimelineModelQt::itemCamera(StoryboardItem& item, double since, TimelineCamera& camera) const
+{
+    const double duration = item.getDuration();
+    const double s = duration > 0.0 ? std::clamp(since / duration, 0.0, 1.0) : 1.0;
+    if (auto* path = dynamic_cast<CameraPathAnimation*>(&item))
+        return m_cameraPath && m_cameraPath(path->getPathKeys(), since, camera);
+    if (auto* walk = dynamic_cast<const RecordedWalkAnimation*>(&item)) {
+        camera = timelineWalk(*walk, since);
+        return true;
+    }
+    return timelineSimpleMove(item, s, camera);
+}
 
 void TimelineModelQt::render(double, TimelineFrame& frame)
 {
@@ -444,23 +580,72 @@ void TimelineModelQt::render(double, TimelineFrame& frame)
     if (!board || !board->isPlaying())
         return;
     const double time = board->playTime();
-    // The item playing at that time; of overlapping ones, the later.
+    // The move playing at that time (of overlapping ones, the later), else
+    // the last one that ended before it; captions and date/time items play
+    // beside the moves.
     StoryboardItem* playing = nullptr;
-    for (StoryboardItem* item : board->getItems())
-        if (item->getStartTime() <= time && time <= item->getStartTime() + item->getDuration())
+    StoryboardItem* ended = nullptr;
+    const DateTimeAnimation* sun = nullptr;
+    double sunStart = 0.0, opacity = 0.0;
+    std::map<std::string, std::string> looks;
+    for (StoryboardItem* item : board->getItems()) {
+        const double start = item->getStartTime(), end = start + item->getDuration();
+        if (auto* caption = dynamic_cast<CaptionAnimation*>(item)) {
+            if (time < start || time > end)
+                continue;
+            TextContent text = caption->getContent();
+            const double fade = caption->getFadeDuration();
+            if (fade > 0.0)
+                text.opacity = std::clamp(std::min(time - start, end - time) / fade, 0.0, 1.0);
+            // Drawn anew only when its picture changes, not its opacity.
+            const std::string look = text.text + '\n' + std::to_string(text.fontPixels) + ' '
+                                     + std::to_string(text.color[0]) + ' ' + std::to_string(text.color[1]) + ' '
+                                     + std::to_string(text.color[2]);
+            const auto before = m_captionLooks.find(text.key);
+            text.changed = before == m_captionLooks.end() || before->second != look;
+            looks[text.key] = look;
+            frame.texts.push_back(std::move(text));
+            continue;
+        }
+        if (auto* dateTime = dynamic_cast<DateTimeAnimation*>(item)) {
+            // The one started last that has started rules; it holds after its end.
+            if (start <= time && (!sun || start >= sunStart)) {
+                sun = dateTime;
+                sunStart = start;
+            }
+            continue;
+        }
+        if (start <= time && time <= end)
             playing = item;
-    if (!playing)
-        return;
-    const double since = time - playing->getStartTime();
+        else if (end < time && (!ended || end >= ended->getStartTime() + ended->getDuration()))
+            ended = item;
+        opacity = std::max(opacity, timelineFadeOpacity(*item, time));
+    }
+    m_captionLooks = std::move(looks);
+    if (!frame.texts.empty())
+        frame.textSwitch[0] = frame.textSwitch[1] = true;
+    if (sun) {
+        const double duration = sun->getDuration();
+        const double since = time - sun->getStartTime();
+        sun->dateTimeAt(duration > 0.0 ? since / duration : 1.0, frame.year, frame.dayOfYear, frame.hours);
+        frame.sunSwitch[0] = frame.sunSwitch[1] = true;
+    }
+    if (opacity > 0.0) {
+        frame.fadeSwitch[0] = frame.fadeSwitch[1] = true;
+        std::fill(std::begin(frame.fadeColor), std::end(frame.fadeColor), 0.0f);
+        frame.fadeOpacity = opacity;
+    }
     TimelineCamera camera;
-    if (auto* path = dynamic_cast<CameraPathAnimation*>(playing)) {
-        if (!m_cameraPath || !m_cameraPath(path->getPathKeys(), since, camera))
+    if (playing) {
+        if (!itemCamera(*playing, time - playing->getStartTime(), camera))
             return;
-    } else if (auto* orbit = dynamic_cast<OrbitAnimation*>(playing)) {
-        const double duration = orbit->getDuration();
-        camera = timelineOrbit(*orbit, duration > 0.0 ? std::min(since / duration, 1.0) : 1.0);
     } else {
-        return;
+        // Between items the camera stays where the last move left it, or
+        // goes back to that move's start when it says so.
+        auto* simple = dynamic_cast<SimpleAnimationItem*>(ended);
+        if (!simple || simple->getTargetCameraPosition() != 1)
+            return;
+        camera = simple->getView().camera;
     }
     frame.cameraSwitch[0] = frame.cameraSwitch[1] = true;
     frame.camera = camera;

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -130,8 +131,11 @@ public:
 
     // Fills the frame while the current storyboard plays, at its own play
     // time (the view's drawing clock, `time`, is not the storyboard's): the
-    // camera of the item playing then, for camera paths and orbits. The
-    // other kinds leave the frame as it is.
+    // camera of the item playing then, each kind moving from its starting
+    // view by its settings over its duration (between items, a move that
+    // returns to its start puts the camera back there), the fade of an
+    // item's transition into the next, to black and back around its end,
+    // the captions shown then and the sun of the date/time item started last.
     virtual void render(double time, TimelineFrame& frame);
 
 Q_SIGNALS:
@@ -146,6 +150,8 @@ Q_SIGNALS:
     void thumbnailChanged(const QString& storyboardId);
 
 private:
+    // The item's camera `since` seconds after it starts; false when it has none.
+    bool itemCamera(StoryboardItem& item, double since, TimelineCamera& camera) const;
     // Makes the timeline hear the storyboard's playing.
     void adopt(StoryboardQt* board);
     // Stops a storyboard that is about to go.
@@ -159,6 +165,8 @@ private:
     int m_undoLocks = 0;
     std::set<std::string> m_renderingClients;
     CameraPathEvaluator m_cameraPath;
+    // The look of each caption shown in the last frame, by key.
+    std::map<std::string, std::string> m_captionLooks;
     bool m_keepSceneVisible = false;
 };
 

@@ -185,7 +185,7 @@ TEST(StoryboardItem, RefusedAdditionsAndInsertionsChangeNothing)
     Storyboard* board = t.model.addStoryboard("Tour");
     // No item class for these types; an item to follow that is not there.
     EXPECT_EQ(board->addItem(StoryboardItem::Type(0), TimelineID(), 0.0, itemTestView(0)), nullptr);
-    EXPECT_EQ(board->addItem(StoryboardItem::Type(10), TimelineID(), 0.0, itemTestView(0)), nullptr);
+    EXPECT_EQ(board->addItem(StoryboardItem::Type(13), TimelineID(), 0.0, itemTestView(0)), nullptr);
     EXPECT_EQ(board->addItem(StoryboardItem::Zoom, "missing", 0.0, itemTestView(0)), nullptr);
     EXPECT_TRUE(board->getItems().empty());
 

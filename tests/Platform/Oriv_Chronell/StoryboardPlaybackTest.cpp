@@ -1,11 +1,18 @@
 // The current storyboard of a timeline and its playback along the clock.
 
 #include <Oriv_Chronell/CameraPathAnimation.h>
+#include <Oriv_Chronell/CaptionAnimation.h>
+#include <Oriv_Chronell/CraneAnimation.h>
+#include <Oriv_Chronell/DateTimeAnimation.h>
 #include <Oriv_Chronell/KeyframeModel.h>
 #include <Oriv_Chronell/OrbitAnimation.h>
+#include <Oriv_Chronell/PanAndZoomAnimation.h>
+#include <Oriv_Chronell/RecordedWalkAnimation.h>
 #include <Oriv_Chronell/StoryboardQt.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
+#include <Oriv_Chronell/TrackAnimation.h>
 #include <Oriv_Chronell/ViewAdapter.h>
+#include <Oriv_Chronell/ZoomAnimation.h>
 
 #include <common/TestSupport.h>
 
@@ -16,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -36,6 +44,17 @@ protected:
         if (board)
             board->setDuration(duration);
         return board;
+    }
+
+    // The frame of the board played from `time`; it is left playing.
+    kvon::TimelineFrame frameOf(StoryboardQt* board, double time)
+    {
+        board->stopHere();
+        board->setPlayTime(time);
+        board->play();
+        kvon::TimelineFrame frame;
+        timeline.render(123.0, frame);
+        return frame;
     }
 
     TimelineModelQt timeline;
@@ -198,14 +217,7 @@ TEST_F(StoryboardPlaybackTest, APlayingCameraPathAndOrbitDriveTheFrameCamera)
             camera.eye = Vec3d(time, -1.0, 0.0);
             return true;
         });
-    const auto frameAt = [&](double time) {
-        board->stopHere();
-        board->setPlayTime(time);
-        board->play();
-        kvon::TimelineFrame frame;
-        timeline.render(123.0, frame);
-        return frame;
-    };
+    const auto frameAt = [&](double time) { return frameOf(board, time); };
 
     kvon::TimelineFrame idle;
     timeline.render(1.0, idle);
@@ -252,6 +264,210 @@ TEST_F(StoryboardPlaybackTest, APlayingCameraPathAndOrbitDriveTheFrameCamera)
     EXPECT_TRUE(oriv::test::waitFor([&] { return view.updates > 0; }));
     board->stopHere();
     timeline.startUp(nullptr, nullptr);
+}
+
+// Each kind of move from the same starting view (at (0, 0, 10) looking
+// north), half way through its 2 s: where the eye and the point looked at are.
+TEST_F(StoryboardPlaybackTest, EveryKindOfMoveDrivesTheCameraFromItsStartingView)
+{
+    using kvon::StoryboardItem;
+    using kvon::Vec3d;
+    const double r = 10.0 * std::sqrt(0.5);
+    const struct {
+        const char* name;
+        StoryboardItem::Type type;
+        std::function<void(StoryboardItem&)> set;
+        Vec3d eye, target;
+    } cases[] = {
+        {"crane up, right, in, looking at the centre", StoryboardItem::Crane,
+         [](StoryboardItem& i) { dynamic_cast<kvon::CraneAnimation&>(i).setSettings(true, 20, 10, 4, true); },
+         Vec3d(5, 2, 20), Vec3d(0, 10, 10)},
+        {"crane down, target along", StoryboardItem::Crane,
+         [](StoryboardItem& i) { dynamic_cast<kvon::CraneAnimation&>(i).setSettings(false, 4, 0, 0, false); },
+         Vec3d(0, 0, 8), Vec3d(0, 10, 8)},
+        {"look right", StoryboardItem::LookAround,
+         [](StoryboardItem& i) { dynamic_cast<kvon::LookAnimation&>(i).setSettings(90, 0); }, Vec3d(0, 0, 10),
+         Vec3d(r, r, 10)},
+        {"look up", StoryboardItem::LookAround,
+         [](StoryboardItem& i) { dynamic_cast<kvon::LookAnimation&>(i).setSettings(0, 90); }, Vec3d(0, 0, 10),
+         Vec3d(0, r, 10 + r)},
+        {"pan and zoom", StoryboardItem::PanAndZoom,
+         [](StoryboardItem& i) { dynamic_cast<kvon::PanAndZoomAnimation&>(i).setSettings(10, 6, 4); },
+         Vec3d(5, 2, 13), Vec3d(5, 12, 13)},
+        {"still", StoryboardItem::StillMotion, [](StoryboardItem&) {}, Vec3d(0, 0, 10), Vec3d(0, 10, 10)},
+        {"track left", StoryboardItem::Track,
+         [](StoryboardItem& i) { dynamic_cast<kvon::TrackAnimation&>(i).setSettings(false, 20, false); },
+         Vec3d(-10, 0, 10), Vec3d(-10, 10, 10)},
+        {"track right, looking at the centre", StoryboardItem::Track,
+         [](StoryboardItem& i) { dynamic_cast<kvon::TrackAnimation&>(i).setSettings(true, 20, true); },
+         Vec3d(10, 0, 10), Vec3d(0, 10, 10)},
+        {"zoom out", StoryboardItem::Zoom,
+         [](StoryboardItem& i) { dynamic_cast<kvon::ZoomAnimation&>(i).setSettings(true, 8); }, Vec3d(0, -4, 10),
+         Vec3d(0, 10, 10)},
+        {"zoom in past the centre stops short of it", StoryboardItem::Zoom,
+         [](StoryboardItem& i) { dynamic_cast<kvon::ZoomAnimation&>(i).setSettings(false, 40); },
+         Vec3d(0, 9.9, 10), Vec3d(0, 10, 10)},
+        {"recorded walk between its cameras", StoryboardItem::RecordedWalk,
+         [](StoryboardItem& i) {
+             std::vector<kvon::TimelineCamera> cameras(3);
+             cameras[0].eye = Vec3d(0, 0, 10);
+             cameras[1].eye = Vec3d(10, 0, 10);
+             cameras[2].eye = Vec3d(10, 20, 10);
+             for (kvon::TimelineCamera& c : cameras)
+                 c.target = c.eye + Vec3d(0, 10, 0);
+             dynamic_cast<kvon::RecordedWalkAnimation&>(i).setRecordedPath(cameras, {0.0, 0.5, 1.5});
+         },
+         Vec3d(10, 10, 10), Vec3d(10, 20, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoryboardQt* board = add(c.name, 0);
+        ASSERT_TRUE(timeline.setCurrentStoryboard(board->id));
+        StoryboardItem* item = board->addItem(c.type, std::string(), 0.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10)));
+        ASSERT_NE(item, nullptr);
+        item->setDuration(2.0);
+        c.set(*item);
+        const kvon::TimelineFrame frame = frameOf(board, 1.0);
+        board->stopHere();
+        ASSERT_TRUE(frame.cameraSwitch[0] && frame.cameraSwitch[1]);
+        EXPECT_NEAR((frame.camera.eye - c.eye).length(), 0.0, 1e-9)
+            << frame.camera.eye.x << " " << frame.camera.eye.y << " " << frame.camera.eye.z;
+        EXPECT_NEAR((frame.camera.target - c.target).length(), 0.0, 1e-9)
+            << frame.camera.target.x << " " << frame.camera.target.y << " " << frame.camera.target.z;
+        EXPECT_FALSE(frame.fadeSwitch[0]) << "no transition, no fade";
+    }
+}
+
+// A fade into the next item darkens to black at the cut and clears after
+// it; between items the camera goes back to a move's start only when the
+// move says so.
+TEST_F(StoryboardPlaybackTest, TransitionsFadeAroundTheCutAndAMoveMayReturnToItsStart)
+{
+    using kvon::StoryboardItem;
+    using kvon::Vec3d;
+    StoryboardQt* board = add("Cuts", 0);
+    ASSERT_TRUE(timeline.setCurrentStoryboard(board->id));
+    auto* track = dynamic_cast<kvon::TrackAnimation*>(
+        board->addItem(StoryboardItem::Track, std::string(), 0.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10))));
+    ASSERT_NE(track, nullptr);
+    track->setDuration(2.0);
+    track->setSettings(true, 20, false);
+    track->setTransitionType(1);
+    track->setTransitionDuration(1.0);
+    StoryboardItem* still =
+        board->addItem(StoryboardItem::StillMotion, std::string(), 5.0, playbackView(Vec3d(50, 0, 10), Vec3d(50, 10, 10)));
+    ASSERT_NE(still, nullptr);
+    still->setDuration(1.0);
+    const auto frameAt = [&](double time) { return frameOf(board, time); };
+
+    const struct {
+        double time, opacity;
+    } fades[] = {{1.0, 0.0}, {1.75, 0.5}, {2.0, 1.0}, {2.25, 0.5}, {2.6, 0.0}};
+    for (const auto& f : fades) {
+        const kvon::TimelineFrame frame = frameAt(f.time);
+        EXPECT_EQ(frame.fadeSwitch[0] && frame.fadeSwitch[1], f.opacity > 0.0) << f.time;
+        if (f.opacity > 0.0) {
+            EXPECT_NEAR(frame.fadeOpacity, f.opacity, 1e-9) << f.time;
+            EXPECT_EQ(frame.fadeColor[0] + frame.fadeColor[1] + frame.fadeColor[2], 0.0f) << "to black";
+        }
+    }
+    track->setTransitionType(2);
+    EXPECT_NEAR(frameAt(2.0).fadeOpacity, 1.0, 1e-9) << "a dissolve passes through black too";
+
+    // After the track, before the still: where the track left the camera
+    // (no camera in the frame), or its start.
+    EXPECT_FALSE(frameAt(3.0).cameraSwitch[0]);
+    track->setTargetCameraPosition(1);
+    const kvon::TimelineFrame back = frameAt(3.0);
+    ASSERT_TRUE(back.cameraSwitch[0]);
+    EXPECT_EQ(back.camera.eye, Vec3d(0, 0, 10));
+    EXPECT_EQ(frameAt(5.5).camera.eye, Vec3d(50, 0, 10)) << "the next item takes over";
+    board->stopHere();
+}
+
+// Captions show while they play, fading in and out, and are drawn anew only
+// when their text changes; the sun follows the date/time item started last
+// and holds after it ends; neither moves the camera.
+TEST_F(StoryboardPlaybackTest, CaptionsAndTheSunPlayBesideTheMoves)
+{
+    using kvon::StoryboardItem;
+    using kvon::Vec3d;
+    StoryboardQt* board = add("Day", 0);
+    ASSERT_TRUE(timeline.setCurrentStoryboard(board->id));
+    auto* caption = dynamic_cast<kvon::CaptionAnimation*>(
+        board->addItem(StoryboardItem::Caption, std::string(), 1.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10))));
+    ASSERT_NE(caption, nullptr);
+    caption->setDuration(4.0);
+    caption->setText("Harbour\nfrom the east");
+    const float yellow[3] = {1.0f, 1.0f, 0.0f};
+    caption->setLook(7, 0.0, 0.1, 48, yellow);
+    caption->setFadeDuration(1.0);
+    auto* morning = dynamic_cast<kvon::DateTimeAnimation*>(
+        board->addItem(StoryboardItem::DateTime, std::string(), 0.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10))));
+    ASSERT_NE(morning, nullptr);
+    morning->setDuration(2.0);
+    morning->setSettings(2024, 100, 23.0, 101, 3.0); // through midnight
+    auto* evening = dynamic_cast<kvon::DateTimeAnimation*>(
+        board->addItem(StoryboardItem::DateTime, std::string(), 6.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10))));
+    ASSERT_NE(evening, nullptr);
+    evening->setDuration(1.0);
+    evening->setSettings(2024, 200, 18.0, 200, 20.0);
+    const auto frameAt = [&](double time) { return frameOf(board, time); };
+
+    const struct {
+        double time;
+        bool shown;
+        double opacity;
+        int day;
+        double hours;
+    } cases[] = {
+        {0.5, false, 0.0, 101, 0.0},
+        {1.5, true, 0.5, 101, 2.0},
+        {3.0, true, 1.0, 101, 3.0},
+        {4.75, true, 0.25, 101, 3.0},
+        {5.5, false, 0.0, 101, 3.0},
+        {6.5, false, 0.0, 200, 19.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        const kvon::TimelineFrame frame = frameAt(c.time);
+        EXPECT_FALSE(frame.cameraSwitch[0]);
+        EXPECT_EQ(frame.textSwitch[0] && frame.textSwitch[1], c.shown);
+        ASSERT_EQ(frame.texts.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            const kvon::TextContent& text = frame.texts[0];
+            EXPECT_EQ(text.text, "Harbour\nfrom the east");
+            EXPECT_EQ(text.key, caption->getId());
+            EXPECT_EQ(text.anchor, 7);
+            EXPECT_DOUBLE_EQ(text.position[1], 0.1);
+            EXPECT_EQ(text.fontPixels, 48);
+            EXPECT_EQ(text.color[2], 0.0f);
+            EXPECT_NEAR(text.opacity, c.opacity, 1e-9);
+        }
+        ASSERT_TRUE(frame.sunSwitch[0] && frame.sunSwitch[1]);
+        EXPECT_EQ(frame.year, 2024);
+        EXPECT_EQ(frame.dayOfYear, c.day);
+        EXPECT_NEAR(frame.hours, c.hours, 1e-9);
+    }
+
+    // Drawn anew once, then only faded, until its text changes.
+    board->stopHere();
+    board->setPlayTime(2.0);
+    board->play();
+    std::vector<bool> changed;
+    for (const char* text : {"", "", "Harbour at night"}) {
+        if (*text)
+            caption->setText(text);
+        kvon::TimelineFrame frame;
+        timeline.render(0.0, frame);
+        ASSERT_EQ(frame.texts.size(), 1u);
+        changed.push_back(frame.texts[0].changed);
+    }
+    EXPECT_EQ(changed, (std::vector<bool>{true, false, true}));
+    board->stopHere();
+    kvon::TimelineFrame stopped;
+    timeline.render(0.0, stopped);
+    EXPECT_FALSE(stopped.operationsAvailable()) << "a stopped storyboard shows nothing";
 }
 
 } // namespace

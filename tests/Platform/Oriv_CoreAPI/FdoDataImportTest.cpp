@@ -1,4 +1,5 @@
 #include "common/LasTestFile.h"
+#include "common/OgrTestSrs.h"
 #include "common/SampleModelDir.h"
 #include "common/TestSupport.h"
 
@@ -67,14 +68,6 @@ const std::vector<ImportRoad> kImportRoads = {
     {"Mill Lane", 1, "one", {{719500.0, 5499000.0}, {719600.0, 5499800.0}}},
 };
 
-OGRSpatialReferenceH importSrs(int epsg)
-{
-    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-    OSRImportFromEPSG(srs, epsg);
-    OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
-    return srs;
-}
-
 class FdoDataImportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,7 +125,7 @@ protected:
         GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), QFile::encodeName(path).constData(), 0, 0,
                                      0, GDT_Unknown, nullptr);
         EXPECT_TRUE(ds);
-        OGRSpatialReferenceH srs = epsg ? importSrs(epsg) : nullptr;
+        OGRSpatialReferenceH srs = epsg ? oriv::test::ogrTestSrs(epsg) : nullptr;
         OGRLayerH layer = GDALDatasetCreateLayer(ds, name.toUtf8().constData(), srs, wkbLineString, nullptr);
         for (const auto& [field, type] : {std::pair<const char*, OGRFieldType>{"NAME", OFTString},
                                           {"LANES", OFTInteger},
@@ -169,7 +162,7 @@ protected:
         EXPECT_TRUE(ds);
         double gt[6] = {15.0, 0.001, 0.0, 49.7, 0.0, -0.001};
         GDALSetGeoTransform(ds, gt);
-        OGRSpatialReferenceH srs = importSrs(4326);
+        OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(4326);
         char* wkt = nullptr;
         OSRExportToWkt(srs, &wkt);
         GDALSetProjection(ds, wkt);
@@ -288,8 +281,8 @@ TEST_F(FdoDataImportTest, RoadsOfAnotherZoneAreReprojectedMappedAndTaggedAndUndo
     EXPECT_EQ(roadCount(config->guid()), int64_t(kImportRoads.size()));
 
     // Each vertex where PROJ puts it, the attributes mapped.
-    OGRSpatialReferenceH from = importSrs(32632);
-    OGRSpatialReferenceH to = importSrs(32633);
+    OGRSpatialReferenceH from = oriv::test::ogrTestSrs(32632);
+    OGRSpatialReferenceH to = oriv::test::ogrTestSrs(32633);
     OGRCoordinateTransformationH proj = OCTNewCoordinateTransformation(from, to);
     ASSERT_TRUE(proj);
     kvon::CityObject roads(model->Db(), L"Road");

@@ -374,32 +374,34 @@ TEST_F(ChronellWidgetTest, AddingItemsMakesOneStepAndOpensTheirDetails)
     ASSERT_EQ(tour->getItems().size(), 2u);
     EXPECT_EQ(tour->getItems()[1]->getType(), StoryboardItem::Orbit) << "the button adds the last animation";
 
-    // A caption leaves the animation default; a missing type adds nothing.
+    // A caption is added and leaves the animation default; a missing type adds nothing.
     f().addActions.at(11)->trigger();
     EXPECT_EQ(animations->defaultAction(), orbitAction);
+    ASSERT_EQ(tour->getItems().size(), 3u);
+    EXPECT_EQ(tour->getItems()[2]->getType(), StoryboardItem::Caption);
     QAction none(dock.get());
     QObject::connect(&none, &QAction::triggered, dock.get(), QOverload<>::of(&ChronellWidget::onAddItem));
     none.trigger();
-    EXPECT_EQ(tour->getItems().size(), 2u);
+    EXPECT_EQ(tour->getItems().size(), 3u);
 
     // A camera path is scrolled to, its last keyframe selected, its editor shown.
     f().tbAddCameraPath->click();
-    ASSERT_EQ(tour->getItems().size(), 3u);
-    auto* path = dynamic_cast<kvon::CameraPathAnimation*>(tour->getItems()[2]);
+    ASSERT_EQ(tour->getItems().size(), 4u);
+    auto* path = dynamic_cast<kvon::CameraPathAnimation*>(tour->getItems()[3]);
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(animations->defaultAction(), orbitAction);
     EXPECT_EQ(dock->currentItemId(), path->getId());
     EXPECT_EQ(dock->currentTrackId(), kvon::TimelineView::CameraTrackId());
     EXPECT_EQ(f().gvTimeline->selectedKeyframeId(), path->getLastKeyframeId());
     EXPECT_EQ(details(), dock->itemEditor(StoryboardItem::CameraPath));
-    EXPECT_EQ(steps.names.size(), 3u);
+    EXPECT_EQ(steps.names.size(), 4u);
 
     // The additions are in the storyboard's file.
     timeline.save();
     TimelineModelQt reread;
     reread.setJsonFilesFolder(timeline.jsonFilesFolder(), false);
     ASSERT_TRUE(reread.load(std::string()));
-    EXPECT_EQ(reread.getStoryboardById("tour")->getItems().size(), 3u);
+    EXPECT_EQ(reread.getStoryboardById("tour")->getItems().size(), 4u);
 }
 
 TEST_F(ChronellWidgetTest, ClickingAnItemInTheTimelineOpensItsEditor)

@@ -1,0 +1,675 @@
+// A plug-in for the outside-data end-to-end test, built only with the tests.
+// At load it writes three sources beside the model with GDAL and by hand: a
+// GeoTIFF terrain in WGS 84 (a plane, so that any triangulation of it has
+// the raster's bilinear heights), a Shapefile of roads in UTM 32N and a
+// LAS 1.2 point cloud in the model's UTM 33N; it adds a terrain class that
+// can hold an imported raster. In the real program, with the model open and
+// drawn from above, it drops each file on the main window as a file manager
+// does, answers the Data Source Configuration dialog as a user would (the
+// feature type where none is chosen, NAME to Name and LANES to Lanes for the
+// roads) and presses Close & Refresh. After each import it checks what was
+// stored and what is drawn: the ground's height under a pixel, each road's
+// mapped values, source guid and vertices against PROJ within 1 mm and its
+// pixels, the cloud's row and its red points. Each drop is one undo step;
+// undoing the three leaves the model's rows as they were.
+// It writes status.txt in ORIV_E2E_IMPORT_OUT ("value ..." lines, then
+// "ok <text>" or "failed <text>") and import-<n>.png. Without the variables
+// it does nothing.
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+#include "common/LasTestFile.h"
+#include "common/OgrTestSrs.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/Widgets/ExpressionLineEdit.h>
+#include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_UiComponents/ExtendedComboBox.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
+#include <Studio/DataSources/MappingManager.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include <cpl_conv.h>
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& importFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct ImportRoad {
+    const char* name;
+    int lanes;
+    std::vector<std::pair<double, double>> points; // in the model's UTM 33N
+};
+
+// Away from the sample's own buildings and roads, and from the cloud.
+const std::vector<ImportRoad> kRoads = {
+    {"Quay Road", 2, {{500040.0, 5500210.0}, {500240.0, 5500210.0}}},
+    {"Hill Road", 4, {{500330.0, 5500020.0}, {500340.0, 5500110.0}, {500380.0, 5500180.0}}},
+};
+
+// The cloud's square in the model's system, above the ground.
+const double kCloudX = 500280.0, kCloudY = 5500240.0, kCloudSide = 60.0, kCloudZ = 160.0;
+// A pixel of bare ground for the height check.
+const Vec3d kBareGround(500250.0, 5500080.0, 0.0);
+
+// The terrain raster: WGS 84 cells over the model, heights of a plane.
+struct ImportRaster {
+    double west = 0.0, north = 0.0, cell = 0.0;
+    int size = 160;
+    std::vector<float> heights;
+
+    // GDAL's bilinear interpolation between cell centres.
+    double heightAt(double lon, double lat) const
+    {
+        const double u = (lon - west) / cell - 0.5, v = (north - lat) / cell - 0.5;
+        const int i = std::clamp(int(std::floor(u)), 0, size - 2), j = std::clamp(int(std::floor(v)), 0, size - 2);
+        const double fu = u - i, fv = v - j;
+        const auto h = [this](int x, int y) { return double(heights[size_t(y) * size_t(size) + size_t(x)]); };
+        return (h(i, j) * (1 - fu) + h(i + 1, j) * fu) * (1 - fv) + (h(i, j + 1) * (1 - fu) + h(i + 1, j + 1) * fu) * fv;
+    }
+};
+
+struct ImportState {
+    QString data; // the sources' folder
+    ImportRaster raster;
+    QImage shot;      // the view before the current drop
+    uint64_t scene = 0; // the scene's number before it
+    int framesBefore = 0;
+    std::unique_ptr<oriv::e2e::SceneSettled> settled;
+    QString answer; // what the dialog's answer did
+    QString undoBefore;
+    // The model's rows before the first drop and after each import.
+    std::vector<QString> rows;
+    int drops = 0;
+};
+
+ImportState& importState()
+{
+    static ImportState state;
+    return state;
+}
+
+bool importFail(const QString& message)
+{
+    importFlow().finish(false, message);
+    return false;
+}
+
+// Points from one EPSG system into another, through PROJ.
+bool importTransform(int from, int to, std::vector<std::pair<double, double>>& points)
+{
+    OGRSpatialReferenceH a = oriv::test::ogrTestSrs(from), b = oriv::test::ogrTestSrs(to);
+    OGRCoordinateTransformationH t = OCTNewCoordinateTransformation(a, b);
+    bool ok = t != nullptr;
+    for (auto& [x, y] : points)
+        ok = ok && OCTTransform(t, 1, &x, &y, nullptr);
+    if (t)
+        OCTDestroyCoordinateTransformation(t);
+    OSRDestroySpatialReference(a);
+    OSRDestroySpatialReference(b);
+    return ok;
+}
+
+bool importWriteRoads(const QString& path)
+{
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), QFile::encodeName(path).constData(), 0, 0, 0,
+                                 GDT_Unknown, nullptr);
+    if (!ds)
+        return false;
+    OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(32632);
+    OGRLayerH layer = GDALDatasetCreateLayer(ds, "roads", srs, wkbLineString, nullptr);
+    bool ok = layer != nullptr;
+    for (const auto& [field, type] : {std::pair<const char*, OGRFieldType>{"NAME", OFTString}, {"LANES", OFTInteger}}) {
+        OGRFieldDefnH defn = OGR_Fld_Create(field, type);
+        ok = ok && OGR_L_CreateField(layer, defn, TRUE) == OGRERR_NONE;
+        OGR_Fld_Destroy(defn);
+    }
+    for (const ImportRoad& road : kRoads) {
+        std::vector<std::pair<double, double>> points = road.points;
+        ok = ok && importTransform(32633, 32632, points);
+        if (!ok)
+            break;
+        OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+        OGR_F_SetFieldString(f, 0, road.name);
+        OGR_F_SetFieldInteger(f, 1, road.lanes);
+        OGRGeometryH line = OGR_G_CreateGeometry(wkbLineString);
+        for (const auto& [x, y] : points)
+            OGR_G_AddPoint_2D(line, x, y);
+        OGR_F_SetGeometryDirectly(f, line);
+        ok = OGR_L_CreateFeature(layer, f) == OGRERR_NONE;
+        OGR_F_Destroy(f);
+    }
+    GDALClose(ds);
+    OSRDestroySpatialReference(srs);
+    return ok;
+}
+
+bool importWriteTerrain(const QString& path, ImportRaster& raster)
+{
+    std::vector<std::pair<double, double>> corners = {{499900.0, 5499900.0}, {500500.0, 5500400.0},
+                                                      {499900.0, 5500400.0}, {500500.0, 5499900.0}};
+    if (!importTransform(32633, 4326, corners))
+        return false;
+    double west = corners[0].first, east = west, south = corners[0].second, north = south;
+    for (const auto& [lon, lat] : corners) {
+        west = std::min(west, lon);
+        east = std::max(east, lon);
+        south = std::min(south, lat);
+        north = std::max(north, lat);
+    }
+    raster.west = west;
+    raster.north = north;
+    raster.cell = std::max(east - west, north - south) / raster.size;
+    raster.heights.resize(size_t(raster.size) * size_t(raster.size));
+    for (int j = 0; j < raster.size; ++j)
+        for (int i = 0; i < raster.size; ++i) // about 6 m east-west and 3 m north-south over the model
+            raster.heights[size_t(j) * size_t(raster.size) + size_t(i)] =
+                float(100.0 + 800.0 * (i + 0.5) * raster.cell + 700.0 * (raster.size - j - 0.5) * raster.cell);
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), QFile::encodeName(path).constData(), raster.size,
+                                 raster.size, 1, GDT_Float32, nullptr);
+    if (!ds)
+        return false;
+    double gt[6] = {west, raster.cell, 0.0, north, 0.0, -raster.cell};
+    GDALSetGeoTransform(ds, gt);
+    OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(4326);
+    char* wkt = nullptr;
+    OSRExportToWkt(srs, &wkt);
+    GDALSetProjection(ds, wkt);
+    CPLFree(wkt);
+    OSRDestroySpatialReference(srs);
+    const bool ok = GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, raster.size, raster.size,
+                                 raster.heights.data(), raster.size, raster.size, GDT_Float32, 0, 0)
+                    == CE_None;
+    GDALClose(ds);
+    return ok;
+}
+
+bool importWriteCloud(const QString& path)
+{
+    std::vector<oriv::test::LasTestPoint> points;
+    const int n = 50;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            points.push_back({kCloudX + kCloudSide * i / (n - 1), kCloudY + kCloudSide * j / (n - 1), kCloudZ,
+                              uint8_t(j % 2 ? 2 : 6), 65535, 0, 0});
+    QFile file(path);
+    const QByteArray bytes = oriv::test::lasFile(2, 3, points, 32633, nullptr);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A terrain class that can hold an imported raster, as a user would add in
+// the model's schema before importing terrain.
+bool importAddGroundClass(const QString& modelPath, QString& error)
+{
+    std::unique_ptr<kvon::Database> db = kvon::Database::Open(modelPath.toStdWString(), &error);
+    if (!db)
+        return false;
+    if (db->AddClass(L"Ground", kvon::ClassType_TerrainSurface,
+                     {{kvon::CityObject::_Name(), fdo::DataType_String},
+                      {kvon::CityObject::_Uri(), fdo::DataType_String},
+                      {kvon::CityObject::_DataSourceID(), fdo::DataType_String}},
+                     &error)
+        < 0)
+        return false;
+    return db->FlushUndoStack();
+}
+
+kvon::KvonModel* importModel()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view ? view->Model() : nullptr;
+}
+
+QString importUndoText()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const char* text = view && view->Document() ? view->Document()->UndoMessage() : nullptr;
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// The rows of every feature table of the model and its data sources, as
+// "<table> <count>" lines read on the program's own connection.
+QString importRows()
+{
+    kvon::KvonModel* model = importModel();
+    kvon::Database* db = model ? model->Db() : nullptr;
+    if (!db)
+        return QString();
+    QStringList lines;
+    for (const kvon::ClassID cls : db->GetAllClassIDs()) {
+        kvon::CityObject table(db, cls);
+        lines << QStringLiteral("%1=%2").arg(QString::fromStdWString(db->GetDBClassName(cls))).arg(table.queryCount());
+    }
+    int sources = 0;
+    model->getDataImportConfigs([&sources](std::shared_ptr<kvon::api::DataImportConfig>) {
+        ++sources;
+        return true;
+    });
+    lines << QStringLiteral("sources=%1").arg(sources);
+    return lines.join(QLatin1Char(';'));
+}
+
+std::shared_ptr<kvon::api::DataImportConfig> importSourceOf(const QString& file)
+{
+    std::shared_ptr<kvon::api::DataImportConfig> found;
+    if (kvon::KvonModel* model = importModel())
+        model->getDataImportConfigs([&found, &file](std::shared_ptr<kvon::api::DataImportConfig> config) {
+            for (const std::wstring& source : config->sourceFiles())
+                if (QFileInfo(QString::fromStdWString(source)).fileName() == file)
+                    found = config;
+            return !found;
+        });
+    return found;
+}
+
+QPoint importPixelOf(const Vec3d& world)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const Vec3d screen = oriv::e2e::activeGC()->camera()->world2Screen(world, view->width(), view->height());
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+// The view drawn now, at the view's own pixels.
+QImage importShot()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    QImage shot = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    if (!shot.isNull() && shot.size() != view->size())
+        shot = shot.scaled(view->size());
+    return shot;
+}
+
+void importSaveShot(const QImage& shot, const QString& name)
+{
+    shot.save(QDir(importFlow().out).filePath(name));
+}
+
+// Straight down on the model's middle from high enough to see all of it.
+bool importLookDown()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const Vec3d target(500200.0, 5500150.0, 100.0);
+    importState().framesBefore = view->renderedFrames();
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(target + Vec3d(0.0, 0.0, 700.0), target, Vec3d(0.0, 1.0, 0.0)));
+    view->postUpdate();
+    return true;
+}
+
+// Drops the file on the main window: enter, then drop, as a file manager's drag does.
+bool importDrop(const QString& name)
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    ImportState& s = importState();
+    s.shot = importShot();
+    s.scene = oriv::e2e::activeGC()->getSceneTransactionNumber();
+    s.undoBefore = importUndoText();
+    s.answer.clear();
+    if (s.rows.size() != size_t(s.drops) + 1)
+        return importFail(QStringLiteral("the rows before drop %1 were not noted").arg(s.drops + 1));
+    ++s.drops;
+    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QDir(s.data).filePath(name))});
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return importFail(QStringLiteral("the main window does not take a drag of %1").arg(name));
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return true;
+}
+
+// The Table page's row of `attribute`, given `expression` in its editor.
+bool importMap(kvon::DataSourceConfigurationDlg& dialog, const std::wstring& attribute, const QString& expression)
+{
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    QtProperty* row = manager ? manager->attributeProperty(attribute) : nullptr;
+    if (!row || !factory)
+        return false;
+    std::unique_ptr<QWidget> editor(factory->createEditor(row, &dialog));
+    auto* edit = qobject_cast<kvon::ExpressionLineEdit*>(editor.get());
+    if (!edit || !edit->lineEdit())
+        return false;
+    edit->lineEdit()->setText(expression);
+    return manager->valueText(row) == expression;
+}
+
+// Answers the configuration dialog: the feature type `type` where none is
+// chosen, the mappings, then Close & Refresh.
+bool importAnswer(const QString& type, const std::vector<std::pair<std::wstring, QString>>& mappings)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    auto* dialog = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal);
+    if (!dialog) {
+        // The connection's progress comes first; a message means it failed.
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        return importFail(QStringLiteral("the drop showed '%1' %2 %3")
+                              .arg(box->windowTitle(), box->text(), box->detailedText()));
+    }
+    auto* typeBox = dialog->findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox"));
+    auto* refresh = dialog->findChild<QPushButton*>(QStringLiteral("btnOkRefresh"));
+    if (!typeBox || !refresh)
+        return importFail(QStringLiteral("the dialog has no type box or Close & Refresh"));
+    QString types;
+    for (int i = 0; i < typeBox->count(); ++i)
+        types += (i ? QStringLiteral(", ") : QString()) + typeBox->itemText(i);
+    importFlow().note(QStringLiteral("value drop%1-dialog type '%2' of %3 refresh %4")
+                          .arg(importState().drops)
+                          .arg(typeBox->currentText(), types)
+                          .arg(refresh->isEnabled() ? 1 : 0));
+    if (typeBox->currentText() != type) {
+        const int at = typeBox->findText(type);
+        if (at < 0)
+            return importFail(QStringLiteral("the dialog offers no type '%1' (%2)").arg(type, types));
+        typeBox->setEditText(type);
+    }
+    for (const auto& [attribute, expression] : mappings)
+        if (!importMap(*dialog, attribute, expression))
+            return importFail(QStringLiteral("%1 could not be mapped to %2")
+                                  .arg(expression, QString::fromStdWString(attribute)));
+    if (!refresh->isEnabled())
+        return importFail(QStringLiteral("Close & Refresh stays disabled"));
+    refresh->click();
+    importState().answer = QStringLiteral("Close & Refresh");
+    return true;
+}
+
+// The import is done, stored as one step and drawn: no dialog is left, the
+// step's text is the refresh's, and the new scene has settled.
+bool importSettled()
+{
+    ImportState& s = importState();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            return importFail(QStringLiteral("the import said '%1' %2").arg(box->text(), box->detailedText()));
+        return false;
+    }
+    if (importRows() == s.rows.back())
+        return false;
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    if (gc->getSceneTransactionNumber() == s.scene)
+        return false;
+    if (!s.settled)
+        s.settled = std::make_unique<oriv::e2e::SceneSettled>();
+    if (!(*s.settled)())
+        return false;
+    s.settled.reset();
+    s.rows.push_back(importRows());
+    importFlow().note(QStringLiteral("value drop%1-undo %2").arg(s.drops).arg(importUndoText()));
+    if (importUndoText() != QLatin1String("Refresh data source(s)"))
+        return importFail(QStringLiteral("the import's step reads '%1'").arg(importUndoText()));
+    return true;
+}
+
+// The ground under a pixel of bare ground is the raster's bilinear height there.
+bool importCheckGround()
+{
+    const auto source = importSourceOf(QStringLiteral("dem.tif"));
+    if (!source)
+        return importFail(QStringLiteral("no data source of dem.tif"));
+    Vec3d hit;
+    const QPoint pixel = importPixelOf(kBareGround + Vec3d(0.0, 0.0, 110.0));
+    if (!oriv::e2e::pick(pixel, hit))
+        return importFail(QStringLiteral("nothing is drawn at the bare ground's pixel"));
+    std::vector<std::pair<double, double>> at = {{hit.x, hit.y}};
+    if (!importTransform(32633, 4326, at))
+        return importFail(QStringLiteral("no transform to WGS 84"));
+    const double expected = importState().raster.heightAt(at[0].first, at[0].second);
+    importFlow().note(QStringLiteral("value ground at %1 %2 drawn %3 raster %4")
+                          .arg(hit.x, 0, 'f', 2)
+                          .arg(hit.y, 0, 'f', 2)
+                          .arg(hit.z, 0, 'f', 3)
+                          .arg(expected, 0, 'f', 3));
+    if (std::abs(hit.x - kBareGround.x) > 15.0 || std::abs(hit.y - kBareGround.y) > 15.0)
+        return importFail(QStringLiteral("the pixel shows %1 %2, not the bare ground").arg(hit.x).arg(hit.y));
+    if (std::abs(hit.z - expected) > 0.05)
+        return importFail(QStringLiteral("the ground is drawn at %1 m, the raster says %2 m").arg(hit.z).arg(expected));
+    return true;
+}
+
+// Pixels that changed from `before` to `after` in a 7 x 7 window.
+int importChanged(const QImage& before, const QImage& after, const QPoint& at)
+{
+    int changed = 0;
+    for (int y = at.y() - 3; y <= at.y() + 3; ++y)
+        for (int x = at.x() - 3; x <= at.x() + 3; ++x) {
+            if (!before.rect().contains(x, y) || !after.rect().contains(x, y))
+                continue;
+            const QColor a = before.pixelColor(x, y), b = after.pixelColor(x, y);
+            changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 30;
+        }
+    return changed;
+}
+
+// Each road holds its mapped values and its source's guid, its vertices
+// are PROJ's transform of the file's within 1 mm, and it is drawn.
+bool importCheckRoads()
+{
+    const auto source = importSourceOf(QStringLiteral("roads.shp"));
+    if (!source)
+        return importFail(QStringLiteral("no data source of roads.shp"));
+    kvon::CityObject roads(importModel()->Db(), L"Road");
+    if (!roads.querySequential(kvon::CityObject::CreateFilterByDataSourceID(source->guid())))
+        return importFail(QStringLiteral("the roads cannot be read"));
+    size_t found = 0;
+    double worst = 0.0;
+    while (roads.readNext()) {
+        const QString name = QString::fromStdWString(roads.get(L"Name").AsString());
+        const auto road = std::find_if(kRoads.begin(), kRoads.end(),
+                                       [&name](const ImportRoad& r) { return name == QLatin1String(r.name); });
+        if (road == kRoads.end() || roads.get(L"Lanes").AsInt64() != road->lanes)
+            return importFail(QStringLiteral("a road reads '%1' with %2 lanes").arg(name).arg(roads.get(L"Lanes").AsInt64()));
+        // The file's vertices (zone 32), through PROJ into zone 33.
+        std::vector<std::pair<double, double>> expected = road->points;
+        importTransform(32633, 32632, expected);
+        importTransform(32632, 32633, expected);
+        kvon::GeometryBuffer line;
+        if (!roads.getGeometryBuffer(line) || line.point_count() != expected.size())
+            return importFail(QStringLiteral("%1 has %2 vertices").arg(name).arg(line.point_count()));
+        for (size_t i = 0; i < expected.size(); ++i)
+            worst = std::max({worst, std::abs(line.GetPoint(i).x - expected[i].first),
+                              std::abs(line.GetPoint(i).y - expected[i].second)});
+        ++found;
+    }
+    roads.endQuery();
+    importFlow().note(QStringLiteral("value roads %1 guid %2 worst %3 mm")
+                          .arg(found)
+                          .arg(QString::fromStdWString(source->guid()))
+                          .arg(worst * 1000.0, 0, 'f', 4));
+    if (found != kRoads.size())
+        return importFail(QStringLiteral("%1 roads hold the source's guid").arg(found));
+    if (worst > 0.001)
+        return importFail(QStringLiteral("a vertex is %1 mm off PROJ's").arg(worst * 1000.0));
+
+    // Drawn: the windows along the roads changed, one of bare ground did not.
+    const QImage after = importShot();
+    importSaveShot(after, QStringLiteral("import-roads.png"));
+    int along = 0, windows = 0;
+    for (const ImportRoad& road : kRoads)
+        for (size_t i = 0; i + 1 < road.points.size(); ++i)
+            for (double f = 0.2; f < 0.85; f += 0.15) {
+                const double x = road.points[i].first + f * (road.points[i + 1].first - road.points[i].first);
+                const double y = road.points[i].second + f * (road.points[i + 1].second - road.points[i].second);
+                const QPoint pixel = importPixelOf(Vec3d(x, y, 110.0));
+                ++windows;
+                along += importChanged(importState().shot, after, pixel) >= 20;
+            }
+    const int bare = importChanged(importState().shot, after, importPixelOf(kBareGround + Vec3d(0.0, 0.0, 110.0)));
+    importFlow().note(QStringLiteral("value roads drawn %1 of %2 windows, bare ground %3").arg(along).arg(windows).arg(bare));
+    if (along * 4 < windows * 3)
+        return importFail(QStringLiteral("only %1 of %2 windows along the roads changed").arg(along).arg(windows));
+    if (bare > 10)
+        return importFail(QStringLiteral("the bare ground changed too (%1 pixels)").arg(bare));
+    return true;
+}
+
+// The cloud is named by a point-cloud row and drawn in its own colour.
+bool importCheckCloud()
+{
+    const auto source = importSourceOf(QStringLiteral("scan.las"));
+    if (!source)
+        return importFail(QStringLiteral("no data source of scan.las"));
+    kvon::CityObject clouds(importModel()->Db(), L"PointCloud");
+    const int64_t rows = clouds.queryCount(kvon::CityObject::CreateFilterByDataSourceID(source->guid()));
+    const QImage after = importShot();
+    importSaveShot(after, QStringLiteral("import-cloud.png"));
+    const QPoint a = importPixelOf(Vec3d(kCloudX, kCloudY, kCloudZ));
+    const QPoint b = importPixelOf(Vec3d(kCloudX + kCloudSide, kCloudY + kCloudSide, kCloudZ));
+    const QRect box = QRect(a, b).normalized().adjusted(2, 2, -2, -2);
+    int red = 0, redBefore = 0, all = 0;
+    const auto isRed = [](const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!after.rect().contains(x, y))
+                continue;
+            ++all;
+            red += isRed(after.pixelColor(x, y));
+            redBefore += isRed(importState().shot.pixelColor(x, y));
+        }
+    importFlow().note(QStringLiteral("value cloud rows %1 red %2 of %3 (before %4)").arg(rows).arg(red).arg(all).arg(redBefore));
+    if (rows != 1)
+        return importFail(QStringLiteral("%1 point-cloud rows name scan.las").arg(rows));
+    // Points are drawn as small markers with ground between them.
+    if (all == 0 || red * 5 < all || redBefore * 50 > all)
+        return importFail(QStringLiteral("the cloud's square shows %1 red of %2 pixels").arg(red).arg(all));
+    return true;
+}
+
+// Undo once the window allows it: the step of the last import left.
+bool importUndo()
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    const QString text = importUndoText();
+    if (!oriv::e2e::trigger(oriv::e2e::action("action_Undo")))
+        return false;
+    importFlow().note(QStringLiteral("value undone %1").arg(text));
+    return true;
+}
+
+// One undo takes the model back to its rows before that import.
+bool importUndone(size_t rowsIndex)
+{
+    const QString rows = importRows();
+    if (rows != importState().rows[rowsIndex])
+        return false;
+    importFlow().note(QStringLiteral("value rows after undo %1 %2").arg(importState().rows.size() - 1 - rowsIndex).arg(rows));
+    return true;
+}
+
+std::vector<Step> importSteps()
+{
+    oriv::e2e::Flow& flow = importFlow();
+    ImportState& s = importState();
+    std::vector<Step> steps;
+    steps.push_back(flow.openModelStep());
+    steps.push_back({QStringLiteral("the model drawn"), [&s] {
+                         if (!s.settled)
+                             s.settled = std::make_unique<oriv::e2e::SceneSettled>();
+                         if (!(*s.settled)())
+                             return false;
+                         s.settled.reset();
+                         s.rows = {importRows()};
+                         importFlow().note(QStringLiteral("value rows before %1").arg(s.rows[0]));
+                         return !s.rows[0].isEmpty() && importLookDown();
+                     }});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
+                     }});
+    const auto drop = [&steps](const QString& file, const QString& type,
+                               const std::vector<std::pair<std::wstring, QString>>& mappings,
+                               const std::function<bool()>& check) {
+        steps.push_back({QStringLiteral("drop ") + file, [file] { return importDrop(file); }});
+        steps.push_back({QStringLiteral("configure ") + file, [type, mappings] { return importAnswer(type, mappings); }});
+        steps.push_back({QStringLiteral("imported ") + file, &importSettled});
+        steps.push_back({QStringLiteral("check ") + file, check});
+    };
+    drop(QStringLiteral("dem.tif"), QStringLiteral("Ground"), {}, &importCheckGround);
+    drop(QStringLiteral("roads.shp"), QStringLiteral("Road"), {{L"Name", QStringLiteral("NAME")}, {L"Lanes", QStringLiteral("LANES")}},
+         &importCheckRoads);
+    drop(QStringLiteral("scan.las"), QStringLiteral("PointCloud"), {}, &importCheckCloud);
+    for (size_t i = 3; i-- > 0;) {
+        steps.push_back({QStringLiteral("undo %1").arg(3 - i), &importUndo});
+        steps.push_back({QStringLiteral("as before import %1").arg(i + 1), [i] { return importUndone(i); }});
+    }
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("data import flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = importFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_IMPORT_MODEL", "ORIV_E2E_IMPORT_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("data import flow");
+    flow.noteSteps = true;
+    GDALAllRegister();
+    ImportState& s = importState();
+    s.data = QDir(flow.out).filePath(QStringLiteral("sources"));
+    QString error;
+    if (!QDir().mkpath(s.data) || !importWriteTerrain(QDir(s.data).filePath(QStringLiteral("dem.tif")), s.raster)
+        || !importWriteRoads(QDir(s.data).filePath(QStringLiteral("roads.shp")))
+        || !importWriteCloud(QDir(s.data).filePath(QStringLiteral("scan.las"))))
+        error = QStringLiteral("the sources could not be written");
+    else if (!importAddGroundClass(flow.model, error))
+        error = QStringLiteral("no terrain class: ") + error;
+    if (!error.isEmpty()) {
+        flow.finish(false, error);
+        return 0;
+    }
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = importSteps();
+    // A failed flow ends the program: a dialog left open would outlive its window.
+    flow.onFailure = [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    };
+    flow.timeoutDetail = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return QStringLiteral("undo '%1', dialog %2")
+            .arg(importUndoText(), modal ? QLatin1String(modal->metaObject()->className()) : QStringLiteral("none"));
+    };
+    flow.start(100);
+    return 0;
+}
