@@ -149,7 +149,10 @@ void CFGradingZoneEditGizmo::refreshSelection()
         drawZones(zone);
         // In Tessaly mode the terrain library's gradings give the grips;
         // where it has none filed for the zone the road's own edges do.
-        if (!startGradingUi()) {
+        if (startGradingUi()) {
+            clearLabels();
+            retireRangeGrips();
+        } else {
             buildLabels();
             buildRangeGrips();
         }
@@ -181,7 +184,8 @@ bool CFGradingZoneEditGizmo::startGradingUi()
         auto provider = std::make_shared<RoadGradingPropertyProvider>(
             owner->localEditCS(), ObjectInfo(asset, context()->getZoneSelectionIndex()), db);
         m_gradingUiManager = std::make_shared<GradingUiHandlerMgr>(owner, provider);
-        m_gradingUiManager->setStationConvertor(std::make_shared<RoadsideGradingStationConvertor>(roadModel()));
+        m_gradingUiManager->setStationConvertor(
+            std::make_shared<RoadsideGradingStationConvertor>(roadModel(), owner->localEditCS()));
         m_gradingUiManager->synchronizeUI();
         m_gradingUiConnections += m_gradingUiManager->boundaryStationChanged.connect(
             [this](double station, bool isStart) { onBoundaryStationChanged(station, isStart); });
@@ -603,7 +607,7 @@ GradingRangeGrip* CFGradingZoneEditGizmo::createRangeGrip(double minimum, double
     return grip;
 }
 
-void CFGradingZoneEditGizmo::buildRangeGrips()
+void CFGradingZoneEditGizmo::retireRangeGrips()
 {
     for (QPointer<GradingRangeGrip>* grip : {&m_startGrip, &m_endGrip}) {
         if (*grip)
@@ -611,6 +615,11 @@ void CFGradingZoneEditGizmo::buildRangeGrips()
         *grip = nullptr;
     }
     m_footprintPaths.clear();
+}
+
+void CFGradingZoneEditGizmo::buildRangeGrips()
+{
+    retireRangeGrips();
     const GradingZoneInfo zone = currentZone();
     if (IsDone() || !zone.isRoadSide() || !zone.gradingData || zone.isCarried())
         return;

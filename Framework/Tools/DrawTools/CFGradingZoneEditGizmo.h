@@ -100,6 +100,9 @@ public:
     void clearLabels();
     void setLabelsVisible(bool visible);
     void buildRangeGrips();
+    // Marks the range grips done (the edit tool deletes them) and forgets
+    // them and their paths.
+    void retireRangeGrips();
     // The stations a zone's start or end grip may take; false when it has
     // no neighbour there or no room.
     bool gripStationLimits(const GradingZoneInfo& zone, bool isStart, double& minimum, double& maximum) const;
