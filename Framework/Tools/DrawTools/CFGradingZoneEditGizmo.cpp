@@ -10,8 +10,13 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/FootprintGripPath.h>
+#include <Framework/Tools/DrawTools/GradingAnnotations.h>
 #include <Framework/Tools/DrawTools/GradingMeshProvider.h>
 #include <Framework/Tools/DrawTools/GradingRangeGrip.h>
+#include <Framework/Tools/DrawTools/GradingUiHandlerMgr.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/RoadGradingPropertyProvider.h>
+#include <Framework/Tools/DrawTools/RoadsideGradingStationConvertor.h>
 #include <Framework/Tools/DrawTools/PickerRoadWidths.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 #include <Framework/Tools/DrawTools/StationPicker.h>
@@ -28,6 +33,9 @@
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_ModelEvaluationEngine/StationRanges.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -79,6 +87,8 @@ CFGradingZoneEditGizmo::CFGradingZoneEditGizmo(DrawToolBase* tool, const LocalCS
 CFGradingZoneEditGizmo::~CFGradingZoneEditGizmo()
 {
     signals::disconnect_all(m_pickerConnections, true);
+    signals::disconnect_all(m_gradingUiConnections, true);
+    m_gradingUiManager.reset();
     clearLabels();
     for (GradingRangeGrip* grip : {m_startGrip.data(), m_endGrip.data()})
         if (grip)
@@ -137,13 +147,50 @@ void CFGradingZoneEditGizmo::refreshSelection()
         m_meshProvider = std::make_shared<ui::GradingMeshProvider>(m_gradingScene, MakeRoadWidthSolver(constRoadModel()),
                                                                    zone.side, limit > 0.0 ? std::trunc(limit) : 100.0);
         drawZones(zone);
-        buildLabels();
-        buildRangeGrips();
+        // In Tessaly mode the terrain library's gradings give the grips;
+        // where it has none filed for the zone the road's own edges do.
+        if (startGradingUi()) {
+            clearLabels();
+            retireRangeGrips();
+        } else {
+            buildLabels();
+            buildRangeGrips();
+        }
     } else {
+        signals::disconnect_all(m_gradingUiConnections, true);
+        m_gradingUiManager.reset();
         clearLabels();
         buildRangeGrips();
     }
     m_refreshing = false;
+}
+
+bool CFGradingZoneEditGizmo::startGradingUi()
+{
+    DrawToolBase* owner = tool();
+    KvonView* view = owner ? owner->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    if (!db || !db->IsTessalyMode() || !context())
+        return false;
+    // Another zone selected: its own grading.
+    if (m_gradingUiManager && m_gradingUiPart != context()->getZoneSelectionIndex()) {
+        signals::disconnect_all(m_gradingUiConnections, true);
+        m_gradingUiManager.reset();
+    }
+    if (!m_gradingUiManager) {
+        m_gradingUiPart = context()->getZoneSelectionIndex();
+        const ClassFeatureID asset
+            = DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, featureInfo().classFeatureID());
+        auto provider = std::make_shared<RoadGradingPropertyProvider>(
+            owner->localEditCS(), ObjectInfo(asset, context()->getZoneSelectionIndex()), db);
+        m_gradingUiManager = std::make_shared<GradingUiHandlerMgr>(owner, provider);
+        m_gradingUiManager->setStationConvertor(
+            std::make_shared<RoadsideGradingStationConvertor>(roadModel(), owner->localEditCS()));
+        m_gradingUiManager->synchronizeUI();
+        m_gradingUiConnections += m_gradingUiManager->boundaryStationChanged.connect(
+            [this](double station, bool isStart) { onBoundaryStationChanged(station, isStart); });
+    }
+    return !m_gradingUiManager->grips().empty() || !m_gradingUiManager->annotations().empty();
 }
 
 bool CFGradingZoneEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
@@ -154,7 +201,23 @@ bool CFGradingZoneEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double ti
     const ICanvas* c = tool() ? tool()->canvas() : nullptr;
     if (c && c->getSceneTransactionNumber() != m_sceneTransactionNumber)
         refreshSelection();
+    else if (m_gradingUiManager)
+        m_gradingUiManager->onGizmoUpdate(mouseX, mouseY, time);
     return CFZoneEditGizmo::onGizmoUpdate(mouseX, mouseY, time);
+}
+
+bool CFGradingZoneEditGizmo::OnMousePosition(const MouseEvent& event)
+{
+    if (m_gradingUiManager && m_gradingUiManager->onMousePosition(event))
+        return true;
+    return CFZoneEditGizmo::OnMousePosition(event);
+}
+
+bool CFGradingZoneEditGizmo::KeyTest(int key)
+{
+    if (m_gradingUiManager && m_gradingUiManager->keyTest(key))
+        return true;
+    return CFZoneEditGizmo::KeyTest(key);
 }
 
 GradingZoneInfo CFGradingZoneEditGizmo::zoneAtPixel(float x, float y) const
@@ -188,6 +251,8 @@ GradingZoneInfo CFGradingZoneEditGizmo::zoneAtPixel(float x, float y) const
 bool CFGradingZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
 {
     m_pressedOnGrading = false;
+    if (event.button == Qt::LeftButton && m_gradingUiManager && m_gradingUiManager->onMouseButtonDown(event))
+        return true;
     if (CFZoneEditGizmo::OnMouseButtonDown(event))
         return true;
     if (event.button != Qt::LeftButton || activeGrip())
@@ -199,6 +264,8 @@ bool CFGradingZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
 
 bool CFGradingZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)
 {
+    if (event.button != Qt::RightButton && m_gradingUiManager && m_gradingUiManager->onMouseButtonUp(event))
+        return true;
     const bool onGrading = m_pressedOnGrading;
     m_pressedOnGrading = false;
     if (!onGrading)
@@ -416,28 +483,8 @@ void CFGradingZoneEditGizmo::buildLabels()
     for (std::vector<Vec3d>* line : {&edge, &startTick, &endTick})
         for (Vec3d& p : *line)
             p = tool()->localEdit2World_D(p);
-    const auto add = [&](const AnnoConfig& config, const std::vector<Vec3d>& along, const QString& text) {
-        AnnoID id = anno->addAnno(config, along.front());
-        anno->updatePosition(id, along);
-        anno->updateContent(id, text.toStdWString());
-        m_labelIds.push_back(id);
-    };
-    AnnoConfig length;
-    length.style = 0;
-    length.alignmentMode = 1;
-    length.floatSetting = 30.0f;
-    length.integerSetting = 1;
-    add(length, edge,
-        PropertyFormatStringUtils::getConvertedAndFormattedDistance(std::fabs(range.second - range.first), true, false));
-    AnnoConfig station;
-    station.style = 6;
-    station.alignmentMode = 1;
-    station.verticalTextOffsetMode = 1;
-    station.horizontalTextOffsetMode = 2;
-    station.rangeMin = 0.0;
-    station.rangeMax = 350.0;
-    add(station, startTick, PropertyFormatStringUtils::getConvertedAndFormattedStation(range.first, true, false));
-    add(station, endTick, PropertyFormatStringUtils::getConvertedAndFormattedStation(range.second, true, false));
+    GradingAnnotations::addLengthAndStations(*anno, edge, startTick, endTick, std::fabs(range.second - range.first),
+                                             range.first, range.second, m_labelIds);
 }
 
 std::pair<double, double> CFGradingZoneEditGizmo::zoneLengthBounds(const GradingZoneInfo& zone)
@@ -560,7 +607,7 @@ GradingRangeGrip* CFGradingZoneEditGizmo::createRangeGrip(double minimum, double
     return grip;
 }
 
-void CFGradingZoneEditGizmo::buildRangeGrips()
+void CFGradingZoneEditGizmo::retireRangeGrips()
 {
     for (QPointer<GradingRangeGrip>* grip : {&m_startGrip, &m_endGrip}) {
         if (*grip)
@@ -568,6 +615,11 @@ void CFGradingZoneEditGizmo::buildRangeGrips()
         *grip = nullptr;
     }
     m_footprintPaths.clear();
+}
+
+void CFGradingZoneEditGizmo::buildRangeGrips()
+{
+    retireRangeGrips();
     const GradingZoneInfo zone = currentZone();
     if (IsDone() || !zone.isRoadSide() || !zone.gradingData || zone.isCarried())
         return;
@@ -821,8 +873,14 @@ void CFGradingZoneEditGizmo::updateZoneStations(bool isStart, double x)
     // The grip that asked is in its own handler: put the grips back from
     // the event loop.
     QTimer::singleShot(0, this, [this] {
-        if (!IsDone())
+        if (IsDone())
+            return;
+        if (m_gradingUiManager) {
+            m_gradingUiManager->clearAll();
+            m_gradingUiManager->synchronizeUI();
+        } else {
             buildRangeGrips();
+        }
     });
 }
 

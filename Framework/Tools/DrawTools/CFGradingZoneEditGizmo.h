@@ -28,6 +28,7 @@ namespace kvon {
 class FootprintGripPath;
 class GeomScene;
 class GradingRangeGrip;
+class GradingUiHandlerMgr;
 
 namespace ModelCore {
 class IZoneEditor;
@@ -70,6 +71,11 @@ public:
     // A click on the grading beside the road selects the zone there.
     bool OnMouseButtonDown(const MouseEvent& event) override;
     bool OnMouseButtonUp(const MouseEvent& event) override;
+    bool OnMousePosition(const MouseEvent& event) override;
+    bool KeyTest(int key) override;
+    // The grading UI of a model in Tessaly mode (null otherwise, and where
+    // the terrain library has no grading filed for the zone).
+    GradingUiHandlerMgr* gradingUiManager() const { return m_gradingUiManager.get(); }
     // The zone whose footprint holds the ground under the pixel; side 0
     // when none does.
     GradingZoneInfo zoneAtPixel(float x, float y) const;
@@ -94,6 +100,9 @@ public:
     void clearLabels();
     void setLabelsVisible(bool visible);
     void buildRangeGrips();
+    // Marks the range grips done (the edit tool deletes them) and forgets
+    // them and their paths.
+    void retireRangeGrips();
     // The stations a zone's start or end grip may take; false when it has
     // no neighbour there or no room.
     bool gripStationLimits(const GradingZoneInfo& zone, bool isStart, double& minimum, double& maximum) const;
@@ -132,6 +141,9 @@ private:
     bool updateMeshes(const GradingZoneInfo& zone);
     void clearZoneShapes();
     void drawZones(const GradingZoneInfo& zone);
+    // The grading UI from the terrain library's gradings; false when it
+    // shows nothing for the zone.
+    bool startGradingUi();
 
     std::shared_ptr<ui::StationPicker> m_splitPicker;
     std::shared_ptr<ui::StationPicker> m_transitionPicker;
@@ -153,6 +165,9 @@ private:
     bool m_pressedOnGrading = false;
     Vec2f m_pressAt;
     signals::connections m_pickerConnections;
+    std::shared_ptr<GradingUiHandlerMgr> m_gradingUiManager;
+    signals::connections m_gradingUiConnections;
+    int64_t m_gradingUiPart = -1;
 };
 
 } // namespace kvon

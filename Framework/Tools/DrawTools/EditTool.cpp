@@ -1,5 +1,7 @@
 #include "EditTool.h"
 
+#include <Framework/Tools/DrawTools/TransitionLengthEditGizmo.h>
+
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/Graphs/GraphFactory.h>
@@ -489,7 +491,7 @@ void EditTool::UpdateGizmos(bool notify)
             addBBOXGizmo();
         }
         if (ids.size() == 1)
-            editToolNotAvailable("the transition-length gizmo");
+            initTransitionLengthGizmo(ids.front());
         if (notify)
             fireGizmosUpdated();
         if (context)
@@ -1372,6 +1374,27 @@ bool EditTool::ApplyTerrainOverlayScale(const ClassFeatureID& overlay, const Ter
 FeatureCombineEdit* EditTool::getFeatureCombineEdit()
 {
     return m_combine.get();
+}
+
+void EditTool::initTransitionLengthGizmo(const ClassFeatureID& feature)
+{
+    KvonView* documentView = View();
+    auto gizmo = std::make_unique<TransitionLengthEditGizmo>(canvas(), localEditCS());
+    if (!gizmo->initialize(feature, documentView ? documentView->Db() : nullptr))
+        return;
+    gizmo->Show();
+    QPointer<EditTool> self(this);
+    gizmo->setCallback([self](const QString& name, const std::set<short>& classes, const BBox2d& region,
+                              const TransitionLengthEditGizmo& changed) {
+        if (!self)
+            return;
+        // The next gizmo, made after the commit, selects it again.
+        self->m_selectedTransition = changed.getSelectedTransition();
+        self->CommitAndRegen(name, classes, region, ClassFeatureID());
+    });
+    gizmo->setSelectedTransition(m_selectedTransition);
+    m_selectedTransition = -1;
+    AddGizmo(gizmo.release(), true);
 }
 
 void EditTool::CommitAndRegen(const QString& name, const std::set<short>& changed, const BBox<2, double>& region)

@@ -212,6 +212,8 @@ private:
     KvonDocument* document() const;
     void deleteGizmo(Gizmo* gizmo);
     void addBBOXGizmo();
+    // The transition lengths of a single selected plain road or railway.
+    void initTransitionLengthGizmo(const ClassFeatureID& feature);
     std::unique_ptr<FeatureCombineEdit> m_combine; // made for each context menu
     void addEdgeLabels(const ObjectInfo& object, ClassType type);
     // The commit body of forms B to E: the checkpoint, then the change
@@ -232,6 +234,8 @@ private:
     std::vector<QMetaObject::Connection> m_documentConnections;
     QMetaObject::Connection m_closingConnection;
     bool m_gizmoPress = false;
+    // The transition to select in the next transition-length gizmo; -1 none.
+    int m_selectedTransition = -1;
 };
 
 } // namespace kvon

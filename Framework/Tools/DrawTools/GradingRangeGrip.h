@@ -6,7 +6,7 @@
 // drag or a typed station is announced with the new station; the owner
 // decides whether the zone moves. Main thread.
 
-#include <Framework/Tools/DrawTools/DesignGeometry/ComponentRangeGripBase.h>
+#include <Framework/Tools/DrawTools/GradingGripBase.h>
 
 #include <memory>
 
@@ -16,7 +16,7 @@ namespace ui {
 class GradingMeshProvider;
 }
 
-class GradingRangeGrip : public ComponentRangeGripBase {
+class GradingRangeGrip : public GradingGripBase {
     Q_OBJECT
 public:
     GradingRangeGrip(NavToolBase* tool, const LocalCS* localCS, IComponentRangeGrip* path,
@@ -26,30 +26,17 @@ public:
     void setMeshProvider(std::shared_ptr<ui::GradingMeshProvider> provider);
     // Keeps the path alive as long as the grip.
     void keepPath(std::shared_ptr<IComponentRangeGrip> path) { m_pathKeeper = std::move(path); }
-    double minStation() const { return m_minStation; }
-    double maxStation() const { return m_maxStation; }
 
     bool OnMouseButtonDown(const MouseEvent& event) override;
-    bool OnMouseButtonUp(const MouseEvent& event) override;
-
-    // The bar across the grading from p1 to p2, or false when it is shorter
-    // than 1 or the grip is seen from too far (screen scale above 2.5 x).
-    static bool barShape(const Vec3d& p1, const Vec3d& p2, float screenScale, std::shared_ptr<SceneGraph>& graph);
-    static Color barColour() { return Color(128, 255, 255, 255); }
-
-Q_SIGNALS:
-    void stationChanged(double newStation);
 
 public Q_SLOTS:
-    void onEditingFinished();
+    void onEditingFinished() override;
 
 protected:
     bool getCustomizedShape(const PathLocationData& location, std::shared_ptr<SceneGraph>& graph) override;
-    bool SetupToolBar() override;
+    const char* textContext() const override { return "kvon::GradingRangeGrip"; }
 
 private:
-    double m_minStation = 0.0;
-    double m_maxStation = 0.0;
     std::shared_ptr<ui::GradingMeshProvider> m_meshProvider;
     std::shared_ptr<IComponentRangeGrip> m_pathKeeper;
 };

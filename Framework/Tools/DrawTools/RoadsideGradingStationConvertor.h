@@ -1,7 +1,8 @@
 #pragma once
 
 // The grading station convertor of one road: through its horizontal
-// geometry (plan points, the alignment's frame).
+// geometry (plan points). The alignment is in model coordinates; given a
+// local frame, points come and go in that frame instead.
 
 #include <Framework/Tools/DrawTools/IGradingStationConvertor.h>
 
@@ -9,13 +10,16 @@
 
 namespace kvon {
 
+class LocalCS;
+
 namespace ModelCore {
 class IRoadModel;
 }
 
 class RoadsideGradingStationConvertor : public IGradingStationConvertor {
 public:
-    explicit RoadsideGradingStationConvertor(std::shared_ptr<ModelCore::IRoadModel> road);
+    explicit RoadsideGradingStationConvertor(std::shared_ptr<ModelCore::IRoadModel> road,
+                                             const LocalCS* frame = nullptr);
 
     bool getStationAtPoint(const Vec3d& point, double& station) const override;
     bool getPointAtStation(const double station, Vec3d& point) const override;
@@ -23,6 +27,7 @@ public:
 
 private:
     std::shared_ptr<ModelCore::IRoadModel> m_road;
+    const LocalCS* m_frame;
 };
 
 } // namespace kvon

@@ -2,18 +2,6 @@
 
 namespace kvon {
 
-const std::wstring& Road::_LanesForward()
-{
-    static const std::wstring name = L"LanesForward";
-    return name;
-}
-
-const std::wstring& Road::_LanesBackward()
-{
-    static const std::wstring name = L"LanesBackward";
-    return name;
-}
-
 const std::wstring& Road::_GradingData()
 {
     static const std::wstring name = L"GradingData";

@@ -1,18 +1,16 @@
 #pragma once
 
-// A road feature: its lanes in both directions and its roadside grading,
-// each a zone property along the road.
+// A road feature: its lanes in both directions (TransportationBase) and its
+// roadside grading, each a zone property along the road.
 
-#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/TransportationBase.h>
 
 namespace kvon {
 
-class Road : public CityFeature {
+class Road : public TransportationBase {
 public:
-    using CityFeature::CityFeature;
+    using TransportationBase::TransportationBase;
 
-    static const std::wstring& _LanesForward();
-    static const std::wstring& _LanesBackward();
     static const std::wstring& _GradingData();
     // Option names of a new road: its function and its design speed.
     static const std::wstring& _Function();

@@ -4,6 +4,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Data/TransportationBase.h>
 
 namespace kvon {
 
@@ -43,8 +44,13 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         {L"Coverage", ClassType_Coverage, standardClassColumns({})},
         {L"LandArea", ClassType_LandArea, standardClassColumns({})},
         {L"Water", ClassType_Water, standardClassColumns({})},
-        {L"Road", ClassType_Road, standardClassColumns({{L"Lanes", fdo::DataType_Int32}})},
-        {L"Railway", ClassType_Railway, standardClassColumns({})},
+        {L"Road", ClassType_Road,
+         standardClassColumns({{L"Lanes", fdo::DataType_Int32},
+                               {TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},
+                               {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}})},
+        {L"Railway", ClassType_Railway,
+         standardClassColumns({{TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},
+                               {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}})},
         {L"Barrier", ClassType_Barrier, standardClassColumns({{L"Spacing", fdo::DataType_Double}})},
         {L"Pipeline", ClassType_Pipeline, standardClassColumns({{L"Diameter", fdo::DataType_Double}})},
         {L"PipeConnector", ClassType_PipeConnector, standardClassColumns({})},

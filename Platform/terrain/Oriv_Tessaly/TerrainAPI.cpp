@@ -1,5 +1,8 @@
 #include "TerrainAPI.h"
 
+#include <Oriv_Tessaly/ITerrainOperationDaylightProvider.h>
+#include <Oriv_Tessaly/ITerrainOperationFootprintProvider.h>
+
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
@@ -32,6 +35,74 @@ bool terrainMatches(const TerrainAPI::OperationFilter& filter, const TerrainRow&
         return false;
     return filter.box.isEmpty() || filter.box.intersects(row.box);
 }
+
+// The grading filed under (owner, gradingId); null when there is none.
+std::shared_ptr<const Grading> terrainGrading(Database* db, const ClassFeatureID& owner, int64_t gradingId)
+{
+    std::vector<TerrainRow> rows;
+    if (!db || !TerrainOperationTable::Read(*db, BBox2d(), rows))
+        return nullptr;
+    for (const TerrainRow& row : rows)
+        if (row.kind == TerrainOperation::GradingKind && row.owner.classID() == owner.classID
+            && row.owner.featureID() == owner.featureID && row.owner.featurePartID() == gradingId)
+            return std::dynamic_pointer_cast<const Grading>(row.operation());
+    return nullptr;
+}
+
+std::shared_ptr<GeometryBuffer> terrainLine(const std::vector<Vec3d>& points)
+{
+    if (points.empty())
+        return nullptr;
+    auto line = std::make_shared<GeometryBuffer>(int(points.size()), GeometryBuffer::Dim_XYZ, false);
+    line->SetGeometryType(GeometryBuffer::GT_LineString);
+    for (size_t i = 0; i < points.size(); ++i)
+        i == 0 ? line->MoveTo(points[i]) : line->LineTo(points[i]);
+    return line;
+}
+
+class TerrainFootprintProvider : public ITerrainOperationFootprintProvider {
+public:
+    TerrainFootprintProvider(Database* db, const ClassFeatureID& owner) : m_db(db), m_owner(owner) {}
+    std::shared_ptr<const TerrainOperationFootprint> getFootprint(int64_t gradingId) const override
+    {
+        const auto grading = terrainGrading(m_db, m_owner, gradingId);
+        if (!grading)
+            return nullptr;
+        auto record = std::make_shared<TerrainOperationFootprint>();
+        const GeometryBuffer& rings = grading->geometry();
+        for (int c = 0; c < rings.cntr_count(); ++c) {
+            std::vector<Vec3d> ring;
+            for (size_t i = 0; i < rings.cntr_size(c); ++i)
+                ring.push_back(rings.GetPoint(rings.cntr_start(c) + i));
+            if (auto line = terrainLine(ring))
+                record->footprints.push_back(line);
+        }
+        const Grading::Boundaries& b = grading->boundaries();
+        record->startMovingLine = terrainLine(b.startMovingLine);
+        record->endMovingLine = terrainLine(b.endMovingLine);
+        record->previousId = b.previous;
+        record->nextId = b.next;
+        return record;
+    }
+
+private:
+    Database* m_db;
+    ClassFeatureID m_owner;
+};
+
+class TerrainDaylightProvider : public ITerrainOperationDaylightProvider {
+public:
+    TerrainDaylightProvider(Database* db, const ClassFeatureID& owner) : m_db(db), m_owner(owner) {}
+    std::shared_ptr<GeometryBuffer> getDaylight(int64_t gradingId, const GeometryBuffer&, int) const override
+    {
+        const auto grading = terrainGrading(m_db, m_owner, gradingId);
+        return grading ? terrainLine(grading->boundaries().daylight) : nullptr;
+    }
+
+private:
+    Database* m_db;
+    ClassFeatureID m_owner;
+};
 
 } // namespace
 
@@ -196,6 +267,31 @@ std::vector<std::wstring> TerrainAPI::operationNames(const OperationFilter& filt
             if (terrainMatches(filter, row))
                 names.push_back(row.name);
     return names;
+}
+
+std::shared_ptr<TerrainOperation> TerrainAPI::queryOperation(const std::wstring& name) const
+{
+    std::vector<TerrainRow> rows;
+    Database* db = d->model();
+    if (db && TerrainOperationTable::Read(*db, BBox2d(), rows))
+        for (const TerrainRow& row : rows)
+            if (row.name == name)
+                return std::const_pointer_cast<TerrainOperation>(row.operation());
+    return nullptr;
+}
+
+std::shared_ptr<ITerrainOperationFootprintProvider> TerrainAPI::createFootprintProvider(
+    const ClassFeatureID& owner) const
+{
+    Database* db = d->model();
+    return db ? std::make_shared<TerrainFootprintProvider>(db, owner) : nullptr;
+}
+
+std::shared_ptr<ITerrainOperationDaylightProvider> TerrainAPI::createDaylightProvider(
+    const ClassFeatureID& owner) const
+{
+    Database* db = d->model();
+    return db ? std::make_shared<TerrainDaylightProvider>(db, owner) : nullptr;
 }
 
 std::optional<BBox2d> TerrainAPI::getTerrainOperationExtents(const OperationFilter& filter) const

@@ -20,6 +20,8 @@
 namespace kvon {
 
 class Database;
+class ITerrainOperationDaylightProvider;
+class ITerrainOperationFootprintProvider;
 class TerrainOperation;
 class TileMeshGenerator;
 
@@ -100,6 +102,14 @@ public:
                               const std::wstring& text2, const std::wstring& text3, int priority);
     // The names of the matching operations, in the order they apply.
     std::vector<std::wstring> operationNames(const OperationFilter& filter) const;
+    std::vector<std::wstring> queryOperations(const OperationFilter& filter) const { return operationNames(filter); }
+    // The operation of that name rebuilt from the model; null when there is
+    // none (or no model).
+    std::shared_ptr<TerrainOperation> queryOperation(const std::wstring& name) const;
+    // The footprints and daylight lines of the gradings filed under a
+    // feature, read from the model at each request; null without a model.
+    std::shared_ptr<ITerrainOperationFootprintProvider> createFootprintProvider(const ClassFeatureID& owner) const;
+    std::shared_ptr<ITerrainOperationDaylightProvider> createDaylightProvider(const ClassFeatureID& owner) const;
     // The plan area the matching operations shape (an empty box when none
     // matches); an empty optional when there is no model or it cannot be
     // read.

@@ -32,7 +32,17 @@ std::shared_ptr<TerrainOperation> TerrainOperation::Create(int kind, const Geome
             if (!made)
                 return nullptr;
         }
-        return std::make_shared<Grading>(geometry, made);
+        auto grading = std::make_shared<Grading>(geometry, made);
+        if (const Dom& edges = body["boundaries"]; edges.isObject()) {
+            Grading::Boundaries b;
+            b.startMovingLine = Grading::PointsFromDom(edges["start"]);
+            b.endMovingLine = Grading::PointsFromDom(edges["end"]);
+            b.daylight = Grading::PointsFromDom(edges["daylight"]);
+            b.previous = edges["previous"].isNumber() ? edges["previous"].asInt() : -1;
+            b.next = edges["next"].isNumber() ? edges["next"].asInt() : -1;
+            grading->setBoundaries(b);
+        }
+        return grading;
     }
     case CutOutKind:
         return std::make_shared<CutOut>(geometry);
@@ -141,6 +151,35 @@ void Grading::apply(double x, double y, bool& has, double& z) const
     }
 }
 
+Dom Grading::PointsToDom(const std::vector<Vec3d>& points)
+{
+    Dom list = Dom::Array();
+    for (const Vec3d& p : points) {
+        Dom point = Dom::Array();
+        point.append(Dom(p.x));
+        point.append(Dom(p.y));
+        point.append(Dom(p.z));
+        list.append(point);
+    }
+    return list;
+}
+
+std::vector<Vec3d> Grading::PointsFromDom(const Dom& list)
+{
+    std::vector<Vec3d> points;
+    for (size_t i = 0; list.isArray() && i < list.size(); ++i) {
+        const Dom& p = list[i];
+        if (p.isArray() && p.size() == 3)
+            points.emplace_back(p[0].asDouble(), p[1].asDouble(), p[2].asDouble());
+    }
+    return points;
+}
+
+bool Grading::isTransition() const
+{
+    return m_component && m_component->type() == GradingComponent::TransitionType;
+}
+
 void Grading::toDom(Dom& body) const
 {
     if (m_component) {
@@ -148,6 +187,16 @@ void Grading::toDom(Dom& body) const
         m_component->toDom(component);
         body["component"] = component;
     }
+    const Boundaries& b = m_boundaries;
+    if (b.startMovingLine.empty() && b.endMovingLine.empty() && b.daylight.empty() && b.previous < 0 && b.next < 0)
+        return;
+    Dom edges = Dom::Object();
+    edges["start"] = PointsToDom(b.startMovingLine);
+    edges["end"] = PointsToDom(b.endMovingLine);
+    edges["daylight"] = PointsToDom(b.daylight);
+    edges["previous"] = Dom(static_cast<long long>(b.previous));
+    edges["next"] = Dom(static_cast<long long>(b.next));
+    body["boundaries"] = edges;
 }
 
 CutOut::CutOut(const GeometryBuffer& geometry) : TerrainOperation(CutOutKind, geometry) {}

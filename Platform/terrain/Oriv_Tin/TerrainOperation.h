@@ -10,7 +10,9 @@
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kvon {
 
@@ -62,6 +64,18 @@ private:
 
 class Grading : public TerrainOperation {
 public:
+    // Where a road-side grading meets its neighbours along the road: the
+    // lines its start and end boundaries slide along (the edge it is tied
+    // to), its daylight line and the ids (owner parts) of the gradings
+    // before and after it (-1: none). Kept with the grading's body.
+    struct Boundaries {
+        std::vector<Vec3d> startMovingLine;
+        std::vector<Vec3d> endMovingLine;
+        std::vector<Vec3d> daylight;
+        int64_t previous = -1;
+        int64_t next = -1;
+    };
+
     // A component of a sloped kind ties the terrain back with its cut and
     // fill slopes (rise per run); any other kind blends over its grading
     // limit. A null component grades the footprint alone.
@@ -69,6 +83,14 @@ public:
 
     const std::shared_ptr<const GradingComponent>& component() const { return m_component; }
     double gradingLimit() const;
+    // A transition blends between its neighbours' gradings.
+    bool isTransition() const;
+    const Boundaries& boundaries() const { return m_boundaries; }
+    void setBoundaries(const Boundaries& boundaries) { m_boundaries = boundaries; }
+    // A polyline as the body keeps it: an array of [x, y, z]; reading
+    // skips entries that are not three numbers.
+    static Dom PointsToDom(const std::vector<Vec3d>& points);
+    static std::vector<Vec3d> PointsFromDom(const Dom& list);
 
     BBox2d extent() const override;
     void apply(double x, double y, bool& has, double& z) const override;
@@ -76,6 +98,7 @@ public:
 
 private:
     std::shared_ptr<const GradingComponent> m_component;
+    Boundaries m_boundaries;
 };
 
 class CutOut : public TerrainOperation {

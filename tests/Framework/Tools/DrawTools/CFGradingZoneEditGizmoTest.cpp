@@ -8,7 +8,9 @@
 
 #include <Framework/Tools/DrawTools/CFGradingZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/ContextMenuCFGradingZone.h>
+#include <Framework/Tools/DrawTools/GradingGrip.h>
 #include <Framework/Tools/DrawTools/GradingRangeGrip.h>
+#include <Framework/Tools/DrawTools/GradingUiHandlerMgr.h>
 #include <Framework/Tools/DrawTools/GradingZoneInfo.h>
 #include <Framework/Tools/DrawTools/RoadsideGradingStationConvertor.h>
 
@@ -17,7 +19,10 @@
 #include <Oriv_Visualization/ICanvas.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Styles/GradingData.h>
 
@@ -544,6 +549,86 @@ TEST_F(CFGradingZoneEditGizmoTest, TheStationConvertorGivesTheRoadsStationsOfPoi
     EXPECT_FALSE(convertor.getStationLength({}, length));
     const kvon::RoadsideGradingStationConvertor none(nullptr);
     EXPECT_FALSE(none.getPointAtStation(10.0, a));
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, InTessalyModeTheTerrainGradingsBoundaryGripMovesTheZoneAsOneStep)
+{
+    gradeStreet({100});
+    kvon::Database* db = model->Db();
+    ASSERT_TRUE(db->SetMetaValue("TessalyMode", L"1"));
+    kvon::CFGradingZoneEditGizmo* g = selectZone(0);
+    ASSERT_TRUE(g);
+    const auto road = roadFromFile();
+    const auto keys = GradingZoneInfo::zonesOfSide(road->zoneReader().get(), 0);
+    ASSERT_EQ(keys.size(), 2u);
+    const int64_t first = GradingZoneInfo::partOfKey(0, keys[0]), second = GradingZoneInfo::partOfKey(0, keys[1]);
+    const kvon::ClassFeatureID asset
+        = kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, definition);
+    // The zones' gradings as the terrain library files them: side A runs
+    // against the road's stations, so the first zone's start boundary is
+    // at station 100.
+    const auto world = [&](double from, double to, double out) {
+        kvon::SightAnalysisRoadLine edge, other;
+        EXPECT_TRUE(g->zoneEdgeLines(std::min(from, to), std::max(from, to), g->currentZone().side, edge, other));
+        std::vector<Vec3d> points;
+        for (const Vec3d& p : edge.rawPoints())
+            points.push_back(tool->localEdit2World_D(p + Vec3d(0.0, -out, 0.0)));
+        if (from > to)
+            std::reverse(points.begin(), points.end());
+        return points;
+    };
+    const auto file = [&](int64_t part, double from, double to, int64_t previous, int64_t next) {
+        const std::vector<Vec3d> edge = world(from, to, 0.0), daylight = world(from, to, 10.0);
+        kvon::GeometryBuffer ring(16, kvon::GeometryBuffer::Dim_XYZ, false);
+        ring.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        ring.MoveTo(edge.front());
+        for (const Vec3d& p : daylight)
+            ring.LineTo(p);
+        ring.LineTo(edge.back());
+        kvon::Grading grading(ring, nullptr);
+        kvon::Grading::Boundaries b;
+        b.startMovingLine = b.endMovingLine = edge;
+        b.daylight = daylight;
+        b.previous = previous;
+        b.next = next;
+        grading.setBoundaries(b);
+        kvon::TerrainAPI terrain(db);
+        EXPECT_FALSE(terrain.addOperation(kvon::ObjectInfo(asset, part), grading, L"", L"", L"", -1).empty());
+    };
+    file(first, 100, 0, second, -1);
+    file(second, 300, 100, -1, first);
+    doc->UndoCheckpoint(QStringLiteral("Gradings"), kvon::UndoType_Default);
+    context->setZoneSelectionIndex(second);
+    settle();
+    context->setZoneSelectionIndex(first);
+    settle();
+    g = gizmo();
+    ASSERT_TRUE(g && g->gradingUiManager());
+    ASSERT_EQ(g->gradingUiManager()->grips().size(), 1u) << "only the boundary to the next zone moves";
+    EXPECT_EQ(g->gradingUiManager()->annotations().size(), 3u);
+    EXPECT_FALSE(g->startGrip() || g->endGrip()) << "no range grips beside the terrain's";
+    QPointer<kvon::GradingGrip> grip = dynamic_cast<kvon::GradingGrip*>(g->gradingUiManager()->grips().front());
+    ASSERT_TRUE(grip);
+    EXPECT_NEAR(grip->location().station, 100.0, 0.5) << "in the road's stations";
+
+    const std::size_t before = doc->checkpoints.size();
+    Q_EMIT grip->stationChanged(5000.0); // past the road's end: refused
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before);
+    EXPECT_FALSE(grip) << "the grips are made again from the unchanged model";
+    g = gizmo();
+    ASSERT_TRUE(g && g->gradingUiManager() && g->gradingUiManager()->grips().size() == 1u);
+
+    grip = dynamic_cast<kvon::GradingGrip*>(g->gradingUiManager()->grips().front());
+    Q_EMIT grip->stationChanged(150.0);
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Update Grading Zone Stations")});
+    const auto zones = storedZones();
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_DOUBLE_EQ(zones[0].end, 150.0);
+    EXPECT_DOUBLE_EQ(zones[1].start, 150.0);
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(storedZones()[0].end, 100.0);
 }
 
 } // namespace cfgradingzoneeditgizmotest

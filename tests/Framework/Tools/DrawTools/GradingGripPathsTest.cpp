@@ -5,6 +5,7 @@
 
 #include <Framework/Tools/DrawTools/DesignGeometry/ItemData.h>
 #include <Framework/Tools/DrawTools/FootprintGripPath.h>
+#include <Framework/Tools/DrawTools/GradingBoundaryProvider.h>
 #include <Framework/Tools/DrawTools/GripMovePath.h>
 #include <Framework/Tools/DrawTools/IGradingStationConvertor.h>
 
@@ -136,6 +137,40 @@ TEST(GradingGripPaths, AMovePathUsesRoadStationsWhereItsConvertorGivesThemAndIts
     GripMovePath empty(SightAnalysisRoadLine(), nullptr);
     Location far = at(1e12);
     EXPECT_TRUE(empty.snapLocation(nullptr, far));
+}
+
+TEST(GradingGripPaths, ABoundaryPointIsWhereThePathsNormalMeetsTheNearerDaylightLine)
+{
+    struct Case {
+        const char* what;
+        std::vector<Vec3d> daylight;
+        bool answers;
+        Vec3d boundary;
+    };
+    const std::vector<Case> cases = {
+        {"daylight 8 to the right", {{0, -8, 0}, {100, -8, 0}}, true, {30, -8, 0}},
+        {"daylight 6 to the left", {{0, 6, 2}, {100, 6, 2}}, true, {30, 6, 2}},
+        {"both sides: the nearer", {{0, 9, 0}, {100, 9, 0}, {100, -4, 0}, {0, -4, 0}}, true, {30, -4, 0}},
+        {"none across: the path point", {{200, 5, 0}, {300, 5, 0}}, true, {30, 0, 1}},
+        {"no daylight", {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvon::GradingBoundaryProvider boundary(eastwards(0, 100, false), SightAnalysisRoadLine(c.daylight), nullptr);
+        ASSERT_TRUE(boundary.getMovePath());
+        Location l = at(30);
+        l.x = 30.0;
+        l.y = 0.5;
+        Vec3d onPath, across;
+        ASSERT_EQ(boundary.getBoundaryPoints(l, onPath, across), c.answers);
+        if (!c.answers)
+            continue;
+        EXPECT_NEAR(onPath.x, 30.0, 1e-9);
+        EXPECT_NEAR(onPath.y, 0.0, 1e-9);
+        EXPECT_NEAR(across.x, c.boundary.x, 1e-6);
+        EXPECT_NEAR(across.y, c.boundary.y, 1e-6);
+        EXPECT_NEAR(across.z, c.boundary.z, 1e-6);
+    }
 }
 
 } // namespace gradinggrippathstest

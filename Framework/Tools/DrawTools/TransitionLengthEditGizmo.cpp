@@ -1,0 +1,406 @@
+#include "TransitionLengthEditGizmo.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/TransportationBase.h>
+#include <Oriv_Flarex/Label2D.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_Visualization/ICanvas.h>
+
+#include <Styles/RailwayStyle.h>
+#include <Styles/StreetStyle.h>
+#include <Styles/StyleManager.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <limits>
+
+namespace kvon {
+
+namespace {
+
+constexpr double kTouchDistance = 0.5;
+
+bool isRoadOrRailway(ClassType type)
+{
+    return type == ClassType_Road || type == ClassType_Railway;
+}
+
+bool readGeometry(const TransportationBase& row, GeometryBuffer& geometry)
+{
+    return row.getGeometryBuffer(geometry) && geometry.point_count() >= 2;
+}
+
+// A constrained definition's road is edited by its zones, not here.
+bool isConstrainedDefinitionFeature(const TransportationBase& row)
+{
+    const fdo::Value table = row.get(CityObject::_ParentTable());
+    return !table.IsNull() && table.AsString() == ConstrainedDefinition::DbTableName();
+}
+
+} // namespace
+
+TransitionLengthEditGizmo::TransitionLengthEditGizmo(ICanvas* canvas, const LocalCS* localCS)
+    : TransitionLengthGizmo(canvas, localCS)
+    , m_frame(localCS)
+{
+}
+
+TransitionLengthEditGizmo::~TransitionLengthEditGizmo()
+{
+    clearAnnotations();
+    delete m_hint.data();
+    delete m_toolBar.data();
+}
+
+std::wstring TransitionLengthEditGizmo::styleIdOf(const TransportationBase& row)
+{
+    const fdo::Value manual = row.get(CityFeature::_ManualStyle());
+    if (!manual.IsNull() && !manual.AsString().empty())
+        return manual.AsString();
+    const fdo::Value rule = row.get(CityFeature::_RuleStyle());
+    return rule.IsNull() ? std::wstring() : rule.AsString();
+}
+
+const TransportationStyle* TransitionLengthEditGizmo::styleOf(const std::wstring& styleId)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    KvonModel* model = doc ? doc->Model() : nullptr;
+    MarrowUIWrapper* wrapper = model ? model->GetStyleUIWrapper() : nullptr;
+    const StyleManager* styles = wrapper ? wrapper->getStyleManager() : nullptr;
+    if (!styles || styleId.empty())
+        return nullptr;
+    return dynamic_cast<const TransportationStyle*>(styles->styleCache().getStyle(styleId, StyleType(0), false));
+}
+
+double TransitionLengthEditGizmo::defaultLengthOf(const TransportationBase& row)
+{
+    const TransportationStyle* style = styleOf(styleIdOf(row));
+    return style && style->defaultTransitionLength >= 0.0 ? style->defaultTransitionLength : DefaultTransitionLength;
+}
+
+bool TransitionLengthEditGizmo::initialize(const ClassFeatureID& feature, Database* db)
+{
+    if (!db || !isRoadOrRailway(db->GetClassType(feature.classID)))
+        return false;
+    TransportationBase row(db, feature.classID);
+    if (!row.isValid() || !row.hasTransitionLengths() || !row.queryID(feature.featureID)
+        || isConstrainedDefinitionFeature(row))
+        return false;
+    GeometryBuffer geometry;
+    if (!readGeometry(row, geometry))
+        return false;
+    m_roadId = feature;
+    m_db = db;
+
+    clearAnnotations();
+    delete m_hint.data();
+    const Adjoining start = findAdjoining(geometry.GetPoint(0));
+    const Adjoining end = findAdjoining(geometry.GetPoint(geometry.point_count() - 1));
+    m_adjoining[0] = start.id;
+    m_adjoining[1] = end.id;
+
+    const double fallback = defaultLengthOf(row);
+    const std::pair<float, float> lengths(float(row.getTransitionLengthAtStart().value_or(fallback)),
+                                          float(row.getTransitionLengthAtEnd().value_or(fallback)));
+
+    std::vector<Vec3f> points;
+    m_roadExtent = BBox2d();
+    for (size_t i = 0; i < geometry.point_count(); ++i) {
+        const Vec3d local = m_frame ? m_frame->world2LocalPoint(geometry.GetPoint(i)) : geometry.GetPoint(i);
+        m_roadExtent.extend(Vec2d(local.x, local.y));
+        points.emplace_back(float(local.x), float(local.y), float(local.z));
+    }
+    const TransportationStyle* style = styleOf(styleIdOf(row));
+    const StreetStyle* street = dynamic_cast<const StreetStyle*>(style);
+    float width = 10.0f;
+    if (street) {
+        double total = 0.0;
+        for (const StreetStyle::Bucket& bucket : street->buckets)
+            for (const StreetStyle::Track& track : bucket.tracks)
+                total += track.width;
+        if (total > 0.0)
+            width = float(total);
+    }
+    initGeometry(points, start.line, end.line, geometry.Is3D(), lengths,
+                 {float(start.id.isValid() ? start.length : 0.0), float(end.id.isValid() ? end.length : 0.0)},
+                 width);
+    // Nothing to edit without a transition at either end.
+    return hasTransitionAtStart() || hasTransitionAtEnd();
+}
+
+TransitionLengthEditGizmo::Adjoining TransitionLengthEditGizmo::findAdjoining(const Vec3d& point) const
+{
+    Adjoining found;
+    if (!m_db || !isRoadOrRailway(m_db->GetClassType(m_roadId.classID)))
+        return found;
+    GeometryBuffer box(5, GeometryBuffer::Dim_XY, false);
+    box.SetGeometryType(GeometryBuffer::GT_Polygon);
+    box.MoveTo(point.x - kTouchDistance, point.y - kTouchDistance, 0.0);
+    box.LineTo(point.x + kTouchDistance, point.y - kTouchDistance, 0.0);
+    box.LineTo(point.x + kTouchDistance, point.y + kTouchDistance, 0.0);
+    box.LineTo(point.x - kTouchDistance, point.y + kTouchDistance, 0.0);
+    box.Close();
+    TransportationBase rows(m_db, m_roadId.classID);
+    if (!rows.querySequential(CityObject::CreateFilter(DatabaseTable::_Geometry(), box, 4)))
+        return found;
+    int touching = 0;
+    Adjoining candidate;
+    while (rows.readNext()) {
+        if (rows.getID() == m_roadId.featureID)
+            continue;
+        GeometryBuffer other;
+        if (!readGeometry(rows, other))
+            continue;
+        const Vec3d first = other.GetPoint(0), last = other.GetPoint(other.point_count() - 1);
+        const double d = (first - point).length(), e = (last - point).length();
+        if (!(d < kTouchDistance || e < kTouchDistance))
+            continue;
+        if (++touching > 1)
+            break;
+        candidate.id = rows.getClassFeatureID();
+        candidate.startTouches = d < e;
+        const double fallback = defaultLengthOf(rows);
+        candidate.length = candidate.startTouches ? rows.getTransitionLengthAtStart().value_or(fallback)
+                                                  : rows.getTransitionLengthAtEnd().value_or(fallback);
+        for (size_t i = 0; i < other.point_count(); ++i) {
+            const size_t k = candidate.startTouches ? i : other.point_count() - 1 - i;
+            const Vec3d local = m_frame ? m_frame->world2LocalPoint(other.GetPoint(k)) : other.GetPoint(k);
+            candidate.line.emplace_back(float(local.x), float(local.y), float(local.z));
+        }
+    }
+    rows.endQuery();
+    if (touching == 1)
+        found = candidate;
+    return found;
+}
+
+bool TransitionLengthEditGizmo::differsInCrossSection(const ClassFeatureID& other) const
+{
+    if (!m_db || !other.isValid() || other.classID != m_roadId.classID)
+        return false;
+    const ClassType type = m_db->GetClassType(m_roadId.classID);
+    if (!isRoadOrRailway(type))
+        return false;
+    TransportationBase mine(m_db, m_roadId.classID), theirs(m_db, other.classID);
+    if (!mine.queryID(m_roadId.featureID) || !theirs.queryID(other.featureID))
+        return false;
+    const std::wstring myStyle = styleIdOf(mine), theirStyle = styleIdOf(theirs);
+    if (myStyle != theirStyle)
+        return true;
+    const TransportationStyle* style = styleOf(myStyle);
+    if (type == ClassType_Road) {
+        const auto* street = dynamic_cast<const StreetStyle*>(style);
+        const auto lanes = [&](const TransportationBase& row, bool forward) {
+            const std::optional<int> own = forward ? row.getLanesForward() : row.getLanesBackward();
+            return own ? *own : street ? (forward ? street->countForward : street->countBackward) : 0;
+        };
+        return lanes(mine, true) != lanes(theirs, true) || lanes(mine, false) != lanes(theirs, false);
+    }
+    const auto* railway = dynamic_cast<const RailwayStyle*>(style);
+    const auto tracks = [&](const TransportationBase& row) {
+        const std::optional<int> own = row.getTracks();
+        return own ? *own : railway ? railway->trackCount : 0;
+    };
+    return tracks(mine) != tracks(theirs);
+}
+
+bool TransitionLengthEditGizmo::hasTransition(int side) const
+{
+    return differsInCrossSection(m_adjoining[side]);
+}
+
+bool TransitionLengthEditGizmo::hasTransitionAtStart()
+{
+    return hasTransition(0);
+}
+
+bool TransitionLengthEditGizmo::hasTransitionAtEnd()
+{
+    return hasTransition(1);
+}
+
+void TransitionLengthEditGizmo::onSelectedTransitionChanged()
+{
+    delete m_toolBar.data();
+    if (getSelectedTransition() < 0)
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (!app || !view)
+        return;
+    auto* bar = new MiniToolBar(app->MainWindow(), view, QStringLiteral("TransitionLengthEdit"));
+    m_toolBar = bar;
+    bar->init(app->UserSettings());
+    bar->addLabel(QCoreApplication::translate("kvon::TransitionLengthEditGizmo",
+                                              "Transition length within selected road:"));
+    auto* edit = new MiniToolBarEdit(QStringLiteral("TransitionLengthEdit"), UT_Length, true, false);
+    edit->setObjectName(QStringLiteral("TransitionLengthEdit"));
+    edit->setUnit(app->GetUnit(UT_Length));
+    edit->setRange(0.0, std::numeric_limits<double>::max(),
+                   QCoreApplication::translate(nullptr, "Enter a non-negative value"), true, false);
+    bar->addEdit(edit);
+    m_lengthEdit = edit;
+    bar->show();
+    updateMiniToolBar();
+}
+
+void TransitionLengthEditGizmo::updateMiniToolBar()
+{
+    const int selected = getSelectedTransition();
+    if (selected < 0 || !m_toolBar || !m_lengthEdit || geometry().size() < 2)
+        return;
+    const Vec3d at = local2Screen(getCylinderCenter(selected));
+    m_toolBar->setScreenPos(int(at.x - m_toolBar->width() / 2.0), int(at.y + 30.0), false);
+    // Not while the user types into it.
+    if (!m_lengthEdit->hasFocus())
+        m_lengthEdit->setValue(selected == Start ? getTransitionLengths().first : getTransitionLengths().second);
+}
+
+bool TransitionLengthEditGizmo::KeyTest(int key)
+{
+    const int selected = getSelectedTransition();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_toolBar || (selected != Start && selected != End))
+        return false;
+    if (KvonApplication* app = KvonApplication::Instance())
+        m_toolBar->save(app->UserSettings());
+    // A refused entry reads back the last accepted value: the current
+    // length, which is no change.
+    const double typed = m_lengthEdit ? m_lengthEdit->getValue() : std::nan("");
+    const float current = selected == Start ? getTransitionLengths().first : getTransitionLengths().second;
+    if (std::isfinite(typed) && typed >= 0.0 && std::fabs(float(typed) - current) > 1e-6f)
+        changeTransitionLengths(selected, float(typed));
+    return true;
+}
+
+void TransitionLengthEditGizmo::onTransitionLengthChanged(int type, float length)
+{
+    if (!m_db || !m_roadId.isValid())
+        return;
+    TransportationBase row(m_db, m_roadId.classID);
+    if (!row.queryID(m_roadId.featureID))
+        return;
+    const bool set = type == Start ? row.setTransitionLengthAtStart(length) : row.setTransitionLengthAtEnd(length);
+    if (!set || !row.update())
+        return;
+    if (m_callback)
+        m_callback(QStringLiteral("Change Transition Length"), {short(m_roadId.classID)}, m_roadExtent, *this);
+}
+
+void TransitionLengthEditGizmo::clearAnnotations()
+{
+    AnnoAPI* anno = canvas() ? canvas()->getAnnoAPI() : nullptr;
+    for (AnnoID* id : {&m_adjoiningAnno[0], &m_adjoiningAnno[1], &m_totalAnno[0], &m_totalAnno[1]}) {
+        if (anno && *id != AnnoAPI::InvalidID)
+            anno->removeAnno(*id);
+        *id = AnnoAPI::InvalidID;
+    }
+}
+
+Vec3d TransitionLengthEditGizmo::onTerrainWorld(const Vec3f& local) const
+{
+    Vec3f placed = local;
+    findElevationLocal(placed);
+    return localToWorld(Vec3d(placed.x, placed.y, placed.z));
+}
+
+std::pair<Vec3f, Vec3f> TransitionLengthEditGizmo::sidePoints(const Vec3f& at) const
+{
+    const Vec3f along = getEndPoint() - getStartPoint();
+    const float plan = std::hypot(along.x, along.y);
+    if (!(plan > 0.0f))
+        return {at, at};
+    const float half = getStyleWidth() / 2.0f;
+    // Across the plan direction; the terrain gives the heights later.
+    const Vec3f right(along.y / plan * half, -along.x / plan * half, 0.0f);
+    return {at + right, at - right};
+}
+
+void TransitionLengthEditGizmo::updateAnnotations(int side)
+{
+    AnnoAPI* anno = canvas() ? canvas()->getAnnoAPI() : nullptr;
+    if (!anno)
+        return;
+    if (!m_adjoining[side].isValid() || !rollGizmoIsDragged()) {
+        for (AnnoID* id : {&m_adjoiningAnno[side], &m_totalAnno[side]})
+            if (*id != AnnoAPI::InvalidID)
+                anno->removeAnno(*id);
+        m_adjoiningAnno[side] = m_totalAnno[side] = AnnoAPI::InvalidID;
+        return;
+    }
+    const double a = side == 0 ? getAdjTransitionLengths().first : getAdjTransitionLengths().second;
+    const double t = side == 0 ? getTransitionLengths().first : getTransitionLengths().second;
+    const auto text = [](double value) {
+        return PropertyFormatStringUtils::getConvertedAndFormattedDistance(value, true, false).toStdWString();
+    };
+    std::vector<Vec3d> along;
+    for (const Vec3f& p : side == 0 ? getCroppedPolylineStart() : getCroppedPolylineEnd())
+        along.push_back(onTerrainWorld(p));
+    AnnoConfig config;
+    config.style = 0;
+    config.alignmentMode = 1;
+    if (along.size() >= 2) {
+        if (m_adjoiningAnno[side] == AnnoAPI::InvalidID)
+            m_adjoiningAnno[side] = anno->addAnno(config, along.front(), along.back(), true);
+        anno->updatePosition(m_adjoiningAnno[side], along);
+        anno->updateContent(m_adjoiningAnno[side], text(a));
+    }
+    const auto [right, left] = sidePoints(side == 0 ? getStartPoint() : getEndPoint());
+    const Vec3d r = onTerrainWorld(right), l = onTerrainWorld(left);
+    const Vec3d at = r.y < l.y ? r : l;
+    const std::wstring total
+        = QCoreApplication::translate("TransitionLengthEditGizmo", "Total Transition Length: ").toStdWString()
+          + text(a + t);
+    if (m_totalAnno[side] == AnnoAPI::InvalidID)
+        m_totalAnno[side] = anno->addAnno(config, at);
+    anno->updatePosition(m_totalAnno[side], at);
+    anno->updateContent(m_totalAnno[side], total);
+}
+
+void TransitionLengthEditGizmo::updateHint()
+{
+    const bool start = startIsSelectedOrHovered(), end = endIsSelectedOrHovered();
+    if ((!start && !end) || rollGizmoIsDragged()) {
+        delete m_hint.data();
+        return;
+    }
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (!view)
+        return;
+    const QString text = QCoreApplication::translate("TransitionLengthEditGizmo", "Drag to adjust transition length.");
+    if (!m_hint)
+        m_hint = new Label2D(view, text, 14.5f, 0, 0, true);
+    m_hint->setText(text, 14.5f);
+    const auto [right, left] = sidePoints(getCylinderCenter(start ? Start : End));
+    const Vec3d r = local2Screen(right), l = local2Screen(left);
+    const Vec3d lower = r.y > l.y ? r : l;
+    m_hint->setPosition(int(lower.x), int(lower.y + 50.0));
+    m_hint->show();
+}
+
+bool TransitionLengthEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
+{
+    if (!IsDone()) {
+        updateAnnotations(0);
+        updateAnnotations(1);
+        updateHint();
+    }
+    return TransitionLengthGizmo::onGizmoUpdate(mouseX, mouseY, time);
+}
+
+} // namespace kvon

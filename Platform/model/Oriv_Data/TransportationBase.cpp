@@ -1,0 +1,104 @@
+#include "TransportationBase.h"
+
+#include <Oriv_FeatureStore/TableDef.h>
+
+#include <cmath>
+
+namespace kvon {
+
+const std::wstring& TransportationBase::_TransitionLengthStart()
+{
+    static const std::wstring name = L"TransitionLengthStart";
+    return name;
+}
+
+const std::wstring& TransportationBase::_TransitionLengthEnd()
+{
+    static const std::wstring name = L"TransitionLengthEnd";
+    return name;
+}
+
+const std::wstring& TransportationBase::_LanesForward()
+{
+    static const std::wstring name = L"LanesForward";
+    return name;
+}
+
+const std::wstring& TransportationBase::_LanesBackward()
+{
+    static const std::wstring name = L"LanesBackward";
+    return name;
+}
+
+const std::wstring& TransportationBase::_Tracks()
+{
+    static const std::wstring name = L"Tracks";
+    return name;
+}
+
+std::optional<double> TransportationBase::readDouble(const std::wstring& column) const
+{
+    const fdo::Value value = get(column);
+    if (value.IsNull())
+        return std::nullopt;
+    return value.AsReal();
+}
+
+std::optional<int> TransportationBase::readInt(const std::wstring& column) const
+{
+    const fdo::Value value = get(column);
+    if (value.IsNull())
+        return std::nullopt;
+    return int(value.AsInt64());
+}
+
+bool TransportationBase::writeLength(const std::wstring& column, double length)
+{
+    if (!getTableDef() || getTableDef()->IndexOf(column) < 0 || !std::isfinite(length) || length < 0.0)
+        return false;
+    set(column, fdo::Value(length));
+    return true;
+}
+
+std::optional<double> TransportationBase::getTransitionLengthAtStart() const
+{
+    return readDouble(_TransitionLengthStart());
+}
+
+std::optional<double> TransportationBase::getTransitionLengthAtEnd() const
+{
+    return readDouble(_TransitionLengthEnd());
+}
+
+bool TransportationBase::setTransitionLengthAtStart(double length)
+{
+    return writeLength(_TransitionLengthStart(), length);
+}
+
+bool TransportationBase::setTransitionLengthAtEnd(double length)
+{
+    return writeLength(_TransitionLengthEnd(), length);
+}
+
+bool TransportationBase::hasTransitionLengths() const
+{
+    const fdo::TableDef* def = getTableDef();
+    return def && def->IndexOf(_TransitionLengthStart()) >= 0 && def->IndexOf(_TransitionLengthEnd()) >= 0;
+}
+
+std::optional<int> TransportationBase::getLanesForward() const
+{
+    return readInt(_LanesForward());
+}
+
+std::optional<int> TransportationBase::getLanesBackward() const
+{
+    return readInt(_LanesBackward());
+}
+
+std::optional<int> TransportationBase::getTracks() const
+{
+    return readInt(_Tracks());
+}
+
+} // namespace kvon

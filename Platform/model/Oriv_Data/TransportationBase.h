@@ -1,0 +1,46 @@
+#pragma once
+
+// A road or railway feature table: the transition lengths at its two ends
+// (the stretch over which its cross-section blends into the one of the
+// feature it adjoins) and its lane and track counts, each optional. A model
+// made before these columns existed lacks them: the readers answer "not
+// set" and the writers refuse, so nothing is written where it cannot be
+// read back.
+
+#include <Oriv_Data/CityFeature.h>
+
+#include <optional>
+
+namespace kvon {
+
+class TransportationBase : public CityFeature {
+public:
+    using CityFeature::CityFeature;
+
+    static const std::wstring& _TransitionLengthStart();
+    static const std::wstring& _TransitionLengthEnd();
+    static const std::wstring& _LanesForward();
+    static const std::wstring& _LanesBackward();
+    static const std::wstring& _Tracks();
+
+    // The current row's value; empty when null or the class has no column.
+    std::optional<double> getTransitionLengthAtStart() const;
+    std::optional<double> getTransitionLengthAtEnd() const;
+    // On the pending row; false (nothing set) when the class has no column
+    // or the length is negative or not finite.
+    bool setTransitionLengthAtStart(double length);
+    bool setTransitionLengthAtEnd(double length);
+    // Whether the class keeps transition lengths at all.
+    bool hasTransitionLengths() const;
+
+    std::optional<int> getLanesForward() const;
+    std::optional<int> getLanesBackward() const;
+    std::optional<int> getTracks() const;
+
+private:
+    std::optional<double> readDouble(const std::wstring& column) const;
+    std::optional<int> readInt(const std::wstring& column) const;
+    bool writeLength(const std::wstring& column, double length);
+};
+
+} // namespace kvon
