@@ -1,6 +1,8 @@
 #include "CrossSectionViewModel.h"
 
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 
 #include <algorithm>
 #include <cctype>
@@ -130,12 +132,33 @@ SectionLink topEdgeOf(const SectionComponent& component)
     return link;
 }
 
+// The section's frame on the road, in model coordinates: x to the right,
+// y ahead, z up, the origin on the centreline at the profile's height.
+void placeOnRoad(const ModelCore::IRoadModel* road, RoadCrossSection& section)
+{
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    Vec3d origin;
+    ModelCore::HorizLocation location;
+    if (!horizontal || !road->centrelinePoint(section.station, origin)
+        || !horizontal->getGeomDataNearPoint(origin, location))
+        return;
+    const double length = std::hypot(location.direction.x, location.direction.y);
+    if (!(length > 0.0))
+        return;
+    const double dx = location.direction.x / length;
+    const double dy = location.direction.y / length;
+    const double rows[4][4] = {{dy, -dx, 0, 0}, {dx, dy, 0, 0}, {0, 0, 1, 0}, {origin.x, origin.y, origin.z, 1}};
+    std::copy(&rows[0][0], &rows[0][0] + 16, &section.transform[0][0]);
+    section.referenceElevation = origin.z;
+}
+
 } // namespace
 
 RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
 {
     RoadCrossSection section;
     section.station = station;
+    placeOnRoad(m_road.get(), section);
     if (m_superelevation)
         for (const auto& c : m_superelevation->criticalStations())
             if (std::abs(c.station - station) <= 1e-4)
