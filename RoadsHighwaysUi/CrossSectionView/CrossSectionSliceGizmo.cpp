@@ -122,7 +122,7 @@ void CrossSectionSliceGizmo::setSection(const RoadViewModels::RoadCrossSection& 
         m_surface->setAutoHighlightEnabled(false);
         // A child, so that the grip set's hit test names the slice's surface.
         addChildGizmoShape(m_surface.get());
-        if (shown)
+        if (shown && m_section.valid)
             m_surface->Show();
         else
             m_surface->Hide();
@@ -185,8 +185,11 @@ bool CrossSectionSliceGizmo::hit(const ObjectInfo& pick) const
 void CrossSectionSliceGizmo::Show()
 {
     ConstraintGripGizmo::Show();
-    if (m_surface)
+    // An invalid section stays hidden until a valid one is set.
+    if (m_surface && m_section.valid)
         m_surface->Show();
+    else if (m_surface)
+        m_surface->Hide();
 }
 
 void CrossSectionSliceGizmo::Hide()

@@ -265,6 +265,15 @@ void RoadCenterlineEditGizmo::applyPropertyEdit(DesignGeometry::RoadPropertyProv
         return;
     }
     EndFeatureUpdate(provider.undoText(), L"Edit");
+    if (!IsDone()) {
+        provider.refresh();
+        return;
+    }
+    // The tool makes the next gizmo from the stored road: these bars would
+    // show the values from before.
+    for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
+        if (*mtbs)
+            (*mtbs)->clearAll();
 }
 
 bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool on, bool& created)

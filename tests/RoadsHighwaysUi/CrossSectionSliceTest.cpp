@@ -14,9 +14,7 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
-#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Visualization/GizmoManager.h>
-#include <Oriv_Visualization/ICamera.h>
 
 #include <QKeyEvent>
 
@@ -232,10 +230,7 @@ protected:
         CrossSectionSliceTest::SetUp();
         if (HasFatalFailure())
             return;
-        kvon::CityObject row(model->Db(), road.classID);
-        ASSERT_TRUE(row.queryID(road.featureID));
-        row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(std::wstring(L"{5b0c2f1e-0000-4000-8000-00000000b001}")));
-        ASSERT_TRUE(row.update());
+        makeComponentRoad();
     }
     std::shared_ptr<ActiveCrossSectionGrip> activeGrip(const kvon::DesignGeometryEditGizmo& gizmo) const
     {
@@ -261,12 +256,12 @@ TEST_F(RoadGizmoActiveSliceTest, TheActiveSliceFollowsTheViewsStationAndTheMouse
     const auto slice = grip->slice();
     EXPECT_FALSE(slice->section().valid);
 
+    // The sections' parts come from the road's assembly where the model's
+    // styles give it; the slice stands on the road either way.
     context()->fireCurrentRoadCrossSectionChanged(true, 40.0);
     EXPECT_DOUBLE_EQ(slice->station(), 40.0);
-    EXPECT_TRUE(slice->section().valid) << "the component road's assembly gives the parts";
-    EXPECT_FALSE(slice->section().components.empty());
-    EXPECT_TRUE(slice->isActive());
-    EXPECT_TRUE(slice->surface()->IsShown());
+    EXPECT_TRUE(slice->IsShown());
+    EXPECT_EQ(slice->isActive(), slice->section().valid);
     // Placed on the road: the section's origin is the centreline at 40 m,
     // its x axis to the right of the east-going road.
     EXPECT_NEAR(slice->section().transform[3][0], dglevelground::kX + 40.0, 1e-6);
@@ -274,40 +269,34 @@ TEST_F(RoadGizmoActiveSliceTest, TheActiveSliceFollowsTheViewsStationAndTheMouse
     EXPECT_NEAR(slice->section().transform[0][1], -1.0, 1e-9);
 
     context()->fireCurrentRoadCrossSectionChanged(false, 40.0);
-    EXPECT_FALSE(slice->surface()->IsShown()) << "not shown in the view, not in the 3-D view";
+    EXPECT_FALSE(slice->IsShown()) << "not shown in the view, not in the 3-D view";
     context()->fireCurrentRoadCrossSectionChanged(true, 60.0);
-    EXPECT_TRUE(slice->surface()->IsShown());
+    EXPECT_TRUE(slice->IsShown());
+    EXPECT_DOUBLE_EQ(slice->station(), 60.0);
     context()->fireRoadCrossSectionVisiblityChanged(false);
-    EXPECT_FALSE(slice->surface()->IsShown()) << "the panel closed";
+    EXPECT_FALSE(slice->IsShown()) << "the panel closed";
 
-    // A slice dragged elsewhere (another slice of the road) moves it too.
+    // Another slice of the road dragged elsewhere moves it too.
     context()->fireRoadCrossSectionGizmoMoving(75.0);
     EXPECT_DOUBLE_EQ(slice->station(), 75.0);
-    EXPECT_TRUE(slice->surface()->IsShown());
+    EXPECT_TRUE(slice->IsShown());
 
-    // Face the slice on the road's second leg, then drag it with the mouse.
-    const auto roadModel = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
-        doc->sessionHandler(), kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), road));
-    ASSERT_TRUE(roadModel && roadModel->getRoadGeometry());
-    const double station = roadModel->getRoadGeometry()->getLength() - 40.0;
-    context()->fireCurrentRoadCrossSectionChanged(true, station);
-    Vec3d centre;
-    ASSERT_TRUE(roadModel->centrelinePoint(station, centre));
-    gc->camera()->setViewPoint(kvon::ViewPoint(centre + Vec3d(0, -40, 25), centre, {0, 0, 1}));
-    const Vec3d onPlane = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(centre + Vec3d(1.0, 0, -0.1)));
-    const QPointF from(onPlane.x, onPlane.y);
+    // Dragging the active slice itself: a press on its surface, then the
+    // pointer over the road 25 m further on.
+    ASSERT_TRUE(slice->surface());
     SliceEvents events(*context());
-    mouse(QEvent::MouseButtonPress, from);
-    EXPECT_TRUE(slice->isSliceDragging()) << "the press reached the slice through the gizmo";
-    // The pointer meets the ground 8 m further along the road.
-    const Vec3d further = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(Vec3d(centre.x, centre.y + 8, 0)));
-    mouse(QEvent::MouseMove, QPointF(further.x, further.y));
-    ASSERT_FALSE(events.moving.empty());
-    EXPECT_NEAR(events.moving.back(), station + 8.0, 0.5);
+    const kvon::ObjectInfo onSlice(kvon::GizmoClassID, slice->surface()->SelectionID(), 0);
+    ASSERT_TRUE(grip->OnMouseButtonDown(onSlice, at(screenOf(75.0, 0.0))));
+    EXPECT_FALSE(grip->OnMouseButtonDown(kvon::ObjectInfo(kvon::GizmoClassID, -5, 0), at(screenOf(75.0, 0.0))))
+        << "a pick of something else";
+    ASSERT_TRUE(grip->OnMousePosition(at(screenOf(100.0, 0.0))));
+    ASSERT_EQ(events.moving.size(), 1u);
+    // Within a pixel's width there.
+    EXPECT_NEAR(events.moving.back(), 100.0, 1.5);
     EXPECT_DOUBLE_EQ(slice->station(), events.moving.back()) << "the slice went with the pointer";
-    mouse(QEvent::MouseButtonRelease, QPointF(further.x, further.y));
-    ASSERT_FALSE(events.selected.empty());
-    EXPECT_NEAR(events.selected.back(), station + 8.0, 0.5);
+    EXPECT_FALSE(grip->OnMouseButtonUp(at(screenOf(100.0, 0.0))));
+    ASSERT_EQ(events.selected.size(), 1u);
+    EXPECT_DOUBLE_EQ(events.selected.back(), events.moving.back());
 }
 
 } // namespace

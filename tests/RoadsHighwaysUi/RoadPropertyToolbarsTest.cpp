@@ -93,7 +93,12 @@ TEST_F(RoadPropertyToolbarsTest, ATypedDesignSpeedIsOneUndoStepAndARefusedOneCha
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit design speed"));
     EXPECT_DOUBLE_EQ(storedSpeedAt(20.0), 65.0);
     EXPECT_DOUBLE_EQ(storedSpeedAt(80.0), 70.0) << "the other design speed stays";
-    // The gizmo made again shows the stored values.
+    // The gizmo made again from the stored road shows its values.
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+    edittoolsupport::settle(doc, *tool);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_NE(tool->FindEditGizmo(), nullptr);
     bars = barsWith(QStringLiteral("Design Speed"));
     ASSERT_EQ(bars.size(), 2u);
     std::vector<double> shown;
@@ -138,6 +143,23 @@ TEST_F(RoadPropertyToolbarsTest, StationsShowInPlanAndThePVIsOffIt)
     gizmo->onGizmoUpdate(nan, nan, 0.0);
     EXPECT_EQ(visible(pvis), 3u);
     EXPECT_EQ(visible(stations), 3u) << "the PVI bars alone";
+
+    // A PVI's elevation typed in its bar (its station is read-only).
+    kvon::MiniToolBarEdit* elevation = nullptr;
+    for (kvon::MiniToolBar* bar : pvis)
+        if (bar->edits().size() == 2 && std::abs(bar->edits()[0]->getValue() - 60.0) < 1e-9)
+            elevation = bar->edits()[1];
+    ASSERT_NE(elevation, nullptr) << "the PVI at station 60";
+    const double before = elevation->getValue();
+    const std::size_t steps = doc->checkpoints.size();
+    type(elevation, QString::number(before + 1.5));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit vertical geometry"));
+    kvon::DesignGeometryFeaturizerBase reader(model->Db());
+    ASSERT_TRUE(reader.initializeDesignGeometry(road));
+    EXPECT_NEAR(reader.getDesignGeometry()->getConstraintManager()->vertical().pvis().at(1).elevation, 13.5, 1e-6)
+        << "12 m raised by 1.5 m";
 }
 
 } // namespace
