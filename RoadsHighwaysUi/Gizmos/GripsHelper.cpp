@@ -3,6 +3,8 @@
 #include "RoadGizmoSupport.h"
 #include "SuperelevationGrips.h"
 
+#include <RoadsHighwaysUi/CrossSectionView/ActiveCrossSectionGrip.h>
+
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryVerticalGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
@@ -26,7 +28,9 @@ GripsHelper::GripsHelper(DrawToolBase* tool, const LocalCS* localCS, DesignGeome
     : m_tool(tool), m_localCS(localCS), m_featurizer(featurizer), m_viewChanged(viewChanged)
 {
     m_crossSectionViewModel = roadgizmo::makeEditCrossSectionViewModel(tool);
-    roadgizmo::followCrossSectionView(m_connections, [this] { return m_superelevationGrips.get(); });
+    roadgizmo::followCrossSectionView(m_connections, {[this] { return m_superelevationGrips.get(); },
+                                                      [this] { return m_activeCrossSectionGrip.get(); },
+                                                      [this] { return m_crossSectionViewModel.get(); }});
     if (!featurizer)
         return;
     ICanvas* canvas = tool ? tool->canvas() : nullptr;
@@ -34,6 +38,12 @@ GripsHelper::GripsHelper(DrawToolBase* tool, const LocalCS* localCS, DesignGeome
         canvas, tool, featurizer, localCS, DesignGeometryGrips::ColorOverrides(),
         roadgizmo::facetOn(GhContext::eFacetGeometry) ? DesignGeometryGrips::NonPlanViewOnly : DesignGeometryGrips::Never);
     m_verticalGrips->connectViewChangedSignal(viewChanged);
+
+    // Not on the view-changed signal: a view change would show a slice the
+    // closed cross-section view hid. Its scale comes with each update.
+    m_activeCrossSectionGrip = std::make_shared<ActiveCrossSectionGrip>(tool, nullptr, localCS);
+    if (GhContext* context = GhContext::GetInteractionContext())
+        context->fireRoadSuperelevationGizmoVisiblityChanged(true);
 
     const GhContext* context = GhContext::GetInteractionContext();
     if (context && context->activeRoadModel().lock()) {
@@ -78,8 +88,9 @@ bool GripsHelper::visible(const std::shared_ptr<DesignGeometryGrips>& set)
 std::vector<std::shared_ptr<DesignGeometryGrips>> GripsHelper::visibleSets() const
 {
     std::vector<std::shared_ptr<DesignGeometryGrips>> out;
+    const std::shared_ptr<DesignGeometryGrips> active = m_activeCrossSectionGrip;
     const std::shared_ptr<DesignGeometryGrips> superelevation = m_superelevationGrips;
-    for (const auto& set : {m_verticalGrips, superelevation, m_designSpeedGrips})
+    for (const auto& set : {m_verticalGrips, active, superelevation, m_designSpeedGrips})
         if (visible(set))
             out.push_back(set);
     return out;
@@ -182,6 +193,8 @@ std::vector<Dom> GripsHelper::collectGripDoms(const Gizmo3D::GDCallback& callbac
     std::vector<Dom> out;
     if (m_verticalGrips)
         out.push_back(m_verticalGrips->GetDom(callback, "VerticalGrips", false));
+    if (m_activeCrossSectionGrip)
+        out.push_back(m_activeCrossSectionGrip->GetDom(callback, "ActiveCrossSectionGrip", false));
     if (m_superelevationGrips && roadgizmo::facetOn(GhContext::eFacetSuperelevation))
         out.push_back(m_superelevationGrips->GetDom(callback, "SuperelevationGrips", false));
     if (m_designSpeedGrips && roadgizmo::facetOn(GhContext::eFacetDesignSpeed))

@@ -1,13 +1,14 @@
 #pragma once
 
 // The road's own grip sets in the road edit gizmo, besides the alignment's:
-// the profile (PVI) grips, the design-speed grips and the superelevation
-// grips. It makes them, shows or hides them by the interaction context's
+// the profile (PVI) grips, the active cross-section grip (the slice at the
+// cross-section view's station), the design-speed grips and the
+// superelevation grips. It makes them, shows or hides them by the interaction context's
 // facets (1 the profile, shown off the plan view; 2 the design speeds; 4
 // the superelevation, made when first shown), hands them the gizmo's mouse
 // events in a fixed order, shows their menus, keeps the hover highlight of
 // the profile grips and owns the road's cross-section view model, whose
-// station the superelevation slices follow. Main thread.
+// sections the slices show. Main thread.
 
 #include <Framework/FeaturePropertySystem/ViewChangeInfo.h>
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -23,6 +24,7 @@
 
 namespace kvon {
 
+class ActiveCrossSectionGrip;
 class ConstraintGripGizmo;
 class DesignGeometryFeaturizerBase;
 class DesignGeometryGrips;
@@ -48,7 +50,9 @@ public:
     // switched on. The visibility applies at the next view change.
     bool changeFacetDisplay(AppLayer::InteractionContext::eFacet facet, bool on, bool& forceUpdate);
 
-    // Press: every visible set is asked; move and release: until one takes it.
+    // Sets in the order vertical, active cross section, superelevation,
+    // design speed. Press: every visible set is asked; move and release:
+    // until one takes it.
     bool onMouseButtonDown(const ObjectInfo& pick, const MouseEvent& event);
     bool onMousePosition(const MouseEvent& event, bool& verticalTookIt);
     // `endActionDue`: a set whose edits the gizmo stores was asked.
@@ -62,6 +66,7 @@ public:
 
     const std::shared_ptr<DesignGeometryGrips>& verticalGrips() const { return m_verticalGrips; }
     const std::shared_ptr<DesignGeometryGrips>& designSpeedGrips() const { return m_designSpeedGrips; }
+    const std::shared_ptr<ActiveCrossSectionGrip>& activeCrossSectionGrip() const { return m_activeCrossSectionGrip; }
     const std::shared_ptr<SuperelevationGrips>& superelevationGrips() const { return m_superelevationGrips; }
     const std::shared_ptr<RoadViewModels::CrossSectionViewModel>& crossSectionViewModel() const
     {
@@ -74,6 +79,7 @@ private:
     void makeSuperelevationGrips();
 
     std::shared_ptr<DesignGeometryGrips> m_verticalGrips;
+    std::shared_ptr<ActiveCrossSectionGrip> m_activeCrossSectionGrip;
     std::shared_ptr<DesignGeometryGrips> m_designSpeedGrips;
     std::shared_ptr<SuperelevationGrips> m_superelevationGrips;
     std::shared_ptr<RoadViewModels::CrossSectionViewModel> m_crossSectionViewModel;

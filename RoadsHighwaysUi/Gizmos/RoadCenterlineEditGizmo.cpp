@@ -1,8 +1,10 @@
 #include "RoadCenterlineEditGizmo.h"
 
+#include <RoadsHighwaysUi/CrossSectionView/ActiveCrossSectionGrip.h>
 #include <RoadsHighwaysUi/Tools/RoadCenterlineContextMenu.h>
 
 #include "RoadGizmoSupport.h"
+#include "RoadPropertyMtbs.h"
 #include "SuperelevationGrips.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
@@ -14,11 +16,19 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_RoadsApp/RoadPropertyProviders/DesignSpeedRoadPropertyProvider.h>
+#include <Oriv_RoadsApp/RoadPropertyProviders/HorizontalStationRoadPropertyProvider.h>
+#include <Oriv_RoadsApp/RoadPropertyProviders/SuperelevationRoadPropertyProvider.h>
+#include <Oriv_RoadsApp/RoadPropertyProviders/VerticalStationRoadPropertyProvider.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <QObject>
 #include <QString>
+
+#include <algorithm>
+#include <limits>
 
 namespace kvon {
 
@@ -37,13 +47,19 @@ RoadCenterlineEditGizmo::~RoadCenterlineEditGizmo()
 {
     if (m_verticalMarkup)
         m_verticalMarkup->disconnectAll();
+    m_superelevationUiMgr.reset();
+    m_designSpeedUiMgr.reset();
+    m_verticalStationUiMgr.reset();
+    m_horizontalStationUiMgr.reset();
 }
 
 void RoadCenterlineEditGizmo::initialize()
 {
     m_roadModelFeaturizer = roadgizmo::activateEditedRoad(m_tool, m_featureId);
     m_crossSectionViewModel = roadgizmo::makeEditCrossSectionViewModel(m_tool);
-    roadgizmo::followCrossSectionView(m_connections, [this] { return m_superelevationGrips.get(); });
+    roadgizmo::followCrossSectionView(m_connections, {[this] { return m_superelevationGrips.get(); },
+                                                      [this] { return m_activeCrossSectionGrip.get(); },
+                                                      [this] { return m_crossSectionViewModel.get(); }});
     DesignGeometryEditGizmo::initialize();
     if (!m_featurizer)
         return;
@@ -70,6 +86,19 @@ void RoadCenterlineEditGizmo::makeVerticalMarkup()
 
 void RoadCenterlineEditGizmo::makeGrips()
 {
+    // A reload of the stored road dropped every set and its grips: the
+    // road's sets are made again from it, as the base makes its own.
+    const auto listed = [this](const std::shared_ptr<DesignGeometryGrips>& set) {
+        return std::find(m_gripSets.begin(), m_gripSets.end(), set) != m_gripSets.end();
+    };
+    if (m_verticalGrips && !listed(m_verticalGrips))
+        m_verticalGrips.reset();
+    if (m_designSpeedGrips && !listed(m_designSpeedGrips))
+        m_designSpeedGrips.reset();
+    if (m_superelevationGrips && !listed(m_superelevationGrips))
+        m_superelevationGrips.reset();
+    if (m_activeCrossSectionGrip && !listed(m_activeCrossSectionGrip))
+        m_activeCrossSectionGrip.reset();
     // The base makes the horizontal grips while facet 1 is on.
     DesignGeometryEditGizmo::makeGrips();
     if (roadgizmo::facetOn(ClContext::eFacetGeometry))
@@ -78,6 +107,33 @@ void RoadCenterlineEditGizmo::makeGrips()
         makeDesignSpeedGrips();
     if (roadgizmo::facetOn(ClContext::eFacetSuperelevation))
         makeSuperelevationGrips();
+    makeActiveCrossSectionGrip();
+}
+
+void RoadCenterlineEditGizmo::makeActiveCrossSectionGrip()
+{
+    if (m_activeCrossSectionGrip)
+        return;
+    // Not on the view-changed signal (a view change would show a slice the
+    // closed view hid); onGizmoUpdate keeps its scale.
+    m_activeCrossSectionGrip = std::make_shared<ActiveCrossSectionGrip>(m_tool, m_featurizer.get(), localCS());
+    m_gripSets.push_back(m_activeCrossSectionGrip);
+    if (ClContext* context = ClContext::GetInteractionContext())
+        context->fireRoadSuperelevationGizmoVisiblityChanged(true);
+}
+
+bool RoadCenterlineEditGizmo::onGizmoUpdate(float x, float y, double time)
+{
+    if (IsDone())
+        return false;
+    const DesignGeometryUI::ViewChangeInfo info = getViewInfo(x, y, time);
+    if (info.scaleChanged) {
+        if (m_superelevationGrips)
+            m_superelevationGrips->updateSliceScale(info);
+        if (m_activeCrossSectionGrip)
+            m_activeCrossSectionGrip->updateSliceScale(info);
+    }
+    return DesignGeometryEditGizmo::onGizmoUpdate(x, y, time);
 }
 
 void RoadCenterlineEditGizmo::makeSuperelevationGrips()
@@ -88,12 +144,6 @@ void RoadCenterlineEditGizmo::makeSuperelevationGrips()
         std::make_shared<SuperelevationGrips>(m_tool ? m_tool->canvas() : nullptr, m_tool, m_featurizer.get(),
                                               localCS(), m_crossSectionViewModel, m_colorOverrides);
     m_superelevationGrips->connectViewChangedSignal(viewChangedSignal);
-    // The slices keep their screen size as the view zooms.
-    m_connections += viewChangedSignal.connect(
-        [set = std::weak_ptr<SuperelevationGrips>(m_superelevationGrips)](DesignGeometryUI::ViewChangeInfo info) {
-            if (const auto grips = set.lock())
-                grips->updateSliceScale(info);
-        });
     m_gripSets.push_back(m_superelevationGrips);
 }
 
@@ -119,6 +169,113 @@ void RoadCenterlineEditGizmo::makeDesignSpeedGrips()
     m_gripSets.push_back(m_designSpeedGrips);
 }
 
+// ---------------------------------------------------------------- property toolbars
+
+namespace {
+
+template <typename Provider>
+std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> clMakeProvider(ActiveRoadModelFeaturizer* featurizer,
+                                                                         const LocalCS* localCS)
+{
+    const auto road = featurizer ? featurizer->getMyRoadModel() : nullptr;
+    if (!road)
+        return nullptr;
+    auto provider = std::make_shared<Provider>(road);
+    provider->setLocalCS(localCS);
+    return provider;
+}
+
+} // namespace
+
+void RoadCenterlineEditGizmo::serveFacet(std::unique_ptr<RoadPropertyMtbs>& mtbs,
+                                         const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider)
+{
+    if (mtbs) {
+        mtbs->forceResyncAll();
+        return;
+    }
+    mtbs = std::make_unique<RoadPropertyMtbs>(
+        m_tool, provider,
+        [this](DesignGeometry::RoadPropertyProviderBase& source, const std::string& name, double value) {
+            applyPropertyEdit(source, name, value);
+        });
+}
+
+void RoadCenterlineEditGizmo::initializeUiComponentManager()
+{
+    // Design speeds and stations belong to a road the model core knows.
+    ActiveRoadModelFeaturizer* road = m_roadModelFeaturizer.get();
+    if (!road || !road->getMyRoadModel() || !m_tool)
+        return;
+    if (!m_viewChangeConnected) {
+        m_viewChangeConnected = true;
+        m_connections += viewChangedSignal.connect(
+            [this](DesignGeometryUI::ViewChangeInfo info) { onViewChanged(info); });
+    }
+    if (roadgizmo::facetOn(ClContext::eFacetGeometry)) {
+        const auto horizontal = clMakeProvider<DesignGeometry::HorizontalStationRoadPropertyProvider>(road, localCS());
+        const auto vertical = clMakeProvider<DesignGeometry::VerticalStationRoadPropertyProvider>(road, localCS());
+        if (!horizontal || !vertical)
+            return;
+        serveFacet(m_horizontalStationUiMgr, horizontal);
+        serveFacet(m_verticalStationUiMgr, vertical);
+    }
+    if (roadgizmo::facetOn(ClContext::eFacetDesignSpeed)) {
+        const auto speeds = clMakeProvider<DesignGeometry::DesignSpeedRoadPropertyProvider>(road, localCS());
+        if (!speeds)
+            return;
+        serveFacet(m_designSpeedUiMgr, speeds);
+    }
+    if (roadgizmo::facetOn(ClContext::eFacetSuperelevation)) {
+        const auto superelevation = clMakeProvider<DesignGeometry::SuperelevationRoadPropertyProvider>(road, localCS());
+        if (!superelevation)
+            return;
+        serveFacet(m_superelevationUiMgr, superelevation);
+    }
+    onViewChanged(getViewInfo(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0));
+}
+
+void RoadCenterlineEditGizmo::onViewChanged(const DesignGeometryUI::ViewChangeInfo& info)
+{
+    const auto show = [](const std::unique_ptr<RoadPropertyMtbs>& mtbs, bool on) {
+        if (!mtbs)
+            return;
+        if (on)
+            mtbs->showAll();
+        else
+            mtbs->hideAll();
+    };
+    if (roadgizmo::facetOn(ClContext::eFacetGeometry) && m_horizontalStationUiMgr && m_verticalStationUiMgr) {
+        show(m_horizontalStationUiMgr, info.planView);
+        show(m_verticalStationUiMgr, !info.planView);
+    }
+    if (roadgizmo::facetOn(ClContext::eFacetDesignSpeed))
+        show(m_designSpeedUiMgr, info.planView);
+    if (roadgizmo::facetOn(ClContext::eFacetSuperelevation))
+        show(m_superelevationUiMgr, info.planView);
+}
+
+void RoadCenterlineEditGizmo::applyPropertyEdit(DesignGeometry::RoadPropertyProviderBase& provider,
+                                                const std::string& name, double value)
+{
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    if (IsDone() || !manager || !provider.applyEdit(name, value, *manager)) {
+        provider.refresh();
+        return;
+    }
+    EndFeatureUpdate(provider.undoText(), L"Edit");
+    if (!IsDone()) {
+        provider.refresh();
+        return;
+    }
+    // The tool makes the next gizmo from the stored road: these bars would
+    // show the values from before.
+    for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
+        if (*mtbs)
+            (*mtbs)->clearAll();
+}
+
 bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool on, bool& created)
 {
     created = false;
@@ -134,10 +291,26 @@ bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool o
             set->setViewVisibility(on ? shown : DesignGeometryGrips::Never);
         return true;
     };
-    if (facet == ClContext::eFacetGeometry)
-        return show(m_verticalGrips, &RoadCenterlineEditGizmo::makeVerticalGrips, DesignGeometryGrips::NonPlanViewOnly);
-    if (facet == ClContext::eFacetDesignSpeed)
-        return show(m_designSpeedGrips, &RoadCenterlineEditGizmo::makeDesignSpeedGrips, DesignGeometryGrips::Always);
+    // The toolbars of a shown facet are made or resynchronised, a hidden one's cleared.
+    const auto toolbars = [&](std::unique_ptr<RoadPropertyMtbs>* first, std::unique_ptr<RoadPropertyMtbs>* second) {
+        if (on) {
+            initializeUiComponentManager();
+            return;
+        }
+        for (auto* mtbs : {first, second})
+            if (mtbs && *mtbs)
+                (*mtbs)->clearAll();
+    };
+    if (facet == ClContext::eFacetGeometry) {
+        show(m_verticalGrips, &RoadCenterlineEditGizmo::makeVerticalGrips, DesignGeometryGrips::NonPlanViewOnly);
+        toolbars(&m_horizontalStationUiMgr, &m_verticalStationUiMgr);
+        return true;
+    }
+    if (facet == ClContext::eFacetDesignSpeed) {
+        show(m_designSpeedGrips, &RoadCenterlineEditGizmo::makeDesignSpeedGrips, DesignGeometryGrips::Always);
+        toolbars(&m_designSpeedUiMgr, nullptr);
+        return true;
+    }
     if (facet == ClContext::eFacetSuperelevation) {
         std::shared_ptr<DesignGeometryGrips> set = m_superelevationGrips;
         if (on && !set) {
@@ -147,6 +320,7 @@ bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool o
         }
         if (set)
             set->setViewVisibility(on ? DesignGeometryGrips::Always : DesignGeometryGrips::Never);
+        toolbars(&m_superelevationUiMgr, nullptr);
         if (ClContext* context = ClContext::GetInteractionContext())
             context->fireRoadSuperelevationGizmoVisiblityChanged(on);
         return true;

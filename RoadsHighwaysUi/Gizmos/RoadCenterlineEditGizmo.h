@@ -6,8 +6,8 @@
 // of station, offset and curve radius under the cursor. What shows follows
 // the interaction context's facets: 1 the geometry (horizontal grips, the
 // profile and its grips, those only off the plan view), 2 the design
-// speeds, 4 the superelevation (its slices follow the cross-section view's
-// station). Each grip drag ends as one undo step of the base. Main thread.
+// speeds, 4 the superelevation; the active cross-section slice follows the
+// cross-section view's station. Each grip drag ends as one undo step of the base. Main thread.
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 
@@ -16,9 +16,15 @@
 
 namespace kvon {
 
+class ActiveCrossSectionGrip;
 class ActiveRoadModelFeaturizer;
 class DesignGeometryVerticalMarkupGizmo;
+class RoadPropertyMtbs;
 class SuperelevationGrips;
+
+namespace DesignGeometry {
+class RoadPropertyProviderBase;
+}
 
 namespace RoadViewModels {
 class CrossSectionViewModel;
@@ -38,9 +44,19 @@ public:
     const std::shared_ptr<DesignGeometryGrips>& verticalGrips() const { return m_verticalGrips; }
     const std::shared_ptr<DesignGeometryGrips>& designSpeedGrips() const { return m_designSpeedGrips; }
     const std::shared_ptr<SuperelevationGrips>& superelevationGrips() const { return m_superelevationGrips; }
+    const std::shared_ptr<ActiveCrossSectionGrip>& activeCrossSectionGrip() const { return m_activeCrossSectionGrip; }
+    // The slices keep their size on screen.
+    bool onGizmoUpdate(float x, float y, double time) override;
+    // The road's values in mini toolbars by facet: 1 the horizontal and
+    // vertical stations, 2 the design speeds, 4 the superelevation.
+    const std::unique_ptr<RoadPropertyMtbs>& horizontalStationMtbs() const { return m_horizontalStationUiMgr; }
+    const std::unique_ptr<RoadPropertyMtbs>& verticalStationMtbs() const { return m_verticalStationUiMgr; }
+    const std::unique_ptr<RoadPropertyMtbs>& designSpeedMtbs() const { return m_designSpeedUiMgr; }
+    const std::unique_ptr<RoadPropertyMtbs>& superelevationMtbs() const { return m_superelevationUiMgr; }
 
 protected:
     void makeGrips() override;
+    void initializeUiComponentManager() override;
     bool ignoreFacets() const override { return false; }
     bool changeFacetDisplay(AppLayer::InteractionContext::eFacet facet, bool on, bool& created) override;
     bool postDesignGeometryModified(Source source, int kind, const ClassFeatureID& id, bool final) override;
@@ -51,13 +67,26 @@ private:
     void makeVerticalGrips();
     void makeDesignSpeedGrips();
     void makeSuperelevationGrips();
+    void makeActiveCrossSectionGrip();
     void makeVerticalMarkup();
+    void onViewChanged(const DesignGeometryUI::ViewChangeInfo& info);
+    // A value typed in a toolbar: applied to the geometry this gizmo stores,
+    // one undo step; a refused value is shown back as the road has it.
+    void applyPropertyEdit(DesignGeometry::RoadPropertyProviderBase& provider, const std::string& name, double value);
+    void serveFacet(std::unique_ptr<RoadPropertyMtbs>& mtbs,
+                    const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider);
 
     std::shared_ptr<DesignGeometryGrips> m_verticalGrips;
     std::shared_ptr<DesignGeometryGrips> m_designSpeedGrips;
     std::shared_ptr<SuperelevationGrips> m_superelevationGrips;
+    std::shared_ptr<ActiveCrossSectionGrip> m_activeCrossSectionGrip;
     std::shared_ptr<RoadViewModels::CrossSectionViewModel> m_crossSectionViewModel;
     std::shared_ptr<DesignGeometryVerticalMarkupGizmo> m_verticalMarkup;
+    std::unique_ptr<RoadPropertyMtbs> m_horizontalStationUiMgr;
+    std::unique_ptr<RoadPropertyMtbs> m_verticalStationUiMgr;
+    std::unique_ptr<RoadPropertyMtbs> m_designSpeedUiMgr;
+    std::unique_ptr<RoadPropertyMtbs> m_superelevationUiMgr;
+    bool m_viewChangeConnected = false;
     // Makes the road the context's active road: its facets apply then.
     std::shared_ptr<ActiveRoadModelFeaturizer> m_roadModelFeaturizer;
 };

@@ -1,6 +1,8 @@
 #include "RoadEditGizmo.h"
 
 #include "GripsHelper.h"
+
+#include <RoadsHighwaysUi/CrossSectionView/ActiveCrossSectionGrip.h>
 #include "SuperelevationGrips.h"
 #include "RoadGizmoSupport.h"
 
@@ -137,7 +139,9 @@ bool RoadEditGizmo::isGizmoHit(const Vec2f& screen, ObjectInfo& pick)
 {
     if (!m_gripsHelper)
         return false;
-    for (const auto& set : {m_gripsHelper->verticalGrips(), m_gripsHelper->designSpeedGrips()})
+    const std::shared_ptr<DesignGeometryGrips> active = m_gripsHelper->activeCrossSectionGrip();
+    const std::shared_ptr<DesignGeometryGrips> superelevation = m_gripsHelper->superelevationGrips();
+    for (const auto& set : {m_gripsHelper->verticalGrips(), active, superelevation, m_gripsHelper->designSpeedGrips()})
         if (set && !set->isHidden() && set->hitTest(screen, -1, pick))
             return true;
     return false;
@@ -209,6 +213,11 @@ bool RoadEditGizmo::KeyTest(int key)
             break;
         }
     }
+    if (const auto& active = m_gripsHelper->activeCrossSectionGrip(); !result && active && !active->isHidden()) {
+        bool consumed = false;
+        result = active->KeyTest(key, consumed);
+        handledByGrip = handledByGrip || consumed;
+    }
     if (result) {
         if (key == kRoadEditKeyReturn || key == kRoadEditKeyEnter)
             endAction();
@@ -241,8 +250,12 @@ bool RoadEditGizmo::onGizmoUpdate(float x, float y, double time)
     if (IsDone())
         return true;
     DesignGeometryUI::ViewChangeInfo info = getViewInfo(x, y, time);
-    if (info.scaleChanged && m_gripsHelper && m_gripsHelper->superelevationGrips())
-        m_gripsHelper->superelevationGrips()->updateSliceScale(info);
+    if (info.scaleChanged && m_gripsHelper) {
+        if (m_gripsHelper->superelevationGrips())
+            m_gripsHelper->superelevationGrips()->updateSliceScale(info);
+        if (m_gripsHelper->activeCrossSectionGrip())
+            m_gripsHelper->activeCrossSectionGrip()->updateSliceScale(info);
+    }
     if (m_gripsHelper && !std::isnan(x) && !std::isnan(y))
         m_gripsHelper->updateHoveredGrip(x, y, *this);
     return handleGizmoUpdate(x, y, time, info);

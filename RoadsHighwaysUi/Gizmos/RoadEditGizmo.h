@@ -1,9 +1,9 @@
 #pragma once
 
 // The design-geometry editor of a design road: the core's grips, labels and
-// menus of the alignment (the base), with the road's profile and
-// design-speed grips (GripsHelper) offered every mouse, key and menu event
-// first. A grip gesture those sets take ends the core's edit action, which
+// menus of the alignment (the base), with the road's profile, cross-section,
+// superelevation and design-speed grips (GripsHelper) offered every mouse,
+// key and menu event first. A grip gesture those sets take ends the core's edit action, which
 // the base stores as one undo step. It keeps the interaction context told
 // which element is edited and follows its facet and edit events. Main thread.
 

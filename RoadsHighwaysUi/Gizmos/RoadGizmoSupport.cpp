@@ -6,6 +6,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
 
+#include <RoadsHighwaysUi/CrossSectionView/ActiveCrossSectionGrip.h>
 #include <RoadsHighwaysUi/CrossSectionView/CrossSectionViewModelFactory.h>
 
 #include "SuperelevationGrips.h"
@@ -53,26 +54,61 @@ std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeEditCrossSectionViewM
     return model;
 }
 
-void followCrossSectionView(signals::connections& connections, std::function<SuperelevationGrips*()> grips)
+void moveActiveGrip(ActiveCrossSectionGrip& grip, const RoadViewModels::CrossSectionViewModel& viewModel,
+                    double station)
+{
+    const RoadViewModels::RoadCrossSection section = viewModel.getSectionData(station);
+    std::vector<double> incremental;
+    if (!viewModel.getIncrementalStations(incremental))
+        incremental.clear();
+    bool back = true, ahead = true;
+    // Without incremental stations the station is at neither end.
+    ActiveCrossSectionGrip::arrowsAt(section.station, incremental, back, ahead);
+    grip.setSliceLocalCS(section, back, ahead);
+    grip.setSliceActive(section.valid);
+    grip.Show();
+}
+
+void followCrossSectionView(signals::connections& connections, CrossSectionFollowers followers)
 {
     AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
     if (!context)
         return;
-    const auto shown = [grips]() -> SuperelevationGrips* {
-        SuperelevationGrips* set = grips();
+    const auto shown = [get = followers.superelevation]() -> SuperelevationGrips* {
+        SuperelevationGrips* set = get ? get() : nullptr;
         return set && set->getViewVisibility() != DesignGeometryGrips::Never ? set : nullptr;
     };
-    connections += context->CurrentRoadCrossSectionChanged.connect([shown](bool visible, double station) {
+    const auto move = [followers](double station) {
+        ActiveCrossSectionGrip* grip = followers.activeGrip ? followers.activeGrip() : nullptr;
+        const RoadViewModels::CrossSectionViewModel* model = followers.viewModel ? followers.viewModel() : nullptr;
+        if (grip && model)
+            moveActiveGrip(*grip, *model, station);
+    };
+    connections += context->CurrentRoadCrossSectionChanged.connect([shown, move, followers](bool visible,
+                                                                                             double station) {
+        bool matched = false;
         if (SuperelevationGrips* set = shown())
-            set->highlightSliceAtStation(visible, station);
+            matched = set->highlightSliceAtStation(visible, station);
+        ActiveCrossSectionGrip* grip = followers.activeGrip ? followers.activeGrip() : nullptr;
+        if (!grip)
+            return;
+        if (matched || !visible)
+            grip->Hide();
+        else
+            move(station);
     });
-    connections += context->RoadCrossSectionGizmoMoving.connect([shown](double) {
+    connections += context->RoadCrossSectionGizmoMoving.connect([shown, move](double station) {
         if (SuperelevationGrips* set = shown())
             set->clearSliceHighlights();
+        move(station);
     });
-    connections += context->RoadCrossSectionVisiblityChanged.connect([grips](bool visible) {
-        if (SuperelevationGrips* set = visible ? nullptr : grips())
+    connections += context->RoadCrossSectionVisiblityChanged.connect([followers](bool visible) {
+        if (visible)
+            return;
+        if (SuperelevationGrips* set = followers.superelevation ? followers.superelevation() : nullptr)
             set->clearSliceHighlights();
+        if (ActiveCrossSectionGrip* grip = followers.activeGrip ? followers.activeGrip() : nullptr)
+            grip->Hide();
     });
 }
 

@@ -14,6 +14,7 @@
 
 namespace kvon {
 
+class ActiveCrossSectionGrip;
 class ActiveRoadModelFeaturizer;
 class DrawToolBase;
 class SuperelevationGrips;
@@ -33,11 +34,22 @@ std::shared_ptr<ActiveRoadModelFeaturizer> activateEditedRoad(DrawToolBase* tool
 // with its superelevation; null without a view and document or for a road
 // that is no component road.
 std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeEditCrossSectionViewModel(DrawToolBase* tool);
-// The superelevation slices follow the cross-section view: highlighted at
-// its station while it is shown, cleared while a slice is dragged and when
-// the view closes. `grips` gives the set, null while there is none (or it
-// is never shown).
-void followCrossSectionView(signals::connections& connections, std::function<SuperelevationGrips*()> grips);
+// What follows the cross-section view's station: the superelevation set
+// (null while there is none), the active cross-section grip and the view
+// model its sections come from (either may be null).
+struct CrossSectionFollowers {
+    std::function<SuperelevationGrips*()> superelevation;
+    std::function<ActiveCrossSectionGrip*()> activeGrip;
+    std::function<const RoadViewModels::CrossSectionViewModel*()> viewModel;
+};
+// A shown superelevation slice within 1e-3 of the view's station is
+// highlighted and the active grip hidden; otherwise the active grip stands
+// at the station. A dragged slice moves the active grip and clears the
+// highlights; a closed view hides the grip and clears them.
+void followCrossSectionView(signals::connections& connections, CrossSectionFollowers followers);
+// The active grip at the view model's section of the station, shown.
+void moveActiveGrip(ActiveCrossSectionGrip& grip, const RoadViewModels::CrossSectionViewModel& viewModel,
+                    double station);
 
 } // namespace roadgizmo
 } // namespace kvon

@@ -1,10 +1,16 @@
 #include "SuperelevationGrips.h"
 
+#include <RoadsHighwaysUi/CrossSectionView/CrossSectionSliceGizmo.h>
+
+#include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/CarpetDrawer.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -41,10 +47,21 @@ SuperelevationGrips::SuperelevationGrips(ICanvas* canvas, DrawToolBase* tool, De
     }
     if (!tool || !m_viewModel)
         return;
-    m_sliceScale = ComputeScreenScale();
-    for (const RoadViewModels::RoadCrossSection& section : m_viewModel->getCriticalSections())
-        if (section.valid && section.criticalType != 0)
-            m_slices.push_back({section.station, section.criticalType, false});
+    if (m_viewModel->criticalStationCount() > 0) {
+        KvonView* view = tool->View();
+        const Database* db = view ? view->Db() : nullptr;
+        const auto system = db ? db->GetCoordinateSystem() : nullptr;
+        const Unit unit = system && system->GetUnit() != UOM_None ? system->GetUnit() : UOM_Meter;
+        const short assetClass = featurizer ? short(featurizer->classID()) : short(-1);
+        const float scale = ComputeScreenScale();
+        for (const RoadViewModels::RoadCrossSection& section : m_viewModel->getCriticalSections())
+            if (section.valid && section.criticalType != 0) {
+                auto slice = std::make_shared<CrossSectionSliceGizmo>(tool, featurizer, assetClass, unit, section,
+                                                                      scale);
+                add(slice);
+                m_slices.push_back(std::move(slice));
+            }
+    }
     if (m_viewModel->roadModel()) {
         const auto curves = m_viewModel->getAllCurvesSuperElevData();
         if (!curves.empty())
@@ -116,6 +133,8 @@ void SuperelevationGrips::drawCarpet()
 void SuperelevationGrips::Show()
 {
     DesignGeometryGrips::Show();
+    for (const auto& slice : m_slices)
+        slice->Show();
     if (m_carpetGizmo)
         m_carpetGizmo->Show();
 }
@@ -124,6 +143,8 @@ void SuperelevationGrips::Hide()
 {
     onGripEditCanceled(true);
     DesignGeometryGrips::Hide();
+    for (const auto& slice : m_slices)
+        slice->Hide();
     if (m_carpetGizmo)
         m_carpetGizmo->Hide();
 }
@@ -133,12 +154,9 @@ Dom SuperelevationGrips::GetDom(const GDCallback& callback, const std::string& n
     Dom dom = DesignGeometryGrips::GetDom(callback, name, flag);
     if (!dom["children"].isArray())
         dom["children"] = Dom::Array();
-    for (const Slice& slice : m_slices) {
-        Dom child = Dom::Object();
+    for (const auto& slice : m_slices) {
+        Dom child = slice->GetDom(callback, "CriticalSection", flag);
         child["name"] = std::string("CriticalSection");
-        child["station"] = slice.station;
-        child["code"] = int64_t(slice.code);
-        child["selected"] = slice.selected;
         dom["children"].append(std::move(child));
     }
     for (const CarpetZone& zone : m_drawnZones) {
@@ -164,25 +182,26 @@ void SuperelevationGrips::signalGripMoved() const
 
 void SuperelevationGrips::clearSliceHighlights()
 {
-    for (Slice& slice : m_slices)
-        slice.selected = false;
+    for (const auto& slice : m_slices)
+        slice->setActive(false);
 }
 
 bool SuperelevationGrips::highlightSliceAtStation(bool shown, double station)
 {
     bool any = false;
-    for (Slice& slice : m_slices) {
-        const double d = station - slice.station;
-        slice.selected = shown && d * d <= 1e-6;
-        any = any || slice.selected;
+    for (const auto& slice : m_slices) {
+        const double d = station - slice->station();
+        const bool on = shown && d * d <= 1e-6;
+        slice->setActive(on);
+        any = any || on;
     }
     return any;
 }
 
 void SuperelevationGrips::updateSliceScale(const DesignGeometryUI::ViewChangeInfo& info)
 {
-    if (info.scaleChanged)
-        m_sliceScale = info.screenScale;
+    for (const auto& slice : m_slices)
+        slice->updateScreenScale(info);
 }
 
 } // namespace kvon

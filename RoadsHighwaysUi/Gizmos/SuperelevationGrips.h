@@ -6,10 +6,6 @@
 // translucent carpet beside the road over the run-out and run-off zones of
 // every superelevated curve. Slices and carpet are made once, from the road
 // as it is when the set is built. Main thread.
-//
-// The slices are kept as records (station, code, highlight) for the grips
-// helper and the gizmos; they are not drawn in the 3-D view until the
-// cross-section slice gizmo takes them.
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
 
@@ -24,6 +20,7 @@ namespace kvon {
 namespace Gizmos {
 class PlaygroundSceneGraphicsGizmo;
 }
+class CrossSectionSliceGizmo;
 namespace ModelCore {
 class IRoadModel;
 }
@@ -39,11 +36,6 @@ public:
         double end = 0.0;
         bool clockwise = false;
         bool runout = false; // else run-off
-    };
-    struct Slice {
-        double station = 0.0;
-        int code = 0;
-        bool selected = false;
     };
 
     // `colors` may name "SERunoutCarpet" and "SERunoffCarpet".
@@ -73,7 +65,7 @@ public:
     static std::vector<CarpetZone> collectCarpetZones(const std::vector<ModelCore::Superelevation::CurveData>& curves,
                                                       const ModelCore::IRoadModel* road);
 
-    const std::vector<Slice>& slices() const { return m_slices; }
+    const std::vector<std::shared_ptr<CrossSectionSliceGizmo>>& slices() const { return m_slices; }
     const std::vector<CarpetZone>& drawnZones() const { return m_drawnZones; }
     const Color& runoffColor() const { return m_runoffColor; }
     const Color& runoutColor() const { return m_runoutColor; }
@@ -91,9 +83,8 @@ private:
     std::shared_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> m_carpetGizmo;
     Color m_runoffColor;
     Color m_runoutColor;
-    std::vector<Slice> m_slices;
+    std::vector<std::shared_ptr<CrossSectionSliceGizmo>> m_slices;
     std::vector<CarpetZone> m_drawnZones;
-    float m_sliceScale = 0.0f;
 };
 
 } // namespace kvon

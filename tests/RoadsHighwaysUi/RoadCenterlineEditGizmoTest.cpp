@@ -89,7 +89,7 @@ TEST_F(RoadCenterlineEditGizmoTest, FacetsShowTheAlignmentProfileAndDesignSpeedG
     EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::Always);
     EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::NonPlanViewOnly) << "the profile off the plan";
     EXPECT_GT(vertical->getGripCount(), 0u);
-    EXPECT_EQ(gizmo->gripSets().size(), 2u) << "no design-speed grips while facet 2 is off";
+    EXPECT_EQ(gizmo->gripSets().size(), 3u) << "no design-speed grips while facet 2 is off";
 
     context()->setFacet(Context::eFacetDesignSpeed, true);
     const auto speeds = setOfKind(*gizmo, 0);
@@ -100,7 +100,7 @@ TEST_F(RoadCenterlineEditGizmoTest, FacetsShowTheAlignmentProfileAndDesignSpeedG
     EXPECT_EQ(speeds->getViewVisibility(), kvon::DesignGeometryGrips::Never);
     context()->setFacet(Context::eFacetDesignSpeed, true);
     EXPECT_EQ(speeds->getViewVisibility(), kvon::DesignGeometryGrips::Always);
-    EXPECT_EQ(gizmo->gripSets().size(), 3u) << "shown again, not made again";
+    EXPECT_EQ(gizmo->gripSets().size(), 4u) << "shown again, not made again";
 
     context()->setFacet(Context::eFacetGeometry, false);
     EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::Never);
@@ -316,6 +316,29 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfileViewEditWithTheGizmoUpIsOneStepAndTh
         EXPECT_NEAR(storedPviElevation(), 12.0, 1e-9) << "one undo takes the profile edit back";
     }
     setCdg(false);
+}
+
+// The road stored by another view or tool: the gizmo reloads it and makes
+// the road's own grip sets again with the base's (they lost their grips).
+TEST_F(RoadCenterlineEditGizmoTest, ARoadStoredElsewhereKeepsTheProfileAndCrossSectionGrips)
+{
+    kvon::DesignGeometryEditGizmo* gizmo = editRoad();
+    ASSERT_NE(gizmo, nullptr);
+    const std::size_t sets = gizmo->gripSets().size();
+    ASSERT_TRUE(setOfKind(*gizmo, 2));
+    const unsigned profileGrips = setOfKind(*gizmo, 2)->getGripCount();
+    ASSERT_GT(profileGrips, 0u);
+    context()->fireDesignGeometryCommitted(Context::eSourceProfileView, gizmo->featurizer()->id());
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(tool->FindEditGizmo(), gizmo);
+    EXPECT_EQ(gizmo->gripSets().size(), sets);
+    const auto vertical = setOfKind(*gizmo, 2);
+    ASSERT_TRUE(vertical);
+    EXPECT_EQ(vertical->getGripCount(), profileGrips);
+    std::size_t active = 0;
+    for (const auto& set : gizmo->gripSets())
+        active += std::dynamic_pointer_cast<kvon::ActiveCrossSectionGrip>(set) ? 1 : 0;
+    EXPECT_EQ(active, 1u);
 }
 
 } // namespace

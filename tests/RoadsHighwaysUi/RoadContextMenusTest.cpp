@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -54,8 +55,12 @@ std::map<QString, RcmAction> rcmShownMenu(const std::function<void()>& open)
     std::map<QString, RcmAction> shown;
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* menu = qobject_cast<QMenu*>(widget);
+        // Guarded: what the menu runs may remake the gizmo, whose toolbars are windows too.
+        QList<QPointer<QWidget>> tops;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            tops.append(widget);
+        for (const QPointer<QWidget>& widget : tops) {
+            auto* menu = qobject_cast<QMenu*>(widget.data());
             if (!menu || !menu->isVisible())
                 continue;
             seen = true;
@@ -389,8 +394,12 @@ TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuAppliesSuperelevat
     // While the menu is up: apply, then save through the file dialog.
     bool facetEnabled = false;
     QTimer::singleShot(0, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* menu = qobject_cast<QMenu*>(widget);
+        // Guarded: what the menu runs may remake the gizmo, whose toolbars are windows too.
+        QList<QPointer<QWidget>> tops;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            tops.append(widget);
+        for (const QPointer<QWidget>& widget : tops) {
+            auto* menu = qobject_cast<QMenu*>(widget.data());
             if (!menu || !menu->isVisible())
                 continue;
             for (QAction* action : menu->findChildren<QAction*>())

@@ -8,6 +8,8 @@
 
 #include "Framework/Tools/DesignGeometry/DesignGeometryEditFixture.h"
 
+#include <RoadsHighwaysUi/CrossSectionView/ActiveCrossSectionGrip.h>
+
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
@@ -104,6 +106,15 @@ protected:
         doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
     }
 
+    // An instanced assembly style makes the road a component road.
+    void makeComponentRoad()
+    {
+        kvon::CityObject row(model->Db(), road.classID);
+        ASSERT_TRUE(row.queryID(road.featureID));
+        row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(std::wstring(L"{5b0c2f1e-0000-4000-8000-00000000b001}")));
+        ASSERT_TRUE(row.update());
+    }
+
     // What the edit tool gets from the road class's handler for a row.
     kvon::EditGizmoBase* edit(const kvon::ClassFeatureID& id)
     {
@@ -124,10 +135,11 @@ protected:
     {
         return dynamic_cast<kvon::DesignGeometryEditGizmo*>(edit(road));
     }
+    // The active cross-section grip (kind 0 too) is not one of these.
     static std::shared_ptr<kvon::DesignGeometryGrips> setOfKind(const kvon::DesignGeometryEditGizmo& gizmo, int kind)
     {
         for (const auto& set : gizmo.gripSets())
-            if (set->geometryKind() == kind)
+            if (set->geometryKind() == kind && !std::dynamic_pointer_cast<kvon::ActiveCrossSectionGrip>(set))
                 return set;
         return nullptr;
     }

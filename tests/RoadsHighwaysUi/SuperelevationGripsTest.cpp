@@ -28,11 +28,9 @@ protected:
         RoadEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // An instanced assembly style makes it a component road.
-        kvon::CityObject row(model->Db(), road.classID);
-        ASSERT_TRUE(row.queryID(road.featureID));
-        row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(std::wstring(L"{5b0c2f1e-0000-4000-8000-00000000b001}")));
-        ASSERT_TRUE(row.update());
+        makeComponentRoad();
+        if (HasFatalFailure())
+            return;
         definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), road);
         const auto roadModel = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
             doc->sessionHandler(), definition);

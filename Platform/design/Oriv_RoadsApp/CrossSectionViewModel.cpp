@@ -1,6 +1,8 @@
 #include "CrossSectionViewModel.h"
 
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 
 #include <algorithm>
 #include <cctype>
@@ -269,12 +271,35 @@ std::vector<CutFillArea> csvmCutFillAreas(const std::vector<SectionPoint>& road,
     return areas;
 }
 
+// The section's frame on the road, in model coordinates: x to the right,
+// y ahead, z up, the origin on the centreline at the profile's height (a
+// section whose outlines keep their heights relative to the centreline).
+void placeOnRoad(const ModelCore::IRoadModel* road, RoadCrossSection& section)
+{
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    Vec3d origin;
+    ModelCore::HorizLocation location;
+    if (!horizontal || !road->centrelinePoint(section.station, origin)
+        || !horizontal->getGeomDataNearPoint(origin, location))
+        return;
+    const double length = std::hypot(location.direction.x, location.direction.y);
+    if (!(length > 0.0))
+        return;
+    const double dx = location.direction.x / length;
+    const double dy = location.direction.y / length;
+    const double rows[4][4] = {{dy, -dx, 0, 0}, {dx, dy, 0, 0}, {0, 0, 1, 0}, {origin.x, origin.y, origin.z, 1}};
+    std::copy(&rows[0][0], &rows[0][0] + 16, &section.transform[0][0]);
+    section.referenceElevation = origin.z;
+}
+
 } // namespace
 
 RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
 {
     RoadCrossSection section;
     section.station = station;
+    if (!m_frame)
+        placeOnRoad(m_road.get(), section);
     if (m_superelevation)
         for (const auto& c : m_superelevation->criticalStations())
             if (std::abs(c.station - station) <= 1e-4)
@@ -289,12 +314,13 @@ RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
     const double length = placed ? std::hypot(frame.dirX, frame.dirY) : 0.0;
     placed = placed && length > 1e-12 && std::isfinite(length);
     const double height = placed ? frame.z : 0.0;
-    section.referenceElevation = height;
     if (placed) {
+        section.referenceElevation = height;
         const double dx = frame.dirX / length;
         const double dy = frame.dirY / length;
-        // Offsets run to the right of the direction of travel.
-        const double rows[4][4] = {{dy, -dx, 0, 0}, {0, 0, 1, 0}, {dx, dy, 0, 0}, {frame.x, frame.y, frame.z, 1}};
+        // Offsets run to the right of the direction of travel; the outlines
+        // below keep their heights, so the origin stands at height 0.
+        const double rows[4][4] = {{dy, -dx, 0, 0}, {dx, dy, 0, 0}, {0, 0, 1, 0}, {frame.x, frame.y, 0, 1}};
         std::copy(&rows[0][0], &rows[0][0] + 16, &section.transform[0][0]);
     }
 

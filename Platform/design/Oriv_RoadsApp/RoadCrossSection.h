@@ -60,7 +60,7 @@ struct RoadCrossSection {
     double station = 0.0;
     double referenceElevation = 0.0;
     int criticalType = 0;
-    // Rows: x axis, y axis, z axis, origin.
+    // Rows: x axis, y axis, z axis, origin (model coordinates).
     double transform[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     std::vector<SectionComponent> components;
     std::vector<SectionLink> topLinks;

@@ -1,0 +1,165 @@
+// The road's values in mini toolbars beside it while the road is edited in
+// place (the centreline gizmo the handler makes by default), on a real
+// model: a design speed typed in its bar is stored as one undo step; a
+// value out of range changes nothing and the bar shows the road's value
+// again; the bars follow their facet and the view direction.
+
+#include "RoadEditFixture.h"
+
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <Oriv_Visualization/ICamera.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <vector>
+
+namespace {
+
+using roadeditfixture::Context;
+
+class RoadPropertyToolbarsTest : public roadeditfixture::RoadEditFixture {
+protected:
+    void TearDown() override
+    {
+        if (Context* c = context())
+            c->setFacet(Context::eFacetDesignSpeed, false);
+        RoadEditFixture::TearDown();
+    }
+    // The live toolbars with a caption of that text.
+    static std::vector<kvon::MiniToolBar*> barsWith(const QString& caption)
+    {
+        std::vector<kvon::MiniToolBar*> out;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* bar = qobject_cast<kvon::MiniToolBar*>(widget))
+                for (const QLabel* label : bar->findChildren<QLabel*>())
+                    if (label->text().contains(caption)) {
+                        out.push_back(bar);
+                        break;
+                    }
+        return out;
+    }
+    double storedSpeedAt(double station) const
+    {
+        kvon::DesignGeometryFeaturizerBase reader(model->Db());
+        EXPECT_TRUE(reader.initializeDesignGeometry(road));
+        const auto geometry = reader.getDesignGeometry();
+        const auto speed = geometry ? geometry->getConstraintManager()->designSpeeds().speedAt(station)
+                                    : std::optional<double>();
+        return speed ? *speed : -1.0;
+    }
+    static void type(kvon::MiniToolBarEdit* field, const QString& text)
+    {
+        field->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+    }
+};
+
+TEST_F(RoadPropertyToolbarsTest, ATypedDesignSpeedIsOneUndoStepAndARefusedOneChangesNothing)
+{
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_NE(dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()), nullptr);
+    auto bars = barsWith(QStringLiteral("Design Speed"));
+    ASSERT_EQ(bars.size(), 2u) << "one bar per design speed of the road";
+    ASSERT_EQ(bars.front()->edits().size(), 1u);
+
+    // Out of the editor's range (1 to 300 km/h): refused, shown back.
+    const std::size_t steps = doc->checkpoints.size();
+    kvon::MiniToolBarEdit* field = nullptr;
+    for (kvon::MiniToolBar* bar : bars)
+        if (std::abs(bar->edits().front()->getValue() - 50.0) < 1e-9)
+            field = bar->edits().front();
+    ASSERT_NE(field, nullptr) << "the 50 km/h from station 10";
+    type(field, QStringLiteral("0.5"));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    EXPECT_DOUBLE_EQ(storedSpeedAt(20.0), 50.0);
+    EXPECT_DOUBLE_EQ(field->getValue(), 50.0) << "the road's value again";
+
+    type(field, QStringLiteral("65"));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit design speed"));
+    EXPECT_DOUBLE_EQ(storedSpeedAt(20.0), 65.0);
+    EXPECT_DOUBLE_EQ(storedSpeedAt(80.0), 70.0) << "the other design speed stays";
+    // The gizmo made again from the stored road shows its values.
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+    edittoolsupport::settle(doc, *tool);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_NE(tool->FindEditGizmo(), nullptr);
+    bars = barsWith(QStringLiteral("Design Speed"));
+    ASSERT_EQ(bars.size(), 2u);
+    std::vector<double> shown;
+    for (kvon::MiniToolBar* bar : bars)
+        shown.push_back(bar->edits().front()->getValue());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<double>{65.0, 70.0}));
+
+    // The facet off clears them; on again makes them anew.
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    EXPECT_TRUE(barsWith(QStringLiteral("Design Speed")).empty());
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    EXPECT_EQ(barsWith(QStringLiteral("Design Speed")).size(), 2u);
+}
+
+TEST_F(RoadPropertyToolbarsTest, StationsShowInPlanAndThePVIsOffIt)
+{
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_NE(tool->FindEditGizmo(), nullptr);
+    const auto visible = [](const std::vector<kvon::MiniToolBar*>& bars) {
+        std::size_t n = 0;
+        for (const kvon::MiniToolBar* bar : bars)
+            n += bar->isVisible() ? 1 : 0;
+        return n;
+    };
+    // Three elements (tangent, arc, tangent): two joints and the end; three PVIs.
+    const auto stations = barsWith(QStringLiteral("Station"));
+    const auto pvis = barsWith(QStringLiteral("PVI Elevation"));
+    EXPECT_EQ(pvis.size(), 3u);
+    EXPECT_EQ(stations.size(), 3u + 3u) << "the PVI bars hold their station too";
+    // The fixture looks down steeply: a plan view shows the plan's stations.
+    EXPECT_EQ(visible(pvis), 0u);
+    EXPECT_EQ(visible(stations), 3u);
+
+    // From the side the profile's bars show instead.
+    gc->camera()->setViewPoint(kvon::ViewPoint({dglevelground::kX + 75, dglevelground::kY - 300, 12},
+                                               {dglevelground::kX + 75, dglevelground::kY, 10}, {0, 0, 1}));
+    auto* gizmo = tool->FindEditGizmo();
+    ASSERT_NE(gizmo, nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    gizmo->onGizmoUpdate(nan, nan, 0.0);
+    EXPECT_EQ(visible(pvis), 3u);
+    EXPECT_EQ(visible(stations), 3u) << "the PVI bars alone";
+
+    // A PVI's elevation typed in its bar (its station is read-only).
+    kvon::MiniToolBarEdit* elevation = nullptr;
+    for (kvon::MiniToolBar* bar : pvis)
+        if (bar->edits().size() == 2 && std::abs(bar->edits()[0]->getValue() - 60.0) < 1e-9)
+            elevation = bar->edits()[1];
+    ASSERT_NE(elevation, nullptr) << "the PVI at station 60";
+    const double before = elevation->getValue();
+    const std::size_t steps = doc->checkpoints.size();
+    type(elevation, QString::number(before + 1.5));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit vertical geometry"));
+    kvon::DesignGeometryFeaturizerBase reader(model->Db());
+    ASSERT_TRUE(reader.initializeDesignGeometry(road));
+    EXPECT_NEAR(reader.getDesignGeometry()->getConstraintManager()->vertical().pvis().at(1).elevation, 13.5, 1e-6)
+        << "12 m raised by 1.5 m";
+}
+
+} // namespace
