@@ -38,6 +38,9 @@ public:
 
 protected:
     void prepareNewDefinition(CityObject& definition) const override;
+    // A component road drawn on keeps its zones reaching over its whole
+    // alignment.
+    void carryStoredMembers(const Dom& stored, Dom& written) const override;
 
 private:
     std::wstring m_overrideStyle;
