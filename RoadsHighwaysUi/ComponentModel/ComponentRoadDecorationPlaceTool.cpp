@@ -15,6 +15,12 @@ std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadDecorat
     return std::make_unique<ComponentModel::ComponentRoadDecorationPlaceToolController>(this, this, this);
 }
 
+std::wstring ComponentRoadDecorationPlaceTool::catalogBrowserContentStyle()
+{
+    auto* controller = dynamic_cast<ComponentModel::ComponentRoadDecorationPlaceToolController*>(getController());
+    return controller ? controller->catalogBrowserContentStyle() : std::wstring();
+}
+
 void ComponentRoadDecorationPlaceTool::setPlacement(double start, double end, double offset)
 {
     m_start = start;

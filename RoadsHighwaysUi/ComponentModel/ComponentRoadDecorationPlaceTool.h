@@ -20,6 +20,8 @@ public:
     bool onEnterKey() override;
     bool onDoubleClick() override;
     void setPlacement(double start, double end, double offset);
+    // The style the catalogue browser opens with.
+    std::wstring catalogBrowserContentStyle();
 
 public Q_SLOTS:
     virtual void onInsertDecoration();

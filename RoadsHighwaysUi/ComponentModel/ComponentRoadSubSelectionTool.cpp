@@ -8,6 +8,8 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Policies/AssetHighlightPolicy.h>
+#include <Framework/Widgets/BrivoView.h>
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
@@ -18,6 +20,9 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IComponentRoadServices.h>
@@ -146,14 +151,49 @@ void ComponentRoadSubSelectionTool::attachView(kvon::IView* view)
         m_redoConnection = connect(doc, &KvonDocument::RedoCompleted, this,
                                    &ComponentRoadSubSelectionTool::onRedoCompleted, Qt::QueuedConnection);
     }
+    // Roads take the policy's highlight colour while a tool that does not
+    // highlight on its own is attached. Registered once, removed once: a
+    // removal without our registration would take another tool's.
+    if (!m_highlight && !m_highlightRegistered) {
+        AssetHighlightPolicy::Instance()->registerCustomHighlightColor(ClassType_Road, HighlightColorMode_Policy);
+        m_highlightRegistered = true;
+    }
+    signals::disconnect_all(m_contextConnections, true);
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext()) {
+        // Another road made active: the controller lets go of what it held.
+        m_contextConnections += context->ActiveObjectChanged.connect([this](AppLayer::InteractionContext* from) {
+            if (from)
+                if (ComponentModel::RoadSubSelectionController* controller = getController())
+                    controller->onExitTool();
+        });
+    }
 }
 
 void ComponentRoadSubSelectionTool::detachView()
 {
+    if (m_highlightRegistered) {
+        AssetHighlightPolicy::Instance()->registerCustomHighlightColor(ClassType_Road, HighlightColorMode_None);
+        m_highlightRegistered = false;
+    }
     releaseGizmos();
     hideStationLabel();
+    // The markup layer shows as the model's sketch mode says, whatever the
+    // tool did with it.
+    KvonView* attached = View();
+    Database* db = attached ? attached->Db() : nullptr;
+    auto* brivo = dynamic_cast<BrivoView*>(attached);
+    if (db && brivo && brivo->GetGC()) {
+        const int64_t markup = Layer::GetMarkupLayerID(db);
+        if (markup != -1) {
+            const ModelSettings* settings = db->GetModelSettings();
+            brivo->GetGC()->setLayerVisible(markup, settings && settings->getSketch2DMode());
+        }
+    }
     disconnect(m_undoConnection);
     disconnect(m_redoConnection);
+    disconnect(m_closingConnection);
+    disconnect(m_unitsConnection);
+    signals::disconnect_all(m_contextConnections, false);
     DrawToolBase::detachView();
 }
 
@@ -163,6 +203,32 @@ void ComponentRoadSubSelectionTool::becameActive()
     if (ComponentModel::RoadSubSelectionController* controller = getController())
         controller->initializeFromActiveRoadModel();
     onSubSelectionChanged();
+    if (KvonApplication* app = KvonApplication::Instance()) {
+        disconnect(m_closingConnection);
+        disconnect(m_unitsConnection);
+        m_closingConnection = connect(app, &KvonApplication::DocumentClosing, this,
+                                      &ComponentRoadSubSelectionTool::onDocumentClosing);
+        m_unitsConnection =
+            connect(app, &KvonApplication::UnitsChanged, this, &ComponentRoadSubSelectionTool::onUserUnitChanged);
+    }
+}
+
+void ComponentRoadSubSelectionTool::onDocumentClosing(KvonDocument* pDoc)
+{
+    if (!pDoc)
+        return;
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        context->clearUiComponentManagers();
+}
+
+void ComponentRoadSubSelectionTool::onUserUnitChanged()
+{
+    if (!activeDocument())
+        return;
+    if (ComponentModel::RoadSubSelectionController* controller = getController()) {
+        controller->uninitializeAnnotations();
+        controller->initializeAnnotations();
+    }
 }
 
 void ComponentRoadSubSelectionTool::cleanupOneShotAfterToolPopped()
@@ -239,6 +305,9 @@ void ComponentRoadSubSelectionTool::setSuspended(bool suspended)
     for (Gizmo* gizmo : AllGizmos())
         if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo))
             suspended ? scene->Hide() : scene->Show();
+    if (suspended)
+        if (ComponentModel::RoadSubSelectionController* controller = getController())
+            controller->uninitializeAnnotations();
     DrawToolBase::setSuspended(suspended);
 }
 
@@ -401,6 +470,26 @@ uint64_t ComponentRoadSubSelectionTool::previewOption(const std::wstring& name, 
     bool ok = false;
     const qulonglong value = settings.value(key).toULongLong(&ok);
     return ok ? value : defaultValue;
+}
+
+std::wstring ComponentRoadSubSelectionTool::previewOptionText(const std::wstring& name, const std::wstring& defaultValue)
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("ComponentModel"));
+    const QString key = QStringLiteral("PreviewOption_") + QString::fromStdWString(name);
+    if (!settings.contains(key)) {
+        settings.setValue(key, QString::fromStdWString(defaultValue));
+        return defaultValue;
+    }
+    return settings.value(key).toString().toStdWString();
+}
+
+bool ComponentRoadSubSelectionTool::componentModelSetting(const std::wstring& name, bool defaultValue) const
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("ComponentModel"));
+    const QString key = QString::fromStdWString(name);
+    return settings.contains(key) ? settings.value(key).toBool() : defaultValue;
 }
 
 std::wstring ComponentRoadSubSelectionTool::messageText(const std::wstring& key,

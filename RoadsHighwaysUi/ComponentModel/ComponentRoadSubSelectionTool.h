@@ -12,6 +12,8 @@
 #include <Oriv_RoadsApp/ComponentModel/IDoc.h>
 #include <Oriv_RoadsApp/ComponentModel/IView.h>
 
+#include <signals.h>
+
 #include <QPointer>
 
 #include <memory>
@@ -89,6 +91,8 @@ public:
     void showStationLabel(const Vec3d& local, double station) override;
     void hideStationLabel() override;
     uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) override;
+    std::wstring previewOptionText(const std::wstring& name, const std::wstring& defaultValue) override;
+    bool componentModelSetting(const std::wstring& name, bool defaultValue) const override;
     std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const override;
     std::wstring formatStation(double station) const override;
     int previewUpdateDepth() const { return m_previewDepth; }
@@ -119,6 +123,10 @@ public Q_SLOTS:
     virtual void onSubSelectionChanged();
     virtual void update();
     virtual void onExitTool();
+    // A closing document takes the design-geometry UI managers with it.
+    void onDocumentClosing(kvon::KvonDocument* pDoc);
+    // Texts over the view are made again in the new units.
+    void onUserUnitChanged();
 
 protected:
     virtual std::unique_ptr<ComponentModel::RoadSubSelectionController> createController();
@@ -148,8 +156,12 @@ private:
     bool m_oneShot;
     bool m_highlight;
     bool m_finished = false;
+    bool m_highlightRegistered = false;
     QMetaObject::Connection m_undoConnection;
     QMetaObject::Connection m_redoConnection;
+    QMetaObject::Connection m_closingConnection;
+    QMetaObject::Connection m_unitsConnection;
+    signals::connections m_contextConnections;
 };
 
 } // namespace kvon

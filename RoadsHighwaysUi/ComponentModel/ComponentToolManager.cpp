@@ -16,7 +16,11 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioMainWindow.h>
+#include <Studio/ContentUI/ParametricCatalogContentManager.h>
 #include <Studio/StudioView.h>
+#include <Styles/Style.h>
+#include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
+#include <Oriv_Json/Dom.h>
 
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/MainThread.h>
@@ -267,8 +271,10 @@ static bool ctmStart(ComponentToolManager* manager, QAction* action,
     auto* tool = new T(window);
     if ((manager->*initiate)(action, std::type_index(typeid(T)), tool))
         return true;
-    // A refused tool would otherwise stay behind as an idle child of the window.
-    tool->deleteLater();
+    // A refused tool would otherwise stay behind as an idle child of the
+    // window; one the view already runs (no catalogue to show) stays.
+    if (manager->currentTool() != tool)
+        tool->deleteLater();
     return false;
 }
 
@@ -352,7 +358,8 @@ bool ComponentToolManager::internalInitiate(QAction* action, std::type_index typ
         activateTool(action);
     }
     StudioApp* app = StudioApp::Instance();
-    if (!app || !app->MainWindow() || !ctmActiveView() || !tool)
+    StudioView* view = ctmActiveView();
+    if (!app || !app->MainWindow() || !view || !view->HUD() || !tool)
         return false;
     disconnectTool();
     m_currentTool = tool;
@@ -364,8 +371,10 @@ bool ComponentToolManager::internalInitiate(QAction* action, std::type_index typ
     const std::type_index exact(typeid(*tool));
     if (exact == std::type_index(typeid(ComponentRoadEditTool))
         || exact == std::type_index(typeid(ComponentRoadDecorationEditTool)))
-        m_gizmoConnection = connect(this, &ComponentToolManager::UpdateComponentEditToolGizmo, this,
-                                    &ComponentToolManager::onUpdateComponentEditToolGizmo, Qt::UniqueConnection);
+        m_gizmoConnection =
+            connect(this, &ComponentToolManager::UpdateComponentEditToolGizmo, this,
+                    &ComponentToolManager::onUpdateComponentEditToolGizmo,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     return activateTool(action);
 }
 
@@ -391,11 +400,36 @@ bool ComponentToolManager::activateTool(QAction*)
                              << m_currentTool->objectName().toStdWString() << L"...");
     view->GetToolManager()->ActivateTool(m_currentTool);
     if (m_currentTool && m_currentTool->ShowContentBrowser()) {
-        const std::wstring style = m_currentTool->controllerDrawStyle();
-        if (style.empty())
-            KVON_LOG(Log::Debug, L"missing style for draw tool: " << m_currentTool->objectName().toStdWString());
-        else
-            KVON_LOG(Log::Info, L"..preselecting style: " << style);
+        const std::type_index exact(typeid(*m_currentTool));
+        const bool decoration = exact == std::type_index(typeid(ComponentRoadDecorationPlaceTool))
+                                || exact == std::type_index(typeid(ComponentRoadDecorationEditTool));
+        if (!decoration) {
+            // The content browser offers assemblies, the tool's own preselected.
+            if (HUDBaseGizmo* hud = view->HUD()) {
+                Dom facets = Dom::Array();
+                facets.append(Dom(QString::fromStdWString(Style::GetTypeName(StyleType(20))).toStdString()));
+                hud->CallActionScript("SetStyleFacets", facets);
+            }
+            const std::wstring style = m_currentTool->DrawStyle();
+            if (style.empty()) {
+                KVON_LOG(Log::Debug, L"missing style for draw tool: " << m_currentTool->objectName().toStdWString());
+            } else {
+                KVON_LOG(Log::Info, L"..preselecting style: " << style);
+                if (HUDBaseGizmo* hud = view->HUD())
+                    hud->CallActionScript("SetActiveStyle", Dom(QString::fromStdWString(style).toStdString()));
+            }
+            view->ShowPanelContentBrowser(true);
+        } else {
+            ParametricCatalogContentManager* catalogue = view->ParametricCatalogContentMan();
+            if (!catalogue) {
+                m_activatingTool = nullptr;
+                return false;
+            }
+            auto* place = qobject_cast<ComponentRoadDecorationPlaceTool*>(m_currentTool.data());
+            const std::wstring style = place ? place->catalogBrowserContentStyle() : m_currentTool->DrawStyle();
+            catalogue->InitCatalogContent(6);
+            catalogue->ShowCatalogBrowser(style, m_currentTool->ContentBrowserTitle());
+        }
     }
     view->setFocus();
     m_activatingTool = nullptr;
@@ -555,7 +589,7 @@ void ComponentToolManager::OnToolDestroyed(QObject* object)
 void ComponentToolManager::onActiveToolChanged(Tool*)
 {
     ModelCore::TypeComponentKey key;
-    if (!m_activatingTool && m_currentTool && isCurrentSubSelectionValid(key)) {
+    if (!m_activatingTool && isCurrentSubSelectionValid(key)) {
         m_currentTool = nullptr;
         AppLayer::InteractionContext* context = ctmContext();
         if (!context)

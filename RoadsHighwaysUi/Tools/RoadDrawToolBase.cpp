@@ -3,7 +3,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 
-#include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
+#include <Oriv_RoadsApp/ReverseRoadAlignmentFeaturizer.h>
 
 #include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
@@ -71,7 +71,28 @@ std::unique_ptr<DesignGeometryFeaturizerBase> RoadDrawToolBase::createFeaturizer
 {
     KvonView* view = View();
     Database* database = view ? view->Db() : nullptr;
-    return database ? std::make_unique<RoadAlignmentFeaturizer>(database) : nullptr;
+    if (!database)
+        return nullptr;
+    std::unique_ptr<RoadAlignmentFeaturizer> road;
+    if (isPrepend())
+        road = std::make_unique<ReverseRoadAlignmentFeaturizer>(database);
+    else
+        road = std::make_unique<RoadAlignmentFeaturizer>(database);
+    // A featurizer made when the drawing continues a road keeps what the
+    // panel and the tool chose for the one it replaces.
+    if (const auto* current =
+            m_controller ? dynamic_cast<const RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr) {
+        road->setOverrideStyle(current->getOverrideStyle());
+        road->setAssemblyReferences(current->assemblyReferences());
+        road->setRoadDesignStandards(current->getRoadDesignStandards());
+        std::wstring function;
+        if (current->getFunction(function))
+            road->setFunction(function);
+        double speed = 0.0;
+        if (current->getDefaultDesignSpeed(speed))
+            road->setDefaultDesignSpeed(speed);
+    }
+    return road;
 }
 
 void RoadDrawToolBase::setFeaturizerOverrideStyle(const std::wstring& style, const Dom& assemblyReferences)

@@ -13,10 +13,23 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/StudioView.h>
 
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ViewPoint.h>
+
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QStringList>
 
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -62,6 +75,46 @@ protected:
     {
         return kvon::KvonApplication::Instance()->GetMRUStringList(
             QStringLiteral("Mru.DrawStyles.DrawTool.%1.Component").arg(QLatin1String(tool)));
+    }
+
+    // Moves to, presses and releases at each model point, then ends the drawing.
+    void draw(kvon::DrawToolBase* tool, std::initializer_list<kvon::Vec3d> points)
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        ASSERT_NE(view, nullptr);
+        for (const kvon::Vec3d& at : points) {
+            const kvon::Vec3d screen = view->GetGC()->world2Screen(at);
+            const QPoint pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
+            QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            tool->OnMousePosition(&move);
+            QMouseEvent press(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            tool->OnMouseButtonDown(&press);
+            QMouseEvent release(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            tool->OnMouseButtonUp(&release);
+        }
+        static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->onEndDraw();
+    }
+    // The road a drawing left selected.
+    kvon::ClassFeatureID selectedRoad() const
+    {
+        std::vector<kvon::ClassFeatureID> selected;
+        app->ActiveDocument()->GetSelectedFeatures(selected);
+        return selected.size() == 1 ? selected.front() : kvon::ClassFeatureID();
+    }
+    // The road's stored alignment and components.
+    void storedRoad(const kvon::ClassFeatureID& road, kvon::DesignGeom::HAlignment& h, kvon::Vec3d& reference,
+                    kvon::ComponentModel::ComponentRoadModel& c)
+    {
+        ASSERT_TRUE(road.isValid());
+        kvon::Database* db = app->ActiveDocument()->Model()->Db();
+        const int64_t row = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road).featureID;
+        const auto geometry = kvon::DesignGeometryFeaturizerBase::LoadDefinition(db, row);
+        ASSERT_TRUE(geometry);
+        h = geometry->getConstraintManager()->horizontal();
+        reference = geometry->getReferencePoint();
+        kvon::Dom stored;
+        ASSERT_TRUE(kvon::DesignGeometryFeaturizerBase::ReadStoredGeometry(db, row, stored));
+        ASSERT_TRUE(c.fromDom(stored[kvon::ComponentModel::ComponentRoadModel::STORED_MEMBER]));
     }
 
     std::vector<std::unique_ptr<kvon::DrawToolBase>> tools_;
@@ -157,18 +210,7 @@ TEST_F(ComponentRoadDrawToolTest, ACommittedRoadLeavesOneUsageRecordOfItsAssembl
         const kvon::Vec3d middle(500150, 5500100, 0);
         view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
         kvon::Analytics::ClearRecorded();
-        for (const kvon::Vec3d& at : {kvon::Vec3d(500100, 5500100, 0), kvon::Vec3d(500150, 5500100, 0),
-                                      kvon::Vec3d(500200, 5500140, 0)}) {
-            const kvon::Vec3d screen = view->GetGC()->world2Screen(at);
-            const QPoint pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
-            QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            tool->OnMousePosition(&move);
-            QMouseEvent press(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            tool->OnMouseButtonDown(&press);
-            QMouseEvent release(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            tool->OnMouseButtonUp(&release);
-        }
-        static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->onEndDraw();
+        draw(tool, {kvon::Vec3d(500100, 5500100, 0), kvon::Vec3d(500150, 5500100, 0), kvon::Vec3d(500200, 5500140, 0)});
 
         std::vector<kvon::Analytics::Waypoint> records;
         for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
@@ -189,6 +231,78 @@ TEST_F(ComponentRoadDrawToolTest, ACommittedRoadLeavesOneUsageRecordOfItsAssembl
         EXPECT_FALSE(usageValue(record, L"Pravo.DesignRoad.Style.Name"));
         deactivate(tool);
     }
+}
+
+TEST_F(ComponentRoadDrawToolTest, ARoadDrawnOnAtEitherEndKeepsItsStationsAndItsZonesReachBothEnds)
+{
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    const kvon::Vec3d middle(500150, 5500100, 0);
+    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+    const auto drawWithNewTool = [&](std::initializer_list<kvon::Vec3d> points) {
+        kvon::DrawToolBase* tool = make("Component", "");
+        activate(tool);
+        draw(tool, points);
+        const kvon::ClassFeatureID road = selectedRoad();
+        deactivate(tool);
+        return road;
+    };
+    const kvon::ClassFeatureID road = drawWithNewTool(
+        {kvon::Vec3d(500100, 5500100, 0), kvon::Vec3d(500150, 5500100, 0), kvon::Vec3d(500200, 5500140, 0)});
+    // One zone of a lane over the whole road, whatever the model's styles give.
+    {
+        ASSERT_TRUE(road.isValid());
+        kvon::Database* db = app->ActiveDocument()->Model()->Db();
+        const int64_t row = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road).featureID;
+        const auto geometry = kvon::DesignGeometryFeaturizerBase::LoadDefinition(db, row);
+        ASSERT_TRUE(geometry);
+        const auto& h = geometry->getConstraintManager()->horizontal();
+        kvon::Dom lane = kvon::Dom::Object();
+        lane["definition"] = "ComponentDefinition/Lane";
+        lane["side"] = "right";
+        kvon::Dom assembly = kvon::Dom::Array();
+        assembly.append(lane);
+        kvon::ComponentModel::ComponentRoadModel zoned;
+        ASSERT_TRUE(zoned.initialize(assembly, h.startStation(), h.endStation()));
+        ASSERT_TRUE(kvon::ComponentModel::ComponentRoadStore::save(db, row, zoned));
+        ASSERT_TRUE(db->CommitChanges("Add components", 0));
+    }
+    kvon::DesignGeom::HAlignment first;
+    kvon::Vec3d reference;
+    kvon::ComponentModel::ComponentRoadModel components;
+    ASSERT_NO_FATAL_FAILURE(storedRoad(road, first, reference, components));
+    ASSERT_EQ(first.vertexCount(), 3u);
+    ASSERT_EQ(components.zones().size(), 1u);
+
+    // On from its end: the same road, its last zone reaching the new end.
+    EXPECT_EQ(drawWithNewTool({kvon::Vec3d(500200, 5500140, 0), kvon::Vec3d(500240, 5500140, 0)}), road);
+    kvon::DesignGeom::HAlignment extended;
+    ASSERT_NO_FATAL_FAILURE(storedRoad(road, extended, reference, components));
+    ASSERT_EQ(extended.vertexCount(), 4u);
+    EXPECT_DOUBLE_EQ(extended.startStation(), first.startStation());
+    EXPECT_GT(extended.endStation(), first.endStation() + 30.0);
+    ASSERT_EQ(components.zones().size(), 1u);
+    EXPECT_DOUBLE_EQ(components.roadStart(), extended.startStation());
+    EXPECT_NEAR(components.roadEnd(), extended.endStation(), 1e-9);
+
+    // On from its start: drawn from there outwards, stored in the road's own
+    // direction; the old part keeps its stations and its elements, the first
+    // zone reaches back to the new start.
+    EXPECT_EQ(drawWithNewTool({kvon::Vec3d(500100, 5500100, 0), kvon::Vec3d(500060, 5500100, 0)}), road);
+    kvon::DesignGeom::HAlignment prepended;
+    ASSERT_NO_FATAL_FAILURE(storedRoad(road, prepended, reference, components));
+    ASSERT_EQ(prepended.vertexCount(), 5u);
+    const kvon::Vec2d start = prepended.vertex(0).point + kvon::Vec2d(reference.x, reference.y);
+    EXPECT_NEAR(start.x, 500060, 0.5) << "the drawn point is the road's new start";
+    EXPECT_NEAR(start.y, 5500100, 0.5);
+    const kvon::Vec2d end = prepended.vertex(4).point + kvon::Vec2d(reference.x, reference.y);
+    EXPECT_NEAR(end.x, 500240, 0.5) << "the road still ends where it did";
+    EXPECT_NEAR(prepended.endStation(), extended.endStation(), 1e-6) << "the old part keeps its stations";
+    EXPECT_NEAR(prepended.startStation(), extended.startStation() - 40.0, 0.5);
+    EXPECT_EQ(prepended.vertex(3).lineGuid, extended.vertex(2).lineGuid) << "the road's last tangent kept";
+    ASSERT_EQ(components.zones().size(), 1u);
+    EXPECT_NEAR(components.roadStart(), prepended.startStation(), 1e-9);
+    EXPECT_NEAR(components.roadEnd(), prepended.endStation(), 1e-9);
 }
 
 } // namespace

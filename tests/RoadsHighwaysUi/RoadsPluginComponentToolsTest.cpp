@@ -11,7 +11,10 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Policies/AssetHighlightPolicy.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/IStationTracker.h>
+#include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/ToolManager.h>
@@ -167,6 +170,11 @@ protected:
     {
         return app->ActiveDocumentView()->getHighlightingManager()->getSelectionColor(0);
     }
+    static kvon::HighlightColorMode roadHighlightMode()
+    {
+        kvon::ClassType type = kvon::ClassType_Road;
+        return kvon::AssetHighlightPolicy::Instance()->getRegisteredForCustomHighlightColor(type);
+    }
     static void settle()
     {
         for (int i = 0; i < 4; ++i)
@@ -223,9 +231,11 @@ TEST_F(ComponentToolManagerTest, TheEightCommandsAreRegisteredAndStartTheirTools
         EXPECT_EQ(currentToolClass(), c.tool ? c.tool : idle);
         // Escape gives the tool up and the view's default tool comes back.
         if (c.tool) {
+            EXPECT_EQ(roadHighlightMode(), kvon::HighlightColorMode_Policy) << "roads take the policy's colour";
             QMetaObject::invokeMethod(currentTool(), "onExitTool");
             settle();
             EXPECT_EQ(currentToolClass(), idle);
+            EXPECT_EQ(roadHighlightMode(), kvon::HighlightColorMode_None) << "given back when the tool goes";
         }
     }
 }
@@ -239,6 +249,7 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
     settle();
     ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
     EXPECT_EQ(selectionColour(), kvon::Color::fromPacked(0x35FF8000u)) << "the tool's selection colour";
+    EXPECT_EQ(roadHighlightMode(), kvon::HighlightColorMode_None) << "the edit tool highlights on its own";
 
     kvon::Analytics::ClearRecorded();
     ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onDeleteComponent"));
@@ -620,6 +631,17 @@ TEST_F(ComponentToolManagerTest, TheToolsHostServicesFillMessagesStoreOptionsAnd
     EXPECT_EQ(settings.value(QStringLiteral("ComponentModel/PreviewOption_TEST_OPTION")).toULongLong(), 7u);
     EXPECT_EQ(services->previewOption(L"TEST_OPTION", 9), 7u);
     settings.remove(QStringLiteral("ComponentModel/PreviewOption_TEST_OPTION"));
+    EXPECT_EQ(services->previewOptionText(L"TEST_OPTION", L"Lane"), L"Lane");
+    EXPECT_EQ(settings.value(QStringLiteral("ComponentModel/PreviewOption_TEST_OPTION")).toString(), "Lane");
+    EXPECT_EQ(services->previewOptionText(L"TEST_OPTION", L"Curb"), L"Lane");
+    settings.remove(QStringLiteral("ComponentModel/PreviewOption_TEST_OPTION"));
+    // A switch of the settings is read, never written.
+    settings.remove(QStringLiteral("ComponentModel/TEST_SWITCH"));
+    EXPECT_TRUE(services->componentModelSetting(L"TEST_SWITCH", true));
+    EXPECT_FALSE(settings.contains(QStringLiteral("ComponentModel/TEST_SWITCH")));
+    settings.setValue(QStringLiteral("ComponentModel/TEST_SWITCH"), false);
+    EXPECT_FALSE(services->componentModelSetting(L"TEST_SWITCH", true));
+    settings.remove(QStringLiteral("ComponentModel/TEST_SWITCH"));
 
     // Shapes need a live preview gizmo; one is made however often asked.
     for (int i = 0; i < 3; ++i)
@@ -667,6 +689,73 @@ TEST_F(ComponentToolManagerTest, TheReleaseAfterADoubleClickIsTheDoubleClickNotA
     const char* step = app->ActiveDocument()->UndoMessage();
     EXPECT_STREQ(step ? step : "", "Add component");
     EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, AStationChosenWithTheTrackerSplitsTheComponentAtTheNearestStationItCanTake)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    const auto trackers = [&] {
+        size_t n = 0;
+        for (kvon::Gizmo* gizmo : currentTool()->AllGizmos())
+            n += dynamic_cast<kvon::StationTrackerGizmo*>(gizmo) && !gizmo->IsDone() ? 1 : 0;
+        return n;
+    };
+    const auto lastStep = [&] {
+        const char* text = app->ActiveDocument()->UndoMessage();
+        return std::string(text ? text : "");
+    };
+    struct Case {
+        double station;
+        bool split;
+        double cut; // where the zone was cut
+    };
+    // The 92.1-unit piece runs from 7.9 to 100 and splits between 9.9 and 98.
+    for (const Case& c : {Case{200.0, false, 0}, Case{8.5, true, 9.9}, Case{50.0, true, 50.0}}) {
+        SCOPED_TRACE(c.station);
+        subSelect(15);
+        settle();
+        app->GetActionManager().ExecuteAction(action("RoadComponentModel_SplitComponent_Action_ID"));
+        settle();
+        ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSplitComponentTool");
+        QMouseEvent held(QEvent::MouseMove, pixelOf(500150, 5500100), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        currentTool()->OnMousePosition(&held);
+        EXPECT_EQ(trackers(), 0u) << "not while a button is held";
+        QMouseEvent free(QEvent::MouseMove, pixelOf(500150, 5500100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        currentTool()->OnMousePosition(&free);
+        currentTool()->OnMousePosition(&free);
+        EXPECT_EQ(trackers(), 1u);
+
+        auto* tracker = dynamic_cast<kvon::IStationTracker*>(currentTool());
+        ASSERT_NE(tracker, nullptr);
+        const std::string before = lastStep();
+        kvon::Analytics::ClearRecorded();
+        EXPECT_EQ(tracker->onStationChosen(nullptr, c.station), c.split);
+        const kvon::Dom zones = readComponents()["Zones"];
+        if (!c.split) {
+            EXPECT_EQ(lastStep(), before);
+            EXPECT_EQ(zones.size(), 3u);
+            QMetaObject::invokeMethod(currentTool(), "onExitTool");
+        } else {
+            EXPECT_EQ(lastStep(), "Split component");
+            ASSERT_EQ(zones.size(), 4u);
+            EXPECT_NEAR(zones[3]["Start"].asDouble(), c.cut, 1e-9);
+            const auto used = kvon::Analytics::RecordedWaypoints();
+            ASSERT_EQ(used.size(), 1u);
+            EXPECT_EQ(used[0].name(), L"Pravo.ComponentRoadSplitComponentToolUsed");
+            EXPECT_EQ(used[0].state(), L"Pravo.ComponentRoadEdit_SplitComponentAtLocation");
+        }
+        settle();
+        EXPECT_NE(currentToolClass(), "kvon::ComponentRoadSplitComponentTool");
+        EXPECT_FALSE(context->isRoadComponentSubSelected()) << "the tool's end lets the component go";
+        if (c.split) {
+            app->ActiveDocument()->UndoSomething();
+            settle();
+        }
+    }
 }
 
 } // namespace

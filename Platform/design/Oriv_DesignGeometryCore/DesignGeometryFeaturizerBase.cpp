@@ -183,6 +183,7 @@ bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const ClassFeatureID
     m_id = feature;
     m_classID = feature.classID;
     m_definitionRow = row;
+    geometryLoaded();
     return true;
 }
 
@@ -259,7 +260,7 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
         bool readable = false;
         const Dom before = Dom::FromJson(definition.get(_DesignGeometry()).AsUtf8(), &readable);
         if (readable)
-            DesignGeometryDef::CarryRoadMembers(before, written);
+            carryStoredMembers(before, written);
     }
     definition.set(_DesignGeometry(), fdo::Value(written.ToJson()));
     definition.setExtent(buffer.GetBBox2d());
@@ -303,6 +304,13 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
 }
 
 void DesignGeometryFeaturizerBase::committed(bool) {}
+
+void DesignGeometryFeaturizerBase::geometryLoaded() {}
+
+void DesignGeometryFeaturizerBase::carryStoredMembers(const Dom& stored, Dom& written) const
+{
+    DesignGeometryDef::CarryRoadMembers(stored, written);
+}
 
 void DesignGeometryFeaturizerBase::prepareGeometry(DesignGeometryDef&) {}
 

@@ -103,6 +103,11 @@ protected:
     // After a commit wrote both rows, of a new feature or an existing one;
     // nothing here.
     virtual void committed(bool created);
+    // After an existing feature's geometry was loaded; nothing here.
+    virtual void geometryLoaded();
+    // Takes into the form about to be written what the row keeps of its own
+    // (a road's zones and components, DesignGeometryDef::CarryRoadMembers).
+    virtual void carryStoredMembers(const Dom& stored, Dom& written) const;
 
 private:
     Database* m_db = nullptr;

@@ -35,6 +35,11 @@ DrawToolController::DrawToolController(std::unique_ptr<DesignGeometryFeaturizerB
 
 DrawToolController::~DrawToolController() = default;
 
+void DrawToolController::setFeaturizer(std::unique_ptr<DesignGeometryFeaturizerBase> featurizer)
+{
+    m_featurizer = std::move(featurizer);
+}
+
 bool DrawToolController::initialize(const PointData& first, ClassID classId, const Dom&)
 {
     if (!m_featurizer || !m_featurizer->initializeDesignGeometry(first.point))

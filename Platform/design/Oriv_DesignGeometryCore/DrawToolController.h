@@ -100,6 +100,9 @@ public:
 
     std::shared_ptr<IDesignGeometryDef> designGeometry() const;
     DesignGeometryFeaturizerBase* featurizer() const { return m_featurizer.get(); }
+    // Takes the featurizer the next `initialize` loads through (a drawing
+    // that continues a feature at its start needs one that knows it).
+    void setFeaturizer(std::unique_ptr<DesignGeometryFeaturizerBase> featurizer);
     // A straight line from the geometry's end (its start with `prepend`)
     // to a local point, without a curve where it joins; one undo step.
     // False without a started geometry, for a closed one, the same point or

@@ -54,6 +54,20 @@ void RoadAlignmentFeaturizer::prepareNewDefinition(CityObject& definition) const
     definition.set(_DesignGeometry(), fdo::Value(stored.ToJson()));
 }
 
+void RoadAlignmentFeaturizer::carryStoredMembers(const Dom& stored, Dom& written) const
+{
+    DesignGeometryFeaturizerBase::carryStoredMembers(stored, written);
+    const char* const member = ComponentModel::ComponentRoadModel::STORED_MEMBER;
+    if (!designGeometry() || !written.has(member))
+        return;
+    ComponentModel::ComponentRoadModel components;
+    if (!components.fromDom(written[member]))
+        return;
+    const auto& h = designGeometry()->getConstraintManager()->horizontal();
+    if (components.extendTo(h.startStation(), h.endStation()))
+        written[member] = components.toDom();
+}
+
 bool RoadAlignmentFeaturizer::getFunction(std::wstring& function) const
 {
     if (m_function.empty())

@@ -40,6 +40,9 @@ public:
 protected:
     void prepareNewAsset(CityObject& asset) const override;
     void prepareNewDefinition(CityObject& definition) const override;
+    // A component road drawn on keeps its zones reaching over its whole
+    // alignment.
+    void carryStoredMembers(const Dom& stored, Dom& written) const override;
 
 private:
     std::wstring m_overrideStyle;

@@ -119,6 +119,11 @@ public:
     {
         return options.emplace(name, defaultValue).first->second;
     }
+    std::wstring previewOptionText(const std::wstring&, const std::wstring& defaultValue) override
+    {
+        return defaultValue;
+    }
+    bool componentModelSetting(const std::wstring&, bool defaultValue) const override { return defaultValue; }
     std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>&) const override
     {
         return L"<" + key + L">";

@@ -405,8 +405,12 @@ void DesignGeometryDrawToolBase::initializeController(const DesignGeometry::Poin
     if (hasHighlightedFeature()) {
         const ClassFeatureID id = m_highlighted.classFeatureID();
         unhighlightFeature();
-        // The controller's featurizer loads the feature; the drawing goes on
-        // from its end (prepend tells derived tools which one).
+        // Only now is it known which end the drawing continues: a featurizer
+        // made for it loads the feature (prepend tells derived tools which).
+        if (std::unique_ptr<DesignGeometryFeaturizerBase> featurizer = createFeaturizer()) {
+            featurizer->setGroundElevation(DesignGeometryGround::Of(this));
+            m_controller->setFeaturizer(std::move(featurizer));
+        }
         if (m_controller->initialize(id))
             onActionChanged();
         return;

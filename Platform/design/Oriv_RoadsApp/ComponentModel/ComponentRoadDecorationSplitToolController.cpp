@@ -11,4 +11,17 @@ bool ComponentRoadDecorationSplitToolController::onSplitSelectedComponentAtCurre
     });
 }
 
+bool ComponentRoadDecorationSplitToolController::splitRange(double& start, double& end, double& lower,
+                                                            double& upper) const
+{
+    const RoadDecoration* decoration = model().findDecoration(subSelection());
+    if (!decoration)
+        return false;
+    start = decoration->start;
+    end = decoration->end;
+    lower = start + ComponentRoadModel::MinimumLength;
+    upper = end - ComponentRoadModel::MinimumLength;
+    return upper >= lower;
+}
+
 } // namespace kvon::ComponentModel

@@ -11,6 +11,10 @@ public:
     using ComponentRoadSplitComponentToolController::ComponentRoadSplitComponentToolController;
 
     bool onSplitSelectedComponentAtCurrentLocation(const std::wstring& undoText) override;
+
+protected:
+    bool splitRange(double& start, double& end, double& lower, double& upper) const override;
+    const wchar_t* snapMessageKey() const override { return L"COMPONENTROAD_DECO_SPLITTOOL_SNAP_MSG"; }
 };
 
 } // namespace kvon::ComponentModel

@@ -111,6 +111,22 @@ Dom ComponentRoadModel::toDom() const
     return stored;
 }
 
+bool ComponentRoadModel::extendTo(double start, double end)
+{
+    if (m_zones.empty())
+        return false;
+    bool changed = false;
+    if (crmValidStation(start) && start < m_zones.front().start) {
+        m_zones.front().start = start;
+        changed = true;
+    }
+    if (crmValidStation(end) && end > m_zones.back().end) {
+        m_zones.back().end = end;
+        changed = true;
+    }
+    return changed;
+}
+
 Dom ComponentRoadModel::sectionAt(double station) const
 {
     for (auto it = m_zones.rbegin(); it != m_zones.rend(); ++it)

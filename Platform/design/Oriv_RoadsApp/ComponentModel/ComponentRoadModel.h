@@ -52,6 +52,10 @@ public:
     double roadStart() const { return m_zones.empty() ? 0.0 : m_zones.front().start; }
     double roadEnd() const { return m_zones.empty() ? 0.0 : m_zones.back().end; }
     const std::vector<ComponentZone>& zones() const { return m_zones; }
+    // A road drawn on at either end: its first zone reaches back to `start`
+    // and its last on to `end`, so the new stretch has the sections beside
+    // it. Never shortens a zone; false when nothing changed.
+    bool extendTo(double start, double end);
     const std::vector<RoadDecoration>& decorations() const { return m_decorations; }
     // Station ranges where no edit may change components (structures).
     void setBlockedRanges(std::vector<std::pair<double, double>> ranges) { m_blocked = std::move(ranges); }

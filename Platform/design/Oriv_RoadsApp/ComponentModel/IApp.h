@@ -25,6 +25,11 @@ public:
 
     // The preview option of that name; the default is stored when absent.
     virtual uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) = 0;
+    // The same for a text option.
+    virtual std::wstring previewOptionText(const std::wstring& name, const std::wstring& defaultValue) = 0;
+    // A switch of the component-road settings; the default when absent,
+    // which is not stored.
+    virtual bool componentModelSetting(const std::wstring& name, bool defaultValue) const = 0;
     // The translated text of a message key with %1.. filled from the
     // arguments; empty for an unknown key.
     virtual std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const = 0;

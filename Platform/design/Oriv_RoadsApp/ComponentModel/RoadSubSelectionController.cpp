@@ -57,6 +57,14 @@ void RoadSubSelectionController::initializePlaygroundGraphics() {}
 
 void RoadSubSelectionController::uninitializePlaygroundGraphics() {}
 
+void RoadSubSelectionController::initializeAnnotations() {}
+
+void RoadSubSelectionController::uninitializeAnnotations()
+{
+    if (m_view)
+        m_view->hideStationLabel();
+}
+
 void RoadSubSelectionController::fail(const std::wstring& why)
 {
     if (m_view)

@@ -40,6 +40,11 @@ public:
     // The tool made its gizmos afresh: the preview is drawn again.
     virtual void initializePlaygroundGraphics();
     virtual void uninitializePlaygroundGraphics();
+    // The texts the tool shows over the view (the station label), dropped
+    // when the tool is suspended or the units change; they come back with
+    // the next pointer move.
+    virtual void initializeAnnotations();
+    virtual void uninitializeAnnotations();
 
     // Stores `changed` (edited elsewhere, as the stack does) as one undo step.
     bool commitRoadModelChanges(const ComponentRoadModel& changed, const std::wstring& undoText);
@@ -54,14 +59,14 @@ protected:
     bool commitEdit(const std::wstring& undoText, const Edit& edit);
     // The assembly references of a style, or a failure tip.
     bool assemblyOf(const std::wstring& styleId, Dom& references);
+    // A failure tip.
+    void fail(const std::wstring& why);
 
     IView* m_view;
     IDoc* m_doc;
     IApp* m_app;
 
 private:
-    void fail(const std::wstring& why);
-
     ComponentRoadModel m_model;
     int64_t m_road = -1;
     int64_t m_selected = 0;
