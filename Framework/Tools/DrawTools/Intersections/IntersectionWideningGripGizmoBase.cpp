@@ -12,6 +12,7 @@
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <QCoreApplication>
 
 #include <cmath>
 
