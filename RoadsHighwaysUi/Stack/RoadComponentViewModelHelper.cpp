@@ -53,6 +53,17 @@ Tool* rcvmhCurrentTool()
     return tools ? tools->CurrentTool() : nullptr;
 }
 
+// An id of the library's own: no empty, "." or ".." segment, no backslash.
+bool rcvmhIsRelativeId(const QString& id)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('\\')))
+        return false;
+    for (const QString& segment : id.split(QLatin1Char('/')))
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return false;
+    return true;
+}
+
 void rcvmhShowRefusal(const std::wstring& why)
 {
     using uiplatform::service::UITooltipManager;
@@ -141,7 +152,7 @@ void RoadComponentViewModelHelper::setComponent(const ClassFeatureID& road)
     const auto picture = [](const std::string& id) {
         const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
         const std::wstring wide = QString::fromStdString(id).toStdWString();
-        if (!styles || !StyleManager::IsValidCatalogID(wide))
+        if (!styles || !rcvmhIsRelativeId(QString::fromStdString(id)))
             return std::string();
         const QString file = QString::fromStdWString(styles->getFilePath(wide, L".png"));
         return !file.isEmpty() && QFileInfo(file).isFile() ? file.toStdString() : std::string();

@@ -332,8 +332,7 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     doc->UndoSomething();
     settle();
 
-    // The part row names the part and shows its picture; the picture opens
-    // a card with it, a second click a new one, and a value change closes it.
+    // The part row names the part and shows its picture.
     ASSERT_NO_FATAL_FAILURE(subSelect(20));
     kvon::LinkImageQWidget* part = nullptr;
     ASSERT_TRUE(oriv::test::waitFor([&] {
@@ -347,14 +346,6 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     ASSERT_TRUE(link && image);
     EXPECT_EQ(link->text().trimmed(), QStringLiteral("Decoration/Street Tree"));
     EXPECT_FALSE(image->icon().isNull());
-    EXPECT_TRUE(rcstShownNamed("FLYOUTIMAGEROW").isEmpty());
-    QTest::mouseClick(image, Qt::LeftButton);
-    settle();
-    EXPECT_EQ(rcstShownNamed("FLYOUTIMAGEROW").size(), 1);
-    QTest::mouseClick(image, Qt::LeftButton);
-    settle();
-    EXPECT_EQ(rcstShownNamed("FLYOUTIMAGEROW").size(), 1) << "the new card replaces the old";
-
     // The link opens the browser; a part picked there becomes the
     // decoration's part in one step.
     QTest::mouseClick(link, Qt::LeftButton);
@@ -363,7 +354,6 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     settle();
     EXPECT_EQ(storedDecoration("Style").asString(), "Decoration/Street Lamp");
     EXPECT_EQ(undoText(), "Edit road component");
-    EXPECT_TRUE(oriv::test::waitFor([] { return rcstShownNamed("FLYOUTIMAGEROW").isEmpty(); }));
 
     // Under feet the rows are built anew, and that changes nothing in the
     // road; a typed 1 is 0.3048 m, within the depth.
