@@ -145,27 +145,22 @@ protected:
         for (int i = 0; i < 6; ++i)
             QTest::qWait(10);
     }
+    // The road's stored components.
+    kvon::Dom storedComponents() const
+    {
+        kvon::ConstrainedDefinition definition(doc->Model()->Db());
+        EXPECT_TRUE(definition.queryID(road));
+        const kvon::Dom geometry =
+            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry["ComponentModel"];
+    }
     // The stored override of the curb's attribute; null when none is stored.
     kvon::Dom storedCurb(const char* attribute) const
     {
-        kvon::ConstrainedDefinition definition(doc->Model()->Db());
-        EXPECT_TRUE(definition.queryID(road));
-        const kvon::Dom geometry =
-            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-        definition.endQuery();
-        return geometry["ComponentModel"]["Zones"][0]["References"][1]["attributes"][attribute];
+        return storedComponents()["Zones"][0]["References"][1]["attributes"][attribute];
     }
-
-    // The stored decoration's member.
-    kvon::Dom storedDecoration(const char* member) const
-    {
-        kvon::ConstrainedDefinition definition(doc->Model()->Db());
-        EXPECT_TRUE(definition.queryID(road));
-        const kvon::Dom geometry =
-            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-        definition.endQuery();
-        return geometry["ComponentModel"]["Decorations"][0][member];
-    }
+    kvon::Dom storedDecoration(const char* member) const { return storedComponents()["Decorations"][0][member]; }
     std::string undoText() const { return doc->UndoMessage() ? doc->UndoMessage() : ""; }
 
     kvon::KvonDocument* doc = nullptr;
