@@ -346,6 +346,9 @@ bool InteractionContext::activateRoadModel(const Database* database, const Class
         reload = false;
     }
 
+    // A reload (after an undo) keeps the component the user had picked on it.
+    const ObjectInfo keptPart = reload && isRoadComponentSubSelected() ? m_roadSubSelection : ObjectInfo();
+    const std::optional<Vec<3, double>> keptHit = reload ? m_roadSubSelectionHit : std::nullopt;
     // Dropping the old road from the cache makes a reload read it anew.
     deactivateRoadModel(false);
 
@@ -362,6 +365,8 @@ bool InteractionContext::activateRoadModel(const Database* database, const Class
         ActiveObjectChanging.emit(true, this);
     m_activeRoadModel = std::move(road);
     m_zoneReader = m_activeRoadModel->zoneReader();
+    if (keptPart.valid())
+        setActiveRoadModelSubSelection(keptPart, keptHit ? &*keptHit : nullptr);
     if (reload)
         ActiveObjectReloaded.emit(true, this);
     else

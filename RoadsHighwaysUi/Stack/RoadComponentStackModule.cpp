@@ -2,6 +2,8 @@
 
 #include "RoadComponentSelectionSetHelper.h"
 #include "RoadComponentViewModelHelper.h"
+#include "RoadLinkImageCallbackFactory.h"
+#include "StylePickerCallbackFactory.h"
 
 #include <Framework/SharedPanels/SimplePanelLayoutHelper.h>
 #include <Oriv_Json/Dom.h>
@@ -107,6 +109,8 @@ void RoadComponentStackModule::setupPanels()
     m_stackClient = feature->registerStackClient(StackClientPriority);
     {
         SimplePanelLayoutHelper layout(m_stackClient, PanelSchemaFile);
+        layout.registerStylePickerCallbackFactory(std::make_shared<StylePickerCallbackFactory>(m_helper));
+        layout.registerFacetedPickerCallbackFactory(std::make_shared<RoadLinkImageCallbackFactory>(m_helper));
         layout.enableDefaultValidators();
         const std::weak_ptr<RoadComponentSelectionSetHelper> weakHelper = m_helper;
         for (const std::string& name : validatorNames())

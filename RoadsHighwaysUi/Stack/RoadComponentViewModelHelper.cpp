@@ -18,12 +18,14 @@
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_RoadsApp/ComponentModel/RoadSubSelectionController.h>
+#include <Oriv_RoadsApp/RoadViewModels/RoadComponentDimensionsViewModel.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadComponentPropertiesViewModel.h>
 #include <Styles/StyleManager.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelProperty.h>
 #include <UIPlatform/API/UITooltipManager.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -49,6 +51,17 @@ Tool* rcvmhCurrentTool()
     KvonView* view = app ? app->ActiveDocumentView() : nullptr;
     ToolManager* tools = view ? view->GetToolManager() : nullptr;
     return tools ? tools->CurrentTool() : nullptr;
+}
+
+// An id of the library's own: no empty, "." or ".." segment, no backslash.
+bool rcvmhIsRelativeId(const QString& id)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('\\')))
+        return false;
+    for (const QString& segment : id.split(QLatin1Char('/')))
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return false;
+    return true;
 }
 
 void rcvmhShowRefusal(const std::wstring& why)
@@ -96,7 +109,12 @@ RoadComponentViewModelHelper::~RoadComponentViewModelHelper()
 std::shared_ptr<IViewModelProperty> RoadComponentViewModelHelper::getProperty(const std::string& name,
                                                                              const std::string&)
 {
-    const auto value = m_viewModel ? m_viewModel->getProperty(name) : nullptr;
+    if (!m_viewModel)
+        return {};
+    auto value = m_viewModel->getProperty(name);
+    if (!value)
+        if (RoadComponentDimensionsViewModel* dimensions = m_viewModel->dimensionViewModel())
+            value = dimensions->getProperty(name);
     if (!value)
         return {};
     return std::make_shared<SimpleViewModelProperty>(value, m_editable);
@@ -129,7 +147,17 @@ void RoadComponentViewModelHelper::setComponent(const ClassFeatureID& road)
     std::shared_ptr<ComponentModel::IDefinitionTemplateLoader> loader;
     if (const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager())
         loader = styles->createDefinitionLoader();
-    m_viewModel = std::make_shared<ComponentVM>(m_document->sessionHandler(), road, std::move(loader));
+    // A part's picture is the image file its style keeps beside it; the
+    // id's segments never lead out of the library.
+    const auto picture = [](const std::string& id) {
+        const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+        const std::wstring wide = QString::fromStdString(id).toStdWString();
+        if (!styles || !rcvmhIsRelativeId(QString::fromStdString(id)))
+            return std::string();
+        const QString file = QString::fromStdWString(styles->getFilePath(wide, L".png"));
+        return !file.isEmpty() && QFileInfo(file).isFile() ? file.toStdString() : std::string();
+    };
+    m_viewModel = std::make_shared<ComponentVM>(m_document->sessionHandler(), road, std::move(loader), picture);
     m_viewModelConnections += m_viewModel->propertyChanged.connect(
         [this](const std::shared_ptr<ModelCore::IRoadModel>& model, const std::string& name, const Dom& value,
                bool commit) { onViewModelChanged(model, name, value, commit); });
@@ -193,6 +221,9 @@ void RoadComponentViewModelHelper::onViewModelChanged(const std::shared_ptr<Mode
     KvonApplication* app = KvonApplication::Instance();
     if (!app || !app->ActiveDocumentView())
         return;
+    if (RoadComponentDimensionsViewModel* dimensions = m_viewModel ? m_viewModel->dimensionViewModel() : nullptr)
+        if (dimensions->hasPendingChanges())
+            dimensions->saveModel();
     commitEdit(road, L"Edit road component", commit);
 }
 

@@ -15,6 +15,8 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Styles/GradingData.h>
 
+#include <Oriv_Platform/Services/DependencyInjectionContext.h>
+#include <Oriv_RoadsApp/ISublayerUtil.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UndoType.h>
@@ -499,6 +501,10 @@ void RoadViewModelHelper::commitRoadEdit(const std::shared_ptr<ModelCore::IRoadM
                     bindRoad(id), emitSectionsChanged();
             }, MainThread::Normal);
         } else {
+            // The component road's sublayers follow its components.
+            if (FeatureToggles::isEnabled<FeatureToggles::Flowgram>(0) && road->isComponentRoad())
+                if (const auto sublayers = dependency::DependencyInjectionContext::getContext().resolve<ISublayerUtil>())
+                    sublayers->updateSublayers(road);
             const Database* db = view->Db();
             if (db && !db->IsTessalyMode())
                 MainThread::InvokeAsync([] { refreshSelectionAfterCommit(); }, MainThread::Normal);

@@ -1,5 +1,10 @@
 #include "RoadCreationStack.h"
 
+#include <RoadsHighwaysUi/Stack/RoadAssemblyLinkImageCallbacks.h>
+#include <RoadsHighwaysUi/Stack/RoadStyleLinkImageCallbacks.h>
+
+#include <QPixmap>
+
 #include "RoadDrawToolBase.h"
 #include "RoadLayoutHelpWidget.h"
 
@@ -130,7 +135,10 @@ RowConfig::RowPtr rcsCreationMethodRow(const RowConfig& c)
 } // namespace
 
 RoadCreationStack::RoadCreationStack(KvonView& view, int stackClientId)
-    : m_view(view), m_context(std::make_unique<QObject>())
+    : m_view(view)
+    , m_context(std::make_unique<QObject>())
+    , m_assemblyCallbacks(std::make_unique<RoadAssemblyLinkImageCallbacks>())
+    , m_styleCallbacks(std::make_unique<RoadStyleLinkImageCallbacks>())
 {
     m_stackClient = std::make_shared<SimpleStackClient>(stackClientId);
     if (auto feature = StackFeature::Get())
@@ -299,6 +307,7 @@ void RoadCreationStack::selectPanels()
         m_shownPanels = m_manualStylePanels.get();
     if (ramp)
         m_assetType->setValue(Dom(rcsText("Ramp")));
+    m_assemblyCallbacks->setStyleFilter(ramp ? "Ramp" : "");
 }
 
 void RoadCreationStack::showPanels()
@@ -307,18 +316,22 @@ void RoadCreationStack::showPanels()
         m_shownPanels->showPanelsAsync(*this, std::function<void()>());
 }
 
-void RoadCreationStack::addStyleRow(PanelLayoutTemplatesCollection& panels, const char* caption)
+void RoadCreationStack::addStyleRow(PanelLayoutTemplatesCollection& panels, const char* caption,
+                                    RoadLinkImageCallbacksBase& callbacks)
 {
     auto type = panels.addPanel(int(StackFeature::Type));
-    // The style's name is the link text; no picker is offered here.
+    // The style's preview and name; the picture and the name open the picker.
+    RoadLinkImageCallbacksBase* picker = &callbacks;
+    const RowConfig::LinkImageAction open = [picker](const RowConfig& row) { picker->openPicker(row.value()); };
     auto row = RowConfig::PartLinkImage(
         RoadCreationViewModel::Style, std::string(), rcsText(caption),
-        RowConfig::LinkImagePathFunction([](const RowConfig&, const std::string& value, std::string& text,
-                                            std::string&, std::string& tooltip) {
-            text = value;
-            tooltip = value;
+        RowConfig::LinkImagePixmapFunction([picker](const RowConfig&, const std::string& value, std::string& text,
+                                                    QPixmap& image, std::string& tooltip) {
+            std::string style;
+            picker->fillLinkImage(value, text, image, style);
+            tooltip = style;
         }),
-        RowConfig::LinkImageAction(), RowConfig::LinkImageAction(), false);
+        open, open, true);
     type->add(row).onBind([this](const std::string&, IViewModelHelper&, const RowConfig* config) {
         if (!config)
             return;
@@ -396,21 +409,21 @@ void RoadCreationStack::buildComponentRoadPanels()
     m_componentRoadPanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
     auto method = m_componentRoadPanels->addPanel("creationMethod", rcsText("Creation Method"), std::string());
     method->add(RowConfig::Generic(rcsCreationMethodRow, rcsText("Creation Method")));
-    addStyleRow(*m_componentRoadPanels, "Assembly");
+    addStyleRow(*m_componentRoadPanels, "Assembly", *m_assemblyCallbacks);
     addAttributeRows(*m_componentRoadPanels->addPanel(int(StackFeature::Attributes)), false);
 }
 
 void RoadCreationStack::buildManualStylePanels()
 {
     m_manualStylePanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
-    addStyleRow(*m_manualStylePanels, "Manual Style");
+    addStyleRow(*m_manualStylePanels, "Manual Style", *m_styleCallbacks);
     addAttributeRows(*m_manualStylePanels->addPanel(int(StackFeature::Attributes)), false);
 }
 
 void RoadCreationStack::buildRampPanels()
 {
     m_rampPanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
-    addStyleRow(*m_rampPanels, "Assembly");
+    addStyleRow(*m_rampPanels, "Assembly", *m_assemblyCallbacks);
     addAttributeRows(*m_rampPanels->addPanel(int(StackFeature::Attributes)), true);
 }
 

@@ -24,7 +24,10 @@ class KvonView;
 class RoadDesignStandards;
 class PanelLayoutTemplate;
 class PanelLayoutTemplatesCollection;
+class RoadAssemblyLinkImageCallbacks;
 class RoadDrawToolBase;
+class RoadLinkImageCallbacksBase;
+class RoadStyleLinkImageCallbacks;
 class SimpleStackClient;
 
 namespace RoadViewModels {
@@ -54,6 +57,7 @@ public:
     const std::shared_ptr<PanelLayoutTemplatesCollection>& componentRoadPanels() const { return m_componentRoadPanels; }
     const std::shared_ptr<PanelLayoutTemplatesCollection>& manualStylePanels() const { return m_manualStylePanels; }
     const std::shared_ptr<PanelLayoutTemplatesCollection>& rampPanels() const { return m_rampPanels; }
+    RoadAssemblyLinkImageCallbacks& assemblyCallbacks() const { return *m_assemblyCallbacks; }
 
     // The range check and message of a row: the value (display unit of the
     // type) against the view model's range property (model unit); everything
@@ -76,7 +80,7 @@ private:
     void addAttributeRows(PanelLayoutTemplate& panel, bool withStartAngle);
     void addUnitRow(PanelLayoutTemplate& panel, UnitType unitType, const char* name, const char* caption,
                     const char* rangeName, const char* hasName);
-    void addStyleRow(PanelLayoutTemplatesCollection& panels, const char* caption);
+    void addStyleRow(PanelLayoutTemplatesCollection& panels, const char* caption, RoadLinkImageCallbacksBase& callbacks);
     void selectPanels();
     void showPanels();
     void onElementBasedChanged(const Dom& value);
@@ -96,6 +100,8 @@ private:
     PropertyPtr m_isElemBased;
     bool m_rebuildPanels = true;
     QPointer<QObject> m_styleTool; // the tool whose style m_activeStyle drives
+    std::unique_ptr<RoadAssemblyLinkImageCallbacks> m_assemblyCallbacks;
+    std::unique_ptr<RoadStyleLinkImageCallbacks> m_styleCallbacks;
 };
 
 } // namespace kvon

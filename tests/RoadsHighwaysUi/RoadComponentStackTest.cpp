@@ -3,7 +3,8 @@
 // loads it: the dock shows the component's own rows (a lane, a curb and
 // gutter, a decoration), a value typed there is checked by the stack's
 // validators and stored in the road as one undo step, and an undo brings
-// the old value back into the row.
+// the old value back into the row. A decoration's dimensions wait for the
+// user to confirm them, and its part row shows the part's picture.
 
 #include "RoadsPluginStudioFixture.h"
 #include "StackRowSupport.h"
@@ -12,6 +13,8 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
+#include <UIPlatform/API/Qt/LinkImageQWidget.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
@@ -27,8 +30,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
 
 #include <string>
 
@@ -96,6 +105,14 @@ protected:
                 writeFile(c.to + "/" + name, file.readAll());
             }
         }
+        // The decoration's style keeps a picture beside it.
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+        writeFile(QStringLiteral("LocalLibrary/Styles/Decoration/Street Tree.png"), png);
         ASSERT_NO_FATAL_FAILURE(insertComponentRoad(rcstComponents(), definitionClass, road));
         ASSERT_NO_FATAL_FAILURE(openDocument());
         ASSERT_TRUE(kvon::StackFeature::IsFeatureEnabled());
@@ -128,16 +145,23 @@ protected:
         for (int i = 0; i < 6; ++i)
             QTest::qWait(10);
     }
-    // The stored override of the curb's attribute; null when none is stored.
-    kvon::Dom storedCurb(const char* attribute) const
+    // The road's stored components.
+    kvon::Dom storedComponents() const
     {
         kvon::ConstrainedDefinition definition(doc->Model()->Db());
         EXPECT_TRUE(definition.queryID(road));
         const kvon::Dom geometry =
             kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
         definition.endQuery();
-        return geometry["ComponentModel"]["Zones"][0]["References"][1]["attributes"][attribute];
+        return geometry["ComponentModel"];
     }
+    // The stored override of the curb's attribute; null when none is stored.
+    kvon::Dom storedCurb(const char* attribute) const
+    {
+        return storedComponents()["Zones"][0]["References"][1]["attributes"][attribute];
+    }
+    kvon::Dom storedDecoration(const char* member) const { return storedComponents()["Decorations"][0][member]; }
+    std::string undoText() const { return doc->UndoMessage() ? doc->UndoMessage() : ""; }
 
     kvon::KvonDocument* doc = nullptr;
     kvon::AppLayer::InteractionContext* context = nullptr;
@@ -145,9 +169,41 @@ protected:
     int64_t road = -1;
 };
 
+// The row's editor takes a text and loses its focus, as when the user
+// leaves it without Enter (no key or window activation reaches the card).
+void typeAndLeave(const QString& title, const QString& text)
+{
+    auto* r = row(title);
+    ASSERT_NE(r, nullptr) << title.toStdString();
+    auto* edit = r->valueEditor();
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &out);
+    QCoreApplication::processEvents();
+}
+
+// Visible widgets of that object name.
+QList<QWidget*> rcstShownNamed(const char* name)
+{
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+            found << widget;
+    return found;
+}
+
+QString rcstTipText()
+{
+    for (QWidget* bar : rcstShownNamed("MessageBar"))
+        if (auto* text = bar->findChild<QLabel*>(QStringLiteral("m_Contents")))
+            return text->text();
+    return QString();
+}
+
 // The stack's shared panels live as long as the process's UI platform, not
 // the test's window: one test drives the stack through its phases.
-TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedValueAsOneUndoStep)
+TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedValueOrAConfirmedDecorationAsOneUndoStep)
 {
     EXPECT_TRUE(shown(QStringLiteral("Curb Height")).isEmpty()) << "nothing sub-selected";
 
@@ -159,7 +215,7 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
         const char* absent;
     } parts[] = {
         {10, "Cross Slope", "", "Curb Height"},
-        {20, "Decoration", "Decoration/Street Tree", "Width"},
+        {20, "Offset", "4.00 m", "Width"},
         {11, "Curb Height", "0.15 m", "Cross Slope"},
     };
     for (const auto& p : parts) {
@@ -204,14 +260,95 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
         }
     }
 
-    // One undo takes the drop back, into the row as well, and leaves the height.
+    // One undo takes the drop back, into the row as well, and leaves the
+    // height; the curb stays sub-selected.
     doc->UndoSomething();
     settle();
     EXPECT_TRUE(storedCurb("gutterDrop").isNull());
     EXPECT_DOUBLE_EQ(storedCurb("curbHeight").asDouble(), 0.45);
-    ASSERT_NO_FATAL_FAILURE(subSelect(11));
+    EXPECT_TRUE(context->isRoadComponentSubSelected());
     EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Gutter Drop")) == QLatin1String("0.03 m"); }))
         << shown(QStringLiteral("Gutter Drop")).toStdString();
+
+    // The curb has no dimension panels; a decoration has its size and offset there.
+    EXPECT_TRUE(shown(QStringLiteral("Offset")).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(subSelect(20));
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Offset")) == QLatin1String("4.00 m"); }))
+        << shown(QStringLiteral("Offset")).toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("Size")).isEmpty());
+
+    // Values typed and left wait, with the tip that says how to go on.
+    const std::string undoBeforeDimensions = undoText();
+    ASSERT_NO_FATAL_FAILURE(typeAndLeave(QStringLiteral("Offset"), QStringLiteral("5.5")));
+    ASSERT_NO_FATAL_FAILURE(typeAndLeave(QStringLiteral("Size"), QStringLiteral("2")));
+    settle();
+    EXPECT_TRUE(oriv::test::waitFor([] {
+        return rcstTipText()
+               == QLatin1String("Hit ENTER or click away from the card to regenerate the scene. Hit ESCAPE to cancel.");
+    })) << rcstTipText().toStdString();
+    EXPECT_DOUBLE_EQ(storedDecoration("Offset").asDouble(), 4.0);
+    EXPECT_EQ(undoText(), undoBeforeDimensions);
+
+    // Escape gives the stored values back and commits nothing.
+    kvon::uiplatform::stack::Stack* stack = kvon::uiplatform::stack::Stack::Instance();
+    ASSERT_NE(stack, nullptr);
+    stack->escapeKeyReleased.emit(true);
+    settle();
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Offset")) == QLatin1String("4.00 m"); }))
+        << shown(QStringLiteral("Offset")).toStdString();
+    EXPECT_EQ(undoText(), undoBeforeDimensions);
+
+    // Typed again (the part sub-selected anew on the way), a click away from
+    // the card saves both as one step.
+    ASSERT_NO_FATAL_FAILURE(subSelect(20));
+    ASSERT_NO_FATAL_FAILURE(subSelect(20));
+    ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Offset")).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(typeAndLeave(QStringLiteral("Offset"), QStringLiteral("5.5")));
+    ASSERT_NO_FATAL_FAILURE(typeAndLeave(QStringLiteral("Size"), QStringLiteral("2")));
+    settle();
+    stack->windowDeactivated.emit(true);
+    settle();
+    EXPECT_DOUBLE_EQ(storedDecoration("Offset").asDouble(), 5.5);
+    EXPECT_DOUBLE_EQ(storedDecoration("Size").asDouble(), 2.0);
+    EXPECT_EQ(undoText(), "Edit road component");
+    doc->UndoSomething();
+    settle();
+    EXPECT_DOUBLE_EQ(storedDecoration("Offset").asDouble(), 4.0) << "one step for both";
+    EXPECT_DOUBLE_EQ(storedDecoration("Size").asDouble(), 1.5);
+
+    // Enter in the card saves at once.
+    ASSERT_NO_FATAL_FAILURE(subSelect(20));
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Offset")) == QLatin1String("4.00 m"); }))
+        << shown(QStringLiteral("Offset")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("Offset"), QStringLiteral("6")));
+    settle();
+    EXPECT_DOUBLE_EQ(storedDecoration("Offset").asDouble(), 6.0);
+    EXPECT_EQ(undoText(), "Edit road component");
+    doc->UndoSomething();
+    settle();
+
+    // The part row names the part and shows its picture.
+    ASSERT_NO_FATAL_FAILURE(subSelect(20));
+    kvon::LinkImageQWidget* part = nullptr;
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* found = dynamic_cast<kvon::LinkImageQWidget*>(w); found && found->isVisible())
+                part = found;
+        return part != nullptr;
+    }));
+    auto* link = part->findChild<QPushButton*>(QStringLiteral("m_pushButtonLeft"));
+    auto* image = part->findChild<QPushButton*>(QStringLiteral("m_pushButtonRight"));
+    ASSERT_TRUE(link && image);
+    EXPECT_EQ(link->text().trimmed(), QStringLiteral("Decoration/Street Tree"));
+    EXPECT_FALSE(image->icon().isNull());
+    // The link opens the browser; a part picked there becomes the
+    // decoration's part in one step.
+    QTest::mouseClick(link, Qt::LeftButton);
+    settle();
+    Q_EMIT doc->SelectedStyleChanged(std::string("Decoration/Street Lamp"));
+    settle();
+    EXPECT_EQ(storedDecoration("Style").asString(), "Decoration/Street Lamp");
+    EXPECT_EQ(undoText(), "Edit road component");
 
     // Under feet the rows are built anew, and that changes nothing in the
     // road; a typed 1 is 0.3048 m, within the depth.
@@ -233,5 +370,7 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     settle();
     EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curb Height")).isEmpty(); }));
 }
+
+
 
 } // namespace

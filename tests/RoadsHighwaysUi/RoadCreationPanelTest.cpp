@@ -17,6 +17,7 @@
 #include <Studio/StudioView.h>
 #include <UIPlatform/API/Qt/EditableTextQWidget.h>
 #include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
+#include <UIPlatform/API/Qt/LinkImageQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/SharedPanels/IPanelView.h>
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -135,6 +137,27 @@ TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndA
     EXPECT_FALSE(byElement->isChecked());
     byElement->click();
     EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(component));
+
+    // The assembly row's link opens the browser, where each click sets the
+    // tool's assembly and a change of the selected style sets it and closes
+    // the browser.
+    kvon::LinkImageQWidget* assembly = nullptr;
+    for (QWidget* child : Stack::Instance()->getQWidget()->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<kvon::LinkImageQWidget*>(child); found && found->isVisible())
+            assembly = found;
+    ASSERT_NE(assembly, nullptr);
+    auto* link = assembly->findChild<QPushButton*>(QStringLiteral("m_pushButtonLeft"));
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    for (const char* style : {"Component/Four Lane Divided", "Component/Two Lane Rural"}) {
+        Q_EMIT doc->StyleClicked(std::string(style));
+        EXPECT_EQ(component->DrawStyle(), QString::fromLatin1(style).toStdWString());
+    }
+    Q_EMIT doc->SelectedStyleChanged(std::string("Component/Two Lane Urban"));
+    EXPECT_EQ(component->DrawStyle(), L"Component/Two Lane Urban");
+    Q_EMIT doc->StyleClicked(std::string("Component/Four Lane Divided"));
+    EXPECT_EQ(component->DrawStyle(), L"Component/Two Lane Urban") << "the browser is closed";
 
     // A ramp tool brings the ramp set with its start angle.
     activate("Ramp", R"("ComponentBased": true, "Configuration": {"IsRamp": true},)");

@@ -23,6 +23,9 @@
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
+#include <Oriv_Platform/Services/DependencyInjectionContext.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Oriv_RoadsApp/ISublayerUtil.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/CityFeature.h>
@@ -326,6 +329,20 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
         << shown(QStringLiteral("Runoff Length In")).toStdString();
     SpinRow* rate = widgetTitled<SpinRow>(QStringLiteral("Max Superelevation Rate"));
     EXPECT_DOUBLE_EQ(rate->spinBox()->value(), 8.0) << "shown in per cent";
+    // With sublayers designed, a registered sublayer utility follows the
+    // component road's committed edit.
+    struct RecordingSublayers : kvon::ISublayerUtil {
+        void updateSublayers(const std::shared_ptr<kvon::ModelCore::IRoadModel>& road) override
+        {
+            updated.push_back(road ? road->id() : ClassFeatureID());
+        }
+        std::vector<ClassFeatureID> updated;
+    };
+    const auto sublayers = std::make_shared<RecordingSublayers>();
+    auto& injected = kvon::dependency::DependencyInjectionContext::getContext();
+    injected.registerInstance<kvon::ISublayerUtil>(sublayers);
+    const std::string flowgram = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Flowgram>();
+    kvon::FeatureToggles::instance().setEnabled(flowgram, 0, true);
     rate->spinBox()->setFocus();
     rate->spinBox()->selectAll();
     QTest::keyClicks(rate->spinBox(), QStringLiteral("6"));
@@ -334,6 +351,9 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedSuperelevation().maxRate - 0.06) < 1e-9; }))
         << storedSuperelevation().maxRate;
     EXPECT_STREQ(doc->UndoMessage(), "Edit maximum rate of superelevation");
+    kvon::FeatureToggles::instance().clearOverride(flowgram, 0);
+    injected.unregisterInstance<kvon::ISublayerUtil>();
+    EXPECT_EQ(sublayers->updated, std::vector<ClassFeatureID>{definition});
 
     // A rate outside 2 % to 20 % reaching the road's view model is refused:
     // nothing is announced, the road keeps its value.

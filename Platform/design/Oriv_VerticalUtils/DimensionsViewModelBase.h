@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <signals.h>
+
 namespace kvon {
 
 struct DimensionGroupInfo {
@@ -41,12 +43,20 @@ public:
 
     // Suffix of the property that holds a choice's display list.
     static const char* const EnumerationName;
+    // The property that tells the owner's panels what the dimensions are
+    // doing; EditStateName while edits wait to be saved.
+    static const char* const RefreshName;
+    static const char* const EditStateName;
+    static const char* const SavedStateName;
 
     DimensionsViewModelBase();
     ~DimensionsViewModelBase() override;
 
     DimensionsViewModelBase(const DimensionsViewModelBase&) = delete;
     DimensionsViewModelBase& operator=(const DimensionsViewModelBase&) = delete;
+
+    // A value acceptsValue refused, with the reason.
+    signals::signal<void(const std::wstring&)> valueRefused;
 
     const Groups& groups() const { return m_groups; }
     const Infos& properties() const { return m_infos; }
@@ -63,7 +73,30 @@ public:
     std::shared_ptr<Platform::Properties::Property> addDimension(const DimensionPropertyInfo& info, const Dom& value,
                                                                  bool editable);
 
+    // Edited dimensions are kept aside until saveModel; a changed value
+    // marks the refresh property with EditStateName.
+    bool hasPendingChanges() const { return !m_pending.empty(); }
+    // Hands the pending values to saveValues, then forgets them; false when
+    // the owner refused them (the old values come back into the rows).
+    bool saveModel();
+    // Puts the values of before the edits back into the rows.
+    void discardPendingChanges();
+
+protected:
+    // The owner's store of the edited values, in edit order; the base keeps
+    // them in its rows only.
+    virtual bool saveValues(const std::vector<std::pair<std::string, Dom>>& values);
+    // The dimension's value refused before it is taken (reason in `why`).
+    virtual bool acceptsValue(const std::string& name, const Dom& value, std::wstring& why) const;
+    // Sets a dimension's shown value without counting it as an edit.
+    void setDimensionValue(const std::string& name, const Dom& value);
+    // An edit of the owner's that has no row of its own (a part picked elsewhere).
+    void addPendingChange(const std::string& name, const Dom& value);
+
 private:
+    std::vector<std::pair<std::string, Dom>> m_pending;
+    std::vector<std::pair<std::string, Dom>> m_original;
+    bool m_quiet = false;
     Groups m_groups;
     Infos m_infos;
     Platform::Properties::PropertyList m_markers;

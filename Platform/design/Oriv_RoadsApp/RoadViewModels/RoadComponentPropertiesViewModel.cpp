@@ -1,5 +1,7 @@
 #include "RoadComponentPropertiesViewModel.h"
 
+#include "RoadComponentDimensionsViewModel.h"
+
 #include <Oriv_CrossSectionGeometry/Definition.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -47,8 +49,9 @@ std::string rcpvmFileName(const std::string& path)
 } // namespace
 
 RoadComponentPropertiesViewModel::RoadComponentPropertiesViewModel(
-    int64_t sessionHandle, const ClassFeatureID& road, std::shared_ptr<ComponentModel::IDefinitionTemplateLoader> loader)
-    : m_session(sessionHandle), m_id(road), m_loader(std::move(loader))
+    int64_t sessionHandle, const ClassFeatureID& road, std::shared_ptr<ComponentModel::IDefinitionTemplateLoader> loader,
+    PictureFile pictureFile)
+    : m_session(sessionHandle), m_id(road), m_loader(std::move(loader)), m_pictureFile(std::move(pictureFile))
 {
     if (auto* cache = ModelCore::CacheManager::Instance())
         m_road = std::dynamic_pointer_cast<ModelCore::IRoadModel>(cache->getFeature(sessionHandle, road));
@@ -164,18 +167,26 @@ void RoadComponentPropertiesViewModel::fill()
     m_attributes.clear();
     m_key = ModelCore::TypeComponentKey();
     const int64_t id = m_part.featurePartID();
+    const ComponentModel::RoadDecoration* decoration = id > 0 ? m_model.findDecoration(id) : nullptr;
+    if (!decoration)
+        m_dimensions.reset();
     if (id <= 0)
         return;
-    if (const ComponentModel::RoadDecoration* decoration = m_model.findDecoration(id)) {
+    if (decoration) {
         m_key = ModelCore::TypeComponentKey(2, id);
         addValue(StackTitle, Dom("Decoration"), false);
         addValue(AssetDisplayName, Dom(rcpvmFileName(decoration->style)), false);
         addValue(DefId, Dom(decoration->style), false);
-        addValue(Style, Dom(decoration->style), true);
-        addValue(Size, Dom(decoration->size), true);
-        addValue(Offset, Dom(decoration->offset), true);
+        addValue(Style, Dom(decoration->style), false);
         addValue(StartStation, Dom(decoration->start), false);
         addValue(EndStation, Dom(decoration->end), false);
+        // The rows stay bound to the same dimensions across a refresh.
+        if (m_dimensions && m_dimensions->decorationId() == id)
+            m_dimensions->reset(*decoration);
+        else
+            m_dimensions = std::make_shared<RoadComponentDimensionsViewModel>(
+                *decoration, [this](const auto& values, std::wstring& why) { return storeDimensions(values, why); },
+                m_pictureFile);
         return;
     }
     const Dom* reference = m_model.findReference(id);
@@ -212,6 +223,20 @@ void RoadComponentPropertiesViewModel::fill()
         const Dom& own = overrides.isObject() ? overrides[attribute.first] : Dom();
         addValue(key, Dom(own.isNumber() ? own.asDouble() : attribute.second.asDouble()), true);
     }
+}
+
+bool RoadComponentPropertiesViewModel::storeDimensions(const std::vector<std::pair<std::string, Dom>>& values,
+                                                       std::wstring& why)
+{
+    // All of them or none.
+    ComponentModel::ComponentRoadModel trial = m_model;
+    for (const auto& [key, value] : values)
+        if (!apply(trial, key, value, why)) {
+            editRefused.emit(true, why);
+            return false;
+        }
+    m_model = std::move(trial);
+    return true;
 }
 
 bool RoadComponentPropertiesViewModel::apply(ComponentModel::ComponentRoadModel& model, const std::string& key,

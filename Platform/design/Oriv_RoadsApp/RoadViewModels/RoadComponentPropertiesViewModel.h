@@ -5,10 +5,12 @@
 // definition's attributes (with the road's overrides), or, for a
 // decoration, its style, size, offset and stations. Lengths are metres.
 //
-// An attribute, style, size or offset set here changes the view model's
-// copy of the road's components; the copy is announced with the commit flag
-// set, for the caller to store as one undo step. A value the road refuses
-// is not taken and its reason is announced instead.
+// An attribute set here changes the view model's copy of the road's
+// components; the copy is announced with the commit flag set, for the
+// caller to store as one undo step. A decoration's size, offset and part
+// are its dimensions view model's, saved into the copy when the user
+// confirms them. A value the road refuses is not taken and its reason is
+// announced instead.
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/TypeComponentKey.h>
@@ -19,6 +21,7 @@
 #include <signals.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,6 +36,7 @@ class IDefinitionTemplateLoader;
 namespace ModelCore {
 class IRoadModel;
 }
+class RoadComponentDimensionsViewModel;
 
 class RoadComponentPropertiesViewModel : public Platform::Properties::PropertyList {
 public:
@@ -58,8 +62,11 @@ public:
 
     // `road` is the road's constrained definition; `loader` finds component
     // definitions (without one only the stations and side are offered).
+    // `pictureFile` finds a decoration part's picture file (empty: none).
+    using PictureFile = std::function<std::string(const std::string& id)>;
     RoadComponentPropertiesViewModel(int64_t sessionHandle, const ClassFeatureID& road,
-                                     std::shared_ptr<ComponentModel::IDefinitionTemplateLoader> loader);
+                                     std::shared_ptr<ComponentModel::IDefinitionTemplateLoader> loader,
+                                     PictureFile pictureFile = PictureFile());
     ~RoadComponentPropertiesViewModel() override;
     RoadComponentPropertiesViewModel(const RoadComponentPropertiesViewModel&) = delete;
     RoadComponentPropertiesViewModel& operator=(const RoadComponentPropertiesViewModel&) = delete;
@@ -86,6 +93,8 @@ public:
     bool getCenterlineAttachmentChoices(std::vector<int>& sides) const;
     // Reads the stored components again (an undo, an edit elsewhere).
     void refreshProperties();
+    // The sub-selected decoration's dimensions; null for anything else.
+    RoadComponentDimensionsViewModel* dimensionViewModel() const { return m_dimensions.get(); }
 
     static std::string attributeKey(const std::string& attribute);
 
@@ -97,11 +106,14 @@ private:
     bool apply(ComponentModel::ComponentRoadModel& model, const std::string& key, const Dom& value,
                std::wstring& why) const;
     bool loadComponents(ComponentModel::ComponentRoadModel& model) const;
+    bool storeDimensions(const std::vector<std::pair<std::string, Dom>>& values, std::wstring& why);
 
     int64_t m_session;
     ClassFeatureID m_id;
     std::shared_ptr<ComponentModel::IDefinitionTemplateLoader> m_loader;
+    PictureFile m_pictureFile;
     std::shared_ptr<ModelCore::IRoadModel> m_road;
+    std::shared_ptr<RoadComponentDimensionsViewModel> m_dimensions;
     ComponentModel::ComponentRoadModel m_model;
     ObjectInfo m_part;
     ModelCore::TypeComponentKey m_key;
