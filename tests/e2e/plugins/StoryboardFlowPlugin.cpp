@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPushButton>
@@ -221,8 +222,15 @@ bool storyAnswerImport(const QString& file)
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-        chooser->selectFile(file);
-        static_cast<QDialog*>(chooser)->accept();
+        // Typed as a user does: selectFile leaves a focused name field as it
+        // is, and the chooser then looks for whatever that field holds.
+        if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(file);
+        else
+            chooser->selectFile(file);
+        // Posted: a message the chooser shows runs its own loop, which must
+        // not hold up the flow's next look.
+        QTimer::singleShot(0, chooser, [chooser] { static_cast<QDialog*>(chooser)->accept(); });
         return false;
     }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
