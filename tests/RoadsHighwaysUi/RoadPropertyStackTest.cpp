@@ -9,6 +9,7 @@
 #include "RoadsPluginStudioFixture.h"
 #include "StackRowSupport.h"
 
+#include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -174,6 +175,12 @@ protected:
             }
         FAIL() << "no such element";
     }
+    // An edit's undo step is closed on the commit queue, after its rows are written.
+    const char* committedUndoMessage() const
+    {
+        kvon::EditCommitQueue::WaitFor(doc);
+        return doc->UndoMessage();
+    }
     double storedRadius() const
     {
         kvon::DesignGeometryFeaturizerBase reader(doc->Model()->Db());
@@ -263,20 +270,20 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
     ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("60.00 m"); }))
         << shown(QStringLiteral("Curve Radius")).toStdString();
-    const QString before = QString::fromLatin1(doc->UndoMessage());
+    const QString before = QString::fromLatin1(committedUndoMessage());
 
     // Zero and a radius the tangents cannot hold are refused before the road sees them.
     for (const char* refused : {"0", "5000"}) {
         SCOPED_TRACE(refused);
         type(QStringLiteral("Curve Radius"), QLatin1String(refused));
         EXPECT_DOUBLE_EQ(storedRadius(), 60.0);
-        EXPECT_EQ(QString::fromLatin1(doc->UndoMessage()), before);
+        EXPECT_EQ(QString::fromLatin1(committedUndoMessage()), before);
     }
 
     // 100 m is below the standard's 123.451 m: a warning, still stored.
     type(QStringLiteral("Curve Radius"), QStringLiteral("100"));
     EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 100.0) < 1e-6; })) << storedRadius();
-    EXPECT_STREQ(doc->UndoMessage(), "Edit radius");
+    EXPECT_STREQ(committedUndoMessage(), "Edit radius");
 
     // One undo gives the stored road back, and the stack shows it.
     doc->UndoSomething();
@@ -318,7 +325,7 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     EXPECT_FALSE(storedSuperelevation().applied);
     toggle->toggleButton()->click();
     ASSERT_TRUE(oriv::test::waitFor([this] { return storedSuperelevation().applied; }));
-    EXPECT_STREQ(doc->UndoMessage(), "Superelevation");
+    EXPECT_STREQ(committedUndoMessage(), "Superelevation");
     EXPECT_TRUE(context->isFacetOn(InteractionContext::eFacetSuperelevation));
 
     // The curve's sections: its input, what was detected and what came out.
@@ -350,7 +357,7 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     QCoreApplication::processEvents();
     EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedSuperelevation().maxRate - 0.06) < 1e-9; }))
         << storedSuperelevation().maxRate;
-    EXPECT_STREQ(doc->UndoMessage(), "Edit maximum rate of superelevation");
+    EXPECT_STREQ(committedUndoMessage(), "Edit maximum rate of superelevation");
     kvon::FeatureToggles::instance().clearOverride(flowgram, 0);
     injected.unregisterInstance<kvon::ISublayerUtil>();
     EXPECT_EQ(sublayers->updated, std::vector<ClassFeatureID>{definition});
