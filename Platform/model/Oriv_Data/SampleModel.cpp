@@ -1,5 +1,6 @@
 #include <Oriv_Data/SampleModel.h>
 
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -170,7 +171,8 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
     } layers[] = {
         {L"Terrain", ClassType_TerrainSurface, {{L"Elevation", fdo::DataType_Double}}},
         {L"Building", ClassType_Building,
-         {nameCol, {L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double}}},
+         {nameCol, {L"Height", fdo::DataType_Double}, {Building::_RoofHeight(), fdo::DataType_Double},
+          {Building::_RoofHeightAbsolute(), fdo::DataType_Boolean}}},
         // Roads keep a style and may be drawn as design roads (their definition is their parent).
         {L"Road", ClassType_Road,
          {nameCol, {L"Lanes", fdo::DataType_Int32}, {CityFeature::_ManualStyle(), fdo::DataType_String},
@@ -252,7 +254,8 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
         add(layers[1], g, [&](CityObject& t) {
             t.set(L"Name", QStringLiteral("Building %1").arg(i + 1).toStdWString());
             t.set(L"Height", height);
-            t.set(L"RoofHeight", z(cx, cy) + height);
+            t.set(Building::_RoofHeight(), z(cx, cy) + height);
+            t.set(Building::_RoofHeightAbsolute(), true);
         });
     }
     for (int i = 0; ok && i < roads; ++i) {

@@ -1,5 +1,6 @@
 #include "StandardClasses.h"
 
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -40,7 +41,9 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
     static const std::vector<Class> classes = {
         {Markup::DbTableName(), ClassType_Markup, Markup::Columns()},
         {L"Building", ClassType_Building,
-         standardClassColumns({{L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double}})},
+         standardClassColumns({{L"Height", fdo::DataType_Double},
+                               {Building::_RoofHeight(), fdo::DataType_Double},
+                               {Building::_RoofHeightAbsolute(), fdo::DataType_Boolean}})},
         {L"Coverage", ClassType_Coverage, standardClassColumns({})},
         {L"LandArea", ClassType_LandArea, standardClassColumns({})},
         {L"Water", ClassType_Water, standardClassColumns({})},

@@ -4,6 +4,7 @@
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
 
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassExtents.h>
@@ -462,6 +463,10 @@ struct MeshClassInfo {
     ClassType type = -1;
     Color color;
     bool roofHeight = false, height = false, width = false, lanes = false, diameter = false;
+    // A class with the absolute flag holds roofs above the ground unless a
+    // row says otherwise; one without keeps roof elevations, as files
+    // written before the flag do.
+    bool roofHeightAbsolute = false;
     bool manualStyle = false, ruleStyle = false;
 };
 
@@ -1397,7 +1402,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     const bool sourced = def->IndexOf(CityObject::_DataSourceID()) >= 0;
     if (!sourced && g.hiddenSketched.count(cls) > 0)
         return;
-    info.roofHeight = def->IndexOf(L"RoofHeight") >= 0;
+    info.roofHeight = def->IndexOf(Building::_RoofHeight()) >= 0;
+    info.roofHeightAbsolute = def->IndexOf(Building::_RoofHeightAbsolute()) >= 0;
     info.height = def->IndexOf(L"Height") >= 0;
     info.width = def->IndexOf(L"Width") >= 0;
     info.lanes = def->IndexOf(L"Lanes") >= 0;
@@ -1489,12 +1495,19 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
         const BBox2d box = row.geometry.GetBBox2d();
-        const double roof = number(info.roofHeight, L"RoofHeight");
+        const double roof = number(info.roofHeight, Building::_RoofHeight().c_str());
         const double height = number(info.height, L"Height");
-        if (std::isfinite(roof))
+        const auto ground = [&] { return g.elevation((box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2); };
+        const bool roofAbove = info.roofHeightAbsolute
+                               && (table.isNull(Building::_RoofHeightAbsolute())
+                                   || !table.get(Building::_RoofHeightAbsolute()).AsBool());
+        if (std::isfinite(roof) && roofAbove) {
+            if (roof > 0.0)
+                row.top = ground() + roof;
+        } else if (std::isfinite(roof))
             row.top = roof;
         else if (std::isfinite(height) && height > 0.0)
-            row.top = g.elevation((box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2) + height;
+            row.top = ground() + height;
         row.width = number(info.width, L"Width");
         if (!(row.width > 0.0)) {
             const double lanes = number(info.lanes, L"Lanes"), diameter = number(info.diameter, L"Diameter");

@@ -2,6 +2,7 @@
 // becomes (prisms, draped and 3-D areas, ribbons, markers), that a feature
 // spanning tiles is drawn once, and the ground from an elevation grid.
 
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
@@ -425,6 +426,66 @@ TEST(TileMeshGenerator, GroundFromElevationGridAndBuildingRoofs)
     // The grid's nodes are the ground, not features of their own.
     for (const auto& entry : drawn)
         EXPECT_NE(entry.first.classID(), terrain);
+}
+
+// Where the class has the absolute flag, a roof not flagged absolute stands
+// that high above the ground (an imported building's height), one flagged
+// absolute at its elevation.
+TEST(TileMeshGenerator, ARoofNotFlaggedAbsoluteStandsAboveTheGround)
+{
+    oriv::test::app();
+    QTemporaryDir dir;
+    SampleModelOptions options;
+    options.features = 40;
+    QString error;
+    ASSERT_TRUE(CreateSampleModel(dir.path(), QStringLiteral("Roofs"), options, &error)) << error.toStdString();
+    std::unique_ptr<Database> db = Database::Open((dir.path() + QStringLiteral("/Roofs.sqlite")).toStdWString(), &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const ClassID buildings = db->GetClassID(L"Building");
+    const struct {
+        const char* what;
+        fdo::Value absolute;
+        double roof; // NAN: as the sample stored it
+    } cases[] = {
+        {"flagged relative", fdo::Value(false), 10.0},
+        {"not flagged", fdo::Value(), 7.0},
+        {"flagged absolute", fdo::Value(true), NAN},
+    };
+    std::vector<int64_t> ids;
+    std::vector<double> stored;
+    {
+        DatabaseTable table(db.get(), buildings);
+        ASSERT_TRUE(table.querySequential());
+        for (size_t i = 0; i < std::size(cases) && table.readNext(); ++i)
+            ids.push_back(table.getID());
+    }
+    ASSERT_EQ(ids.size(), std::size(cases));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        CityObject row(db.get(), buildings);
+        ASSERT_TRUE(row.queryID(ids[i]));
+        row.set(Building::_RoofHeightAbsolute(), cases[i].absolute);
+        if (!std::isnan(cases[i].roof))
+            row.set(Building::_RoofHeight(), fdo::Value(cases[i].roof));
+        ASSERT_TRUE(row.update());
+        stored.push_back(row.get(Building::_RoofHeight()).AsReal());
+    }
+    ASSERT_TRUE(db->CommitChanges("Roofs", 0));
+
+    TileMeshGenerator generator(db.get());
+    const auto drawn = tileMeshCollect(db.get(), generator);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        CityObject row(db.get(), buildings);
+        ASSERT_TRUE(row.queryID(ids[i]));
+        GeometryBuffer footprint;
+        ASSERT_TRUE(row.getGeometryBuffer(footprint));
+        const BBox2d box = footprint.GetBBox2d();
+        const double ground = generator.groundElevation((box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2);
+        const auto it = drawn.find(ObjectInfo(buildings, ids[i]));
+        ASSERT_NE(it, drawn.end());
+        EXPECT_NEAR(it->second.zMax, std::isnan(cases[i].roof) ? stored[i] : ground + cases[i].roof, 1e-3);
+        EXPECT_GT(ground, 100.0) << "the sample's ground lies well above zero";
+    }
 }
 
 TEST(TileMeshGenerator, FlatAreasLieOnTheDrawnGroundAtEveryCornerAndBetween)
