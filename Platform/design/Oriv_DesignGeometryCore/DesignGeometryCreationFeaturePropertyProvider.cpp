@@ -1,8 +1,11 @@
 #include "DesignGeometryCreationFeaturePropertyProvider.h"
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+
+#include <cmath>
 
 namespace kvon::DesignGeometry {
 
@@ -56,14 +59,26 @@ std::vector<FeatureProperty> DesignGeometryCreationFeaturePropertyProvider::getF
     if (!geometry)
         return out;
     const DesignGeom::HAlignment& h = geometry->getConstraintManager()->horizontal();
+    // The tool's frame starts at the first point in plan and at height 0,
+    // so heights are the model's: a drawing without a profile lies on the
+    // ground under each point (at the first point's height where the ground
+    // is not known), not at height 0, which is far under a raised model.
+    const Vec3d reference = geometry->getReferencePoint();
+    const DesignGeometryFeaturizerBase* featurizer = controller->featurizer();
+    const auto onGround = [&](double x, double y) {
+        double z = reference.z;
+        if (!featurizer || !featurizer->groundElevationAt(reference.x + x, reference.y + y, z))
+            z = reference.z;
+        return Vec3d(x, y, std::isfinite(z) ? z : 0.0);
+    };
     // A single click solves no alignment yet: its point is the first vertex.
     std::vector<Vec3d> vertices;
     Vec3d first;
     if (h.vertexCount() >= 2) {
         for (const DesignGeom::HVertex& v : h.vertices())
-            vertices.emplace_back(v.point.x, v.point.y, 0.0);
+            vertices.push_back(onGround(v.point.x, v.point.y));
     } else if (controller->getFirstGeomPoint(first)) {
-        vertices.push_back(first);
+        vertices.push_back(onGround(first.x, first.y));
     }
     const std::size_t count = vertices.size();
 
@@ -94,7 +109,7 @@ std::vector<FeatureProperty> DesignGeometryCreationFeaturePropertyProvider::getF
         auto annotation = [&](double value) {
             Dom anno = Dom::Object();
             anno["Value"] = value;
-            anno["Position"] = dgcfppPoint(a.position);
+            anno["Position"] = dgcfppPoint(onGround(a.position.x, a.position.y));
             anno["Element"] = element.getGuid();
             return anno;
         };

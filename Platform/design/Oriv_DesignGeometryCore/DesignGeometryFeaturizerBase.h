@@ -15,6 +15,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ public:
     // a commit lays its feature on it (else at the reference point's height,
     // which buries it wherever the ground rises).
     void setGroundElevation(GroundElevation ground) { m_ground = std::move(ground); }
+    // The ground's height at a model point; false without a ground or
+    // where it is not known.
+    bool groundElevationAt(double x, double y, double& z) const { return m_ground && m_ground(x, y, z) && std::isfinite(z); }
 
     // Writes the definition row and the feature row (new or updated) and
     // returns the feature's id; the invalid id, with a log line, when there

@@ -8,6 +8,7 @@
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryCreationFeaturePropertyProvider.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
@@ -444,5 +445,55 @@ TEST(DrawToolController, TheSampleModelsRoadsTakeADesignRoad)
                                           db->GetClassID(L"Road")));
         ASSERT_TRUE(controller.addPoint(Vec3d(200.0, 0.0, 0.0)));
         EXPECT_TRUE(controller.commitDesignGeometry().isValid()) << controller.featurizer()->lastError();
+    }
+}
+
+// While drawing, the markup's points and the element labels lie on the
+// ground under them (heights in the model's terms), or at the first
+// point's height where the ground is not known; never at height 0.
+TEST(DrawToolController, TheDrawingsMarkupAndLabelsLieOnTheGround)
+{
+    RoadModel model;
+    ASSERT_TRUE(model.db);
+    const auto ground = [](double x, double y, double& z) {
+        z = 300.0 + 0.01 * (x - 500000.0) + 0.02 * (y - 4000000.0);
+        return true;
+    };
+    const struct {
+        const char* what;
+        bool withGround;
+    } cases[] = {{"a ground", true}, {"no ground", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto featurizer = std::make_unique<DesignGeometryFeaturizerBase>(model.db.get());
+        if (c.withGround)
+            featurizer->setGroundElevation(ground);
+        auto controller = std::make_shared<DrawToolController>(std::move(featurizer));
+        ASSERT_TRUE(controller->initialize({Vec3d(500000.0, 4000000.0, 312.0), Vec3d(0, 0, -1)}, model.road));
+        ASSERT_TRUE(controller->addPoint(Vec3d(300.0, 0.0, 0.0)));
+        ASSERT_TRUE(controller->addPoint(Vec3d(300.0, 300.0, 0.0)));
+        const auto heightAt = [&](double x, double y) {
+            double z = 312.0;
+            if (c.withGround)
+                ground(500000.0 + x, 4000000.0 + y, z);
+            return z;
+        };
+        DesignGeometry::DesignGeometryCreationFeaturePropertyProvider provider(controller);
+        int checked = 0;
+        for (const auto& p : provider.getFeatureProperties()) {
+            if (p.name == "_markupDataPoints") {
+                ASSERT_EQ(p.value.size(), 3u);
+                for (std::size_t i = 0; i < p.value.size(); ++i) {
+                    const auto& point = p.value[i];
+                    EXPECT_NEAR(point[2].asDouble(), heightAt(point[0].asDouble(), point[1].asDouble()), 1e-9) << i;
+                }
+                ++checked;
+            } else if (p.name.rfind("Length_", 0) == 0) {
+                const auto& at = p.value["Position"];
+                EXPECT_NEAR(at[2].asDouble(), heightAt(at[0].asDouble(), at[1].asDouble()), 1e-9) << p.name;
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 2) << "the markup and at least one label";
     }
 }
