@@ -55,8 +55,6 @@ public:
     std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const;
 
 private:
-    // The preview band along [start, end] at the offset.
-    void drawBand(const wchar_t* key, double start, double end, double offset, uint32_t colour);
     void drawSelected();
 
     bool m_seamSelected = false;

@@ -28,7 +28,7 @@ public:
     const ComponentRoadModel& model() const { return m_model; }
 
     // The sub-selected component or decoration (0: none).
-    void onSetSubSelection(int64_t id) { m_selected = id; }
+    virtual void onSetSubSelection(int64_t id) { m_selected = id; }
     int64_t subSelection() const { return m_selected; }
     // The stored rows changed under the tool (undo, redo): read them again.
     virtual void onUndoComplete();
@@ -61,6 +61,8 @@ protected:
     bool assemblyOf(const std::wstring& styleId, Dom& references);
     // A failure tip.
     void fail(const std::wstring& why);
+    // A preview band along the road over [start, end] at the offset.
+    void drawBand(const wchar_t* key, double start, double end, double offset, uint32_t colour);
 
     IView* m_view;
     IDoc* m_doc;
