@@ -81,7 +81,6 @@ TEST(ComponentRoadModel, RefusedEndsAndTapersLeaveTheRoadWholeAndACutKeepsEachTa
 {
     cm::ComponentRoadModel road;
     ASSERT_TRUE(road.initialize(twoLanes(), 0.0, 100.0));
-    road.setBlockedRanges({{40.0, 60.0}});
     const int64_t left = road.sectionAt(0.0)[0]["id"].asInt();
     const int64_t right = road.sectionAt(0.0)[1]["id"].asInt();
     ASSERT_TRUE(road.setComponentTransition(left, true, 30.0));
@@ -91,7 +90,12 @@ TEST(ComponentRoadModel, RefusedEndsAndTapersLeaveTheRoadWholeAndACutKeepsEachTa
         const wchar_t* why;
     };
     const Case cases[] = {
-        {[&](auto& r, auto& w) { return r.setComponentEnd(left, 50.0, &w); },
+        {[&](auto& r, auto& w) {
+             r.setBlockedRanges({{40.0, 60.0}});
+             const bool done = r.setComponentEnd(left, 50.0, &w);
+             r.setBlockedRanges({});
+             return done;
+         },
          L"The range lies on a structure of the road and cannot be changed."},
         {[&](auto& r, auto& w) { return r.setComponentStart(left, 80.0, &w); },
          L"The component would be shorter than its transitions."},
