@@ -207,29 +207,18 @@ bool ComponentRoadEditTool::locatePoint(void* item, const Vec3d& local, PathLoca
 bool ComponentRoadEditTool::locateStation(void* item, double station, double sideOffset, PathLocationData& location)
 {
     ComponentRoadEditToolController* controller = editController();
-    if (!controller || !controller->isAllowedStation(rangeGripId(item), station)
-        || !centrelineLocation(station, sideOffset, location))
-        return false;
-    location.length = controller->lengthFor(rangeGripId(item), station);
-    return true;
+    return controller && controller->isAllowedStation(rangeGripId(item), station)
+           && rangeGripLocation(item, station, sideOffset, location);
 }
 
 bool ComponentRoadEditTool::snapLocation(void* item, PathLocationData& location)
 {
-    ComponentRoadEditToolController* controller = editController();
-    if (!controller)
-        return false;
-    double station = location.station;
-    const bool allowed = controller->getCorrectedStation(rangeGripId(item), station);
-    if (station != location.station)
-        locateStation(item, station, location.sideOffset, location);
-    return allowed;
+    return snapRangeGrip(*this, item, location);
 }
 
 bool ComponentRoadEditTool::applyLocation(void* item, const PathLocationData& location)
 {
-    ComponentRoadEditToolController* controller = editController();
-    return controller && controller->trackStation(rangeGripId(item), location.station);
+    return trackRangeGrip(item, location);
 }
 
 bool ComponentRoadEditTool::commitLocation(void* item, const PathLocationData& location, bool typed)
@@ -287,10 +276,7 @@ bool ComponentRoadEditTool::setDragging(void* item, bool dragging)
 
 bool ComponentRoadEditTool::stationForLength(void* item, double length, PathLocationData& location)
 {
-    ComponentRoadEditToolController* controller = editController();
-    return controller
-           && locateStation(item, controller->stationForLength(rangeGripId(item), length), location.sideOffset,
-                            location);
+    return rangeGripStationForLength(*this, item, length, location);
 }
 
 bool ComponentRoadEditTool::lengthForStation(void* item, double station, PathLocationData& location)
@@ -300,11 +286,7 @@ bool ComponentRoadEditTool::lengthForStation(void* item, double station, PathLoc
 
 bool ComponentRoadEditTool::alignTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets)
 {
-    ComponentRoadEditToolController* controller = editController();
-    if (!controller)
-        return false;
-    targets = controller->alignTargets(rangeGripId(item));
-    return !targets.empty();
+    return rangeGripTargets(item, targets);
 }
 
 // ---------------------------------------------------------------- commits

@@ -170,29 +170,17 @@ bool ComponentRoadPlaceTool::locatePoint(void* item, const Vec3d& local, PathLoc
 
 bool ComponentRoadPlaceTool::locateStation(void* item, double station, double sideOffset, PathLocationData& location)
 {
-    if (!centrelineLocation(station, sideOffset, location))
-        return false;
-    if (ComponentRoadPlaceToolController* controller = placeController())
-        location.length = controller->lengthFor(rangeGripId(item), station);
-    return true;
+    return rangeGripLocation(item, station, sideOffset, location);
 }
 
 bool ComponentRoadPlaceTool::snapLocation(void* item, PathLocationData& location)
 {
-    ComponentRoadPlaceToolController* controller = placeController();
-    if (!controller)
-        return false;
-    double station = location.station;
-    const bool allowed = controller->getCorrectedStation(rangeGripId(item), station);
-    if (station != location.station)
-        locateStation(item, station, location.sideOffset, location);
-    return allowed;
+    return snapRangeGrip(*this, item, location);
 }
 
 bool ComponentRoadPlaceTool::applyLocation(void* item, const PathLocationData& location)
 {
-    ComponentRoadPlaceToolController* controller = placeController();
-    return controller && controller->trackStation(rangeGripId(item), location.station);
+    return trackRangeGrip(item, location);
 }
 
 bool ComponentRoadPlaceTool::commitLocation(void* item, const PathLocationData& location, bool)
@@ -219,8 +207,7 @@ bool ComponentRoadPlaceTool::setDragging(void*, bool)
 
 bool ComponentRoadPlaceTool::stationForLength(void* item, double length, PathLocationData& location)
 {
-    ComponentRoadPlaceToolController* controller = placeController();
-    return controller && locateStation(item, controller->stationForLength(rangeGripId(item), length), 0.0, location);
+    return rangeGripStationForLength(*this, item, length, location);
 }
 
 bool ComponentRoadPlaceTool::lengthForStation(void* item, double station, PathLocationData& location)
@@ -230,11 +217,7 @@ bool ComponentRoadPlaceTool::lengthForStation(void* item, double station, PathLo
 
 bool ComponentRoadPlaceTool::alignTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets)
 {
-    ComponentRoadPlaceToolController* controller = placeController();
-    if (!controller)
-        return false;
-    targets = controller->alignTargets(rangeGripId(item));
-    return !targets.empty();
+    return rangeGripTargets(item, targets);
 }
 
 } // namespace kvon

@@ -762,4 +762,49 @@ bool ComponentRoadSubSelectionTool::nearestRoadStation(const Vec3d& local, doubl
     return true;
 }
 
+bool ComponentRoadSubSelectionTool::rangeGripLocation(void* item, double station, double sideOffset,
+                                                      IComponentRangeGrip::PathLocationData& location)
+{
+    if (!centrelineLocation(station, sideOffset, location))
+        return false;
+    if (ComponentModel::RoadSubSelectionController* controller = getController())
+        location.length = controller->lengthFor(rangeGripId(item), station);
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::snapRangeGrip(IComponentRangeGrip& path, void* item,
+                                                  IComponentRangeGrip::PathLocationData& location)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    if (!controller)
+        return false;
+    double station = location.station;
+    const bool allowed = controller->getCorrectedStation(rangeGripId(item), station);
+    if (station != location.station)
+        path.locateStation(item, station, location.sideOffset, location);
+    return allowed;
+}
+
+bool ComponentRoadSubSelectionTool::trackRangeGrip(void* item, const IComponentRangeGrip::PathLocationData& location)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    return controller && controller->trackStation(rangeGripId(item), location.station);
+}
+
+bool ComponentRoadSubSelectionTool::rangeGripStationForLength(IComponentRangeGrip& path, void* item, double length,
+                                                              IComponentRangeGrip::PathLocationData& location)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    return controller && path.locateStation(item, controller->stationForLength(rangeGripId(item), length), 0.0, location);
+}
+
+bool ComponentRoadSubSelectionTool::rangeGripTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    if (!controller)
+        return false;
+    targets = controller->alignTargets(rangeGripId(item));
+    return !targets.empty();
+}
+
 } // namespace kvon

@@ -155,6 +155,14 @@ protected:
     // station, and the station nearest to a point (local coordinates).
     bool centrelineLocation(double station, double sideOffset, IComponentRangeGrip::PathLocationData& location) const;
     bool nearestRoadStation(const Vec3d& local, double& station) const;
+    // What the tools' range grips answer from the controller's grip stations.
+    bool rangeGripLocation(void* item, double station, double sideOffset,
+                           IComponentRangeGrip::PathLocationData& location);
+    bool snapRangeGrip(IComponentRangeGrip& path, void* item, IComponentRangeGrip::PathLocationData& location);
+    bool trackRangeGrip(void* item, const IComponentRangeGrip::PathLocationData& location);
+    bool rangeGripStationForLength(IComponentRangeGrip& path, void* item, double length,
+                                   IComponentRangeGrip::PathLocationData& location);
+    bool rangeGripTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets);
     static KvonDocument* activeDocument();
     static Database* activeDatabase();
     static int64_t activeDefinitionRow();

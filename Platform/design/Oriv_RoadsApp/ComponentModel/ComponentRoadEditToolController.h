@@ -54,16 +54,16 @@ public:
 
     // Range grips. The station a grip may take (clamped); false when it had
     // to be moved.
-    bool getCorrectedStation(int gizmoId, double& station) const;
+    bool getCorrectedStation(int gizmoId, double& station) const override;
     bool isAllowedStation(int gizmoId, double station) const;
     // Follows a drag (preview only).
-    bool trackStation(int gizmoId, double station);
+    bool trackStation(int gizmoId, double station) override;
     // Takes the grip's station into the pending edit; false (with a tip)
     // when the road refuses it.
     bool lockCorrectedStation(int gizmoId, double station);
-    double lengthFor(int gizmoId, double station) const;
-    double stationForLength(int gizmoId, double length) const;
-    std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const;
+    double lengthFor(int gizmoId, double station) const override;
+    double stationForLength(int gizmoId, double length) const override;
+    std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const override;
     void onSetSelected(int gizmoId, bool selected);
     void onSetDragging(int gizmoId, bool dragging);
 

@@ -70,6 +70,31 @@ void RoadSubSelectionController::uninitializePlaygroundGraphics() {}
 
 void RoadSubSelectionController::initializeAnnotations() {}
 
+bool RoadSubSelectionController::getCorrectedStation(int, double&) const
+{
+    return false;
+}
+
+bool RoadSubSelectionController::trackStation(int, double)
+{
+    return false;
+}
+
+double RoadSubSelectionController::lengthFor(int, double) const
+{
+    return 0.0;
+}
+
+double RoadSubSelectionController::stationForLength(int, double) const
+{
+    return 0.0;
+}
+
+std::vector<std::pair<std::wstring, double>> RoadSubSelectionController::alignTargets(int) const
+{
+    return {};
+}
+
 void RoadSubSelectionController::uninitializeAnnotations()
 {
     if (m_view)

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvon::ComponentModel {
 
@@ -45,6 +47,16 @@ public:
     // the next pointer move.
     virtual void initializeAnnotations();
     virtual void uninitializeAnnotations();
+
+    // Range grips (by the controller's grip id): the station a grip may take
+    // (clamped; false when it had to be moved), a drag followed (preview
+    // only), the range length at a station and back, the "Align to:"
+    // entries. A controller without grips has none of them.
+    virtual bool getCorrectedStation(int gizmoId, double& station) const;
+    virtual bool trackStation(int gizmoId, double station);
+    virtual double lengthFor(int gizmoId, double station) const;
+    virtual double stationForLength(int gizmoId, double length) const;
+    virtual std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const;
 
     // Stores `changed` (edited elsewhere, as the stack does) as one undo step.
     bool commitRoadModelChanges(const ComponentRoadModel& changed, const std::wstring& undoText);
