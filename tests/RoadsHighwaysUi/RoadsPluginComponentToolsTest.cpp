@@ -971,6 +971,17 @@ TEST_F(ComponentEditGripsTest, TheMenuSwitchesATaperOnWhoseGripSetsItsLength)
     settle();
     EXPECT_FALSE(readComponents()["Zones"][3]["References"][0].has("transitionIn"));
     EXPECT_EQ(gripsOf(currentTool()).size(), 2u);
+
+    // Both tapers: four grips, the start and end stations first.
+    rightClick(500150, 5500103, triggerItem("Transition Out"));
+    settle();
+    rightClick(500150, 5500103, triggerItem("Transition In"));
+    settle();
+    std::vector<double> stations;
+    for (kvon::ComponentRangeGripBase* grip : gripsOf(currentTool()))
+        stations.push_back(grip->initialStation());
+    EXPECT_EQ(stations, (std::vector<double>{20.0, 100.0, 30.0, 90.0}));
+    EXPECT_EQ(rightClick(500150, 5500103)[5], "Transition Out [x]");
 }
 
 TEST_F(ComponentEditGripsTest, WithPreviewOnlyGripEditsAGripStoresNothingUntilTheComponentChanges)
