@@ -1,30 +1,56 @@
 #include "ComponentRoadEditTool.h"
 
-#include "ComponentRoadWaitCursor.h"
-
 #include "ComponentRoadEditToolContextMenu.h"
+#include "ComponentRoadPreviewGraphicsGizmo.h"
+#include "ComponentRoadRangeGrip.h"
+#include "ComponentRoadWaitCursor.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/Tools/DrawTools/GradingGripPathBase.h>
 
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_Platform/MainThread.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadEditToolController.h>
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace kvon {
+
+using ComponentModel::ComponentRoadEditToolController;
+
+namespace {
+
+const wchar_t* const cretUsage = L"Pravo.ComponentRoadEditToolUsed";
+
+IComponentRangeGrip::MTBOptions cretGripOptions(bool taper)
+{
+    IComponentRangeGrip::MTBOptions options;
+    options.trackGrip = true;
+    options.showStation = true;
+    options.showLength = !taper;
+    options.showTransitionLength = taper;
+    options.showAlignTo = !taper;
+    return options;
+}
+
+} // namespace
 
 ComponentRoadEditTool::ComponentRoadEditTool(QObject* parent) : ComponentRoadSubSelectionTool(true, parent, true) {}
 
 std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadEditTool::createController()
 {
-    return std::make_unique<ComponentModel::ComponentRoadEditToolController>(this, this, this);
+    return std::make_unique<ComponentRoadEditToolController>(this, this, this);
 }
 
-ComponentModel::ComponentRoadEditToolController* ComponentRoadEditTool::editController()
+ComponentRoadEditToolController* ComponentRoadEditTool::editController()
 {
-    return dynamic_cast<ComponentModel::ComponentRoadEditToolController*>(getController());
+    return dynamic_cast<ComponentRoadEditToolController*>(getController());
 }
 
 bool ComponentRoadEditTool::onDeleteKey()
@@ -35,19 +61,19 @@ bool ComponentRoadEditTool::onDeleteKey()
 
 void ComponentRoadEditTool::onDeleteComponent()
 {
-    if (ComponentModel::ComponentRoadEditToolController* controller = editController()) {
+    if (ComponentRoadEditToolController* controller = editController()) {
         const ComponentRoadWaitCursor wait;
         if (controller->onDeleteSelectedComponent(L"Delete component"))
-            reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_DeleteComponent");
+            reportUsage(cretUsage, L"Pravo.ComponentRoadEdit_DeleteComponent");
     }
 }
 
 void ComponentRoadEditTool::onFlipComponent()
 {
-    if (ComponentModel::ComponentRoadEditToolController* controller = editController()) {
+    if (ComponentRoadEditToolController* controller = editController()) {
         const ComponentRoadWaitCursor wait;
         if (controller->onFlipSelectedComponent(L"Flip component"))
-            reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_FlipComponent");
+            reportUsage(cretUsage, L"Pravo.ComponentRoadEdit_FlipComponent");
     }
 }
 
@@ -87,13 +113,13 @@ bool ComponentRoadEditTool::enhancedRightClickMenu()
 
 bool ComponentRoadEditTool::isSelectedComponentFlippable()
 {
-    ComponentModel::ComponentRoadEditToolController* controller = editController();
+    ComponentRoadEditToolController* controller = editController();
     return controller && controller->isSelectedComponentFlippable();
 }
 
 bool ComponentRoadEditTool::chooseReplacementStyle()
 {
-    ComponentModel::ComponentRoadEditToolController* controller = editController();
+    ComponentRoadEditToolController* controller = editController();
     KvonDocument* doc = activeDocument();
     if (!controller || !doc)
         return false;
@@ -107,22 +133,199 @@ bool ComponentRoadEditTool::chooseReplacementStyle()
 
 void ComponentRoadEditTool::onSplitRoadAssemblyAtClickPos()
 {
-    ComponentModel::ComponentRoadEditToolController* controller = editController();
+    ComponentRoadEditToolController* controller = editController();
     if (!controller || !m_clickedStation)
         return;
     const ComponentRoadWaitCursor wait;
     if (controller->onSplitRoadAssemblyAtClickPos(*m_clickedStation, L"Split assembly"))
-        reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_SplitZoneAssemblyAtClickPos");
+        reportUsage(cretUsage, L"Pravo.ComponentRoadEdit_SplitZoneAssemblyAtClickPos");
+}
+
+void ComponentRoadEditTool::onDumpZoneAssembly()
+{
+    ComponentRoadEditToolController* controller = editController();
+    if (controller && m_clickedStation && controller->onDumpZoneAssembly(*m_clickedStation))
+        reportUsage(cretUsage, L"Pravo.ComponentRoadEdit_DumpZoneAssembly");
 }
 
 void ComponentRoadEditTool::onReplaceComponent()
 {
     if (!chooseReplacementStyle())
         return;
-    if (ComponentModel::ComponentRoadEditToolController* controller = editController()) {
+    if (ComponentRoadEditToolController* controller = editController()) {
         const ComponentRoadWaitCursor wait;
         controller->onReplaceSelectedComponent(L"Replace component");
     }
+}
+
+// ---------------------------------------------------------------- grips
+
+bool ComponentRoadEditTool::initializeGizmos()
+{
+    ComponentRoadSubSelectionTool::initializeGizmos();
+    ComponentRoadEditToolController* controller = editController();
+    if (!controller || !controller->hasSubSelectedComponent())
+        return true;
+    controller->updatePlaygroundGraphics();
+    double start = 0.0, end = 0.0;
+    if (!controller->getStartEndGripPoint(start, end))
+        return true;
+    makeRangeGrip(this, ComponentRoadEditToolController::StartStation, L"StartStation", start, cretGripOptions(false));
+    makeRangeGrip(this, ComponentRoadEditToolController::EndStation, L"EndStation", end, cretGripOptions(false));
+    double startTaper = 0.0, endTaper = 0.0;
+    if (controller->getStartEndTaperGripPoint(startTaper, endTaper)) {
+        if (controller->hasStartTaper())
+            makeRangeGrip(this, ComponentRoadEditToolController::StartTaper, L"StartTaper", startTaper,
+                          cretGripOptions(true));
+        if (controller->hasEndTaper())
+            makeRangeGrip(this, ComponentRoadEditToolController::EndTaper, L"EndTaper", endTaper,
+                          cretGripOptions(true));
+    }
+    return true;
+}
+
+std::vector<ComponentRoadRangeGrip*> ComponentRoadEditTool::rangeGrips() const
+{
+    std::vector<ComponentRoadRangeGrip*> grips;
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* grip = dynamic_cast<ComponentRoadRangeGrip*>(gizmo); grip && !grip->IsDone())
+            grips.push_back(grip);
+    return grips;
+}
+
+bool ComponentRoadEditTool::locatePoint(void* item, const Vec3d& local, PathLocationData& location)
+{
+    ComponentRoadEditToolController* controller = editController();
+    double station = 0.0;
+    if (!controller || !nearestRoadStation(local, station))
+        return false;
+    // A drag stops at the end of the grip's range.
+    controller->getCorrectedStation(rangeGripId(item), station);
+    return locateStation(item, station, 0.0, location);
+}
+
+bool ComponentRoadEditTool::locateStation(void* item, double station, double sideOffset, PathLocationData& location)
+{
+    ComponentRoadEditToolController* controller = editController();
+    return controller && controller->isAllowedStation(rangeGripId(item), station)
+           && rangeGripLocation(item, station, sideOffset, location);
+}
+
+bool ComponentRoadEditTool::snapLocation(void* item, PathLocationData& location)
+{
+    return snapRangeGrip(*this, item, location);
+}
+
+bool ComponentRoadEditTool::applyLocation(void* item, const PathLocationData& location)
+{
+    return trackRangeGrip(item, location);
+}
+
+bool ComponentRoadEditTool::commitLocation(void* item, const PathLocationData& location, bool typed)
+{
+    ComponentRoadEditToolController* controller = editController();
+    if (!controller)
+        return false;
+    const bool hadStartTaper = controller->hasStartTaper(), hadEndTaper = controller->hasEndTaper();
+    if (!controller->lockCorrectedStation(rangeGripId(item), location.station)) {
+        controller->resetPlaygroundGraphics();
+        return false;
+    }
+    if (!FeatureToggles::isEnabled<FeatureToggles::ComponentRoads>(4)) {
+        // The usage record names the grip that was moved.
+        commitGripEditLater(static_cast<const RangeGripItem*>(item)->name);
+        return true;
+    }
+    // Held back: the edit is previewed and stored when the component changes.
+    if (!controller->refreshFromCurrentSubSelection()) {
+        controller->resetPlaygroundGraphics();
+        return true;
+    }
+    bool rebuild = true;
+    if (typed && hadStartTaper == controller->hasStartTaper() && hadEndTaper == controller->hasEndTaper()) {
+        controller->uninitializePlaygroundGraphics();
+        if (ComponentRoadPreviewGraphicsGizmo* preview = findPreviewGizmo())
+            preview->SetDone();
+        createPreviewGizmo();
+        controller->initializePlaygroundGraphics();
+        rebuild = false;
+    }
+    controller->previewComponentEdit(rebuild, typed ? L"MiniToolbar" : L"Grip");
+    return true;
+}
+
+bool ComponentRoadEditTool::gripMatrix(void*, const PathLocationData& location, Mat4f& matrix)
+{
+    matrix = GradingGripPathBase::locationFrame(location);
+    return true;
+}
+
+bool ComponentRoadEditTool::setSelected(void* item, bool selected)
+{
+    if (ComponentRoadEditToolController* controller = editController())
+        controller->onSetSelected(rangeGripId(item), selected);
+    return true;
+}
+
+bool ComponentRoadEditTool::setDragging(void* item, bool dragging)
+{
+    if (ComponentRoadEditToolController* controller = editController())
+        controller->onSetDragging(rangeGripId(item), dragging);
+    return true;
+}
+
+bool ComponentRoadEditTool::stationForLength(void* item, double length, PathLocationData& location)
+{
+    return rangeGripStationForLength(*this, item, length, location);
+}
+
+bool ComponentRoadEditTool::lengthForStation(void* item, double station, PathLocationData& location)
+{
+    return locateStation(item, station, location.sideOffset, location);
+}
+
+bool ComponentRoadEditTool::alignTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets)
+{
+    return rangeGripTargets(item, targets);
+}
+
+// ---------------------------------------------------------------- commits
+
+void ComponentRoadEditTool::commitGripEditLater(const std::wstring& propertyKey)
+{
+    if (!KvonApplication::Instance())
+        return;
+    const QPointer<ComponentRoadEditTool> tool(this);
+    MainThread::InvokeAsync(
+        [tool, propertyKey] {
+            if (tool)
+                tool->onCommitComponentGripEdit(propertyKey);
+        },
+        MainThread::Normal);
+}
+
+void ComponentRoadEditTool::onCommitComponentGripEdit(std::wstring sPropertyKey)
+{
+    ComponentRoadEditToolController* controller = editController();
+    if (!controller)
+        return;
+    const ComponentRoadWaitCursor wait;
+    if (controller->onCommitSubSelectionEdit(L"Component grip edit"))
+        reportUsage(cretUsage, L"Pravo.ComponentRoadEdit_ComponentGripEdit." + sPropertyKey);
+}
+
+void ComponentRoadEditTool::onTransitionIn(bool isTransitionIn)
+{
+    ComponentRoadEditToolController* controller = editController();
+    if (controller && controller->setStartTransition(isTransitionIn))
+        commitGripEditLater(L"StartTaper");
+}
+
+void ComponentRoadEditTool::onTransitionOut(bool isTransitionOut)
+{
+    ComponentRoadEditToolController* controller = editController();
+    if (controller && controller->setEndTransition(isTransitionOut))
+        commitGripEditLater(L"EndTaper");
 }
 
 } // namespace kvon

@@ -5,6 +5,8 @@
 #include <Framework/ActionManager.h>
 #include <Framework/KvonApplication.h>
 
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadEditToolController.h>
+
 namespace kvon {
 
 ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoadEditTool* tool)
@@ -21,6 +23,19 @@ ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoad
     }
     QAction* flip = addAction(tr("Flip Component"), tool, &ComponentRoadEditTool::onFlipComponent);
     flip->setEnabled(tool->isSelectedComponentFlippable());
+    addSeparator();
+    const ComponentModel::ComponentRoadEditToolController* controller = tool->editController();
+    QAction* in = addAction(tr("Transition In"));
+    in->setCheckable(true);
+    in->setEnabled(controller && controller->canHaveTransitionIn());
+    in->setChecked(controller && controller->isStartTransitionSet());
+    connect(in, &QAction::triggered, tool, &ComponentRoadEditTool::onTransitionIn);
+    QAction* out = addAction(tr("Transition Out"));
+    out->setCheckable(true);
+    out->setEnabled(controller && controller->canHaveTransitionOut());
+    out->setChecked(controller && controller->isEndTransitionSet());
+    connect(out, &QAction::triggered, tool, &ComponentRoadEditTool::onTransitionOut);
+    addSeparator();
     addAction(QIcon(QStringLiteral(":/Icons/Common/delete_16.png")), tr("Delete Component"), tool,
               &ComponentRoadEditTool::onDeleteComponent);
     if (ComponentRoadEditTool::enhancedRightClickMenu()) {
@@ -29,6 +44,8 @@ ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoad
     }
     setFocus();
 }
+
+void ComponentRoadEditToolContextMenu::onCancelAction() {}
 
 ComponentRoadEditTool* ComponentRoadEditToolContextMenu::ownerTool() const
 {

@@ -2,8 +2,9 @@
 
 // The component edit tool's right-click menu: "Replace Component", the
 // split-component command, "Flip Component" (enabled when the component
-// can be flipped), "Delete Component" and, with the user setting for it,
-// "Split Road". Built for one run and discarded after the choice.
+// can be flipped), the checkable "Transition In" and "Transition Out",
+// "Delete Component" and, with the user setting for it, "Split Road".
+// Built for one run and discarded after the choice.
 
 #include "ComponentRoadContextMenuCommon.h"
 
@@ -19,6 +20,9 @@ public:
 
     // Null once the tool is gone or when it is no edit tool.
     ComponentRoadEditTool* ownerTool() const;
+
+public Q_SLOTS:
+    void onCancelAction();
 };
 
 } // namespace kvon

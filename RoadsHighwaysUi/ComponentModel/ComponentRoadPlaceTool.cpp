@@ -121,23 +121,13 @@ void ComponentRoadPlaceTool::onInsertComponent()
 
 ComponentRoadRangeGrip* ComponentRoadPlaceTool::makeGrip(int id, const wchar_t* name, double station)
 {
-    auto item = std::make_shared<ItemData>();
-    item->id = id;
-    item->name = name;
-    PathLocationData location;
-    if (!locateStation(item.get(), station, 0.0, location))
-        return nullptr;
     IComponentRangeGrip::MTBOptions options;
     options.trackGrip = true;
     options.showStation = true;
     options.showLength = true;
     options.showTransitionLength = false;
     options.showAlignTo = true;
-    auto* grip = new ComponentRoadRangeGrip(this, localEditCS(), this,
-                                            {Vec3d(location.x, location.y, location.z), station}, item, options);
-    addGizmo(grip);
-    grip->Show();
-    return grip;
+    return makeRangeGrip(this, id, name, station, options);
 }
 
 bool ComponentRoadPlaceTool::initializeGizmos()
@@ -172,63 +162,31 @@ ComponentRoadRangeGrip* ComponentRoadPlaceTool::endGrip() const
     return liveGrip(m_endGrip);
 }
 
-int ComponentRoadPlaceTool::gripId(void* item)
-{
-    return item ? static_cast<const ItemData*>(item)->id : 0;
-}
-
 bool ComponentRoadPlaceTool::locatePoint(void* item, const Vec3d& local, PathLocationData& location)
 {
-    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
-    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
-    ModelCore::HorizLocation near;
-    if (!horizontal || !horizontal->getGeomDataNearPoint(localEdit2World_D(local), near))
-        return false;
-    const double station =
-        std::clamp(near.station, horizontal->getStartStation(), horizontal->getEndStation());
-    return locateStation(item, station, 0.0, location);
+    double station = 0.0;
+    return nearestRoadStation(local, station) && locateStation(item, station, 0.0, location);
 }
 
 bool ComponentRoadPlaceTool::locateStation(void* item, double station, double sideOffset, PathLocationData& location)
 {
-    Vec3d point, ahead;
-    if (!roadPointAt(station, 0.0, point) || !roadPointAt(station, 1.0, ahead))
-        return false;
-    location.x = point.x;
-    location.y = point.y;
-    location.z = point.z;
-    // The offset point lies to the right: the direction is a quarter turn left of it.
-    location.dx = -(ahead.y - point.y);
-    location.dy = ahead.x - point.x;
-    location.station = station;
-    location.sideOffset = sideOffset;
-    if (ComponentRoadPlaceToolController* controller = placeController())
-        location.length = controller->lengthFor(gripId(item), station);
-    return true;
+    return rangeGripLocation(item, station, sideOffset, location);
 }
 
 bool ComponentRoadPlaceTool::snapLocation(void* item, PathLocationData& location)
 {
-    ComponentRoadPlaceToolController* controller = placeController();
-    if (!controller)
-        return false;
-    double station = location.station;
-    const bool allowed = controller->getCorrectedStation(gripId(item), station);
-    if (station != location.station)
-        locateStation(item, station, location.sideOffset, location);
-    return allowed;
+    return snapRangeGrip(*this, item, location);
 }
 
 bool ComponentRoadPlaceTool::applyLocation(void* item, const PathLocationData& location)
 {
-    ComponentRoadPlaceToolController* controller = placeController();
-    return controller && controller->trackStation(gripId(item), location.station);
+    return trackRangeGrip(item, location);
 }
 
 bool ComponentRoadPlaceTool::commitLocation(void* item, const PathLocationData& location, bool)
 {
     ComponentRoadPlaceToolController* controller = placeController();
-    return controller && controller->lockCorrectedStation(gripId(item), location.station);
+    return controller && controller->lockCorrectedStation(rangeGripId(item), location.station);
 }
 
 bool ComponentRoadPlaceTool::gripMatrix(void*, const PathLocationData& location, Mat4f& matrix)
@@ -249,8 +207,7 @@ bool ComponentRoadPlaceTool::setDragging(void*, bool)
 
 bool ComponentRoadPlaceTool::stationForLength(void* item, double length, PathLocationData& location)
 {
-    ComponentRoadPlaceToolController* controller = placeController();
-    return controller && locateStation(item, controller->stationForLength(gripId(item), length), 0.0, location);
+    return rangeGripStationForLength(*this, item, length, location);
 }
 
 bool ComponentRoadPlaceTool::lengthForStation(void* item, double station, PathLocationData& location)
@@ -260,11 +217,7 @@ bool ComponentRoadPlaceTool::lengthForStation(void* item, double station, PathLo
 
 bool ComponentRoadPlaceTool::alignTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets)
 {
-    ComponentRoadPlaceToolController* controller = placeController();
-    if (!controller)
-        return false;
-    targets = controller->alignTargets(gripId(item));
-    return !targets.empty();
+    return rangeGripTargets(item, targets);
 }
 
 } // namespace kvon

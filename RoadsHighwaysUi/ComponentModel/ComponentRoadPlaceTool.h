@@ -8,9 +8,6 @@
 
 #include "ComponentRoadSubSelectionTool.h"
 
-#include <Framework/Tools/DrawTools/DesignGeometry/IComponentRangeGrip.h>
-
-#include <QPointer>
 
 namespace kvon {
 
@@ -24,12 +21,6 @@ class ComponentRoadPlaceTool : public ComponentRoadSubSelectionTool, public ICom
     Q_OBJECT
 
 public:
-    // What a range grip carries: the controller's grip id and its name.
-    struct ItemData {
-        int id = 0;
-        std::wstring name;
-    };
-
     explicit ComponentRoadPlaceTool(QObject* parent);
 
     std::wstring toolName() const override { return L"Insert Components"; }
@@ -70,7 +61,6 @@ protected:
     ComponentModel::ComponentRoadPlaceToolController* placeController();
 
 private:
-    static int gripId(void* item);
     // The grip while it is one of the tool's and not done; else null.
     ComponentRoadRangeGrip* liveGrip(ComponentRoadRangeGrip* grip) const;
     ComponentRoadRangeGrip* makeGrip(int id, const wchar_t* name, double station);

@@ -1,6 +1,7 @@
 #include "ComponentRoadSubSelectionTool.h"
 
 #include "ComponentRoadPreviewGraphicsGizmo.h"
+#include "ComponentRoadRangeGrip.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
@@ -41,6 +42,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -708,6 +710,101 @@ bool ComponentRoadSubSelectionTool::saveAssemblyStyle(const std::wstring& name, 
     auto* services = dynamic_cast<ModelCore::IComponentRoadServices*>(
         DynamicServiceManager::getService<ModelCore::IRoadServices>().get());
     return style && services && services->addStyle(L"Component/" + name, *style);
+}
+
+ComponentRoadRangeGrip* ComponentRoadSubSelectionTool::makeRangeGrip(IComponentRangeGrip* path, int id,
+                                                                     const wchar_t* name, double station,
+                                                                     IComponentRangeGrip::MTBOptions options)
+{
+    auto item = std::make_shared<RangeGripItem>();
+    item->id = id;
+    item->name = name;
+    IComponentRangeGrip::PathLocationData location;
+    if (!path || !path->locateStation(item.get(), station, 0.0, location))
+        return nullptr;
+    auto* grip = new ComponentRoadRangeGrip(this, localEditCS(), path,
+                                            {Vec3d(location.x, location.y, location.z), station}, item, options);
+    addGizmo(grip);
+    grip->Show();
+    return grip;
+}
+
+int ComponentRoadSubSelectionTool::rangeGripId(void* item)
+{
+    return item ? static_cast<const RangeGripItem*>(item)->id : 0;
+}
+
+bool ComponentRoadSubSelectionTool::centrelineLocation(double station, double sideOffset,
+                                                       IComponentRangeGrip::PathLocationData& location) const
+{
+    Vec3d point, ahead;
+    if (!roadPointAt(station, 0.0, point) || !roadPointAt(station, 1.0, ahead))
+        return false;
+    location.x = point.x;
+    location.y = point.y;
+    location.z = point.z;
+    // The offset point lies to the right: the direction is a quarter turn left of it.
+    location.dx = -(ahead.y - point.y);
+    location.dy = ahead.x - point.x;
+    location.station = station;
+    location.sideOffset = sideOffset;
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::nearestRoadStation(const Vec3d& local, double& station) const
+{
+    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    ModelCore::HorizLocation near;
+    if (!horizontal || !horizontal->getGeomDataNearPoint(localEdit2World_D(local), near))
+        return false;
+    station = std::clamp(near.station, horizontal->getStartStation(), horizontal->getEndStation());
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::rangeGripLocation(void* item, double station, double sideOffset,
+                                                      IComponentRangeGrip::PathLocationData& location)
+{
+    if (!centrelineLocation(station, sideOffset, location))
+        return false;
+    if (ComponentModel::RoadSubSelectionController* controller = getController())
+        location.length = controller->lengthFor(rangeGripId(item), station);
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::snapRangeGrip(IComponentRangeGrip& path, void* item,
+                                                  IComponentRangeGrip::PathLocationData& location)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    if (!controller)
+        return false;
+    double station = location.station;
+    const bool allowed = controller->getCorrectedStation(rangeGripId(item), station);
+    if (station != location.station)
+        path.locateStation(item, station, location.sideOffset, location);
+    return allowed;
+}
+
+bool ComponentRoadSubSelectionTool::trackRangeGrip(void* item, const IComponentRangeGrip::PathLocationData& location)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    return controller && controller->trackStation(rangeGripId(item), location.station);
+}
+
+bool ComponentRoadSubSelectionTool::rangeGripStationForLength(IComponentRangeGrip& path, void* item, double length,
+                                                              IComponentRangeGrip::PathLocationData& location)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    return controller && path.locateStation(item, controller->stationForLength(rangeGripId(item), length), 0.0, location);
+}
+
+bool ComponentRoadSubSelectionTool::rangeGripTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    if (!controller)
+        return false;
+    targets = controller->alignTargets(rangeGripId(item));
+    return !targets.empty();
 }
 
 } // namespace kvon

@@ -6,6 +6,7 @@
 // application. Every component-road tool is one-shot: it leaves the tool
 // stack when it finishes or is cancelled and then deletes itself.
 
+#include <Framework/Tools/DrawTools/DesignGeometry/IComponentRangeGrip.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
 #include <Oriv_RoadsApp/ComponentModel/IApp.h>
@@ -26,6 +27,7 @@ namespace kvon {
 class KvonDocument;
 
 class ComponentRoadPreviewGraphicsGizmo;
+class ComponentRoadRangeGrip;
 class Label2D;
 
 namespace ComponentModel {
@@ -40,6 +42,12 @@ class ComponentRoadSubSelectionTool : public DrawToolBase,
     Q_OBJECT
 
 public:
+    // What a range grip carries: the controller's grip id and its name.
+    struct RangeGripItem {
+        int id = 0;
+        std::wstring name;
+    };
+
     ComponentRoadSubSelectionTool(bool highlight, QObject* parent, bool oneShot);
     ~ComponentRoadSubSelectionTool() override;
 
@@ -138,6 +146,23 @@ protected:
     // The release that ends a double click runs onDoubleClick instead of a
     // click: true when it was that release.
     bool takeDoubleClick(QMouseEvent* event);
+    // A range grip moving along `path`, made at the station, appended to the
+    // tool's gizmos and shown; null off the road.
+    ComponentRoadRangeGrip* makeRangeGrip(IComponentRangeGrip* path, int id, const wchar_t* name, double station,
+                                          IComponentRangeGrip::MTBOptions options);
+    static int rangeGripId(void* item);
+    // The range grips' path is the road's centreline: the location at a
+    // station, and the station nearest to a point (local coordinates).
+    bool centrelineLocation(double station, double sideOffset, IComponentRangeGrip::PathLocationData& location) const;
+    bool nearestRoadStation(const Vec3d& local, double& station) const;
+    // What the tools' range grips answer from the controller's grip stations.
+    bool rangeGripLocation(void* item, double station, double sideOffset,
+                           IComponentRangeGrip::PathLocationData& location);
+    bool snapRangeGrip(IComponentRangeGrip& path, void* item, IComponentRangeGrip::PathLocationData& location);
+    bool trackRangeGrip(void* item, const IComponentRangeGrip::PathLocationData& location);
+    bool rangeGripStationForLength(IComponentRangeGrip& path, void* item, double length,
+                                   IComponentRangeGrip::PathLocationData& location);
+    bool rangeGripTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets);
     static KvonDocument* activeDocument();
     static Database* activeDatabase();
     static int64_t activeDefinitionRow();

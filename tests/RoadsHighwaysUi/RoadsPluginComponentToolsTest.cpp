@@ -147,7 +147,9 @@ protected:
             if (!menu)
                 return;
             for (QAction* a : menu->actions())
-                texts.push_back(a->isSeparator() ? "-" : a->text().toStdString() + (a->isEnabled() ? "" : " (off)"));
+                texts.push_back(a->isSeparator() ? "-"
+                                                 : a->text().toStdString() + (a->isChecked() ? " [x]" : "")
+                                                       + (a->isEnabled() ? "" : " (off)"));
             if (choose)
                 choose(menu);
             menu->close();
@@ -427,16 +429,16 @@ TEST_F(ComponentToolManagerTest, TheEditToolsMenuOffersItsCommandsAndSplitsTheRo
     const QString key = QStringLiteral("ComponentModel/Enhanced_ComponentRoadsRightClickMenu");
     settings->remove(key);
     std::vector<std::string> shown = rightClick(500150, 5500103);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Replace Component", "Split Component", "Flip Component",
-                                               "Delete Component"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Replace Component", "Split Component", "Flip Component", "-",
+                                               "Transition In", "Transition Out", "-", "Delete Component"}));
     EXPECT_TRUE(settings->contains(key)) << "written as false";
     EXPECT_FALSE(settings->value(key).toBool());
 
     settings->setValue(key, true);
     shown = rightClick(500150, 5500103, [](QMenu* menu) { menu->actions().back()->trigger(); });
-    ASSERT_EQ(shown.size(), 6u);
-    EXPECT_EQ(shown[4], "-");
-    EXPECT_EQ(shown[5], "Split Road");
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[8], "-");
+    EXPECT_EQ(shown[9], "Split Road");
     const char* step = app->ActiveDocument()->UndoMessage();
     EXPECT_STREQ(step ? step : "", "Split assembly");
     const kvon::Dom components = readComponents();
@@ -756,6 +758,256 @@ TEST_F(ComponentToolManagerTest, AStationChosenWithTheTrackerSplitsTheComponentA
             settle();
         }
     }
+}
+
+} // namespace
+
+#include <Oriv_VisAPI/MouseEvent.h>
+
+namespace {
+
+// The stored zones as (start, end, number of components).
+struct StoredZone {
+    double start;
+    double end;
+    size_t components;
+};
+
+std::vector<StoredZone> zonesOf(const kvon::Dom& components)
+{
+    std::vector<StoredZone> zones;
+    for (const kvon::Dom& zone : components["Zones"].array())
+        zones.push_back({zone["Start"].asDouble(), zone["End"].asDouble(), zone["References"].size()});
+    return zones;
+}
+
+void expectZones(const std::vector<StoredZone>& stored, const std::vector<StoredZone>& expected)
+{
+    ASSERT_EQ(stored.size(), expected.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(stored[i].start, expected[i].start, 1e-6);
+        EXPECT_NEAR(stored[i].end, expected[i].end, 1e-6);
+        EXPECT_EQ(stored[i].components, expected[i].components);
+    }
+}
+
+const std::vector<StoredZone> kAsStored = {{0.0, 3.9, 2}, {3.9, 7.9, 2}, {7.9, 100.0, 2}};
+
+class ComponentEditGripsTest : public ComponentToolManagerTest {
+protected:
+    std::string lastStep() const
+    {
+        const char* text = app->ActiveDocument()->UndoMessage();
+        return text ? text : "";
+    }
+    // Sub-selects the left lane of the 92.1-unit zone; its edit tool's grips.
+    std::vector<kvon::ComponentRangeGripBase*> editLeftLane()
+    {
+        subSelect(14);
+        settle();
+        EXPECT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+        return gripsOf(currentTool());
+    }
+    void undo()
+    {
+        app->ActiveDocument()->UndoSomething();
+        settle();
+    }
+};
+
+TEST_F(ComponentEditGripsTest, ATypedStationMovesTheComponentsEndAsOneUndoStepAfterTheGripsEvent)
+{
+    struct Case {
+        size_t grip; // 0 start, 1 end
+        double station;
+        bool stored;
+        std::vector<StoredZone> zones;
+    };
+    // The lane runs on through all three zones, so its grips stand at the road's ends.
+    const Case cases[] = {
+        // The lane leaves the stretch behind its new end, cut where needed.
+        {1, 60.0, true, {{0.0, 3.9, 2}, {3.9, 7.9, 2}, {7.9, 60.0, 2}, {60.0, 100.0, 1}}},
+        {0, 20.0, true, {{0.0, 3.9, 1}, {3.9, 7.9, 1}, {7.9, 20.0, 1}, {20.0, 100.0, 2}}},
+        {0, 3.0, true, {{0.0, 3.0, 1}, {3.0, 3.9, 2}, {3.9, 7.9, 2}, {7.9, 100.0, 2}}},
+        // Outside the road, or past the sub-selected piece's far end.
+        {1, 150.0, false, kAsStored},
+        {1, 7.905, false, kAsStored},
+        {0, 99.999, false, kAsStored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.grip << " to " << c.station);
+        std::vector<kvon::ComponentRangeGripBase*> grips = editLeftLane();
+        ASSERT_EQ(grips.size(), 2u) << "no tapers: the start and end grips";
+        EXPECT_NEAR(grips[0]->initialStation(), 0.0, 1e-9);
+        EXPECT_NEAR(grips[1]->initialStation(), 100.0, 1e-9);
+        const std::string before = lastStep();
+        kvon::Analytics::ClearRecorded();
+        EXPECT_EQ(grips[c.grip]->setToStation(c.station), c.stored);
+        EXPECT_EQ(lastStep(), before) << "committed on a later pass";
+        settle();
+        ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), c.zones));
+        if (!c.stored) {
+            EXPECT_EQ(lastStep(), before);
+            EXPECT_TRUE(kvon::Analytics::RecordedWaypoints().empty());
+            continue;
+        }
+        EXPECT_EQ(lastStep(), "Component grip edit");
+        const auto used = kvon::Analytics::RecordedWaypoints();
+        ASSERT_EQ(used.size(), 1u);
+        EXPECT_EQ(used[0].state(), std::wstring(L"Pravo.ComponentRoadEdit_ComponentGripEdit.")
+                                       + (c.grip == 0 ? L"StartStation" : L"EndStation"));
+        // The grips follow the stored component, which keeps its id.
+        grips = gripsOf(currentTool());
+        ASSERT_EQ(grips.size(), 2u);
+        EXPECT_NEAR(grips[c.grip]->initialStation(), c.station, 1e-9);
+        undo();
+        ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), kAsStored));
+    }
+}
+
+TEST_F(ComponentEditGripsTest, ADraggedEndGripCommitsOnceTheReleaseHasBeenHandled)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    std::vector<kvon::ComponentRangeGripBase*> grips = editLeftLane();
+    ASSERT_EQ(grips.size(), 2u);
+    kvon::ComponentRangeGripBase* end = grips[1];
+    end->onGizmoUpdate(0, 0, 0);
+    const auto at = [&](double x) {
+        kvon::MouseEvent event;
+        const QPoint pixel = pixelOf(x, 5500100);
+        event.x = float(pixel.x());
+        event.y = float(pixel.y());
+        event.button = Qt::LeftButton;
+        return event;
+    };
+    const std::string before = lastStep();
+    ASSERT_TRUE(end->OnMouseButtonDown(at(500200))) << "the grip at the road's end is hit";
+    EXPECT_TRUE(end->OnMousePosition(at(500150)));
+    EXPECT_TRUE(end->OnMouseButtonUp(at(500150)));
+    EXPECT_EQ(lastStep(), before);
+    settle();
+    EXPECT_EQ(lastStep(), "Component grip edit");
+    const std::vector<StoredZone> zones = zonesOf(readComponents());
+    ASSERT_EQ(zones.size(), 4u);
+    const double cut = zones[3].start;
+    EXPECT_NEAR(cut, 50.0, 0.5);
+    EXPECT_EQ(zones[3].components, 1u);
+
+    // Typed further on again, the lane joins the section it reaches.
+    grips = gripsOf(currentTool());
+    ASSERT_EQ(grips.size(), 2u);
+    EXPECT_NEAR(grips[1]->initialStation(), cut, 1e-9);
+    EXPECT_TRUE(grips[1]->setToStation(80.0));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), {{0.0, 3.9, 2},
+                                                                    {3.9, 7.9, 2},
+                                                                    {7.9, cut, 2},
+                                                                    {cut, 80.0, 2},
+                                                                    {80.0, 100.0, 1}}));
+    EXPECT_NEAR(gripsOf(currentTool())[1]->initialStation(), 80.0, 1e-9);
+    undo();
+    undo();
+    ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), kAsStored));
+}
+
+TEST_F(ComponentEditGripsTest, TheMenuSwitchesATaperOnWhoseGripSetsItsLength)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    std::vector<kvon::ComponentRangeGripBase*> grips = editLeftLane();
+    ASSERT_EQ(grips.size(), 2u);
+    // The lane starts at 20, inside one piece of the road.
+    ASSERT_TRUE(grips[0]->setToStation(20.0));
+    settle();
+    const auto triggerItem = [](const char* text) {
+        return [text](QMenu* menu) {
+            for (QAction* a : menu->actions())
+                if (a->text() == QLatin1String(text))
+                    a->trigger();
+        };
+    };
+    const auto taperIn = [&](size_t zone) {
+        return readComponents()["Zones"][zone]["References"][0]["transitionIn"].asDouble(0.0);
+    };
+    const std::vector<std::string> shown = rightClick(500150, 5500103, triggerItem("Transition In"));
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_EQ(shown[4], "Transition In");
+    EXPECT_EQ(lastStep(), "Component grip edit") << "the earlier edit";
+    settle();
+    EXPECT_NEAR(taperIn(3), 10.0, 1e-9);
+    grips = gripsOf(currentTool());
+    ASSERT_EQ(grips.size(), 3u) << "start, end, start taper";
+    EXPECT_NEAR(grips[2]->initialStation(), 30.0, 1e-9);
+    EXPECT_EQ(rightClick(500150, 5500103)[4], "Transition In [x]");
+
+    // The taper's grip: a typed station sets its length; one before the
+    // lane's start or off the road is refused.
+    EXPECT_FALSE(grips[2]->setToStation(19.0));
+    EXPECT_FALSE(grips[2]->setToStation(100.5));
+    settle();
+    EXPECT_NEAR(taperIn(3), 10.0, 1e-9);
+    EXPECT_TRUE(grips[2]->setToStation(40.0));
+    settle();
+    EXPECT_NEAR(taperIn(3), 20.0, 1e-9);
+    // The lane's start cannot pass its taper's room.
+    grips = gripsOf(currentTool());
+    ASSERT_EQ(grips.size(), 3u);
+    EXPECT_FALSE(grips[0]->setToStation(85.0));
+    // Moved back, the start takes its taper along, shortened to its new first piece.
+    EXPECT_TRUE(grips[0]->setToStation(5.0));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectZones(
+        zonesOf(readComponents()),
+        {{0.0, 3.9, 1}, {3.9, 5.0, 1}, {5.0, 7.9, 2}, {7.9, 20.0, 2}, {20.0, 100.0, 2}}));
+    EXPECT_NEAR(taperIn(2), 2.9, 1e-9);
+    EXPECT_FALSE(readComponents()["Zones"][4]["References"][0].has("transitionIn"));
+    undo();
+    EXPECT_NEAR(taperIn(3), 20.0, 1e-9);
+    undo();
+    EXPECT_NEAR(taperIn(3), 10.0, 1e-9);
+
+    // Switched off again: the taper and its grip go.
+    rightClick(500150, 5500103, triggerItem("Transition In"));
+    settle();
+    EXPECT_FALSE(readComponents()["Zones"][3]["References"][0].has("transitionIn"));
+    EXPECT_EQ(gripsOf(currentTool()).size(), 2u);
+
+    // Both tapers: four grips, the start and end stations first.
+    rightClick(500150, 5500103, triggerItem("Transition Out"));
+    settle();
+    rightClick(500150, 5500103, triggerItem("Transition In"));
+    settle();
+    std::vector<double> stations;
+    for (kvon::ComponentRangeGripBase* grip : gripsOf(currentTool()))
+        stations.push_back(grip->initialStation());
+    EXPECT_EQ(stations, (std::vector<double>{20.0, 100.0, 30.0, 90.0}));
+    EXPECT_EQ(rightClick(500150, 5500103)[5], "Transition Out [x]");
+}
+
+TEST_F(ComponentEditGripsTest, WithPreviewOnlyGripEditsAGripStoresNothingUntilTheComponentChanges)
+{
+    kvon::FeatureToggles& toggles = kvon::FeatureToggles::instance();
+    const std::string name = kvon::FeatureToggles::featureName<kvon::FeatureToggles::ComponentRoads>();
+    toggles.setEnabled(name, 4, true);
+    std::vector<kvon::ComponentRangeGripBase*> grips = editLeftLane();
+    ASSERT_EQ(grips.size(), 2u);
+    const std::string before = lastStep();
+    EXPECT_TRUE(grips[1]->setToStation(60.0));
+    settle();
+    EXPECT_EQ(lastStep(), before) << "previewed only";
+    ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), kAsStored));
+    grips = gripsOf(currentTool());
+    ASSERT_EQ(grips.size(), 2u);
+    EXPECT_NEAR(grips[1]->initialStation(), 60.0, 1e-9) << "the grips show the held edit";
+
+    // Another component sub-selected: the held edit is stored as one step.
+    subSelect(15);
+    settle();
+    toggles.clearOverride(name, 4);
+    EXPECT_EQ(lastStep(), "Component grip edit");
+    const std::vector<StoredZone> zones = zonesOf(readComponents());
+    ASSERT_EQ(zones.size(), 4u);
+    EXPECT_NEAR(zones[3].start, 60.0, 1e-9);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "ComponentRoadTestSupport.h"
 
+#include <functional>
+
 namespace componentroadtest {
 
 kvon::Dom twoLanes()
@@ -73,6 +75,53 @@ TEST(ComponentRoadModel, BlockedRangesAndVanishingPiecesAreRefusedWhole)
     ASSERT_TRUE(open.deleteComponent(open.sectionAt(0.0)[0]["id"].asInt(), &why));
     EXPECT_FALSE(open.deleteComponent(open.sectionAt(0.0)[0]["id"].asInt(), &why));
     EXPECT_EQ(why, L"A zone of the road cannot lose its last component.");
+}
+
+TEST(ComponentRoadModel, RefusedEndsAndTapersLeaveTheRoadWholeAndACutKeepsEachTaperOnce)
+{
+    cm::ComponentRoadModel road;
+    ASSERT_TRUE(road.initialize(twoLanes(), 0.0, 100.0));
+    const int64_t left = road.sectionAt(0.0)[0]["id"].asInt();
+    const int64_t right = road.sectionAt(0.0)[1]["id"].asInt();
+    ASSERT_TRUE(road.setComponentTransition(left, true, 30.0));
+    const kvon::Dom before = road.toDom();
+    struct Case {
+        std::function<bool(cm::ComponentRoadModel&, std::wstring&)> edit;
+        const wchar_t* why;
+    };
+    const Case cases[] = {
+        {[&](auto& r, auto& w) {
+             r.setBlockedRanges({{40.0, 60.0}});
+             const bool done = r.setComponentEnd(left, 50.0, &w);
+             r.setBlockedRanges({});
+             return done;
+         },
+         L"The range lies on a structure of the road and cannot be changed."},
+        {[&](auto& r, auto& w) { return r.setComponentStart(left, 80.0, &w); },
+         L"The component would be shorter than its transitions."},
+        {[&](auto& r, auto& w) { return r.setComponentTransition(left, false, 80.0, &w); },
+         L"The transition would be longer than the component's end piece."},
+        {[&](auto& r, auto& w) { return r.setComponentTransition(right, true, -1.0, &w); },
+         L"The transition length must be a positive number."},
+        {[&](auto& r, auto& w) { return r.setComponentStart(99, 10.0, &w); }, L"The component is not on this road."},
+    };
+    for (const Case& c : cases) {
+        std::wstring why;
+        EXPECT_FALSE(c.edit(road, why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(road.toDom().ToJson(), before.ToJson());
+    }
+    // A zone that would be left with no component refuses the move.
+    ASSERT_TRUE(road.deleteComponent(right));
+    std::wstring why;
+    EXPECT_FALSE(road.setComponentStart(left, 20.0, &why));
+    EXPECT_EQ(why, L"A zone of the road cannot lose its last component.");
+
+    // Cut inside the taper: the earlier piece keeps it, shortened to fit; the later has none.
+    ASSERT_TRUE(road.splitAssembly(20.0));
+    ASSERT_EQ(road.zones().size(), 2u);
+    EXPECT_DOUBLE_EQ(road.zones()[0].references[0]["transitionIn"].asDouble(), 20.0);
+    EXPECT_FALSE(road.zones()[1].references[0].has("transitionIn"));
 }
 
 TEST(ComponentRoadModel, TheStoredFormReadsBackAndDamagedFormsAreRefused)

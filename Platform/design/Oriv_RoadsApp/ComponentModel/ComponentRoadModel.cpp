@@ -27,6 +27,52 @@ bool crmValidStation(double s)
     return std::isfinite(s);
 }
 
+const char* const kTransitionIn = "transitionIn";
+const char* const kTransitionOut = "transitionOut";
+
+double crmTaper(const Dom& reference, const char* key)
+{
+    return reference.has(key) ? std::max(0.0, reference[key].asDouble(0.0)) : 0.0;
+}
+
+void crmSetTaper(Dom& reference, const char* key, double length)
+{
+    if (length > 0.0)
+        reference[key] = length;
+    else if (reference.has(key))
+        reference.remove(key);
+}
+
+// A cut piece may be shorter than the tapers it kept: they shrink to fit.
+void crmFitTapers(ComponentZone& zone)
+{
+    const double length = zone.end - zone.start;
+    for (Dom& reference : zone.references.array()) {
+        const double in = std::min(crmTaper(reference, kTransitionIn), length);
+        crmSetTaper(reference, kTransitionIn, in);
+        crmSetTaper(reference, kTransitionOut, std::min(crmTaper(reference, kTransitionOut), length - in));
+    }
+}
+
+bool crmIsLeft(const Dom& reference)
+{
+    return reference["side"].asString() == "left";
+}
+
+// Where a reference at `index` of `from` goes in `to`: the same place from
+// the centre on its side (each side is listed inner to outer, left first).
+size_t crmSamePlace(const Dom& from, size_t index, const Dom& to)
+{
+    const bool left = crmIsLeft(from[index]);
+    size_t before = 0;
+    for (size_t i = 0; i < index; ++i)
+        before += crmIsLeft(from[i]) == left ? 1 : 0;
+    size_t leftCount = 0;
+    for (const Dom& r : to.array())
+        leftCount += crmIsLeft(r) ? 1 : 0;
+    return left ? std::min(before, leftCount) : leftCount + std::min(before, to.size() - leftCount);
+}
+
 } // namespace
 
 bool ComponentRoadModel::initialize(const Dom& assemblyReferences, double start, double end, std::wstring* why)
@@ -198,7 +244,7 @@ Dom ComponentRoadModel::withNewIds(const Dom& references)
     return copy;
 }
 
-void ComponentRoadModel::cutAt(double station)
+void ComponentRoadModel::cutAt(double station, bool keepLater)
 {
     for (size_t z = 0; z < m_zones.size(); ++z) {
         ComponentZone& zone = m_zones[z];
@@ -207,8 +253,19 @@ void ComponentRoadModel::cutAt(double station)
         ComponentZone later;
         later.start = station;
         later.end = zone.end;
-        later.references = withNewIds(zone.references);
+        if (keepLater) {
+            later.references = zone.references;
+            zone.references = withNewIds(zone.references);
+        } else {
+            later.references = withNewIds(zone.references);
+        }
         zone.end = station;
+        for (Dom& r : zone.references.array())
+            crmSetTaper(r, kTransitionOut, 0.0);
+        for (Dom& r : later.references.array())
+            crmSetTaper(r, kTransitionIn, 0.0);
+        crmFitTapers(zone);
+        crmFitTapers(later);
         m_zones.insert(m_zones.begin() + static_cast<std::ptrdiff_t>(z) + 1, std::move(later));
         return;
     }
@@ -296,6 +353,156 @@ bool ComponentRoadModel::setComponentAttribute(int64_t id, const std::string& at
     if (!reference["attributes"].isObject())
         reference["attributes"] = Dom::Object();
     reference["attributes"][attribute] = value;
+    return true;
+}
+
+bool ComponentRoadModel::componentRun(int64_t id, ComponentRun& run) const
+{
+    size_t zone = 0, index = 0;
+    if (!findComponent(id, zone, index))
+        return false;
+    run.own = zone;
+    run.indices.assign(m_zones.size(), npos);
+    run.indices[zone] = index;
+    // A neighbour carries the component on when it holds its like at the same place.
+    const auto follow = [&](size_t from, size_t to) {
+        const Dom& here = m_zones[from].references[run.indices[from]];
+        const size_t at = crmSamePlace(m_zones[from].references, run.indices[from], m_zones[to].references);
+        if (at >= m_zones[to].references.size())
+            return false;
+        const Dom& there = m_zones[to].references[at];
+        if (there["definition"].asString() != here["definition"].asString() || crmIsLeft(there) != crmIsLeft(here)
+            || there["flipped"].asBool(false) != here["flipped"].asBool(false))
+            return false;
+        run.indices[to] = at;
+        return true;
+    };
+    run.first = run.last = zone;
+    while (run.first > 0 && follow(run.first, run.first - 1))
+        --run.first;
+    while (run.last + 1 < m_zones.size() && follow(run.last, run.last + 1))
+        ++run.last;
+    run.start = m_zones[run.first].start;
+    run.end = m_zones[run.last].end;
+    run.in = crmTaper(m_zones[run.first].references[run.indices[run.first]], kTransitionIn);
+    run.out = crmTaper(m_zones[run.last].references[run.indices[run.last]], kTransitionOut);
+    return true;
+}
+
+bool ComponentRoadModel::componentTransitions(int64_t id, double& in, double& out) const
+{
+    ComponentRun run;
+    if (!componentRun(id, run))
+        return false;
+    in = run.in;
+    out = run.out;
+    return true;
+}
+
+bool ComponentRoadModel::setComponentStart(int64_t id, double station, std::wstring* why)
+{
+    return setComponentEndAt(id, true, station, why);
+}
+
+bool ComponentRoadModel::setComponentEnd(int64_t id, double station, std::wstring* why)
+{
+    return setComponentEndAt(id, false, station, why);
+}
+
+bool ComponentRoadModel::setComponentEndAt(int64_t id, bool atStart, double station, std::wstring* why)
+{
+    size_t z = 0, i = 0;
+    ComponentRun run;
+    if (!editableComponent(id, z, i, why) || !componentRun(id, run))
+        return false;
+    if (!crmValidStation(station))
+        return crmRefuse(why, kOutside);
+    const double current = atStart ? run.start : run.end;
+    if (std::abs(station - current) < 1e-9)
+        return crmRefuse(why, L"The component already ends there.");
+    // What stays must hold the tapers and the sub-selected piece.
+    const double keep = std::max(MinimumLength, run.in + run.out);
+    const ComponentZone& own = m_zones[run.own];
+    if (atStart ? station > std::min(run.end - keep, own.end - MinimumLength) + 1e-9
+                : station < std::max(run.start + keep, own.start + MinimumLength) - 1e-9)
+        return crmRefuse(why, run.in + run.out > 0.0 ? L"The component would be shorter than its transitions."
+                                                     : kTooShort);
+    const double from = std::min(station, current), to = std::max(station, current);
+    if (!checkRange(from, to, why))
+        return false;
+    const char* taperKey = atStart ? kTransitionIn : kTransitionOut;
+    const double taper = atStart ? run.in : run.out;
+    const bool shorten = atStart ? station > run.start : station < run.end;
+    if (shorten) {
+        // Every piece in the stretch left behind goes; its zone keeps a component.
+        for (size_t zone = run.first; zone <= run.last; ++zone)
+            if (m_zones[zone].start < to - 1e-9 && m_zones[zone].end > from + 1e-9
+                && m_zones[zone].references.size() < 2)
+                return crmRefuse(why, L"A zone of the road cannot lose its last component.");
+        // The piece that holds on keeps its id: the later one for a start.
+        cutAt(station, atStart);
+        if (!componentRun(id, run))
+            return crmRefuse(why, kNoComponent);
+        for (size_t zone = m_zones.size(); zone-- > 0;)
+            if (run.indices[zone] != npos && m_zones[zone].start >= from - 1e-9 && m_zones[zone].end <= to + 1e-9)
+                m_zones[zone].references.removeAt(run.indices[zone]);
+        if (taper > 0.0 && componentRun(id, run)) {
+            const size_t end = atStart ? run.first : run.last;
+            crmSetTaper(m_zones[end].references[run.indices[end]], taperKey, taper);
+            crmFitTapers(m_zones[end]);
+        }
+        return true;
+    }
+    cutAt(station);
+    if (!componentRun(id, run))
+        return crmRefuse(why, kNoComponent);
+    const size_t edge = atStart ? run.first : run.last;
+    const Dom home = m_zones[edge].references;
+    const size_t homeIndex = run.indices[edge];
+    Dom copy = home[homeIndex];
+    crmSetTaper(copy, kTransitionIn, 0.0);
+    crmSetTaper(copy, kTransitionOut, 0.0);
+    // The taper moves to the piece that is now the component's end.
+    Dom* outermost = nullptr;
+    ComponentZone* outermostZone = nullptr;
+    for (ComponentZone& zone : m_zones) {
+        if (zone.start < from - 1e-9 || zone.end > to + 1e-9)
+            continue;
+        Dom added = copy;
+        added["id"] = static_cast<long long>(newId());
+        Dom::Elements& list = zone.references.array();
+        const size_t at = crmSamePlace(home, homeIndex, zone.references);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
+        if (!outermost || !atStart) {
+            outermost = &zone.references[at];
+            outermostZone = &zone;
+        }
+    }
+    if (outermost && taper > 0.0) {
+        crmSetTaper(*outermost, taperKey, taper);
+        crmSetTaper(m_zones[edge].references[homeIndex], taperKey, 0.0);
+        crmFitTapers(*outermostZone);
+    }
+    return true;
+}
+
+bool ComponentRoadModel::setComponentTransition(int64_t id, bool atStart, double length, std::wstring* why)
+{
+    size_t z = 0, i = 0;
+    ComponentRun run;
+    if (!editableComponent(id, z, i, why) || !componentRun(id, run))
+        return false;
+    if (!std::isfinite(length) || length < 0.0)
+        return crmRefuse(why, L"The transition length must be a positive number.");
+    if (length > 0.0 && length < MinimumLength)
+        return crmRefuse(why, kTooShort);
+    // A taper lies within the component's end piece, beside the other taper.
+    const size_t end = atStart ? run.first : run.last;
+    const ComponentZone& piece = m_zones[end];
+    const double other = run.first == run.last ? (atStart ? run.out : run.in) : 0.0;
+    if (length + other > piece.end - piece.start + 1e-9)
+        return crmRefuse(why, L"The transition would be longer than the component's end piece.");
+    crmSetTaper(m_zones[end].references[run.indices[end]], atStart ? kTransitionIn : kTransitionOut, length);
     return true;
 }
 

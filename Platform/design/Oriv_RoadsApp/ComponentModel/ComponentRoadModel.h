@@ -8,7 +8,8 @@
 // Stored form (the member "ComponentModel" of the road's design geometry):
 //   {"Version": 1, "NextId": n,
 //    "Zones": [{"Start": s, "End": e, "References": [<assembly reference>
-//               with "id" and, when mirrored, "flipped": true]}],
+//               with "id", when mirrored "flipped": true, and the
+//               lengths of its tapers "transitionIn"/"transitionOut"]}],
 //    "Decorations": [{"Id": n, "Style": "...", "Size": .., "Start": s,
 //                     "End": e, "Offset": ..}]}
 
@@ -25,6 +26,19 @@ struct ComponentZone {
     double start = 0.0;
     double end = 0.0;
     Dom references = Dom::Array();
+};
+
+// The zones that carry one component on, first to last, and its position
+// in each (npos where it is not); its stations and taper lengths.
+struct ComponentRun {
+    size_t first = 0;
+    size_t last = 0;
+    size_t own = 0; // the zone of the component asked for
+    std::vector<size_t> indices;
+    double start = 0.0;
+    double end = 0.0;
+    double in = 0.0;
+    double out = 0.0;
 };
 
 struct RoadDecoration {
@@ -82,6 +96,21 @@ public:
     // Overrides one of the component's definition attributes (metres); a
     // value that is not finite is refused.
     bool setComponentAttribute(int64_t id, const std::string& attribute, double value, std::wstring* why = nullptr);
+    static constexpr size_t npos = size_t(-1);
+    // The neighbouring zones that carry the component on: they hold its like
+    // (definition, side, mirroring) at the same place from the centre.
+    bool componentRun(int64_t id, ComponentRun& run) const;
+    // The taper lengths at the start and end of the component's run (0: none).
+    bool componentTransitions(int64_t id, double& in, double& out) const;
+    // Moves the start (or end) of the component's run to the station: a
+    // later start takes it off the stretch it leaves, an earlier one adds it
+    // to the sections it reaches, at the same place from the centre. Its
+    // taper goes along; the component keeps its id, and its tapers must fit.
+    bool setComponentStart(int64_t id, double station, std::wstring* why = nullptr);
+    bool setComponentEnd(int64_t id, double station, std::wstring* why = nullptr);
+    // Sets the taper at the start (or end) of the component's run, inside
+    // its end piece; 0 removes it.
+    bool setComponentTransition(int64_t id, bool atStart, double length, std::wstring* why = nullptr);
     // Splits the zone holding the component at the station; the component's
     // later piece gets a new id.
     bool splitComponent(int64_t id, double station, std::wstring* why = nullptr);
@@ -102,8 +131,10 @@ private:
     // The component's place, when its zone may change.
     bool editableComponent(int64_t id, size_t& zone, size_t& index, std::wstring* why) const;
     // Cuts the zone holding `station` there (nothing at an existing seam);
-    // the later piece's components get new ids.
-    void cutAt(double station);
+    // the later piece's components get new ids, or with `keepLater` the
+    // earlier piece's. A taper stays with the piece its end lies in.
+    void cutAt(double station, bool keepLater = false);
+    bool setComponentEndAt(int64_t id, bool atStart, double station, std::wstring* why);
     Dom withNewIds(const Dom& references);
     int64_t newId() { return m_nextId++; }
 

@@ -19,9 +19,6 @@ namespace {
 
 constexpr uint32_t HoverColour = 0xC000A5FFu;    // orange, a little clear
 constexpr uint32_t SelectedColour = 0xE0FF8000u; // the tools' selection blue
-constexpr double BandWidth = 0.6;
-constexpr double BandStep = 2.0;
-constexpr int MaxBandSteps = 500;
 
 } // namespace
 
@@ -97,35 +94,6 @@ bool ComponentRoadPlaceToolController::onAddComponentBySelectedRange(const std::
             m_view->removePreviewShape(SelectedPreview);
     }
     return done;
-}
-
-void ComponentRoadPlaceToolController::drawBand(const wchar_t* key, double start, double end, double offset,
-                                                uint32_t colour)
-{
-    if (!m_view || end <= start)
-        return;
-    const int steps = std::clamp(int(std::ceil((end - start) / BandStep)), 1, MaxBandSteps);
-    std::vector<Vec3f> triangles;
-    triangles.reserve(size_t(steps) * 6);
-    Vec3d inner0, outer0;
-    const auto edges = [&](double station, Vec3d& inner, Vec3d& outer) {
-        return m_view->roadPointAt(station, offset - BandWidth / 2, inner)
-               && m_view->roadPointAt(station, offset + BandWidth / 2, outer);
-    };
-    if (!edges(start, inner0, outer0))
-        return;
-    for (int i = 1; i <= steps; ++i) {
-        Vec3d inner1, outer1;
-        if (!edges(start + (end - start) * i / steps, inner1, outer1))
-            return;
-        const auto f = [](const Vec3d& p) { return Vec3f(float(p.x), float(p.y), float(p.z)); };
-        for (const Vec3d* p : {&inner0, &outer0, &outer1, &inner0, &outer1, &inner1})
-            triangles.push_back(f(*p));
-        inner0 = inner1;
-        outer0 = outer1;
-    }
-    m_view->setPreviewTriangles(key, triangles, Color::fromPacked(colour), 0.05);
-    m_view->showPreviewShape(key);
 }
 
 void ComponentRoadPlaceToolController::drawSelected()

@@ -43,20 +43,18 @@ public:
     // Range grips. The station a grip may take: inside the road and at
     // least the shortest piece away from the other grip; false when it had
     // to be moved.
-    bool getCorrectedStation(int gizmoId, double& station) const;
+    bool getCorrectedStation(int gizmoId, double& station) const override;
     // Follows a drag (preview only) or sets the grip's end of the range.
-    bool trackStation(int gizmoId, double station);
+    bool trackStation(int gizmoId, double station) override;
     bool lockCorrectedStation(int gizmoId, double station);
     // The range's length with the grip at the station, and the grip's
     // station for a length.
-    double lengthFor(int gizmoId, double station) const;
-    double stationForLength(int gizmoId, double length) const;
+    double lengthFor(int gizmoId, double station) const override;
+    double stationForLength(int gizmoId, double length) const override;
     // The "Align to:" entries: the road's ends.
-    std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const;
+    std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const override;
 
 private:
-    // The preview band along [start, end] at the offset.
-    void drawBand(const wchar_t* key, double start, double end, double offset, uint32_t colour);
     void drawSelected();
 
     bool m_seamSelected = false;

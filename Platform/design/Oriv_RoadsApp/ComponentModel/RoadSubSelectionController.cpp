@@ -8,7 +8,18 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kvon::ComponentModel {
+
+namespace {
+
+constexpr double rscBandWidth = 0.6;
+constexpr double rscBandStep = 2.0;
+constexpr int rscMaxBandSteps = 500;
+
+} // namespace
 
 RoadSubSelectionController::RoadSubSelectionController(IView* view, IDoc* doc, IApp* app)
     : m_view(view), m_doc(doc), m_app(app)
@@ -59,10 +70,64 @@ void RoadSubSelectionController::uninitializePlaygroundGraphics() {}
 
 void RoadSubSelectionController::initializeAnnotations() {}
 
+bool RoadSubSelectionController::getCorrectedStation(int, double&) const
+{
+    return false;
+}
+
+bool RoadSubSelectionController::trackStation(int, double)
+{
+    return false;
+}
+
+double RoadSubSelectionController::lengthFor(int, double) const
+{
+    return 0.0;
+}
+
+double RoadSubSelectionController::stationForLength(int, double) const
+{
+    return 0.0;
+}
+
+std::vector<std::pair<std::wstring, double>> RoadSubSelectionController::alignTargets(int) const
+{
+    return {};
+}
+
 void RoadSubSelectionController::uninitializeAnnotations()
 {
     if (m_view)
         m_view->hideStationLabel();
+}
+
+void RoadSubSelectionController::drawBand(const wchar_t* key, double start, double end, double offset,
+                                                uint32_t colour)
+{
+    if (!m_view || end <= start)
+        return;
+    const int steps = std::clamp(int(std::ceil((end - start) / rscBandStep)), 1, rscMaxBandSteps);
+    std::vector<Vec3f> triangles;
+    triangles.reserve(size_t(steps) * 6);
+    Vec3d inner0, outer0;
+    const auto edges = [&](double station, Vec3d& inner, Vec3d& outer) {
+        return m_view->roadPointAt(station, offset - rscBandWidth / 2, inner)
+               && m_view->roadPointAt(station, offset + rscBandWidth / 2, outer);
+    };
+    if (!edges(start, inner0, outer0))
+        return;
+    for (int i = 1; i <= steps; ++i) {
+        Vec3d inner1, outer1;
+        if (!edges(start + (end - start) * i / steps, inner1, outer1))
+            return;
+        const auto f = [](const Vec3d& p) { return Vec3f(float(p.x), float(p.y), float(p.z)); };
+        for (const Vec3d* p : {&inner0, &outer0, &outer1, &inner0, &outer1, &inner1})
+            triangles.push_back(f(*p));
+        inner0 = inner1;
+        outer0 = outer1;
+    }
+    m_view->setPreviewTriangles(key, triangles, Color::fromPacked(colour), 0.05);
+    m_view->showPreviewShape(key);
 }
 
 void RoadSubSelectionController::fail(const std::wstring& why)

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvon::ComponentModel {
 
@@ -28,7 +30,7 @@ public:
     const ComponentRoadModel& model() const { return m_model; }
 
     // The sub-selected component or decoration (0: none).
-    void onSetSubSelection(int64_t id) { m_selected = id; }
+    virtual void onSetSubSelection(int64_t id) { m_selected = id; }
     int64_t subSelection() const { return m_selected; }
     // The stored rows changed under the tool (undo, redo): read them again.
     virtual void onUndoComplete();
@@ -46,6 +48,16 @@ public:
     virtual void initializeAnnotations();
     virtual void uninitializeAnnotations();
 
+    // Range grips (by the controller's grip id): the station a grip may take
+    // (clamped; false when it had to be moved), a drag followed (preview
+    // only), the range length at a station and back, the "Align to:"
+    // entries. A controller without grips has none of them.
+    virtual bool getCorrectedStation(int gizmoId, double& station) const;
+    virtual bool trackStation(int gizmoId, double station);
+    virtual double lengthFor(int gizmoId, double station) const;
+    virtual double stationForLength(int gizmoId, double length) const;
+    virtual std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const;
+
     // Stores `changed` (edited elsewhere, as the stack does) as one undo step.
     bool commitRoadModelChanges(const ComponentRoadModel& changed, const std::wstring& undoText);
 
@@ -61,6 +73,8 @@ protected:
     bool assemblyOf(const std::wstring& styleId, Dom& references);
     // A failure tip.
     void fail(const std::wstring& why);
+    // A preview band along the road over [start, end] at the offset.
+    void drawBand(const wchar_t* key, double start, double end, double offset, uint32_t colour);
 
     IView* m_view;
     IDoc* m_doc;
