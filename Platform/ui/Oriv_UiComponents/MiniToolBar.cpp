@@ -18,8 +18,7 @@ MiniToolBar::MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& titl
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameShape(QFrame::StyledPanel);
     m_layout->setContentsMargins(4, 2, 4, 2);
-    if (!title.isEmpty())
-        addLabel(title);
+    setWindowTitle(title);
 }
 
 MiniToolBar::~MiniToolBar() = default;

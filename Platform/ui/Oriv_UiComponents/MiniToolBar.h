@@ -24,8 +24,10 @@ class MiniToolBar : public QFrame {
     Q_OBJECT
 
 public:
-    // `view` is the widget whose pixels setScreenPos takes; the title may
-    // be empty (no title shown).
+    // `view` is the widget whose pixels setScreenPos takes. The title names
+    // the bar (its window title and the settings it keeps) and may be empty;
+    // it is not shown: titles are the callers' internal names, and the
+    // captions beside the edits say what the values are.
     MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& title);
     ~MiniToolBar() override;
 

@@ -203,7 +203,7 @@ TEST_F(PresentationComponentsInTheView, AMiniToolbarEditsItsPropertiesAndLosesAD
     ASSERT_EQ(bar->edits().size(), 2u);
     EXPECT_TRUE(bar->isVisible());
     kvon::MiniToolBarEdit* radiusField = bar->edits()[0];
-    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 3u) << "the title and a caption each";
+    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 2u) << "a caption each, the bar's internal title not shown";
     // A length's range ends at 10000.
     radiusField->setText("20000");
     EXPECT_EQ(radiusField->getValue(), 50.0) << "the value it had";
@@ -227,7 +227,7 @@ TEST_F(PresentationComponentsInTheView, AMiniToolbarEditsItsPropertiesAndLosesAD
     QPointer<kvon::MiniToolBarEdit> gone = radiusField;
     radius.reset();
     EXPECT_FALSE(gone) << "the deleted property's field left the toolbar";
-    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 2u);
+    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 1u);
     EXPECT_TRUE(mtb->hasProperties());
     QPointer<kvon::MiniToolBar> guard = bar;
     mtb.reset();
