@@ -21,6 +21,7 @@ public:
     explicit ComponentRoadEditTool(QObject* parent);
 
     std::wstring toolName() const override { return L"Edit Components"; }
+    bool usesAnnotationEditing() const override { return true; }
     bool onDeleteKey() override;
     bool OnMouseButtonUp(QMouseEvent* event) override;
     // The right-click menu, run modally at the event's position.
