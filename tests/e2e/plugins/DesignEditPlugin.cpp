@@ -16,7 +16,6 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Studio/StudioMainWindow.h>
 
-#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 
 #include <QApplication>
@@ -60,15 +59,6 @@ bool dgEditFail(const QString& message)
 qint64 dgEditRailways()
 {
     return qint64(oriv::e2e::modelFileValue(dgEditFlow().model, "SELECT count(*) FROM \"Railway\"").value_or(-1));
-}
-
-bool dgEditPrepareModel()
-{
-    QString error;
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(dgEditFlow().model.toStdWString(), &error);
-    if (!db || !kvon::StandardClasses::AddMissing(*db, &error))
-        return dgEditFail(QStringLiteral("cannot add the standard classes: ") + error);
-    return true;
 }
 
 kvon::DesignGeometryDrawTool* dgEditLineTool()
@@ -152,7 +142,7 @@ std::vector<Step> dgEditSteps()
     oriv::e2e::Flow& flow = dgEditFlow();
     DgEditState& s = dgEditState();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("the standard classes"), &dgEditPrepareModel});
+    steps.push_back({QStringLiteral("the standard classes"), [] { return oriv::e2e::addStandardClasses(dgEditFlow()); }});
     oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("Design Line"), &dgEditStartLineTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &dgEditDrawLine});

@@ -1,5 +1,5 @@
-// What the design-geometry end-to-end plug-ins share: the view given the
-// keyboard, the PI grip of the edit tool's design-geometry gizmo dragged with
+// What the design-geometry end-to-end plug-ins share: the sample model given
+// the standard classes, the view given the keyboard, the PI grip of the edit tool's design-geometry gizmo dragged with
 // mouse events, and a feature's outline compared with one read before.
 // Inline, as E2eFlow.h.
 
@@ -12,6 +12,9 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
+
 #include <QApplication>
 
 #include <cmath>
@@ -19,6 +22,18 @@
 #include <vector>
 
 namespace oriv::e2e {
+
+// Before the model opens; false, with the flow ended, when it cannot be done.
+inline bool addStandardClasses(Flow& flow)
+{
+    QString error;
+    std::unique_ptr<kvon::Database> db = kvon::Database::Open(flow.model.toStdWString(), &error);
+    if (!db || !kvon::StandardClasses::AddMissing(*db, &error)) {
+        flow.finish(false, QStringLiteral("cannot add the standard classes: ") + error);
+        return false;
+    }
+    return true;
+}
 
 inline void focusView()
 {

@@ -23,7 +23,6 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/ConstrainedDefinition.h>
-#include <Oriv_Data/StandardClasses.h>
 
 #include <QApplication>
 #include <QImage>
@@ -80,15 +79,6 @@ qint64 roadsReferences(int64_t definition)
                       "json_each(json_extract(d.\"DesignGeometry\", '$.ComponentModel.Zones')) AS zone WHERE d.\"ID\" = ?",
                       definition)
                       .value_or(-1));
-}
-
-bool roadsPrepareModel()
-{
-    QString error;
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(roadsFlow().model.toStdWString(), &error);
-    if (!db || !kvon::StandardClasses::AddMissing(*db, &error))
-        return roadsFail(QStringLiteral("cannot add the standard classes: ") + error);
-    return true;
 }
 
 QString roadsCurrentTool()
@@ -227,7 +217,7 @@ std::vector<Step> roadsSteps()
     oriv::e2e::Flow& flow = roadsFlow();
     RoadsState& s = roadsState();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("the standard classes"), &roadsPrepareModel});
+    steps.push_back({QStringLiteral("the standard classes"), [] { return oriv::e2e::addStandardClasses(roadsFlow()); }});
     oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
 
     // A design road, edited in place with its PI grip.
