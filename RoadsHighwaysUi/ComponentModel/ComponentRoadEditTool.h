@@ -24,6 +24,7 @@ public:
     explicit ComponentRoadEditTool(QObject* parent);
 
     std::wstring toolName() const override { return L"Edit Components"; }
+    bool usesAnnotationEditing() const override { return true; }
     bool onDeleteKey() override;
     bool OnMouseButtonUp(QMouseEvent* event) override;
     // The preview, then the component's range grips (Start and End

@@ -9,6 +9,7 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/FeaturePropertySystem/Annotation/AnnoEditingController.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
 #include <Framework/Widgets/BrivoView.h>
 #include <Styles/Style.h>
@@ -23,14 +24,20 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IComponentRoadServices.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Properties/SimpleValidator.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
@@ -153,6 +160,8 @@ void ComponentRoadSubSelectionTool::attachView(kvon::IView* view)
         m_redoConnection = connect(doc, &KvonDocument::RedoCompleted, this,
                                    &ComponentRoadSubSelectionTool::onRedoCompleted, Qt::QueuedConnection);
     }
+    if (usesAnnotationEditing() && FeatureToggles::isEnabled<FeatureToggles::ComponentRoads>(1) && canvas())
+        m_annoEditing = std::make_unique<DesignGeometry::AnnoEditingController>(canvas(), View());
     // Roads take the policy's highlight colour while a tool that does not
     // highlight on its own is attached. Registered once, removed once: a
     // removal without our registration would take another tool's.
@@ -195,6 +204,7 @@ void ComponentRoadSubSelectionTool::detachView()
     disconnect(m_redoConnection);
     disconnect(m_closingConnection);
     disconnect(m_unitsConnection);
+    m_annoEditing.reset();
     signals::disconnect_all(m_contextConnections, false);
     DrawToolBase::detachView();
 }
@@ -311,6 +321,13 @@ void ComponentRoadSubSelectionTool::setSuspended(bool suspended)
         if (ComponentModel::RoadSubSelectionController* controller = getController())
             controller->uninitializeAnnotations();
     DrawToolBase::setSuspended(suspended);
+}
+
+void ComponentRoadSubSelectionTool::animate(double elapsed)
+{
+    if (m_annoEditing)
+        m_annoEditing->update();
+    DrawToolBase::animate(elapsed);
 }
 
 ComponentRoadPreviewGraphicsGizmo* ComponentRoadSubSelectionTool::findPreviewGizmo() const
@@ -522,6 +539,153 @@ std::wstring ComponentRoadSubSelectionTool::formatStation(double station) const
 {
     return PropertyFormatStringUtils::getConvertedAndFormattedStation(station, true, false)
         .toStdWString();
+}
+
+namespace {
+
+QString subSelectionToolLength(const Platform::Properties::Property* value)
+{
+    return PropertyFormatStringUtils::getConvertedAndFormattedDistance(value ? value->getValue().asDouble(0.0) : 0.0,
+                                                                       true, false);
+}
+
+} // namespace
+
+int ComponentRoadSubSelectionTool::addAnnotation(AnnotationRequest request)
+{
+    ICanvas* target = canvas();
+    AnnoAPI* api = target ? target->getAnnoAPI() : nullptr;
+    if (!api || request.points.empty())
+        return InvalidAnnotation;
+    AnnoConfig config;
+    config.alignmentMode = 1;
+    config.integerSetting = ClassType_Road;
+    config.floatSetting = 30.0f;
+    // Style 1 marks a label that takes a click to edit.
+    config.style = m_annoEditing ? 1 : 0;
+    for (Vec3d& point : request.points)
+        point = localEdit2World_D(point);
+    const AnnoID id = request.points.size() >= 2 ? api->addAnno(config, request.points.front(), request.points.back(), true)
+                                                 : api->addAnno(config, request.points.front());
+    if (id == AnnoAPI::InvalidID)
+        return InvalidAnnotation;
+    api->updateContent(id, subSelectionToolLength(request.value.get()).toStdWString());
+    if (m_annoEditing && request.value) {
+        DesignGeometry::AnnoEditingController::Handlers validators;
+        if (request.validate) {
+            const std::function<bool(double)> validate = request.validate;
+            validators.push_back(Platform::Properties::SimpleValidator::Create(
+                [validate](const Dom& value) { return value.isNumber() && validate(value.asDouble()); },
+                [](Platform::Properties::IValidator::State) {
+                    return QCoreApplication::translate("kvon::ComponentRoadSubSelectionTool", "Invalid length")
+                        .toStdString();
+                },
+                true));
+        }
+        m_annoEditing->add(id, UT_Length, false, request.value, request.value, validators);
+        m_annoEditing->setAnnoTextFormatter(id, [](const Dom& value) {
+            return PropertyFormatStringUtils::getConvertedAndFormattedDistance(value.asDouble(0.0), true, false)
+                .toStdWString();
+        });
+    }
+    return id;
+}
+
+bool ComponentRoadSubSelectionTool::updateAnnotation(int id, AnnotationRequest request)
+{
+    ICanvas* target = canvas();
+    AnnoAPI* api = target ? target->getAnnoAPI() : nullptr;
+    if (!api || request.points.empty())
+        return false;
+    for (Vec3d& point : request.points)
+        point = localEdit2World_D(point);
+    // An edited label takes its text from the editor's formatter.
+    if (!m_annoEditing)
+        api->updateContent(id, subSelectionToolLength(request.value.get()).toStdWString());
+    return request.points.size() >= 2 ? api->updatePosition(id, request.points)
+                                      : api->updatePosition(id, request.points.front());
+}
+
+bool ComponentRoadSubSelectionTool::removeAnnotation(int id)
+{
+    if (m_annoEditing)
+        m_annoEditing->remove(id);
+    ICanvas* target = canvas();
+    AnnoAPI* api = target ? target->getAnnoAPI() : nullptr;
+    if (!api || !api->isValid(id))
+        return false;
+    AnnoID removed = id;
+    api->removeAnno(removed);
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::currentCamera(Vec3d& eye, Vec3d& target, Vec3d& up) const
+{
+    BrivoGraphicsContext* gc = Brivo();
+    if (!gc)
+        return false;
+    const ViewPoint& viewPoint = gc->viewPoint();
+    eye = viewPoint.eye;
+    target = viewPoint.target;
+    up = viewPoint.up;
+    return true;
+}
+
+void ComponentRoadSubSelectionTool::setCamera(const Vec3d& eye, const Vec3d& target, const Vec3d& up)
+{
+    SetViewPoint(ViewPoint(eye, target, up));
+}
+
+void ComponentRoadSubSelectionTool::zoomToOverview(const BBox3d& local)
+{
+    const ViewPoint overview = ViewPoint::CreateOverviewPerspective(local, false, 0.0);
+    SetViewPoint(ViewPoint(localEdit2World_D(overview.eye), localEdit2World_D(overview.target),
+                           localEdit2World_D(overview.eye + overview.up) - localEdit2World_D(overview.eye)));
+}
+
+void ComponentRoadSubSelectionTool::flyToLocation(const Vec3d& eye, const Vec3d& target, const Vec3d& up)
+{
+    if (KvonView* view = View())
+        view->FlyToLocation(eye, target, up);
+}
+
+void ComponentRoadSubSelectionTool::zoomToExtent(const BBox3d& world)
+{
+    if (KvonView* view = View())
+        view->ZoomToExtent(world);
+}
+
+BBox2d ComponentRoadSubSelectionTool::startRoadModelUpdate()
+{
+    m_updateStart = LogicLayer::UpdateManager::StartUpdate(AppLayer::InteractionContext::ActiveRoadModel().lock());
+    return m_updateStart->getBBoxBeforeUpdate();
+}
+
+bool ComponentRoadSubSelectionTool::commitRoadModelUpdates(const ChangedAreas& areas)
+{
+    if (!m_updateStart)
+        return false;
+    const LogicLayer::UpdateManager::StartStateInfo start = *m_updateStart;
+    m_updateStart.reset();
+    // The component rows are written by the store, not through the road's
+    // update interface: what is left is drawing the road's tiles again.
+    ChangedAreas changed = areas;
+    Database* db = activeDatabase();
+    if (db && start.feature.isValid()) {
+        BBox2d box = start.getBBoxBeforeUpdate();
+        if (const auto road = AppLayer::InteractionContext::ActiveRoadModel().lock(); road && road->id() == start.feature)
+            box.extend(road->extent());
+        if (!box.isEmpty()) {
+            changed[short(start.feature.classID)].push_back(box);
+            const ClassFeatureID asset = DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, start.feature);
+            if (asset.isValid() && asset.classID != start.feature.classID)
+                changed[short(asset.classID)].push_back(box);
+        }
+    }
+    KvonDocument* doc = activeDocument();
+    if (!changed.empty() && doc && doc->Model() && View())
+        doc->Model()->Generate(&changed, false, false, false, false);
+    return true;
 }
 
 bool ComponentRoadSubSelectionTool::onEscapeKey()

@@ -13,11 +13,14 @@
 #include <Oriv_RoadsApp/ComponentModel/IDoc.h>
 #include <Oriv_RoadsApp/ComponentModel/IView.h>
 
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+
 #include <signals.h>
 
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -34,6 +37,10 @@ namespace ComponentModel {
 class ComponentRoadModel;
 class RoadSubSelectionController;
 } // namespace ComponentModel
+
+namespace DesignGeometry {
+class AnnoEditingController;
+}
 
 class ComponentRoadSubSelectionTool : public DrawToolBase,
                                       public ComponentModel::IView,
@@ -56,6 +63,8 @@ public:
     void becameActive() override;
     // Suspended, the tool's gizmos are hidden; resumed, shown again.
     void setSuspended(bool suspended) override;
+    // Keeps the in-place label editor over its label.
+    void animate(double elapsed) override;
     bool isOneShot() override { return m_oneShot; }
     void cleanupOneShotAfterToolPopped() override;
     void SetDrawStyle(const wchar_t* style) override;
@@ -75,6 +84,10 @@ public:
     virtual bool onDoubleClick() { return true; }
     virtual bool onDeleteKey() { return false; }
     virtual bool onEscapeKey();
+    // Labels of this tool are edited in place (while the component-road
+    // toggle 1 is on).
+    virtual bool usesAnnotationEditing() const { return false; }
+    DesignGeometry::AnnoEditingController* annotationEditing() const { return m_annoEditing.get(); }
 
     // The controller, made on first use; null (logged) when none can be made.
     ComponentModel::RoadSubSelectionController* getController();
@@ -103,6 +116,16 @@ public:
     bool componentModelSetting(const std::wstring& name, bool defaultValue) const override;
     std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const override;
     std::wstring formatStation(double station) const override;
+    int addAnnotation(AnnotationRequest request) override;
+    bool updateAnnotation(int id, AnnotationRequest request) override;
+    bool removeAnnotation(int id) override;
+    bool currentCamera(Vec3d& eye, Vec3d& target, Vec3d& up) const override;
+    void setCamera(const Vec3d& eye, const Vec3d& target, const Vec3d& up) override;
+    void zoomToOverview(const BBox3d& local) override;
+    void flyToLocation(const Vec3d& eye, const Vec3d& target, const Vec3d& up) override;
+    void zoomToExtent(const BBox3d& world) override;
+    BBox2d startRoadModelUpdate() override;
+    bool commitRoadModelUpdates(const ChangedAreas& areas) override;
     int previewUpdateDepth() const { return m_previewDepth; }
     // The live preview gizmo; null when there is none.
     ComponentRoadPreviewGraphicsGizmo* findPreviewGizmo() const;
@@ -174,6 +197,8 @@ private:
     void previewChanged(ComponentRoadPreviewGraphicsGizmo* gizmo);
 
     std::unique_ptr<ComponentModel::RoadSubSelectionController> m_controller;
+    std::unique_ptr<DesignGeometry::AnnoEditingController> m_annoEditing;
+    std::optional<LogicLayer::UpdateManager::StartStateInfo> m_updateStart;
     // Owned by the view widget, which may go first.
     QPointer<Label2D> m_stationLabel;
     int m_previewDepth = 0;

@@ -15,14 +15,17 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/MarkupGizmoBindingHandler.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemCheckboxStateSerializer.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_RoadsApp/RoadFeaturePropertyProvider.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <QMouseEvent>
@@ -118,6 +121,21 @@ std::shared_ptr<DesignGeometryEditGizmoBase::CustomBindingHandlers> RoadEditGizm
     (*handlers)["_markupDataPoints"] = {
         std::make_shared<DesignGeometry::MarkupGizmoBindingHandler>(0.0, true, Color(), 1.4, false, std::wstring())};
     return handlers;
+}
+
+std::shared_ptr<DesignGeometry::IFeaturePropertyProvider> RoadEditGizmo::createFeaturePropertyProvider() const
+{
+    if (!m_controller || !m_controller->designGeometry())
+        return nullptr;
+    const DesignGeometryFeaturizerBase* featurizer = m_controller->featurizer();
+    Database* database = m_editTool && m_editTool->View() ? m_editTool->View()->Db() : nullptr;
+    ClassFeatureID definition = m_featureId;
+    if (featurizer && database && featurizer->definitionRow() >= 0)
+        definition = ClassFeatureID(ConstrainedDefinition::DbClassID(database), featurizer->definitionRow());
+    auto provider = std::make_shared<DesignGeometry::RoadFeaturePropertyProvider>(
+        database, definition, m_controller, localCS(), std::vector<int>{DesignGeometry::HT_Clue}, false);
+    provider->enableChangingValues();
+    return provider;
 }
 
 std::shared_ptr<FeaturePropertySystemContextMenuHandler> RoadEditGizmo::createContextMenuHandler() const

@@ -45,6 +45,8 @@ protected:
     void createUIMgr() override;
     void appendToConfigurator(std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator>& configurator) override;
     std::shared_ptr<CustomBindingHandlers> createCustomBindingHandlers() const override;
+    // The road's provider for its constrained definition, values changeable.
+    std::shared_ptr<DesignGeometry::IFeaturePropertyProvider> createFeaturePropertyProvider() const override;
     // The road's menu over the geometry this gizmo stores.
     std::shared_ptr<FeaturePropertySystemContextMenuHandler> createContextMenuHandler() const override;
     std::string getSelectedAssetClassName() const override;

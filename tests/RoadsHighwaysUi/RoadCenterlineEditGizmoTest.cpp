@@ -7,6 +7,10 @@
 
 #include "RoadEditFixture.h"
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_RoadsApp/RoadFeaturePropertyProvider.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
 
@@ -178,6 +182,19 @@ TEST_F(RoadCenterlineEditGizmoTest, TheRoadEditGizmoAddsTheRoadsGripSetsByFacetA
     auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
     ASSERT_NE(gizmo, nullptr) << "the edit tool asked the road class's handler";
     ASSERT_TRUE(gizmo->uiManager());
+    // The manager's provider is the road's, for its definition row; the
+    // shared holder answers with the edited alignment.
+    const auto provider = std::dynamic_pointer_cast<kvon::DesignGeometry::RoadFeaturePropertyProvider>(
+        gizmo->uiManager()->getPropertyprovider());
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(provider->definition().classID, kvon::ConstrainedDefinition::DbClassID(model->Db()));
+    EXPECT_GE(provider->definition().featureID, 0);
+    EXPECT_TRUE(provider->changingValuesEnabled());
+    EXPECT_EQ(provider->clueTypes(), std::vector<int>{kvon::DesignGeometry::HT_Clue});
+    const auto& holder = kvon::FeaturePropertyUiHandlerMgrHolder::Instance();
+    EXPECT_EQ(holder.getUIManager(), gizmo->uiManager());
+    EXPECT_GT(holder.GetAlignmentLength(), 250.0) << "two 150 m tangents round a curve";
+    EXPECT_EQ(holder.GetAllPIVertices().size(), 3u);
     std::string text = domText(*gizmo);
     EXPECT_NE(text.find("VerticalGrips"), std::string::npos) << text;
     EXPECT_EQ(text.find("DesignSpeedGrips"), std::string::npos) << "facet 2 is off";

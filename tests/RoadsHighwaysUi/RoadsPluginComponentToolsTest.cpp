@@ -30,6 +30,7 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -87,9 +88,25 @@ protected:
         RoadsPluginStudioFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_NO_FATAL_FAILURE(insertComponentRoad(storedComponents(), definitionClass, road));
+        ASSERT_NO_FATAL_FAILURE(giveTheRoadItsOutline());
         ASSERT_NO_FATAL_FAILURE(openDocument());
         context = kvon::AppLayer::InteractionContext::GetInteractionContext();
         ASSERT_NE(context, nullptr);
+    }
+    // The definition's row holds its centreline, so the road has its extent.
+    void giveTheRoadItsOutline()
+    {
+        std::unique_ptr<kvon::Database> db = modelDir.open();
+        ASSERT_TRUE(db);
+        kvon::ConstrainedDefinition definition(db.get());
+        ASSERT_TRUE(definition.queryID(road));
+        kvon::GeometryBuffer line;
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.AddPoint(true, 500100, 5500100, 0);
+        line.AddPoint(false, 500200, 5500100, 0);
+        definition.setGeometryBuffer(line);
+        ASSERT_TRUE(definition.update());
+        ASSERT_TRUE(db->CommitChanges("Add road", 0));
     }
     QAction* action(const char* id) const
     {
@@ -367,6 +384,11 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     };
     const std::string idle = currentToolClass();
     activateRoad();
+    // What each commit asks to be drawn again.
+    std::vector<std::map<kvon::ClassID, std::vector<kvon::BBox2d>>> redrawn;
+    const QMetaObject::Connection refresh = QObject::connect(
+        app->ActiveDocument()->Model(), &kvon::KvonModel::CityRefreshStarted,
+        [&redrawn](std::map<kvon::ClassID, std::vector<kvon::BBox2d>> areas) { redrawn.push_back(std::move(areas)); });
 
     // A click left of the centreline picks the outer edge of the left side.
     app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
@@ -375,6 +397,7 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
     pressReturn();
     EXPECT_EQ(lastStep(), "") << "Return without a seam does nothing";
+    EXPECT_TRUE(redrawn.empty());
     EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
     click(500150, 5500103);
     // "Finish Insert" in the menu commits as Return does.
@@ -386,6 +409,13 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     ASSERT_EQ(zone.size(), 3u);
     EXPECT_EQ(zone[1]["definition"].asString(), "ComponentDefinition/Barrier");
     EXPECT_EQ(zone[1]["side"].asString(), "left");
+    // The road's tiles are made again from the stored components.
+    ASSERT_EQ(redrawn.size(), 1u);
+    const auto areas = redrawn.front().find(definitionClass);
+    ASSERT_NE(areas, redrawn.front().end());
+    ASSERT_EQ(areas->second.size(), 1u);
+    EXPECT_TRUE(areas->second.front().contains(kvon::Vec2d(500150, 5500100))) << "the road's middle";
+    QObject::disconnect(refresh);
     settle();
     EXPECT_EQ(currentToolClass(), idle) << "the tool finished";
 
@@ -502,6 +532,10 @@ TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderA
 
 #include <Oriv_RoadsApp/ComponentModel/IApp.h>
 #include <Oriv_RoadsApp/ComponentModel/IView.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Visualization/AnnoAPI.h>
+#include <Oriv_Visualization/ICanvas.h>
 
 namespace {
 
@@ -662,6 +696,79 @@ TEST_F(ComponentToolManagerTest, TheToolsHostServicesFillMessagesStoreOptionsAnd
     EXPECT_EQ(previewOf(currentTool()), nullptr);
     ASSERT_TRUE(view->initializeGizmos());
     EXPECT_NE(previewOf(currentTool()), nullptr) << "a fresh one after the release";
+}
+
+TEST_F(ComponentToolManagerTest, TheToolsLabelsAndCameraServeTheControllerAndOnlyTheEditToolEditsLabels)
+{
+    using Request = kvon::ComponentModel::IView::AnnotationRequest;
+    using kvon::Platform::Properties::Property;
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    const std::string toggle = kvon::FeatureToggles::featureName<kvon::FeatureToggles::ComponentRoads>();
+    kvon::FeatureToggles::instance().setEnabled(toggle, 1, true);
+    subSelect(14);
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+    const auto length = [](double metres) {
+        return kvon::PropertyFormatStringUtils::getConvertedAndFormattedDistance(metres, true, false).toStdWString();
+    };
+
+    struct Case {
+        const char* what;
+        bool editTool;
+    };
+    for (const Case& c : {Case{"the edit tool edits its labels in place", true},
+                          Case{"the replace tool's labels are text only", false}}) {
+        SCOPED_TRACE(c.what);
+        if (!c.editTool) {
+            context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
+            settle();
+            activateRoad();
+            app->GetActionManager().ExecuteAction(action("RoadComponentModel_ReplaceAssembly_Action_ID"));
+            settle();
+            ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadReplaceAssemblyTool");
+        }
+        auto* tool = qobject_cast<kvon::DrawToolBase*>(currentTool());
+        auto* host = dynamic_cast<kvon::ComponentModel::IView*>(currentTool());
+        ASSERT_NE(tool, nullptr);
+        ASSERT_NE(host, nullptr);
+        kvon::AnnoAPI* labels = tool->canvas() ? tool->canvas()->getAnnoAPI() : nullptr;
+        ASSERT_NE(labels, nullptr);
+        const auto localAt = [&](double x, double y) { return tool->world2LocalEditCS_D(kvon::Vec3d(x, y, 0)); };
+
+        auto value = std::make_shared<Property>(nullptr, "Width", kvon::Dom(3.5), Property::ReadWrite);
+        const int id = host->addAnnotation(Request{value, {localAt(500140, 5500100), localAt(500160, 5500100)},
+                                                   [](double typed) { return typed > 0.0; }});
+        ASSERT_NE(id, kvon::ComponentModel::IView::InvalidAnnotation);
+        EXPECT_EQ(labels->content(id), length(3.5));
+        ASSERT_NE(labels->config(id), nullptr);
+        EXPECT_EQ(labels->config(id)->style, c.editTool ? 1 : 0) << "style 1 takes a click to edit";
+        EXPECT_NEAR(labels->anchor(id).x, 500150, 1e-6) << "at the middle of what it measures";
+
+        value->setValue(kvon::Dom(4.0));
+        EXPECT_TRUE(host->updateAnnotation(id, Request{value, {localAt(500170, 5500110)}, {}}));
+        EXPECT_NEAR(labels->anchor(id).x, 500170, 1e-6);
+        EXPECT_NEAR(labels->anchor(id).y, 5500110, 1e-6);
+        EXPECT_EQ(labels->content(id), length(4.0)) << "the text follows the value";
+        EXPECT_TRUE(host->removeAnnotation(id));
+        EXPECT_FALSE(labels->isValid(id));
+        EXPECT_FALSE(host->removeAnnotation(id)) << "gone already";
+
+        // The camera: set and read back, and an overview of a box looks at its middle.
+        kvon::Vec3d eye, target, up;
+        host->setCamera(kvon::Vec3d(500150, 5499900, 400), kvon::Vec3d(500150, 5500100, 0), kvon::Vec3d(0, 0, 1));
+        ASSERT_TRUE(host->currentCamera(eye, target, up));
+        EXPECT_NEAR(eye.y, 5499900, 1e-6);
+        EXPECT_NEAR(target.x, 500150, 1e-6);
+        kvon::BBox3d box;
+        box.extend(localAt(500300, 5500300));
+        box.extend(localAt(500400, 5500400));
+        host->zoomToOverview(box);
+        ASSERT_TRUE(host->currentCamera(eye, target, up));
+        EXPECT_NEAR(target.x, 500350, 1.0);
+        EXPECT_NEAR(target.y, 5500350, 1.0);
+        EXPECT_GT(eye.z, target.z) << "from above";
+    }
+    kvon::FeatureToggles::instance().clearOverride(toggle, 1);
 }
 
 } // namespace

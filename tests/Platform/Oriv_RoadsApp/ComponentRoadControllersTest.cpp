@@ -111,8 +111,11 @@ TEST_F(ControllersOnAModelFile, EachEditIsOneUndoStepWithItsSectionsAndUndoResto
         SCOPED_TRACE(c.undoText);
         const cm::ComponentRoadModel before = stored();
         ASSERT_EQ(describe(before.sectionAt(50.0)), kUrban);
+        const int committed = host.updatesCommitted;
         ASSERT_TRUE(c.edit(host, before));
         EXPECT_TRUE(host.tips.empty());
+        EXPECT_EQ(host.updatesCommitted, committed + 1) << "the road drawn again once";
+        EXPECT_FALSE(host.updating);
         EXPECT_EQ(db->UndoMessage(), c.undoText);
         const cm::ComponentRoadModel after = stored();
         for (const auto& [station, section] : c.sections)
@@ -191,7 +194,9 @@ TEST_F(ControllersOnAModelFile, ARefusedEditChangesNothingAndSaysWhy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host.tips.clear();
+        const int started = host.updatesStarted;
         EXPECT_FALSE(c.edit());
+        EXPECT_EQ(host.updatesStarted, started) << "nothing to draw again";
         ASSERT_EQ(host.tips.size(), 1u);
         EXPECT_EQ(host.tips[0].first, cm::IView::TipFailure);
         EXPECT_EQ(host.tips[0].second, c.tip);

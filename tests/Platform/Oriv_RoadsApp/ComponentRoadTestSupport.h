@@ -129,12 +129,37 @@ public:
         return L"<" + key + L">";
     }
     std::wstring formatStation(double station) const override { return std::to_wstring(int(station)); }
+    int addAnnotation(AnnotationRequest) override { return InvalidAnnotation; }
+    bool updateAnnotation(int, AnnotationRequest) override { return false; }
+    bool removeAnnotation(int) override { return false; }
+    bool currentCamera(kvon::Vec3d&, kvon::Vec3d&, kvon::Vec3d&) const override { return false; }
+    void setCamera(const kvon::Vec3d&, const kvon::Vec3d&, const kvon::Vec3d&) override {}
+    void zoomToOverview(const kvon::BBox3d&) override {}
+    void flyToLocation(const kvon::Vec3d&, const kvon::Vec3d&, const kvon::Vec3d&) override {}
+    void zoomToExtent(const kvon::BBox3d&) override {}
+    // Updates started and committed, as the road's tiles would be drawn again.
+    kvon::BBox2d startRoadModelUpdate() override
+    {
+        ++updatesStarted;
+        updating = true;
+        return kvon::BBox2d();
+    }
+    bool commitRoadModelUpdates(const ChangedAreas&) override
+    {
+        const bool was = updating;
+        updating = false;
+        updatesCommitted += was ? 1 : 0;
+        return was;
+    }
 
     kvon::Database* db = nullptr;
     int64_t road = -1;
     int depth = 0;
     int redraws = 0;
     int gizmoSetUps = 0;
+    int updatesStarted = 0;
+    int updatesCommitted = 0;
+    bool updating = false;
     std::optional<double> label;
     std::map<std::wstring, PreviewShape> preview;
     std::vector<kvon::Vec3f> lastTriangles;

@@ -9,17 +9,13 @@
 // It writes status.txt in ORIV_E2E_DESIGNEDIT_OUT ("row <step> <points>"
 // lines, then "ok <text>" or "failed <text>") and edited.png.
 
-#include "E2eEditing.h"
+#include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
 #include "E2eOpening.h"
 
-#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
-#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
-#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
 #include <Studio/StudioMainWindow.h>
 
-#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 
 #include <QApplication>
@@ -65,24 +61,6 @@ qint64 dgEditRailways()
     return qint64(oriv::e2e::modelFileValue(dgEditFlow().model, "SELECT count(*) FROM \"Railway\"").value_or(-1));
 }
 
-bool dgEditPrepareModel()
-{
-    QString error;
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(dgEditFlow().model.toStdWString(), &error);
-    if (!db || !kvon::StandardClasses::AddMissing(*db, &error))
-        return dgEditFail(QStringLiteral("cannot add the standard classes: ") + error);
-    return true;
-}
-
-void dgEditFocusView()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    // Without a window manager only Qt makes the window active.
-    QApplication::setActiveWindow(view->window());
-    view->activateWindow();
-    view->setFocus(Qt::OtherFocusReason);
-}
-
 kvon::DesignGeometryDrawTool* dgEditLineTool()
 {
     kvon::ToolManager* tools = oriv::e2e::activeView()->GetToolManager();
@@ -95,7 +73,7 @@ bool dgEditStartLineTool()
     kvon::DrawToolManager* manager = view ? view->DrawToolMan() : nullptr;
     if (!manager)
         return dgEditFail(QStringLiteral("the view has no draw tools"));
-    dgEditFocusView();
+    oriv::e2e::focusView();
     dgEditState().railwaysBefore = dgEditRailways();
     for (const kvon::DrawToolManager::ToolEntry& entry : manager->entries()) {
         if (!entry.command || !QString::fromStdString(entry.command->getName()).endsWith(QLatin1String(".Design Line")))
@@ -118,7 +96,7 @@ bool dgEditDrawLine()
         oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     }
-    dgEditFocusView();
+    oriv::e2e::focusView();
     oriv::e2e::sendKey(Qt::Key_Return);
     return true;
 }
@@ -135,58 +113,15 @@ bool dgEditLineStored()
     return oriv::e2e::undoText() == QLatin1String("Undo: New feature");
 }
 
-kvon::DesignGeometryEditGizmo* dgEditGizmo()
-{
-    kvon::EditTool* tool = oriv::e2e::currentEditTool();
-    return tool ? dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()) : nullptr;
-}
-
 bool dgEditStartEditTool()
 {
     QString error;
     return oriv::e2e::startEditTool(error) || (!error.isEmpty() && dgEditFail(error));
 }
 
-std::shared_ptr<kvon::ConstraintGripGizmo> dgEditPIGrip()
-{
-    kvon::DesignGeometryEditGizmo* gizmo = dgEditGizmo();
-    const auto& grips = gizmo ? gizmo->horizontalGrips() : nullptr;
-    for (unsigned i = 0; grips && i < grips->getGripCount(); ++i)
-        if (grips->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
-            return grips->getGrip(i);
-    return nullptr;
-}
-
-// The PI's grip pressed, moved 40 pixels up in steps and released.
-bool dgEditDragPI()
-{
-    kvon::EditTool* tool = oriv::e2e::currentEditTool();
-    const auto grip = dgEditPIGrip();
-    Vec3d local;
-    if (!tool || !grip || !grip->getControlPoint(local))
-        return false;
-    const Vec3d screen = tool->localEdit2Screen_D(Vec3d(local.x, local.y, local.z + 0.5));
-    const QPoint from(int(std::lround(screen.x)), int(std::lround(screen.y)));
-    dgEditFlow().note(QStringLiteral("PI grip at pixel %1 %2").arg(from.x()).arg(from.y()));
-    dgEditFocusView();
-    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        oriv::e2e::sendMouse(QEvent::MouseMove, from - QPoint(0, 10 * step), Qt::NoButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, from - QPoint(0, 40), Qt::LeftButton, Qt::NoButton);
-    return true;
-}
-
 bool dgEditRowIs(const std::vector<Vec3d>& expected)
 {
-    std::vector<Vec3d> now;
-    if (!oriv::e2e::fileOutline(dgEditFlow().model, QStringLiteral("Railway"), dgEditState().line, now)
-        || now.size() != expected.size())
-        return false;
-    for (size_t i = 0; i < now.size(); ++i)
-        if (std::hypot(now[i].x - expected[i].x, now[i].y - expected[i].y) > 1e-6)
-            return false;
-    return true;
+    return oriv::e2e::outlineIs(dgEditFlow().model, QStringLiteral("Railway"), dgEditState().line, expected);
 }
 
 bool dgEditRowMoved()
@@ -207,14 +142,20 @@ std::vector<Step> dgEditSteps()
     oriv::e2e::Flow& flow = dgEditFlow();
     DgEditState& s = dgEditState();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("the standard classes"), &dgEditPrepareModel});
+    steps.push_back({QStringLiteral("the standard classes"), [] { return oriv::e2e::addStandardClasses(dgEditFlow()); }});
     oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("Design Line"), &dgEditStartLineTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &dgEditDrawLine});
     steps.push_back({QStringLiteral("the line stored, Undo: New feature"), &dgEditLineStored});
     steps.push_back({QStringLiteral("Tools.Edit"), &dgEditStartEditTool});
-    steps.push_back({QStringLiteral("the line's edit gizmo with its PI grip"), [] { return dgEditPIGrip() != nullptr; }});
-    steps.push_back({QStringLiteral("drag the PI"), &dgEditDragPI});
+    steps.push_back({QStringLiteral("the line's edit gizmo with its PI grip"), [] { return oriv::e2e::designPIGrip() != nullptr; }});
+    steps.push_back({QStringLiteral("drag the PI"), [] {
+                         QPoint from;
+                         if (!oriv::e2e::dragPIGripUp(from))
+                             return false;
+                         dgEditFlow().note(QStringLiteral("PI grip at pixel %1 %2").arg(from.x()).arg(from.y()));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("the row moved"), &dgEditRowMoved});
     steps.push_back({QStringLiteral("Undo: Edit horizontal geometry"),
                      [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit horizontal geometry"); }});
@@ -249,7 +190,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
             .arg(dgEditRailways())
             .arg(oriv::e2e::undoText())
             .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
-            .arg(dgEditGizmo() ? QStringLiteral("yes") : QStringLiteral("no"));
+            .arg(oriv::e2e::designEditGizmo() ? QStringLiteral("yes") : QStringLiteral("no"));
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(

@@ -3,11 +3,18 @@
 // How a component-road controller speaks to the user and draws into the
 // view; implemented by the tool that owns it.
 
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kvon::Platform::Properties {
+class Property;
+}
 
 namespace kvon::ComponentModel {
 
@@ -42,6 +49,29 @@ public:
     // The point of the active road at the station and offset (positive to
     // the right) in local edit coordinates; false off the road.
     virtual bool roadPointAt(double station, double offset, Vec3d& local) const = 0;
+
+    // A length label over the view: the property's value (metres) shown in
+    // display units at `points` (local edit coordinates: one point, or the
+    // ends of what it measures). Where the tool edits labels in place, a
+    // typed value that `validate` refuses is stopped with "Invalid length".
+    struct AnnotationRequest {
+        std::shared_ptr<Platform::Properties::Property> value;
+        std::vector<Vec3d> points;
+        std::function<bool(double)> validate;
+    };
+    static constexpr int InvalidAnnotation = -42;
+    // The label's id; InvalidAnnotation without a canvas.
+    virtual int addAnnotation(AnnotationRequest request) = 0;
+    virtual bool updateAnnotation(int id, AnnotationRequest request) = 0;
+    virtual bool removeAnnotation(int id) = 0;
+
+    // The camera as eye, target and up in world coordinates; false without a view.
+    virtual bool currentCamera(Vec3d& eye, Vec3d& target, Vec3d& up) const = 0;
+    virtual void setCamera(const Vec3d& eye, const Vec3d& target, const Vec3d& up) = 0;
+    // Looks at the whole box (local edit coordinates) from above.
+    virtual void zoomToOverview(const BBox3d& local) = 0;
+    virtual void flyToLocation(const Vec3d& eye, const Vec3d& target, const Vec3d& up) = 0;
+    virtual void zoomToExtent(const BBox3d& world) = 0;
 };
 
 } // namespace kvon::ComponentModel

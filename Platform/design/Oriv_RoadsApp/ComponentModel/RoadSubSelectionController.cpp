@@ -148,6 +148,7 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
         fail(why);
         return false;
     }
+    m_doc->startRoadModelUpdate();
     if (!ComponentRoadStore::save(m_doc->database(), m_road, changed, &why)) {
         fail(why);
         return false;
@@ -160,6 +161,8 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
         return false;
     }
     m_model = std::move(changed);
+    // The road is drawn again with the stored components.
+    m_doc->commitRoadModelUpdates({});
     return true;
 }
 

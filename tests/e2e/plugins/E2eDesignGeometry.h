@@ -1,0 +1,96 @@
+// What the design-geometry end-to-end plug-ins share: the sample model given
+// the standard classes, the view given the keyboard, the PI grip of the edit tool's design-geometry gizmo dragged with
+// mouse events, and a feature's outline compared with one read before.
+// Inline, as E2eFlow.h.
+
+#pragma once
+
+#include "E2eEditing.h"
+#include "E2eView.h"
+
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
+
+#include <QApplication>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace oriv::e2e {
+
+// Before the model opens; false, with the flow ended, when it cannot be done.
+inline bool addStandardClasses(Flow& flow)
+{
+    QString error;
+    std::unique_ptr<kvon::Database> db = kvon::Database::Open(flow.model.toStdWString(), &error);
+    if (!db || !kvon::StandardClasses::AddMissing(*db, &error)) {
+        flow.finish(false, QStringLiteral("cannot add the standard classes: ") + error);
+        return false;
+    }
+    return true;
+}
+
+inline void focusView()
+{
+    kvon::KvonView* view = activeView();
+    // Without a window manager only Qt makes the window active.
+    QApplication::setActiveWindow(view->window());
+    view->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+inline kvon::DesignGeometryEditGizmo* designEditGizmo()
+{
+    kvon::EditTool* tool = currentEditTool();
+    return tool ? dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()) : nullptr;
+}
+
+// The first PI grip of the edit tool's design-geometry gizmo; null without one.
+inline std::shared_ptr<kvon::ConstraintGripGizmo> designPIGrip()
+{
+    kvon::DesignGeometryEditGizmo* gizmo = designEditGizmo();
+    const auto& grips = gizmo ? gizmo->horizontalGrips() : nullptr;
+    for (unsigned i = 0; grips && i < grips->getGripCount(); ++i)
+        if (grips->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
+            return grips->getGrip(i);
+    return nullptr;
+}
+
+// The PI's grip pressed, moved 40 pixels up in steps and released; false
+// without a grip. `from` gets the grip's pixel.
+inline bool dragPIGripUp(QPoint& from)
+{
+    kvon::EditTool* tool = currentEditTool();
+    const auto grip = designPIGrip();
+    kvon::Vec3d local;
+    if (!tool || !grip || !grip->getControlPoint(local))
+        return false;
+    const kvon::Vec3d screen = tool->localEdit2Screen_D(kvon::Vec3d(local.x, local.y, local.z + 0.5));
+    from = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    focusView();
+    sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        sendMouse(QEvent::MouseMove, from - QPoint(0, 10 * step), Qt::NoButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, from - QPoint(0, 40), Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The feature's outline in the file is `expected` (in plan).
+inline bool outlineIs(const QString& model, const QString& table, int64_t id, const std::vector<kvon::Vec3d>& expected)
+{
+    std::vector<kvon::Vec3d> now;
+    if (!fileOutline(model, table, id, now) || now.size() != expected.size())
+        return false;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (std::hypot(now[i].x - expected[i].x, now[i].y - expected[i].y) > 1e-6)
+            return false;
+    return true;
+}
+
+} // namespace oriv::e2e

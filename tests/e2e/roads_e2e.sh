@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Roads drawn and edited in the real terrovan: a sample model is made,
+# terrovan starts from a temporary application folder with the test plug-in,
+# and the plug-in draws a design road with the palette's road tool, drags its
+# middle PI with the edit tool and undoes it, then draws a component road and
+# inserts a barrier with the place tool and undoes that. The script checks
+# the notes, the file after the run (both roads kept, the component road's
+# references as drawn) and that nothing was logged at error level.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   roads_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin roads-e2e zz_roads.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+
+e2e_sample_model RoadsModel --features 4 --size 500
+
+e2e_run ROADS "did not finish the roads flow"
+grep -E '^(row|references) ' "$OUT/status.txt"
+for step in "row drawn" "row edited" "row undone" "references drawn" "references inserted" "references undone"; do
+  grep -q "^$step " "$OUT/status.txt" || fail "no note '$step'"
+done
+[ -s "$OUT/roads.png" ] || fail "no screenshot roads.png"
+roads=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road"') || fail "the model file has no road table"
+[ "$roads" -ge 2 ] || fail "the two drawn roads are not in the file ($roads)"
+drawn=$(awk '$1 == "references" && $2 == "drawn" { print $3 }' "$OUT/status.txt")
+stored=$(sqlite3 -readonly "$MODEL" "SELECT sum(json_array_length(zone.value, '\$.References'))
+  FROM \"ConstrainedDefinition\" AS d, json_each(json_extract(d.\"DesignGeometry\", '\$.ComponentModel.Zones')) AS zone
+  WHERE d.\"ID\" = (SELECT max(\"ID\") FROM \"ConstrainedDefinition\")")
+[ "$stored" = "$drawn" ] || fail "the component road keeps $stored references, drawn with $drawn"
+# The draw-tool base's configurator names a layout action a plain road's
+# controller lacks; the shipped library has no material groups, so a
+# component road's row keeps its class colour (its lanes are drawn in the
+# assembly's own colours). That warning names the road's instanced style,
+# whose JSON runs over several lines: its first line is what shows here.
+e2e_log_clean 'The draw configurator offers no layout action this controller has|\[Warning\] Style "\{'
+echo "PASS: roads"
