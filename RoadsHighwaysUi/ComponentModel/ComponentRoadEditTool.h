@@ -22,7 +22,9 @@ public:
 
     std::wstring toolName() const override { return L"Edit Components"; }
     bool onDeleteKey() override;
-    bool OnMouseButtonUp(QMouseEvent* event) override;
+    // Clicks note the station under them for "Split Road".
+    bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onRightClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
     // The right-click menu, run modally at the event's position.
     void ShowContextMenu(QMouseEvent* event);
     // Whether the menu offers "Split Road" (the user setting

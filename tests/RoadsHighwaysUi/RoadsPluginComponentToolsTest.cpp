@@ -153,7 +153,7 @@ protected:
             menu->close();
         });
         QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(x, y), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-        currentTool()->OnMouseButtonUp(&up);
+        releaseAfterPress(currentTool(), up);
         return texts;
     }
     // The road's components as stored in the open model file.
@@ -165,6 +165,14 @@ protected:
             kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
         definition.endQuery();
         return geometry["ComponentModel"];
+    }
+    // A click as the view delivers it: the press, then the release.
+    static void releaseAfterPress(kvon::Tool* tool, const QMouseEvent& up)
+    {
+        QMouseEvent down(QEvent::MouseButtonPress, up.pos(), up.button(), up.button(), up.modifiers());
+        QMouseEvent release(QEvent::MouseButtonRelease, up.pos(), up.button(), Qt::NoButton, up.modifiers());
+        tool->OnMouseButtonDown(&down);
+        tool->OnMouseButtonUp(&release);
     }
     kvon::Color selectionColour() const
     {
@@ -330,7 +338,7 @@ TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
             ASSERT_NO_FATAL_FAILURE(lookAtRoad());
             QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
                            Qt::NoModifier);
-            currentTool()->OnMouseButtonUp(&up);
+            releaseAfterPress(currentTool(), up);
             const char* step = app->ActiveDocument()->UndoMessage();
             EXPECT_STREQ(step ? step : "", "Split component");
             EXPECT_EQ(readComponents()["Zones"].size(), 4u);
@@ -352,7 +360,7 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     ASSERT_NO_FATAL_FAILURE(lookAtRoad());
     const auto click = [&](double x, double y) {
         QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(x, y), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        currentTool()->OnMouseButtonUp(&up);
+        releaseAfterPress(currentTool(), up);
     };
     const auto pressReturn = [&] {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -463,7 +471,10 @@ TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderA
     EXPECT_FALSE(panel->isShown());
     QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
-    currentTool()->OnMouseButtonUp(&up);
+    // The tracker comes with the first free move and follows the pointer.
+    QMouseEvent free(QEvent::MouseMove, up.pos(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    currentTool()->OnMousePosition(&free);
+    releaseAfterPress(currentTool(), up);
     EXPECT_TRUE(panel->isShown()) << "the station is pinned";
 
     // A name that could leave the styles folder is refused; the panel stays.
@@ -483,7 +494,8 @@ TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderA
     app->GetActionManager().ExecuteAction(action("RoadComponentModel_AddToLibrary_Action_ID"));
     settle();
     ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool");
-    currentTool()->OnMouseButtonUp(&up);
+    currentTool()->OnMousePosition(&free);
+    releaseAfterPress(currentTool(), up);
     ASSERT_TRUE(panel->isShown());
     Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("Harbour Section"));
     settle();
@@ -563,7 +575,7 @@ TEST_F(ComponentToolManagerTest, ThePlaceToolPreviewsTheSeamUnderThePointerAndIt
     // The click picks the seam over the 92.1-unit zone: two grips at its ends.
     QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500103), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
-    tool->OnMouseButtonUp(&up);
+    releaseAfterPress(tool, up);
     EXPECT_FALSE(preview->shapeVisible(preview->shapeOf(L"Hover")));
     EXPECT_GE(preview->shapeOf(L"Selected"), 0);
     settle();
@@ -679,13 +691,13 @@ TEST_F(ComponentToolManagerTest, TheReleaseAfterADoubleClickIsTheDoubleClickNotA
     QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     // No seam yet: the double click inserts nothing and its release picks no seam.
     EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
-    currentTool()->OnMouseButtonUp(&up);
+    releaseAfterPress(currentTool(), up);
     EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
     // A click picks the seam; a double click then inserts once, at its release.
-    currentTool()->OnMouseButtonUp(&up);
+    releaseAfterPress(currentTool(), up);
     EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
     EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 2u) << "not before the release";
-    currentTool()->OnMouseButtonUp(&up);
+    releaseAfterPress(currentTool(), up);
     const char* step = app->ActiveDocument()->UndoMessage();
     EXPECT_STREQ(step ? step : "", "Add component");
     EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 3u);

@@ -56,6 +56,21 @@ bool ComponentRoadPlaceToolController::onSelectComponentSeam(size_t seam, double
     return false;
 }
 
+void ComponentRoadPlaceToolController::selectRange(double start, double end)
+{
+    m_seam = 0;
+    m_offset = 0.0;
+    m_start = std::min(start, end);
+    m_end = std::max(start, end);
+    m_seamSelected = true;
+    if (m_view) {
+        m_view->hidePreviewShape(HoverPreview);
+        m_view->hideStationLabel();
+        m_view->initializeGizmos();
+    }
+    drawSelected();
+}
+
 bool ComponentRoadPlaceToolController::getStartEndGripPoint(double& start, double& end) const
 {
     if (!m_seamSelected)

@@ -54,6 +54,10 @@ public:
     // The "Align to:" entries: the road's ends.
     std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const;
 
+protected:
+    // The range is chosen outright: grips and preview follow, no seam.
+    void selectRange(double start, double end);
+
 private:
     // The preview band along [start, end] at the offset.
     void drawBand(const wchar_t* key, double start, double end, double offset, uint32_t colour);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kvon {
 class Database;
@@ -20,6 +21,16 @@ public:
     virtual int64_t activeRoadDefinition() const = 0;
     // Closes the pending writes into one undo step named `text`.
     virtual bool commitUndoStep(const std::wstring& text) = 0;
+
+    // A stretch of the active road drawn with one street style.
+    struct StreetStyleZone {
+        double start = 0.0;
+        double end = 0.0;
+        std::wstring streetStyle;
+    };
+    // The active road's street styles along it, in station order; false
+    // (the default) when the document cannot tell.
+    virtual bool streetStyleZones(std::vector<StreetStyleZone>& zones) const;
 };
 
 } // namespace kvon::ComponentModel

@@ -42,6 +42,9 @@ public:
     // The point of the active road at the station and offset (positive to
     // the right) in local edit coordinates; false off the road.
     virtual bool roadPointAt(double station, double offset, Vec3d& local) const = 0;
+    // The station and offset (positive to the right) of a world point on
+    // the active road; false when it lies beyond the road's ends.
+    virtual bool roadLocationAtPoint(const Vec3d& world, double& station, double& offset) const = 0;
 };
 
 } // namespace kvon::ComponentModel
