@@ -157,7 +157,8 @@ QString ComponentRoadSaveAssemblyTool::addToLibrary(const QString& name)
     auto* controller = dynamic_cast<Controller*>(getController());
     if (!controller || !m_stationLocked)
         return QCoreApplication::translate(kSaveContext, "Save not successful!");
-    StyleCache styles;
+    // The content library's styles (the default cache reads none).
+    StyleCache styles{std::wstring()};
     const bool exists = styles.getStyle(L"Component/" + name.toStdWString(), StyleType(0), false) != nullptr;
     switch (controller->validateName(name.toStdWString(), exists)) {
     case Controller::NameEmpty: return QCoreApplication::translate(kSaveContext, "Name can't be empty");

@@ -812,7 +812,8 @@ bool ComponentRoadSubSelectionTool::styleAssembly(const std::wstring& styleId, D
 {
     if (styleId.empty())
         return false;
-    StyleCache styles;
+    // The content library's styles (the default cache reads none).
+    StyleCache styles{std::wstring()};
     const Style* style = styles.getStyle(styleId, StyleType(0), false);
     if (!style)
         return false;

@@ -70,6 +70,13 @@ void ConvertToComponentRoadTool::becameActive()
     ComponentRoadSubSelectionTool::becameActive();
 }
 
+void ConvertToComponentRoadTool::detachView()
+{
+    if (m_panel)
+        m_panel->hide();
+    ComponentRoadSubSelectionTool::detachView();
+}
+
 void ConvertToComponentRoadTool::openPanel()
 {
     if (!uiplatform::service::UIPlatform::IsInitialized())

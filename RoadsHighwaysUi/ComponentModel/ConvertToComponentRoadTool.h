@@ -30,6 +30,8 @@ public:
     std::wstring toolName() const override { return L"Convert to component road tool"; }
     // Opens the panel on the active road.
     void becameActive() override;
+    // The panel goes with the tool.
+    void detachView() override;
     // "Convert", "All Styles" and "Cancel", run modally.
     void ShowContextMenu(QMouseEvent* event);
     bool ShowContentBrowser() const override { return false; }

@@ -32,6 +32,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -40,6 +42,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,8 +100,18 @@ public:
         }
         ASSERT_TRUE(db->CommitChanges("Add road", 0));
     }
+    // The shipped assembly styles in the application's own library.
+    void shipAssemblies()
+    {
+        const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/../LocalLibrary/Styles/Component"));
+        const QDir library(folder.filePath(QStringLiteral("LocalLibrary/Styles/Component")));
+        ASSERT_TRUE(library.mkpath(QStringLiteral(".")));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.PraxItem")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), library.filePath(name))) << name.toStdString();
+    }
     void startTool()
     {
+        ASSERT_NO_FATAL_FAILURE(shipAssemblies());
         ASSERT_NO_FATAL_FAILURE(openDocument());
         context = kvon::AppLayer::InteractionContext::GetInteractionContext();
         ASSERT_NE(context, nullptr);
@@ -185,10 +198,11 @@ public:
         std::vector<std::string> texts;
         if (QWidget* window = panelWindow())
             for (QWidget* widget : window->findChildren<QWidget*>()) {
+                // Buttons pad their texts; the leading blanks of labels are the panel's own.
                 if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
                     texts.push_back(label->text().toStdString());
                 if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
-                    texts.push_back(button->text().toStdString());
+                    texts.push_back(button->text().trimmed().toStdString());
             }
         return texts;
     }
@@ -201,7 +215,7 @@ public:
     {
         if (QWidget* window = panelWindow())
             for (auto* button : window->findChildren<QAbstractButton*>())
-                if (button->text() == QLatin1String(text))
+                if (button->text().trimmed() == QLatin1String(text))
                     return button;
         return nullptr;
     }
@@ -212,6 +226,25 @@ public:
                 if (auto* text = widget->findChild<QLabel*>(QStringLiteral("m_Contents")))
                     return text->text();
         return QString();
+    }
+    // Presses `answer` in the modal question once it shows; a question that
+    // never shows leaves `asked` false (and an unanswerable one is closed).
+    static void answerQuestion(const std::shared_ptr<bool>& asked, const char* answer, int tries = 100)
+    {
+        QTimer::singleShot(20, [asked, answer, tries] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                for (auto* button : modal->findChildren<QAbstractButton*>())
+                    if (button->text().trimmed() == QLatin1String(answer)) {
+                        *asked = true;
+                        button->click();
+                        return;
+                    }
+                modal->close();
+                return;
+            }
+            if (tries > 0)
+                answerQuestion(asked, answer, tries - 1);
+        });
     }
     kvon::Dom storedGeometry() const
     {
@@ -257,18 +290,10 @@ TEST_F(ConvertToComponentRoadToolTest, EachStreetStyleTakesItsMatchedAssemblyInO
     EXPECT_TRUE(panelShows("Varied assemblies"));
 
     // With all styles chosen and matches made, a pick asks first; Cancel keeps them.
-    bool asked = false;
-    QTimer::singleShot(0, [&asked] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            for (auto* button : top->findChildren<QAbstractButton*>())
-                if (top->isVisible() && button->text() == QLatin1String("Cancel") && top != panelWindow()) {
-                    asked = true;
-                    button->click();
-                    return;
-                }
-    });
+    const auto asked = std::make_shared<bool>(false);
+    answerQuestion(asked, "Cancel");
     pick(L"Component/Four Lane Divided");
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(*asked);
     EXPECT_TRUE(panelShows("Varied assemblies")) << "nothing changed";
     EXPECT_FALSE(storedGeometry().has("ComponentModel"));
 
@@ -277,7 +302,7 @@ TEST_F(ConvertToComponentRoadToolTest, EachStreetStyleTakesItsMatchedAssemblyInO
     ASSERT_NE(convert, nullptr);
     convert->click();
     settle();
-    EXPECT_EQ(lastStep(), "Convert to component road");
+    EXPECT_EQ(lastStep(), "Convert to component road") << tipText().toStdString();
     EXPECT_EQ(currentToolClass(), idle);
     EXPECT_EQ(panelWindow(), nullptr) << "the panel goes with the tool";
     const kvon::Dom zones = storedGeometry()["ComponentModel"]["Zones"];
