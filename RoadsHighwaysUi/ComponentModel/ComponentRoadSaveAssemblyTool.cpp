@@ -90,14 +90,7 @@ bool ComponentRoadSaveAssemblyTool::OnMousePosition(QMouseEvent* event)
 
 StationTrackerGizmo* ComponentRoadSaveAssemblyTool::stationTrackerGizmo()
 {
-    for (Gizmo* gizmo : AllGizmos())
-        if (auto* tracker = dynamic_cast<StationTrackerGizmo*>(gizmo); tracker && !tracker->IsDone())
-            return tracker;
-    auto* tracker = new StationTrackerGizmo(this, localEditCS(), this, Vec3f(0, 0, 0),
-                                            std::make_shared<SaveTrackerItem>(), true, false);
-    addGizmo(tracker);
-    tracker->Show();
-    return tracker;
+    return findOrMakeTracker(this, std::make_shared<SaveTrackerItem>(), false);
 }
 
 bool ComponentRoadSaveAssemblyTool::onLeftClick(QMouseEvent* event, ComponentModel::HitInfo*, bool)

@@ -79,14 +79,7 @@ bool ComponentRoadSplitComponentTool::OnMousePosition(QMouseEvent* event)
 
 StationTrackerGizmo* ComponentRoadSplitComponentTool::ensureTrackerGizmo()
 {
-    for (Gizmo* gizmo : AllGizmos())
-        if (auto* tracker = dynamic_cast<StationTrackerGizmo*>(gizmo); tracker && !tracker->IsDone())
-            return tracker;
-    auto* tracker = new StationTrackerGizmo(this, localEditCS(), this, Vec3f(0, 0, 0),
-                                            std::make_shared<SplitTrackerItem>(), true, true);
-    addGizmo(tracker);
-    tracker->Show();
-    return tracker;
+    return findOrMakeTracker(this, std::make_shared<SplitTrackerItem>(), true);
 }
 
 bool ComponentRoadSplitComponentTool::onStationChosen(ItemData*, double station)

@@ -9,6 +9,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
+#include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 #include <Framework/Widgets/BrivoView.h>
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
@@ -30,6 +31,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
@@ -368,6 +370,8 @@ bool ComponentRoadSubSelectionTool::OnMouseButtonUp(QMouseEvent* event)
     // press is forgotten here, the drag state with it.
     navigation().removeNavState(Navigation::NavMouseDrag);
     resetPressState();
+    // A release needs its own press to be a click.
+    m_extentValid = false;
     return Tool::OnMouseButtonUp(event);
 }
 
@@ -714,6 +718,20 @@ void ComponentRoadSubSelectionTool::cancelAction()
         return;
     m_finished = true;
     Q_EMIT actionCanceled(this);
+}
+
+StationTrackerGizmo* ComponentRoadSubSelectionTool::findOrMakeTracker(IStationTracker* tracker,
+                                                                    std::shared_ptr<IStationTracker::ItemData> item,
+                                                                    bool withToolBar)
+{
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* found = dynamic_cast<StationTrackerGizmo*>(gizmo); found && !found->IsDone())
+            return found;
+    auto* made = new StationTrackerGizmo(this, localEditCS(), tracker, Vec3f(0, 0, 0), std::move(item), true,
+                                         withToolBar);
+    addGizmo(made);
+    made->Show();
+    return made;
 }
 
 void ComponentRoadSubSelectionTool::trackerExtents(Vec3f& first, Vec3f& second)

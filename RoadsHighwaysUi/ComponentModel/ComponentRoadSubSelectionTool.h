@@ -7,6 +7,7 @@
 // stack when it finishes or is cancelled and then deletes itself.
 
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/IStationTracker.h>
 
 #include <Oriv_RoadsApp/ComponentModel/IApp.h>
 #include <Oriv_RoadsApp/ComponentModel/IDoc.h>
@@ -29,6 +30,7 @@ class KvonDocument;
 
 class ComponentRoadPreviewGraphicsGizmo;
 class Label2D;
+class StationTrackerGizmo;
 
 namespace ComponentModel {
 class ComponentRoadModel;
@@ -155,6 +157,10 @@ protected:
     virtual std::unique_ptr<ComponentModel::RoadSubSelectionController> createController();
     virtual ComponentRoadPreviewGraphicsGizmo* createPreviewGizmo();
     void setHighlight(bool on) { m_highlight = on; }
+    // The tool's live station tracker; made for `tracker` with `item` when
+    // it has none.
+    StationTrackerGizmo* findOrMakeTracker(IStationTracker* tracker, std::shared_ptr<IStationTracker::ItemData> item,
+                                           bool withToolBar);
     // A station tracker on the active road: the line it spans across the
     // road, and its frame at the road station nearest a local plan point.
     static void trackerExtents(Vec3f& first, Vec3f& second);

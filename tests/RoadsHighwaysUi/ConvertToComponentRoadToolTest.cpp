@@ -52,6 +52,10 @@ const char* const kConvertAction = "RoadComponentModel_ConvertToComponentRoad_Ac
 
 class ConvertToComponentRoadToolTest : public roadsplugintest::RoadsPluginStudioFixture {
 public:
+    // The refusal cases drive the tool through these.
+    using RoadsPluginStudioFixture::currentTool;
+    using RoadsPluginStudioFixture::pixelOf;
+
     // A straight 100-unit design road: "Street/Asphalt" to station 40, then
     // "Street/Concrete"; without `withStyles` neither zones nor a road row.
     void insertDesignRoad(bool withStyles, const kvon::Dom* components = nullptr)
@@ -66,48 +70,33 @@ public:
                           {kvon::CityFeature::_ManualStyle(), fdo::DataType_String}},
                          &error);
         ASSERT_GE(roadClass, 0) << error.toStdString();
-        definitionClass = kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db.get());
-        ASSERT_GE(definitionClass, 0);
-        kvon::DesignGeometryDef geometry;
-        geometry.getConstraintManager()->horizontal() =
-            kvon::DesignGeom::HAlignment({kvon::Vec2d(0, 0), kvon::Vec2d(100, 0)});
-        geometry.setReferencePoint(kvon::Vec3d(500100, 5500100, 0), db.get());
-        kvon::Dom stored = geometry.toDom();
-        if (withStyles) {
-            kvon::Dom& styles = stored["Zones"].toObject()["ManualStyle"].toArray();
-            for (const auto& [station, style] : {std::pair{0.0, "Street/Asphalt"}, std::pair{40.0, "Street/Concrete"}}) {
-                kvon::Dom zone = kvon::Dom::Object();
-                zone["Station"] = station;
-                zone["Value"] = style;
-                zone["Id"] = int(station);
-                styles.append(zone);
-            }
-        }
-        if (components)
-            stored["ComponentModel"] = *components;
-        kvon::ConstrainedDefinition definition(db.get());
-        definition.setGuid(geometry.getGuid());
-        definition.set(kvon::ConstrainedDefinition::_AssetType(), L"DesignRoad");
-        definition.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
-        road = definition.insert();
-        ASSERT_GT(road, 0);
+        std::wstring guid;
+        ASSERT_NO_FATAL_FAILURE(insertStraightDefinition(
+            db.get(), L"DesignRoad",
+            [&](kvon::Dom& stored) {
+                if (withStyles) {
+                    kvon::Dom& styles = stored["Zones"].toObject()["ManualStyle"].toArray();
+                    for (const auto& [station, style] :
+                         {std::pair{0.0, "Street/Asphalt"}, std::pair{40.0, "Street/Concrete"}}) {
+                        kvon::Dom zone = kvon::Dom::Object();
+                        zone["Station"] = station;
+                        zone["Value"] = style;
+                        zone["Id"] = int(station);
+                        styles.append(zone);
+                    }
+                }
+                if (components)
+                    stored["ComponentModel"] = *components;
+            },
+            definitionClass, road, guid));
         if (withStyles) {
             kvon::CityObject row(db.get(), roadClass);
-            row.setParentGuid(geometry.getGuid());
+            row.setParentGuid(guid);
             row.set(kvon::CityObject::_ParentTable(), kvon::ConstrainedDefinition::DbTableName());
             row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(std::wstring(L"Street/Asphalt")));
             ASSERT_GT(row.insert(), 0);
         }
         ASSERT_TRUE(db->CommitChanges("Add road", 0));
-    }
-    // The shipped assembly styles in the application's own library.
-    void shipAssemblies()
-    {
-        const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/../LocalLibrary/Styles/Component"));
-        const QDir library(folder.filePath(QStringLiteral("LocalLibrary/Styles/Component")));
-        ASSERT_TRUE(library.mkpath(QStringLiteral(".")));
-        for (const QString& name : shipped.entryList({QStringLiteral("*.PraxItem")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(shipped.filePath(name), library.filePath(name))) << name.toStdString();
     }
     void startTool()
     {
@@ -129,27 +118,6 @@ public:
             app->GetActionManager().FindActionByObjectName(QString::fromLatin1(kConvertAction)));
         settle();
         ASSERT_EQ(currentToolClass(), "kvon::ConvertToComponentRoadTool");
-    }
-    kvon::Tool* currentTool() const
-    {
-        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-        return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
-    }
-    std::string currentToolClass() const
-    {
-        kvon::Tool* tool = currentTool();
-        return tool ? tool->metaObject()->className() : std::string();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
-    }
-    QPoint pixelOf(double x, double y) const
-    {
-        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-        const kvon::Vec3d screen = view->GetGC()->world2Screen(kvon::Vec3d(x, y, 0));
-        return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
     }
     // A press and its release at the road's station, on its centreline.
     void clickAt(double station, Qt::MouseButton button = Qt::LeftButton)

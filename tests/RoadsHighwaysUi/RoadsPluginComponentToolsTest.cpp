@@ -95,16 +95,6 @@ protected:
     {
         return app->GetActionManager().FindActionByObjectName(QString::fromLatin1(id));
     }
-    kvon::Tool* currentTool() const
-    {
-        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-        return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
-    }
-    std::string currentToolClass() const
-    {
-        kvon::Tool* tool = currentTool();
-        return tool ? tool->metaObject()->className() : std::string();
-    }
     // As a click on a component does: its road active, the component sub-selected.
     void activateRoad()
     {
@@ -130,12 +120,6 @@ protected:
         ASSERT_NE(view->GetGC(), nullptr);
         const kvon::Vec3d middle(500150, 5500100, 0);
         view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
-    }
-    QPoint pixelOf(double x, double y) const
-    {
-        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-        const kvon::Vec3d screen = view->GetGC()->world2Screen(kvon::Vec3d(x, y, 0));
-        return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
     }
     // Runs the menu of a right click at the point and does `choose` with it;
     // the texts of its items, "-" for a separator.
@@ -166,6 +150,16 @@ protected:
         definition.endQuery();
         return geometry["ComponentModel"];
     }
+    // The place tool over the road, inserting barriers.
+    void startPlaceTool()
+    {
+        ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+        activateRoad();
+        app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+        settle();
+        ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
+        qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
+    }
     // A click as the view delivers it: the press, then the release.
     static void releaseAfterPress(kvon::Tool* tool, const QMouseEvent& up)
     {
@@ -182,11 +176,6 @@ protected:
     {
         kvon::ClassType type = kvon::ClassType_Road;
         return kvon::AssetHighlightPolicy::Instance()->getRegisteredForCustomHighlightColor(type);
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
     }
 
     kvon::ClassID definitionClass = -1;
@@ -680,12 +669,7 @@ namespace {
 
 TEST_F(ComponentToolManagerTest, TheReleaseAfterADoubleClickIsTheDoubleClickNotASecondClick)
 {
-    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
-    activateRoad();
-    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
-    settle();
-    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
-    qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
+    ASSERT_NO_FATAL_FAILURE(startPlaceTool());
     const QPoint at = pixelOf(500150, 5500103);
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -768,6 +752,82 @@ TEST_F(ComponentToolManagerTest, AStationChosenWithTheTrackerSplitsTheComponentA
             settle();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, AClickIsAReleaseWithoutADragThatHitsTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaceTool());
+    const QPoint at = pixelOf(500150, 5500103);
+    const QPoint away = at + QPoint(40, 0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    // A drag moves the camera and picks nothing.
+    currentTool()->OnMouseButtonDown(&down);
+    currentTool()->OnMousePosition(&drag);
+    currentTool()->OnMouseButtonUp(&up);
+    EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"}) << "no seam after a drag";
+    // A release the view never saw pressed is no click either.
+    QMouseEvent lone(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    currentTool()->OnMouseButtonUp(&lone);
+    EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
+    // Press and release in place pick the seam.
+    releaseAfterPress(currentTool(), lone);
+    EXPECT_EQ(rightClick(500150, 5500103), (std::vector<std::string>{"Finish Insert", "Cancel"}));
+}
+
+TEST_F(ComponentToolManagerTest, TheReplaceToolSelectsTheZoneUnderThePointerAndReplacesItsAssemblyAsOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(shipAssemblies());
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_ReplaceAssembly_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadReplaceAssemblyTool");
+    kvon::Tool* tool = currentTool();
+    qobject_cast<kvon::DrawToolBase*>(tool)->SetDrawStyle(L"Component/Two Lane Rural");
+    const auto lastStep = [&] {
+        const char* text = app->ActiveDocument()->UndoMessage();
+        return std::string(text ? text : "");
+    };
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    tool->OnKeyDown(&key);
+    EXPECT_EQ(lastStep(), "") << "Return without a range does nothing";
+    EXPECT_EQ(rightClick(500150, 5500100), std::vector<std::string>{"Cancel"});
+
+    // Over the 92.1-unit zone, a click selects it: two grips at its ends.
+    QMouseEvent move(QEvent::MouseMove, pixelOf(500150, 5500100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    tool->OnMousePosition(&move);
+    QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    releaseAfterPress(tool, up);
+    std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(tool);
+    ASSERT_EQ(grips.size(), 2u);
+    std::sort(grips.begin(), grips.end(),
+              [](auto* a, auto* b) { return a->initialStation() < b->initialStation(); });
+    EXPECT_NEAR(grips[0]->initialStation(), 7.9, 1e-9);
+    EXPECT_NEAR(grips[1]->initialStation(), 100.0, 1e-9);
+    EXPECT_EQ(rightClick(500150, 5500100), (std::vector<std::string>{"Finish Replace", "Cancel"}));
+    EXPECT_TRUE(grips[1]->setToStation(60.0));
+
+    tool->OnKeyDown(&key);
+    EXPECT_EQ(lastStep(), "Replace assembly");
+    const kvon::Dom zones = readComponents()["Zones"];
+    ASSERT_EQ(zones.size(), 4u) << "cut at 60";
+    EXPECT_NEAR(zones[2]["Start"].asDouble(), 7.9, 1e-9);
+    EXPECT_NEAR(zones[2]["End"].asDouble(), 60.0, 1e-9);
+    ASSERT_EQ(zones[2]["References"].size(), 4u) << "lanes and shoulders";
+    EXPECT_EQ(zones[2]["References"][1]["definition"].asString(), "ComponentDefinition/Shoulder");
+    EXPECT_EQ(zones[3]["References"].size(), 2u) << "the rest keeps its lanes";
+    settle();
+    EXPECT_NE(currentToolClass(), "kvon::ComponentRoadReplaceAssemblyTool") << "one-shot";
+    app->ActiveDocument()->UndoSomething();
+    settle();
+    EXPECT_EQ(readComponents()["Zones"].size(), 3u);
 }
 
 } // namespace

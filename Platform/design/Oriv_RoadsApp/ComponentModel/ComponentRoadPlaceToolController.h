@@ -59,6 +59,8 @@ protected:
     void selectRange(double start, double end);
 
 private:
+    // The seam and range picked: the hover gives way to the range's grips.
+    void pickRange(size_t seam, double start, double end, double offset);
     // The preview band along [start, end] at the offset.
     void drawBand(const wchar_t* key, double start, double end, double offset, uint32_t colour);
     void drawSelected();
