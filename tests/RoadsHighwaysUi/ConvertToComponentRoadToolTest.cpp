@@ -214,15 +214,7 @@ public:
                 answerQuestion(asked, answer, tries - 1);
         });
     }
-    kvon::Dom storedGeometry() const
-    {
-        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
-        EXPECT_TRUE(definition.queryID(road));
-        const kvon::Dom geometry =
-            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-        definition.endQuery();
-        return geometry;
-    }
+    kvon::Dom storedGeometry() const { return storedDesignGeometry(road); }
     std::string lastStep() const
     {
         const char* text = app->ActiveDocument()->UndoMessage();

@@ -141,15 +141,7 @@ protected:
         return texts;
     }
     // The road's components as stored in the open model file.
-    kvon::Dom readComponents() const
-    {
-        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
-        EXPECT_TRUE(definition.queryID(road));
-        const kvon::Dom geometry =
-            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-        definition.endQuery();
-        return geometry["ComponentModel"];
-    }
+    kvon::Dom readComponents() const { return storedDesignGeometry(road)["ComponentModel"]; }
     // The place tool over the road, inserting barriers.
     void startPlaceTool()
     {
@@ -512,12 +504,15 @@ kvon::ComponentRoadPreviewGraphicsGizmo* previewOf(kvon::Tool* tool)
     return nullptr;
 }
 
+// The tool's live range grips, by their first station.
 std::vector<kvon::ComponentRangeGripBase*> gripsOf(kvon::Tool* tool)
 {
     std::vector<kvon::ComponentRangeGripBase*> grips;
     for (kvon::Gizmo* gizmo : tool->AllGizmos())
         if (auto* grip = dynamic_cast<kvon::ComponentRangeGripBase*>(gizmo); grip && !grip->IsDone())
             grips.push_back(grip);
+    std::sort(grips.begin(), grips.end(),
+              [](auto* a, auto* b) { return a->initialStation() < b->initialStation(); });
     return grips;
 }
 
@@ -571,8 +566,6 @@ TEST_F(ComponentToolManagerTest, ThePlaceToolPreviewsTheSeamUnderThePointerAndIt
     EXPECT_TRUE(shownLabels().empty()) << "the label goes with the hover";
     std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(tool);
     ASSERT_EQ(grips.size(), 2u);
-    std::sort(grips.begin(), grips.end(),
-              [](auto* a, auto* b) { return a->initialStation() < b->initialStation(); });
     EXPECT_NEAR(grips[0]->initialStation(), 7.9, 1e-9);
     EXPECT_NEAR(grips[1]->initialStation(), 100.0, 1e-9);
 
@@ -807,8 +800,6 @@ TEST_F(ComponentToolManagerTest, TheReplaceToolSelectsTheZoneUnderThePointerAndR
     releaseAfterPress(tool, up);
     std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(tool);
     ASSERT_EQ(grips.size(), 2u);
-    std::sort(grips.begin(), grips.end(),
-              [](auto* a, auto* b) { return a->initialStation() < b->initialStation(); });
     EXPECT_NEAR(grips[0]->initialStation(), 7.9, 1e-9);
     EXPECT_NEAR(grips[1]->initialStation(), 100.0, 1e-9);
     EXPECT_EQ(rightClick(500150, 5500100), (std::vector<std::string>{"Finish Replace", "Cancel"}));

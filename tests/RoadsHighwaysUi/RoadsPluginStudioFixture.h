@@ -110,6 +110,16 @@ protected:
             definitionClass, road, guid));
         ASSERT_TRUE(db->CommitChanges("Add road", 0));
     }
+    // The design geometry the open model file keeps for the road's definition.
+    kvon::Dom storedDesignGeometry(int64_t road) const
+    {
+        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
+        EXPECT_TRUE(definition.queryID(road));
+        const kvon::Dom geometry =
+            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry;
+    }
     // The active view's current tool and its class name.
     kvon::Tool* currentTool() const
     {
