@@ -28,31 +28,29 @@ void ComponentRoadDecorationPlaceTool::setPlacement(double start, double end, do
     m_offset = offset;
 }
 
-bool ComponentRoadDecorationPlaceTool::OnMouseButtonUp(QMouseEvent* event)
+bool ComponentRoadDecorationPlaceTool::onLeftClick(QMouseEvent*, ComponentModel::HitInfo* hit, bool)
 {
-    if (takeDoubleClick(event))
-        return false;
     double station = 0.0, offset = 0.0;
-    if (!event || event->button() != Qt::LeftButton || !roadLocationAt(event, station, offset))
-        return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);
+    if (!hitLocation(hit, station, offset))
+        return false;
     if (!m_start) {
         m_start = station;
         m_offset = offset;
     } else {
         m_end = station;
     }
-    return false;
+    return true;
 }
 
 // Return inserts the decoration (the place tool's own Return path would
 // look for a seam that decorations never have).
-bool ComponentRoadDecorationPlaceTool::onEnterKey()
+bool ComponentRoadDecorationPlaceTool::onEnterKey(QKeyEvent*, ComponentModel::HitInfo*, bool)
 {
     onInsertDecoration();
     return false;
 }
 
-bool ComponentRoadDecorationPlaceTool::onDoubleClick()
+bool ComponentRoadDecorationPlaceTool::onDoubleClick(QMouseEvent*)
 {
     onInsertDecoration();
     return true;

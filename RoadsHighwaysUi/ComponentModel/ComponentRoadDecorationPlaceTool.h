@@ -16,9 +16,10 @@ public:
     explicit ComponentRoadDecorationPlaceTool(QObject* parent);
 
     std::wstring toolName() const override { return L"Place Decorations"; }
-    bool OnMouseButtonUp(QMouseEvent* event) override;
-    bool onEnterKey() override;
-    bool onDoubleClick() override;
+    // The first click sets the start and the offset, the next ones the end.
+    bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onEnterKey(QKeyEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onDoubleClick(QMouseEvent* event) override;
     void setPlacement(double start, double end, double offset);
     // The style the catalogue browser opens with.
     std::wstring catalogBrowserContentStyle();

@@ -77,18 +77,21 @@ void ComponentRoadEditTool::onFlipComponent()
     }
 }
 
-bool ComponentRoadEditTool::OnMouseButtonUp(QMouseEvent* event)
+bool ComponentRoadEditTool::onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit)
 {
-    if (takeDoubleClick(event))
-        return false;
     double station = 0.0, offset = 0.0;
-    if (event && roadLocationAt(event, station, offset))
+    if (hitLocation(hit, station, offset))
         m_clickedStation = station;
-    if (event && event->button() == Qt::RightButton) {
-        ShowContextMenu(event);
-        return false;
-    }
-    return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);
+    return ComponentRoadSubSelectionTool::onLeftClick(event, hit, roadHit);
+}
+
+bool ComponentRoadEditTool::onRightClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool)
+{
+    double station = 0.0, offset = 0.0;
+    if (hitLocation(hit, station, offset))
+        m_clickedStation = station;
+    ShowContextMenu(event);
+    return false;
 }
 
 void ComponentRoadEditTool::ShowContextMenu(QMouseEvent* event)

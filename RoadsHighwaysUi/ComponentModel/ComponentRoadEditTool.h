@@ -26,7 +26,9 @@ public:
     std::wstring toolName() const override { return L"Edit Components"; }
     bool usesAnnotationEditing() const override { return true; }
     bool onDeleteKey() override;
-    bool OnMouseButtonUp(QMouseEvent* event) override;
+    // Clicks note the station under them for "Split Road".
+    bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onRightClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
     // The preview, then the component's range grips (Start and End
     // stations, then a grip for each taper it has).
     bool initializeGizmos() override;

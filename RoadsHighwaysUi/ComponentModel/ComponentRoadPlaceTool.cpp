@@ -50,22 +50,22 @@ ComponentRoadPlaceToolController* ComponentRoadPlaceTool::placeController()
     return dynamic_cast<ComponentRoadPlaceToolController*>(getController());
 }
 
-bool ComponentRoadPlaceTool::OnMouseButtonUp(QMouseEvent* event)
+bool ComponentRoadPlaceTool::onLeftClick(QMouseEvent*, ComponentModel::HitInfo* hit, bool)
 {
-    if (takeDoubleClick(event))
-        return false;
     ComponentRoadPlaceToolController* controller = placeController();
-    if (event && event->button() == Qt::RightButton) {
-        ShowContextMenu(event);
-        return false;
-    }
     double station = 0.0, offset = 0.0;
-    if (!controller || !event || event->button() != Qt::LeftButton || controller->isSeamSelected()
-        || !roadLocationAt(event, station, offset))
-        return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);
-    if (!controller->hasRoad() && !controller->initializeFromActiveRoadModel())
+    if (!controller || controller->isSeamSelected() || !hitLocation(hit, station, offset))
         return false;
-    return controller->onSelectComponentSeam(controller->seamAt(station, offset), station, offset);
+    if (!controller->onSelectComponentSeam(controller->seamAt(station, offset), station, offset))
+        return false;
+    onInsertComponent();
+    return true;
+}
+
+bool ComponentRoadPlaceTool::onRightClick(QMouseEvent* event, ComponentModel::HitInfo*, bool)
+{
+    ShowContextMenu(event);
+    return false;
 }
 
 void ComponentRoadPlaceTool::ShowContextMenu(QMouseEvent* event)
@@ -81,7 +81,7 @@ void ComponentRoadPlaceTool::ShowContextMenu(QMouseEvent* event)
     menu.exec(event ? event->globalPos() : QCursor::pos());
 }
 
-bool ComponentRoadPlaceTool::onEnterKey()
+bool ComponentRoadPlaceTool::onEnterKey(QKeyEvent*, ComponentModel::HitInfo*, bool)
 {
     ComponentRoadPlaceToolController* controller = placeController();
     if (controller && controller->isSeamSelected())
@@ -89,7 +89,7 @@ bool ComponentRoadPlaceTool::onEnterKey()
     return false;
 }
 
-bool ComponentRoadPlaceTool::onDoubleClick()
+bool ComponentRoadPlaceTool::onDoubleClick(QMouseEvent*)
 {
     onInsertComponent();
     return true;

@@ -27,9 +27,11 @@ public:
     bool ShowContentBrowser() const override { return true; }
     std::string ContentBrowserTitle() const override;
     std::string ContentBrowserCloseBtnTooltip() const override;
-    bool OnMouseButtonUp(QMouseEvent* event) override;
-    bool onEnterKey() override;
-    bool onDoubleClick() override;
+    // A click picks the seam under it (not again once one is picked).
+    bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onRightClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onEnterKey(QKeyEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onDoubleClick(QMouseEvent* event) override;
     // The preview, then the range grips of a picked seam.
     bool initializeGizmos() override;
     // "Finish Insert" (with a seam picked) and "Cancel", run modally.

@@ -2,42 +2,69 @@
 
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadReplaceAssemblyToolController.h>
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace kvon {
 
-ComponentRoadReplaceAssemblyTool::ComponentRoadReplaceAssemblyTool(QObject* parent)
-    : ComponentRoadSubSelectionTool(false, parent, true)
+using ComponentModel::ComponentRoadReplaceAssemblyToolController;
+
+ComponentRoadReplaceAssemblyTool::ComponentRoadReplaceAssemblyTool(QObject* parent) : ComponentRoadPlaceTool(parent)
 {
+    setHighlight(false);
 }
 
 std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadReplaceAssemblyTool::createController()
 {
-    return std::make_unique<ComponentModel::ComponentRoadReplaceAssemblyToolController>(this, this, this);
+    return std::make_unique<ComponentRoadReplaceAssemblyToolController>(this, this, this);
 }
 
-void ComponentRoadReplaceAssemblyTool::setRange(double start, double end)
+ComponentRoadReplaceAssemblyToolController* ComponentRoadReplaceAssemblyTool::replaceController()
 {
-    m_start = start;
-    m_end = end;
+    return dynamic_cast<ComponentRoadReplaceAssemblyToolController*>(getController());
 }
 
-bool ComponentRoadReplaceAssemblyTool::OnMouseButtonUp(QMouseEvent* event)
+bool ComponentRoadReplaceAssemblyTool::isRangeSelected()
 {
-    if (takeDoubleClick(event))
-        return false;
-    double station = 0.0, offset = 0.0;
-    if (!event || event->button() != Qt::LeftButton || !roadLocationAt(event, station, offset))
-        return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);
-    // The first click sets the start, the next ones the end.
-    if (!m_start)
-        m_start = station;
-    else
-        m_end = station;
+    ComponentRoadReplaceAssemblyToolController* controller = replaceController();
+    return controller && controller->isRangeSelected();
+}
+
+bool ComponentRoadReplaceAssemblyTool::onLeftClick(QMouseEvent*, ComponentModel::HitInfo*, bool)
+{
+    // The controller selects where the pointer last rested.
+    ComponentRoadReplaceAssemblyToolController* controller = replaceController();
+    return controller && controller->onSelectRange();
+}
+
+bool ComponentRoadReplaceAssemblyTool::onRightClick(QMouseEvent* event, ComponentModel::HitInfo*, bool)
+{
+    ShowContextMenu(event);
     return false;
 }
 
-bool ComponentRoadReplaceAssemblyTool::onEnterKey()
+void ComponentRoadReplaceAssemblyTool::ShowContextMenu(QMouseEvent* event)
+{
+    const char* context = "kvon::ComponentRoadReplaceAssemblyContextMenu";
+    QMenu menu;
+    if (isRangeSelected())
+        menu.addAction(QCoreApplication::translate(context, "Finish Replace"), this,
+                       &ComponentRoadReplaceAssemblyTool::onReplaceAssembly);
+    menu.addAction(QCoreApplication::translate(context, "Cancel"), this, &ComponentRoadReplaceAssemblyTool::onExitTool);
+    menu.setFocus();
+    menu.exec(event ? event->globalPos() : QCursor::pos());
+}
+
+bool ComponentRoadReplaceAssemblyTool::onEnterKey(QKeyEvent*, ComponentModel::HitInfo*, bool)
+{
+    if (isRangeSelected())
+        onReplaceAssembly();
+    return false;
+}
+
+bool ComponentRoadReplaceAssemblyTool::onDoubleClick(QMouseEvent*)
 {
     onReplaceAssembly();
     return true;
@@ -45,11 +72,8 @@ bool ComponentRoadReplaceAssemblyTool::onEnterKey()
 
 void ComponentRoadReplaceAssemblyTool::onReplaceAssembly()
 {
-    auto* controller = dynamic_cast<ComponentModel::ComponentRoadReplaceAssemblyToolController*>(getController());
-    if (!controller || !m_start || !m_end)
-        return;
-    controller->setRange(*m_start, *m_end);
-    if (controller->onReplaceAssembly(L"Replace assembly"))
+    ComponentRoadReplaceAssemblyToolController* controller = replaceController();
+    if (controller && controller->onReplaceAssemblyAtStationRange(L"Replace assembly"))
         finishAction();
 }
 

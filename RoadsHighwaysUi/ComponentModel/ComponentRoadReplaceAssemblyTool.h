@@ -1,25 +1,36 @@
 #pragma once
 
-// Replaces the road's assembly between two clicked stations with the
-// content browser's assembly; Return commits "Replace assembly".
+// Replaces the road's assembly over a station range with the content
+// browser's assembly: a click selects the zone under the pointer, two range
+// grips set the stations (as the place tool's do), and Return, a double
+// click or "Finish Replace" commit "Replace assembly".
 
-#include "ComponentRoadSubSelectionTool.h"
-
-#include <optional>
+#include "ComponentRoadPlaceTool.h"
 
 namespace kvon {
 
-class ComponentRoadReplaceAssemblyTool : public ComponentRoadSubSelectionTool {
+namespace ComponentModel {
+class ComponentRoadReplaceAssemblyToolController;
+}
+
+class ComponentRoadReplaceAssemblyTool : public ComponentRoadPlaceTool {
     Q_OBJECT
 
 public:
     explicit ComponentRoadReplaceAssemblyTool(QObject* parent);
 
-    std::wstring toolName() const override { return L"Replace Assembly"; }
-    bool ShowContentBrowser() const override { return true; }
-    bool OnMouseButtonUp(QMouseEvent* event) override;
-    bool onEnterKey() override;
-    void setRange(double start, double end);
+    std::wstring toolName() const override { return L"Edit Components"; }
+    // The browser keeps its own title and close-button tooltip.
+    std::string ContentBrowserTitle() const override { return {}; }
+    std::string ContentBrowserCloseBtnTooltip() const override { return {}; }
+    bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onRightClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    // Return replaces once a range is selected; a double click always asks.
+    bool onEnterKey(QKeyEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
+    bool onDoubleClick(QMouseEvent* event) override;
+    // "Finish Replace" (with a range) and "Cancel", run modally.
+    void ShowContextMenu(QMouseEvent* event);
+    bool isRangeSelected();
 
 public Q_SLOTS:
     virtual void onReplaceAssembly();
@@ -28,8 +39,7 @@ protected:
     std::unique_ptr<ComponentModel::RoadSubSelectionController> createController() override;
 
 private:
-    std::optional<double> m_start;
-    std::optional<double> m_end;
+    ComponentModel::ComponentRoadReplaceAssemblyToolController* replaceController();
 };
 
 } // namespace kvon

@@ -2,10 +2,12 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/SharedPanels/ISavePanel.h>
+#include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioView.h>
 #include <Styles/StyleCache.h>
 
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadSaveAssemblyToolController.h>
 
 #include <QCoreApplication>
@@ -16,6 +18,12 @@ namespace kvon {
 namespace {
 
 const char* const kSaveContext = "kvon::ComponentRoadSaveAssemblyTool";
+
+// The tracker's record: the tool has one tracker.
+struct SaveTrackerItem : IStationTracker::ItemData {
+    int id = 1;
+    std::wstring name = L"SaveAssembly";
+};
 
 } // namespace
 
@@ -49,33 +57,83 @@ void ComponentRoadSaveAssemblyTool::attachView(kvon::IView* view)
 
 void ComponentRoadSaveAssemblyTool::detachView()
 {
-    if (ISavePanel* panel = savePanel())
-        panel->showPanel(false, 400, 400);
+    if (View())
+        if (ISavePanel* panel = savePanel())
+            panel->showPanel(false, 400, 400);
     disconnect(m_closing);
     disconnect(m_save);
     ComponentRoadSubSelectionTool::detachView();
 }
 
+void ComponentRoadSaveAssemblyTool::setSuspended(bool suspended)
+{
+    ComponentRoadSubSelectionTool::setSuspended(suspended);
+    if (ISavePanel* panel = savePanel()) {
+        panel->clearInputText();
+        panel->showPanel(!suspended && m_stationLocked, 400, 400);
+    }
+}
+
 void ComponentRoadSaveAssemblyTool::becameActive()
 {
     ComponentRoadSubSelectionTool::becameActive();
-    m_station.reset();
+    m_station = 0.0;
+    m_stationLocked = false;
 }
 
-bool ComponentRoadSaveAssemblyTool::OnMouseButtonUp(QMouseEvent* event)
+bool ComponentRoadSaveAssemblyTool::OnMousePosition(QMouseEvent* event)
 {
-    if (takeDoubleClick(event))
+    if (event && event->buttons() == Qt::NoButton)
+        stationTrackerGizmo();
+    return ComponentRoadSubSelectionTool::OnMousePosition(event);
+}
+
+StationTrackerGizmo* ComponentRoadSaveAssemblyTool::stationTrackerGizmo()
+{
+    return findOrMakeTracker(this, std::make_shared<SaveTrackerItem>(), false);
+}
+
+bool ComponentRoadSaveAssemblyTool::onLeftClick(QMouseEvent* event, ComponentModel::HitInfo*, bool)
+{
+    StationTrackerGizmo* tracker = stationTrackerGizmo();
+    if (!tracker || !tracker->isFreeFloating())
         return false;
-    double station = 0.0, offset = 0.0;
-    if (!event || event->button() != Qt::LeftButton || m_station || !roadLocationAt(event, station, offset))
-        return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);
+    tracker->setFreeFloat(false);
+    tracker->leftClick();
+    return tracker->OnMouseButtonUp(ConvertToKvonMouseEvent(event));
+}
+
+bool ComponentRoadSaveAssemblyTool::onStationChosen(ItemData*, double station)
+{
     return lockStation(station);
+}
+
+bool ComponentRoadSaveAssemblyTool::onTrackingStarted(ItemData*)
+{
+    m_stationLocked = false;
+    if (ISavePanel* panel = savePanel())
+        panel->showPanel(false, 400, 400);
+    return false;
+}
+
+bool ComponentRoadSaveAssemblyTool::getStationExtents(ItemData*, const Vec2d&, double, Vec3f& first, Vec3f& second)
+{
+    trackerExtents(first, second);
+    return true;
+}
+
+bool ComponentRoadSaveAssemblyTool::getStationTransformAtPoint(ItemData*, const Vec2d& point, Mat4f& transform,
+                                                               double& station, Vec3f scale, Vec3f offset)
+{
+    return trackerTransformAtPoint(point, transform, station, scale, offset);
 }
 
 bool ComponentRoadSaveAssemblyTool::lockStation(double station)
 {
     m_station = station;
+    m_stationLocked = true;
     if (ISavePanel* panel = savePanel()) {
+        // A name typed before a drag is kept.
         const std::wstring typed = panel->inputText();
         panel->setDefaultText(typed.empty()
                                   ? QCoreApplication::translate(kSaveContext, "CustomAssembly").toStdWString()
@@ -90,9 +148,10 @@ QString ComponentRoadSaveAssemblyTool::addToLibrary(const QString& name)
 {
     using Controller = ComponentModel::ComponentRoadSaveAssemblyToolController;
     auto* controller = dynamic_cast<Controller*>(getController());
-    if (!controller || !m_station)
+    if (!controller || !m_stationLocked)
         return QCoreApplication::translate(kSaveContext, "Save not successful!");
-    StyleCache styles;
+    // The content library's styles (the default cache reads none).
+    StyleCache styles{std::wstring()};
     const bool exists = styles.getStyle(L"Component/" + name.toStdWString(), StyleType(0), false) != nullptr;
     switch (controller->validateName(name.toStdWString(), exists)) {
     case Controller::NameEmpty: return QCoreApplication::translate(kSaveContext, "Name can't be empty");
@@ -102,7 +161,7 @@ QString ComponentRoadSaveAssemblyTool::addToLibrary(const QString& name)
     case Controller::NameExists: return QCoreApplication::translate(kSaveContext, "Name already exists");
     case Controller::NameOk: break;
     }
-    controller->setStation(*m_station);
+    controller->setStation(m_station);
     if (!controller->addToLibrary(name.toStdWString()))
         return QCoreApplication::translate(kSaveContext, "Save not successful!");
     return {};
@@ -118,7 +177,11 @@ void ComponentRoadSaveAssemblyTool::onItemSavePanelSave(const QString& inputName
         panel->setWarningMessage(refused.toStdWString());
         return;
     }
+    if (KvonDocument* doc = activeDocument())
+        doc->RefreshStyles();
     panel->clearInputText();
+    if (ComponentModel::RoadSubSelectionController* controller = getController())
+        controller->onExitTool();
     finishAction();
 }
 

@@ -25,9 +25,6 @@ struct SplitTrackerItem : IStationTracker::ItemData {
     std::wstring name = L"SplitTool";
 };
 
-// Half the width the tracker spans across the road.
-constexpr double kTrackerHalfWidth = 5.0;
-
 } // namespace
 
 ComponentRoadSplitComponentTool::ComponentRoadSplitComponentTool(QObject* parent)
@@ -61,17 +58,16 @@ bool ComponentRoadSplitComponentTool::splitAt(double station)
     return done;
 }
 
-bool ComponentRoadSplitComponentTool::OnMouseButtonUp(QMouseEvent* event)
+bool ComponentRoadSplitComponentTool::onLeftClick(QMouseEvent*, ComponentModel::HitInfo* hit, bool)
 {
-    if (takeDoubleClick(event))
-        return false;
     double station = 0.0, offset = 0.0;
-    if (!event || event->button() != Qt::LeftButton || !roadLocationAt(event, station, offset))
-        return ComponentRoadSubSelectionTool::OnMouseButtonUp(event);
+    if (!hitLocation(hit, station, offset))
+        return false;
     // Both split tools report a click under the edit tool's name.
-    if (splitAt(station))
-        reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_SplitComponentAtClickPos");
-    return false;
+    if (!splitAt(station))
+        return false;
+    reportUsage(L"Pravo.ComponentRoadEditToolUsed", L"Pravo.ComponentRoadEdit_SplitComponentAtClickPos");
+    return true;
 }
 
 bool ComponentRoadSplitComponentTool::OnMousePosition(QMouseEvent* event)
@@ -83,14 +79,7 @@ bool ComponentRoadSplitComponentTool::OnMousePosition(QMouseEvent* event)
 
 StationTrackerGizmo* ComponentRoadSplitComponentTool::ensureTrackerGizmo()
 {
-    for (Gizmo* gizmo : AllGizmos())
-        if (auto* tracker = dynamic_cast<StationTrackerGizmo*>(gizmo); tracker && !tracker->IsDone())
-            return tracker;
-    auto* tracker = new StationTrackerGizmo(this, localEditCS(), this, Vec3f(0, 0, 0),
-                                            std::make_shared<SplitTrackerItem>(), true, true);
-    addGizmo(tracker);
-    tracker->Show();
-    return tracker;
+    return findOrMakeTracker(this, std::make_shared<SplitTrackerItem>(), true);
 }
 
 bool ComponentRoadSplitComponentTool::onStationChosen(ItemData*, double station)
@@ -119,28 +108,14 @@ bool ComponentRoadSplitComponentTool::onTrackingStarted(ItemData*)
 bool ComponentRoadSplitComponentTool::getStationExtents(ItemData*, const Vec2d&, double, Vec3f& first,
                                                         Vec3f& second)
 {
-    first = Vec3f(float(-kTrackerHalfWidth), 0, 0);
-    second = Vec3f(float(kTrackerHalfWidth), 0, 0);
+    trackerExtents(first, second);
     return true;
 }
 
 bool ComponentRoadSplitComponentTool::getStationTransformAtPoint(ItemData*, const Vec2d& point, Mat4f& transform,
                                                                  double& station, Vec3f scale, Vec3f offset)
 {
-    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
-    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
-    ModelCore::HorizLocation near;
-    if (!horizontal || !horizontal->getGeomDataNearPoint(localEdit2World_D(Vec3d(point.x, point.y, 0.0)), near))
-        return false;
-    station = std::clamp(near.station, horizontal->getStartStation(), horizontal->getEndStation());
-    Vec3d centre, right;
-    if (!roadPointAt(station, 0.0, centre) || !roadPointAt(station, 1.0, right))
-        return false;
-    // The cross-section's x runs to the right of the road.
-    const double angle = std::atan2(right.y - centre.y, right.x - centre.x);
-    transform = Mat4f::translation(Vec3f(float(centre.x), float(centre.y), float(centre.z)))
-                * Mat4f::rotation(Vec3f(0, 0, 1), float(angle)) * Mat4f::translation(offset) * Mat4f::scaling(scale);
-    return true;
+    return trackerTransformAtPoint(point, transform, station, scale, offset);
 }
 
 } // namespace kvon

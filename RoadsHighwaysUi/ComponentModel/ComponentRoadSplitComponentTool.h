@@ -24,7 +24,8 @@ public:
     explicit ComponentRoadSplitComponentTool(QObject* parent);
 
     std::wstring toolName() const override { return L"Split Component"; }
-    bool OnMouseButtonUp(QMouseEvent* event) override;
+    // A click on the road splits the component there.
+    bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
     // The tracker comes with the first move without a button held.
     bool OnMousePosition(QMouseEvent* event) override;
     // Splits at the station; true when the split was made.

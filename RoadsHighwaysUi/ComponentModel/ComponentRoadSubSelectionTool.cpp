@@ -11,6 +11,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/FeaturePropertySystem/Annotation/AnnoEditingController.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
+#include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 #include <Framework/Widgets/BrivoView.h>
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
@@ -34,6 +35,8 @@
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/ViewPoint.h>
+#include <Oriv_ModelCore/IZoneReader.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/SimpleValidator.h>
@@ -41,6 +44,7 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
+#include <Oriv_RoadsApp/ComponentModel/HitInfo.h>
 #include <Oriv_RoadsApp/ComponentModel/RoadSubSelectionController.h>
 
 #include <QApplication>
@@ -262,22 +266,88 @@ std::wstring ComponentRoadSubSelectionTool::controllerDrawStyle()
     return controller ? controller->drawStyle() : std::wstring();
 }
 
+std::wstring ComponentRoadSubSelectionTool::DrawStyle() const
+{
+    // The controller is made on first use; asking for the style may be that use.
+    return const_cast<ComponentRoadSubSelectionTool*>(this)->controllerDrawStyle();
+}
+
+bool ComponentRoadSubSelectionTool::hitTestRoadModel(int x, int y, Vec3d& hit, const Vec3d& second,
+                                                     ObjectInfo& object, bool& roadHit)
+{
+    roadHit = false;
+    Vec<3, double> world;
+    // The scene under the pixel names its object; where the scene is empty
+    // (a model without terrain) the ground plane gives the point.
+    const bool scene = hitTest(Vec<2, int>(x, y), 1, &world, &object);
+    if (!scene) {
+        object = ObjectInfo();
+        if (!HitTestHorizontalPlane(float(x), float(y), 0.0, world))
+            return false;
+    }
+    hit = Vec3d(world.x, world.y, world.z);
+    if (ComponentModel::RoadSubSelectionController* controller = getController())
+        roadHit = controller->hitComponentRoadModel(hit, second, object, true);
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::withHitRecord(int x, int y, Qt::KeyboardModifiers modifiers,
+                                                  const std::function<void(ComponentModel::HitInfo*, bool)>& call)
+{
+    Vec3d hit;
+    const Vec3d second(0, 0, 0);
+    ObjectInfo object;
+    bool roadHit = false;
+    if (!hitTestRoadModel(x, y, hit, second, object, roadHit))
+        return false;
+    auto record = std::make_unique<ComponentModel::HitInfo>();
+    record->object = object;
+    record->hitPoint = hit;
+    record->secondPoint = second;
+    record->shift = modifiers == Qt::ShiftModifier;
+    m_lastHit = std::move(record);
+    call(m_lastHit.get(), roadHit);
+    // The record lives only for the call.
+    m_lastHit.reset();
+    return true;
+}
+
 bool ComponentRoadSubSelectionTool::OnKeyDown(QKeyEvent* event)
 {
     if (!event)
         return false;
     switch (event->key()) {
+    case Qt::Key_Escape: onEscapeKey(); return true;
+    case Qt::Key_Delete: onDeleteKey(); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
         // A grip's field that takes the key has it first.
         for (Gizmo* gizmo : AllGizmos())
             if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo); scene && scene->KeyTest(event->key()))
                 return true;
-        return onEnterKey();
-    case Qt::Key_Escape: return onEscapeKey();
-    case Qt::Key_Delete: return onDeleteKey();
+        bool handled = false;
+        withHitRecord(int(m_pointer.x), int(m_pointer.y), event->modifiers(), [&](ComponentModel::HitInfo* hit, bool roadHit) {
+            handled = onEnterKey(event, hit, roadHit);
+        });
+        if (handled)
+            return true;
+        return DrawToolBase::OnKeyDown(event);
+    }
     default: return DrawToolBase::OnKeyDown(event);
     }
+}
+
+bool ComponentRoadSubSelectionTool::OnMouseButtonDown(QMouseEvent* event)
+{
+    m_extentValid = false;
+    if (KvonDocument* doc = activeDocument())
+        if (KvonModel* model = doc->Model()) {
+            const BBox2d extent = model->getExtent();
+            m_extentValid = extent.max.x >= extent.min.x && extent.max.y >= extent.min.y;
+        }
+    if (event)
+        m_pointer = Vec<2, float>(float(event->x()), float(event->y()));
+    return DrawToolBase::OnMouseButtonDown(event);
 }
 
 bool ComponentRoadSubSelectionTool::OnMouseButtonDoubleClick(QMouseEvent*)
@@ -286,30 +356,91 @@ bool ComponentRoadSubSelectionTool::OnMouseButtonDoubleClick(QMouseEvent*)
     return true;
 }
 
-bool ComponentRoadSubSelectionTool::takeDoubleClick(QMouseEvent* event)
-{
-    if (!m_doubleClickPending || !event || event->button() != Qt::LeftButton)
-        return false;
-    m_doubleClickPending = false;
-    onDoubleClick();
-    return true;
-}
-
 bool ComponentRoadSubSelectionTool::OnMouseButtonUp(QMouseEvent* event)
 {
-    if (takeDoubleClick(event))
+    if (!event)
         return false;
-    return DrawToolBase::OnMouseButtonUp(event);
+    if (gizmoTookPress()) {
+        const MouseEvent release = ConvertToKvonMouseEvent(event);
+        for (Gizmo* gizmo : AllGizmos())
+            if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo); scene && scene->OnMouseButtonUp(release))
+                break;
+    } else if (!mouseMoved() && m_extentValid) {
+        if (m_doubleClickPending) {
+            m_doubleClickPending = false;
+            onDoubleClick(event);
+        } else if (event->button() == Qt::LeftButton) {
+            withHitRecord(event->x(), event->y(), event->modifiers(),
+                          [&](ComponentModel::HitInfo* hit, bool roadHit) { onLeftClick(event, hit, roadHit); });
+        } else if (event->button() == Qt::RightButton) {
+            withHitRecord(event->x(), event->y(), event->modifiers(),
+                          [&](ComponentModel::HitInfo* hit, bool roadHit) { onRightClick(event, hit, roadHit); });
+        }
+    }
+    // The navigation's own release (its selection update) is not run: the
+    // press is forgotten here, the drag state with it.
+    navigation().removeNavState(Navigation::NavMouseDrag);
+    resetPressState();
+    // A release needs its own press to be a click.
+    m_extentValid = false;
+    return Tool::OnMouseButtonUp(event);
 }
 
 bool ComponentRoadSubSelectionTool::OnMousePosition(QMouseEvent* event)
 {
     const bool handled = DrawToolBase::OnMousePosition(event);
+    if (event)
+        m_pointer = Vec<2, float>(float(event->x()), float(event->y()));
+    if (!event || event->buttons() != Qt::NoButton)
+        return handled;
+    Vec<3, double> world;
+    ObjectInfo object;
+    if (!hitTest(Vec<2, int>(event->x(), event->y()), 1, &world, &object)
+        && !HitTestHorizontalPlane(float(event->x()), float(event->y()), 0.0, world))
+        return handled;
     double station = 0.0, offset = 0.0;
-    if (event && event->buttons() == Qt::NoButton && roadLocationAt(event, station, offset))
+    if (roadLocationAtPoint(Vec3d(world.x, world.y, world.z), station, offset))
         if (ComponentModel::RoadSubSelectionController* controller = getController())
             controller->onFreeMousePosition(station, offset);
     return handled;
+}
+
+void ComponentRoadSubSelectionTool::OnViewCursorEnter()
+{
+    DrawToolBase::OnViewCursorEnter();
+    updateCursor(true);
+}
+
+void ComponentRoadSubSelectionTool::OnViewCursorLeave()
+{
+    updateCursor(false);
+    DrawToolBase::OnViewCursorLeave();
+}
+
+bool ComponentRoadSubSelectionTool::onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit)
+{
+    return onSelectSubSelection(event, hit, roadHit);
+}
+
+bool ComponentRoadSubSelectionTool::onRightClick(QMouseEvent*, ComponentModel::HitInfo*, bool)
+{
+    return m_lastHit != nullptr;
+}
+
+bool ComponentRoadSubSelectionTool::onEnterKey(QKeyEvent*, ComponentModel::HitInfo*, bool)
+{
+    return m_lastHit != nullptr;
+}
+
+bool ComponentRoadSubSelectionTool::onSelectSubSelection(QMouseEvent*, ComponentModel::HitInfo* hit, bool roadHit)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    return controller && controller->onSetSubSelection(roadHit ? hit : nullptr);
+}
+
+bool ComponentRoadSubSelectionTool::onDoubleClick(QMouseEvent*)
+{
+    return true;
 }
 
 void ComponentRoadSubSelectionTool::setSuspended(bool suspended)
@@ -754,15 +885,59 @@ void ComponentRoadSubSelectionTool::cancelAction()
     Q_EMIT actionCanceled(this);
 }
 
-bool ComponentRoadSubSelectionTool::roadLocationAt(QMouseEvent* event, double& station, double& offset)
+StationTrackerGizmo* ComponentRoadSubSelectionTool::findOrMakeTracker(IStationTracker* tracker,
+                                                                    std::shared_ptr<IStationTracker::ItemData> item,
+                                                                    bool withToolBar)
+{
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* found = dynamic_cast<StationTrackerGizmo*>(gizmo); found && !found->IsDone())
+            return found;
+    auto* made = new StationTrackerGizmo(this, localEditCS(), tracker, Vec3f(0, 0, 0), std::move(item), true,
+                                         withToolBar);
+    addGizmo(made);
+    made->Show();
+    return made;
+}
+
+void ComponentRoadSubSelectionTool::trackerExtents(Vec3f& first, Vec3f& second)
+{
+    // Half the width the tracker spans across the road.
+    constexpr float halfWidth = 5.0f;
+    first = Vec3f(-halfWidth, 0, 0);
+    second = Vec3f(halfWidth, 0, 0);
+}
+
+bool ComponentRoadSubSelectionTool::trackerTransformAtPoint(const Vec2d& point, Mat4f& transform, double& station,
+                                                            Vec3f scale, Vec3f offset) const
 {
     const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
-    Vec<3, double> world;
-    if (!event || !horizontal || !HitTestTerrain(float(event->pos().x()), float(event->pos().y()), world))
+    ModelCore::HorizLocation near;
+    if (!horizontal || !horizontal->getGeomDataNearPoint(localEdit2World_D(Vec3d(point.x, point.y, 0.0)), near))
         return false;
+    station = std::clamp(near.station, horizontal->getStartStation(), horizontal->getEndStation());
+    Vec3d centre, right;
+    if (!roadPointAt(station, 0.0, centre) || !roadPointAt(station, 1.0, right))
+        return false;
+    // The cross-section's x runs to the right of the road.
+    const double angle = std::atan2(right.y - centre.y, right.x - centre.x);
+    transform = Mat4f::translation(Vec3f(float(centre.x), float(centre.y), float(centre.z)))
+                * Mat4f::rotation(Vec3f(0, 0, 1), float(angle)) * Mat4f::translation(offset) * Mat4f::scaling(scale);
+    return true;
+}
+
+bool ComponentRoadSubSelectionTool::hitLocation(const ComponentModel::HitInfo* hit, double& station,
+                                                double& offset) const
+{
+    return hit && roadLocationAtPoint(hit->hitPoint, station, offset);
+}
+
+bool ComponentRoadSubSelectionTool::roadLocationAtPoint(const Vec3d& world, double& station, double& offset) const
+{
+    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
     ModelCore::HorizLocation location;
-    if (!horizontal->getGeomDataNearPoint(Vec3d(world.x, world.y, world.z), location))
+    if (!horizontal || !horizontal->getGeomDataNearPoint(world, location))
         return false;
     station = location.station;
     offset = location.offset;
@@ -820,7 +995,8 @@ bool ComponentRoadSubSelectionTool::styleAssembly(const std::wstring& styleId, D
 {
     if (styleId.empty())
         return false;
-    StyleCache styles;
+    // The content library's styles (the default cache reads none).
+    StyleCache styles{std::wstring()};
     const Style* style = styles.getStyle(styleId, StyleType(0), false);
     if (!style)
         return false;
@@ -852,6 +1028,26 @@ bool ComponentRoadSubSelectionTool::commitUndoStep(const std::wstring& text)
 {
     KvonDocument* doc = activeDocument();
     return doc && doc->UndoCheckpoint(QString::fromStdWString(text), UndoType_Default);
+}
+
+bool ComponentRoadSubSelectionTool::streetStyleZones(std::vector<StreetStyleZone>& zones) const
+{
+    zones.clear();
+    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
+    const auto reader = road ? road->zoneReader() : nullptr;
+    if (!reader || activeDefinitionRow() < 0)
+        return false;
+    const std::wstring& property = CityFeature::_ManualStyle();
+    for (int64_t i = 0; i < reader->zoneCount(property); ++i) {
+        StreetStyleZone zone;
+        Dom value;
+        if (!reader->zoneStationRange(property, i, zone.start, zone.end) || !reader->zoneValue(property, i, value)
+            || !value.isString() || value.asString().empty() || !(zone.end > zone.start))
+            continue;
+        zone.streetStyle = QString::fromStdString(value.asString()).toStdWString();
+        zones.push_back(std::move(zone));
+    }
+    return !zones.empty();
 }
 
 bool ComponentRoadSubSelectionTool::assemblyReferences(const std::wstring& styleId, Dom& references) const

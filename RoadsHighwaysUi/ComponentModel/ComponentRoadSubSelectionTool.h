@@ -8,10 +8,12 @@
 
 #include <Framework/Tools/DrawTools/DesignGeometry/IComponentRangeGrip.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/IStationTracker.h>
 
 #include <Oriv_RoadsApp/ComponentModel/IApp.h>
 #include <Oriv_RoadsApp/ComponentModel/IDoc.h>
 #include <Oriv_RoadsApp/ComponentModel/IView.h>
+#include <Oriv_Platform/Math/Mat.h>
 
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 
@@ -19,6 +21,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,10 +35,12 @@ class KvonDocument;
 class ComponentRoadPreviewGraphicsGizmo;
 class ComponentRoadRangeGrip;
 class Label2D;
+class StationTrackerGizmo;
 
 namespace ComponentModel {
 class ComponentRoadModel;
 class RoadSubSelectionController;
+struct HitInfo;
 } // namespace ComponentModel
 
 namespace DesignGeometry {
@@ -71,23 +76,41 @@ public:
     // The controller's style (the content browser's choice).
     std::wstring controllerDrawStyle();
 
+    // The controller's style: the content browser's choice.
+    std::wstring DrawStyle() const override;
+
     bool OnKeyDown(QKeyEvent* event) override;
+    // Notes whether the model has an extent: an empty model takes no clicks.
+    bool OnMouseButtonDown(QMouseEvent* event) override;
     // A double click is taken at the release that follows it.
     bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
+    // A release without a drag that hits the view is a click: the left
+    // button runs onLeftClick, the right one onRightClick.
     bool OnMouseButtonUp(QMouseEvent* event) override;
     // The pointer over the road, no button held, goes to the controller.
     bool OnMousePosition(QMouseEvent* event) override;
+    void OnViewCursorEnter() override;
+    void OnViewCursorLeave() override;
 
     // The tool's name in usage records and undo texts.
     virtual std::wstring toolName() const = 0;
-    virtual bool onEnterKey() { return false; }
-    virtual bool onDoubleClick() { return true; }
+    // Input, each with the view's hit (alive only during the call) and
+    // whether it lies on the component road.
+    virtual bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit);
+    virtual bool onRightClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit);
+    virtual bool onEnterKey(QKeyEvent* event, ComponentModel::HitInfo* hit, bool roadHit);
+    virtual bool onSelectSubSelection(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit);
+    virtual bool onDoubleClick(QMouseEvent* event);
     virtual bool onDeleteKey() { return false; }
     virtual bool onEscapeKey();
     // Labels of this tool are edited in place (while the component-road
     // toggle 1 is on).
     virtual bool usesAnnotationEditing() const { return false; }
     DesignGeometry::AnnoEditingController* annotationEditing() const { return m_annoEditing.get(); }
+    // The view's hit at the pixel (scene, else the ground plane) and whether
+    // the controller finds it on the road; false when nothing was hit.
+    virtual bool hitTestRoadModel(int x, int y, Vec3d& hit, const Vec3d& second, ObjectInfo& object,
+                                  bool& roadHit);
 
     // The controller, made on first use; null (logged) when none can be made.
     ComponentModel::RoadSubSelectionController* getController();
@@ -109,6 +132,7 @@ public:
     // Every gizmo of the tool is done; the preview's shapes are dropped.
     bool releaseGizmos() override;
     bool roadPointAt(double station, double offset, Vec3d& local) const override;
+    bool roadLocationAtPoint(const Vec3d& world, double& station, double& offset) const override;
     void showStationLabel(const Vec3d& local, double station) override;
     void hideStationLabel() override;
     uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) override;
@@ -132,6 +156,7 @@ public:
     Database* database() const override;
     int64_t activeRoadDefinition() const override;
     bool commitUndoStep(const std::wstring& text) override;
+    bool streetStyleZones(std::vector<StreetStyleZone>& zones) const override;
     bool assemblyReferences(const std::wstring& styleId, Dom& references) const override;
     std::wstring roadAssemblyStyle() const override;
     bool saveAssemblyStyle(const std::wstring& name, const Dom& references) override;
@@ -186,6 +211,21 @@ protected:
     bool rangeGripStationForLength(IComponentRangeGrip& path, void* item, double length,
                                    IComponentRangeGrip::PathLocationData& location);
     bool rangeGripTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets);
+    // The tool's live station tracker; made for `tracker` with `item` when
+    // it has none.
+    StationTrackerGizmo* findOrMakeTracker(IStationTracker* tracker, std::shared_ptr<IStationTracker::ItemData> item,
+                                           bool withToolBar);
+    // A station tracker on the active road: the line it spans across the
+    // road, and its frame at the road station nearest a local plan point.
+    static void trackerExtents(Vec3f& first, Vec3f& second);
+    bool trackerTransformAtPoint(const Vec2d& point, Mat4f& transform, double& station, Vec3f scale,
+                                 Vec3f offset) const;
+    // The station and offset of a hit on the active road; false off it.
+    bool hitLocation(const ComponentModel::HitInfo* hit, double& station, double& offset) const;
+    // Builds the hit record of a view hit at the pixel and runs `call` with
+    // it; false (nothing run) when the view hit nothing.
+    bool withHitRecord(int x, int y, Qt::KeyboardModifiers modifiers,
+                       const std::function<void(ComponentModel::HitInfo*, bool)>& call);
     static KvonDocument* activeDocument();
     static Database* activeDatabase();
     static int64_t activeDefinitionRow();
@@ -203,6 +243,10 @@ private:
     QPointer<Label2D> m_stationLabel;
     int m_previewDepth = 0;
     bool m_doubleClickPending = false;
+    bool m_extentValid = false;
+    // Where Return looks: the pointer's last position.
+    Vec<2, float> m_pointer;
+    std::unique_ptr<ComponentModel::HitInfo> m_lastHit;
     bool m_oneShot;
     bool m_highlight;
     bool m_finished = false;

@@ -8,6 +8,7 @@
 #include "ComponentRoadReplaceAssemblyTool.h"
 #include "ComponentRoadSaveAssemblyTool.h"
 #include "ComponentRoadSplitComponentTool.h"
+#include "ConvertToComponentRoadPanelFeature.h"
 #include "ConvertToComponentRoadTool.h"
 
 #include <Framework/ActionManager.h>
@@ -18,6 +19,7 @@
 #include <Studio/StudioMainWindow.h>
 #include <Studio/ContentUI/ParametricCatalogContentManager.h>
 #include <Studio/StudioView.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 #include <Styles/Style.h>
 #include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
 #include <Oriv_Json/Dom.h>
@@ -63,10 +65,29 @@ bool ctmHasDocument()
 
 } // namespace
 
-ComponentToolManager::ComponentToolManager() = default;
+ComponentToolManager::ComponentToolManager()
+{
+    if (!uiplatform::service::UIPlatform::IsInitialized())
+        return;
+    uiplatform::service::UIPlatform& platform = uiplatform::service::UIPlatform::Instance();
+    // A manager made again (another model) finds the feature still there.
+    m_convertFeature = std::dynamic_pointer_cast<ConvertToComponentRoadPanelFeature>(
+        platform.getFeature(ConvertToComponentRoadPanelFeature::Name));
+    if (!m_convertFeature) {
+        m_convertFeature = std::make_shared<ConvertToComponentRoadPanelFeature>();
+        m_registeredFeature = platform.registerFeature(m_convertFeature);
+        if (!m_registeredFeature) {
+            KVON_LOG(Log::Warning, "ComponentToolManager: the convert panel's feature cannot be registered");
+            m_convertFeature.reset();
+        }
+    }
+}
 
 ComponentToolManager::~ComponentToolManager()
 {
+    // Only the manager that registered the feature takes it away.
+    if (m_registeredFeature && uiplatform::service::UIPlatform::IsInitialized())
+        uiplatform::service::UIPlatform::Instance().unregisterFeature(ConvertToComponentRoadPanelFeature::Name);
     signals::disconnect_all(m_connections, true);
 }
 

@@ -24,6 +24,8 @@ class QAction;
 
 namespace kvon {
 
+class ConvertToComponentRoadPanelFeature;
+
 class ComponentRoadSubSelectionTool;
 class Tool;
 
@@ -110,6 +112,9 @@ private:
     QMetaObject::Connection m_gizmoConnection;
     QList<QMetaObject::Connection> m_toolConnections;
     ComponentSelectionColour m_colour;
+    // The convert panel's feature, registered while the manager lives.
+    std::shared_ptr<ConvertToComponentRoadPanelFeature> m_convertFeature;
+    bool m_registeredFeature = false;
 };
 
 } // namespace kvon

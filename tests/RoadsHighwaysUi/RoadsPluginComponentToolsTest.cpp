@@ -112,16 +112,6 @@ protected:
     {
         return app->GetActionManager().FindActionByObjectName(QString::fromLatin1(id));
     }
-    kvon::Tool* currentTool() const
-    {
-        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-        return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
-    }
-    std::string currentToolClass() const
-    {
-        kvon::Tool* tool = currentTool();
-        return tool ? tool->metaObject()->className() : std::string();
-    }
     // As a click on a component does: its road active, the component sub-selected.
     void activateRoad()
     {
@@ -148,12 +138,6 @@ protected:
         const kvon::Vec3d middle(500150, 5500100, 0);
         view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
     }
-    QPoint pixelOf(double x, double y) const
-    {
-        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-        const kvon::Vec3d screen = view->GetGC()->world2Screen(kvon::Vec3d(x, y, 0));
-        return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-    }
     // Runs the menu of a right click at the point and does `choose` with it;
     // the texts of its items, "-" for a separator.
     std::vector<std::string> rightClick(double x, double y, const std::function<void(QMenu*)>& choose = {})
@@ -172,18 +156,28 @@ protected:
             menu->close();
         });
         QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(x, y), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-        currentTool()->OnMouseButtonUp(&up);
+        releaseAfterPress(currentTool(), up);
         return texts;
     }
     // The road's components as stored in the open model file.
-    kvon::Dom readComponents() const
+    kvon::Dom readComponents() const { return storedDesignGeometry(road)["ComponentModel"]; }
+    // The place tool over the road, inserting barriers.
+    void startPlaceTool()
     {
-        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
-        EXPECT_TRUE(definition.queryID(road));
-        const kvon::Dom geometry =
-            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-        definition.endQuery();
-        return geometry["ComponentModel"];
+        ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+        activateRoad();
+        app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+        settle();
+        ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
+        qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
+    }
+    // A click as the view delivers it: the press, then the release.
+    static void releaseAfterPress(kvon::Tool* tool, const QMouseEvent& up)
+    {
+        QMouseEvent down(QEvent::MouseButtonPress, up.pos(), up.button(), up.button(), up.modifiers());
+        QMouseEvent release(QEvent::MouseButtonRelease, up.pos(), up.button(), Qt::NoButton, up.modifiers());
+        tool->OnMouseButtonDown(&down);
+        tool->OnMouseButtonUp(&release);
     }
     kvon::Color selectionColour() const
     {
@@ -193,11 +187,6 @@ protected:
     {
         kvon::ClassType type = kvon::ClassType_Road;
         return kvon::AssetHighlightPolicy::Instance()->getRegisteredForCustomHighlightColor(type);
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
     }
 
     kvon::ClassID definitionClass = -1;
@@ -349,7 +338,7 @@ TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
             ASSERT_NO_FATAL_FAILURE(lookAtRoad());
             QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
                            Qt::NoModifier);
-            currentTool()->OnMouseButtonUp(&up);
+            releaseAfterPress(currentTool(), up);
             const char* step = app->ActiveDocument()->UndoMessage();
             EXPECT_STREQ(step ? step : "", "Split component");
             EXPECT_EQ(readComponents()["Zones"].size(), 4u);
@@ -371,7 +360,7 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     ASSERT_NO_FATAL_FAILURE(lookAtRoad());
     const auto click = [&](double x, double y) {
         QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(x, y), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        currentTool()->OnMouseButtonUp(&up);
+        releaseAfterPress(currentTool(), up);
     };
     const auto pressReturn = [&] {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -495,7 +484,10 @@ TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderA
     EXPECT_FALSE(panel->isShown());
     QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
-    currentTool()->OnMouseButtonUp(&up);
+    // The tracker comes with the first free move and follows the pointer.
+    QMouseEvent free(QEvent::MouseMove, up.pos(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    currentTool()->OnMousePosition(&free);
+    releaseAfterPress(currentTool(), up);
     EXPECT_TRUE(panel->isShown()) << "the station is pinned";
 
     // A name that could leave the styles folder is refused; the panel stays.
@@ -515,7 +507,8 @@ TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderA
     app->GetActionManager().ExecuteAction(action("RoadComponentModel_AddToLibrary_Action_ID"));
     settle();
     ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool");
-    currentTool()->OnMouseButtonUp(&up);
+    currentTool()->OnMousePosition(&free);
+    releaseAfterPress(currentTool(), up);
     ASSERT_TRUE(panel->isShown());
     Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("Harbour Section"));
     settle();
@@ -547,12 +540,17 @@ kvon::ComponentRoadPreviewGraphicsGizmo* previewOf(kvon::Tool* tool)
     return nullptr;
 }
 
-std::vector<kvon::ComponentRangeGripBase*> gripsOf(kvon::Tool* tool)
+// The tool's live range grips, by their first station.
+// The tool's live range grips, by station or in the order the tool made them.
+std::vector<kvon::ComponentRangeGripBase*> gripsOf(kvon::Tool* tool, bool byStation = true)
 {
     std::vector<kvon::ComponentRangeGripBase*> grips;
     for (kvon::Gizmo* gizmo : tool->AllGizmos())
         if (auto* grip = dynamic_cast<kvon::ComponentRangeGripBase*>(gizmo); grip && !grip->IsDone())
             grips.push_back(grip);
+    if (byStation)
+        std::sort(grips.begin(), grips.end(),
+                  [](auto* a, auto* b) { return a->initialStation() < b->initialStation(); });
     return grips;
 }
 
@@ -599,15 +597,13 @@ TEST_F(ComponentToolManagerTest, ThePlaceToolPreviewsTheSeamUnderThePointerAndIt
     // The click picks the seam over the 92.1-unit zone: two grips at its ends.
     QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500103), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
-    tool->OnMouseButtonUp(&up);
+    releaseAfterPress(tool, up);
     EXPECT_FALSE(preview->shapeVisible(preview->shapeOf(L"Hover")));
     EXPECT_GE(preview->shapeOf(L"Selected"), 0);
     settle();
     EXPECT_TRUE(shownLabels().empty()) << "the label goes with the hover";
     std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(tool);
     ASSERT_EQ(grips.size(), 2u);
-    std::sort(grips.begin(), grips.end(),
-              [](auto* a, auto* b) { return a->initialStation() < b->initialStation(); });
     EXPECT_NEAR(grips[0]->initialStation(), 7.9, 1e-9);
     EXPECT_NEAR(grips[1]->initialStation(), 100.0, 1e-9);
 
@@ -777,24 +773,19 @@ namespace {
 
 TEST_F(ComponentToolManagerTest, TheReleaseAfterADoubleClickIsTheDoubleClickNotASecondClick)
 {
-    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
-    activateRoad();
-    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
-    settle();
-    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
-    qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
+    ASSERT_NO_FATAL_FAILURE(startPlaceTool());
     const QPoint at = pixelOf(500150, 5500103);
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     // No seam yet: the double click inserts nothing and its release picks no seam.
     EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
-    currentTool()->OnMouseButtonUp(&up);
+    releaseAfterPress(currentTool(), up);
     EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
     // A click picks the seam; a double click then inserts once, at its release.
-    currentTool()->OnMouseButtonUp(&up);
+    releaseAfterPress(currentTool(), up);
     EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
     EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 2u) << "not before the release";
-    currentTool()->OnMouseButtonUp(&up);
+    releaseAfterPress(currentTool(), up);
     const char* step = app->ActiveDocument()->UndoMessage();
     EXPECT_STREQ(step ? step : "", "Add component");
     EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 3u);
@@ -914,7 +905,7 @@ protected:
         subSelect(14);
         settle();
         EXPECT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
-        return gripsOf(currentTool());
+        return gripsOf(currentTool(), false);
     }
     void undo()
     {
@@ -965,7 +956,7 @@ TEST_F(ComponentEditGripsTest, ATypedStationMovesTheComponentsEndAsOneUndoStepAf
         EXPECT_EQ(used[0].state(), std::wstring(L"Pravo.ComponentRoadEdit_ComponentGripEdit.")
                                        + (c.grip == 0 ? L"StartStation" : L"EndStation"));
         // The grips follow the stored component, which keeps its id.
-        grips = gripsOf(currentTool());
+        grips = gripsOf(currentTool(), false);
         ASSERT_EQ(grips.size(), 2u);
         EXPECT_NEAR(grips[c.grip]->initialStation(), c.station, 1e-9);
         undo();
@@ -1002,7 +993,7 @@ TEST_F(ComponentEditGripsTest, ADraggedEndGripCommitsOnceTheReleaseHasBeenHandle
     EXPECT_EQ(zones[3].components, 1u);
 
     // Typed further on again, the lane joins the section it reaches.
-    grips = gripsOf(currentTool());
+    grips = gripsOf(currentTool(), false);
     ASSERT_EQ(grips.size(), 2u);
     EXPECT_NEAR(grips[1]->initialStation(), cut, 1e-9);
     EXPECT_TRUE(grips[1]->setToStation(80.0));
@@ -1012,7 +1003,7 @@ TEST_F(ComponentEditGripsTest, ADraggedEndGripCommitsOnceTheReleaseHasBeenHandle
                                                                     {7.9, cut, 2},
                                                                     {cut, 80.0, 2},
                                                                     {80.0, 100.0, 1}}));
-    EXPECT_NEAR(gripsOf(currentTool())[1]->initialStation(), 80.0, 1e-9);
+    EXPECT_NEAR(gripsOf(currentTool(), false)[1]->initialStation(), 80.0, 1e-9);
     undo();
     undo();
     ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), kAsStored));
@@ -1042,7 +1033,7 @@ TEST_F(ComponentEditGripsTest, TheMenuSwitchesATaperOnWhoseGripSetsItsLength)
     EXPECT_EQ(lastStep(), "Component grip edit") << "the earlier edit";
     settle();
     EXPECT_NEAR(taperIn(3), 10.0, 1e-9);
-    grips = gripsOf(currentTool());
+    grips = gripsOf(currentTool(), false);
     ASSERT_EQ(grips.size(), 3u) << "start, end, start taper";
     EXPECT_NEAR(grips[2]->initialStation(), 30.0, 1e-9);
     EXPECT_EQ(rightClick(500150, 5500103)[4], "Transition In [x]");
@@ -1057,7 +1048,7 @@ TEST_F(ComponentEditGripsTest, TheMenuSwitchesATaperOnWhoseGripSetsItsLength)
     settle();
     EXPECT_NEAR(taperIn(3), 20.0, 1e-9);
     // The lane's start cannot pass its taper's room.
-    grips = gripsOf(currentTool());
+    grips = gripsOf(currentTool(), false);
     ASSERT_EQ(grips.size(), 3u);
     EXPECT_FALSE(grips[0]->setToStation(85.0));
     // Moved back, the start takes its taper along, shortened to its new first piece.
@@ -1077,7 +1068,7 @@ TEST_F(ComponentEditGripsTest, TheMenuSwitchesATaperOnWhoseGripSetsItsLength)
     rightClick(500150, 5500103, triggerItem("Transition In"));
     settle();
     EXPECT_FALSE(readComponents()["Zones"][3]["References"][0].has("transitionIn"));
-    EXPECT_EQ(gripsOf(currentTool()).size(), 2u);
+    EXPECT_EQ(gripsOf(currentTool(), false).size(), 2u);
 
     // Both tapers: four grips, the start and end stations first.
     rightClick(500150, 5500103, triggerItem("Transition Out"));
@@ -1085,7 +1076,7 @@ TEST_F(ComponentEditGripsTest, TheMenuSwitchesATaperOnWhoseGripSetsItsLength)
     rightClick(500150, 5500103, triggerItem("Transition In"));
     settle();
     std::vector<double> stations;
-    for (kvon::ComponentRangeGripBase* grip : gripsOf(currentTool()))
+    for (kvon::ComponentRangeGripBase* grip : gripsOf(currentTool(), false))
         stations.push_back(grip->initialStation());
     EXPECT_EQ(stations, (std::vector<double>{20.0, 100.0, 30.0, 90.0}));
     EXPECT_EQ(rightClick(500150, 5500103)[5], "Transition Out [x]");
@@ -1103,7 +1094,7 @@ TEST_F(ComponentEditGripsTest, WithPreviewOnlyGripEditsAGripStoresNothingUntilTh
     settle();
     EXPECT_EQ(lastStep(), before) << "previewed only";
     ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), kAsStored));
-    grips = gripsOf(currentTool());
+    grips = gripsOf(currentTool(), false);
     ASSERT_EQ(grips.size(), 2u);
     EXPECT_NEAR(grips[1]->initialStation(), 60.0, 1e-9) << "the grips show the held edit";
 
@@ -1115,6 +1106,80 @@ TEST_F(ComponentEditGripsTest, WithPreviewOnlyGripEditsAGripStoresNothingUntilTh
     const std::vector<StoredZone> zones = zonesOf(readComponents());
     ASSERT_EQ(zones.size(), 4u);
     EXPECT_NEAR(zones[3].start, 60.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, AClickIsAReleaseWithoutADragThatHitsTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaceTool());
+    const QPoint at = pixelOf(500150, 5500103);
+    const QPoint away = at + QPoint(40, 0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    // A drag moves the camera and picks nothing.
+    currentTool()->OnMouseButtonDown(&down);
+    currentTool()->OnMousePosition(&drag);
+    currentTool()->OnMouseButtonUp(&up);
+    EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"}) << "no seam after a drag";
+    // A release the view never saw pressed is no click either.
+    QMouseEvent lone(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    currentTool()->OnMouseButtonUp(&lone);
+    EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
+    // Press and release in place pick the seam.
+    releaseAfterPress(currentTool(), lone);
+    EXPECT_EQ(rightClick(500150, 5500103), (std::vector<std::string>{"Finish Insert", "Cancel"}));
+}
+
+TEST_F(ComponentToolManagerTest, TheReplaceToolSelectsTheZoneUnderThePointerAndReplacesItsAssemblyAsOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(shipAssemblies());
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_ReplaceAssembly_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadReplaceAssemblyTool");
+    kvon::Tool* tool = currentTool();
+    qobject_cast<kvon::DrawToolBase*>(tool)->SetDrawStyle(L"Component/Two Lane Rural");
+    const auto lastStep = [&] {
+        const char* text = app->ActiveDocument()->UndoMessage();
+        return std::string(text ? text : "");
+    };
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    tool->OnKeyDown(&key);
+    EXPECT_EQ(lastStep(), "") << "Return without a range does nothing";
+    EXPECT_EQ(rightClick(500150, 5500100), std::vector<std::string>{"Cancel"});
+
+    // Over the 92.1-unit zone, a click selects it: two grips at its ends.
+    QMouseEvent move(QEvent::MouseMove, pixelOf(500150, 5500100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    tool->OnMousePosition(&move);
+    QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    releaseAfterPress(tool, up);
+    std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(tool);
+    ASSERT_EQ(grips.size(), 2u);
+    EXPECT_NEAR(grips[0]->initialStation(), 7.9, 1e-9);
+    EXPECT_NEAR(grips[1]->initialStation(), 100.0, 1e-9);
+    EXPECT_EQ(rightClick(500150, 5500100), (std::vector<std::string>{"Finish Replace", "Cancel"}));
+    EXPECT_TRUE(grips[1]->setToStation(60.0));
+
+    tool->OnKeyDown(&key);
+    EXPECT_EQ(lastStep(), "Replace assembly");
+    const kvon::Dom zones = readComponents()["Zones"];
+    ASSERT_EQ(zones.size(), 4u) << "cut at 60";
+    EXPECT_NEAR(zones[2]["Start"].asDouble(), 7.9, 1e-9);
+    EXPECT_NEAR(zones[2]["End"].asDouble(), 60.0, 1e-9);
+    ASSERT_EQ(zones[2]["References"].size(), 4u) << "lanes and shoulders";
+    EXPECT_EQ(zones[2]["References"][1]["definition"].asString(), "ComponentDefinition/Shoulder");
+    EXPECT_EQ(zones[3]["References"].size(), 2u) << "the rest keeps its lanes";
+    settle();
+    EXPECT_NE(currentToolClass(), "kvon::ComponentRoadReplaceAssemblyTool") << "one-shot";
+    app->ActiveDocument()->UndoSomething();
+    settle();
+    EXPECT_EQ(readComponents()["Zones"].size(), 3u);
 }
 
 } // namespace

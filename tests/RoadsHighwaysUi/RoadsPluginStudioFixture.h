@@ -21,7 +21,20 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
 
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/StudioView.h>
+
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+
+#include <cmath>
+#include <functional>
+#include <string>
 
 #include <memory>
 
@@ -63,27 +76,84 @@ protected:
         ASSERT_TRUE(UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>()));
         ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDir.dbPath), false, false, false, nullptr), nullptr);
     }
+    // A straight 100-unit road's definition in `db` (asset class `assetType`),
+    // its stored design geometry changed by `edit` first.
+    static void insertStraightDefinition(kvon::Database* db, const wchar_t* assetType,
+                                         const std::function<void(kvon::Dom&)>& edit, kvon::ClassID& definitionClass,
+                                         int64_t& road, std::wstring& guid)
+    {
+        definitionClass = kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db);
+        ASSERT_GE(definitionClass, 0);
+        kvon::DesignGeometryDef geometry;
+        geometry.getConstraintManager()->horizontal() =
+            kvon::DesignGeom::HAlignment({kvon::Vec2d(0, 0), kvon::Vec2d(100, 0)});
+        geometry.setReferencePoint(kvon::Vec3d(500100, 5500100, 0), db);
+        kvon::Dom stored = geometry.toDom();
+        edit(stored);
+        guid = geometry.getGuid();
+        kvon::ConstrainedDefinition definition(db);
+        definition.setGuid(guid);
+        definition.set(kvon::ConstrainedDefinition::_AssetType(), assetType);
+        definition.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+        road = definition.insert();
+        ASSERT_GT(road, 0);
+    }
     // A straight 100-unit component road keeping `components`, written to
     // the model file before it opens.
     void insertComponentRoad(const kvon::Dom& components, kvon::ClassID& definitionClass, int64_t& road)
     {
         std::unique_ptr<kvon::Database> db = modelDir.open();
         ASSERT_TRUE(db);
-        definitionClass = kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db.get());
-        ASSERT_GE(definitionClass, 0);
-        kvon::DesignGeometryDef geometry;
-        geometry.getConstraintManager()->horizontal() =
-            kvon::DesignGeom::HAlignment({kvon::Vec2d(0, 0), kvon::Vec2d(100, 0)});
-        geometry.setReferencePoint(kvon::Vec3d(500100, 5500100, 0), db.get());
-        kvon::Dom stored = geometry.toDom();
-        stored["ComponentModel"] = components;
-        kvon::ConstrainedDefinition definition(db.get());
-        definition.setGuid(geometry.getGuid());
-        definition.set(kvon::ConstrainedDefinition::_AssetType(), L"Road");
-        definition.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
-        road = definition.insert();
-        ASSERT_GT(road, 0);
+        std::wstring guid;
+        ASSERT_NO_FATAL_FAILURE(insertStraightDefinition(
+            db.get(), L"Road", [&components](kvon::Dom& stored) { stored["ComponentModel"] = components; },
+            definitionClass, road, guid));
         ASSERT_TRUE(db->CommitChanges("Add road", 0));
+    }
+    // The design geometry the open model file keeps for the road's definition.
+    kvon::Dom storedDesignGeometry(int64_t road) const
+    {
+        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
+        EXPECT_TRUE(definition.queryID(road));
+        const kvon::Dom geometry =
+            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry;
+    }
+    // The active view's current tool and its class name.
+    kvon::Tool* currentTool() const
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+    }
+    std::string currentToolClass() const
+    {
+        kvon::Tool* tool = currentTool();
+        return tool ? tool->metaObject()->className() : std::string();
+    }
+    // The active view's pixel of a model point at height 0.
+    QPoint pixelOf(double x, double y) const
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        const kvon::Vec3d screen = view->GetGC()->world2Screen(kvon::Vec3d(x, y, 0));
+        return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The shipped assembly styles in the application's own library.
+    void shipAssemblies()
+    {
+        const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/../LocalLibrary/Styles/Component"));
+        const QDir library(folder.filePath(QStringLiteral("LocalLibrary/Styles/Component")));
+        ASSERT_TRUE(library.mkpath(QStringLiteral(".")));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.PraxItem")}, QDir::Files)) {
+            if (!library.exists(name)) {
+                ASSERT_TRUE(QFile::copy(shipped.filePath(name), library.filePath(name))) << name.toStdString();
+            }
+        }
     }
     void closeDocument()
     {

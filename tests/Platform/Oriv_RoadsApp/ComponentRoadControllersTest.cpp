@@ -92,7 +92,7 @@ TEST_F(ControllersOnAModelFile, EachEditIsOneUndoStepWithItsSectionsAndUndoResto
              cm::ComponentRoadReplaceAssemblyToolController replace(&h, &h, &h);
              replace.setDrawStyle(L"Component/Two Lane Rural");
              replace.setRange(70.0, 30.0);
-             return replace.onReplaceAssembly(L"Replace assembly");
+             return replace.onReplaceAssemblyAtStationRange(L"Replace assembly");
          },
          {{20.0, kUrban}, {50.0, "Lane<,Shoulder<,Lane>,Shoulder>"}, {80.0, kUrban}},
          3},
@@ -164,7 +164,7 @@ TEST_F(ControllersOnAModelFile, ARefusedEditChangesNothingAndSaysWhy)
              cm::ComponentRoadReplaceAssemblyToolController replace(&host, &host, &host);
              replace.setDrawStyle(L"Component/Two Lane Rural");
              replace.setRange(50.001, 70.0);
-             return replace.onReplaceAssembly(L"Replace assembly");
+             return replace.onReplaceAssemblyAtStationRange(L"Replace assembly");
          },
          L"The range is too short: a piece of the road would vanish."},
         {"a split nearer than 2 units to the component's end",
@@ -187,7 +187,7 @@ TEST_F(ControllersOnAModelFile, ARefusedEditChangesNothingAndSaysWhy)
              cm::ComponentRoadReplaceAssemblyToolController replace(&host, &host, &host);
              replace.setDrawStyle(L"Component/No Such Assembly");
              replace.setRange(10.0, 20.0);
-             return replace.onReplaceAssembly(L"Replace assembly");
+             return replace.onReplaceAssemblyAtStationRange(L"Replace assembly");
          },
          L"Choose an assembly style first."},
     };

@@ -115,6 +115,12 @@ public:
         local = kvon::Vec3d(station, -offset, 0.0);
         return true;
     }
+    bool roadLocationAtPoint(const kvon::Vec3d& world, double& station, double& offset) const override
+    {
+        station = world.x;
+        offset = -world.y;
+        return station >= 0.0 && station <= 100.0;
+    }
     uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) override
     {
         return options.emplace(name, defaultValue).first->second;

@@ -9,7 +9,7 @@ bool ComponentRoadDecorationEditToolController::onDeleteSelectedDecoration(const
         return road.deleteDecoration(id, &why);
     });
     if (done)
-        onSetSubSelection(0);
+        onSetSubSelection(int64_t(0));
     return done;
 }
 

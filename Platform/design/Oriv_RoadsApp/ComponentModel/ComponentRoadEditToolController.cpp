@@ -29,7 +29,7 @@ bool ComponentRoadEditToolController::onDeleteSelectedComponent(const std::wstri
         return road.deleteComponent(id, &why);
     });
     if (done)
-        onSetSubSelection(0);
+        onSetSubSelection(int64_t(0));
     return done;
 }
 

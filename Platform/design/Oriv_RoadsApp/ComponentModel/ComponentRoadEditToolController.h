@@ -34,6 +34,7 @@ public:
 
     // A pending grip edit of the component left behind is committed first;
     // the grips are then made for the new one.
+    using RoadSubSelectionController::onSetSubSelection;
     void onSetSubSelection(int64_t id) override;
     void onUndoComplete() override;
     void onRedoComplete() override;

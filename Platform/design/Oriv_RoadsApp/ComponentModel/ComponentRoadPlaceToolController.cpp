@@ -37,20 +37,30 @@ bool ComponentRoadPlaceToolController::onSelectComponentSeam(size_t seam, double
         return false;
     for (const ComponentZone& zone : model().zones())
         if (station >= zone.start && station <= zone.end) {
-            m_seam = std::min(seam, zone.references.size());
-            m_start = zone.start;
-            m_end = zone.end;
-            m_offset = offset;
-            m_seamSelected = true;
-            if (m_view) {
-                m_view->hidePreviewShape(HoverPreview);
-                m_view->hideStationLabel();
-                m_view->initializeGizmos();
-            }
-            drawSelected();
+            pickRange(std::min(seam, zone.references.size()), zone.start, zone.end, offset);
             return false; // the user sets the range next
         }
     return false;
+}
+
+void ComponentRoadPlaceToolController::selectRange(double start, double end)
+{
+    pickRange(0, std::min(start, end), std::max(start, end), 0.0);
+}
+
+void ComponentRoadPlaceToolController::pickRange(size_t seam, double start, double end, double offset)
+{
+    m_seam = seam;
+    m_start = start;
+    m_end = end;
+    m_offset = offset;
+    m_seamSelected = true;
+    if (m_view) {
+        m_view->hidePreviewShape(HoverPreview);
+        m_view->hideStationLabel();
+        m_view->initializeGizmos();
+    }
+    drawSelected();
 }
 
 bool ComponentRoadPlaceToolController::getStartEndGripPoint(double& start, double& end) const

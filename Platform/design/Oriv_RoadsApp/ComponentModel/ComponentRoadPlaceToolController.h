@@ -54,7 +54,13 @@ public:
     // The "Align to:" entries: the road's ends.
     std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const override;
 
+protected:
+    // The range is chosen outright: grips and preview follow, no seam.
+    void selectRange(double start, double end);
+
 private:
+    // The seam and range picked: the hover gives way to the range's grips.
+    void pickRange(size_t seam, double start, double end, double offset);
     void drawSelected();
 
     bool m_seamSelected = false;

@@ -1,21 +1,33 @@
 #pragma once
 
-// Replaces the road's assembly between two stations with the draw style.
+// Replaces the road's assembly over a station range with the draw style.
+// A click selects the zone under the pointer as the range; its two range
+// grips then set the stations, as the place tool's do (start grip 2, end
+// grip 3).
 
-#include "RoadSubSelectionController.h"
+#include "ComponentRoadPlaceToolController.h"
 
 namespace kvon::ComponentModel {
 
-class ComponentRoadReplaceAssemblyToolController : public RoadSubSelectionController {
+class ComponentRoadReplaceAssemblyToolController : public ComponentRoadPlaceToolController {
 public:
-    using RoadSubSelectionController::RoadSubSelectionController;
+    using ComponentRoadPlaceToolController::ComponentRoadPlaceToolController;
 
-    void setRange(double start, double end);
-    bool onReplaceAssembly(const std::wstring& undoText);
+    // The zone under the last free pointer position becomes the range;
+    // false off the road.
+    bool onSelectRange();
+    bool isRangeSelected() const { return isSeamSelected(); }
+    // The range set outright.
+    void setRange(double start, double end) { selectRange(start, end); }
+    // Refused (with its reason) while no range is selected.
+    bool onReplaceAssemblyAtStationRange(const std::wstring& undoText);
+
+    // The pointer over the road: the zone it would select is previewed.
+    void onFreeMousePosition(double station, double offset) override;
 
 private:
-    double m_start = 0.0;
-    double m_end = 0.0;
+    bool m_hovering = false;
+    double m_hover = 0.0;
 };
 
 } // namespace kvon::ComponentModel

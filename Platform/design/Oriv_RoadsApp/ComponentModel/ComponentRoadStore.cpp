@@ -38,12 +38,10 @@ bool ComponentRoadStore::load(const Database* db, int64_t definitionRow, const D
     return model.initialize(defaultAssembly, alignment.startStation(), alignment.endStation(), why);
 }
 
-bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why)
+namespace {
+
+bool crsWrite(Database* db, int64_t definitionRow, const Dom& geometry, std::wstring* why)
 {
-    Dom geometry;
-    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry))
-        return crsRefuse(why, L"The road has no design geometry.");
-    geometry[ComponentRoadModel::STORED_MEMBER] = model.toDom();
     ConstrainedDefinition definition(db);
     if (!definition.queryID(definitionRow))
         return crsRefuse(why, L"The road's definition is gone.");
@@ -51,6 +49,28 @@ bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const Compone
     const bool written = definition.update();
     definition.endQuery();
     return written || crsRefuse(why, L"The road's components were not written.");
+}
+
+} // namespace
+
+bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why)
+{
+    Dom geometry;
+    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry))
+        return crsRefuse(why, L"The road has no design geometry.");
+    geometry[ComponentRoadModel::STORED_MEMBER] = model.toDom();
+    return crsWrite(db, definitionRow, geometry, why);
+}
+
+bool ComponentRoadStore::remove(Database* db, int64_t definitionRow, std::wstring* why)
+{
+    Dom geometry;
+    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry))
+        return crsRefuse(why, L"The road has no design geometry.");
+    if (!geometry.has(ComponentRoadModel::STORED_MEMBER))
+        return true;
+    geometry.remove(ComponentRoadModel::STORED_MEMBER);
+    return crsWrite(db, definitionRow, geometry, why);
 }
 
 } // namespace kvon::ComponentModel

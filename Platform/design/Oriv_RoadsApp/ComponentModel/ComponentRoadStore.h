@@ -24,6 +24,8 @@ public:
     static bool load(const Database* db, int64_t definitionRow, const Dom& defaultAssembly, ComponentRoadModel& model,
                      std::wstring* why = nullptr);
     static bool save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why = nullptr);
+    // The road keeps no components of its own any more.
+    static bool remove(Database* db, int64_t definitionRow, std::wstring* why = nullptr);
 };
 
 } // namespace kvon::ComponentModel

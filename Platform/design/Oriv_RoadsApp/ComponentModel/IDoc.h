@@ -33,6 +33,15 @@ public:
     // Ends the update: the road's areas, before and now, and `areas` are
     // drawn again. False when no update was started.
     virtual bool commitRoadModelUpdates(const ChangedAreas& areas) = 0;
+    // A stretch of the active road drawn with one street style.
+    struct StreetStyleZone {
+        double start = 0.0;
+        double end = 0.0;
+        std::wstring streetStyle;
+    };
+    // The active road's street styles along it, in station order; false
+    // (the default) when the document cannot tell.
+    virtual bool streetStyleZones(std::vector<StreetStyleZone>& zones) const;
 };
 
 } // namespace kvon::ComponentModel

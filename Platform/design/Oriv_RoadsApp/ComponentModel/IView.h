@@ -72,6 +72,9 @@ public:
     virtual void zoomToOverview(const BBox3d& local) = 0;
     virtual void flyToLocation(const Vec3d& eye, const Vec3d& target, const Vec3d& up) = 0;
     virtual void zoomToExtent(const BBox3d& world) = 0;
+    // The station and offset (positive to the right) of a world point on
+    // the active road; false when it lies beyond the road's ends.
+    virtual bool roadLocationAtPoint(const Vec3d& world, double& station, double& offset) const = 0;
 };
 
 } // namespace kvon::ComponentModel

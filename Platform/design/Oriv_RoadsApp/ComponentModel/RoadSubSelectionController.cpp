@@ -5,6 +5,7 @@
 #include "IDoc.h"
 #include "IView.h"
 
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 
@@ -63,6 +64,39 @@ void RoadSubSelectionController::onExitTool()
 }
 
 void RoadSubSelectionController::onFreeMousePosition(double, double) {}
+
+bool RoadSubSelectionController::onSetSubSelection(const HitInfo* hit)
+{
+    size_t zone = 0, index = 0;
+    const int64_t part = hit ? hit->object.featurePartID() : 0;
+    const bool ours = hit && isRoadObject(hit->object) && part > 0
+                      && (m_model.findComponent(part, zone, index) || m_model.findDecoration(part));
+    m_selected = ours ? part : 0;
+    return ours;
+}
+
+bool RoadSubSelectionController::hitComponentRoadModel(const Vec3d& hit, const Vec3d&, const ObjectInfo& object,
+                                                       bool pointCounts)
+{
+    if (m_road < 0 && !initializeFromActiveRoadModel())
+        return false;
+    if (isRoadObject(object) && object.featurePartID() > 0)
+        return true;
+    double station = 0.0, offset = 0.0;
+    return pointCounts && m_view && m_view->roadLocationAtPoint(hit, station, offset);
+}
+
+bool RoadSubSelectionController::isRoadObject(const ObjectInfo& object) const
+{
+    Database* db = m_doc ? m_doc->database() : nullptr;
+    return db && m_road >= 0 && object.valid() && object.featureID() == m_road
+           && object.classID() == ConstrainedDefinition::DbClassID(db);
+}
+
+bool RoadSubSelectionController::locate(const HitInfo& hit, double& station, double& offset) const
+{
+    return m_view && m_view->roadLocationAtPoint(hit.hitPoint, station, offset);
+}
 
 void RoadSubSelectionController::initializePlaygroundGraphics() {}
 

@@ -5,6 +5,7 @@
 // refused edit changes nothing and tells its reason as a failure tip.
 
 #include "ComponentRoadModel.h"
+#include "HitInfo.h"
 
 #include <functional>
 #include <string>
@@ -31,6 +32,13 @@ public:
 
     // The sub-selected component or decoration (0: none).
     virtual void onSetSubSelection(int64_t id) { m_selected = id; }
+    // A click's hit: the component the scene names under it becomes the
+    // sub-selection (true); none (or another object) clears it.
+    virtual bool onSetSubSelection(const HitInfo* hit);
+    // Whether a view hit lies on the component road: a part of the road's
+    // own feature, or a point between the road's end stations.
+    virtual bool hitComponentRoadModel(const Vec3d& hit, const Vec3d& second, const ObjectInfo& object,
+                                       bool pointCounts);
     int64_t subSelection() const { return m_selected; }
     // The stored rows changed under the tool (undo, redo): read them again.
     virtual void onUndoComplete();
@@ -75,6 +83,10 @@ protected:
     void fail(const std::wstring& why);
     // A preview band along the road over [start, end] at the offset.
     void drawBand(const wchar_t* key, double start, double end, double offset, uint32_t colour);
+    // The object names the active road's definition.
+    bool isRoadObject(const ObjectInfo& object) const;
+    // The station and offset of a hit on the road; false off it.
+    bool locate(const HitInfo& hit, double& station, double& offset) const;
 
     IView* m_view;
     IDoc* m_doc;

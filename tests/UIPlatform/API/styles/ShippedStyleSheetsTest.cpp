@@ -150,6 +150,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"road/DesignSpeedEditorDialog.qss", {139, "238063dcb31ee5da"}},
         {"road/RadioButtonGroup.qss", {282, "fe358b4e04e197a9"}},
         {"road/RoadLayoutHelpWidget.qss", {300, "5383ddb256da738e"}},
+        {"road/ConvertPanel.qss", {197, "981623149dcddb50"}},
         {"road/CrossSectionViewDisplayConfigButton.qss", {105, "fe30f97b83e697d3"}},
         {"road/CrossSectionViewLabeledDropdown.qss", {101, "0ca7bfc4337ae7a2"}},
         {"road/CrossSectionViewPanel.qss", {1313, "0180ca56261bd19b"}},
