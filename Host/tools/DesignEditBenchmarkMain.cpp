@@ -1,8 +1,9 @@
 // OrivDesignEditBenchmark: starts the application as terrovan does, with a
 // private home, opens a small sample model, stores a design-geometry line of
 // 500 PIs on level ground, selects it with the real edit tool and drags one
-// PI grip. It times opening the edit gizmo (selection to grips) and each
-// mouse move of the drag to the redrawn grips; with a file name it saves the
+// PI grip. It times opening the edit gizmo (selection to markup and grips)
+// and each mouse move of the drag to the redrawn markup and grips; with a
+// file name it saves the
 // view after the drag as a PNG. scripts/design-edit-benchmark runs it.
 //   OrivDesignEditBenchmark [PIs] [screenshot.png]
 
@@ -15,6 +16,7 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
+#include <Framework/Tools/DrawTools/DesignGeometryMarkupGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
 
@@ -172,6 +174,13 @@ int main(int argc, char** argv)
         else
             tool->OnMousePosition(&event);
     };
+    const auto markupShapes = [&] {
+        std::size_t n = 0;
+        for (const auto& markup : gizmo->markups())
+            n += markup->drawnElements().size();
+        return n;
+    };
+    const std::size_t openedShapes = markupShapes();
     mouse(QEvent::MouseButtonPress, at);
     std::vector<double> moves;
     for (int step = 1; step <= 60; ++step) {
@@ -180,16 +189,19 @@ int main(int argc, char** argv)
         mouse(QEvent::MouseMove, at + QPointF(0, -1.0 * step));
         moves.push_back(editBenchMs(clock));
     }
+    const std::size_t draggedShapes = markupShapes();
     mouse(QEvent::MouseButtonRelease, at + QPointF(0, -60));
     for (int i = 0; i < 50; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         tool->animate(1.0 / 60.0);
     }
     const auto* current = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
-    std::printf("a line of %d PIs: opening the edit gizmo %.1f ms (aim < 300 ms), %u grips\n", count, openMs,
-                current ? current->GetGripGizmosSize() : 0u);
-    std::printf("PI drag: mouse move to redrawn grips median %.3f ms over %zu moves (aim < 16 ms)\n",
-                editBenchMedian(moves), moves.size());
+    std::printf("a line of %d PIs: opening the edit gizmo %.1f ms (aim < 300 ms), %zu markup shapes\n", count,
+                openMs, openedShapes);
+    std::printf("PI drag: mouse move to redrawn markup and grips median %.3f ms over %zu moves (aim < 16 ms), "
+                "%zu markup shapes while dragged\n",
+                editBenchMedian(moves), moves.size(), draggedShapes);
+    std::printf("grips after the release: %u\n", current ? current->GetGripGizmosSize() : 0u);
     std::printf("undo step: %s\n", doc->UndoMessage() ? doc->UndoMessage() : "(none)");
     int live = 0, done = 0;
     for (kvon::Gizmo* each : tool->AllGizmos())

@@ -80,7 +80,8 @@ void DesignGeometryHorizontalMarkupGizmo::updateTempGraphics(const std::set<unsi
             showElement(name);
     m_hiddenShapes.clear();
     std::set<unsigned> drawn = added;
-    if (!m_levels.empty())
+    if (!m_levels.empty()) {
+        replaceCurrentShapesIfScaleHasChanged(false);
         for (const unsigned id : modified) {
             const auto it = m_levels.back().find(id);
             if (it != m_levels.back().end()) {
@@ -89,7 +90,9 @@ void DesignGeometryHorizontalMarkupGizmo::updateTempGraphics(const std::set<unsi
             }
             drawn.insert(id);
         }
-    drawAlignment(m_temporary, nextPrefix(L"DGTemp"), m_geometry->getConstraintManager()->horizontal(), false, &drawn);
+    }
+    drawAlignment(m_temporary, nextPrefix(L"DGTemp"), m_geometry->getConstraintManager()->horizontal(),
+                  ComputeScreenScale(), &drawn);
 }
 
 void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics(const std::set<unsigned>& added,
@@ -101,6 +104,9 @@ void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics(const std::set
     const UpdateBatch batch(*this);
     removeLevel(m_temporary);
     showHiddenShapes();
+    // The new level shares the current one's shapes: bring them to the
+    // view's scale first.
+    replaceCurrentShapesIfScaleHasChanged(false);
     Level level = m_levels.empty() ? Level() : m_levels.back();
     std::set<unsigned> drawn = added;
     for (const unsigned id : modified) {
@@ -112,7 +118,8 @@ void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics(const std::set
         }
         drawn.insert(id);
     }
-    drawAlignment(level, nextPrefix(L"DGLevel"), m_geometry->getConstraintManager()->horizontal(), true, &drawn);
+    drawAlignment(level, nextPrefix(L"DGLevel"), m_geometry->getConstraintManager()->horizontal(),
+                  ComputeScreenScale(), &drawn);
     if (!level.empty())
         m_levels.push_back(std::move(level));
 }
@@ -120,22 +127,26 @@ void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics(const std::set
 void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics()
 {
     // A whole rebuild replaces every level: it shows the geometry as it is
-    // now.
+    // now. It runs on every move of a drag: what did not change keeps its
+    // shape.
     const UpdateBatch batch(*this);
-    clearGraphics();
-    if (!m_geometry)
-        return;
-    Level level;
-    drawAlignment(level, nextPrefix(L"DGLevel"), m_geometry->getConstraintManager()->horizontal(), true);
-    if (!level.empty())
-        m_levels.push_back(std::move(level));
+    Level reuse = takeLevelsForRebuild();
+    if (m_geometry) {
+        Level level;
+        level.scale = ComputeScreenScale();
+        drawAlignment(level, nextPrefix(L"DGLevel"), m_geometry->getConstraintManager()->horizontal(), level.scale,
+                      nullptr, &reuse);
+        if (!level.empty())
+            m_levels.push_back(std::move(level));
+    }
+    removeUnused(reuse);
 }
 
 void DesignGeometryHorizontalMarkupGizmo::drawPreview(const DesignGeom::HAlignment& preview)
 {
     const UpdateBatch batch(*this);
     removeLevel(m_temporary);
-    drawAlignment(m_temporary, nextPrefix(L"DGTemp"), preview, false);
+    drawAlignment(m_temporary, nextPrefix(L"DGTemp"), preview, ComputeScreenScale());
 }
 
 bool DesignGeometryHorizontalMarkupGizmo::setCurrentElement(const ElementPick& pick)
@@ -159,25 +170,14 @@ void DesignGeometryHorizontalMarkupGizmo::setSelectedElement()
     DesignGeometryMarkupGizmo::setSelectedElement(set && m_geometry && id.kind != -1 ? id.index : 0u);
 }
 
-bool DesignGeometryHorizontalMarkupGizmo::redrawPermanentElement(unsigned element)
-{
-    if (m_levels.empty())
-        return false;
-    const auto it = m_levels.back().find(element);
-    if (it == m_levels.back().end())
-        return false;
-    redrawShape(it->second, widthOf(element, it->second.warned));
-    return true;
-}
-
 bool DesignGeometryHorizontalMarkupGizmo::isElementWarned(const DesignGeom::HCurve& element) const
 {
     return m_uiManager && m_uiManager->isElementWarningStatus(DesignGeometry::GetElemIdDom(element.getElementId()));
 }
 
 void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std::wstring& prefix,
-                                                        const DesignGeom::HAlignment& alignment, bool marked,
-                                                        const std::set<unsigned>* only)
+                                                        const DesignGeom::HAlignment& alignment, float scale,
+                                                        const std::set<unsigned>* only, Level* reuse)
 {
     if (!m_geometry || alignment.vertexCount() < 2)
         return;
@@ -199,8 +199,8 @@ void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std:
                         : element.getHCurveType() == DesignGeom::HCurveType::Spiral ? SpiralColor
                                                                                     : LineColor;
         const bool warned = isElementWarned(element);
-        drawElement(level, prefix, element.elementId, points, key, widthOf(marked ? element.elementId : 0, warned),
-                    warned);
+        drawElement(level, prefix, element.elementId, points, key, drawWidth(element.elementId, warned, scale), warned,
+                    reuse);
         // A curve sits at its PI; a line runs from its vertex to the next.
         pis.insert(element.vertex);
         if (element.getHCurveType() == DesignGeom::HCurveType::Line)
@@ -218,7 +218,7 @@ void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std:
         drawElement(level, prefix + L"X", key,
                     TrimmedExtensionLine(local(vertices[i - 1].point), local(vertices[i].point),
                                          local(vertices[i + 1].point)),
-                    ExtensionLineColor, widthOf(0));
+                    ExtensionLineColor, widthFor(false, false, scale), false, reuse);
     }
 }
 

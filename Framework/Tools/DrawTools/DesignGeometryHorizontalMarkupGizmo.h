@@ -46,9 +46,9 @@ public:
     bool setCurrentElement(const ElementPick& pick) override;
     // Follows the element for edit of the design-geometry state.
     void setSelectedElement() override;
+    using DesignGeometryMarkupGizmo::setSelectedElement;
 
 protected:
-    bool redrawPermanentElement(unsigned element) override;
     virtual bool isElementWarned(const DesignGeom::HCurve& element) const;
 
 private:
@@ -58,7 +58,7 @@ private:
     // Draws the alignment's elements (all, or those whose ids are given)
     // and the tangent lines at their PIs.
     void drawAlignment(Level& level, const std::wstring& prefix, const DesignGeom::HAlignment& alignment,
-                       bool marked, const std::set<unsigned>* only = nullptr);
+                       float scale, const std::set<unsigned>* only = nullptr, Level* reuse = nullptr);
     std::wstring nextPrefix(const wchar_t* kind);
     void showHiddenShapes();
 

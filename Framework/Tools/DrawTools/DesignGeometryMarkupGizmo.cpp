@@ -1,5 +1,7 @@
 #include "DesignGeometryMarkupGizmo.h"
 
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -97,14 +99,19 @@ void DesignGeometryMarkupGizmo::undoPermanentGraphics()
 {
     const UpdateBatch batch(*this);
     removeLevel(m_temporary);
+    // The level below shows its own shapes again.
     m_hiddenShapes.clear();
+    replaceCurrentShapesIfScaleHasChanged(false);
     if (m_levels.empty())
         return;
     Level dropped = std::move(m_levels.back());
     m_levels.pop_back();
     removeLevel(dropped);
-    if (!m_levels.empty())
+    if (!m_levels.empty()) {
+        // Drawn at the scale of its day; the view may have zoomed since.
+        replaceCurrentShapesIfScaleHasChanged(false);
         showLevel(m_levels.back(), true);
+    }
 }
 
 std::vector<std::wstring> DesignGeometryMarkupGizmo::drawnElements() const
@@ -135,22 +142,101 @@ void DesignGeometryMarkupGizmo::applyColorOverrides(const std::map<std::wstring,
 }
 
 void DesignGeometryMarkupGizmo::drawElement(Level& level, const std::wstring& prefix, unsigned element,
-                                            const std::vector<Vec3d>& points, int colorKey, float width, bool warned)
+                                            const std::vector<Vec3d>& points, int colorKey, float width, bool warned,
+                                            Level* reuse)
 {
     if (points.size() < 2)
         return;
+    if (reuse) {
+        const auto it = reuse->find(element);
+        if (it != reuse->end() && it->second.colorKey == colorKey && it->second.warned == warned
+            && it->second.width == width && it->second.points == points) {
+            level[element] = std::move(it->second);
+            reuse->erase(it);
+            return;
+        }
+    }
     Shape shape{prefix + L"_" + std::to_wstring(element), points, colorKey, warned};
     redrawShape(shape, width);
     level[element] = std::move(shape);
 }
 
-void DesignGeometryMarkupGizmo::redrawShape(const Shape& shape, float width)
+DesignGeometryMarkupGizmo::Level DesignGeometryMarkupGizmo::takeLevelsForRebuild()
 {
+    const UpdateBatch batch(*this);
+    Level current;
+    if (!m_levels.empty()) {
+        current = std::move(m_levels.back());
+        m_levels.pop_back();
+    }
+    // A rebuild shows everything it draws or keeps.
+    for (const std::wstring& name : m_hiddenShapes)
+        showElement(name);
+    m_hiddenShapes.clear();
+    std::set<std::wstring> kept;
+    for (const auto& entry : current)
+        kept.insert(entry.second.name);
+    for (const Level& level : m_levels)
+        for (const auto& entry : level)
+            if (!kept.count(entry.second.name))
+                removeElement(entry.second.name);
+    m_levels.clear();
+    removeLevel(m_temporary);
+    return current;
+}
+
+void DesignGeometryMarkupGizmo::removeUnused(Level& reuse)
+{
+    const UpdateBatch batch(*this);
+    for (const auto& entry : reuse)
+        removeElement(entry.second.name);
+    reuse.clear();
+}
+
+bool DesignGeometryMarkupGizmo::redrawPermanentElement(unsigned element)
+{
+    if (m_levels.empty())
+        return false;
+    const auto it = m_levels.back().find(element);
+    if (it == m_levels.back().end())
+        return false;
+    redrawShape(it->second, redrawWidth(element, it->second.warned, ComputeScreenScale()));
+    return true;
+}
+
+float DesignGeometryMarkupGizmo::ComputeScreenScale() const
+{
+    if (m_screenScaleOverride != 0.0f)
+        return m_screenScaleOverride;
+    const float scale = computeScreenScale();
+    // No camera or nothing on screen: widths as without a tool.
+    return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+}
+
+void DesignGeometryMarkupGizmo::replaceCurrentShapesIfScaleHasChanged(bool force)
+{
+    if (!playgroundTool() || !playgroundTool()->Gen() || m_levels.empty())
+        return;
+    const float scale = ComputeScreenScale();
+    Level& level = m_levels.back();
+    const float drawn = level.scale;
+    // A level never drawn at a scale (0) is redrawn, not divided by.
+    if (!force && drawn != 0.0f && !(std::fabs(scale - drawn) / drawn > 0.1f))
+        return;
+    level.scale = scale;
+    const UpdateBatch batch(*this);
+    for (auto& entry : level)
+        redrawShape(entry.second, redrawWidth(entry.first, entry.second.warned, scale));
+}
+
+void DesignGeometryMarkupGizmo::redrawShape(Shape& shape, float width)
+{
+    shape.width = width;
     GeometryBuffer buffer(int(shape.points.size()), GeometryBuffer::Dim_XYZ, false);
     buffer.SetGeometryType(GeometryBuffer::GT_LineString);
     for (std::size_t i = 0; i < shape.points.size(); ++i)
         buffer.AddPoint(i == 0, shape.points[i]);
-    updateLines(shape.name, buffer, shape.warned ? WarningColor() : elementColor(shape.colorKey), false, width);
+    updateLines(shape.name, buffer, shape.warned ? WarningColor() : elementColor(shape.colorKey), false, width, true);
 }
 
 void DesignGeometryMarkupGizmo::connectMouseOverHorizontalElemSignal(
@@ -176,10 +262,12 @@ void DesignGeometryMarkupGizmo::onViewChanged(const DesignGeometryUI::ViewChange
     }
     if (isHidden())
         Show();
-    if (!info.scaleChanged || !(info.screenScale > 0.0f))
+    if (!info.scaleChanged && !info.planViewChanged)
         return;
-    m_widthScale = info.screenScale;
-    updatePermanentGraphics();
+    if (info.screenScale > 0.0f && std::isfinite(info.screenScale))
+        m_screenScaleOverride = info.screenScale;
+    // In place: the levels below stay for the draw tool's undo.
+    replaceCurrentShapesIfScaleHasChanged(true);
 }
 
 void DesignGeometryMarkupGizmo::onMouseOverHorizontalElem(const DesignGeom::DesignGeomElementID& id)

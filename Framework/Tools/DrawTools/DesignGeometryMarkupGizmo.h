@@ -79,29 +79,45 @@ public:
     void connectMouseOverHorizontalElemSignal(signals::signal<void(DesignGeom::DesignGeomElementID)>& signal);
     void onMouseOverHorizontalElem(const DesignGeom::DesignGeomElementID& id);
     void setHighlightedElement(unsigned element);
-    // Followed, outlines keep their width on screen: 2 pixels, and about
-    // 6 highlighted or selected. Without it they keep a width in metres.
-    // The view's direction shows or hides the markup by its visibility:
-    // 0 always, 1 from above only, 2 from the side only.
+    // The view's direction shows or hides the markup by its visibility: 0
+    // always, 1 from above only, 2 from the side only. A turn or zoom the
+    // view reports sets the screen scale and redraws the current level.
     void connectViewChangedSignal(signals::signal<void(DesignGeometryUI::ViewChangeInfo)>& signal);
     virtual void onViewChanged(const DesignGeometryUI::ViewChangeInfo& info);
     unsigned highlightedElement() const { return m_highlighted; }
     unsigned selectedElement() const { return m_selected; }
-    // Outline widths in metres, or in screen scales (20 pixels) once the
-    // view is followed: plain, and highlighted or selected.
+    // The scale the view reported last, else the tool's gizmo scale at the
+    // view's target; 1 without a tool.
+    float ComputeScreenScale() const;
+    // Redraws the current level in place when the screen scale moved more
+    // than 10 % from the one it was drawn at (or was never drawn at one).
+    void replaceCurrentShapesIfScaleHasChanged(bool force);
+    // The scale the current level was last drawn at; 0 without a level.
+    float currentLevelScale() const { return m_levels.empty() ? 0.0f : m_levels.back().scale; }
+    // Outline widths per screen scale (20 pixels): 2 pixels plain, about 6
+    // marked; 1.5 times that for an element in a warning state.
     static constexpr float PlainWidth = 0.1f;
     static constexpr float MarkedWidth = PlainWidth * 4.0f / 1.4f;
 
 protected:
-    // Draws one element again in its current level; false when it is not
-    // drawn there.
-    virtual bool redrawPermanentElement(unsigned) { return false; }
+    // Draws one element again in place in its current level, with the
+    // widths of a redraw; false when it is not drawn there.
+    virtual bool redrawPermanentElement(unsigned element);
     // Moves a highlight or the selection to `element`, redrawing both ends.
     void mark(unsigned& slot, unsigned element);
-    float widthOf(unsigned element, bool warned = false) const
+    // An update marks only the selected element; a redraw also the one under
+    // the cursor.
+    float drawWidth(unsigned element, bool warned, float scale) const
     {
-        return (element != 0 && (element == m_selected || element == m_highlighted) ? MarkedWidth : PlainWidth)
-               * (warned ? 1.5f : 1.0f) * m_widthScale;
+        return widthFor(element != 0 && element == m_selected, warned, scale);
+    }
+    float redrawWidth(unsigned element, bool warned, float scale) const
+    {
+        return widthFor(element != 0 && (element == m_selected || element == m_highlighted), warned, scale);
+    }
+    static float widthFor(bool marked, bool warned, float scale)
+    {
+        return (marked ? MarkedWidth : PlainWidth) * (warned ? 1.5f : 1.0f) * scale;
     }
     // Takes the overrides the table names, by colour key.
     void applyColorOverrides(const std::map<std::wstring, Color>& overrides,
@@ -114,14 +130,26 @@ protected:
         std::vector<Vec3d> points;
         int colorKey = LineColor;
         bool warned = false;
+        float width = 0.0f; // as last drawn
     };
     // A level's shapes by element key. A level made from the one below
     // shares the shapes it did not redraw.
-    using Level = std::map<unsigned, Shape>;
+    // Its scale is the screen scale it was last drawn at; 0 for none.
+    struct Level : std::map<unsigned, Shape> {
+        float scale = 0.0f;
+    };
     // Draws one element's points (local frame) under a name kept per level.
+    // With `reuse`, a shape of the element drawn there the same way moves
+    // into the level instead of being drawn again.
     void drawElement(Level& level, const std::wstring& prefix, unsigned element, const std::vector<Vec3d>& points,
-                     int colorKey, float width = PlainWidth, bool warned = false);
-    void redrawShape(const Shape& shape, float width);
+                     int colorKey, float width, bool warned = false, Level* reuse = nullptr);
+    // In place: the shape keeps its id and whether it is shown.
+    void redrawShape(Shape& shape, float width);
+    // A whole rebuild: drops every level but the current one, which it
+    // answers (empty without a level) for drawElement to reuse; the shapes
+    // left in it afterwards go with removeUnused.
+    Level takeLevelsForRebuild();
+    void removeUnused(Level& reuse);
     // Removes the level's shapes that no other level holds.
     void removeLevel(Level& level);
     // Clears the temporary graphics and the current permanent level (made
@@ -155,7 +183,8 @@ protected:
     std::size_t m_levelSerial = 0;
     unsigned m_highlighted = 0;
     unsigned m_selected = 0;
-    float m_widthScale = 1.0f;
+    // Set from the view's reports; 0 for none.
+    float m_screenScaleOverride = 0.0f;
     signals::connections m_connections;
 };
 

@@ -38,6 +38,7 @@ void DesignGeometryVerticalMarkupGizmo::updatePermanentGraphics()
 {
     const UpdateBatch batch(*this);
     Level& level = restartCurrentLevel();
+    level.scale = ComputeScreenScale();
     if (!m_geometry)
         return;
     const ConstraintManager& manager = *m_geometry->getConstraintManager();
@@ -78,7 +79,7 @@ void DesignGeometryVerticalMarkupGizmo::updatePermanentGraphics()
         const DesignGeom::ProfileGeomData data = v.getGeomDataAtStation(s);
         if (data.elementNumber != element && !points.empty()) {
             points.push_back(point);
-            drawElement(level, prefix, unsigned(element), points, key);
+            drawElement(level, prefix, unsigned(element), points, key, drawWidth(unsigned(element), false, level.scale));
             points.clear();
         }
         element = data.elementNumber;
@@ -86,7 +87,7 @@ void DesignGeometryVerticalMarkupGizmo::updatePermanentGraphics()
         if (points.empty() || !(points.back() == point))
             points.push_back(point);
     }
-    drawElement(level, prefix, unsigned(element), points, key);
+    drawElement(level, prefix, unsigned(element), points, key, drawWidth(unsigned(element), false, level.scale));
 
     // The grey tangents through each PVI that carries a curve, past the
     // curve to the PVI, at their grades.
@@ -106,7 +107,8 @@ void DesignGeometryVerticalMarkupGizmo::updatePermanentGraphics()
             const Vec3d world(p.x + reference.x, p.y + reference.y, pvi.elevation + grade * (s - pvi.station));
             tangents.push_back(m_localCS ? m_localCS->world2LocalPoint(world) : world);
         }
-        drawElement(level, prefix + L"X", unsigned(PviTangentKey + i), tangents, ExtensionLineColor);
+        drawElement(level, prefix + L"X", unsigned(PviTangentKey + i), tangents, ExtensionLineColor,
+                    widthFor(false, false, level.scale));
     }
 }
 

@@ -122,11 +122,14 @@ void PlaygroundSceneGraphicsGizmo::updateElementLines(const std::wstring& name, 
 }
 
 void PlaygroundSceneGraphicsGizmo::updateLines(const std::wstring& name, const GeometryBuffer& geometry,
-                                               const Color& color, bool shapeTypeFlag, float width)
+                                               const Color& color, bool shapeTypeFlag, float width, bool inPlace)
 {
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(SimpleShapes::CreateOutlines(geometry, color, width));
-    replaceElement(name, std::move(graph), shapeTypeFlag ? 1 : 0);
+    if (inPlace)
+        placeElement(name, std::move(graph), shapeTypeFlag ? 1 : 0);
+    else
+        replaceElement(name, std::move(graph), shapeTypeFlag ? 1 : 0);
     checkAndUpdate();
 }
 

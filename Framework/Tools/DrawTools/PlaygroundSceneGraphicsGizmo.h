@@ -58,9 +58,10 @@ public:
     void removeElement(const std::wstring& name) override;
     void showElement(const std::wstring& name) override;
     void hideElement(const std::wstring& name) override;
-    // Plain outlines of the geometry; not part of the interface.
+    // Plain outlines of the geometry; not part of the interface. In place,
+    // a recorded element keeps its shape id and visibility.
     void updateLines(const std::wstring& name, const GeometryBuffer& geometry, const Color& color, bool shapeTypeFlag,
-                     float width = 0.1f);
+                     float width = 0.1f, bool inPlace = false);
 
     // The markup style a line element is drawn with.
     static MarkupStyle LineStyle(const Color& color, bool dashed, bool styleFlag, const std::wstring& symbolDefinition);
@@ -69,6 +70,7 @@ public:
     uint64_t updateDepth() const { return m_updateDepth; }
 
 protected:
+    DrawToolBase* playgroundTool() const { return m_tool; }
     // 1 without a draw tool; else the gizmo screen scale at the camera's target.
     float computeScreenScale() const;
     void scaleGizmo(float scale);

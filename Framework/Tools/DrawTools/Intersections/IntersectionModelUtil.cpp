@@ -37,6 +37,10 @@ bool IntersectionModelUtil::UpdateIntersection(ModelCore::IIntersectionModel& mo
     if (!stored)
         return false;
     const ClassFeatureID id = model.id();
+    // The row holds the change now. The cache may hold another copy, read
+    // after this one was taken (the property stack reloads on selection):
+    // the next reader, such as the gizmo the regeneration makes, reads the row.
+    ModelCore::CacheManager::Instance()->removeFeatureFromCache(doc->sessionHandler(), id);
     // The step is recorded before returning, so the next edit cannot fall into it.
     doc->UndoCheckpoint(undoText, UndoType_Default);
     doc->SignalFeatureChanged(id.classID, id.featureID);

@@ -57,7 +57,10 @@ int IntersectionWideningLanesGrip::CountForDrag(int initial, double d, double la
 {
     if (laneWidth <= 0.0)
         return initial;
-    const int n = int(double(int(std::abs(d) + 0.5)) / laneWidth);
+    // The offset comes back through model coordinates a few ulps short: a
+    // drag onto a half metre (3.5 read as 3.49999...) counts as reaching it.
+    constexpr double kWideningLanesSlack = 1e-6;
+    const int n = int(double(int(std::abs(d) + 0.5 + kWideningLanesSlack)) / laneWidth);
     const int sign = d > 0.0 ? 1 : d < 0.0 ? -1 : 0;
     return initial + n * sign;
 }

@@ -28,6 +28,8 @@ namespace {
 void rmuRegenerate(KvonDocument* doc, KvonModel* model, const ClassFeatureID& id, short classType,
                    const BBox2d& changed, const QString& undoText)
 {
+    // The next reader reads the stored row, not a copy cached before the change.
+    ModelCore::CacheManager::Instance()->removeFeatureFromCache(doc->sessionHandler(), id);
     // The step is recorded before returning, so the next edit cannot fall into it.
     doc->UndoCheckpoint(undoText, UndoType_Default);
     doc->SignalFeatureChanged(id.classID, id.featureID);

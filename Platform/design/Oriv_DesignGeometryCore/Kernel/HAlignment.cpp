@@ -516,14 +516,37 @@ bool HAlignment::locate(const Vec2d& p, HLocation& location, double tolerance) c
 {
     if (m_elements.empty() || !std::isfinite(p.x) || !std::isfinite(p.y))
         return false;
-    int best = -1;
-    double bestS = 0.0;
-    double bestD = std::numeric_limits<double>::infinity();
+    // No point of an element of length L from A is farther from A than L:
+    // seeded with the element that starts nearest p, the search skips every
+    // element that cannot come nearer than the best so far, so a grip placed
+    // on a long alignment costs a few exact distances, not one per element.
+    // The first of equally near elements still wins.
+    std::size_t seed = 0;
+    double seedStart = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < m_elements.size(); ++i) {
-        const double s = m_elements[i].nearestDistance(p);
-        const double d = (m_elements[i].pointAt(s) - p).lengthSquared();
-        if (d < bestD) {
+        const double d = (p - m_elements[i].startPoint).lengthSquared();
+        if (d < seedStart) {
+            seedStart = d;
+            seed = i;
+        }
+    }
+    int best = static_cast<int>(seed);
+    double bestS = m_elements[seed].nearestDistance(p);
+    double bestD = (m_elements[seed].pointAt(bestS) - p).lengthSquared();
+    double bestDistance = std::sqrt(bestD);
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        if (i == seed)
+            continue;
+        const HCurve& e = m_elements[i];
+        // A little slack for an end point solved apart from pointAt.
+        const double reach = bestDistance + e.length + 1e-6;
+        if ((p - e.startPoint).lengthSquared() > reach * reach)
+            continue;
+        const double s = e.nearestDistance(p);
+        const double d = (e.pointAt(s) - p).lengthSquared();
+        if (d < bestD || (d == bestD && static_cast<int>(i) < best)) {
             bestD = d;
+            bestDistance = std::sqrt(d);
             bestS = s;
             best = static_cast<int>(i);
         }

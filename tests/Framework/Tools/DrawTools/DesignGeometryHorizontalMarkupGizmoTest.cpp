@@ -2,16 +2,22 @@
 // keep, its levels of committed changes, the shapes an edit hides, and its
 // visibility by the view's direction.
 
+#include "Framework/Tools/DrawTools/GizmoTestSupport.h"
+
 #include <Framework/Tools/DrawTools/DesignGeometryHorizontalMarkupGizmo.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST(DesignGeometryExtensionLines, TheTangentsKeepMoreOfThemselvesTheSharperThePITurns)
@@ -113,4 +119,131 @@ TEST(DesignGeometryHorizontalMarkupGizmo, TheViewsDirectionShowsOrHidesItByItsVi
         gizmo.onViewChanged(info);
         EXPECT_EQ(!gizmo.isHidden(), c.shown) << c.visibility << " " << c.planView;
     }
+}
+
+namespace markupscale {
+
+// A draw tool on a 400 x 200 canvas looking down on two tangents, (0, 0) to
+// (100, 0) to (100, 100), from `height` metres over their corner's middle.
+struct Fixture {
+    Fixture()
+    {
+        oriv::test::app();
+        view.scene.setSize(400, 200);
+        lookFrom(200.0);
+        tool.attachView(&view);
+        EXPECT_EQ(def->getConstraintManager()->horizontal().setPoints(
+                      {kvon::Vec2d(0, 0), kvon::Vec2d(100, 0), kvon::Vec2d(100, 100)}),
+                  kvon::DesignGeom::StatusCode::Ok);
+        first = def->getConstraintManager()->horizontal().elements()[0].elementId;
+        second = def->getConstraintManager()->horizontal().elements()[1].elementId;
+    }
+    ~Fixture() { tool.detachView(); }
+    void lookFrom(double height)
+    {
+        view.scene.setViewPoint(kvon::ViewPoint(kvon::Vec3d(50, 0, height), kvon::Vec3d(50, 0, 0), kvon::Vec3d(0, 1, 0)));
+    }
+    // The drawn width of a shape along x or y: its outline's extent across.
+    static float width(const kvon::DesignGeometryHorizontalMarkupGizmo& gizmo, const std::wstring& name)
+    {
+        const auto graph = gizmo.shapeGraph(gizmo.elementShape(name));
+        if (!graph || graph->nodes().empty())
+            return 0.0f;
+        float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+        for (const kvon::Vec3f& p : graph->nodes().front().shape->positions) {
+            lowX = std::min(lowX, p.x);
+            highX = std::max(highX, p.x);
+            lowY = std::min(lowY, p.y);
+            highY = std::max(highY, p.y);
+        }
+        return std::min(highX - lowX, highY - lowY);
+    }
+    gizmotest::CanvasOnlyView<kvon::BrivoGraphicsContext> view;
+    kvon::DrawToolBase tool;
+    std::shared_ptr<kvon::DesignGeometryDef> def = std::make_shared<kvon::DesignGeometryDef>();
+    unsigned first = 0, second = 0;
+};
+
+} // namespace markupscale
+
+// A zoom the view reports redraws the current level in place at the new
+// scale: the shapes keep their ids and whether an edit hides them, and the
+// levels below stay for undo, which brings the level below to the scale.
+TEST(DesignGeometryHorizontalMarkupGizmo, AReportedZoomRedrawsTheCurrentLevelInPlaceAndKeepsTheLevelsBelow)
+{
+    markupscale::Fixture f;
+    kvon::DesignGeometryHorizontalMarkupGizmo gizmo(f.def, kvon::ClassFeatureID(), &f.tool, nullptr, 0, {});
+    gizmo.Show();
+    gizmo.updatePermanentGraphics();
+    const std::vector<std::wstring> below = gizmo.drawnElements();
+    gizmo.updatePermanentGraphics({}, {f.second}, {});
+    ASSERT_EQ(gizmo.permanentLevelCount(), 2u);
+    const float scale = gizmo.currentLevelScale();
+    ASSERT_GT(scale, 0.0f);
+    gizmo.updateTempGraphics({}, {f.first}, {});
+    const std::vector<std::wstring> current = gizmo.drawnElements();
+    const std::wstring firstShape = current.front();
+    ASSERT_FALSE(gizmo.shapeVisible(gizmo.elementShape(firstShape))) << "hidden by the edit";
+    const int id = gizmo.elementShape(firstShape);
+    const float before = f.width(gizmo, firstShape);
+
+    kvon::DesignGeometryUI::ViewChangeInfo zoom;
+    zoom.scaleChanged = true;
+    zoom.screenScale = scale * 2.0f;
+    gizmo.onViewChanged(zoom);
+    EXPECT_EQ(gizmo.permanentLevelCount(), 2u) << "no rebuild: the draw tool can still undo";
+    EXPECT_FLOAT_EQ(gizmo.currentLevelScale(), scale * 2.0f);
+    EXPECT_EQ(gizmo.elementShape(firstShape), id) << "in place";
+    EXPECT_FALSE(gizmo.shapeVisible(id)) << "still stood for by the edit";
+    EXPECT_NEAR(f.width(gizmo, firstShape), before * 2.0f, before * 1e-3f);
+
+    // The first level was drawn at the old scale; undo shows it at the new.
+    const float secondBelow = f.width(gizmo, below[1]);
+    gizmo.updateTempGraphics({}, {}, {});
+    gizmo.undoPermanentGraphics();
+    ASSERT_EQ(gizmo.drawnElements(), below);
+    EXPECT_FLOAT_EQ(gizmo.currentLevelScale(), scale * 2.0f);
+    EXPECT_NEAR(f.width(gizmo, below[1]), secondBelow * 2.0f, secondBelow * 1e-3f);
+    EXPECT_TRUE(gizmo.shapeVisible(gizmo.elementShape(below[1])));
+}
+
+// Without a report, a committed change brings the shapes it shares to the
+// view's scale only when that moved more than 10 %. An update widens only
+// the selected element; the one under the cursor widens when redrawn.
+TEST(DesignGeometryHorizontalMarkupGizmo, CommitsFollowTheViewsScaleOverTenPercentAndWidenTheSelectionOnly)
+{
+    markupscale::Fixture f;
+    kvon::DesignGeometryHorizontalMarkupGizmo gizmo(f.def, kvon::ClassFeatureID(), &f.tool, nullptr, 0, {});
+    gizmo.Show();
+    gizmo.updatePermanentGraphics();
+    const float scale = gizmo.currentLevelScale();
+    const std::wstring firstShape = gizmo.drawnElements().front();
+    const float plain = f.width(gizmo, firstShape);
+    ASSERT_GT(plain, 0.0f);
+
+    struct Case {
+        double height;
+        float widthRatio;
+    };
+    for (const Case& c : {Case{210.0, 1.0f}, Case{300.0, 1.5f}}) {
+        SCOPED_TRACE(c.height);
+        f.lookFrom(c.height);
+        gizmo.updatePermanentGraphics({}, {f.second}, {});
+        EXPECT_EQ(gizmo.drawnElements().front(), firstShape) << "shared with the level below";
+        EXPECT_NEAR(f.width(gizmo, firstShape), plain * c.widthRatio, plain * 0.02f);
+        EXPECT_NEAR(gizmo.currentLevelScale(), scale * c.widthRatio, scale * 0.02f);
+    }
+    const float now = f.width(gizmo, firstShape);
+    const float marked = kvon::DesignGeometryMarkupGizmo::MarkedWidth / kvon::DesignGeometryMarkupGizmo::PlainWidth;
+
+    gizmo.setHighlightedElement(f.first);
+    EXPECT_NEAR(f.width(gizmo, firstShape), now * marked, now * 1e-3f) << "redrawn under the cursor";
+    gizmo.updatePermanentGraphics({}, {f.first}, {});
+    const std::wstring redrawn = gizmo.drawnElements().front();
+    ASSERT_NE(redrawn, firstShape);
+    EXPECT_NEAR(f.width(gizmo, redrawn), now, now * 1e-3f) << "an update widens the selection only";
+    gizmo.setSelectedElement(f.first);
+    EXPECT_NEAR(f.width(gizmo, redrawn), now * marked, now * 1e-3f);
+    gizmo.updatePermanentGraphics({}, {f.first}, {});
+    EXPECT_NEAR(f.width(gizmo, gizmo.drawnElements().front()), now * marked, now * 1e-3f);
 }

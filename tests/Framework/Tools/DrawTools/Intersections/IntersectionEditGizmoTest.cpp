@@ -360,6 +360,49 @@ TEST_F(IntersectionEditGizmoTest, TheLargestRadiusIsCommittedAndAnyLargerOneRefu
     EXPECT_DOUBLE_EQ(stored(junction)->regionReader()->region(0)->radius, 8.0);
 }
 
+// The gizmo the commit's regeneration makes shows the junction as stored,
+// and so does its radius field, without picking the junction again.
+TEST_F(IntersectionEditGizmoTest, TheGizmoRebuiltAfterACommitShowsTheCommittedJunction)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    // Another reader (the property stack) reloads the junction after the
+    // gizmo took it.
+    ASSERT_TRUE(stored(junction));
+    activateRegion(junction, 0);
+    auto grip = std::dynamic_pointer_cast<kvon::IntersectionRadiusGrip>(gizmo->findGrip(1, 0, false));
+    ASSERT_TRUE(grip);
+    double max = 0.0;
+    ASSERT_TRUE(gizmo->intersectionModel()->regionManip()->maxRadius(0, max));
+    const double radius = (8.0 + max) / 2.0;
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(*grip));
+    ASSERT_TRUE(grip->valueEdit());
+    grip->valueEdit()->setValue(radius);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(steps(QStringLiteral("Edit intersection curb return radius")), 1u);
+
+    gizmo = dynamic_cast<kvon::IntersectionEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    EXPECT_DOUBLE_EQ(gizmo->intersectionModel()->regionReader()->region(0)->radius, radius);
+    activateRegion(junction, 0);
+    grip = std::dynamic_pointer_cast<kvon::IntersectionRadiusGrip>(gizmo->findGrip(1, 0, false));
+    ASSERT_TRUE(grip);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(*grip));
+    ASSERT_TRUE(grip->valueEdit());
+    EXPECT_NEAR(grip->valueEdit()->getValue(), radius, 1e-3);
+
+    // After an undo the rebuilt gizmo shows the junction as it was.
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    gizmo = dynamic_cast<kvon::IntersectionEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    EXPECT_DOUBLE_EQ(gizmo->intersectionModel()->regionReader()->region(0)->radius, 8.0);
+}
+
 TEST_F(IntersectionEditGizmoTest, DraggingTheRadiusGripIsOneStepAndATinyMoveNone)
 {
     const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
@@ -501,7 +544,9 @@ TEST(IntersectionGripRules, TheDefaultTransitionSplitAndTheLaneCountOfASidewaysD
         double d;
         int expected;
     };
-    for (const Lanes& c : {Lanes{3.4, 1}, Lanes{3.5, 2}, Lanes{-3.5, 0}, Lanes{0.0, 1}, Lanes{-7.5, -1}}) {
+    // 3.4999999999: a drag onto 3.5 as it comes back through model coordinates.
+    for (const Lanes& c : {Lanes{3.4, 1}, Lanes{3.5, 2}, Lanes{3.4999999999, 2}, Lanes{-3.5, 0}, Lanes{0.0, 1},
+                           Lanes{-7.5, -1}}) {
         EXPECT_EQ(kvon::IntersectionWideningLanesGrip::CountForDrag(1, c.d, 3.6), c.expected) << c.d;
     }
 }
@@ -708,6 +753,9 @@ TEST_F(IntersectionCenterTurnGripTest, RefusedStationsAndLaneCountsChangeNothing
     EXPECT_EQ(lanes->laneCount(), 2);
     EXPECT_TRUE(lanes->setDbPoint(armPoint(*gizmo, mid, lanes->referenceOffset() + 3.4)));
     EXPECT_EQ(lanes->laneCount(), 1);
+    // Exactly 3.5 across rounds to 4 m: one lane more.
+    EXPECT_TRUE(lanes->setDbPoint(armPoint(*gizmo, mid, lanes->referenceOffset() + 3.5)));
+    EXPECT_EQ(lanes->laneCount(), 2);
     gizmo->intersectionModel()->previewTransaction()->cancel();
 
     // A typed count the model refuses marks the field and keeps the stored lanes.

@@ -282,6 +282,26 @@ TEST_F(RoundaboutEditGizmoTest, AnInscribedCircleDraggedOrTypedIsOneStepAndRefus
     EXPECT_DOUBLE_EQ(stored(junction)->roundel()->icdRadius(), dragged);
 }
 
+// The gizmo the commit's regeneration makes shows the stored roundabout,
+// though another reader cached its own copy before the commit.
+TEST_F(RoundaboutEditGizmoTest, TheGizmoRebuiltAfterACommitShowsTheCommittedRoundabout)
+{
+    const ClassFeatureID junction = makeRoundabout({0.0, 120.0, 240.0});
+    kvon::RoundaboutEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    ASSERT_TRUE(stored(junction));
+    activateArm(junction, -1);
+    auto grip = std::dynamic_pointer_cast<kvon::RoundaboutICDGripGizmo>(gizmo->activeZone()->gripOfType(0));
+    ASSERT_TRUE(grip);
+    const double max = grip->info().maxValue;
+    EXPECT_TRUE(grip->typedValue(2.0 * max));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(steps(kStep), 1u);
+    gizmo = current();
+    ASSERT_TRUE(gizmo);
+    EXPECT_DOUBLE_EQ(gizmo->roundaboutModel()->roundel()->icdRadius(), max);
+}
+
 TEST_F(RoundaboutEditGizmoTest, ABlendPointStaysInsideItsRangeOnTheArmsSideOfTheReference)
 {
     kvon::RoundaboutModel::RoundelSpec mini;
