@@ -82,6 +82,9 @@ public:
     // Overrides one of the component's definition attributes (metres); a
     // value that is not finite is refused.
     bool setComponentAttribute(int64_t id, const std::string& attribute, double value, std::wstring* why = nullptr);
+    // The component's own material style in place of its definition's; an
+    // empty id gives the definition's back.
+    bool setComponentMaterial(int64_t id, const std::string& material, std::wstring* why = nullptr);
     // Splits the zone holding the component at the station; the component's
     // later piece gets a new id.
     bool splitComponent(int64_t id, double station, std::wstring* why = nullptr);
