@@ -184,8 +184,10 @@ kvon::uiplatform::qt::LabeledEditableTextQWidget* rvRow(const QString& title)
     QWidget* column = stack ? stack->getQWidget() : nullptr;
     if (!column)
         return nullptr;
-    for (auto* row : column->findChildren<kvon::uiplatform::qt::LabeledEditableTextQWidget*>())
-        if (row->titleLabel()->text() == title && row->isVisibleTo(column))
+    // The row class has no meta-object of its own: found by its C++ type.
+    for (QWidget* child : column->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
+            row && row->titleLabel()->text() == title && row->isVisibleTo(column))
             return row;
     return nullptr;
 }
@@ -262,8 +264,20 @@ bool rvOpenProfile()
     auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
     if (!window)
         return false;
+    // As the road's menu does: the road made the active one, then its profile shown.
+    kvon::KvonDocument* doc = rvDoc();
+    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    if (!context)
+        return false;
+    if (!context->activeRoadModel().lock()
+        && !context->activateRoadModel(oriv::e2e::activeView()->Db(), rvState().definition, false))
+        return rvFail(QStringLiteral("the road did not become the active road"));
     window->ShowRoadProfileDock(true);
-    return rvProfile() != nullptr || rvFail(QStringLiteral("no Road Profile dock"));
+    kvon::RoadProfileWidget* profile = rvProfile();
+    if (!profile)
+        return rvFail(QStringLiteral("no Road Profile dock"));
+    profile->resetWithActiveRoadModel();
+    return true;
 }
 
 bool rvProfileShown()
@@ -419,11 +433,15 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.steps = rvSteps();
     flow.timeoutDetail = [] {
         kvon::RoadProfileWidget* profile = rvProfile();
-        return QStringLiteral("undo '%1', profile %2, radius row %3")
+        const auto sizeOf = [](const QwtPlotCurve* curve) { return curve ? int(curve->dataSize()) : -1; };
+        return QStringLiteral("undo '%1', profile %2 (ground %4, finished %5, pvis %6), radius row %3")
             .arg(oriv::e2e::undoText())
             .arg(profile ? QStringLiteral("yes") : QStringLiteral("no"))
             .arg(rvRow(QStringLiteral("Curve Radius")) ? rvRow(QStringLiteral("Curve Radius"))->valueEditor()->text()
-                                                        : QStringLiteral("none"));
+                                                        : QStringLiteral("none"))
+            .arg(profile ? sizeOf(profile->existingGroundCurve()) : -1)
+            .arg(profile ? sizeOf(profile->finishedGroundCurve()) : -1)
+            .arg(profile ? sizeOf(profile->pviSymbols()) : -1);
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(
