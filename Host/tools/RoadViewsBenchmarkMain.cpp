@@ -30,6 +30,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
@@ -119,23 +120,16 @@ int main(int argc, char** argv)
         kvon::Dom stored =
             kvon::Dom::FromJson(read.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
         read.endQuery();
-        kvon::Dom components = kvon::Dom::Object();
-        components["Version"] = 1;
-        components["NextId"] = 100;
-        kvon::Dom zone = kvon::Dom::Object();
-        zone["Start"] = 0.0;
-        zone["End"] = kViewsBenchLength;
-        kvon::Dom& references = zone["References"].toArray();
-        int id = 10;
+        kvon::Dom lanes = kvon::Dom::Array();
         for (const char* side : {"left", "right"}) {
             kvon::Dom lane = kvon::Dom::Object();
             lane["definition"] = "ComponentDefinition/Lane";
             lane["side"] = side;
-            lane["id"] = id++;
-            references.append(lane);
+            lanes.append(lane);
         }
-        components["Zones"].toArray().append(zone);
-        stored["ComponentModel"] = components;
+        kvon::ComponentModel::ComponentRoadModel components;
+        components.initialize(lanes, 0.0, kViewsBenchLength);
+        stored["ComponentModel"] = components.toDom();
         kvon::ConstrainedDefinition write(db);
         if (!write.queryID(definition.featureID)) {
             std::fprintf(stderr, "the road's definition is gone\n");
@@ -152,6 +146,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The dock refreshes only while it is shown.
+    app.MainWindow()->show();
     app.MainWindow()->ShowRoadProfileDock(true);
     auto* dock = app.MainWindow()->findChild<kvon::StudioDockWidget*>(QStringLiteral("RoadProfileDock"));
     auto* profile = dock ? dock->findChild<kvon::RoadProfileWidget*>() : nullptr;
@@ -160,7 +156,12 @@ int main(int argc, char** argv)
         return 1;
     }
     profile->resetWithActiveRoadModel();
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!profile->isVisible() || !profile->pviSymbols() || int(profile->pviSymbols()->dataSize()) != count) {
+        std::fprintf(stderr, "the profile dock does not show the road's %d PVIs\n", count);
+        return 1;
+    }
 
     const std::string load = kvon::TimingTool::LoadAverage();
     std::printf("load average: %s\n", load.c_str());
@@ -211,8 +212,7 @@ int main(int argc, char** argv)
     for (int i = 1; i <= 15; ++i) {
         QElapsedTimer clock;
         clock.start();
-        QMetaObject::invokeMethod(section, "onCrossSectionSelectedInModel", Qt::DirectConnection,
-                                  Q_ARG(double, 5000.0 + 10.0 * i));
+        context->fireRoadCrossSectionGizmoSelected(5000.0 + 10.0 * i);
         section->repaint();
         plots.push_back(viewsBenchMs(clock));
     }

@@ -47,6 +47,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QApplication>
@@ -141,23 +142,16 @@ bool rvWriteRoad()
     kvon::Dom stored =
         kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
     definition.endQuery();
-    kvon::Dom components = kvon::Dom::Object();
-    components["Version"] = 1;
-    components["NextId"] = 100;
-    kvon::Dom zone = kvon::Dom::Object();
-    zone["Start"] = 0.0;
-    zone["End"] = manager->horizontal().length();
-    kvon::Dom& references = zone["References"].toArray();
-    int id = 10;
+    kvon::Dom lanes = kvon::Dom::Array();
     for (const char* side : {"left", "right"}) {
         kvon::Dom lane = kvon::Dom::Object();
         lane["definition"] = "ComponentDefinition/Lane";
         lane["side"] = side;
-        lane["id"] = id++;
-        references.append(lane);
+        lanes.append(lane);
     }
-    components["Zones"].toArray().append(zone);
-    stored["ComponentModel"] = components;
+    kvon::ComponentModel::ComponentRoadModel components;
+    components.initialize(lanes, 0.0, manager->horizontal().length());
+    stored["ComponentModel"] = components.toDom();
     kvon::ConstrainedDefinition update(db.get());
     if (!update.queryID(s.definition.featureID))
         return rvFail(QStringLiteral("the road's definition is gone"));
