@@ -37,16 +37,23 @@ std::string StylePreviewCallbacksBase::getMruKey() const
 
 void StylePreviewCallbacksBase::setOnManagedButtonClicked(std::shared_ptr<StylePreviewControl> control)
 {
-    m_flyout.reset();
+    // Drop-downs of controls that are gone, and an earlier one of this control.
+    m_flyouts.erase(std::remove_if(m_flyouts.begin(), m_flyouts.end(),
+                                   [&control](const auto& entry) {
+                                       const auto owner = entry.first.lock();
+                                       return !owner || owner == control;
+                                   }),
+                    m_flyouts.end());
     m_control = control;
     if (!control)
         return;
-    m_flyout = std::make_unique<uiplatform::controls::StylePickerFlyout>(
+    auto flyout = std::make_unique<uiplatform::controls::StylePickerFlyout>(
         control, QString::fromStdString(previewListStyleSheet()).toStdWString(),
         QString::fromStdString(dropDownStyleSheet()).toStdWString(), resetAllowed());
-    m_flyout->buttonText()->setValue(Dom(moreButtonText()));
-    m_flyout->buttonTooltip()->setValue(Dom(moreButtonTooltip()));
-    m_flyout->noImageTooltip()->setValue(Dom(clearImageTooltip()));
+    flyout->buttonText()->setValue(Dom(moreButtonText()));
+    flyout->buttonTooltip()->setValue(Dom(moreButtonTooltip()));
+    flyout->noImageTooltip()->setValue(Dom(clearImageTooltip()));
+    m_flyouts.emplace_back(control, std::move(flyout));
     control->setNoImageTitle(noneImageTitle());
     control->setNoImageTooltip(noneImageTooltip());
     control->setVariousValuesImageTitle(variousValuesImageTitle());
@@ -55,8 +62,9 @@ void StylePreviewCallbacksBase::setOnManagedButtonClicked(std::shared_ptr<StyleP
 
 void StylePreviewCallbacksBase::setNewStyle(const std::string& value)
 {
-    if (m_flyout)
-        m_flyout->updateSelectedItem(value);
+    for (const auto& entry : m_flyouts)
+        if (entry.first.lock())
+            entry.second->updateSelectedItem(value);
 }
 
 std::string StylePreviewCallbacksBase::variousValuesImageTitle() const

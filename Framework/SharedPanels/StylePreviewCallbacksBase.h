@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvon::uiplatform::controls {
 class StylePickerFlyout;
@@ -39,7 +41,9 @@ public:
     virtual std::string getMruKey() const;
     QString mruListName() const { return QString::fromStdString(getMruKey()); }
 
-    // The control is not kept alive: it owns these callbacks.
+    // The control is not kept alive: it owns these callbacks. A panel
+    // layout may build the row more than once (one per asset layout), so
+    // each control keeps its own drop-down.
     void setOnManagedButtonClicked(std::shared_ptr<StylePreviewControl> control) override;
     std::shared_ptr<StylePreviewControl> managedControl() const { return m_control.lock(); }
     // Sets the control's value as a choice of the more button would;
@@ -70,7 +74,8 @@ private:
     std::string m_attributeName;
     int m_maxMRUEntries = 5;
     std::weak_ptr<StylePreviewControl> m_control;
-    std::unique_ptr<uiplatform::controls::StylePickerFlyout> m_flyout;
+    std::vector<std::pair<std::weak_ptr<StylePreviewControl>, std::unique_ptr<uiplatform::controls::StylePickerFlyout>>>
+        m_flyouts;
 };
 
 } // namespace kvon

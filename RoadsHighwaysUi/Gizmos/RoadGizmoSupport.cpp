@@ -41,7 +41,8 @@ std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeEditCrossSectionViewM
     if (!road || !road->isComponentRoad())
         return nullptr;
     const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
-    auto model = styles ? makeCrossSectionViewModel(*road, *styles) : nullptr;
+    // A road styled by no assembly still has its own stored components.
+    auto model = styles ? makeCrossSectionViewModel(*road, *styles, view->Db()) : nullptr;
     if (!model) {
         // Without an assembly the sections are empty, the critical stations still the road's.
         const auto geometry = road->getRoadGeometry();

@@ -13,12 +13,14 @@
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/AssetUtil.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -36,6 +38,8 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_TransportationModel/DesignRoadProfileGeomTransformer.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <QActionGroup>
@@ -1390,6 +1394,7 @@ void RoadProfileWidget::onSymbolSelectionChanged(GraphPlotSymbols* pSymbols)
         Q_EMIT symbolSelectionChanged(pSymbols);
         return;
     }
+    highlightCanvasPvis(m_pPviSymbols->getSelectedSymbols());
     AppLayer::InteractionContext* context = rpwContext();
     if (!context)
         return;
@@ -1404,21 +1409,106 @@ void RoadProfileWidget::onSymbolSelectionChanged(GraphPlotSymbols* pSymbols)
 void RoadProfileWidget::onSymbolHovered(GraphPlotSymbols* pSymbols)
 {
     if (pSymbols && pSymbols == m_pPviSymbols) {
+        highlightCanvasPvis(QList<int>{m_pPviSymbols->getHoveredSymbol()});
         Q_EMIT pviHovered();
         return;
     }
-    if (auto* culvert = dynamic_cast<CulvertProfileSymbols*>(pSymbols))
+    if (auto* culvert = dynamic_cast<CulvertProfileSymbols*>(pSymbols)) {
         culvert->setVisible(true);
+        highlightCanvasCulvert(culvert);
+    }
     Q_EMIT symbolHovered(pSymbols);
 }
 
 void RoadProfileWidget::onSymbolUnhovered(GraphPlotSymbols* pSymbols)
 {
+    if (pSymbols)
+        unhighlightCanvasCulvert(dynamic_cast<CulvertProfileSymbols*>(pSymbols));
     if (pSymbols && pSymbols == m_pPviSymbols) {
+        unhighlightCanvasPvis();
         Q_EMIT pviUnhovered();
         return;
     }
     Q_EMIT symbolUnhovered(pSymbols);
+}
+
+namespace {
+
+// The current tool when it draws gizmos into a live view.
+DrawToolBase* rpwGizmoTool(Tool* tool)
+{
+    auto* draw = dynamic_cast<DrawToolBase*>(tool);
+    BrivoGraphicsContext* graphics = draw ? draw->Brivo() : nullptr;
+    return graphics && graphics->getGizmoManager() ? draw : nullptr;
+}
+
+std::shared_ptr<api::HighlightingManager> rpwHighlighting()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    return view ? view->getHighlightingManager() : nullptr;
+}
+
+} // namespace
+
+void RoadProfileWidget::highlightCanvasPvis(const QList<int>& indexes)
+{
+    unhighlightCanvasPvis();
+    DrawToolBase* tool = rpwGizmoTool(GetCurrentTool());
+    // Looking down, the grips stack on each other: nothing is picked then.
+    if (!tool || !dynamic_cast<EditTool*>(tool) || tool->isPlanView())
+        return;
+    const auto horizontal = getMyHorizInfo();
+    const auto road = getMyRoadModel();
+    if (!horizontal || !m_pPviSymbols)
+        return;
+    const RpwElevations elevations(road.get());
+    GizmoManager* gizmos = tool->Brivo()->getGizmoManager();
+    for (int index : indexes) {
+        QPointF sample;
+        if (index < 0 || !m_pPviSymbols->getPointAtIndex(index, sample))
+            continue;
+        Vec3d plan;
+        if (!horizontal->getPointAtStation(sample.x(), plan))
+            continue;
+        const Vec3d local(plan.x, plan.y, elevations.toRoad(sample.x(), sample.y()) + 0.5);
+        Vec<3, float> screen;
+        if (!tool->WorldToScreen(tool->localEdit2World_D(local), screen))
+            continue;
+        ObjectInfo hit;
+        if (!tool->hitTest(Vec<2, int>(int(screen[0]), int(screen[1])), 2, nullptr, &hit))
+            continue;
+        const ObjectInfo grip = hit.getParentFeature();
+        if (!IsGizmo(grip))
+            continue;
+        gizmos->setMouseOverHighlighting(grip, Color(255, 0, 0, 255));
+        m_highlightedCanvasObjects.push_back(grip);
+    }
+}
+
+void RoadProfileWidget::unhighlightCanvasPvis()
+{
+    if (DrawToolBase* tool = rpwGizmoTool(GetCurrentTool()))
+        for (const ObjectInfo& grip : m_highlightedCanvasObjects)
+            tool->Brivo()->getGizmoManager()->setMouseOverHighlighting(grip, Color(0, 0, 0, 0));
+    m_highlightedCanvasObjects.clear();
+}
+
+void RoadProfileWidget::highlightCanvasCulvert(CulvertProfileSymbols* symbols)
+{
+    if (!symbols)
+        return;
+    if (const auto highlighting = rpwHighlighting())
+        highlighting->setMouseOver(ObjectInfo(symbols->culvertId.classID, symbols->culvertId.featureID),
+                                   Color(0, 0, 255, 255));
+}
+
+void RoadProfileWidget::unhighlightCanvasCulvert(CulvertProfileSymbols* symbols)
+{
+    if (!symbols)
+        return;
+    if (const auto highlighting = rpwHighlighting())
+        highlighting->clearMouseOver();
 }
 
 void RoadProfileWidget::onCanvasSelectPvi(CONTROL_POINT_ID id)

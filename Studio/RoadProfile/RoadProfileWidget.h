@@ -14,6 +14,7 @@
 #include <Oriv_ModelCore/VerticalCurveProperties.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
 #include <QList>
@@ -107,6 +108,7 @@ public:
     QCheckBox* autoUpdateCheck() const { return m_pAutoUpdateCheck; }
     QToolButton* displayButton() const { return m_pDisplayButton; }
     bool isDirty() const { return m_bDirty; }
+    const std::vector<ObjectInfo>& highlightedCanvasObjects() const { return m_highlightedCanvasObjects; }
     QLabel* dirtyNotice() const { return m_pDirtyLabel; }
 
 Q_SIGNALS:
@@ -203,6 +205,12 @@ protected:
     QMenu* getCulvertMenu(const QList<int>& indexes);
     QMenu* getNoSelectionMenu();
     void clearAllPviSelections();
+    // The PVIs' grips in the 3-D view, highlighted while their PVIs are
+    // hovered or selected here; a culvert as the view's mouse-over.
+    void highlightCanvasPvis(const QList<int>& indexes);
+    void unhighlightCanvasPvis();
+    void highlightCanvasCulvert(CulvertProfileSymbols* symbols);
+    void unhighlightCanvasCulvert(CulvertProfileSymbols* symbols);
     void setDirty();
     void updateModel();
     // Stores the road's vertical edit unless its edit gizmo will, then
@@ -248,6 +256,7 @@ private:
     GraphPlotCurve* m_pConvertedCurve = nullptr;
     std::vector<Vec2d> m_convertedPoints;
     std::vector<std::pair<QString, double>> m_aspectRatios;
+    std::vector<ObjectInfo> m_highlightedCanvasObjects;
     int m_contextIndex = -1;
     QPoint m_contextPos;
     QToolButton* m_pHomeButton = nullptr;

@@ -13,7 +13,13 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Styles/MaterialStyle.h>
+#include <Styles/StyleManager.h>
+#include <UIPlatform/API/Qt/ImageListViewQWidget.h>
+#include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
+#include <UIPlatform/API/Qt/StylePreviewControlQWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -37,6 +43,8 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPushButton>
 
 #include <string>
@@ -201,6 +209,35 @@ QString rcstTipText()
     return QString();
 }
 
+// Image cards shown over the window.
+QList<QWidget*> rcstShownCards()
+{
+    QList<QWidget*> cards;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->isVisible() && QLatin1String(widget->metaObject()->className()) == "kvon::RowImageQWidget")
+            cards << widget;
+    return cards;
+}
+
+// The visible style row of that title.
+kvon::uiplatform::qt::StylePreviewControlQWidget* rcstStyleRow(const QString& title)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* row = dynamic_cast<kvon::uiplatform::qt::StylePreviewControlQWidget*>(widget);
+            row && row->isVisible() && row->getTitle() == title.toStdString())
+            return row;
+    return nullptr;
+}
+
+// The open picker's grid of styles.
+QListView* rcstShownStyleGrid()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* grid = dynamic_cast<kvon::uiplatform::qt::ImageListViewQWidget*>(widget); grid && grid->isVisible())
+            return grid->listView();
+    return nullptr;
+}
+
 // The stack's shared panels live as long as the process's UI platform, not
 // the test's window: one test drives the stack through its phases.
 TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedValueOrAConfirmedDecorationAsOneUndoStep)
@@ -341,6 +378,15 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     ASSERT_TRUE(link && image);
     EXPECT_EQ(link->text().trimmed(), QStringLiteral("Decoration/Street Tree"));
     EXPECT_FALSE(image->icon().isNull());
+    // The picture opens a card with the part's larger picture over the
+    // window; a second click gives a new card in its place.
+    EXPECT_TRUE(rcstShownCards().isEmpty());
+    QTest::mouseClick(image, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rcstShownCards().size(), 1);
+    QTest::mouseClick(image, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rcstShownCards().size(), 1) << "the first card gave way";
     // The link opens the browser; a part picked there becomes the
     // decoration's part in one step.
     QTest::mouseClick(link, Qt::LeftButton);
@@ -349,6 +395,32 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     settle();
     EXPECT_EQ(storedDecoration("Style").asString(), "Decoration/Street Lamp");
     EXPECT_EQ(undoText(), "Edit road component");
+    EXPECT_TRUE(rcstShownCards().isEmpty()) << "a pick closes the card";
+
+    // A lane's material: the picker offers the model's materials only (not
+    // its road or component styles), and a pick is the lane's own
+    // material, one step.
+    kvon::StyleManager* styles = doc->GetStylesWrapper().getStyleManager();
+    ASSERT_NE(styles, nullptr);
+    kvon::MaterialStyle paint;
+    paint.uri = L"xC01020FF";
+    ASSERT_TRUE(styles->addStyle(L"Material/Red Paint", paint));
+    ASSERT_NO_FATAL_FAILURE(subSelect(12));
+    kvon::uiplatform::qt::StylePreviewControlQWidget* material = nullptr;
+    ASSERT_TRUE(oriv::test::waitFor([&] { return (material = rcstStyleRow(QStringLiteral("Material"))) != nullptr; }));
+    QTest::mouseClick(material->manageButton(), Qt::LeftButton);
+    settle();
+    QListView* offered = rcstShownStyleGrid();
+    ASSERT_NE(offered, nullptr);
+    ASSERT_EQ(offered->model()->rowCount(), 1);
+    // Offscreen the tiles get no size of their own: the pick selects the tile as a click does.
+    offered->selectionModel()->select(offered->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    settle();
+    EXPECT_EQ(storedComponents()["Zones"][0]["References"][2]["style"].asString(), "Material/Red Paint");
+    EXPECT_EQ(undoText(), "Edit road component");
+    doc->UndoSomething();
+    settle();
+    EXPECT_TRUE(storedComponents()["Zones"][0]["References"][2]["style"].isNull());
 
     // Under feet the rows are built anew, and that changes nothing in the
     // road; a typed 1 is 0.3048 m, within the depth.

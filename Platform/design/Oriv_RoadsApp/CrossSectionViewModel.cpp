@@ -271,6 +271,83 @@ std::vector<CutFillArea> csvmCutFillAreas(const std::vector<SectionPoint>& road,
     return areas;
 }
 
+// Where a slope from the edge, outward (direction -1 left, +1 right),
+// meets the ground: cut (side 0) rising where the ground lies above the
+// edge, else fill falling; it stops at the limit when it meets nothing.
+GradingSlope csvmGradingSlope(const SectionPoint& edge, int direction, double cutSlope, double fillSlope,
+                              double limit, const std::vector<SectionPoint>& ground)
+{
+    GradingSlope slope;
+    double atEdge = 0.0;
+    if (!csvmHeightAt(ground, edge.x, atEdge) || !(limit > 0.0))
+        return slope;
+    slope.side = atEdge > edge.y + 1e-9 ? 0 : 1;
+    const double rate = slope.side == 0 ? std::fabs(cutSlope) : -std::fabs(fillSlope);
+    if (std::fabs(atEdge - edge.y) <= 1e-9)
+        return slope; // the edge lies on the ground already
+    // Ground minus slope along the run, at the edge and at every ground
+    // point outward: the slope ends where that changes sign.
+    const auto gap = [&](double run, double& difference) {
+        double g = 0.0;
+        if (!csvmHeightAt(ground, edge.x + direction * run, g) || !std::isfinite(g))
+            return false;
+        difference = g - (edge.y + rate * run);
+        return true;
+    };
+    std::vector<double> runs;
+    for (const SectionPoint& p : ground) {
+        const double run = (p.x - edge.x) * direction;
+        if (run > 1e-9 && run < limit)
+            runs.push_back(run);
+    }
+    runs.push_back(limit);
+    std::sort(runs.begin(), runs.end());
+    double lastRun = 0.0;
+    double lastGap = atEdge - edge.y;
+    double reach = -1.0;
+    for (double run : runs) {
+        double g = 0.0;
+        if (!gap(run, g))
+            break;
+        if ((lastGap > 0.0) != (g > 0.0) || std::fabs(g) <= 1e-12) {
+            reach = lastRun + (run - lastRun) * lastGap / (lastGap - g);
+            break;
+        }
+        lastRun = run;
+        lastGap = g;
+    }
+    if (reach < 0.0)
+        reach = lastRun > 0.0 ? lastRun : limit;
+    const SectionPoint end{edge.x + direction * reach, edge.y + rate * reach};
+    if (direction < 0)
+        slope.points = {end, edge};
+    else
+        slope.points = {edge, end};
+    return slope;
+}
+
+// The superelevation's control points: the ends of the lanes and
+// shoulders on the top surface, left to right; the crown at the centreline,
+// about which the lanes turn, is the pivot.
+std::vector<SuperelevationPoint> csvmSuperelevationPoints(const std::vector<SectionLink>& top)
+{
+    std::vector<SuperelevationPoint> points;
+    const auto add = [&points](const SectionPoint& p) {
+        for (const SuperelevationPoint& known : points)
+            if (std::fabs(known.x - p.x) < 1e-6)
+                return;
+        points.push_back({p.x, p.y, std::fabs(p.x) < 1e-6});
+    };
+    for (const SectionLink& link : top)
+        if (link.kind == 0 || link.kind == 1) {
+            add(link.start);
+            add(link.end);
+        }
+    std::sort(points.begin(), points.end(),
+              [](const SuperelevationPoint& a, const SuperelevationPoint& b) { return a.x < b.x; });
+    return points;
+}
+
 // The section's frame on the road, in model coordinates: x to the right,
 // y ahead, z up, the origin on the centreline at the profile's height (a
 // section whose outlines keep their heights relative to the centreline).
@@ -371,7 +448,35 @@ RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
                 section.terrain.push_back({offset, z});
         }
         section.cutFillAreas = csvmCutFillAreas(csvmLowerEnvelope(section.datumLinks), section.terrain);
+
+        if (!section.topLinks.empty()) {
+            const SectionPoint leftEdge = section.topLinks.front().start;
+            SectionPoint rightEdge = section.topLinks.front().end;
+            double top = std::max(leftEdge.y, rightEdge.y);
+            for (const SectionLink& link : section.topLinks) {
+                if (link.end.x > rightEdge.x)
+                    rightEdge = link.end;
+                top = std::max({top, link.start.y, link.end.y});
+            }
+            section.firstSlope = csvmGradingSlope(leftEdge, -1, m_grading[0].cutSlope, m_grading[0].fillSlope,
+                                                  m_grading[0].limit, section.terrain);
+            section.secondSlope = csvmGradingSlope(rightEdge, 1, m_grading[1].cutSlope, m_grading[1].fillSlope,
+                                                   m_grading[1].limit, section.terrain);
+            // The land the road takes ends where its grading meets the
+            // ground (at its edge where it has none).
+            for (const auto& [slope, edge] : {std::make_pair(&section.firstSlope, leftEdge),
+                                              std::make_pair(&section.secondSlope, rightEdge)}) {
+                const SectionPoint catchPoint =
+                    slope->points.empty() ? edge : (slope == &section.firstSlope ? slope->points.front()
+                                                                                   : slope->points.back());
+                double ground = catchPoint.y;
+                csvmHeightAt(section.terrain, catchPoint.x, ground);
+                section.rightOfWays.push_back({catchPoint.x, top, ground});
+            }
+        }
     }
+    if (m_superelevation && m_superelevation->isApplied())
+        section.superelevationPoints = csvmSuperelevationPoints(section.topLinks);
     return section;
 }
 

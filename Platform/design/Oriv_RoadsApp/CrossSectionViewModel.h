@@ -48,6 +48,20 @@ public:
         m_ground = std::move(ground);
     }
 
+    // How the ground is met beyond the road's outer top edges: slopes as
+    // rise over run, the limit as the widest horizontal reach. Without a
+    // call both sides take the default grading (1:3 both ways, 10 m).
+    struct Grading {
+        double cutSlope = 1.0 / 3.0;
+        double fillSlope = 1.0 / 3.0;
+        double limit = 10.0;
+    };
+    void setGrading(const Grading& left, const Grading& right)
+    {
+        m_grading[0] = left;
+        m_grading[1] = right;
+    }
+
     bool isComponentRoad() const { return static_cast<bool>(m_source); }
     void refreshProperties() {}
     void verifyProperties() {}
@@ -91,6 +105,7 @@ private:
     GroundSource m_ground;
     std::shared_ptr<const ModelCore::Superelevation::ISuperelevation> m_superelevation;
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
+    Grading m_grading[2];
 };
 
 } // namespace kvon::RoadViewModels

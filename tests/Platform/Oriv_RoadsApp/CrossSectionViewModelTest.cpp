@@ -160,3 +160,119 @@ TEST(CrossSectionViewModelPlacement, WithoutADirectionOrGroundTheSectionStaysUnp
 }
 
 } // namespace
+
+namespace {
+
+// Level ground at one height under the two lanes (tops at 50, edges at ±3).
+CrossSectionViewModel csvmtOnLevelGround(double ground)
+{
+    CrossSectionViewModel model(0.0, 100.0, csvmtTwoLanes);
+    model.setPlacement(
+        [](double, CrossSectionViewModel::Frame& frame) {
+            frame = {0.0, 0.0, 50.0, 0.0, 1.0};
+            return true;
+        },
+        [ground](double, double, double& z) {
+            z = ground;
+            return true;
+        });
+    return model;
+}
+
+class CsvmtApplied : public kvon::ModelCore::Superelevation::ISuperelevation {
+public:
+    kvon::ModelCore::Superelevation::Settings settings() const override
+    {
+        kvon::ModelCore::Superelevation::Settings s;
+        s.applied = applied;
+        return s;
+    }
+    bool setSettings(const kvon::ModelCore::Superelevation::Settings&) override { return false; }
+    bool apply() override { return false; }
+    void remove() override {}
+    std::vector<kvon::ModelCore::Superelevation::CurveData> getAllCurvesSuperElevData() const override { return {}; }
+    std::vector<kvon::ModelCore::Superelevation::CriticalStation> criticalStations() const override { return {}; }
+    bool exportData(kvon::Dom&) const override { return false; }
+    bool applied = true;
+};
+
+} // namespace
+
+// Beyond the outer top edges the road's grading meets the ground: rising in
+// cut, falling in fill, at the side's slope, no further than its limit; the
+// right of way stands where it meets the ground.
+TEST(CrossSectionViewModelPlacement, GradingSlopesRunFromTheEdgesToTheGroundAndTheRightOfWayStandsWhereTheyMeetIt)
+{
+    using Grading = CrossSectionViewModel::Grading;
+    const struct {
+        const char* name;
+        double ground;
+        Grading left;
+        int side;        // -1: no slope
+        double leftEnd;  // x where each slope ends
+        double rightEnd;
+    } cases[] = {
+        {"ground above: cut at 1:3", 51.0, Grading(), 0, -6.0, 6.0},
+        {"ground below: fill at 1:3", 49.0, Grading(), 1, -6.0, 6.0},
+        {"a steeper cut on the left", 51.0, Grading{0.5, 1.0 / 3.0, 10.0}, 0, -5.0, 6.0},
+        {"too deep: the slope stops at its limit", 47.0, Grading{1.0 / 3.0, 1.0 / 3.0, 4.5}, 1, -7.5, 12.0},
+        {"ground at the edges: no slope", 50.0, Grading(), -1, -3.0, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrossSectionViewModel model = csvmtOnLevelGround(c.ground);
+        model.setGrading(c.left, Grading());
+        const RoadCrossSection section = model.getSectionData(10.0);
+        ASSERT_TRUE(section.valid);
+        if (c.side < 0) {
+            EXPECT_TRUE(section.firstSlope.points.empty());
+            EXPECT_TRUE(section.secondSlope.points.empty());
+        } else {
+            ASSERT_EQ(section.firstSlope.points.size(), 2u);
+            ASSERT_EQ(section.secondSlope.points.size(), 2u);
+            EXPECT_EQ(section.firstSlope.side, c.side);
+            EXPECT_EQ(section.secondSlope.side, c.side);
+            // Left to right: the left slope ends at the road's edge, the right one starts there.
+            EXPECT_NEAR(section.firstSlope.points[1].x, -3.0, 1e-9);
+            EXPECT_NEAR(section.firstSlope.points[1].y, 50.0, 1e-9);
+            EXPECT_NEAR(section.firstSlope.points[0].x, c.leftEnd, 1e-9);
+            EXPECT_NEAR(section.secondSlope.points[0].x, 3.0, 1e-9);
+            EXPECT_NEAR(section.secondSlope.points[1].x, c.rightEnd, 1e-9);
+            const double rate = c.side == 0 ? c.left.cutSlope : -c.left.fillSlope;
+            EXPECT_NEAR(section.firstSlope.points[0].y, 50.0 + rate * (-3.0 - c.leftEnd), 1e-9);
+        }
+        ASSERT_EQ(section.rightOfWays.size(), 2u);
+        EXPECT_NEAR(section.rightOfWays[0].offset, c.leftEnd, 1e-9);
+        EXPECT_NEAR(section.rightOfWays[1].offset, c.rightEnd, 1e-9);
+        for (const auto& row : section.rightOfWays) {
+            EXPECT_DOUBLE_EQ(row.anchorElevation, 50.0) << "the road's top";
+            EXPECT_DOUBLE_EQ(row.markerElevation, c.ground);
+        }
+    }
+
+    // Without ground there is nothing to grade to.
+    CrossSectionViewModel unplaced(0.0, 100.0, csvmtTwoLanes);
+    const RoadCrossSection bare = unplaced.getSectionData(10.0);
+    EXPECT_TRUE(bare.firstSlope.points.empty());
+    EXPECT_TRUE(bare.rightOfWays.empty());
+}
+
+// With the road's superelevation applied, the lanes' ends on the top
+// surface are its points and the crown on the centreline its pivot.
+TEST(CrossSectionViewModelPlacement, AnAppliedSuperelevationMarksTheLaneEndsAndTheCrownAsItsPivot)
+{
+    CrossSectionViewModel model = csvmtOnLevelGround(49.0);
+    EXPECT_TRUE(model.getSectionData(10.0).superelevationPoints.empty()) << "no superelevation";
+    auto superelevation = std::make_shared<CsvmtApplied>();
+    model.setSuperelevation(superelevation);
+    const RoadCrossSection section = model.getSectionData(10.0);
+    ASSERT_EQ(section.superelevationPoints.size(), 3u);
+    const double xs[] = {-3.0, 0.0, 3.0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(section.superelevationPoints[i].x, xs[i], 1e-9);
+        EXPECT_NEAR(section.superelevationPoints[i].y, 50.0, 1e-9);
+        EXPECT_EQ(section.superelevationPoints[i].isPivot, i == 1);
+    }
+    superelevation->applied = false;
+    EXPECT_TRUE(model.getSectionData(10.0).superelevationPoints.empty()) << "removed again";
+}

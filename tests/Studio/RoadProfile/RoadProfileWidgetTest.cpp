@@ -6,6 +6,7 @@
 
 #include "RoadModelDocumentFixture.h"
 
+#include <Studio/RoadProfile/CulvertProfileSymbols.h>
 #include <Studio/RoadProfile/RoadProfileCrossingSymbols.h>
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
@@ -15,6 +16,8 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+
+#include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 
 #include <Oriv_Data/CityFeature.h>
@@ -40,10 +43,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <qwt_plot_marker.h>
+#include <qwt_symbol.h>
 
 #include <vector>
 
@@ -173,6 +178,41 @@ TEST_F(RoadProfileWidgetTest, ADragMovesTheRoadsPviAndIsAnnouncedOnceWhenThePoin
     drag(1, QPointF(100, 15), true);
     EXPECT_EQ(modified.size(), 2u);
     EXPECT_FALSE(profile->isDirty());
+}
+
+// A hovered culvert is the 3-D view's mouse-over until the pointer leaves
+// it; a hovered PVI is reported, and with no edit tool (no grips to pick)
+// nothing in the view is highlighted for it.
+TEST_F(RoadProfileWidgetTest, AHoveredCulvertIsTheViewsMouseOverAndAPviWithoutGripsOnlyReportsItsHover)
+{
+    const auto highlighting = view->getHighlightingManager();
+    ASSERT_NE(highlighting, nullptr);
+    kvon::GraphPlot* plot = profile->plot();
+
+    QSignalSpy hovered(profile, &kvon::RoadProfileWidget::pviHovered);
+    QSignalSpy unhovered(profile, &kvon::RoadProfileWidget::pviUnhovered);
+    profile->pviSymbols()->setHoveredSymbol(1);
+    Q_EMIT plot->symbolHovered(profile->pviSymbols());
+    EXPECT_EQ(hovered.count(), 1);
+    EXPECT_TRUE(profile->highlightedCanvasObjects().empty());
+    EXPECT_TRUE(highlighting->getMouseOver().empty());
+    Q_EMIT plot->symbolUnhovered(profile->pviSymbols());
+    EXPECT_EQ(unhovered.count(), 1);
+
+    kvon::CulvertProfileSymbols culvert(QwtSymbol::Rect);
+    culvert.culvertId = ClassFeatureID(7, 3);
+    culvert.setVisible(false);
+    QSignalSpy relayed(profile, &kvon::RoadProfileWidget::symbolHovered);
+    Q_EMIT plot->symbolHovered(&culvert);
+    EXPECT_TRUE(culvert.isVisible());
+    EXPECT_EQ(relayed.count(), 1);
+    const auto over = highlighting->getMouseOver();
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over.begin()->first.classFeatureID(), ClassFeatureID(7, 3));
+    EXPECT_EQ(over.begin()->second, kvon::Color(0, 0, 255, 255));
+    Q_EMIT plot->symbolUnhovered(&culvert);
+    EXPECT_TRUE(highlighting->getMouseOver().empty());
+    EXPECT_EQ(hovered.count(), 1) << "a culvert is no PVI";
 }
 
 // Without an edit gizmo on the road, the view stores the road itself.

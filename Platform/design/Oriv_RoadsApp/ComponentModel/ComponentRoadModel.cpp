@@ -506,6 +506,20 @@ bool ComponentRoadModel::setComponentTransition(int64_t id, bool atStart, double
     return true;
 }
 
+bool ComponentRoadModel::setComponentMaterial(int64_t id, const std::string& material, std::wstring* why)
+{
+    size_t zone = 0, index = 0;
+    if (!editableComponent(id, zone, index, why))
+        return false;
+    // An assembly reference keeps its material override as its style.
+    Dom& reference = m_zones[zone].references[index];
+    if (material.empty())
+        reference.remove("style");
+    else
+        reference["style"] = material;
+    return true;
+}
+
 bool ComponentRoadModel::updateDecoration(const RoadDecoration& changed, std::wstring* why)
 {
     if (changed.style.empty())

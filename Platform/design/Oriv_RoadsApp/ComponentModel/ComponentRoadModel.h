@@ -111,6 +111,9 @@ public:
     // Sets the taper at the start (or end) of the component's run, inside
     // its end piece; 0 removes it.
     bool setComponentTransition(int64_t id, bool atStart, double length, std::wstring* why = nullptr);
+    // The component's own material style in place of its definition's; an
+    // empty id gives the definition's back.
+    bool setComponentMaterial(int64_t id, const std::string& material, std::wstring* why = nullptr);
     // Splits the zone holding the component at the station; the component's
     // later piece gets a new id.
     bool splitComponent(int64_t id, double station, std::wstring* why = nullptr);

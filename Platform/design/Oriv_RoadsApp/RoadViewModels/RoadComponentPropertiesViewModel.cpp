@@ -29,6 +29,7 @@ const char* const RoadComponentPropertiesViewModel::Side = "Side";
 const char* const RoadComponentPropertiesViewModel::StartStation = "StartStation";
 const char* const RoadComponentPropertiesViewModel::EndStation = "EndStation";
 const char* const RoadComponentPropertiesViewModel::Style = "Style";
+const char* const RoadComponentPropertiesViewModel::Material = "Material";
 const char* const RoadComponentPropertiesViewModel::Size = "Size";
 const char* const RoadComponentPropertiesViewModel::Offset = "Offset";
 const char* const RoadComponentPropertiesViewModel::Width = "Width";
@@ -203,14 +204,20 @@ void RoadComponentPropertiesViewModel::fill()
     addValue(Side, Dom((*reference)["side"].asString() == "left" ? "Left" : "Right"), false);
     addValue(StartStation, Dom(start), false);
     addValue(EndStation, Dom(end), false);
-    if (!m_loader || definition.empty())
-        return;
     const ComponentModel::Definition* loaded = nullptr;
-    try {
-        loaded = m_loader->loadDefinition(QString::fromStdString(definition).toStdWString());
-    } catch (const std::exception& e) {
-        KVON_LOG(Log::Warning, L"The component's definition cannot be read: " << QString::fromUtf8(e.what()).toStdWString());
+    if (m_loader && !definition.empty()) {
+        try {
+            loaded = m_loader->loadDefinition(QString::fromStdString(definition).toStdWString());
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Warning,
+                     L"The component's definition cannot be read: " << QString::fromUtf8(e.what()).toStdWString());
+        }
     }
+    const Dom& ownMaterial = (*reference)["style"];
+    std::string material = ownMaterial.isString() ? ownMaterial.asString() : std::string();
+    if (material.empty() && loaded)
+        material = QString::fromStdWString(loaded->material()).toStdString();
+    addValue(Material, Dom(material), true);
     if (!loaded || !loaded->getAttributes().isObject())
         return;
     const Dom& overrides = (*reference)["attributes"];
@@ -258,6 +265,8 @@ bool RoadComponentPropertiesViewModel::apply(ComponentModel::ComponentRoadModel&
             changed.offset = value.isNumber() ? value.asDouble() : NAN;
         return model.updateDecoration(changed, &why);
     }
+    if (m_key.type() == 1 && key == Material)
+        return model.setComponentMaterial(id, value.isString() ? value.asString() : std::string(), &why);
     const auto attribute = m_attributes.find(key);
     if (m_key.type() != 1 || attribute == m_attributes.end()) {
         why = L"The value cannot be changed here.";

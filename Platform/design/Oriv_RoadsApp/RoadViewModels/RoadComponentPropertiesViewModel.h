@@ -51,6 +51,8 @@ public:
     static const char* const StartStation;
     static const char* const EndStation;
     static const char* const Style;
+    // A component's material style: its own, else its definition's.
+    static const char* const Material;
     static const char* const Size;
     static const char* const Offset;
     static const char* const Width;
