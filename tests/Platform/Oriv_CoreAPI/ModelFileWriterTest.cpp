@@ -163,7 +163,7 @@ TEST(ModelFileWriter, AnObjFileIsTheSameEachTimeWithUnitNormalsUpFromTheGround)
     all.push_back(ground.front());
     QByteArray first;
     for (int run = 0; run < 3; ++run) {
-        const QString path = s.out(QStringLiteral("run%1.obj").arg(run));
+        const QString path = s.out(QStringLiteral("same.obj")); // it names its .mtl file
         std::wstring error;
         ASSERT_TRUE(s.model->exportModel(path.toStdWString(), all, kvon::GeometryBuffer(), nullptr, offset, true,
                                          true, false, &error))
