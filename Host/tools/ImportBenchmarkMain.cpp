@@ -3,7 +3,9 @@
 // of N two-point roads in UTM 32N (reprojected, NAME and LANES mapped), with
 // the growth of the process's peak memory, and a SIDE x SIDE GeoTIFF
 // terrain in WGS 84 (copied into the model's files and named by a terrain
-// row). Prints the load average beside the figures.
+// row), then until the ground tiles a view draws first hold it (the model's
+// tiles made on the task pool as a view asks for them, no GL). Prints the
+// load average beside the figures.
 // scripts/import-benchmark runs it.
 //   OrivImportBenchmark FOLDER [features] [side] [runs]
 
@@ -18,7 +20,11 @@
 #include <Oriv_CoreAPI/IDataProvider.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Platform/TimingTool.h>
 
 #include <QCoreApplication>
@@ -146,6 +152,33 @@ std::shared_ptr<kvon::api::DataImportConfig> importBenchConnect(kvon::api::CoreM
     return config;
 }
 
+// Seconds from now until the context's render list holds the first ground
+// tile and until every ground tile asked for is in, as a view opening the
+// model gets them: the ground layer loaded, tiles made on the task pool.
+std::pair<double, double> importBenchGroundShown(kvon::Database* db, const QElapsedTimer& clock)
+{
+    kvon::BrivoGraphicsContext gc;
+    gc.setTileMeshSource(std::make_shared<kvon::TileMeshGenerator>(db));
+    for (const kvon::Layer& layer : kvon::Layer::GetLayers(db))
+        if (layer.isGround())
+            gc.LoadTileCache(std::make_shared<const kvon::TileSetInfo>(layer.getID(), layer.getName(),
+                                                                       layer.getClassIDs(), true, nullptr),
+                             L"");
+    double first = -1.0;
+    for (;;) {
+        if (first < 0.0)
+            for (const auto& entry : gc.renderList()->snapshot())
+                if (entry->ground && !entry->meshes.empty()) {
+                    first = clock.nsecsElapsed() / 1e9;
+                    break;
+                }
+        if (gc.pendingTileMeshes() == 0)
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return {first, clock.nsecsElapsed() / 1e9};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -236,9 +269,12 @@ int main(int argc, char** argv)
             return 1;
         }
         const qint64 terrainMs = clock.elapsed();
+        const auto [firstGround, allGround] = importBenchGroundShown(model->Db(), clock);
         std::printf("run %d: %d roads reprojected and mapped in %.2f s, peak memory +%.1f MB (+%.1f MB kept); "
-                    "%d x %d terrain imported in %.2f s\n",
-                    run, features, roadsMs / 1000.0, growth, kept, side, side, terrainMs / 1000.0);
+                    "%d x %d terrain imported in %.2f s, its first ground tile made %.2f s after the drop, all "
+                    "%.2f s\n",
+                    run, features, roadsMs / 1000.0, growth, kept, side, side, terrainMs / 1000.0, firstGround,
+                    allGround);
     }
     std::printf("load average: %s\n", importBenchLoad().constData());
     return 0;

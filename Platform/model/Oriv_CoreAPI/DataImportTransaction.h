@@ -6,6 +6,8 @@
 // an empty transaction that would touch the database file). Rolls back
 // unless committed. Hold the store lock for its whole life.
 
+#include <optional>
+
 namespace fdo {
 class Database;
 }
@@ -25,7 +27,10 @@ public:
     void rollback();
 
 private:
+    void restoreCache();
+
     const fdo::Database& m_writer;
+    std::optional<long long> m_cacheSize; // the connection's own, while the import runs
     bool m_open = false;
     bool m_nested = false;
 };

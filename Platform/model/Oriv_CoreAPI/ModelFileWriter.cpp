@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Tasks.h>
 #include <Oriv_TileCache/TileSetInfo.h>
 
 #include <assimp/Exporter.hpp>
@@ -18,7 +19,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <future>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -46,11 +49,14 @@ bool writerInsideBoundary(const GeometryBuffer* boundary, double x, double y)
     return false;
 }
 
-// One output mesh being gathered: positions deduplicated per source vertex.
+// One output mesh being gathered: positions deduplicated per source vertex,
+// with the area-weighted sum of the normals of the triangles that share each.
 struct WriterMesh {
     std::wstring name;
     unsigned material = 0;
     std::vector<aiVector3D> vertices;
+    std::vector<Vec3d> exact; // the vertices before rounding
+    std::vector<Vec3d> normals;
     std::vector<unsigned> indices;
 };
 
@@ -97,47 +103,81 @@ bool ModelFileWriter::Write(Database& db, const std::wstring& fileName, const Op
         const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
         // Per colour within a layer, so every mesh has one material.
         std::map<unsigned, size_t> meshOfMaterial;
-        for (const TileCoords& tile : generator.tiles(set)) {
-            for (const std::shared_ptr<const SceneMesh>& mesh : generator.generateTile(set, tile)) {
-                // (output mesh, source vertex) to the output vertex.
-                std::unordered_map<uint64_t, unsigned> remap;
-                for (size_t t = 0; t < mesh->triangleCount(); ++t) {
-                    const uint32_t* tri = &mesh->indices[t * 3];
-                    const Vec3d a = mesh->position(tri[0]), b = mesh->position(tri[1]), c = mesh->position(tri[2]);
-                    if (!writerInsideBoundary(options.boundary, (a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3))
-                        continue;
-                    unsigned material = 0;
-                    if (options.materials) {
-                        const Color& col = mesh->colors[tri[0]];
-                        const WriterColorKey key{col.r, col.g, col.b, col.a};
-                        auto found = materialOf.find(key);
-                        if (found == materialOf.end()) {
-                            found = materialOf.emplace(key, unsigned(materialColors.size())).first;
-                            materialColors.push_back(col);
-                        }
-                        material = found->second;
+        // False when a vertex cannot be transformed.
+        const auto gather = [&](const SceneMesh& mesh) {
+            // (output mesh, source vertex) to the output vertex.
+            std::unordered_map<uint64_t, unsigned> remap;
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                const uint32_t* tri = &mesh.indices[t * 3];
+                const Vec3d a = mesh.position(tri[0]), b = mesh.position(tri[1]), c = mesh.position(tri[2]);
+                if (!writerInsideBoundary(options.boundary, (a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3))
+                    continue;
+                unsigned material = 0;
+                if (options.materials) {
+                    const Color& col = mesh.colors[tri[0]];
+                    const WriterColorKey key{col.r, col.g, col.b, col.a};
+                    auto found = materialOf.find(key);
+                    if (found == materialOf.end()) {
+                        found = materialOf.emplace(key, unsigned(materialColors.size())).first;
+                        materialColors.push_back(col);
                     }
-                    auto slot = meshOfMaterial.find(material);
-                    if (slot == meshOfMaterial.end()) {
-                        slot = meshOfMaterial.emplace(material, meshes.size()).first;
-                        meshes.push_back({layer.getName(), material, {}, {}});
+                    material = found->second;
+                }
+                auto slot = meshOfMaterial.find(material);
+                if (slot == meshOfMaterial.end()) {
+                    slot = meshOfMaterial.emplace(material, meshes.size()).first;
+                    meshes.push_back({layer.getName(), material, {}, {}, {}, {}});
+                }
+                WriterMesh& out = meshes[slot->second];
+                for (int k = 0; k < 3; ++k) {
+                    const uint64_t key = (uint64_t(slot->second) << 32) | tri[k];
+                    auto known = remap.find(key);
+                    if (known == remap.end()) {
+                        Vec3d p = mesh.position(tri[k]);
+                        if (transform && !transform->TransformPoints(&p.x, &p.y, &p.z, 1))
+                            return false;
+                        p = p - options.offset;
+                        out.vertices.emplace_back(ai_real(p.x), ai_real(p.y), ai_real(p.z));
+                        out.exact.push_back(p);
+                        out.normals.emplace_back(0.0, 0.0, 0.0);
+                        known = remap.emplace(key, unsigned(out.vertices.size() - 1)).first;
                     }
-                    WriterMesh& out = meshes[slot->second];
-                    for (int k = 0; k < 3; ++k) {
-                        const uint64_t key = (uint64_t(slot->second) << 32) | tri[k];
-                        auto known = remap.find(key);
-                        if (known == remap.end()) {
-                            Vec3d p = mesh->position(tri[k]);
-                            if (transform && !transform->TransformPoints(&p.x, &p.y, &p.z, 1))
-                                return fail(L"The model cannot be transformed to the target coordinate system.");
-                            p = p - options.offset;
-                            out.vertices.emplace_back(ai_real(p.x), ai_real(p.y), ai_real(p.z));
-                            known = remap.emplace(key, unsigned(out.vertices.size() - 1)).first;
-                        }
-                        out.indices.push_back(known->second);
-                    }
+                    out.indices.push_back(known->second);
+                }
+                const unsigned* face = &out.indices[out.indices.size() - 3];
+                const Vec3d& p0 = out.exact[face[0]];
+                const Vec3d normal = (out.exact[face[1]] - p0).cross(out.exact[face[2]] - p0);
+                for (int k = 0; k < 3; ++k)
+                    out.normals[face[k]] = out.normals[face[k]] + normal;
+            }
+            return true;
+        };
+        // Tiles are made a few at once on the task pool and gathered in
+        // their order, so the file is the same whatever the threads did.
+        const std::vector<TileCoords> tiles = generator.tiles(set);
+        const size_t batch = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        for (size_t first = 0; first < tiles.size(); first += batch) {
+            std::vector<std::future<std::vector<std::shared_ptr<const SceneMesh>>>> running;
+            for (size_t i = first; i < std::min(tiles.size(), first + batch); ++i)
+                running.push_back(Tasks::Run(L"Export tile", [&generator, &set, tile = tiles[i]] {
+                    return generator.generateTile(set, tile);
+                }));
+            // Every task of the batch ends before anything here may return.
+            std::vector<std::vector<std::shared_ptr<const SceneMesh>>> made;
+            bool failed = false;
+            for (auto& task : running) {
+                try {
+                    made.push_back(task.get());
+                } catch (...) {
+                    failed = true;
                 }
             }
+            if (failed)
+                return fail(L"The meshes of the layer " + layer.getName() + L" could not be made.");
+            for (const auto& tileMeshes : made)
+                for (const std::shared_ptr<const SceneMesh>& mesh : tileMeshes)
+                    if (!gather(*mesh))
+                        return fail(L"The model cannot be transformed to the target coordinate system.");
         }
     }
     if (meshes.empty())
@@ -171,6 +211,20 @@ bool ModelFileWriter::Write(Database& db, const std::wstring& fileName, const Op
         mesh->mNumVertices = unsigned(in.vertices.size());
         mesh->mVertices = new aiVector3D[mesh->mNumVertices];
         std::copy(in.vertices.begin(), in.vertices.end(), mesh->mVertices);
+        // OBJ files carry normals: without them the exporter makes smooth
+        // ones by searching every mesh for vertices at the same place, most
+        // of an export's time. Ours come from the triangles that share each
+        // vertex.
+        if (qstrcmp(format, "obj") == 0 || qstrcmp(format, "objnomtl") == 0) {
+            mesh->mNormals = new aiVector3D[mesh->mNumVertices];
+            for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+                const Vec3d& n = in.normals[v];
+                const double length = n.length();
+                mesh->mNormals[v] = length > 0.0 ? aiVector3D(ai_real(n.x / length), ai_real(n.y / length),
+                                                              ai_real(n.z / length))
+                                                 : aiVector3D(0, 0, 1);
+            }
+        }
         mesh->mNumFaces = unsigned(in.indices.size() / 3);
         mesh->mFaces = new aiFace[mesh->mNumFaces];
         for (unsigned f = 0; f < mesh->mNumFaces; ++f) {

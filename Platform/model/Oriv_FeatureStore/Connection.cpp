@@ -187,9 +187,16 @@ std::atomic<int64_t> g_fdoNextConnId{1};
 // main thread) they wait on each other more than they read. Nothing here
 // reads the statistics. Only possible before SQLite initialises, so it runs
 // when this library loads and again before the first open.
+// A statement inside a transaction keeps the pages it changes in a statement
+// journal; past SQLite's 64 KiB that journal becomes a file, and it stays one
+// for the rest of the transaction: each insert of a large import (its index
+// triggers touch several pages) then costs a dozen writes to it. Kept in
+// memory up to a bound that only a statement changing thousands of pages
+// passes.
 bool fdoConfigureSqlite()
 {
-    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK
+                                   && sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 16 << 20) == SQLITE_OK;
     return configured;
 }
 [[maybe_unused]] const bool g_fdoSqliteConfigured = fdoConfigureSqlite();

@@ -380,6 +380,12 @@ TEST_F(FdoDataImportTest, AFailedOrCancelledImportLeavesTheModelAsItWas)
     }
     ASSERT_TRUE(model->Db()->CommitChanges("Add data source(s)", 0));
     const std::map<std::string, std::string> pristine = modelBytes();
+    // The import's large page cache is the writer's only while it runs.
+    const auto cacheSize = [this] {
+        fdo::Statement st = model->Db()->WriterConnection().Prepare("PRAGMA cache_size");
+        return st.step() ? st.int64(0) : 0;
+    };
+    const int64_t cache = cacheSize();
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -400,8 +406,17 @@ TEST_F(FdoDataImportTest, AFailedOrCancelledImportLeavesTheModelAsItWas)
         EXPECT_EQ(c.config->guid(), guid);
         EXPECT_FALSE(c.config->hasBeenImported());
         EXPECT_FALSE(model->Db()->HasPendingChanges());
+        EXPECT_EQ(cacheSize(), cache);
     }
     EXPECT_EQ(modelBytes(), pristine);
+    // After one that succeeds too.
+    const auto good = roadsConfig(withPrj);
+    ASSERT_TRUE(good);
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(good->import(extent, added, updated, removed, false, false));
+    EXPECT_GT(added, 0u);
+    EXPECT_EQ(cacheSize(), cache);
 }
 
 TEST_F(FdoDataImportTest, ACustomScriptReplacesTheMappingsAndSeesOnlyTheFeatureAndTheMappingFunctions)

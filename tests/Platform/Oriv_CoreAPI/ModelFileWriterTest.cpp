@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <limits>
 
 namespace modelfilewritertest {
@@ -143,6 +144,59 @@ TEST(ModelFileWriter, TheBoundaryKeepsOnlyWhatLiesInsideIt)
     EXPECT_LT(inside.maxX, half + 60.0);
     EXPECT_LT(inside.maxY, half + 60.0);
     EXPECT_FALSE(QFile::exists(s.out(QStringLiteral("whole.mtl")))) << "no materials asked for";
+}
+
+// The tiles are made on several threads: the file must not depend on their
+// order. Its normals are ours (no smoothing search by the exporter): unit
+// length, and over the ground, a height field, pointing up.
+TEST(ModelFileWriter, AnObjFileIsTheSameEachTimeWithUnitNormalsUpFromTheGround)
+{
+    ExportSample s;
+    ASSERT_TRUE(s.model);
+    std::vector<int64_t> ground;
+    for (const kvon::Layer& layer : kvon::Layer::GetLayers(s.model->Db()))
+        if (layer.isGround())
+            ground.push_back(layer.getID());
+    ASSERT_EQ(ground.size(), 1u);
+    const kvon::Vec3d offset(s.options.originX, s.options.originY, 0.0);
+    std::vector<int64_t> all = s.layers;
+    all.push_back(ground.front());
+    QByteArray first;
+    for (int run = 0; run < 3; ++run) {
+        const QString path = s.out(QStringLiteral("same.obj")); // it names its .mtl file
+        std::wstring error;
+        ASSERT_TRUE(s.model->exportModel(path.toStdWString(), all, kvon::GeometryBuffer(), nullptr, offset, true,
+                                         true, false, &error))
+            << QString::fromStdWString(error).toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (run == 0)
+            first = bytes;
+        else
+            EXPECT_TRUE(bytes == first) << "run " << run << " differs from the first";
+    }
+
+    const QString path = s.out(QStringLiteral("ground.obj"));
+    std::wstring error;
+    ASSERT_TRUE(s.model->exportModel(path.toStdWString(), ground, kvon::GeometryBuffer(), nullptr, offset, false,
+                                     true, false, &error));
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(QFile::encodeName(path).toStdString(), 0);
+    ASSERT_TRUE(scene) << importer.GetErrorString();
+    size_t normals = 0, down = 0, notUnit = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        ASSERT_TRUE(mesh->HasNormals());
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v, ++normals) {
+            const aiVector3D& n = mesh->mNormals[v];
+            notUnit += std::abs(n.Length() - 1.0f) > 1e-3f ? 1 : 0;
+            down += n.z <= 0.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(normals, 100u);
+    EXPECT_EQ(notUnit, 0u);
+    EXPECT_EQ(down, 0u);
 }
 
 TEST(ModelFileWriter, RefusedTargetsWriteNothing)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <map>
@@ -42,7 +43,7 @@ int RunSampleModelBenchmark(const QString& folder, const QString& name, const Sa
         << runs << " runs\n";
     out.flush();
 
-    std::vector<double> create, open, query;
+    std::vector<double> create, open, firstOpen, query;
     QString path;
     for (int i = 0; i < runs; ++i) {
         const QString runName = QStringLiteral("%1-%2").arg(name).arg(i + 1);
@@ -61,21 +62,42 @@ int RunSampleModelBenchmark(const QString& folder, const QString& name, const Sa
         << ")\n";
     out.flush();
 
-    for (int i = 0; i < runs; ++i) {
+    // Seconds to open and close the model at `file`, appended to `times`.
+    const auto timeOpen = [&out](const QString& file, std::vector<double>& times) {
         QString error;
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<Database> db = Database::Open(path.toStdWString(), &error);
+        std::unique_ptr<Database> db = Database::Open(file.toStdWString(), &error);
         if (!db) {
-            out << "cannot open the model: " << error << "\n";
-            return 1;
+            out << "cannot open " << file << ": " << error << "\n";
+            return false;
         }
-        open.push_back(timer.nsecsElapsed() / 1e9);
+        times.push_back(timer.nsecsElapsed() / 1e9);
         db.reset();
         Database::CloseAllFreeConnections(nullptr);
-    }
+        return true;
+    };
+    for (int i = 0; i < runs; ++i)
+        if (!timeOpen(path, open))
+            return 1;
     out << "open: median " << QString::number(benchMedian(open) * 1000, 'f', 1) << " ms ("
         << benchRuns(open, 1000, 1) << ")\n";
+    out.flush();
+
+    // A model this program has not seen close (received, copied): its first
+    // open checks it, as the user's first open of such a file does.
+    const QString copy = QDir(folder).absoluteFilePath(QStringLiteral("%1-copy.sqlite").arg(name));
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy)) {
+            out << "cannot copy the model to " << copy << "\n";
+            return 1;
+        }
+        if (!timeOpen(copy, firstOpen))
+            return 1;
+    }
+    out << "first open of a copy: median " << QString::number(benchMedian(firstOpen) * 1000, 'f', 1) << " ms ("
+        << benchRuns(firstOpen, 1000, 1) << ")\n";
 
     QString error;
     std::unique_ptr<Database> db = Database::Open(path.toStdWString(), &error);
