@@ -1,10 +1,13 @@
 #include "ChronellWidget.h"
 
 #include "CameraPathSettings.h"
+#include "CaptionSettings.h"
+#include "DateTimeSettings.h"
 #include "RoadKeyframeSampler.h"
 #include "StoryboardItemSettings.h"
 #include "StoryboardLibrary.h"
 #include "StoryboardSunSkySettings.h"
+#include "TitleSettings.h"
 #include "TimelineView.h"
 
 #include <Studio/StudioConstants.h>
@@ -163,11 +166,15 @@ ChronellWidget::ChronellWidget(QWidget* parent, Qt::WindowFlags flags)
 
     m_editors[0] = new StoryboardItemSettings(0, m_timelineView);
     for (int type = 1; type <= 12; ++type) {
-        if (type == StoryboardItem::CameraPath) {
+        switch (type) {
+        case StoryboardItem::CameraPath:
             m_cameraPathSettings = new CameraPathSettings(m_timelineView);
             m_editors[type] = m_cameraPathSettings;
-        } else {
-            m_editors[type] = new StoryboardItemSettings(type, m_timelineView);
+            break;
+        case StoryboardItem::DateTime: m_editors[type] = new DateTimeSettings(m_timelineView); break;
+        case StoryboardItem::Caption: m_editors[type] = new CaptionSettings(m_timelineView); break;
+        case StoryboardItem::Title: m_editors[type] = new TitleSettings(m_timelineView); break;
+        default: m_editors[type] = new StoryboardItemSettings(type, m_timelineView); break;
         }
     }
 
@@ -466,6 +473,7 @@ void ChronellWidget::setModel(TimelineModelQt* model)
     m_form->tbImportStoryboard->setEnabled(model != nullptr);
     m_form->tbNewStoryboard->setEnabled(model != nullptr);
     m_library->setModel(model);
+    m_sunSkySettings->setModel(model);
     onCurrentStoryboardChanged(model ? model->getCurrentStoryboardID() : TimelineID());
 }
 

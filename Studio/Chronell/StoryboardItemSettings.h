@@ -2,6 +2,13 @@
 
 // The details of one storyboard item, attached to an item of a timeline
 // model; with type 0 the page shown while no item is selected.
+//
+// An editor writes each change into the item at once (so playing shows it)
+// and records one undo step per finished edit: a field being typed or
+// stepped records when it is finished, or when the editor lets go of the
+// item.
+
+#include "StoryboardEditStep.h"
 
 #include <Oriv_Platform/Units/UnitTypes.h>
 #include <Oriv_Chronell/Storyboard.h>
@@ -10,10 +17,13 @@
 #include <QPointer>
 #include <QWidget>
 
+class QDoubleSpinBox;
+class QFormLayout;
 class QLabel;
 
 namespace kvon {
 
+class StoryboardItem;
 class TimelineModelQt;
 class TimelineView;
 
@@ -36,14 +46,41 @@ public Q_SLOTS:
     void onUnitChanged(kvon::UnitType unit);
 
 protected:
+    // The attached item of the current storyboard; null when detached or gone.
+    StoryboardItem* currentItem() const;
+    // The editor's rows, below the item's name.
+    QFormLayout* formLayout() const { return m_form; }
+    // Rows for the item's start and duration, in seconds.
+    void addTimingRows();
+    // Fills the fields from the item (null: none attached). Overrides call
+    // the base. Fields changed meanwhile make no edits (see isShowing).
+    virtual void showItem(StoryboardItem* item);
+    bool isShowing() const { return m_showing; }
+    // showItem with the attached item; editors call it once their fields exist.
+    void showCurrentItem();
+    // A change went into the item: recorded now, or once the field is
+    // finished when it is still being edited.
+    void itemEdited(bool finished = true);
+    // Records the edit left open, if any.
+    void finishEdit();
+    void hideEvent(QHideEvent* event) override;
+
     TimelineView* m_view;
 
 private:
+    void onTimingEdited();
+
     int m_type;
     TimelineID m_itemId;
     QPointer<TimelineModelQt> m_model;
+    QMetaObject::Connection m_reloaded;
     UnitType m_unit;
     QLabel* m_title;
+    QFormLayout* m_form;
+    QDoubleSpinBox* m_start = nullptr;
+    QDoubleSpinBox* m_duration = nullptr;
+    bool m_showing = false;
+    StoryboardEditStep m_step{L"Edit storyboard item"};
 };
 
 } // namespace kvon

@@ -48,7 +48,8 @@ grep '^value ' "$OUT/status.txt"
 [ "$(noted redone-ucs)" = "EPSG:25833" ] || fail "redo did not bring the user coordinate system back"
 played 1
 if [ -n "${ORIV_E2E_STORY_BENCH:-}" ]; then
-  echo "camera path played over $(e2e_features) features: median frame $(noted play1-median-frame-ms) ms;" \
+  echo "camera path played over $(e2e_features) features in a $(noted play1-view) view:" \
+    "median frame $(noted play1-median-frame-ms) ms;" \
     "load average $(cut -d' ' -f1-3 /proc/loadavg)"
   exit 0
 fi

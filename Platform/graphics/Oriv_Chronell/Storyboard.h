@@ -42,7 +42,7 @@ struct Storyboard {
 
     // The stored object of an item; null when there is none.
     Dom* itemData(const TimelineID& itemId);
-    // An item's stored object changed.
+    // Its stored content changed: an item or the storyboard's own settings.
     virtual void itemsChanged();
 
 private:

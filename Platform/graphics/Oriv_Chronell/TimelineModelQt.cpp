@@ -9,6 +9,7 @@
 #include "PanAndZoomAnimation.h"
 #include "RecordedWalkAnimation.h"
 #include "StillAnimation.h"
+#include "StoryboardSunSky.h"
 #include "TimelineModel.h"
 #include "TrackAnimation.h"
 #include "ViewAdapter.h"
@@ -624,11 +625,24 @@ void TimelineModelQt::render(double, TimelineFrame& frame)
     m_captionLooks = std::move(looks);
     if (!frame.texts.empty())
         frame.textSwitch[0] = frame.textSwitch[1] = true;
+    const StoryboardSunSky global = StoryboardSunSky::Of(*board);
     if (sun) {
         const double duration = sun->getDuration();
         const double since = time - sun->getStartTime();
         sun->dateTimeAt(duration > 0.0 ? since / duration : 1.0, frame.year, frame.dayOfYear, frame.hours);
         frame.sunSwitch[0] = frame.sunSwitch[1] = true;
+    } else if (global.sunEnabled) {
+        frame.year = global.year;
+        frame.dayOfYear = global.dayOfYear;
+        frame.hours = global.hours;
+        frame.sunSwitch[0] = frame.sunSwitch[1] = true;
+    }
+    if (global.skyEnabled) {
+        // In the order the view takes them: cloudiness, cloud angle, cloud speed.
+        frame.sky[0] = global.cloudiness;
+        frame.sky[1] = global.cloudAngle;
+        frame.sky[2] = global.cloudSpeed;
+        frame.skySwitch[0] = frame.skySwitch[1] = true;
     }
     if (opacity > 0.0) {
         frame.fadeSwitch[0] = frame.fadeSwitch[1] = true;

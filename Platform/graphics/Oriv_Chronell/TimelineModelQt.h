@@ -135,7 +135,9 @@ public:
     // view by its settings over its duration (between items, a move that
     // returns to its start puts the camera back there), the fade of an
     // item's transition into the next, to black and back around its end,
-    // the captions shown then and the sun of the date/time item started last.
+    // the captions shown then, the sun of the date/time item started last
+    // (before any, the storyboard's own sun when it is switched on) and the
+    // storyboard's sky when it is switched on (StoryboardSunSky).
     virtual void render(double time, TimelineFrame& frame);
 
 Q_SIGNALS:

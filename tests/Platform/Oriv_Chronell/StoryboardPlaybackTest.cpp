@@ -9,6 +9,7 @@
 #include <Oriv_Chronell/PanAndZoomAnimation.h>
 #include <Oriv_Chronell/RecordedWalkAnimation.h>
 #include <Oriv_Chronell/StoryboardQt.h>
+#include <Oriv_Chronell/StoryboardSunSky.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/TrackAnimation.h>
 #include <Oriv_Chronell/ViewAdapter.h>
@@ -468,6 +469,82 @@ TEST_F(StoryboardPlaybackTest, CaptionsAndTheSunPlayBesideTheMoves)
     kvon::TimelineFrame stopped;
     timeline.render(0.0, stopped);
     EXPECT_FALSE(stopped.operationsAvailable()) << "a stopped storyboard shows nothing";
+}
+
+// The storyboard's own sun stands until a date/time item starts; its sky
+// holds for the whole play. Both are kept in its file, and values out of
+// their ranges (or no numbers at all) are not taken as they stand.
+TEST_F(StoryboardPlaybackTest, TheStoryboardsOwnSunAndSkyPlayWhenSwitchedOnAndAreKeptInItsFile)
+{
+    using kvon::StoryboardSunSky;
+    using kvon::Vec3d;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    timeline.setJsonFilesFolder(dir.path().toStdString(), false);
+    StoryboardQt* board = add("Dusk", 10.0);
+    auto* evening = dynamic_cast<kvon::DateTimeAnimation*>(board->addItem(
+        kvon::StoryboardItem::DateTime, std::string(), 4.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10))));
+    ASSERT_NE(evening, nullptr);
+    evening->setSettings(2025, 200, 18.0, 200, 20.0);
+    ASSERT_TRUE(timeline.setCurrentStoryboard(board->id));
+    {
+        const kvon::TimelineFrame frame = frameOf(board, 1.0);
+        EXPECT_FALSE(frame.sunSwitch[0]) << "switched off: the view's own sun";
+        EXPECT_FALSE(frame.skySwitch[0]) << "switched off: the view's own sky";
+    }
+
+    StoryboardSunSky settings;
+    settings.sunEnabled = true;
+    settings.year = 2025;
+    settings.dayOfYear = 80;
+    settings.hours = 9.5;
+    settings.skyEnabled = true;
+    settings.cloudiness = 0.6f;
+    settings.cloudAngle = 270.0f;
+    settings.cloudSpeed = 0.3f;
+    StoryboardSunSky::Store(*board, settings);
+    ASSERT_TRUE(timeline.save());
+    const std::string id = board->id;
+
+    TimelineModelQt reread;
+    reread.setJsonFilesFolder(dir.path().toStdString(), false);
+    ASSERT_TRUE(reread.load(std::string()));
+    ASSERT_TRUE(reread.setCurrentStoryboard(id));
+    StoryboardQt* stored = reread.currentStoryboard();
+    EXPECT_EQ(StoryboardSunSky::Of(*stored), settings);
+    const struct {
+        double time;
+        int day;
+        double hours;
+    } cases[] = {{1.0, 80, 9.5}, {4.5, 200, 18.2}, {9.0, 200, 20.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        stored->stopHere();
+        stored->setPlayTime(c.time);
+        stored->play();
+        kvon::TimelineFrame frame;
+        reread.render(0.0, frame);
+        ASSERT_TRUE(frame.sunSwitch[0] && frame.sunSwitch[1]);
+        EXPECT_EQ(frame.year, 2025);
+        EXPECT_EQ(frame.dayOfYear, c.day);
+        EXPECT_NEAR(frame.hours, c.hours, 1e-9);
+        ASSERT_TRUE(frame.skySwitch[0] && frame.skySwitch[1]);
+        EXPECT_FLOAT_EQ(frame.sky[0], 0.6f);
+        EXPECT_FLOAT_EQ(frame.sky[1], 270.0f);
+        EXPECT_FLOAT_EQ(frame.sky[2], 0.3f);
+    }
+    stored->stopHere();
+
+    // A hand-edited file: out of range is held within, not a number is the default.
+    stored->content["sunSky"] = kvon::Dom::FromJson(
+        R"({"sunEnabled": true, "dayOfYear": 400, "hours": -3, "skyEnabled": true,
+            "cloudiness": 2.5, "cloudAngle": "west", "cloudSpeed": -1})");
+    const StoryboardSunSky held = StoryboardSunSky::Of(*stored);
+    EXPECT_EQ(held.dayOfYear, 366);
+    EXPECT_EQ(held.hours, 0.0);
+    EXPECT_EQ(held.cloudiness, 1.0f);
+    EXPECT_EQ(held.cloudAngle, StoryboardSunSky().cloudAngle);
+    EXPECT_EQ(held.cloudSpeed, 0.0f);
 }
 
 } // namespace

@@ -319,6 +319,21 @@ bool storyShowDock()
     return storyDock() != nullptr;
 }
 
+// The user watches the play in the program's active window. Without a
+// window manager only Qt makes it active; an application without an active
+// window is given one frame every half second by the view's slow-down rule.
+bool storyWindowActive()
+{
+    QWidget* window = oriv::e2e::activeView() ? oriv::e2e::activeView()->window() : nullptr;
+    if (!window)
+        return false;
+    if (QApplication::activeWindow() != window) {
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+    }
+    return QApplication::activeWindow() == window;
+}
+
 bool storyPlay()
 {
     kvon::ChronellWidget* dock = storyDock();
@@ -404,6 +419,8 @@ bool storyCheckPlay()
         if (frames.times[i] <= pathEnd)
             intervals.push_back(frames.drawnAt[i] - frames.drawnAt[i - 1]);
     std::sort(intervals.begin(), intervals.end());
+    const kvon::KvonView* view = oriv::e2e::activeView();
+    flow.note(QStringLiteral("value play%1-view %2x%3").arg(phase).arg(view->width()).arg(view->height()));
     flow.note(QStringLiteral("value play%1-median-frame-ms %2")
                   .arg(phase)
                   .arg(intervals.empty() ? 0.0 : intervals[intervals.size() / 2], 0, 'f', 1));
@@ -460,6 +477,7 @@ std::vector<Step> storyFirstRun()
                          storyFlow().note(QStringLiteral("value storyboard %1").arg(QString::fromStdString(board->id)));
                          return true;
                      }});
+    steps.push_back({QStringLiteral("the window active"), &storyWindowActive});
     steps.push_back({QStringLiteral("play"), &storyPlay});
     steps.push_back({QStringLiteral("played"), &storyPlayed});
     steps.push_back({QStringLiteral("check play"), &storyCheckPlay});
@@ -490,6 +508,7 @@ std::vector<Step> storySecondRun()
                              timeline->setCurrentStoryboard(timeline->getStoryboardByName(names.front())->id);
                          return storyDock()->currentStoryboardId() == timeline->getCurrentStoryboardID();
                      }});
+    steps.push_back({QStringLiteral("the window active"), &storyWindowActive});
     steps.push_back({QStringLiteral("play"), &storyPlay});
     steps.push_back({QStringLiteral("played"), &storyPlayed});
     steps.push_back({QStringLiteral("check play"), &storyCheckPlay});
