@@ -1,6 +1,8 @@
 #include <Oriv_Visualization/AnnoAPI.h>
 
 #include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/LabelSprites.h>
+#include <Oriv_Visualization/ViewPoint.h>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -23,6 +25,25 @@ struct AnnoAPI::Pictures {
         QImage image;
     };
     std::map<AnnoID, Picture> byLabel;
+
+    // The label's picture, made again only when its text, font or pixel
+    // ratio changed: laying out and drawing text is what a frame of many
+    // labels would spend its time on.
+    Picture& make(AnnoID id, const std::wstring& content, const QFont& font, qreal ratio,
+                  QPainter::RenderHints hints);
+    // Pictures of labels removed since go.
+    void dropRemoved(const std::map<AnnoID, Label>& labels);
+
+    // The layout last made and what it was made for.
+    LabelSprites laidOut;
+    std::map<AnnoID, QRect> inAtlas;
+    std::vector<std::pair<AnnoID, qint64>> atlasPictures; // the pictures the atlas holds
+    bool laidOutValid = false;
+    ViewPoint viewPoint;
+    double fieldOfView = 0.0;
+    int width = 0, height = 0;
+    qreal ratio = 0.0;
+    uint64_t revision = 0;
 };
 
 AnnoAPI::AnnoAPI() : m_pictures(std::make_unique<Pictures>()) {}
@@ -215,6 +236,40 @@ bool AnnoAPI::labelBox(const Label& label, const QSize& size, QRect& box) const
     return true;
 }
 
+AnnoAPI::Pictures::Picture& AnnoAPI::Pictures::make(AnnoID id, const std::wstring& content, const QFont& font,
+                                                    qreal ratio, QPainter::RenderHints hints)
+{
+    Picture& picture = byLabel[id];
+    if (!picture.image.isNull() && picture.content == content && picture.font == font && picture.ratio == ratio)
+        return picture;
+    const QFontMetrics metrics(font);
+    picture.content = content;
+    picture.font = font;
+    picture.ratio = ratio;
+    picture.size = labelSize(content, metrics);
+    picture.image = QImage(picture.size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.image.setDevicePixelRatio(ratio);
+    picture.image.fill(Qt::transparent);
+    QPainter text(&picture.image);
+    text.setFont(font);
+    text.setRenderHints(hints);
+    text.fillRect(QRect(QPoint(0, 0), picture.size), QColor(0, 0, 0, 150));
+    text.setPen(Qt::white);
+    const QStringList lines = QString::fromStdWString(content).split(QLatin1Char('\n'));
+    const int lineHeight = metrics.height();
+    for (int i = 0; i < lines.size(); ++i)
+        text.drawText(QRect(4, 2 + i * lineHeight, picture.size.width() - 8, lineHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    return picture;
+}
+
+void AnnoAPI::Pictures::dropRemoved(const std::map<AnnoID, Label>& labels)
+{
+    if (byLabel.size() > labels.size())
+        for (auto it = byLabel.begin(); it != byLabel.end();)
+            it = labels.count(it->first) ? std::next(it) : byLabel.erase(it);
+}
+
 void AnnoAPI::paint(QPainter& painter, const ICamera& camera, int width, int height) const
 {
     // Kept for the screen boxes asked between frames: the camera belongs to
@@ -225,44 +280,81 @@ void AnnoAPI::paint(QPainter& painter, const ICamera& camera, int width, int hei
     const QFont font = annoLabelFont(painter.font());
     painter.setFont(font);
     const qreal ratio = painter.deviceTransform().m11() > 0.0 ? painter.deviceTransform().m11() : 1.0;
-    // Each label's picture is made once for its text, font and pixel ratio
-    // and then only placed: laying out and drawing text is what a frame of
-    // many labels would spend its time on.
     for (const auto& entry : m_labels) {
         const Label& label = entry.second;
         if (label.content.empty() || !label.shown)
             continue;
-        Pictures::Picture& picture = m_pictures->byLabel[entry.first];
-        if (picture.image.isNull() || picture.content != label.content || picture.font != font ||
-            picture.ratio != ratio) {
-            const QFontMetrics metrics(font);
-            picture.content = label.content;
-            picture.font = font;
-            picture.ratio = ratio;
-            picture.size = labelSize(label.content, metrics);
-            picture.image = QImage(picture.size * ratio, QImage::Format_ARGB32_Premultiplied);
-            picture.image.setDevicePixelRatio(ratio);
-            picture.image.fill(Qt::transparent);
-            QPainter text(&picture.image);
-            text.setFont(font);
-            text.setRenderHints(painter.renderHints());
-            text.fillRect(QRect(QPoint(0, 0), picture.size), QColor(0, 0, 0, 150));
-            text.setPen(Qt::white);
-            const QStringList lines = QString::fromStdWString(label.content).split(QLatin1Char('\n'));
-            const int lineHeight = metrics.height();
-            for (int i = 0; i < lines.size(); ++i)
-                text.drawText(QRect(4, 2 + i * lineHeight, picture.size.width() - 8, lineHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
-        }
+        const Pictures::Picture& picture =
+            m_pictures->make(entry.first, label.content, font, ratio, painter.renderHints());
         QRect box;
         if (labelBox(label, picture.size, box))
             painter.drawImage(box.topLeft(), picture.image);
     }
-    // Pictures of labels removed since go.
-    auto& pictures = m_pictures->byLabel;
-    if (pictures.size() > m_labels.size())
-        for (auto it = pictures.begin(); it != pictures.end();)
-            it = m_labels.count(it->first) ? std::next(it) : pictures.erase(it);
+    m_pictures->dropRemoved(m_labels);
+}
+
+const LabelSprites& AnnoAPI::layout(const ICamera& camera, int width, int height, double ratio) const
+{
+    m_lastCamera = &camera;
+    m_lastWidth = width;
+    m_lastHeight = height;
+    Pictures& p = *m_pictures;
+    if (p.laidOutValid && p.viewPoint == camera.viewPoint() && p.fieldOfView == camera.horizontalFieldOfView()
+        && p.width == width && p.height == height && p.ratio == ratio && p.revision == m_revision)
+        return p.laidOut;
+    const QFont font = annoLabelFont(QFont());
+    std::vector<std::pair<AnnoID, qint64>> pictures;
+    for (const auto& entry : m_labels)
+        if (!entry.second.content.empty() && entry.second.shown)
+            pictures.emplace_back(entry.first, p.make(entry.first, entry.second.content, font, ratio,
+                                                      QPainter::TextAntialiasing)
+                                                   .image.cacheKey());
+    p.dropRemoved(m_labels);
+    if (pictures != p.atlasPictures) {
+        // Rows of pictures, as wide as the widest picture or 1024 pixels.
+        int atlasWidth = 1024;
+        for (const auto& entry : pictures)
+            atlasWidth = std::max(atlasWidth, p.byLabel[entry.first].image.width());
+        p.inAtlas.clear();
+        QPoint at(0, 0);
+        int rowHeight = 0;
+        for (const auto& entry : pictures) {
+            const QSize size = p.byLabel[entry.first].image.size();
+            if (at.x() + size.width() > atlasWidth) {
+                at = QPoint(0, at.y() + rowHeight);
+                rowHeight = 0;
+            }
+            p.inAtlas[entry.first] = QRect(at, size);
+            at.rx() += size.width();
+            rowHeight = std::max(rowHeight, size.height());
+        }
+        p.laidOut.atlas = QImage(atlasWidth, std::max(1, at.y() + rowHeight), QImage::Format_ARGB32_Premultiplied);
+        p.laidOut.atlas.fill(Qt::transparent);
+        QPainter painter(&p.laidOut.atlas);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const auto& entry : pictures) {
+            const QImage& image = p.byLabel[entry.first].image;
+            painter.drawImage(p.inAtlas[entry.first], image, image.rect());
+        }
+        painter.end();
+        p.atlasPictures = std::move(pictures);
+    }
+    p.laidOut.sprites.clear();
+    for (const auto& entry : m_labels) {
+        const auto inAtlas = p.inAtlas.find(entry.first);
+        QRect box;
+        if (inAtlas != p.inAtlas.end() && entry.second.shown && !entry.second.content.empty()
+            && labelBox(entry.second, p.byLabel[entry.first].size, box))
+            p.laidOut.sprites.push_back({inAtlas->second, box});
+    }
+    p.laidOutValid = true;
+    p.viewPoint = camera.viewPoint();
+    p.fieldOfView = camera.horizontalFieldOfView();
+    p.width = width;
+    p.height = height;
+    p.ratio = ratio;
+    p.revision = m_revision;
+    return p.laidOut;
 }
 
 bool AnnoAPI::updateStyle(AnnoID id, int style)

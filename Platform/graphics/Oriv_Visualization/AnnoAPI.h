@@ -26,6 +26,7 @@ class QSize;
 namespace kvon {
 
 class ICamera;
+struct LabelSprites;
 
 using AnnoID = int;
 
@@ -115,6 +116,11 @@ public:
     uint64_t revision() const { return m_revision; }
 
     void paint(QPainter& painter, const ICamera& camera, int width, int height) const;
+    // The shown labels laid out for this camera and view (logical pixels;
+    // pictures at `ratio` device pixels to one): laid out again only when
+    // the camera, the view or the labels changed, their pictures kept in
+    // one atlas made again only when a picture changed.
+    const LabelSprites& layout(const ICamera& camera, int width, int height, double ratio) const;
 
 private:
     struct Label {

@@ -1473,13 +1473,14 @@ void BrivoGraphicsContext::removeOverlayPainter(int id)
     m_overlayPainters.erase(id);
 }
 
-bool BrivoGraphicsContext::hasOverlayPainters() const
+bool BrivoGraphicsContext::hasOverlayPainters(bool withLabels) const
 {
     return !m_overlayPainters.empty() || (m_contourLines.displayContours && m_contourLines.displayElevationText)
-           || m_annoAPI->count() != 0;
+           || (withLabels && m_annoAPI->count() != 0);
 }
 
-void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height) const
+void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height,
+                                         bool withLabels) const
 {
     if (m_contourLines.displayContours && m_contourLines.displayElevationText) {
         ContourLabelCache& cache = m_contourLabelCache;
@@ -1515,6 +1516,8 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
         p.second(painter, camera, width, height);
         painter.restore();
     }
+    if (!withLabels)
+        return;
     painter.save();
     m_annoAPI->paint(painter, camera, width, height);
     painter.restore();

@@ -197,9 +197,11 @@ public:
     int addOverlayPainter(OverlayPainter painter); // an id for removeOverlayPainter
     void removeOverlayPainter(int id);
     // The live view paints them (and the elevation labels) over each frame
-    // it draws.
-    bool hasOverlayPainters() const;
-    void paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height) const;
+    // it draws, the label layer (getAnnoAPI) last; without `withLabels` it
+    // is left out (the live view draws it from its atlas).
+    bool hasOverlayPainters(bool withLabels = true) const;
+    void paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height,
+                       bool withLabels = true) const;
     // The offscreen drawing of screenShot and getIDsInRegion; made on first
     // use (GUI thread).
     OffscreenRenderer* offscreenRenderer() const;

@@ -191,15 +191,18 @@ void main()
 }
 )";
 
-// Pixel rectangles of the overlay (x, y downwards) to clip space; the
-// texture's first row is the image's top row.
+// Pixel rectangles (x, y downwards) of a view `size` to clip space, each
+// corner with its pixel of an image `imageSize`; the texture's first row is
+// the image's top row.
 const char* const sceneRendererOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 pixel;
+layout(location = 1) in vec2 texel;
 uniform vec2 size;
+uniform vec2 imageSize;
 out vec2 uv;
 void main()
 {
-    uv = pixel / size;
+    uv = texel / imageSize;
     gl_Position = vec4(2.0 * pixel.x / size.x - 1.0, 1.0 - 2.0 * pixel.y / size.y, 0.0, 1.0);
 }
 )";
@@ -446,10 +449,10 @@ struct SceneRenderer::Impl {
     GLint drapeMvpLoc = -1, drapeOffsetLoc = -1, drapeMatrixLoc = -1, drapeImageLoc = -1, drapeOpacityLoc = -1;
     std::vector<SceneRenderer::TerrainOverlay> terrainOverlays;
     std::unordered_map<uint64_t, ImageTexture> terrainOverlayTextures;
-    GLint overlaySizeLoc = -1, overlayLoc = -1;
+    GLint overlaySizeLoc = -1, overlayLoc = -1, overlayImageSizeLoc = -1;
     GLint uvMinLoc = -1, uvMaxLoc = -1, backgroundLoc = -1;
     GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0;
-    ImageTexture overlay, background;
+    ImageTexture overlay, background, pieceImage;
     QImage backgroundImage;
     std::unordered_map<const SceneMesh*, GpuMesh> meshes;
     std::vector<float> overlayQuads;
@@ -500,6 +503,10 @@ struct SceneRenderer::Impl {
     // filters linearly.
     void uploadImage(ImageTexture& target, const QImage& image, const QRegion& rects, bool smooth);
     void drawOverlay(const QImage& image, const QRegion& painted);
+    // overlayQuads (view pixel, image pixel) with the bound texture.
+    void drawOverlayQuads(const QSize& imageSize, int width, int height);
+    void drawImagePieces(const QImage& image, const std::vector<std::pair<QRect, QRect>>& pieces, int width,
+                         int height);
 };
 
 GLuint SceneRenderer::Impl::compile(const char* vertex, const char* fragment)
@@ -1193,26 +1200,55 @@ void SceneRenderer::Impl::drawOverlay(const QImage& image, const QRegion& painte
     for (const QRect& r : sceneRendererJoinBands(region)) {
         const float x0 = float(r.left()), y0 = float(r.top());
         const float x1 = float(r.left() + r.width()), y1 = float(r.top() + r.height());
-        overlayQuads.insert(overlayQuads.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+        overlayQuads.insert(overlayQuads.end(), {x0, y0, x0, y0, x1, y0, x1, y0, x1, y1, x1, y1,
+                                                 x0, y0, x0, y0, x1, y1, x1, y1, x0, y1, x0, y1});
     }
+    drawOverlayQuads(image.size(), image.width(), image.height());
+}
+
+void SceneRenderer::Impl::drawOverlayQuads(const QSize& imageSize, int width, int height)
+{
     gl->glBindVertexArray(overlayVao);
     gl->glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayQuads.size() * sizeof(float)),
                      overlayQuads.data(), GL_STREAM_DRAW);
-    gl->glViewport(0, 0, image.width(), image.height());
+    gl->glViewport(0, 0, width, height);
     gl->glDisable(GL_DEPTH_TEST);
     gl->glDisable(GL_CULL_FACE);
     gl->glEnable(GL_BLEND);
     gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->glUseProgram(overlayProgram);
     gl->glUniform1i(overlayLoc, 0);
-    gl->glUniform2f(overlaySizeLoc, float(image.width()), float(image.height()));
-    gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayQuads.size() / 2));
+    gl->glUniform2f(overlaySizeLoc, float(width), float(height));
+    gl->glUniform2f(overlayImageSizeLoc, float(imageSize.width()), float(imageSize.height()));
+    gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayQuads.size() / 4));
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl->glUseProgram(0);
     gl->glDisable(GL_BLEND);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneRenderer::Impl::drawImagePieces(const QImage& image, const std::vector<std::pair<QRect, QRect>>& pieces,
+                                          int width, int height)
+{
+    if (image.isNull() || pieces.empty() || width <= 0 || height <= 0)
+        return;
+    uploadImage(pieceImage, image, QRegion(image.rect()), false);
+    // Drawn in order, each blended over those before it, as a painter
+    // would paint them.
+    overlayQuads.clear();
+    for (const auto& piece : pieces) {
+        const QRect& from = piece.first;
+        const QRect& to = piece.second;
+        const float u0 = float(from.left()), v0 = float(from.top());
+        const float u1 = float(from.left() + from.width()), v1 = float(from.top() + from.height());
+        const float x0 = float(to.left()), y0 = float(to.top());
+        const float x1 = float(to.left() + to.width()), y1 = float(to.top() + to.height());
+        overlayQuads.insert(overlayQuads.end(), {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1,
+                                                 x0, y0, u0, v0, x1, y1, u1, v1, x0, y1, u0, v1});
+    }
+    drawOverlayQuads(image.size(), width, height);
 }
 
 void SceneRenderer::Impl::bindShadingTable()
@@ -1249,7 +1285,7 @@ SceneRenderer::~SceneRenderer()
     for (GLuint program : {d->colour[0].program, d->colour[1].program, d->idProgram, d->overlayProgram,
                            d->backgroundProgram, d->drapeProgram})
         d->gl->glDeleteProgram(program);
-    for (GLuint texture : {d->overlay.texture, d->background.texture, d->shadingTexture})
+    for (GLuint texture : {d->overlay.texture, d->background.texture, d->pieceImage.texture, d->shadingTexture})
         d->gl->glDeleteTextures(1, &texture);
     for (auto& texture : d->terrainOverlayTextures)
         d->gl->glDeleteTextures(1, &texture.second.texture);
@@ -1292,6 +1328,7 @@ bool SceneRenderer::initialize()
     d->objectBaseLoc = gl->glGetUniformLocation(d->idProgram, "objectBase");
     d->overlaySizeLoc = gl->glGetUniformLocation(d->overlayProgram, "size");
     d->overlayLoc = gl->glGetUniformLocation(d->overlayProgram, "overlay");
+    d->overlayImageSizeLoc = gl->glGetUniformLocation(d->overlayProgram, "imageSize");
     d->uvMinLoc = gl->glGetUniformLocation(d->backgroundProgram, "uvMin");
     d->uvMaxLoc = gl->glGetUniformLocation(d->backgroundProgram, "uvMax");
     d->backgroundLoc = gl->glGetUniformLocation(d->backgroundProgram, "background");
@@ -1301,7 +1338,10 @@ bool SceneRenderer::initialize()
     gl->glBindVertexArray(d->overlayVao);
     gl->glBindBuffer(GL_ARRAY_BUFFER, d->overlayVbo);
     gl->glEnableVertexAttribArray(0);
-    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    gl->glEnableVertexAttribArray(1);
+    gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                              reinterpret_cast<const void*>(2 * sizeof(float)));
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
@@ -1436,6 +1476,13 @@ void SceneRenderer::drawOverlay(const QImage& overlay, const QRegion& painted)
 {
     if (isValid() && !overlay.isNull())
         d->drawOverlay(overlay, painted);
+}
+
+void SceneRenderer::drawImagePieces(const QImage& image, const std::vector<std::pair<QRect, QRect>>& pieces,
+                                    int width, int height)
+{
+    if (isValid())
+        d->drawImagePieces(image, pieces, width, height);
 }
 
 void SceneRenderer::setUploadBudget(size_t triangles)

@@ -19,9 +19,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QImage;
+class QRect;
 class QRegion;
 
 namespace kvon {
@@ -109,6 +111,12 @@ public:
     // image is taken as transparent, neither uploaded nor blended.
     void drawOverlay(const QImage& overlay);
     void drawOverlay(const QImage& overlay, const QRegion& painted);
+    // Pieces of `image` blended over a width x height framebuffer in order:
+    // each (source rectangle in the image's pixels, target in the
+    // framebuffer's, y downwards). The image goes up once per cacheKey, so
+    // pieces of one kept image (labels' pictures) cost only their quads.
+    void drawImagePieces(const QImage& image, const std::vector<std::pair<QRect, QRect>>& pieces, int width,
+                         int height);
 
     // At most about this many triangles of meshes not drawn before go up to
     // the GPU in one drawColour (0, the default: no limit); the others are

@@ -1,5 +1,7 @@
 #include "TileMeshGenerator.h"
 
+#include "RibbonDrape.h"
+
 #include "RoadSectionSweep.h"
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
@@ -160,6 +162,9 @@ namespace {
 constexpr ClassType kMeshGroundAreaType = ClassType_PlatformTerrainOverlay;
 // A line or area whose points lie within this of the ground lies on it.
 constexpr double kMeshOnGround = 1.0;
+// How far a flat piece of a draped ribbon may lie off the ground mesh under
+// it: folds that bend the ground less are not cut.
+constexpr double kRibbonTolerance = 0.02;
 
 // Grid coordinates closer than this are one.
 double meshGridKey(double v)
@@ -528,6 +533,17 @@ public:
                 const bool onGround = lineAboveGround(g, a, aboveA) && lineAboveGround(g, b, aboveB);
                 aboveA = std::max(aboveA, TileMeshGenerator::DrapeOffset);
                 aboveB = std::max(aboveB, TileMeshGenerator::DrapeOffset);
+                // Over cells wider than the ribbon, pieces of a fixed length
+                // cross the mesh's folds and pass under the ground between
+                // them (a long straight line showed only near its points):
+                // the ribbon is cut where the folds bend the ground by more
+                // than kRibbonTolerance, and lifted by that much, so a flat
+                // quad over gentle folds never sinks below its height.
+                const bool alongFolds = onGround && spacing > 0.0 && m_ground.step >= width;
+                if (alongFolds) {
+                    aboveA += kRibbonTolerance;
+                    aboveB += kRibbonTolerance;
+                }
                 const int pieces = onGround && spacing > 0.0 ? int(std::clamp(std::ceil(len / spacing), 1.0, 256.0)) : 1;
                 const auto corner = [&](double t, double toLeft) {
                     Vec3d p = a + (b - a) * t + side * toLeft;
@@ -535,28 +551,28 @@ public:
                         p.z = drawnGroundZ(p.x, p.y) + aboveA + (aboveB - aboveA) * t;
                     return p;
                 };
-                // Over cells wider than the ribbon, pieces of a fixed length
-                // cross the mesh's folds and pass under the ground between
-                // them (a long straight line showed only near its points):
-                // the ribbon is cut along the folds instead.
-                if (onGround && spacing > 0.0 && m_ground.step >= width) {
-                    // Pieces of at most 32 cells, each cut cell by cell.
-                    const int cut = int(std::clamp(std::ceil(len / (32.0 * m_ground.step)), 1.0, 4096.0));
-                    std::vector<Vec3d> flat;
-                    for (int k = 0; k < cut; ++k) {
-                        const double t0 = double(k) / cut, t1 = double(k + 1) / cut;
-                        flat.insert(flat.end(), {corner(t0, -1), corner(t1, -1), corner(t1, 1), corner(t0, -1),
-                                                 corner(t1, 1), corner(t0, 1)});
-                    }
-                    if (joined)
-                        flat.insert(flat.end(), {endMiddle, endRight, corner(0.0, -1.0), endMiddle, corner(0.0, 1.0), endLeft});
+                if (alongFolds) {
                     const auto aboveAt = [&](double x, double y) {
                         const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (len * len), 0.0, 1.0);
                         return aboveA + (aboveB - aboveA) * t;
                     };
-                    for (const Vec3d& p : draped(flat, aboveAt)) {
+                    const auto emit = [&](const Vec3d& p) {
                         indices.push_back(uint32_t(corners.size()));
                         corners.push_back(p);
+                    };
+                    if (joined)
+                        for (const Vec3d& p : draped({endMiddle, endRight, corner(0.0, -1.0), endMiddle,
+                                                      corner(0.0, 1.0), endLeft},
+                                                     aboveAt))
+                            emit(p);
+                    const RibbonDrape drape(m_ground.anchor, m_ground.step,
+                                            [this](double x, double y) { return drawnGroundZ(x, y); });
+                    for (const RibbonDrape::Piece& piece :
+                         drape.pieces(Vec2d(a.x, a.y), Vec2d(b.x, b.y), half, corner, aboveAt, kRibbonTolerance)) {
+                        const std::vector<Vec3d> quad = {corner(piece.t0, -1), corner(piece.t1, -1), corner(piece.t1, 1),
+                                                         corner(piece.t0, -1), corner(piece.t1, 1), corner(piece.t0, 1)};
+                        for (const Vec3d& p : piece.exact ? draped(quad, aboveAt) : quad)
+                            emit(p);
                     }
                 } else {
                     if (joined) {

@@ -3,8 +3,10 @@
 #include "ICanvasCallback.h"
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/LabelSprites.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneRenderer.h>
@@ -18,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -229,15 +233,28 @@ void BrivoViewBase::paintGL()
     if (m_drawingIncomplete) // after the events waiting now
         QTimer::singleShot(0, this, [this] { update(); });
     callAfterRenderWorld();
-    if (gc->hasOverlayPainters()) {
+    if (gc->hasOverlayPainters(false)) {
         QImage overlay(pixelsWide, pixelsHigh, QImage::Format_RGBA8888_Premultiplied);
         overlay.fill(Qt::transparent);
         {
             QPainter painter(&overlay);
             painter.scale(ratio, ratio);
-            gc->paintOverlays(painter, *camera, w, h);
+            gc->paintOverlays(painter, *camera, w, h, false);
         }
         m_renderer->drawOverlay(overlay);
+    }
+    // The label layer from its atlas, laid out again only when the camera
+    // or the labels changed: no full-size image painted for it.
+    if (const AnnoAPI* labels = gc->getAnnoAPI(); labels && labels->count() != 0) {
+        const LabelSprites& laidOut = labels->layout(*camera, w, h, ratio);
+        std::vector<std::pair<QRect, QRect>> pieces;
+        pieces.reserve(laidOut.sprites.size());
+        for (const LabelSprites::Sprite& sprite : laidOut.sprites) {
+            const QRect& t = sprite.target;
+            pieces.emplace_back(sprite.source, QRect(int(std::lround(t.x() * ratio)), int(std::lround(t.y() * ratio)),
+                                                     sprite.source.width(), sprite.source.height()));
+        }
+        m_renderer->drawImagePieces(laidOut.atlas, pieces, pixelsWide, pixelsHigh);
     }
     m_renderer->collectGarbage();
     ++m_framesDrawn;

@@ -9,6 +9,7 @@
 #include <Oriv_VisAPI/Gizmo3D.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
@@ -334,4 +335,50 @@ TEST(BrivoViewBaseDrawing, AFrameAfterTheCameraMovedMakesTheNearTilesFull)
     }));
     EXPECT_LT(TileDetailDrawn(*gc).at(0), kTileDetailFull);
     EXPECT_EQ(gc->fullDetailTriangles(), 2 * kTileDetailFull);
+}
+
+TEST(BrivoViewBaseDrawing, LabelsAreDrawnOverTheFrameAtTheirAnchorAndFollowTheCamera)
+{
+    // The label layer comes from its atlas, not the overlay image: the frame
+    // changes only inside the label's box, which is darkened over the square.
+    oriv::test::app();
+    DrawingView view;
+    view.resize(200, 150);
+    ASSERT_TRUE(view.Initialize(L"/res/", false));
+    auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    gc->setViewPoint(ViewPoint(Vec3d(0, 0, 30), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    gc->renderList()->setTile(4, TileCoords(), {drawingSquare(Color(220, 30, 30, 255))});
+    view.show();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
+    ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    const QImage bare = view.grabFramebuffer();
+
+    AnnoAPI* labels = gc->getAnnoAPI();
+    const AnnoID id = labels->addAnno(AnnoConfig(), Vec3d(2, 1, 0));
+    labels->updateContent(id, L"Building 7");
+    for (const Vec3d& eye : {Vec3d(0, 0, 30), Vec3d(-3, 2, 30)}) {
+        gc->setViewPoint(ViewPoint(eye, Vec3d(eye.x, eye.y, 0), Vec3d(0, 1, 0)));
+        const QImage plain = eye == Vec3d(0, 0, 30) ? bare : [&] {
+            labels->hideAnno(id);
+            const QImage frame = view.grabFramebuffer();
+            labels->showAnno(id);
+            return frame;
+        }();
+        const QImage frame = view.grabFramebuffer();
+        const BBox<2, float> box = labels->getAnnoScreenBBox(id);
+        ASSERT_FALSE(box.isEmpty());
+        const QRect inBox(QPoint(int(box.min.x), int(box.min.y)), QPoint(int(box.max.x), int(box.max.y)));
+        const Vec3d anchor = gc->camera()->world2Screen(Vec3d(2, 1, 0), 200, 150);
+        EXPECT_TRUE(inBox.contains(int(anchor.x), int(anchor.y)));
+        int changedOutside = 0, changedInside = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const bool changed = frame.pixel(x, y) != plain.pixel(x, y);
+                (inBox.contains(x, y) ? changedInside : changedOutside) += changed;
+            }
+        EXPECT_EQ(changedOutside, 0);
+        EXPECT_GT(changedInside, inBox.width() * inBox.height() / 2);
+        const QColor corner = frame.pixelColor(inBox.topLeft() + QPoint(1, 1));
+        EXPECT_LT(corner.red(), 150) << "the label's half-dark ground over the red square";
+    }
 }

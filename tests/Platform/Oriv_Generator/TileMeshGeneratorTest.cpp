@@ -680,6 +680,47 @@ TEST(TileMeshGenerator, ALongStraightLineOverCellsWiderThanItStaysOverTheGroundB
     }
 }
 
+TEST(TileMeshGenerator, ALineOverAPlaneOfCellsIsOneFlatQuadAndOverAHillOnlyCutWhereTheGroundBends)
+{
+    // A 2 m line across 10 m cells: over a tilted plane no fold bends the
+    // ground, so nothing cuts it; over a hill it keeps over the ground
+    // with far fewer triangles than one per piece of every cell it crosses.
+    oriv::test::app();
+    const auto plane = [](double x, double y) { return 12.0 + 0.3 * x - 0.2 * y; };
+    const auto hill = [](double x, double y) { return 8.0 - ((x - 50) * (x - 50) + (y - 50) * (y - 50)) / 2000.0; };
+    for (const bool onPlane : {true, false}) {
+        SCOPED_TRACE(onPlane ? "plane" : "hill");
+        TileMeshModel m;
+        ASSERT_TRUE(m.db) << m.error.toStdString();
+        const ClassID grid = onPlane ? m.addElevationGrid(plane) : m.addElevationGrid(hill);
+        const ClassID lines = m.addClass(L"Paths", ClassType_Road, {{L"Width", fdo::DataType_Double}});
+        ASSERT_GE(lines, 0) << m.error.toStdString();
+        GeometryBuffer line(2, GeometryBuffer::Dim_XY, false);
+        line.SetGeometryType(GeometryBuffer::GT_LineString);
+        line.MoveTo(TileMeshModel::X0 + 4, TileMeshModel::Y0 + 13);
+        line.LineTo(TileMeshModel::X0 + 94, TileMeshModel::Y0 + 78);
+        const int64_t id = m.add(lines, line, [](CityObject& r) { r.set(L"Width", 2.0); });
+        ASSERT_TRUE(m.db->CommitChanges("Path", 0));
+        std::vector<std::array<Vec3d, 3>> ground, drawn;
+        tileMeshGroundAndFeature(m.db.get(), grid, ObjectInfo(lines, id), ground, drawn);
+        ASSERT_FALSE(drawn.empty());
+        if (onPlane)
+            EXPECT_EQ(drawn.size(), 2u);
+        else
+            EXPECT_LT(drawn.size(), 40u); // not a piece per cell and fold crossed
+        double lowest = 1e300;
+        for (const auto& tri : drawn)
+            for (int i = 0; i <= 8; ++i)
+                for (int j = 0; i + j <= 8; ++j) {
+                    const Vec3d p = tri[0] + (tri[1] - tri[0]) * (i / 8.0) + (tri[2] - tri[0]) * (j / 8.0);
+                    double z = 0.0;
+                    if (tileMeshGroundAt(ground, p.x, p.y, z))
+                        lowest = std::min(lowest, p.z - z);
+                }
+        EXPECT_GE(lowest, TileMeshGenerator::DrapeOffset - 1e-3);
+    }
+}
+
 // The ground drawn coarser covers what it covers in full, on nodes of the
 // same lattice at their heights, with about a quarter and a tenth of the
 // triangles (a sixteenth inside; the cells along the tile's edge are only

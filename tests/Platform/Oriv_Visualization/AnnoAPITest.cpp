@@ -5,6 +5,7 @@
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/LabelSprites.h>
 
 #include <common/TestSupport.h>
 
@@ -13,7 +14,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 using kvon::AnnoAPI;
 using kvon::AnnoID;
@@ -120,4 +123,83 @@ TEST(AnnoAPI, AChangedOrRemovedLabelIsPaintedAsNew)
     QImage empty(200, 100, QImage::Format_RGB32);
     empty.fill(QColor(0, 128, 0));
     EXPECT_EQ(paint(*gc), empty);
+}
+
+namespace {
+
+// The layout's sprites composed over `background` as the live view blends
+// them: each atlas piece at its target, at `ratio` device pixels a pixel.
+QImage annoComposeSprites(const kvon::LabelSprites& laidOut, const QImage& background, double ratio)
+{
+    QImage image = background;
+    QPainter painter(&image);
+    for (const kvon::LabelSprites::Sprite& sprite : laidOut.sprites)
+        painter.drawImage(QRect(QPoint(int(std::lround(sprite.target.x() * ratio)),
+                                       int(std::lround(sprite.target.y() * ratio))),
+                                sprite.source.size()),
+                          laidOut.atlas, sprite.source);
+    return image;
+}
+
+} // namespace
+
+TEST(AnnoAPI, LabelsLaidOutFromOneAtlasLookAsPaintedAndAreLaidOutAgainOnlyOnAChange)
+{
+    oriv::test::app();
+    kvon::BrivoCamera camera;
+    camera.setViewPoint(kvon::ViewPoint(Vec3d(0, -100, 0), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const int w = 300, h = 160;
+        camera.setViewportSize(w, h);
+        AnnoAPI labels;
+        const struct {
+            Vec3d at;
+            const wchar_t* text;
+        } rows[] = {{{0, 0, 0}, L"Building 1"}, {{3, 0, 2}, L"12.5 m\nslope 3 %"}, {{-30, 0, -10}, L"W"},
+                    {{500, 0, 0}, L"off screen"}, {{10, 0, 5}, L""}};
+        std::vector<AnnoID> ids;
+        for (const auto& row : rows) {
+            ids.push_back(labels.addAnno(kvon::AnnoConfig(), row.at));
+            labels.updateContent(ids.back(), row.text);
+        }
+        kvon::AnnoConfig above;
+        above.alignmentMode = 2;
+        labels.updateContent(ids.emplace_back(labels.addAnno(above, Vec3d(-10, 0, 20))), L"above");
+        labels.hideAnno(ids[2]);
+
+        QImage background(int(w * ratio), int(h * ratio), QImage::Format_ARGB32_Premultiplied);
+        background.fill(QColor(0, 128, 0));
+        const auto painted = [&] {
+            QImage image = background;
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            labels.paint(painter, camera, w, h);
+            painter.end();
+            image.setDevicePixelRatio(1.0);
+            return image;
+        };
+        const kvon::LabelSprites& first = labels.layout(camera, w, h, ratio);
+        EXPECT_EQ(first.sprites.size(), 4u) << "the shown ones with text";
+        EXPECT_EQ(annoComposeSprites(first, background, ratio), painted());
+        const qint64 atlas = first.atlas.cacheKey();
+
+        // A still camera: the same layout; a moved one: the same atlas.
+        EXPECT_EQ(&labels.layout(camera, w, h, ratio), &first);
+        EXPECT_EQ(labels.layout(camera, w, h, ratio).atlas.cacheKey(), atlas);
+        camera.setViewPoint(kvon::ViewPoint(Vec3d(5, -100, 3), Vec3d(5, 0, 3), Vec3d(0, 0, 1)));
+        const kvon::LabelSprites& moved = labels.layout(camera, w, h, ratio);
+        EXPECT_EQ(moved.atlas.cacheKey(), atlas);
+        EXPECT_EQ(annoComposeSprites(moved, background, ratio), painted());
+
+        // A new text, a shown and a removed label: a new atlas, as painted.
+        labels.updateContent(ids[0], L"Building 1 (changed)");
+        labels.showAnno(ids[2]);
+        labels.removeAnno(ids[1]);
+        const kvon::LabelSprites& changed = labels.layout(camera, w, h, ratio);
+        EXPECT_NE(changed.atlas.cacheKey(), atlas);
+        EXPECT_EQ(changed.sprites.size(), 4u);
+        EXPECT_EQ(annoComposeSprites(changed, background, ratio), painted());
+        camera.setViewPoint(kvon::ViewPoint(Vec3d(0, -100, 0), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+    }
 }

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace kvon;
 
@@ -193,6 +195,50 @@ TEST_F(SceneRendererDrawing, OverlappingLabelBoxesAreBlendedOnceAsTheWholeImageI
         EXPECT_EQ(differing, 0) << "pixels that differ from the whole image's";
         const QRect first = c.boxes.front();
         EXPECT_NE(boxes.pixel(first.topLeft()), QColor(rendererTestClear).rgb()) << "the first box is drawn";
+    }
+}
+
+TEST_F(SceneRendererDrawing, PiecesOfOneKeptImageBlendAsThoseSamePiecesPaintedIntoTheOverlay)
+{
+    // Labels from one atlas: half-transparent pictures, some overlapping,
+    // one reaching past the view's edge, drawn in order; the same pixels as
+    // a full-size overlay they were painted into.
+    QImage atlas(64, 32, QImage::Format_ARGB32_Premultiplied);
+    atlas.fill(Qt::transparent);
+    {
+        QPainter painter(&atlas);
+        painter.fillRect(QRect(0, 0, 30, 12), QColor(0, 0, 0, 150));
+        painter.fillRect(QRect(30, 0, 34, 20), QColor(200, 40, 40, 200));
+        painter.fillRect(QRect(0, 20, 16, 12), QColor(255, 255, 255));
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, 30, 12), Qt::AlignCenter, QStringLiteral("A1"));
+    }
+    const std::vector<std::pair<QRect, QRect>> pieces = {
+        {QRect(0, 0, 30, 12), QRect(10, 10, 30, 12)},   {QRect(30, 0, 34, 20), QRect(25, 15, 34, 20)},
+        {QRect(0, 20, 16, 12), QRect(30, 18, 16, 12)},  {QRect(0, 0, 30, 12), QRect(185, 140, 30, 12)},
+        {QRect(30, 0, 34, 20), QRect(100, 60, 34, 20)},
+    };
+    QImage overlay(rendererTestWidth, rendererTestHeight, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    {
+        QPainter painter(&overlay);
+        for (const auto& piece : pieces)
+            painter.drawImage(piece.second, atlas, piece.first);
+    }
+    const RenderList empty;
+    draw(empty);
+    renderer->drawOverlay(overlay);
+    const QImage painted = fbo->toImage();
+    for (int pass = 0; pass < 2; ++pass) { // the second from the uploaded texture
+        draw(empty);
+        renderer->drawImagePieces(atlas, pieces, rendererTestWidth, rendererTestHeight);
+        const QImage drawn = fbo->toImage();
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += !rendererTestNear(drawn.pixelColor(x, y), painted.pixelColor(x, y));
+        EXPECT_EQ(differing, 0) << "pass " << pass;
+        EXPECT_NE(drawn.pixel(40, 25), QColor(rendererTestClear).rgb());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/LabelSprites.h>
 #include <Oriv_Visualization/MeshSimplifier.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -320,6 +321,35 @@ int main(int argc, char** argv)
                     "(aim < 3 ms; cpu %.2f ms; the first frame, which makes their pictures, %.2f ms)\n",
                     benchMedian(layer.wall) - benchMedian(movingPlain.wall),
                     benchMedian(layer.cpu) - benchMedian(movingPlain.cpu), firstLayer);
+        // The same labels as the live view now draws them: laid out once per
+        // camera change, their pictures in one atlas texture uploaded once.
+        BenchTimes atlasLayer, atlasPlain;
+        for (int i = 0; i < 31; ++i) {
+            moving.setViewPoint(ViewPoint(Vec3d(-900 + 3 * i, -1100, 650), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+            atlasPlain.measure([&] {
+                renderer.drawColour(entries, nullptr, moving, region);
+                gl->glFinish();
+            });
+            atlasLayer.measure([&] {
+                renderer.drawColour(entries, nullptr, moving, region);
+                const LabelSprites& laidOut = annotations.layout(moving, BenchWidth, BenchHeight, 1.0);
+                std::vector<std::pair<QRect, QRect>> pieces;
+                pieces.reserve(laidOut.sprites.size());
+                for (const LabelSprites::Sprite& sprite : laidOut.sprites)
+                    pieces.emplace_back(sprite.source, sprite.target);
+                renderer.drawImagePieces(laidOut.atlas, pieces, BenchWidth, BenchHeight);
+                gl->glFinish();
+            });
+        }
+        const double firstAtlas = atlasLayer.wall.front() - atlasPlain.wall.front();
+        for (BenchTimes* t : {&atlasLayer, &atlasPlain}) {
+            t->wall.erase(t->wall.begin());
+            t->cpu.erase(t->cpu.begin());
+        }
+        std::printf("200 labels of the label layer, camera moving, from one atlas texture: median %.2f ms extra "
+                    "(aim < 3 ms; cpu %.2f ms; the first frame, which makes the atlas, %.2f ms)\n",
+                    benchMedian(atlasLayer.wall) - benchMedian(atlasPlain.wall),
+                    benchMedian(atlasLayer.cpu) - benchMedian(atlasPlain.cpu), firstAtlas);
         const SceneRenderer::DrawCounts all = renderer.lastDrawCounts();
         std::printf("  that frame drew %zu of %zu tiles, %zu triangles in %zu draw calls (%zu of closed meshes left "
                     "out before the GPU as facing away)\n",
