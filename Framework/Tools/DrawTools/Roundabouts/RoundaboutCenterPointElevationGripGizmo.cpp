@@ -102,6 +102,7 @@ bool RoundaboutCenterPointElevationGripGizmo::SetupToolBar()
     bar->addLabel(QCoreApplication::translate("RoundaboutCenterPointElevationGripGizmo", "Elevation:"));
     m_elevationEdit = new MiniToolBarEdit(QStringLiteral("value: "), UnitType(2), true, false);
     m_elevationEdit->setRange(m_info.minValue, m_info.maxValue, rceOutOfRange(), true, true);
+    m_elevationEdit->setPrecision(3);
     bar->addEdit(m_elevationEdit);
     return true;
 }

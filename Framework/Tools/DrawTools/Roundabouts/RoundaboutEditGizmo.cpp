@@ -404,6 +404,8 @@ bool RoundaboutEditGizmo::KeyTest(int key)
 {
     const bool consumed = m_activeZone && m_activeZone->KeyTest(key);
     if (key == Qt::Key_Escape) {
+        // An edit preview on the canvas ends before anything is put back.
+        endEdit();
         if (consumed) {
             ModelCore::IRoundaboutModel::PreviewSession* session = m_model ? m_model->previewSession() : nullptr;
             if (session && session->isOpen())

@@ -370,6 +370,7 @@ TEST_F(RoundaboutEditGizmoTest, TheElevationFamilyTakesATypedCentreElevationOnly
     ASSERT_EQ(gizmo->activeGrip(), grip);
     ASSERT_TRUE(grip->elevationEdit());
     EXPECT_DOUBLE_EQ(grip->elevationEdit()->getValue(), 0.0);
+    EXPECT_TRUE(grip->elevationEdit()->text().startsWith(QStringLiteral("0.000"))) << "to the millimetre";
 
     grip->elevationEdit()->setValue(5.5); // the range is 5 either side of the reference
     EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Return));
