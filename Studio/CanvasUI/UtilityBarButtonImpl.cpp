@@ -3,6 +3,7 @@
 #include <UIPlatform/API/styles/StyleSheetReader.h>
 #include <UIPlatform/API/styles/StyleSheetReaderOptions.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QVariant>
 
@@ -52,6 +53,17 @@ void UtilityBarButtonImpl::setWidgetValue(const std::string& name, const kvon::D
         button->setDown(value.asBool(false));
     } else {
         UtilityBarWidget::setWidgetValue(name, value);
+        // The bar's pictures are light grey already: the style's own disabled
+        // picture looks the same, so an unavailable command fades instead.
+        if (button && name == PROPERTY_ENABLED) {
+            if (button->isEnabled()) {
+                button->setGraphicsEffect(nullptr);
+            } else if (!button->graphicsEffect()) {
+                auto* fade = new QGraphicsOpacityEffect(button);
+                fade->setOpacity(0.35);
+                button->setGraphicsEffect(fade);
+            }
+        }
     }
 }
 

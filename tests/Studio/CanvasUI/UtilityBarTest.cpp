@@ -17,6 +17,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -293,9 +296,33 @@ TEST_F(UtilityBarTest, BoundButtonsFollowTheirCommandAndRecordEachClick)
     ASSERT_TRUE(first.attribute(L"Pravo.UtilityBarAction.ID"));
     EXPECT_EQ(std::get<std::wstring>(*first.attribute(L"Pravo.UtilityBarAction.ID")), L"help");
 
-    // Disabled: the button is too, and a click set from elsewhere only records.
+    // Disabled: the button is too, and it looks it; a click set from
+    // elsewhere only records.
+    // A light picture, as the bar's are: the style's own disabled picture of
+    // it looks the same.
+    QPixmap light(20, 20);
+    light.fill(QColor(230, 230, 230));
+    button->setIcon(QIcon(light));
+    button->setIconSize(QSize(20, 20));
+    button->resize(36, 36);
+    const auto brightPixels = [button] {
+        const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int bright = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                bright += c.alpha() > 200 && c.lightness() > 200 ? 1 : 0;
+            }
+        return bright;
+    };
+    const int available = brightPixels();
+    EXPECT_GE(available, 300) << "the picture shows";
     command.setEnabled(false);
     EXPECT_FALSE(button->isEnabled());
+    EXPECT_LT(brightPixels(), available / 10) << "an unavailable command's picture fades";
+    command.setEnabled(true);
+    EXPECT_EQ(brightPixels(), available) << "and comes back";
+    command.setEnabled(false);
     help->getProperty(UtilityBarWidget::PROPERTY_CLICKED)->setValue(Dom());
     EXPECT_EQ(triggered, 2);
     EXPECT_FALSE(help->getToggled());
