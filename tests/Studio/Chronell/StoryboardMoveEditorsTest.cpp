@@ -4,6 +4,7 @@
 // values before.
 
 #include "../StudioDocumentFixture.h"
+#include "StoryboardEditorFields.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -44,7 +45,7 @@ struct MoveAxes {
     Vec3d forward, right, up;
 };
 
-MoveAxes axesOf(const TimelineViewInfo& view)
+MoveAxes moveAxesOf(const TimelineViewInfo& view)
 {
     MoveAxes axes;
     axes.up = view.zAxis.normalized();
@@ -53,7 +54,7 @@ MoveAxes axesOf(const TimelineViewInfo& view)
     return axes;
 }
 
-void expectNear(const Vec3d& actual, const Vec3d& expected, const char* what)
+void expectPointNear(const Vec3d& actual, const Vec3d& expected, const char* what)
 {
     EXPECT_LT((actual - expected).length(), 1e-6)
         << what << " (" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of (" << expected.x << ", "
@@ -81,36 +82,36 @@ void expectMovedBy(const std::optional<TimelineCamera>& played, const TimelineVi
                    const Vec3d& target)
 {
     ASSERT_TRUE(played.has_value());
-    expectNear(played->eye, start.camera.eye + eye, "eye");
-    expectNear(played->target, start.camera.target + target, "target");
+    expectPointNear(played->eye, start.camera.eye + eye, "eye");
+    expectPointNear(played->target, start.camera.target + target, "target");
 }
 
 const MoveCase kMoveCases[] = {
     {StoryboardItem::Crane, "kvon::CraneSettings", "sbCraneUpDown", "10",
      [](const TimelineViewInfo& start, const std::optional<TimelineCamera>& played) {
          // A new crane goes down and keeps its direction of view.
-         const Vec3d down = axesOf(start).up * -10.0;
+         const Vec3d down = moveAxesOf(start).up * -10.0;
          expectMovedBy(played, start, down, down);
      }},
     {StoryboardItem::LookAround, "kvon::LookAroundSettings", "sbLookLeftRight", "90",
      [](const TimelineViewInfo& start, const std::optional<TimelineCamera>& played) {
          ASSERT_TRUE(played.has_value());
-         expectNear(played->eye, start.camera.eye, "eye");
+         expectPointNear(played->eye, start.camera.eye, "eye");
          const Vec3d look = played->target - played->eye;
-         EXPECT_NEAR(degreesAround(look, axesOf(start).forward, axesOf(start).up), 90.0, 1e-6);
-         EXPECT_GT(look.dot(axesOf(start).right), 0.0) << "to the right";
+         EXPECT_NEAR(degreesAround(look, moveAxesOf(start).forward, moveAxesOf(start).up), 90.0, 1e-6);
+         EXPECT_GT(look.dot(moveAxesOf(start).right), 0.0) << "to the right";
      }},
     {StoryboardItem::Orbit, "kvon::OrbitSettings", "sbOrbitLeftRight", "90",
      [](const TimelineViewInfo& start, const std::optional<TimelineCamera>& played) {
          ASSERT_TRUE(played.has_value());
-         expectNear(played->target, start.camera.target, "target");
+         expectPointNear(played->target, start.camera.target, "target");
          const Vec3d before = start.camera.eye - start.camera.target, after = played->eye - played->target;
          EXPECT_NEAR(after.length(), before.length(), 1e-6);
-         EXPECT_NEAR(degreesAround(after, before, axesOf(start).up), 90.0, 1e-6);
+         EXPECT_NEAR(degreesAround(after, before, moveAxesOf(start).up), 90.0, 1e-6);
      }},
     {StoryboardItem::PanAndZoom, "kvon::PanAndZoomSettings", "sbPanLeftRight", "5",
      [](const TimelineViewInfo& start, const std::optional<TimelineCamera>& played) {
-         const Vec3d right = axesOf(start).right * 5.0;
+         const Vec3d right = moveAxesOf(start).right * 5.0;
          expectMovedBy(played, start, right, right);
      }},
     // A recorded walk and a still have no move to type in: a shorter
@@ -122,12 +123,12 @@ const MoveCase kMoveCases[] = {
     {StoryboardItem::Track, "kvon::TrackLeftRightSettings", "sbTrackDistance", "4",
      [](const TimelineViewInfo& start, const std::optional<TimelineCamera>& played) {
          // A new track goes to the left.
-         const Vec3d left = axesOf(start).right * -4.0;
+         const Vec3d left = moveAxesOf(start).right * -4.0;
          expectMovedBy(played, start, left, left);
      }},
     {StoryboardItem::Zoom, "kvon::ZoomSettings", "sbZoomDistance", "3",
      [](const TimelineViewInfo& start, const std::optional<TimelineCamera>& played) {
-         expectMovedBy(played, start, axesOf(start).forward * 3.0, Vec3d());
+         expectMovedBy(played, start, moveAxesOf(start).forward * 3.0, Vec3d());
      }},
 };
 
@@ -161,13 +162,11 @@ protected:
     // Looked up anew: an undo reads the storyboards again.
     kvon::StoryboardQt* board() const { return timeline->getStoryboardById(boardId); }
     StoryboardItem* item(const std::string& id) const { return board() ? board()->getItem(id) : nullptr; }
-    QWidget* details() const { return dock->form().swDetails->currentWidget(); }
+    QWidget* details() const { return storyboardtest::detailsPanel(*dock); }
     template <typename T>
     T* field(const char* name) const
     {
-        T* found = details() ? details()->findChild<T*>(QLatin1String(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return storyboardtest::detailsField<T>(*dock, name);
     }
     std::string lastStep() const { return document->Model()->Db()->UndoMessage(); }
 
@@ -196,13 +195,7 @@ protected:
         return frame.camera;
     }
 
-    static void enter(QAbstractSpinBox* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
+    static void enter(QAbstractSpinBox* box, const QString& text) { storyboardtest::enter(box, text); }
 
     kvon::KvonDocument* document = nullptr;
     kvon::TimelineModelQt* timeline = nullptr;
@@ -214,8 +207,8 @@ void expectSameCamera(const std::optional<TimelineCamera>& actual, const std::op
 {
     ASSERT_EQ(actual.has_value(), expected.has_value());
     if (expected) {
-        expectNear(actual->eye, expected->eye, "eye");
-        expectNear(actual->target, expected->target, "target");
+        expectPointNear(actual->eye, expected->eye, "eye");
+        expectPointNear(actual->target, expected->target, "target");
     }
 }
 
@@ -289,7 +282,7 @@ TEST_F(StoryboardMoveEditorsTest, ATracksFieldsFollowTheUnitsAndItsChoicesPlay)
     EXPECT_EQ(lastStep(), "Edit storyboard item");
     field<QCheckBox>("cbTrackLookAtCenter")->setChecked(true);
     EXPECT_DOUBLE_EQ(track->getDistance(), 3.048) << "not the 3.05 shown";
-    expectMovedBy(playedAt(end), start, axesOf(start).right * 3.048, Vec3d());
+    expectMovedBy(playedAt(end), start, moveAxesOf(start).right * 3.048, Vec3d());
 
     // Back to the start after the move, and a fade into the cut, seen in a
     // storyboard that goes on after the move.
@@ -310,7 +303,7 @@ TEST_F(StoryboardMoveEditorsTest, ATracksFieldsFollowTheUnitsAndItsChoicesPlay)
     timeline->render(0.0, frame);
     board()->stopHere();
     ASSERT_TRUE(frame.cameraSwitch[0]);
-    expectNear(frame.camera.eye, start.camera.eye, "back at the start");
+    expectPointNear(frame.camera.eye, start.camera.eye, "back at the start");
     ASSERT_TRUE(frame.fadeSwitch[0]);
     EXPECT_NEAR(frame.fadeOpacity, 0.5, 1e-9);
 
