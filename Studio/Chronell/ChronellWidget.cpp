@@ -2,7 +2,16 @@
 
 #include "CameraPathSettings.h"
 #include "CaptionSettings.h"
+#include "CraneSettings.h"
 #include "DateTimeSettings.h"
+#include "LookAroundSettings.h"
+#include "NullItemSettings.h"
+#include "OrbitSettings.h"
+#include "PanAndZoomSettings.h"
+#include "RecordedWalkSettings.h"
+#include "StillMotionSettings.h"
+#include "TrackLeftRightSettings.h"
+#include "ZoomSettings.h"
 #include "RoadKeyframeSampler.h"
 #include "StoryboardItemSettings.h"
 #include "StoryboardLibrary.h"
@@ -164,17 +173,25 @@ ChronellWidget::ChronellWidget(QWidget* parent, Qt::WindowFlags flags)
              f.teStoryboardDuration, f.leStoryboardName, f.tbZoomIn, f.tbZoomOut, f.cbZoomResolutions})
         w->installEventFilter(this);
 
-    m_editors[0] = new StoryboardItemSettings(0, m_timelineView);
+    m_editors[0] = new NullItemSettings(m_timelineView);
     for (int type = 1; type <= 12; ++type) {
         switch (type) {
         case StoryboardItem::CameraPath:
             m_cameraPathSettings = new CameraPathSettings(m_timelineView);
             m_editors[type] = m_cameraPathSettings;
             break;
+        case StoryboardItem::Crane: m_editors[type] = new CraneSettings(m_timelineView); break;
+        case StoryboardItem::LookAround: m_editors[type] = new LookAroundSettings(m_timelineView); break;
+        case StoryboardItem::Orbit: m_editors[type] = new OrbitSettings(m_timelineView); break;
+        case StoryboardItem::PanAndZoom: m_editors[type] = new PanAndZoomSettings(m_timelineView); break;
+        case StoryboardItem::RecordedWalk: m_editors[type] = new RecordedWalkSettings(m_timelineView); break;
+        case StoryboardItem::StillMotion: m_editors[type] = new StillMotionSettings(m_timelineView); break;
+        case StoryboardItem::Track: m_editors[type] = new TrackLeftRightSettings(m_timelineView); break;
+        case StoryboardItem::Zoom: m_editors[type] = new ZoomSettings(m_timelineView); break;
         case StoryboardItem::DateTime: m_editors[type] = new DateTimeSettings(m_timelineView); break;
         case StoryboardItem::Caption: m_editors[type] = new CaptionSettings(m_timelineView); break;
         case StoryboardItem::Title: m_editors[type] = new TitleSettings(m_timelineView); break;
-        default: m_editors[type] = new StoryboardItemSettings(type, m_timelineView); break;
+        default: break;
         }
     }
 

@@ -3,6 +3,7 @@
 // one undo step, is in the storyboard's file when read back, and plays.
 
 #include "../../common/TestSupport.h"
+#include "StoryboardEditorFields.h"
 
 #include <Oriv_Chronell/CaptionAnimation.h>
 #include <Oriv_Chronell/DateTimeAnimation.h>
@@ -98,22 +99,13 @@ protected:
     }
 
     kvon::StoryboardQt* board() const { return timeline.getStoryboardById("tour"); }
-    QWidget* details() const { return dock->form().swDetails->currentWidget(); }
+    QWidget* details() const { return storyboardtest::detailsPanel(*dock); }
     template <typename T>
     T* field(const char* name) const
     {
-        T* found = details() ? details()->findChild<T*>(QLatin1String(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return storyboardtest::detailsField<T>(*dock, name);
     }
-    // Types a value into a spin box and presses Enter.
-    static void enter(QAbstractSpinBox* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
+    static void enter(QAbstractSpinBox* box, const QString& text) { storyboardtest::enter(box, text); }
     size_t stepsNamed(const wchar_t* name) const
     {
         return size_t(std::count(steps.names.begin(), steps.names.end(), std::wstring(name)));
