@@ -316,7 +316,7 @@ TEST_F(DesignViewDropdownTest, DeletingTheActiveCustomViewAfterConfirmationSelec
         // Removed after the click has ended, not inside it.
         EXPECT_NE(module->getDesignView(doomedId), nullptr);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(module->getDesignView(doomedId) == nullptr, oriv::test::hangTimeoutMs);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return module->getDesignView(doomedId) == nullptr; }));
     EXPECT_FALSE(dropdown->getRow(doomedId));
     const DesignView* active = module->getActiveDesignView();
     ASSERT_NE(active, nullptr);

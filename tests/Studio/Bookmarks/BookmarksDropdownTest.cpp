@@ -153,7 +153,7 @@ TEST_F(BookmarksDropdownTest, RowsFollowTheBookmarksAndTheSearchText)
     QCoreApplication::processEvents();
     EXPECT_FALSE(dropdown.getRow(bridge));
     document->UndoSomething();
-    QTRY_VERIFY_WITH_TIMEOUT(dropdown.getRow(bridge) != nullptr, oriv::test::hangTimeoutMs);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return dropdown.getRow(bridge) != nullptr; }));
     EXPECT_EQ(rows(dropdown), expected(dropdown));
     EXPECT_FALSE(dropdown.getSelectedRow());
     EXPECT_FALSE(row(dropdown, bridge)->title()->editing());
@@ -220,7 +220,7 @@ TEST_F(BookmarksDropdownTest, ARowRenamesSwitchesThePanoramaAndDeletesAfterConfi
     }
     EXPECT_FALSE(marks->getBookmark(id));
     EXPECT_STREQ(document->UndoMessage(), "Delete bookmark");
-    QTRY_VERIFY_WITH_TIMEOUT(!dropdown.getRow(id), oriv::test::hangTimeoutMs);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return !dropdown.getRow(id); }));
     dropdown.hide();
 }
 

@@ -8,6 +8,7 @@
 #include <common/LogCapture.h>
 
 #include <common/SampleModelDir.h>
+#include <common/TestSupport.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -226,7 +227,8 @@ TEST_F(ChronellDockInTheWindowTest, ImportedStoryboardFilesAreOneStepAndADamaged
     EXPECT_EQ(timeline->getCurrentStoryboardID(), "a1") << "nothing made current";
     EXPECT_EQ(document->Model()->Db()->UndoMessage(), "Import storyboards");
     document->UndoSomething();
-    QTRY_COMPARE_WITH_TIMEOUT(timeline->storyboards().size(), before + 3, oriv::test::hangTimeoutMs);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return timeline->storyboards().size() == before + 3; }))
+        << timeline->storyboards().size();
     kvon::ChronellWidget::SetImportFilesQuestion({});
 }
 
@@ -315,8 +317,7 @@ TEST_F(ChronellDockInTheWindowTest, ImportedPointsBecomeOneCameraPathNamedAfterT
     EXPECT_EQ(dock->timelineView()->selectedItemId(), path->getId());
 
     document->UndoSomething();
-    QTRY_COMPARE_WITH_TIMEOUT(timeline->getStoryboardById(board)->getItems().size(), size_t(0),
-                              oriv::test::hangTimeoutMs);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return timeline->getStoryboardById(board)->getItems().empty(); }));
 }
 
 // A cancelled file choice, a cancelled mapping dialog and a declined
@@ -501,8 +502,7 @@ TEST_F(ChronellDockInTheWindowTest, ACameraPathFromARoadFollowsItsCentrelineAsOn
     EXPECT_NEAR(path->getDuration(), 250.0 / kvon::RoadKeyframeSampler::kAutomaticSpeed, 1e-9);
 
     document->UndoSomething();
-    QTRY_COMPARE_WITH_TIMEOUT(timeline->getStoryboardById(boardId)->getItems().size(), size_t(0),
-                              oriv::test::hangTimeoutMs);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return timeline->getStoryboardById(boardId)->getItems().empty(); }));
 }
 
 // Preview moves the view's camera to the settings' view at the road's
