@@ -20,6 +20,7 @@
 
 #include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
+#include "E2eStack.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
@@ -28,11 +29,7 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
-#include <UIPlatform/API/Qt/EditableTextQWidget.h>
-#include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
-#include <UIPlatform/API/Qt/QElideLabel.h>
-#include <UIPlatform/API/impl/Stack/Stack.h>
 
 #include <Oriv_Data/ConstrainedDefinition.h>
 
@@ -238,7 +235,6 @@ bool roadsPlaceBarrier()
     return true;
 }
 
-
 kvon::KvonModel* roadsModel()
 {
     kvon::KvonApplication* app = kvon::KvonApplication::Instance();
@@ -309,36 +305,10 @@ bool roadsLookDown()
     return true;
 }
 
-// The property stack's visible text row of that title.
-kvon::uiplatform::qt::LabeledEditableTextQWidget* roadsRow(const QString& title)
-{
-    auto* stack = kvon::uiplatform::stack::Stack::Instance();
-    QWidget* column = stack ? stack->getQWidget() : nullptr;
-    if (!column)
-        return nullptr;
-    for (QWidget* child : column->findChildren<QWidget*>())
-        if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
-            row && row->titleLabel()->text() == title && row->isVisibleTo(column))
-            return row;
-    return nullptr;
-}
-
-// What the row shows, with its unit; empty without the row.
-QString roadsShown(const QString& title)
-{
-    auto* row = roadsRow(title);
-    if (!row)
-        return QString();
-    QString text = row->valueEditor()->getDisplayTextOverride();
-    if (text.isEmpty())
-        text = row->valueEditor()->text();
-    return QStringLiteral("%1 %2").arg(text, row->postfixLabel()->text()).trimmed();
-}
-
 // Typed into the row's field as the user types, then Return.
 bool roadsType(const QString& title, const QString& text)
 {
-    auto* row = roadsRow(title);
+    auto* row = oriv::e2e::stackRow(title);
     if (!row)
         return false;
     auto* edit = row->valueEditor();
@@ -362,23 +332,23 @@ Step roadsPanelSpeed(const QString& speed)
 {
     auto radius = std::make_shared<QString>();
     return {QStringLiteral("the road-creation panel, speed ") + speed, [speed, radius] {
-                const QString standards = roadsShown(QStringLiteral("Design Standards"));
-                if (standards.isEmpty() || roadsShown(QStringLiteral("Curve Radius")).isEmpty())
+                const QString standards = oriv::e2e::stackShown(QStringLiteral("Design Standards"));
+                if (standards.isEmpty() || oriv::e2e::stackShown(QStringLiteral("Curve Radius")).isEmpty())
                     return false;
                 if (standards != kRoadsStandards)
                     return roadsFail(QStringLiteral("the panel shows the standards '%1'").arg(standards));
                 if (radius->isEmpty()) {
-                    *radius = roadsShown(QStringLiteral("Curve Radius"));
+                    *radius = oriv::e2e::stackShown(QStringLiteral("Curve Radius"));
                     roadsFlow().note(QStringLiteral("panel %1 speed %2 radius %3")
-                                         .arg(standards, roadsShown(QStringLiteral("Design Speed")), *radius));
+                                         .arg(standards, oriv::e2e::stackShown(QStringLiteral("Design Speed")), *radius));
                     roadsType(QStringLiteral("Design Speed"), speed);
                     return false; // the new curve comes with a later tick
                 }
-                const QString now = roadsShown(QStringLiteral("Curve Radius"));
-                if (now == *radius || !roadsShown(QStringLiteral("Design Speed")).startsWith(speed))
+                const QString now = oriv::e2e::stackShown(QStringLiteral("Curve Radius"));
+                if (now == *radius || !oriv::e2e::stackShown(QStringLiteral("Design Speed")).startsWith(speed))
                     return false;
                 roadsFlow().note(QStringLiteral("panel speed %1 radius %2")
-                                     .arg(roadsShown(QStringLiteral("Design Speed")), now));
+                                     .arg(oriv::e2e::stackShown(QStringLiteral("Design Speed")), now));
                 return true;
             }};
 }
@@ -427,7 +397,6 @@ bool roadsReopened()
         return roadsFail(QStringLiteral("the reopened model lost its roads or its standards"));
     return true;
 }
-
 
 // With the selection cleared (the lanes in their own colours, not the
 // highlight) and a few frames later (the tiles redrawn), roads.png: the
