@@ -215,6 +215,9 @@ protected:
     bool gizmoTookPress() const { return m_gizmoTookPress; }
     // Forgets the press (for tools that handle their releases themselves).
     void resetPressState();
+    // The next click is the user's own, even if the view was entered while
+    // the window was inactive.
+    void ignoreFocusClick() { m_focusClickPending = false; }
 
 protected Q_SLOTS:
     // The delayed hover tooltip.

@@ -5,7 +5,6 @@
 #include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioView.h>
-#include <Styles/StyleCache.h>
 
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadSaveAssemblyToolController.h>
@@ -144,27 +143,29 @@ bool ComponentRoadSaveAssemblyTool::lockStation(double station)
     return true;
 }
 
-QString ComponentRoadSaveAssemblyTool::addToLibrary(const QString& name)
+bool ComponentRoadSaveAssemblyTool::addToLibrary(const QString& name, QString& refused)
 {
     using Controller = ComponentModel::ComponentRoadSaveAssemblyToolController;
     auto* controller = dynamic_cast<Controller*>(getController());
+    refused = QCoreApplication::translate(kSaveContext, "Save not successful!");
     if (!controller || !m_stationLocked)
-        return QCoreApplication::translate(kSaveContext, "Save not successful!");
-    // The content library's styles (the default cache reads none).
-    StyleCache styles{std::wstring()};
-    const bool exists = styles.getStyle(L"Component/" + name.toStdWString(), StyleType(0), false) != nullptr;
-    switch (controller->validateName(name.toStdWString(), exists)) {
-    case Controller::NameEmpty: return QCoreApplication::translate(kSaveContext, "Name can't be empty");
-    case Controller::NameBadCharacter:
-        return QCoreApplication::translate(kSaveContext, "Name should not contain any of the following characters: ")
-               + QStringLiteral("\\ / : * ? \" < > |");
-    case Controller::NameExists: return QCoreApplication::translate(kSaveContext, "Name already exists");
-    case Controller::NameOk: break;
+        return false;
+    std::wstring styleId;
+    int errorType = Controller::NameOk;
+    if (!controller->getStyleId(name.toStdWString(), styleId, errorType)) {
+        switch (errorType) {
+        case Controller::NameEmpty: refused = QCoreApplication::translate(kSaveContext, "Name can't be empty"); break;
+        case Controller::NameBadCharacter:
+            refused = QCoreApplication::translate(kSaveContext,
+                                                  "Name should not contain any of the following characters: ")
+                      + QStringLiteral("\\ / : * ? \" < > |");
+            break;
+        case Controller::NameExists: refused = QCoreApplication::translate(kSaveContext, "Name already exists"); break;
+        default: refused.clear(); break;
+        }
+        return false;
     }
-    controller->setStation(m_station);
-    if (!controller->addToLibrary(name.toStdWString()))
-        return QCoreApplication::translate(kSaveContext, "Save not successful!");
-    return {};
+    return controller->addToLibrary(styleId, m_station, L"Add component to library");
 }
 
 void ComponentRoadSaveAssemblyTool::onItemSavePanelSave(const QString& inputName)
@@ -172,8 +173,8 @@ void ComponentRoadSaveAssemblyTool::onItemSavePanelSave(const QString& inputName
     ISavePanel* panel = savePanel();
     if (!panel)
         return;
-    const QString refused = addToLibrary(inputName);
-    if (!refused.isEmpty()) {
+    QString refused;
+    if (!addToLibrary(inputName, refused)) {
         panel->setWarningMessage(refused.toStdWString());
         return;
     }

@@ -56,8 +56,9 @@ protected:
     virtual ISavePanel* savePanel();
 
 private:
-    // The message for a refused name or a failed save; empty when saved.
-    QString addToLibrary(const QString& name);
+    // False, with the panel's message in `refused`, for a refused name or a
+    // failed save.
+    bool addToLibrary(const QString& name, QString& refused);
 
     double m_station = 0.0;
     bool m_stationLocked = false;

@@ -381,6 +381,8 @@ bool ComponentRoadSubSelectionTool::OnMouseButtonUp(QMouseEvent* event)
     // press is forgotten here, the drag state with it.
     navigation().removeNavState(Navigation::NavMouseDrag);
     resetPressState();
+    // Or the navigation's next selection update would drop a real click.
+    ignoreFocusClick();
     // A release needs its own press to be a click.
     m_extentValid = false;
     return Tool::OnMouseButtonUp(event);
@@ -1060,7 +1062,14 @@ std::wstring ComponentRoadSubSelectionTool::roadAssemblyStyle() const
     return definitionAssemblyStyle();
 }
 
-bool ComponentRoadSubSelectionTool::saveAssemblyStyle(const std::wstring& name, const Dom& references)
+bool ComponentRoadSubSelectionTool::styleExists(const std::wstring& styleId) const
+{
+    // The content library's styles (the default cache reads none).
+    StyleCache styles{std::wstring()};
+    return styles.getStyle(styleId, StyleType(0), false) != nullptr;
+}
+
+bool ComponentRoadSubSelectionTool::saveAssemblyStyle(const std::wstring& styleId, const Dom& references)
 {
     Dom body = Dom::Object();
     body["styleType"] = "Component";
@@ -1069,7 +1078,7 @@ bool ComponentRoadSubSelectionTool::saveAssemblyStyle(const std::wstring& name, 
     const std::unique_ptr<Style> style = Style::CreateFromEmbedded(body);
     auto* services = dynamic_cast<ModelCore::IComponentRoadServices*>(
         DynamicServiceManager::getService<ModelCore::IRoadServices>().get());
-    return style && services && services->addStyle(L"Component/" + name, *style);
+    return style && services && services->addStyle(styleId, *style);
 }
 
 ComponentRoadRangeGrip* ComponentRoadSubSelectionTool::makeRangeGrip(IComponentRangeGrip* path, int id,

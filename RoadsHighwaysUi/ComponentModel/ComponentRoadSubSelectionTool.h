@@ -159,7 +159,8 @@ public:
     bool streetStyleZones(std::vector<StreetStyleZone>& zones) const override;
     bool assemblyReferences(const std::wstring& styleId, Dom& references) const override;
     std::wstring roadAssemblyStyle() const override;
-    bool saveAssemblyStyle(const std::wstring& name, const Dom& references) override;
+    bool saveAssemblyStyle(const std::wstring& styleId, const Dom& references) override;
+    bool styleExists(const std::wstring& styleId) const override;
 
     // The active component road's components as a tool reads them; false
     // without one.

@@ -514,6 +514,8 @@ TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderA
     settle();
     EXPECT_EQ(currentToolClass(), idle);
     EXPECT_FALSE(panel->isShown());
+    const char* step = app->ActiveDocument()->UndoMessage();
+    EXPECT_STREQ(step ? step : "", "Add component to library");
 }
 
 } // namespace
@@ -1180,6 +1182,41 @@ TEST_F(ComponentToolManagerTest, TheReplaceToolSelectsTheZoneUnderThePointerAndR
     app->ActiveDocument()->UndoSomething();
     settle();
     EXPECT_EQ(readComponents()["Zones"].size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// The navigation base's click selection, as a derived tool's release runs it.
+struct NavigationClick : kvon::NavToolBase {
+    static void select(kvon::Tool* tool, QMouseEvent* event)
+    {
+        auto* navigation = qobject_cast<kvon::NavToolBase*>(tool);
+        ASSERT_NE(navigation, nullptr);
+        (navigation->*(&NavigationClick::UpdateSelection))(event);
+    }
+};
+
+TEST_F(ComponentToolManagerTest, AClickAfterAReleaseThroughTheToolIsNotTakenForAFocusClick)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaceTool());
+    // The pointer enters the view while no window is active: the next
+    // click would only focus the view...
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    currentTool()->OnViewCursorEnter();
+    // ...but the tool took a whole click since.
+    QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500103), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    releaseAfterPress(currentTool(), up);
+    const std::shared_ptr<kvon::SelectionSet> selection = app->ActiveDocument()->GetSelectionSet();
+    ASSERT_TRUE(selection->queryContainsOnly(definitionClass, road));
+    // A click beside the road is the user's: the road is no longer selected.
+    QMouseEvent beside(QEvent::MouseButtonRelease, pixelOf(500150, 5500160), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    ASSERT_NO_FATAL_FAILURE(NavigationClick::select(currentTool(), &beside));
+    EXPECT_FALSE(selection->queryContainsOnly(definitionClass, road));
 }
 
 } // namespace

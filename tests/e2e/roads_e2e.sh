@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Roads drawn and edited in the real terrovan: a sample model is made,
-# terrovan starts from a temporary application folder with the test plug-in,
-# and the plug-in draws a design road with the palette's road tool, drags its
-# middle PI with the edit tool and undoes it, then draws a component road and
-# inserts a barrier with the place tool and undoes that. The script checks
-# the notes, the file after the run (both roads kept, the component road's
-# references as drawn) and that nothing was logged at error level.
+# Roads drawn and edited in the real terrovan: it starts from a temporary
+# application folder with the test plug-in, which makes a new model through
+# the New Model dialog with the metric road standards, draws a design road
+# with the palette's road tool and the road-creation panel, drags its middle
+# PI with the edit tool and undoes it, draws a component road of the panel's
+# assembly and inserts a barrier with the place tool and undoes that, then
+# closes the model and opens it again. The script checks the notes, the
+# screenshot's file, the model file after the run (both roads kept, the
+# component road's references as drawn, the standards) and that nothing was
+# logged at error level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   roads_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -14,16 +17,23 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin roads-e2e zz_roads.orivplugin.so "$@"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 
-e2e_sample_model RoadsModel --features 4 --size 500
-
+mkdir -p "$WORK/models"
+MODEL="$WORK/models/RoadsModel.sqlite"
 e2e_run ROADS "did not finish the roads flow"
-grep -E '^(row|references) ' "$OUT/status.txt"
-for step in "row drawn" "row edited" "row undone" "references drawn" "references inserted" "references undone"; do
-  grep -q "^$step " "$OUT/status.txt" || fail "no note '$step'"
+grep -E '^(model|panel|row|references|shot|reopened) ' "$OUT/status.txt"
+for step in "model made with AASHTO_Metric_2011" "panel speed" "panel assembly" "row drawn" "row edited" \
+            "row undone" "references drawn" "references inserted" "references undone" "reopened"; do
+  grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done
 [ -s "$OUT/roads.png" ] || fail "no screenshot roads.png"
+[ -f "$MODEL" ] || fail "the New Model dialog made no model file"
 roads=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road"') || fail "the model file has no road table"
 [ "$roads" -ge 2 ] || fail "the two drawn roads are not in the file ($roads)"
+standards=$(sqlite3 -readonly "$MODEL" "SELECT value FROM kvon_meta WHERE key = 'DesignStandards.0'")
+[ "$standards" = "AASHTO_Metric_2011" ] || fail "the model file keeps the standards '$standards'"
+speed=$(sqlite3 -readonly "$MODEL" "SELECT json_extract(\"DesignGeometry\", '\$.DesignSpeeds[0].Speed')
+  FROM \"ConstrainedDefinition\" WHERE \"ID\" = (SELECT min(\"ID\") FROM \"ConstrainedDefinition\")")
+[ "$speed" = "60.0" ] || fail "the design road keeps the speed '$speed', typed 60 in the panel"
 drawn=$(awk '$1 == "references" && $2 == "drawn" { print $3 }' "$OUT/status.txt")
 stored=$(sqlite3 -readonly "$MODEL" "SELECT sum(json_array_length(zone.value, '\$.References'))
   FROM \"ConstrainedDefinition\" AS d, json_each(json_extract(d.\"DesignGeometry\", '\$.ComponentModel.Zones')) AS zone

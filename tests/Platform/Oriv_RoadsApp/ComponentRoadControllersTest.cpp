@@ -236,17 +236,36 @@ TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedA
     ASSERT_EQ(afterDelete.decorations().size(), 1u);
     EXPECT_EQ(afterDelete.decorations()[0].end, 25.0);
 
-    // Saving a section adds a style, no step of the road's rows.
+    // Saving a section adds a style file to the model, one undo step.
     cm::ComponentRoadSaveAssemblyToolController save(&host, &host, &host);
-    save.setStation(30.0);
-    EXPECT_EQ(save.validateName(L"  ", false), cm::ComponentRoadSaveAssemblyToolController::NameEmpty);
-    EXPECT_EQ(save.validateName(L"../Evil", false), cm::ComponentRoadSaveAssemblyToolController::NameBadCharacter);
-    EXPECT_EQ(save.validateName(L"Main Street", true), cm::ComponentRoadSaveAssemblyToolController::NameExists);
-    EXPECT_FALSE(save.addToLibrary(L"a/b"));
-    ASSERT_TRUE(save.addToLibrary(L"Main Street"));
-    ASSERT_EQ(host.saved.count(L"Main Street"), 1u);
-    EXPECT_EQ(describe(host.saved[L"Main Street"]), kUrban);
-    EXPECT_EQ(host.saved[L"Main Street"][0]["id"].asInt(), 0);
+    struct Case {
+        std::wstring name;
+        int errorType;
+    };
+    for (const Case& c : {Case{L"  ", 1}, Case{L"../Evil", 2}, Case{L"a|b", 2}, Case{L"Two Lane Urban", 3}}) {
+        std::wstring id = L"unchanged";
+        int errorType = 0;
+        EXPECT_FALSE(save.getStyleId(c.name, id, errorType)) << QString::fromStdWString(c.name).toStdString();
+        EXPECT_EQ(errorType, c.errorType) << QString::fromStdWString(c.name).toStdString();
+        EXPECT_TRUE(id.empty());
+    }
+    std::wstring id;
+    int errorType = -1;
+    ASSERT_TRUE(save.getStyleId(L"Main Street", id, errorType));
+    EXPECT_EQ(errorType, 0);
+    EXPECT_EQ(id, L"Component/Main Street");
+    EXPECT_FALSE(save.addToLibrary(L"Component/a/b", 30.0, L"Add component to library"));
+    EXPECT_FALSE(save.addToLibrary(id, 130.0, L"Add component to library")) << "past the road's end";
+    EXPECT_EQ(db->UndoMessage(), "Delete decoration");
+    ASSERT_TRUE(save.addToLibrary(id, 30.0, L"Add component to library"));
+    ASSERT_EQ(host.saved.count(id), 1u);
+    EXPECT_EQ(describe(host.saved[id]), kUrban);
+    EXPECT_EQ(host.saved[id][0]["id"].asInt(), 0);
+    EXPECT_EQ(db->UndoMessage(), "Add component to library");
+    EXPECT_TRUE(kvon::SideFile::IsFile(host.savedStylePath(id)));
+    kvon::DiffStat diff;
+    ASSERT_TRUE(db->UndoCommit(diff));
+    EXPECT_FALSE(kvon::SideFile::IsFile(host.savedStylePath(id))) << "undo takes the style back";
     EXPECT_EQ(db->UndoMessage(), "Delete decoration");
 }
 

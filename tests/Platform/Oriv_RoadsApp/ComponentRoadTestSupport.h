@@ -13,6 +13,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_RoadsApp/ComponentModel/IApp.h>
@@ -57,10 +58,19 @@ public:
         return references.isArray();
     }
     std::wstring roadAssemblyStyle() const override { return L"Component/Two Lane Urban"; }
-    bool saveAssemblyStyle(const std::wstring& name, const kvon::Dom& references) override
+    // Saved as the model's styles library keeps it: a file of the model's folder.
+    bool saveAssemblyStyle(const std::wstring& styleId, const kvon::Dom& references) override
     {
-        saved[name] = references;
-        return true;
+        saved[styleId] = references;
+        return kvon::SideFile::WriteJson(savedStylePath(styleId), references);
+    }
+    bool styleExists(const std::wstring& styleId) const override
+    {
+        return saved.count(styleId) > 0 || styleId == roadAssemblyStyle();
+    }
+    std::wstring savedStylePath(const std::wstring& styleId) const
+    {
+        return db->FilesPath() + L"content/Styles/" + styleId + L".PraxItem";
     }
 
     // The preview as a view would hold it: shapes by key with their

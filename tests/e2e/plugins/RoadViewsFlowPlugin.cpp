@@ -16,6 +16,7 @@
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eOpening.h"
+#include "E2eStack.h"
 
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
@@ -27,10 +28,6 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
-#include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
-#include <UIPlatform/API/Qt/EditableTextQWidget.h>
-#include <UIPlatform/API/Qt/QElideLabel.h>
-#include <UIPlatform/API/impl/Stack/Stack.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -171,21 +168,6 @@ std::shared_ptr<kvon::IDesignGeometryDef> rvStored()
     return reader.getDesignGeometry();
 }
 
-// The stack's visible text row of that title.
-kvon::uiplatform::qt::LabeledEditableTextQWidget* rvRow(const QString& title)
-{
-    auto* stack = kvon::uiplatform::stack::Stack::Instance();
-    QWidget* column = stack ? stack->getQWidget() : nullptr;
-    if (!column)
-        return nullptr;
-    // The row class has no meta-object of its own: found by its C++ type.
-    for (QWidget* child : column->findChildren<QWidget*>())
-        if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
-            row && row->titleLabel()->text() == title && row->isVisibleTo(column))
-            return row;
-    return nullptr;
-}
-
 bool rvSelectRoad()
 {
     kvon::KvonDocument* doc = rvDoc();
@@ -201,7 +183,7 @@ bool rvEditArc()
 {
     kvon::KvonDocument* doc = rvDoc();
     kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    if (!context || !rvRow(QStringLiteral("Design Standards")))
+    if (!context || !oriv::e2e::stackRow(QStringLiteral("Design Standards")))
         return false;
     const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
         doc->sessionHandler(), rvState().definition);
@@ -218,7 +200,7 @@ bool rvEditArc()
 
 bool rvTypeRadius()
 {
-    auto* row = rvRow(QStringLiteral("Curve Radius"));
+    auto* row = oriv::e2e::stackRow(QStringLiteral("Curve Radius"));
     if (!row)
         return false;
     rvFlow().note(QStringLiteral("radius shown %1").arg(row->valueEditor()->text()));
@@ -431,8 +413,9 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return QStringLiteral("undo '%1', profile %2 (ground %4, finished %5, pvis %6), radius row %3")
             .arg(oriv::e2e::undoText())
             .arg(profile ? QStringLiteral("yes") : QStringLiteral("no"))
-            .arg(rvRow(QStringLiteral("Curve Radius")) ? rvRow(QStringLiteral("Curve Radius"))->valueEditor()->text()
-                                                        : QStringLiteral("none"))
+            .arg(oriv::e2e::stackRow(QStringLiteral("Curve Radius"))
+                     ? oriv::e2e::stackRow(QStringLiteral("Curve Radius"))->valueEditor()->text()
+                     : QStringLiteral("none"))
             .arg(profile ? sizeOf(profile->existingGroundCurve()) : -1)
             .arg(profile ? sizeOf(profile->finishedGroundCurve()) : -1)
             .arg(profile ? sizeOf(profile->pviSymbols()) : -1);

@@ -1,32 +1,50 @@
 // A plug-in for the roads end-to-end test, built only with the tests. In the
-// real program it gives the sample model the standard classes, opens it,
-// looks down on it and, with the roads plug-in's own tools:
-// - draws a design road with the palette's road tool (three clicks, Return):
-//   one road row more in the model file, "Undo: New feature";
+// real program it makes a new model through the New Model dialog with the
+// metric road standards chosen, looks down on it and, with the roads
+// plug-in's own tools:
+// - draws a design road with the palette's road tool, its speed typed in
+//   the road-creation panel, which shows the model's standards (three
+//   clicks, Return): one road row more in the model file, "Undo: New feature";
 // - edits it in place: the edit tool's road gizmo, the middle PI's grip
 //   dragged 40 pixels up: the row moved, "Undo: Edit horizontal geometry",
 //   one Undo gives the row back;
-// - draws a component road (two clicks, Return) and inserts a barrier with
-//   the place tool (a click left of the centreline, Return): one reference
-//   more in the road's stored components, "Undo: Add component"; one Undo
-//   takes back only the barrier.
-// It writes status.txt in ORIV_E2E_ROADS_OUT ("row ..." and "references ..."
-// lines, then "ok <text>" or "failed <text>") and roads.png.
+// - draws a component road with the assembly chosen in the panel (two
+//   clicks, Return) and inserts a barrier with the place tool (a click left
+//   of the centreline, Return): one reference more in the road's stored
+//   components, "Undo: Add component"; one Undo takes back only the barrier;
+// - closes the model and opens it again: both roads and the standards are
+//   still there.
+// It writes status.txt in ORIV_E2E_ROADS_OUT ("model ...", "panel ...",
+// "row ..." and "references ..." lines, then "ok <text>" or "failed
+// <text>") and roads.png. ORIV_E2E_ROADS_MODEL names the model file to make.
 
 #include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
-#include "E2eOpening.h"
+#include "E2eStack.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/Qt/LinkImageQWidget.h>
 
 #include <Oriv_Data/ConstrainedDefinition.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSet>
+#include <QColor>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -42,15 +60,20 @@ oriv::e2e::Flow& roadsFlow()
     return flow;
 }
 
+const QString kRoadsStandards = QStringLiteral("AASHTO_Metric_2011");
+const char* const kRoadsAssembly = "Component/Four Lane Divided";
+// The new model's own middle: a projected system, metres, no terrain.
+const Vec3d kRoadsMiddle(500000.0, 5500000.0, 0.0);
+
 struct RoadsState {
     int framesBefore = 0;
-    oriv::e2e::SceneSettled settled;
     qint64 roadsBefore = -1;
     int64_t road = -1;
     int64_t componentDefinition = -1;
     qint64 referencesBefore = -1;
     std::vector<Vec3d> drawn, edited;
     Vec3d componentMiddle;
+    int shotFrames = -1;
 };
 
 RoadsState& roadsState()
@@ -212,16 +235,235 @@ bool roadsPlaceBarrier()
     return true;
 }
 
+kvon::KvonModel* roadsModel()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    kvon::KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    return doc ? doc->Model() : nullptr;
+}
+
+// The dialog as the user fills it: name, folder, a projected coordinate
+// system, the metric road standards (shown by clearing the unit filter
+// when the culture hides them), then OK.
+bool roadsFillNewModel()
+{
+    auto* dialog = qobject_cast<kvon::NewCityDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCityName"));
+    auto* folder = dialog->findChild<QLineEdit*>(QStringLiteral("lineEditDataURI"));
+    auto* database = dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCsDb"));
+    auto* standards = dialog->findChild<QComboBox*>(QStringLiteral("comboRoadStandards"));
+    auto* filter = dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxFilterStandards"));
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+    if (!name || !folder || !database || !standards || !filter || !ok)
+        return roadsFail(QStringLiteral("the New Model dialog lacks its fields"));
+    if (standards->findText(kRoadsStandards) < 0) {
+        if (!filter->isChecked())
+            return roadsFail(QStringLiteral("the dialog does not offer %1").arg(kRoadsStandards));
+        filter->click();
+        return false; // listed again on the next tick
+    }
+    QStringList offered;
+    for (int i = 0; i < standards->count(); ++i)
+        offered << standards->itemText(i);
+    roadsFlow().note(QStringLiteral("model standards offered %1").arg(offered.join(QLatin1Char(','))));
+    const QFileInfo file(roadsFlow().model);
+    for (const auto& [edit, text] : {std::pair{name, file.completeBaseName()}, std::pair{folder, file.absolutePath()},
+                                     std::pair{database, QStringLiteral("EPSG:32633")}}) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    standards->setCurrentIndex(standards->findText(kRoadsStandards));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return true;
+}
+
+bool roadsNewModelOpen()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return roadsFail(QStringLiteral("the New Model dialog refused: ") + box->text());
+    kvon::KvonModel* model = roadsModel();
+    if (!model || !oriv::e2e::modelShown(roadsFlow().model) || !oriv::e2e::activeView()
+        || !QFileInfo::exists(roadsFlow().model))
+        return false;
+    roadsFlow().note(QStringLiteral("model made with %1").arg(model->GetRoadDesignStandards()));
+    return model->GetRoadDesignStandards() == kRoadsStandards
+               ? true
+               : roadsFail(QStringLiteral("the new model's standards are '%1'").arg(model->GetRoadDesignStandards()));
+}
+
+bool roadsLookDown()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (!view || !oriv::e2e::activeGC())
+        return false;
+    roadsState().framesBefore = view->renderedFrames();
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(kRoadsMiddle + Vec3d(0.0, 0.0, 450.0), kRoadsMiddle, Vec3d(0.0, 1.0, 0.0)));
+    view->postUpdate();
+    return true;
+}
+
+// Typed into the row's field as the user types, then Return.
+bool roadsType(const QString& title, const QString& text)
+{
+    auto* row = oriv::e2e::stackRow(title);
+    if (!row)
+        return false;
+    auto* edit = row->valueEditor();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+kvon::DrawToolBase* roadsDrawTool()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->GetToolManager() ? qobject_cast<kvon::DrawToolBase*>(view->GetToolManager()->CurrentTool())
+                                          : nullptr;
+}
+
+// The panel shows the model's standards; the speed typed changes the curve
+// the standards give.
+Step roadsPanelSpeed(const QString& speed)
+{
+    auto radius = std::make_shared<QString>();
+    return {QStringLiteral("the road-creation panel, speed ") + speed, [speed, radius] {
+                const QString standards = oriv::e2e::stackShown(QStringLiteral("Design Standards"));
+                if (standards.isEmpty() || oriv::e2e::stackShown(QStringLiteral("Curve Radius")).isEmpty())
+                    return false;
+                if (standards != kRoadsStandards)
+                    return roadsFail(QStringLiteral("the panel shows the standards '%1'").arg(standards));
+                if (radius->isEmpty()) {
+                    *radius = oriv::e2e::stackShown(QStringLiteral("Curve Radius"));
+                    roadsFlow().note(QStringLiteral("panel %1 speed %2 radius %3")
+                                         .arg(standards, oriv::e2e::stackShown(QStringLiteral("Design Speed")), *radius));
+                    roadsType(QStringLiteral("Design Speed"), speed);
+                    return false; // the new curve comes with a later tick
+                }
+                const QString now = oriv::e2e::stackShown(QStringLiteral("Curve Radius"));
+                if (now == *radius || !oriv::e2e::stackShown(QStringLiteral("Design Speed")).startsWith(speed))
+                    return false;
+                roadsFlow().note(QStringLiteral("panel speed %1 radius %2")
+                                     .arg(oriv::e2e::stackShown(QStringLiteral("Design Speed")), now));
+                return true;
+            }};
+}
+
+// The assembly row's link opens the content browser; the style chosen
+// there becomes the tool's.
+bool roadsChooseAssembly()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    kvon::DrawToolBase* tool = roadsDrawTool();
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    if (!column || !tool || !app->ActiveDocument())
+        return false;
+    kvon::LinkImageQWidget* assembly = nullptr;
+    for (QWidget* child : column->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<kvon::LinkImageQWidget*>(child); found && found->isVisibleTo(column))
+            assembly = found;
+    auto* link = assembly ? assembly->findChild<QPushButton*>(QStringLiteral("m_pushButtonLeft")) : nullptr;
+    if (!link)
+        return false;
+    QTest::mouseClick(link, Qt::LeftButton);
+    // As the browser reports a click and then the chosen style.
+    Q_EMIT app->ActiveDocument()->StyleClicked(std::string(kRoadsAssembly));
+    Q_EMIT app->ActiveDocument()->SelectedStyleChanged(std::string(kRoadsAssembly));
+    if (tool->DrawStyle() != QString::fromLatin1(kRoadsAssembly).toStdWString())
+        return roadsFail(QStringLiteral("the chosen assembly is not the tool's"));
+    roadsFlow().note(QStringLiteral("panel assembly %1").arg(QLatin1String(kRoadsAssembly)));
+    return true;
+}
+
+bool roadsReopened()
+{
+    kvon::KvonModel* model = roadsModel();
+    if (!model || !oriv::e2e::modelShown(roadsFlow().model))
+        return false;
+    RoadsState& s = roadsState();
+    const qint64 roads = roadsCount();
+    const qint64 references = roadsReferences(s.componentDefinition);
+    roadsFlow().note(QStringLiteral("reopened roads %1 references %2 standards %3")
+                         .arg(roads)
+                         .arg(references)
+                         .arg(model->GetRoadDesignStandards()));
+    if (roads != s.roadsBefore + 1 || references != s.referencesBefore
+        || model->GetRoadDesignStandards() != kRoadsStandards)
+        return roadsFail(QStringLiteral("the reopened model lost its roads or its standards"));
+    return true;
+}
+
+// With the selection cleared (the lanes in their own colours, not the
+// highlight) and a few frames later (the tiles redrawn), roads.png: the
+// design road's middle and the component road's middle differ from the
+// empty ground, and across the component road its lanes and median show
+// in several colours.
+bool roadsOnScreen()
+{
+    RoadsState& s = roadsState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (s.shotFrames < 0) {
+        view->Document()->GetSelectionSet()->clear();
+        s.shotFrames = view->renderedFrames();
+    }
+    view->postUpdate();
+    if (view->renderedFrames() < s.shotFrames + 3)
+        return false;
+    const QImage shot = oriv::e2e::screenFrame(*view);
+    if (shot.isNull() || !shot.save(QDir(roadsFlow().out).filePath(QStringLiteral("roads.png"))))
+        return roadsFail(QStringLiteral("no screenshot of the roads"));
+    const auto pixelOf = [&shot](const Vec3d& world) {
+        const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+        return QPoint(std::clamp(int(std::lround(screen.x)), 0, shot.width() - 1),
+                      std::clamp(int(std::lround(screen.y)), 0, shot.height() - 1));
+    };
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    const QRgb ground = shot.pixel(shot.width() / 2, int(0.6 * shot.height()));
+    const QPoint designAt = pixelOf(s.drawn[s.drawn.size() / 2]);
+    const QPoint componentAt = pixelOf(s.componentMiddle);
+    const int design = apart(shot.pixel(designAt), ground);
+    // Across the component road: the colours of its bands, each unlike the ground.
+    QSet<QRgb> bands;
+    for (int dy = -30; dy <= 30; ++dy) {
+        const int y = std::clamp(componentAt.y() + dy, 0, shot.height() - 1);
+        const QRgb pixel = shot.pixel(componentAt.x(), y);
+        if (apart(pixel, ground) > 30)
+            bands.insert(qRgb(qRed(pixel) / 16 * 16, qGreen(pixel) / 16 * 16, qBlue(pixel) / 16 * 16));
+    }
+    roadsFlow().note(QStringLiteral("shot ground %1 design %2 component colours %3")
+                         .arg(QColor(ground).name())
+                         .arg(design)
+                         .arg(bands.size()));
+    if (design <= 30 || bands.size() < 2)
+        return roadsFail(QStringLiteral("a road or the component road's lanes do not show on screen"));
+    return true;
+}
+
 std::vector<Step> roadsSteps()
 {
     oriv::e2e::Flow& flow = roadsFlow();
     RoadsState& s = roadsState();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("the standard classes"), [] { return oriv::e2e::addStandardClasses(roadsFlow()); }});
-    oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
+    // A new model through the dialog.
+    steps.push_back({QStringLiteral("action_Project_New"), [] { return oriv::e2e::triggerFromLoop("action_Project_New"); }});
+    steps.push_back({QStringLiteral("the New Model dialog filled, metric standards"), &roadsFillNewModel});
+    steps.push_back({QStringLiteral("the new model open with its standards"), &roadsNewModelOpen});
+    steps.push_back({QStringLiteral("look down"), &roadsLookDown});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
+                     }});
 
-    // A design road, edited in place with its PI grip.
+    // A design road from the panel's standards, edited in place with its PI grip.
     steps.push_back(roadsStartTool("Design Roads", "kvon::DesignRoadDrawTool"));
+    steps.push_back(roadsPanelSpeed(QStringLiteral("60")));
     steps.push_back({QStringLiteral("three clicks and Return"), [] {
                          return roadsDraw({{0.30, 0.45}, {0.50, 0.25}, {0.70, 0.45}});
                      }});
@@ -246,12 +488,14 @@ std::vector<Step> roadsSteps()
                          return true;
                      }});
 
-    // A component road and a barrier inserted on it.
+    // A component road of the panel's assembly and a barrier inserted on it.
     steps.push_back(roadsStartTool("Component Road", "kvon::ComponentRoadDrawTool"));
+    steps.push_back({QStringLiteral("the panel's assembly"), &roadsChooseAssembly});
     steps.push_back({QStringLiteral("two clicks and Return"), [&s] {
                          kvon::KvonView* view = oriv::e2e::activeView();
+                         kvon::DrawToolBase* tool = roadsDrawTool();
                          const QPoint middle(int(0.5 * view->width()), int(0.75 * view->height()));
-                         if (!oriv::e2e::pick(middle, s.componentMiddle))
+                         if (!tool || !tool->HitTestTerrain(float(middle.x()), float(middle.y()), s.componentMiddle))
                              return roadsFail(QStringLiteral("no ground under the component road's middle"));
                          return roadsDraw({{0.25, 0.75}, {0.75, 0.75}});
                      }});
@@ -264,11 +508,9 @@ std::vector<Step> roadsSteps()
                              || roadsReferences(s.componentDefinition) != s.referencesBefore + 1)
                              return false;
                          roadsFlow().note(QStringLiteral("references inserted %1").arg(s.referencesBefore + 1));
-                         const QImage shot = oriv::e2e::screenFrame(*oriv::e2e::activeView());
-                         if (shot.isNull() || !shot.save(QDir(roadsFlow().out).filePath(QStringLiteral("roads.png"))))
-                             return roadsFail(QStringLiteral("no screenshot of the roads"));
                          return true;
                      }});
+    steps.push_back({QStringLiteral("the roads on screen"), &roadsOnScreen});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the barrier alone undone"), [&s] {
                          if (roadsReferences(s.componentDefinition) != s.referencesBefore
@@ -277,6 +519,12 @@ std::vector<Step> roadsSteps()
                          roadsFlow().note(QStringLiteral("references undone %1").arg(s.referencesBefore));
                          return true;
                      }});
+
+    // Closed and opened again.
+    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown() && !roadsModel(); }});
+    steps.push_back({QStringLiteral("action_Project_Open"), [] { return oriv::e2e::triggerFromLoop("action_Project_Open"); }});
+    steps.push_back({QStringLiteral("both roads and the standards after reopening"), &roadsReopened});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("roads flow done")));
     return steps;
 }
@@ -298,7 +546,10 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
             .arg(roadsCount())
             .arg(oriv::e2e::undoText())
             .arg(roadsCurrentTool().isEmpty() ? QStringLiteral("none") : roadsCurrentTool())
-            .arg(oriv::e2e::designEditGizmo() ? QStringLiteral("yes") : QStringLiteral("no"));
+            .arg(oriv::e2e::designEditGizmo() ? QStringLiteral("yes") : QStringLiteral("no"))
+            + QStringLiteral(", modal %1").arg(QApplication::activeModalWidget()
+                                                  ? QApplication::activeModalWidget()->metaObject()->className()
+                                                  : "none");
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(

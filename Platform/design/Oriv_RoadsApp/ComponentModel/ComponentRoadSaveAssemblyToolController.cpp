@@ -1,6 +1,7 @@
 #include "ComponentRoadSaveAssemblyToolController.h"
 
 #include "IApp.h"
+#include "IDoc.h"
 #include "IView.h"
 
 #include <Oriv_Json/Dom.h>
@@ -18,20 +19,39 @@ ComponentRoadSaveAssemblyToolController::validateName(const std::wstring& name, 
     return exists ? NameExists : NameOk;
 }
 
-bool ComponentRoadSaveAssemblyToolController::addToLibrary(const std::wstring& name)
+bool ComponentRoadSaveAssemblyToolController::getStyleId(const std::wstring& name, std::wstring& styleId,
+                                                         int& errorType) const
+{
+    styleId.clear();
+    const std::wstring candidate = L"Component/" + name;
+    errorType = validateName(name, false);
+    if (errorType == NameOk && m_app && m_app->styleExists(candidate))
+        errorType = NameExists;
+    if (errorType != NameOk)
+        return false;
+    styleId = candidate;
+    return true;
+}
+
+bool ComponentRoadSaveAssemblyToolController::addToLibrary(const std::wstring& styleId, double station,
+                                                           const std::wstring& editText)
 {
     if (!hasRoad() && !initializeFromActiveRoadModel())
         return false;
-    const Dom section = model().sectionAt(m_station);
-    if (section.size() == 0 || validateName(name, false) != NameOk || !m_app)
+    const Dom section = model().sectionAt(station);
+    const std::wstring prefix = L"Component/";
+    if (section.size() == 0 || styleId.compare(0, prefix.size(), prefix) != 0
+        || validateName(styleId.substr(prefix.size()), false) != NameOk || !m_app || !m_doc)
         return false;
     Dom references = section;
     for (Dom& r : references.array())
         r["id"] = 0; // a library assembly is instanced anew on each road
-    const bool saved = m_app->saveAssemblyStyle(name, references);
-    if (saved && m_view)
+    // The style is a file of the model's folder: the step takes it back.
+    if (!m_app->saveAssemblyStyle(styleId, references) || !m_doc->commitUndoStep(editText))
+        return false;
+    if (m_view)
         m_view->showTip(IView::TipSuccess, L"The assembly is in the library.");
-    return saved;
+    return true;
 }
 
 } // namespace kvon::ComponentModel

@@ -13,11 +13,12 @@ public:
     enum NameError { NameOk = 0, NameEmpty = 1, NameBadCharacter = 2, NameExists = 3 };
     // Whether the name can become a style of the library.
     NameError validateName(const std::wstring& name, bool exists) const;
-    void setStation(double station) { m_station = station; }
-    bool addToLibrary(const std::wstring& name);
-
-private:
-    double m_station = 0.0;
+    // The library's id for an assembly of that name; false, with the
+    // NameError in `errorType`, when the name cannot be used.
+    bool getStyleId(const std::wstring& name, std::wstring& styleId, int& errorType) const;
+    // Adds the road's section at the station to the library under the
+    // style id, as one undo step named `editText`.
+    bool addToLibrary(const std::wstring& styleId, double station, const std::wstring& editText);
 };
 
 } // namespace kvon::ComponentModel

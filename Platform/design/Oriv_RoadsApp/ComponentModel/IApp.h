@@ -20,8 +20,10 @@ public:
     virtual bool assemblyReferences(const std::wstring& styleId, Dom& references) const = 0;
     // The style the road's definition names as its assembly.
     virtual std::wstring roadAssemblyStyle() const = 0;
-    // Adds an assembly style of that name to the model's styles.
-    virtual bool saveAssemblyStyle(const std::wstring& name, const Dom& references) = 0;
+    // Adds the assembly style ("Component/<name>") to the model's styles.
+    virtual bool saveAssemblyStyle(const std::wstring& styleId, const Dom& references) = 0;
+    // Whether the library already holds a style of that id.
+    virtual bool styleExists(const std::wstring& styleId) const = 0;
 
     // The preview option of that name; the default is stored when absent.
     virtual uint64_t previewOption(const std::wstring& name, uint64_t defaultValue) = 0;

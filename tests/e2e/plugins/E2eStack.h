@@ -1,0 +1,44 @@
+// The property stack's text rows as the user finds them: a visible row by
+// its title and what it shows with its unit. Inline, as E2eFlow.h.
+
+#pragma once
+
+#include <UIPlatform/API/Qt/EditableTextQWidget.h>
+#include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+namespace oriv::e2e {
+
+// The stack's visible text row of that title; null without one.
+inline kvon::uiplatform::qt::LabeledEditableTextQWidget* stackRow(const QString& title)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return nullptr;
+    // The row class has no meta-object of its own: found by its C++ type.
+    for (QWidget* child : column->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
+            row && row->titleLabel()->text() == title && row->isVisibleTo(column))
+            return row;
+    return nullptr;
+}
+
+// What the row shows, with its unit; empty without the row.
+inline QString stackShown(const QString& title)
+{
+    auto* row = stackRow(title);
+    if (!row)
+        return QString();
+    QString text = row->valueEditor()->getDisplayTextOverride();
+    if (text.isEmpty())
+        text = row->valueEditor()->text();
+    return QStringLiteral("%1 %2").arg(text, row->postfixLabel()->text()).trimmed();
+}
+
+} // namespace oriv::e2e
