@@ -10,6 +10,7 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
@@ -236,6 +237,10 @@ std::shared_ptr<CoreModel> CoreModelManager::newCityModel(const NewModelConfig& 
     for (const auto& [kind, standards] : config.designStandards)
         model->setDesignStandards(kind, standards);
     model->setRightSideDriving(config.rightSideDriving);
+    if (config.extent.isValid()) {
+        const GeometryBuffer rectangle(config.extent);
+        model->setBoundary(&rectangle);
+    }
     if (!config.defaultRainfallID.empty())
         model->setDefaultRainfallID(config.defaultRainfallID);
     // The configured values are where the model starts, not an undo step.

@@ -6,6 +6,7 @@
 #include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using kvon::BBox2d;
+using kvon::GeometryBuffer;
+using kvon::Vec2d;
 using kvon::api::CoreModel;
 using kvon::api::CoreModelManager;
 
@@ -199,6 +203,7 @@ TEST(CoreModelManagerOpenTest, NewModelsStartFromTheirConfigurationWithoutHistor
     config.designStandards[0] = L"AASHTO_Imperial_2011";
     config.rightSideDriving = false;
     config.defaultRainfallID = L"storm";
+    config.extent = BBox2d(Vec2d(400000.0, 5000000.0), Vec2d(401500.0, 5002000.0));
 
     RecordingManager manager;
     std::shared_ptr<CoreModel> model = manager.newCityModel(config, dbPath);
@@ -208,6 +213,11 @@ TEST(CoreModelManagerOpenTest, NewModelsStartFromTheirConfigurationWithoutHistor
     EXPECT_EQ(model->getDesignStandards(0), L"AASHTO_Imperial_2011");
     EXPECT_FALSE(model->getRightSideDriving());
     EXPECT_EQ(model->getDefaultRainfallID(), L"storm");
+    const std::shared_ptr<GeometryBuffer> boundary = model->getBoundary();
+    ASSERT_TRUE(boundary) << "the extent given for the new model is its boundary";
+    const BBox2d box = boundary->GetBBox2d();
+    EXPECT_EQ(box.min, config.extent.min);
+    EXPECT_EQ(box.max, config.extent.max);
     EXPECT_EQ(model->UndoMessage(), nullptr);
     EXPECT_TRUE(manager.isOpenCityModel(dbPath));
     // Ready to draw into: the markup class and the standard feature classes.
