@@ -14,6 +14,8 @@
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
 
+#include <Oriv_Visualization/GizmoManager.h>
+
 #include <QEvent>
 #include <QWidget>
 
@@ -331,6 +333,69 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfileViewEditWithTheGizmoUpIsOneStepAndTh
         doc->UndoSomething();
         edittoolsupport::settle(doc, *tool);
         EXPECT_NEAR(storedPviElevation(), 12.0, 1e-9) << "one undo takes the profile edit back";
+    }
+    setCdg(false);
+}
+
+// A PVI hovered or selected in the profile view is the edit tool's grip
+// highlighted red in the 3-D view until the pointer leaves it; looking
+// straight down (the grips stack up) nothing is highlighted.
+TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEditTool)
+{
+    const double pviStation = 60.0, pviElevation = 12.0;
+    const Vec3d pvi(dglevelground::kX + pviStation, dglevelground::kY, pviElevation);
+    kvon::GizmoManager* gizmos = tool->Brivo()->getGizmoManager();
+    ASSERT_NE(gizmos, nullptr);
+    for (const bool cdg : {false, true}) {
+        SCOPED_TRACE(cdg ? "road edit gizmo" : "centreline gizmo");
+        setCdg(cdg);
+        gc->setViewPoint(kvon::ViewPoint(pvi + Vec3d(0, -120, 0), pvi, {0, 0, 1}));
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        edittoolsupport::settle(doc, *tool);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_NE(tool->FindEditGizmo(), nullptr);
+        ASSERT_TRUE(context()->activeRoadModel().lock());
+
+        QWidget dock;
+        kvon::RoadProfileWidget& profile = *new kvon::RoadProfileWidget(&dock);
+        dock.show();
+        profile.resetWithActiveRoadModel();
+        ASSERT_NE(profile.pviSymbols(), nullptr);
+        ASSERT_EQ(profile.pviSymbols()->dataSize(), 3u);
+
+        // What the pointer over the PVI picks in the 3-D view is the grip.
+        const Vec3d screen = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(pvi));
+        kvon::ObjectInfo under;
+        ASSERT_TRUE(tool->hitTest(kvon::Vec<2, int>(int(screen.x), int(screen.y)), 2, nullptr, &under));
+        const kvon::ObjectInfo grip = under.getParentFeature();
+        ASSERT_TRUE(kvon::IsGizmo(grip));
+
+        profile.pviSymbols()->setHoveredSymbol(1);
+        profile.onSymbolHovered(profile.pviSymbols());
+        ASSERT_EQ(profile.highlightedCanvasObjects().size(), 1u);
+        EXPECT_EQ(profile.highlightedCanvasObjects().front(), grip);
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(255, 0, 0, 255));
+        profile.onSymbolUnhovered(profile.pviSymbols());
+        EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
+
+        // A selected PVI stays highlighted; another selection replaces it.
+        ASSERT_TRUE(profile.pviSymbols()->selectSymbol(1));
+        profile.onSymbolSelectionChanged(profile.pviSymbols());
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(255, 0, 0, 255));
+        ASSERT_TRUE(profile.pviSymbols()->selectSymbol(1, false));
+        profile.onSymbolSelectionChanged(profile.pviSymbols());
+        EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
+
+        // From above, nothing.
+        gc->setViewPoint(kvon::ViewPoint(pvi + Vec3d(0, 0, 300), pvi, {0, 1, 0}));
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_TRUE(tool->isPlanView());
+        profile.onSymbolHovered(profile.pviSymbols());
+        EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
+        profile.onSymbolUnhovered(profile.pviSymbols());
     }
     setCdg(false);
 }
