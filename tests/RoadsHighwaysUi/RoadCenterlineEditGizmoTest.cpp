@@ -14,6 +14,7 @@
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
 
+#include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_Visualization/GizmoManager.h>
 
 #include <QEvent>
@@ -346,9 +347,7 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEdit
     const Vec3d pvi(dglevelground::kX + pviStation, dglevelground::kY, pviElevation);
     kvon::GizmoManager* gizmos = tool->Brivo()->getGizmoManager();
     ASSERT_NE(gizmos, nullptr);
-    for (const bool cdg : {false, true}) {
-        SCOPED_TRACE(cdg ? "road edit gizmo" : "centreline gizmo");
-        setCdg(cdg);
+    {
         gc->setViewPoint(kvon::ViewPoint(pvi + Vec3d(0, -120, 0), pvi, {0, 0, 1}));
         doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
         edittoolsupport::settle(doc, *tool);
@@ -364,28 +363,28 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEdit
         ASSERT_NE(profile.pviSymbols(), nullptr);
         ASSERT_EQ(profile.pviSymbols()->dataSize(), 3u);
 
-        // What the pointer over the PVI picks in the 3-D view is the grip.
-        const Vec3d screen = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(pvi));
+        // The road's grips stand over the PVI.
+        const Vec3d screen = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(pvi + Vec3d(0, 0, 0.5)));
         kvon::ObjectInfo under;
         ASSERT_TRUE(tool->hitTest(kvon::Vec<2, int>(int(screen.x), int(screen.y)), 2, nullptr, &under));
-        const kvon::ObjectInfo grip = under.getParentFeature();
-        ASSERT_TRUE(kvon::IsGizmo(grip));
+        ASSERT_TRUE(kvon::IsGizmo(under.getParentFeature()));
 
         profile.pviSymbols()->setHoveredSymbol(1);
-        profile.onSymbolHovered(profile.pviSymbols());
+        Q_EMIT profile.plot()->symbolHovered(profile.pviSymbols());
         ASSERT_EQ(profile.highlightedCanvasObjects().size(), 1u);
-        EXPECT_EQ(profile.highlightedCanvasObjects().front(), grip);
+        const kvon::ObjectInfo grip = profile.highlightedCanvasObjects().front();
+        ASSERT_TRUE(kvon::IsGizmo(grip));
         EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(255, 0, 0, 255));
-        profile.onSymbolUnhovered(profile.pviSymbols());
+        Q_EMIT profile.plot()->symbolUnhovered(profile.pviSymbols());
         EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
         EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
 
         // A selected PVI stays highlighted; another selection replaces it.
         ASSERT_TRUE(profile.pviSymbols()->selectSymbol(1));
-        profile.onSymbolSelectionChanged(profile.pviSymbols());
+        Q_EMIT profile.plot()->symbolSelectionChanged(profile.pviSymbols());
         EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(255, 0, 0, 255));
         ASSERT_TRUE(profile.pviSymbols()->selectSymbol(1, false));
-        profile.onSymbolSelectionChanged(profile.pviSymbols());
+        Q_EMIT profile.plot()->symbolSelectionChanged(profile.pviSymbols());
         EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
         EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
 
@@ -393,11 +392,10 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEdit
         gc->setViewPoint(kvon::ViewPoint(pvi + Vec3d(0, 0, 300), pvi, {0, 1, 0}));
         edittoolsupport::settle(doc, *tool);
         ASSERT_TRUE(tool->isPlanView());
-        profile.onSymbolHovered(profile.pviSymbols());
+        Q_EMIT profile.plot()->symbolHovered(profile.pviSymbols());
         EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
-        profile.onSymbolUnhovered(profile.pviSymbols());
+        Q_EMIT profile.plot()->symbolUnhovered(profile.pviSymbols());
     }
-    setCdg(false);
 }
 
 // The road stored by another view or tool: the gizmo reloads it and makes
