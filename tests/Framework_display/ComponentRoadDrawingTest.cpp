@@ -189,7 +189,7 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
                                    gc->renderList()->setTile(layer++, tile, {std::make_shared<kvon::SceneMesh>(mesh)});
                                });
 
-    // Straight down over the road's first 160 m.
+    // Straight down over the road from station 30 to 130.
     const kvon::Vec3d middle(TileMeshModel::X0 + 100.0, TileMeshModel::Y0 + 130.0, 0.0);
     view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 120), middle, kvon::Vec3d(0, 1, 0)));
     nextFrame();
@@ -203,15 +203,19 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
     const QColor ground = frame.pixelColor(int(std::lround(gc->world2Screen(middle + kvon::Vec3d(30, 0, 0)).x)),
                                            int(std::lround(gc->world2Screen(middle).y)));
 
-    // The drawn width at a station: the one run unlike the ground.
+    // The drawn width at a station: the run unlike the ground across the
+    // centreline (the view's own model has features further east).
+    const int centre = int(std::lround(gc->world2Screen(middle).x));
     const auto rowAt = [&](double station) {
         return int(std::lround(gc->world2Screen(kvon::Vec3d(middle.x, TileMeshModel::Y0 + 50.0 + station, 0)).y));
     };
     const auto widthAt = [&](double station) {
-        const auto runs = pixelRuns(frame, rowAt(station), unlike(ground));
-        return runs.size() == 1 ? runs.front().second / pixelsPerMetre : -1.0;
+        for (const auto& run : pixelRuns(frame, rowAt(station), unlike(ground)))
+            if (run.first <= centre && centre < run.first + run.second)
+                return run.second / pixelsPerMetre;
+        return -1.0;
     };
-    const double whole = widthAt(140.0);
+    const double whole = widthAt(120.0);
     EXPECT_NEAR(whole, 11.8, 2 * pixel) << "past the taper, the assembly's whole width";
     kvon::TileMeshGenerator::RoadSection full;
     ASSERT_TRUE(sections->sectionOf(L"Component/Two Lane Urban", full));
@@ -221,17 +225,17 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
         laneHigh = std::max(laneHigh, p.x);
     }
     const double lane = laneHigh - laneLow;
-    for (double station : {20.0, 50.0, 80.0}) {
+    for (double station : {40.0, 60.0, 90.0}) {
         SCOPED_TRACE(testing::Message() << "station " << station);
         EXPECT_NEAR(widthAt(station), whole - lane * (1.0 - station / 100.0), 2 * pixel);
     }
 
     // Red only right of the centreline, as wide as the sidewalk.
     // Lit from above, red keeps its hue if not its full strength.
-    const auto reds = pixelRuns(frame, rowAt(140.0),
+    const auto reds = pixelRuns(frame, rowAt(120.0),
                                 [](const QColor& c) { return c.red() > 120 && c.green() < 60 && c.blue() < 60; });
     ASSERT_EQ(reds.size(), 1u) << "one red run: the right sidewalk";
-    EXPECT_GT(reds.front().first, int(std::lround(gc->world2Screen(middle).x)));
+    EXPECT_GT(reds.front().first, centre);
     double walkLow = INFINITY, walkHigh = -INFINITY;
     for (const kvon::Vec2d& p : full.parts[5].outline) {
         walkLow = std::min(walkLow, p.x);
