@@ -40,6 +40,38 @@ using oriv::test::TileMeshModel;
 class ComponentRoadDrawing : public viewtest::DrawnDocumentViewFixture {
 protected:
     void SetUp() override { showDrawnDocument(400, 300); }
+
+    // The features meshed by the real tile generator with the shipped
+    // styles, then the frame seen straight down on `middle` from `height`.
+    QImage drawFrom(TileMeshModel& features, const kvon::Vec3d& middle, double height)
+    {
+        const std::wstring styles =
+            (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/").toStdWString();
+        auto colors = std::make_shared<kvon::FeatureStyleColors>(styles);
+        sections = std::make_shared<kvon::ComponentRoadSections>(styles, colors);
+        kvon::TileMeshGenerator generator(features.db.get());
+        generator.setColorProvider(kvon::FeatureStyleColors::Provider(colors));
+        generator.setRoadSectionProvider(kvon::ComponentRoadSections::Provider(sections));
+        generator.setRoadStretchProvider(kvon::ComponentRoadSections::StretchProvider(sections));
+        kvon::BrivoGraphicsContext* gc = view->GetGC();
+        EXPECT_TRUE(gc);
+        if (!gc)
+            return QImage();
+        int64_t layer = 100;
+        TileMeshModel::forEachMesh(
+            features.db.get(), generator,
+            [&](const kvon::TileSetInfo&, const kvon::TileCoords& tile, const kvon::SceneMesh& mesh) {
+                gc->renderList()->setTile(layer++, tile, {std::make_shared<kvon::SceneMesh>(mesh)});
+            });
+        view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, height), middle, kvon::Vec3d(0, 1, 0)));
+        // The view's own tiles for the new camera arrive in their own time: the
+        // frame is taken once they are in, the same on a loaded machine.
+        nextFrame();
+        EXPECT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0; }));
+        return nextFrame();
+    }
+
+    std::shared_ptr<kvon::ComponentRoadSections> sections;
 };
 
 // A line northwards at `x` metres east of the mesh model's origin, over
@@ -103,29 +135,11 @@ TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
               [](kvon::CityObject& row) { row.set(kvon::CityFeature::_ManualStyle(), L"Component/Two Lane Urban"); });
     features.add(lanes, componentRoadLine(120.0), [](kvon::CityObject& row) { row.set(L"Lanes", 1); });
 
-    const std::wstring styles = (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/").toStdWString();
-    auto colors = std::make_shared<kvon::FeatureStyleColors>(styles);
-    kvon::TileMeshGenerator generator(features.db.get());
-    generator.setColorProvider(kvon::FeatureStyleColors::Provider(colors));
-    generator.setRoadSectionProvider(
-        kvon::ComponentRoadSections::Provider(std::make_shared<kvon::ComponentRoadSections>(styles, colors)));
-    kvon::BrivoGraphicsContext* gc = view->GetGC();
-    ASSERT_TRUE(gc);
-    int64_t layer = 100;
-    TileMeshModel::forEachMesh(features.db.get(), generator,
-                               [&](const kvon::TileSetInfo&, const kvon::TileCoords& tile, const kvon::SceneMesh& mesh) {
-                                   gc->renderList()->setTile(layer++, tile, {std::make_shared<kvon::SceneMesh>(mesh)});
-                               });
-
     // Straight down over the gap between the two roads.
     const kvon::Vec3d middle(TileMeshModel::X0 + 110.0, TileMeshModel::Y0 + 150.0, 0.0);
-    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 60), middle, kvon::Vec3d(0, 1, 0)));
-    // The view's own tiles for the new camera arrive in their own time: the
-    // frame is taken once they are in, the same on a loaded machine.
-    nextFrame();
-    ASSERT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0; }));
-    const QImage frame = nextFrame();
+    const QImage frame = drawFrom(features, middle, 60.0);
     ASSERT_FALSE(frame.isNull());
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
 
     // Along the row through the middle, the runs of pixels unlike the
     // ground in the gap, measured in metres through the view's projection.
@@ -175,27 +189,11 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
         row.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
     });
 
-    auto colors = std::make_shared<kvon::FeatureStyleColors>(styles);
-    auto sections = std::make_shared<kvon::ComponentRoadSections>(styles, colors);
-    kvon::TileMeshGenerator generator(features.db.get());
-    generator.setColorProvider(kvon::FeatureStyleColors::Provider(colors));
-    generator.setRoadSectionProvider(kvon::ComponentRoadSections::Provider(sections));
-    generator.setRoadStretchProvider(kvon::ComponentRoadSections::StretchProvider(sections));
-    kvon::BrivoGraphicsContext* gc = view->GetGC();
-    ASSERT_TRUE(gc);
-    int64_t layer = 100;
-    TileMeshModel::forEachMesh(features.db.get(), generator,
-                               [&](const kvon::TileSetInfo&, const kvon::TileCoords& tile, const kvon::SceneMesh& mesh) {
-                                   gc->renderList()->setTile(layer++, tile, {std::make_shared<kvon::SceneMesh>(mesh)});
-                               });
-
     // Straight down over the road from station 30 to 130.
     const kvon::Vec3d middle(TileMeshModel::X0 + 100.0, TileMeshModel::Y0 + 130.0, 0.0);
-    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 120), middle, kvon::Vec3d(0, 1, 0)));
-    nextFrame();
-    ASSERT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0; }));
-    const QImage frame = nextFrame();
+    const QImage frame = drawFrom(features, middle, 120.0);
     ASSERT_FALSE(frame.isNull());
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
     const double pixelsPerMetre =
         (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x) / 20.0;
     ASSERT_GT(pixelsPerMetre, 1.0);
