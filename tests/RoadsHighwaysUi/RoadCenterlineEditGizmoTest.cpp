@@ -24,7 +24,29 @@ namespace {
 
 using roadeditfixture::Context;
 using roadeditfixture::Vec3d;
-using RoadCenterlineEditGizmoTest = roadeditfixture::RoadEditFixture;
+class RoadCenterlineEditGizmoTest : public roadeditfixture::RoadEditFixture {
+protected:
+    // The road selected afresh under the edit tool and its profile view in
+    // a shown dock (the view draws only then); null on a failure.
+    kvon::RoadProfileWidget* editWithProfileView(QWidget& dock)
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        edittoolsupport::settle(doc, *tool);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        edittoolsupport::settle(doc, *tool);
+        EXPECT_NE(tool->FindEditGizmo(), nullptr);
+        EXPECT_TRUE(context()->activeRoadModel().lock());
+        auto* profile = new kvon::RoadProfileWidget(&dock);
+        dock.show();
+        profile->resetWithActiveRoadModel();
+        EXPECT_NE(profile->pviSymbols(), nullptr);
+        if (!tool->FindEditGizmo() || !profile->pviSymbols() || profile->pviSymbols()->dataSize() != 3u) {
+            ADD_FAILURE() << "the road is not edited with its three PVIs";
+            return nullptr;
+        }
+        return profile;
+    }
+};
 
 TEST_F(RoadCenterlineEditGizmoTest, TheToggleChoosesTheRoadGizmoAndAnotherEditModeGetsNone)
 {
@@ -276,20 +298,10 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfileViewEditWithTheGizmoUpIsOneStepAndTh
     for (const bool cdg : {false, true}) {
         SCOPED_TRACE(cdg ? "road edit gizmo" : "centreline gizmo");
         setCdg(cdg);
-        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
-        edittoolsupport::settle(doc, *tool);
-        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
-        edittoolsupport::settle(doc, *tool);
-        ASSERT_NE(tool->FindEditGizmo(), nullptr);
-        ASSERT_TRUE(context()->activeRoadModel().lock());
-
-        // In its dock, shown: the view draws only then.
         QWidget dock;
-        kvon::RoadProfileWidget& profile = *new kvon::RoadProfileWidget(&dock);
-        dock.show();
-        profile.resetWithActiveRoadModel();
-        ASSERT_NE(profile.pviSymbols(), nullptr);
-        ASSERT_EQ(profile.pviSymbols()->dataSize(), 3u);
+        kvon::RoadProfileWidget* shown = editWithProfileView(dock);
+        ASSERT_NE(shown, nullptr);
+        kvon::RoadProfileWidget& profile = *shown;
         const std::size_t stepsBefore = doc->checkpoints.size();
         const double raised = cdg ? 16.0 : 15.0;
         profile.onPviMoveStarted();
@@ -349,19 +361,10 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEdit
     ASSERT_NE(gizmos, nullptr);
     {
         gc->setViewPoint(kvon::ViewPoint(pvi + Vec3d(0, -120, 0), pvi, {0, 0, 1}));
-        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
-        edittoolsupport::settle(doc, *tool);
-        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
-        edittoolsupport::settle(doc, *tool);
-        ASSERT_NE(tool->FindEditGizmo(), nullptr);
-        ASSERT_TRUE(context()->activeRoadModel().lock());
-
         QWidget dock;
-        kvon::RoadProfileWidget& profile = *new kvon::RoadProfileWidget(&dock);
-        dock.show();
-        profile.resetWithActiveRoadModel();
-        ASSERT_NE(profile.pviSymbols(), nullptr);
-        ASSERT_EQ(profile.pviSymbols()->dataSize(), 3u);
+        kvon::RoadProfileWidget* shown = editWithProfileView(dock);
+        ASSERT_NE(shown, nullptr);
+        kvon::RoadProfileWidget& profile = *shown;
 
         // The road's grips stand over the PVI.
         const Vec3d screen = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(pvi + Vec3d(0, 0, 0.5)));
