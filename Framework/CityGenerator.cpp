@@ -91,9 +91,11 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         source->setColorProvider([colors, mesher](ClassType type, const std::wstring& styleId) {
             return mesher->namesFamily(type, styleId) ? TileMeshGenerator::ClassColor(type) : colors(type, styleId);
         });
-        // Component roads are swept with their assembly's cross section.
-        source->setRoadSectionProvider(
-            ComponentRoadSections::Provider(std::make_shared<ComponentRoadSections>(stylesFolder, styleColors)));
+        // Component roads are swept with their assembly's cross section, or
+        // zone by zone with their own components where they keep them.
+        auto roadSections = std::make_shared<ComponentRoadSections>(stylesFolder, styleColors);
+        source->setRoadSectionProvider(ComponentRoadSections::Provider(roadSections));
+        source->setRoadStretchProvider(ComponentRoadSections::StretchProvider(roadSections));
         // Drainage structures and bridge parts are drawn from their families.
         source->setPartMesher(std::move(mesher));
         m_gc->setTileMeshSource(std::move(source));

@@ -2,9 +2,13 @@
 
 #include "FeatureStyleColors.h"
 
+#include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleCache.h>
 
@@ -32,6 +36,79 @@ ComponentRoadSections::Provider(std::shared_ptr<const ComponentRoadSections> sec
     return [sections = std::move(sections)](const std::wstring& styleId, TileMeshGenerator::RoadSection& section) {
         return sections->sectionOf(styleId, section);
     };
+}
+
+TileMeshGenerator::RoadStretchProvider
+ComponentRoadSections::StretchProvider(std::shared_ptr<const ComponentRoadSections> sections)
+{
+    if (!sections)
+        return nullptr;
+    return [sections = std::move(sections)](const Database* db, int64_t row,
+                                            std::vector<TileMeshGenerator::RoadStretch>& stretches) {
+        return sections->stretchesOf(db, row, stretches);
+    };
+}
+
+bool ComponentRoadSections::stretchesOf(const Database* db, int64_t definitionRow,
+                                        std::vector<TileMeshGenerator::RoadStretch>& stretches) const
+{
+    stretches.clear();
+    Dom stored;
+    ComponentModel::ComponentRoadModel components;
+    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, stored)
+        || !stored.has(ComponentModel::ComponentRoadModel::STORED_MEMBER)
+        || !components.fromDom(stored[ComponentModel::ComponentRoadModel::STORED_MEMBER]))
+        return false;
+    const double origin = components.roadStart();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto sectionAt = [&](size_t zone, double station, TileMeshGenerator::RoadSection& section) {
+        Dom body = Dom::Object();
+        body[vrex::api::ComponentModel::Assembly::REFERENCES_TAG] = components.drawnReferencesAt(zone, station);
+        vrex::api::ComponentModel::Assembly assembly;
+        std::string error;
+        if (assembly.fromDom(body) && build(assembly, section, error))
+            return true;
+        KVON_LOG(Log::Warning, L"Road " << definitionRow << L": the section at station " << station
+                                        << L" cannot be built (" << QString::fromStdString(error)
+                                        << L"): the road is drawn with its style's");
+        return false;
+    };
+    for (size_t zone = 0; zone < components.zones().size(); ++zone) {
+        if (components.zones()[zone].references.size() == 0)
+            continue;
+        const std::vector<double> breaks = components.drawnBreaks(zone);
+        for (size_t b = 0; b + 1 < breaks.size(); ++b) {
+            TileMeshGenerator::RoadStretch stretch;
+            stretch.from = breaks[b] - origin;
+            stretch.to = breaks[b + 1] - origin;
+            if (!sectionAt(zone, breaks[b], stretch.atFrom) || !sectionAt(zone, breaks[b + 1], stretch.atTo)) {
+                stretches.clear();
+                return false;
+            }
+            stretches.push_back(std::move(stretch));
+        }
+    }
+    return !stretches.empty();
+}
+
+bool ComponentRoadSections::build(const vrex::api::ComponentModel::Assembly& assembly,
+                                  TileMeshGenerator::RoadSection& section, std::string& error) const
+{
+    vrex::api::ComponentModel::AssemblyCrossSection built;
+    if (!m_toolkit.computeCrossSection(assembly, 0.0, built)) {
+        error = built.error;
+        return false;
+    }
+    section.parts.clear();
+    for (const auto& part : built.parts) {
+        TileMeshGenerator::RoadSection::Part drawn;
+        drawn.color = m_colors ? m_colors->colorOf(ClassType_ConstrainedDefinition, part.material)
+                               : TileMeshGenerator::ClassColor(ClassType_ConstrainedDefinition);
+        for (const auto& point : part.outline)
+            drawn.outline.emplace_back(point.first, point.second);
+        section.parts.push_back(std::move(drawn));
+    }
+    return true;
 }
 
 bool ComponentRoadSections::sectionOf(const std::wstring& styleId, TileMeshGenerator::RoadSection& section) const
@@ -63,21 +140,13 @@ std::optional<TileMeshGenerator::RoadSection> ComponentRoadSections::resolve(con
     if (!assembly)
         return std::nullopt;
 
-    vrex::api::ComponentModel::AssemblyCrossSection built;
-    if (!m_toolkit.computeCrossSection(*assembly, 0.0, built)) {
+    TileMeshGenerator::RoadSection section;
+    std::string error;
+    if (!build(*assembly, section, error)) {
         KVON_LOG(Log::Warning, L"The cross section of style \"" << styleId << L"\" cannot be built ("
-                                                               << QString::fromStdString(built.error)
+                                                               << QString::fromStdString(error)
                                                                << L"): its roads are drawn as ribbons");
         return std::nullopt;
-    }
-    TileMeshGenerator::RoadSection section;
-    for (const auto& part : built.parts) {
-        TileMeshGenerator::RoadSection::Part drawn;
-        drawn.color = m_colors ? m_colors->colorOf(ClassType_ConstrainedDefinition, part.material)
-                               : TileMeshGenerator::ClassColor(ClassType_ConstrainedDefinition);
-        for (const auto& point : part.outline)
-            drawn.outline.emplace_back(point.first, point.second);
-        section.parts.push_back(std::move(drawn));
     }
     return section;
 }

@@ -19,9 +19,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvon {
 
+class Database;
 class FeatureStyleColors;
 class StyleCache;
 
@@ -37,13 +39,27 @@ public:
     // Any thread.
     bool sectionOf(const std::wstring& styleId, TileMeshGenerator::RoadSection& section) const;
 
+    // The stretches of a component road that keeps its own components (in
+    // its definition row's design geometry): one per zone, cut where a
+    // component's taper ends, each part in its material (the component's
+    // own, else its definition's). False when the road keeps none or a zone
+    // cannot be built. Any thread.
+    bool stretchesOf(const Database* db, int64_t definitionRow,
+                     std::vector<TileMeshGenerator::RoadStretch>& stretches) const;
+
     // A provider for TileMeshGenerator::setRoadSectionProvider that keeps
     // `sections` alive as long as the generator holds it.
     static TileMeshGenerator::RoadSectionProvider Provider(std::shared_ptr<const ComponentRoadSections> sections);
+    // The same for TileMeshGenerator::setRoadStretchProvider.
+    static TileMeshGenerator::RoadStretchProvider
+    StretchProvider(std::shared_ptr<const ComponentRoadSections> sections);
 
 private:
     // Under m_mutex.
     std::optional<TileMeshGenerator::RoadSection> resolve(const std::wstring& styleId) const;
+    // The drawn section of an assembly's references, under m_mutex.
+    bool build(const vrex::api::ComponentModel::Assembly& assembly, TileMeshGenerator::RoadSection& section,
+               std::string& error) const;
 
     mutable std::mutex m_mutex;
     std::unique_ptr<StyleCache> m_cache;

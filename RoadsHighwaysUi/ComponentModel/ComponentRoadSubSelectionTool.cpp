@@ -13,12 +13,17 @@
 #include <Framework/Policies/AssetHighlightPolicy.h>
 #include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 #include <Framework/Widgets/BrivoView.h>
+#include <Styles/ComponentModelStyles.h>
+#include <Styles/StreetStyleAssemblyStyleConverter.h>
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 #include <UIPlatform/API/UITooltipManager.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
@@ -1050,6 +1055,34 @@ bool ComponentRoadSubSelectionTool::streetStyleZones(std::vector<StreetStyleZone
         zones.push_back(std::move(zone));
     }
     return !zones.empty();
+}
+
+bool ComponentRoadSubSelectionTool::sectionExtent(const std::wstring& styleId, double& left, double& right) const
+{
+    if (styleId.empty())
+        return false;
+    // The content library's styles, as styleAssembly reads them; a street
+    // style is laid out as the assembly it converts to.
+    StyleCache styles{std::wstring()};
+    std::unique_ptr<ComponentModel::AssemblyStyle> converted =
+        ComponentModel::StreetStyleAssemblyStyleConverter::AssemblyStyleFromStreetStyle(styles, styleId, -1, -1,
+                                                                                        false, nullptr);
+    const vrex::api::ComponentModel::Toolkit toolkit =
+        vrex::api::ComponentModel::makeComponentToolkit(styles.createDefinitionLoader());
+    const vrex::api::ComponentModel::Assembly* assembly = converted ? &converted->assembly() : nullptr;
+    if (!assembly)
+        if (const Style* style = styles.getStyle(styleId, StyleType(0), false))
+            assembly = toolkit.loader()->loadAssembly(style);
+    vrex::api::ComponentModel::AssemblyCrossSection section;
+    if (!assembly || !toolkit.computeCrossSection(*assembly, 0.0, section) || section.parts.empty())
+        return false;
+    left = INFINITY;
+    right = -INFINITY;
+    for (const auto& part : section.parts) {
+        left = std::min(left, part.min[0]);
+        right = std::max(right, part.max[0]);
+    }
+    return right > left;
 }
 
 bool ComponentRoadSubSelectionTool::assemblyReferences(const std::wstring& styleId, Dom& references) const

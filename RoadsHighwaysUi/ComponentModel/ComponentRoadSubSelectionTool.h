@@ -140,6 +140,7 @@ public:
     bool componentModelSetting(const std::wstring& name, bool defaultValue) const override;
     std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const override;
     std::wstring formatStation(double station) const override;
+    bool sectionExtent(const std::wstring& styleId, double& left, double& right) const override;
     int addAnnotation(AnnotationRequest request) override;
     bool updateAnnotation(int id, AnnotationRequest request) override;
     bool removeAnnotation(int id) override;

@@ -1,14 +1,15 @@
 #include "CrossSectionViewModelFactory.h"
 
+#include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
-#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleCache.h>
@@ -46,40 +47,29 @@ std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeCrossSectionViewModel
 std::shared_ptr<RoadViewModels::CrossSectionViewModel>
 makeCrossSectionViewModel(const ModelCore::IRoadModel& road, const StyleManager& styles, const Database* db)
 {
-    if (auto model = makeCrossSectionViewModel(road, styles))
-        return model;
+    // A road that keeps its own components is drawn from them (zones,
+    // tapers, materials), as the 3-D view draws it; else from its style.
     const std::shared_ptr<const ModelCore::IRoadGeometry> geometry = road.getRoadGeometry();
-    ComponentModel::ComponentRoadModel components;
+    auto components = std::make_shared<ComponentModel::ComponentRoadModel>();
+    Dom stored;
     if (!db || !road.isComponentRoad() || !geometry
-        || !ComponentModel::ComponentRoadStore::load(db, road.id().featureID, Dom(), components))
-        return nullptr;
-    // One assembly per zone, made once; at a seam the later zone holds.
-    struct Zone {
-        double start, end;
-        std::shared_ptr<ComponentModel::AssemblyStyle> assembly;
-    };
-    std::vector<Zone> zones;
-    for (const ComponentModel::ComponentZone& zone : components.zones()) {
-        if (!zone.references.isArray() || zone.references.size() == 0)
-            continue;
-        Dom body = Dom::Object();
-        body["styleType"] = "Component";
-        body["references"] = zone.references;
-        auto assembly = std::make_shared<ComponentModel::AssemblyStyle>();
-        if (assembly->from(body))
-            zones.push_back({zone.start, zone.end, std::move(assembly)});
-    }
-    if (zones.empty())
-        return nullptr;
+        || !DesignGeometryFeaturizerBase::ReadStoredGeometry(db, road.id().featureID, stored)
+        || !stored.has(ComponentModel::ComponentRoadModel::STORED_MEMBER)
+        || !components->fromDom(stored[ComponentModel::ComponentRoadModel::STORED_MEMBER])
+        || components->zones().empty())
+        return makeCrossSectionViewModel(road, styles);
     const vrex::api::ComponentModel::Toolkit toolkit =
         vrex::api::ComponentModel::makeComponentToolkit(styles.createDefinitionLoader());
     auto model = std::make_shared<RoadViewModels::CrossSectionViewModel>(
         0.0, geometry->getLength(),
-        [toolkit, zones](double station, vrex::api::ComponentModel::AssemblyCrossSection& section) {
-            for (auto it = zones.rbegin(); it != zones.rend(); ++it)
-                if (station >= it->start && station <= it->end)
-                    return toolkit.computeCrossSection(it->assembly->assembly(), station, section);
-            return false;
+        [toolkit, components](double station, vrex::api::ComponentModel::AssemblyCrossSection& section) {
+            const size_t zone = components->zoneAt(station);
+            if (zone == ComponentModel::ComponentRoadModel::npos)
+                return false;
+            Dom body = Dom::Object();
+            body[vrex::api::ComponentModel::Assembly::REFERENCES_TAG] = components->drawnReferencesAt(zone, station);
+            vrex::api::ComponentModel::Assembly assembly;
+            return assembly.fromDom(body) && toolkit.computeCrossSection(assembly, station, section);
         });
     model->setSuperelevation(road.superelevation());
     return model;

@@ -21,8 +21,9 @@ class IRoadModel;
 // The model keeps using `styles`: it goes with the model session.
 std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeCrossSectionViewModel(const ModelCore::IRoadModel& road,
                                                                                 const StyleManager& styles);
-// The same; a component road whose style names no assembly gets the sections
-// of the components it keeps in `db` (as read now: a new model follows an edit).
+// The same; a component road that keeps components in `db` gets their
+// sections, narrowed in their tapers (as read now: a new model follows an
+// edit); one that keeps none, its style's.
 std::shared_ptr<RoadViewModels::CrossSectionViewModel>
 makeCrossSectionViewModel(const ModelCore::IRoadModel& road, const StyleManager& styles, const Database* db);
 

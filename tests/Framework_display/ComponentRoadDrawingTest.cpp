@@ -1,12 +1,17 @@
 // A component road drawn in a live view with its assembly's cross section
 // from the shipped library: across the frame it is as wide as the assembly,
-// over three times a one-lane road beside it (CTest label "display"; run
-// under xvfb-run).
+// over three times a one-lane road beside it; one that keeps its own
+// components narrows along a lane's taper and shows a component's own
+// material (CTest label "display"; run under xvfb-run).
 
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/ComponentRoadSections.h>
 #include <Framework/FeatureStyleColors.h>
+
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
@@ -19,21 +24,54 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace componentroaddrawing {
 
 using oriv::test::TileMeshModel;
 
-using oriv::test::TileMeshModel;
-
 class ComponentRoadDrawing : public viewtest::DrawnDocumentViewFixture {
 protected:
     void SetUp() override { showDrawnDocument(400, 300); }
+
+    // The features meshed by the real tile generator with the shipped
+    // styles, then the frame seen straight down on `middle` from `height`.
+    QImage drawFrom(TileMeshModel& features, const kvon::Vec3d& middle, double height)
+    {
+        const std::wstring styles =
+            (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/").toStdWString();
+        auto colors = std::make_shared<kvon::FeatureStyleColors>(styles);
+        sections = std::make_shared<kvon::ComponentRoadSections>(styles, colors);
+        kvon::TileMeshGenerator generator(features.db.get());
+        generator.setColorProvider(kvon::FeatureStyleColors::Provider(colors));
+        generator.setRoadSectionProvider(kvon::ComponentRoadSections::Provider(sections));
+        generator.setRoadStretchProvider(kvon::ComponentRoadSections::StretchProvider(sections));
+        kvon::BrivoGraphicsContext* gc = view->GetGC();
+        EXPECT_TRUE(gc);
+        if (!gc)
+            return QImage();
+        int64_t layer = 100;
+        TileMeshModel::forEachMesh(
+            features.db.get(), generator,
+            [&](const kvon::TileSetInfo&, const kvon::TileCoords& tile, const kvon::SceneMesh& mesh) {
+                gc->renderList()->setTile(layer++, tile, {std::make_shared<kvon::SceneMesh>(mesh)});
+            });
+        view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, height), middle, kvon::Vec3d(0, 1, 0)));
+        // The view's own tiles for the new camera arrive in their own time: the
+        // frame is taken once they are in, the same on a loaded machine.
+        nextFrame();
+        EXPECT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0; }));
+        return nextFrame();
+    }
+
+    std::shared_ptr<kvon::ComponentRoadSections> sections;
 };
 
 // A line northwards at `x` metres east of the mesh model's origin, over
@@ -47,9 +85,40 @@ kvon::GeometryBuffer componentRoadLine(double x)
     return g;
 }
 
+// The runs of pixels along a frame's row that `counts`, as (start, length)
+// in pixels.
+std::vector<std::pair<int, int>> pixelRuns(const QImage& frame, int row, const std::function<bool(const QColor&)>& counts)
+{
+    const auto differs = [&](int x) { return counts(frame.pixelColor(x, row)); };
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < frame.width();) {
+        if (!differs(x)) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < frame.width() && differs(x))
+            ++x;
+        runs.emplace_back(start, x - start);
+    }
+    return runs;
+}
+
+// More than a shade away from `ground`.
+std::function<bool(const QColor&)> unlike(const QColor& ground)
+{
+    return [ground](const QColor& c) {
+        return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                   + std::abs(c.blue() - ground.blue())
+               > 24;
+    };
+}
+
 } // namespace componentroaddrawing
 
 using componentroaddrawing::ComponentRoadDrawing;
+using componentroaddrawing::pixelRuns;
+using componentroaddrawing::unlike;
 using componentroaddrawing::componentRoadLine;
 using oriv::test::TileMeshModel;
 
@@ -66,29 +135,11 @@ TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
               [](kvon::CityObject& row) { row.set(kvon::CityFeature::_ManualStyle(), L"Component/Two Lane Urban"); });
     features.add(lanes, componentRoadLine(120.0), [](kvon::CityObject& row) { row.set(L"Lanes", 1); });
 
-    const std::wstring styles = (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/").toStdWString();
-    auto colors = std::make_shared<kvon::FeatureStyleColors>(styles);
-    kvon::TileMeshGenerator generator(features.db.get());
-    generator.setColorProvider(kvon::FeatureStyleColors::Provider(colors));
-    generator.setRoadSectionProvider(
-        kvon::ComponentRoadSections::Provider(std::make_shared<kvon::ComponentRoadSections>(styles, colors)));
-    kvon::BrivoGraphicsContext* gc = view->GetGC();
-    ASSERT_TRUE(gc);
-    int64_t layer = 100;
-    TileMeshModel::forEachMesh(features.db.get(), generator,
-                               [&](const kvon::TileSetInfo&, const kvon::TileCoords& tile, const kvon::SceneMesh& mesh) {
-                                   gc->renderList()->setTile(layer++, tile, {std::make_shared<kvon::SceneMesh>(mesh)});
-                               });
-
     // Straight down over the gap between the two roads.
     const kvon::Vec3d middle(TileMeshModel::X0 + 110.0, TileMeshModel::Y0 + 150.0, 0.0);
-    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 60), middle, kvon::Vec3d(0, 1, 0)));
-    // The view's own tiles for the new camera arrive in their own time: the
-    // frame is taken once they are in, the same on a loaded machine.
-    nextFrame();
-    ASSERT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0; }));
-    const QImage frame = nextFrame();
+    const QImage frame = drawFrom(features, middle, 60.0);
     ASSERT_FALSE(frame.isNull());
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
 
     // Along the row through the middle, the runs of pixels unlike the
     // ground in the gap, measured in metres through the view's projection.
@@ -98,23 +149,9 @@ TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
     const double pixelsPerMetre =
         (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x) / 20.0;
     ASSERT_GT(pixelsPerMetre, 1.0);
-    const auto unlikeGround = [&](int x) {
-        const QColor c = frame.pixelColor(x, row);
-        return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
-                   + std::abs(c.blue() - ground.blue())
-               > 24;
-    };
     std::vector<double> runs;
-    for (int x = 0; x < frame.width();) {
-        if (!unlikeGround(x)) {
-            ++x;
-            continue;
-        }
-        const int start = x;
-        while (x < frame.width() && unlikeGround(x))
-            ++x;
-        runs.push_back((x - start) / pixelsPerMetre);
-    }
+    for (const auto& run : pixelRuns(frame, row, unlike(ground)))
+        runs.push_back(run.second / pixelsPerMetre);
     std::string widths;
     for (double run : runs)
         widths += " " + std::to_string(run);
@@ -123,4 +160,84 @@ TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
     EXPECT_NEAR(runs[0], 11.8, 2 * pixel) << "two lanes, curbs and gutters and sidewalks";
     EXPECT_NEAR(runs[1], 3.5, 2 * pixel) << "one lane";
     EXPECT_GT(runs[0], 3.0 * runs[1]);
+}
+
+TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMaterial)
+{
+    // A component road keeping its own components: the right lane grows
+    // from nothing over the first 100 m, the right sidewalk is red.
+    TileMeshModel features;
+    const kvon::ClassID design = features.addClass(
+        L"ConstrainedDefinition", kvon::ClassType_ConstrainedDefinition,
+        {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+         {kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::DataType_String}});
+    ASSERT_GE(design, 0) << features.error.toStdString();
+    const std::wstring styles = (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/").toStdWString();
+    QFile file(QString::fromStdWString(styles) + QStringLiteral("Component/Two Lane Urban.PraxItem"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const kvon::Dom assembly = kvon::Dom::FromJson(file.readAll().toStdString());
+    kvon::ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(assembly["EmbeddedData"]["references"], 0.0, 200.0));
+    const kvon::Dom section = components.sectionAt(0.0);
+    ASSERT_EQ(section.size(), 6u);
+    ASSERT_TRUE(components.setComponentTransition(section[3]["id"].asInt(), true, 100.0));
+    ASSERT_TRUE(components.setComponentMaterial(section[5]["id"].asInt(), "xFF0000FF"));
+    features.add(design, componentRoadLine(100.0), [&](kvon::CityObject& row) {
+        row.set(kvon::CityFeature::_ManualStyle(), L"Component/Two Lane Urban");
+        kvon::Dom stored = kvon::Dom::Object();
+        stored[kvon::ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
+        row.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+    });
+
+    // Straight down over the road from station 30 to 130.
+    const kvon::Vec3d middle(TileMeshModel::X0 + 100.0, TileMeshModel::Y0 + 130.0, 0.0);
+    const QImage frame = drawFrom(features, middle, 120.0);
+    ASSERT_FALSE(frame.isNull());
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
+    const double pixelsPerMetre =
+        (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x) / 20.0;
+    ASSERT_GT(pixelsPerMetre, 1.0);
+    const double pixel = 1.0 / pixelsPerMetre;
+    const QColor ground = frame.pixelColor(int(std::lround(gc->world2Screen(middle + kvon::Vec3d(30, 0, 0)).x)),
+                                           int(std::lround(gc->world2Screen(middle).y)));
+
+    // The drawn width at a station: the run unlike the ground across the
+    // centreline (the view's own model has features further east).
+    const int centre = int(std::lround(gc->world2Screen(middle).x));
+    const auto rowAt = [&](double station) {
+        return int(std::lround(gc->world2Screen(kvon::Vec3d(middle.x, TileMeshModel::Y0 + 50.0 + station, 0)).y));
+    };
+    const auto widthAt = [&](double station) {
+        for (const auto& run : pixelRuns(frame, rowAt(station), unlike(ground)))
+            if (run.first <= centre && centre < run.first + run.second)
+                return run.second / pixelsPerMetre;
+        return -1.0;
+    };
+    const double whole = widthAt(120.0);
+    EXPECT_NEAR(whole, 11.8, 2 * pixel) << "past the taper, the assembly's whole width";
+    kvon::TileMeshGenerator::RoadSection full;
+    ASSERT_TRUE(sections->sectionOf(L"Component/Two Lane Urban", full));
+    double laneLow = INFINITY, laneHigh = -INFINITY;
+    for (const kvon::Vec2d& p : full.parts[3].outline) {
+        laneLow = std::min(laneLow, p.x);
+        laneHigh = std::max(laneHigh, p.x);
+    }
+    const double lane = laneHigh - laneLow;
+    for (double station : {40.0, 60.0, 90.0}) {
+        SCOPED_TRACE(testing::Message() << "station " << station);
+        EXPECT_NEAR(widthAt(station), whole - lane * (1.0 - station / 100.0), 2 * pixel);
+    }
+
+    // Red only right of the centreline, as wide as the sidewalk.
+    // Lit from above, red keeps its hue if not its full strength.
+    const auto reds = pixelRuns(frame, rowAt(120.0),
+                                [](const QColor& c) { return c.red() > 120 && c.green() < 60 && c.blue() < 60; });
+    ASSERT_EQ(reds.size(), 1u) << "one red run: the right sidewalk";
+    EXPECT_GT(reds.front().first, centre);
+    double walkLow = INFINITY, walkHigh = -INFINITY;
+    for (const kvon::Vec2d& p : full.parts[5].outline) {
+        walkLow = std::min(walkLow, p.x);
+        walkHigh = std::max(walkHigh, p.x);
+    }
+    EXPECT_NEAR(reds.front().second / pixelsPerMetre, walkHigh - walkLow, 2 * pixel);
 }

@@ -6,6 +6,8 @@
 
 #include "RoadsPluginStudioFixture.h"
 
+#include <Oriv_RoadsApp/ComponentModel/IApp.h>
+
 #include <Framework/ActionManager.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
@@ -284,6 +286,41 @@ TEST_F(ConvertToComponentRoadToolTest, EachStreetStyleTakesItsMatchedAssemblyInO
     app->ActiveDocument()->UndoSomething();
     settle();
     EXPECT_FALSE(storedGeometry().has("ComponentModel")) << "one undo takes the conversion back";
+}
+
+// The preview's width comes from the styles as the conversion lays them
+// out: an assembly's section, a street style's converted one.
+TEST_F(ConvertToComponentRoadToolTest, StylesGiveThePreviewTheirSectionsWidth)
+{
+    ASSERT_NO_FATAL_FAILURE(insertDesignRoad(true));
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    // The definitions the assemblies lay out and the street styles, where
+    // the application reads them (each question reads the library anew).
+    for (const QString kind : {QStringLiteral("ComponentDefinition"), QStringLiteral("Street")}) {
+        const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/../LocalLibrary/Styles/") + kind);
+        const QDir library(folder.filePath(QStringLiteral("LocalLibrary/Styles/") + kind));
+        ASSERT_TRUE(library.mkpath(QStringLiteral(".")));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.PraxItem")}, QDir::Files))
+            if (!library.exists(name))
+                ASSERT_TRUE(QFile::copy(shipped.filePath(name), library.filePath(name))) << name.toStdString();
+    }
+    // The plug-in's tool, through the interface its controller calls.
+    auto* tool = dynamic_cast<kvon::ComponentModel::IApp*>(currentTool());
+    ASSERT_NE(tool, nullptr);
+    double left = 0.0, right = 0.0;
+    ASSERT_TRUE(tool->sectionExtent(L"Component/Two Lane Urban", left, right));
+    EXPECT_NEAR(left, -5.9, 1e-6);
+    EXPECT_NEAR(right, 5.9, 1e-6);
+    ASSERT_TRUE(tool->sectionExtent(L"Street/Asphalt", left, right));
+    EXPECT_LT(left, -1.0);
+    EXPECT_GT(right, 1.0);
+    EXPECT_FALSE(tool->sectionExtent(L"Street/No Such Street", left, right));
+    EXPECT_FALSE(tool->sectionExtent(L"", left, right));
+    QAbstractButton* cancel = panelButton("Cancel");
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    settle();
+    EXPECT_EQ(currentToolClass(), idle);
 }
 
 struct Refusal {

@@ -14,6 +14,9 @@
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
 
+#include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_Visualization/GizmoManager.h>
+
 #include <QEvent>
 #include <QWidget>
 
@@ -21,7 +24,29 @@ namespace {
 
 using roadeditfixture::Context;
 using roadeditfixture::Vec3d;
-using RoadCenterlineEditGizmoTest = roadeditfixture::RoadEditFixture;
+class RoadCenterlineEditGizmoTest : public roadeditfixture::RoadEditFixture {
+protected:
+    // The road selected afresh under the edit tool and its profile view in
+    // a shown dock (the view draws only then); null on a failure.
+    kvon::RoadProfileWidget* editWithProfileView(QWidget& dock)
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        edittoolsupport::settle(doc, *tool);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        edittoolsupport::settle(doc, *tool);
+        EXPECT_NE(tool->FindEditGizmo(), nullptr);
+        EXPECT_TRUE(context()->activeRoadModel().lock());
+        auto* profile = new kvon::RoadProfileWidget(&dock);
+        dock.show();
+        profile->resetWithActiveRoadModel();
+        EXPECT_NE(profile->pviSymbols(), nullptr);
+        if (!tool->FindEditGizmo() || !profile->pviSymbols() || profile->pviSymbols()->dataSize() != 3u) {
+            ADD_FAILURE() << "the road is not edited with its three PVIs";
+            return nullptr;
+        }
+        return profile;
+    }
+};
 
 TEST_F(RoadCenterlineEditGizmoTest, TheToggleChoosesTheRoadGizmoAndAnotherEditModeGetsNone)
 {
@@ -273,20 +298,10 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfileViewEditWithTheGizmoUpIsOneStepAndTh
     for (const bool cdg : {false, true}) {
         SCOPED_TRACE(cdg ? "road edit gizmo" : "centreline gizmo");
         setCdg(cdg);
-        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
-        edittoolsupport::settle(doc, *tool);
-        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
-        edittoolsupport::settle(doc, *tool);
-        ASSERT_NE(tool->FindEditGizmo(), nullptr);
-        ASSERT_TRUE(context()->activeRoadModel().lock());
-
-        // In its dock, shown: the view draws only then.
         QWidget dock;
-        kvon::RoadProfileWidget& profile = *new kvon::RoadProfileWidget(&dock);
-        dock.show();
-        profile.resetWithActiveRoadModel();
-        ASSERT_NE(profile.pviSymbols(), nullptr);
-        ASSERT_EQ(profile.pviSymbols()->dataSize(), 3u);
+        kvon::RoadProfileWidget* shown = editWithProfileView(dock);
+        ASSERT_NE(shown, nullptr);
+        kvon::RoadProfileWidget& profile = *shown;
         const std::size_t stepsBefore = doc->checkpoints.size();
         const double raised = cdg ? 16.0 : 15.0;
         profile.onPviMoveStarted();
@@ -333,6 +348,57 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfileViewEditWithTheGizmoUpIsOneStepAndTh
         EXPECT_NEAR(storedPviElevation(), 12.0, 1e-9) << "one undo takes the profile edit back";
     }
     setCdg(false);
+}
+
+// A PVI hovered or selected in the profile view is the edit tool's grip
+// highlighted red in the 3-D view until the pointer leaves it; looking
+// straight down (the grips stack up) nothing is highlighted.
+TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEditTool)
+{
+    const double pviStation = 60.0, pviElevation = 12.0;
+    const Vec3d pvi(dglevelground::kX + pviStation, dglevelground::kY, pviElevation);
+    kvon::GizmoManager* gizmos = tool->Brivo()->getGizmoManager();
+    ASSERT_NE(gizmos, nullptr);
+    {
+        gc->setViewPoint(kvon::ViewPoint(pvi + Vec3d(0, -120, 0), pvi, {0, 0, 1}));
+        QWidget dock;
+        kvon::RoadProfileWidget* shown = editWithProfileView(dock);
+        ASSERT_NE(shown, nullptr);
+        kvon::RoadProfileWidget& profile = *shown;
+
+        // The road's grips stand over the PVI.
+        const Vec3d screen = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(pvi + Vec3d(0, 0, 0.5)));
+        kvon::ObjectInfo under;
+        ASSERT_TRUE(tool->hitTest(kvon::Vec<2, int>(int(screen.x), int(screen.y)), 2, nullptr, &under));
+        ASSERT_TRUE(kvon::IsGizmo(under.getParentFeature()));
+
+        profile.pviSymbols()->setHoveredSymbol(1);
+        Q_EMIT profile.plot()->symbolHovered(profile.pviSymbols());
+        ASSERT_EQ(profile.highlightedCanvasObjects().size(), 1u);
+        const kvon::ObjectInfo grip = profile.highlightedCanvasObjects().front();
+        ASSERT_TRUE(kvon::IsGizmo(grip));
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(255, 0, 0, 255));
+        Q_EMIT profile.plot()->symbolUnhovered(profile.pviSymbols());
+        EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
+
+        // A selected PVI stays highlighted; another selection replaces it.
+        ASSERT_TRUE(profile.pviSymbols()->selectSymbol(1));
+        Q_EMIT profile.plot()->symbolSelectionChanged(profile.pviSymbols());
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(255, 0, 0, 255));
+        ASSERT_TRUE(profile.pviSymbols()->selectSymbol(1, false));
+        Q_EMIT profile.plot()->symbolSelectionChanged(profile.pviSymbols());
+        EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
+
+        // From above, nothing.
+        gc->setViewPoint(kvon::ViewPoint(pvi + Vec3d(0, 0, 300), pvi, {0, 1, 0}));
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_TRUE(tool->isPlanView());
+        Q_EMIT profile.plot()->symbolHovered(profile.pviSymbols());
+        EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
+        Q_EMIT profile.plot()->symbolUnhovered(profile.pviSymbols());
+    }
 }
 
 // The road stored by another view or tool: the gizmo reloads it and makes

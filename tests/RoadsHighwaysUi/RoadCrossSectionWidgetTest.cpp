@@ -5,6 +5,8 @@
 
 #include "Studio/StudioDocumentFixture.h"
 
+#include <common/TileMeshModel.h>
+
 #include <RoadsHighwaysUi/CrossSectionView/CrossSectionViewModelFactory.h>
 #include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionViewFeature.h>
 #include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionViewPanel.h>
@@ -17,9 +19,13 @@
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleManager.h>
@@ -33,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QSettings>
 #include <QLineEdit>
@@ -41,6 +48,7 @@
 #include <qwt_plot_shapeitem.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,8 +98,8 @@ public:
         double length = 0.0;
         double getLength() const override { return length; }
     };
-    SectionRoad(bool component, std::wstring style, double length)
-        : IRoadModel(kvon::ClassFeatureID(1, 7), 52, L"{road}", kvon::BBox2d(), 0), m_component(component),
+    SectionRoad(bool component, std::wstring style, double length, int64_t definitionRow = 7)
+        : IRoadModel(kvon::ClassFeatureID(1, definitionRow), 52, L"{road}", kvon::BBox2d(), 0), m_component(component),
           m_style(std::make_shared<Style>()), m_line(std::make_shared<Line>())
     {
         m_style->name = std::move(style);
@@ -133,6 +141,53 @@ TEST(CrossSectionViewModelFactory, AComponentRoadGetsTheSectionsOfItsAssemblyAlo
     // No component road, or a style that is no assembly: no view model.
     EXPECT_FALSE(kvon::makeCrossSectionViewModel(SectionRoad(false, L"Component/Two Lane Urban", 80.0), styles));
     EXPECT_FALSE(kvon::makeCrossSectionViewModel(SectionRoad(true, L"Component/No Such Road", 80.0), styles));
+}
+
+// A road keeping its own components: the right lane tapers in over its
+// first 40 m, so the section's right edge moves out by the lane's width
+// there; the road's style is no longer read.
+TEST(CrossSectionViewModelFactory, ARoadsOwnComponentsGiveTheSectionsWithTheirTapers)
+{
+    kvon::StyleManager styles(
+        std::make_shared<ContentManagement::ContentLibrary>(shippedLibrary(), L"/Styles/", nullptr));
+    oriv::test::TileMeshModel file;
+    const kvon::ClassID definitions =
+        file.addClass(kvon::ConstrainedDefinition::DbTableName(), kvon::ClassType_ConstrainedDefinition,
+                      {{kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::DataType_String}});
+    ASSERT_GE(definitions, 0) << file.error.toStdString();
+    QFile shipped(QString::fromStdWString(shippedLibrary()) + QStringLiteral("/Styles/Component/Two Lane Urban.PraxItem"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    kvon::ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(
+        kvon::Dom::FromJson(shipped.readAll().toStdString())["EmbeddedData"]["references"], 0.0, 80.0));
+    ASSERT_TRUE(components.setComponentTransition(components.sectionAt(0.0)[3]["id"].asInt(), true, 40.0));
+    kvon::Dom stored = kvon::Dom::Object();
+    stored[kvon::ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
+    const int64_t row = file.add(definitions, oriv::test::TileMeshModel::square(0, 0, 1), [&](kvon::CityObject& r) {
+        r.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+    });
+    ASSERT_GT(row, 0);
+
+    const auto model =
+        kvon::makeCrossSectionViewModel(SectionRoad(true, L"Component/No Such Road", 80.0, row), styles, file.db.get());
+    ASSERT_TRUE(model);
+    const auto rightEdge = [&](double station) {
+        const kvon::RoadViewModels::RoadCrossSection section = model->getSectionData(station);
+        double right = -INFINITY;
+        for (const auto& c : section.components)
+            right = std::max(right, c.bounds[2]);
+        return section.valid && section.components.size() == 6 ? right : NAN;
+    };
+    const double whole = rightEdge(60.0);
+    ASSERT_NEAR(whole, 5.9, 1e-6);
+    const kvon::RoadViewModels::RoadCrossSection past = model->getSectionData(60.0);
+    const double lane = past.components.at(3).bounds[2] - past.components.at(3).bounds[0];
+    ASSERT_GT(lane, 2.0);
+    for (const auto& [station, share] : {std::pair{0.0, 0.0}, std::pair{10.0, 0.25}, std::pair{30.0, 0.75},
+                                         std::pair{40.0, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << "station " << station);
+        EXPECT_NEAR(rightEdge(station), whole - lane * (1.0 - share), 1e-6);
+    }
 }
 
 class RoadCrossSectionWidgetTest : public studiodoctest::StudioDocumentFixture {

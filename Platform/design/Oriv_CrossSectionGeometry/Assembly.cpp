@@ -2,6 +2,8 @@
 
 #include "CrossSectionText.h"
 
+#include <algorithm>
+
 namespace vrex::api::ComponentModel {
 
 namespace {
@@ -26,6 +28,8 @@ std::vector<Reference> assemblyReferences(const kvon::Dom& list, const char* sec
                 if (attribute.second.isNumber())
                     reference.attributes[attribute.first] = attribute.second.asDouble();
         reference.name = element["name"].asString();
+        if (element["widthFactor"].isNumber())
+            reference.widthFactor = std::clamp(element["widthFactor"].asDouble(1.0), 0.0, 1.0);
         references.push_back(reference);
     }
     return references;

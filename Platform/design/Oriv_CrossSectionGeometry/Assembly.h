@@ -28,6 +28,9 @@ struct Reference {
     double offset = 0.0, elevation = 0.0;
     std::map<std::string, double> attributes;
     std::string name;
+    // "widthFactor": the share of its width the component has here (in a
+    // taper); components outside it move in by what it gives up.
+    double widthFactor = 1.0;
 };
 
 class Assembly {

@@ -65,6 +65,10 @@ bool Toolkit::computeCrossSection(const Assembly& assembly, double station, Asse
             attributes.erase("width");
         if (!definition->evaluateOutline(attributes, outline, attach, error))
             return fail(reference, error);
+        // Narrowed across only, so its heights (a curb's) stay as they are.
+        if (reference.widthFactor < 1.0)
+            for (auto& point : outline)
+                point.first *= reference.widthFactor;
 
         const int side = reference.left ? 0 : 1;
         const double offset = reference.hasOffset ? reference.offset : nextOffset[side];

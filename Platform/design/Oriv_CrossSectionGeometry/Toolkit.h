@@ -32,8 +32,8 @@ public:
 
     // Whether the toolkit can build cross sections.
     bool valid() const;
-    // The assembly's cross section at a station (sections do not vary along
-    // a road yet). False, with `section.error` set and no parts, when a
+    // The assembly's cross section at a station (a reference's "widthFactor"
+    // narrows it there; the station itself changes nothing). False, with `section.error` set and no parts, when a
     // definition is missing or its outline cannot be evaluated.
     bool computeCrossSection(const Assembly& assembly, double station, AssemblyCrossSection& section) const;
     // A band along `path` between two (offset, height) pairs, offsets to the

@@ -24,12 +24,26 @@ Vec2d sweepRightOf(const Vec3d& a, const Vec3d& b)
 bool RoadSectionSweep::Sweep(const std::vector<Vec2d>& outline, const std::vector<Vec3d>& centreline,
                              std::vector<Vec3d>& corners, std::vector<uint32_t>& indices)
 {
+    return SweepBlended(outline, outline, centreline, std::vector<double>(centreline.size(), 0.0), corners, indices);
+}
+
+bool RoadSectionSweep::SweepBlended(const std::vector<Vec2d>& from, const std::vector<Vec2d>& to,
+                                    const std::vector<Vec3d>& centreline, const std::vector<double>& along,
+                                    std::vector<Vec3d>& corners, std::vector<uint32_t>& indices)
+{
+    if (from.size() != to.size() || along.size() != centreline.size())
+        return false;
     // Points closer than a millimetre in plan give no direction.
     std::vector<Vec3d> line;
-    for (const Vec3d& p : centreline)
-        if (line.empty() || std::hypot(p.x - line.back().x, p.y - line.back().y) > 1e-3)
+    std::vector<double> share;
+    for (size_t i = 0; i < centreline.size(); ++i) {
+        const Vec3d& p = centreline[i];
+        if (line.empty() || std::hypot(p.x - line.back().x, p.y - line.back().y) > 1e-3) {
             line.push_back(p);
-    if (outline.size() < 3 || line.size() < 2)
+            share.push_back(along[i]);
+        }
+    }
+    if (from.size() < 3 || line.size() < 2)
         return false;
 
     // At each point the direction to the right, scaled so that an offset
@@ -49,39 +63,47 @@ bool RoadSectionSweep::Sweep(const std::vector<Vec2d>& outline, const std::vecto
         const double scale = std::min(1.0 / std::max(cosHalf, 1e-9), kSweepMaxMitre);
         across[i] = Vec2d(mid.x * scale, mid.y * scale);
     }
+    const size_t n = from.size();
+    const auto outlineAt = [&](size_t i, size_t k) {
+        const double t = share[i];
+        return Vec2d(from[k].x + (to[k].x - from[k].x) * t, from[k].y + (to[k].y - from[k].y) * t);
+    };
     const auto place = [&](size_t i, const Vec2d& point) {
         return Vec3d(line[i].x + across[i].x * point.x, line[i].y + across[i].y * point.x, line[i].z + point.y);
     };
 
-    const size_t n = outline.size();
     for (size_t i = 0; i + 1 < line.size(); ++i)
         for (size_t k = 0; k < n; ++k) {
-            const Vec2d& p = outline[k];
-            const Vec2d& q = outline[(k + 1) % n];
+            const size_t next = (k + 1) % n;
             const uint32_t base = uint32_t(corners.size());
-            corners.insert(corners.end(), {place(i, p), place(i + 1, p), place(i + 1, q), place(i, q)});
+            corners.insert(corners.end(), {place(i, outlineAt(i, k)), place(i + 1, outlineAt(i + 1, k)),
+                                           place(i + 1, outlineAt(i + 1, next)), place(i, outlineAt(i, next))});
             indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
 
-    // The ends: the outline's triangles at the first and the last point.
-    GeometryBuffer polygon(int(n) + 1, GeometryBuffer::Dim_XY, false);
-    polygon.SetGeometryType(GeometryBuffer::GT_Polygon);
-    for (size_t k = 0; k < n; ++k)
-        polygon.AddPoint(k == 0, Vec3d(outline[k].x, outline[k].y, 0.0));
-    polygon.Close();
-    GeometryBuffer triangles(16, GeometryBuffer::Dim_XYZ, false);
-    if (polygon.Tessellate(triangles, 0.0))
-        for (const size_t end : {size_t(0), line.size() - 1})
-            for (int c = 0; c < triangles.cntr_count(); ++c) {
-                if (triangles.cntr_size(c) < 3)
-                    continue;
-                const uint32_t base = uint32_t(corners.size());
-                for (size_t t = 0; t < 3; ++t) {
-                    const Vec3d p = triangles.GetPoint(triangles.cntr_start(c) + t);
-                    corners.push_back(place(end, Vec2d(p.x, p.y)));
-                    indices.push_back(base + uint32_t(t));
-                }
+    // The ends: each end's outline in triangles at the first and the last point.
+    for (const size_t end : {size_t(0), line.size() - 1}) {
+        GeometryBuffer polygon(int(n) + 1, GeometryBuffer::Dim_XY, false);
+        polygon.SetGeometryType(GeometryBuffer::GT_Polygon);
+        for (size_t k = 0; k < n; ++k) {
+            const Vec2d p = outlineAt(end, k);
+            polygon.AddPoint(k == 0, Vec3d(p.x, p.y, 0.0));
+        }
+        polygon.Close();
+        GeometryBuffer triangles(16, GeometryBuffer::Dim_XYZ, false);
+        if (!polygon.Tessellate(triangles, 0.0))
+            continue;
+        for (int c = 0; c < triangles.cntr_count(); ++c) {
+            if (triangles.cntr_size(c) < 3)
+                continue;
+            const uint32_t base = uint32_t(corners.size());
+            for (size_t t = 0; t < 3; ++t) {
+                const Vec3d p = triangles.GetPoint(triangles.cntr_start(c) + t);
+                corners.push_back(place(end, Vec2d(p.x, p.y)));
+                indices.push_back(base + uint32_t(t));
             }
+        }
+    }
     return true;
 }
 

@@ -622,7 +622,6 @@ public:
         }
         if (!known->second)
             return false;
-        const double spacing = m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max(m_ground.step, 0.5) : 0.0;
         // A draped road is raised so that the lowest of its top surfaces (a
         // lane's edge, a gutter) stays over the ground: nothing grades the
         // ground under it.
@@ -630,24 +629,89 @@ public:
         for (const auto& part : known->second->parts)
             lift = std::max(lift, -RoadSectionSweep::LowestTop(part.outline));
         for (int c = 0; c < g.cntr_count(); ++c) {
-            const size_t s = g.cntr_start(c), n = g.cntr_size(c);
-            std::vector<Vec3d> centreline;
-            for (size_t i = 0; i + 1 < n; ++i) {
-                const Vec3d a = g.GetPoint(s + i), b = g.GetPoint(s + i + 1);
-                const double len = std::hypot(b.x - a.x, b.y - a.y);
-                const int pieces = spacing > 0.0 ? int(std::clamp(std::ceil(len / spacing), 1.0, 256.0)) : 1;
-                for (int k = i == 0 ? 0 : 1; k <= pieces; ++k) {
-                    Vec3d p = a + (b - a) * (double(k) / pieces);
-                    if (!g.Is3D())
-                        p.z = drawnGroundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset + lift;
-                    centreline.push_back(p);
-                }
-            }
+            const std::vector<Vec3d> centreline =
+                sweptCentreline(g, g.cntr_start(c), g.cntr_size(c), g.Is3D(), lift, nullptr);
             for (const auto& part : known->second->parts) {
                 std::vector<Vec3d> corners;
                 std::vector<uint32_t> indices;
                 if (RoadSectionSweep::Sweep(part.outline, centreline, corners, indices))
                     open.addFeature(object, corners, indices, themed ? *themed : part.color);
+            }
+        }
+        return true;
+    }
+
+    // The points of g from `first` on that a section is swept along:
+    // pieces no longer than a lattice cell, so it follows the ground, each
+    // 2-D point on the drawn ground raised by `lift`. `along` gets each
+    // point's share (0..1) of the way.
+    std::vector<Vec3d> sweptCentreline(const GeometryBuffer& g, size_t first, size_t count, bool is3D, double lift,
+                                       std::vector<double>* along) const
+    {
+        const double spacing = m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max(m_ground.step, 0.5) : 0.0;
+        std::vector<Vec3d> centreline;
+        std::vector<double> walkedTo;
+        double walked = 0.0;
+        for (size_t i = 0; i + 1 < count; ++i) {
+            const Vec3d a = g.GetPoint(first + i), b = g.GetPoint(first + i + 1);
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            const int pieces = spacing > 0.0 ? int(std::clamp(std::ceil(len / spacing), 1.0, 256.0)) : 1;
+            for (int k = i == 0 ? 0 : 1; k <= pieces; ++k) {
+                Vec3d p = a + (b - a) * (double(k) / pieces);
+                if (!is3D)
+                    p.z = drawnGroundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset + lift;
+                centreline.push_back(p);
+                walkedTo.push_back(walked + len * double(k) / pieces);
+            }
+            walked += len;
+        }
+        if (along) {
+            along->clear();
+            for (double t : walkedTo)
+                along->push_back(walked > 0.0 ? t / walked : 0.0);
+        }
+        return centreline;
+    }
+
+    // The stretch provider of this tile's generation; null: none.
+    const TileMeshGenerator::RoadStretchProvider* roadStretches = nullptr;
+
+    // A component road whose section changes along its line: each stretch
+    // swept with its parts blending from one end's outline to the other's.
+    // False when the provider gives none: the caller sweeps the style's.
+    bool addRoadStretches(const ObjectInfo& object, const Database* db, const GeometryBuffer& g, const Color* themed)
+    {
+        if (!roadStretches || g.cntr_count() != 1)
+            return false;
+        std::vector<TileMeshGenerator::RoadStretch> stretches;
+        try {
+            if (!(*roadStretches)(db, object.featureID(), stretches) || stretches.empty())
+                return false;
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Error, L"The sections of road " << object.featureID() << L" failed: "
+                                                          << QString::fromUtf8(e.what()));
+            return false;
+        }
+        double lift = 0.0;
+        for (const auto& stretch : stretches)
+            for (const auto* section : {&stretch.atFrom, &stretch.atTo})
+                for (const auto& part : section->parts)
+                    lift = std::max(lift, -RoadSectionSweep::LowestTop(part.outline));
+        for (const auto& stretch : stretches) {
+            const GeometryBuffer piece = meshLineStretch(g, stretch.from, stretch.to);
+            if (piece.point_count() < 2 || stretch.atFrom.parts.size() != stretch.atTo.parts.size())
+                continue;
+            std::vector<double> along;
+            const std::vector<Vec3d> centreline = sweptCentreline(piece, 0, piece.point_count(), g.Is3D(), lift, &along);
+            for (size_t p = 0; p < stretch.atFrom.parts.size(); ++p) {
+                const auto& from = stretch.atFrom.parts[p];
+                const auto& to = stretch.atTo.parts[p];
+                if (from.outline.size() != to.outline.size())
+                    continue;
+                std::vector<Vec3d> corners;
+                std::vector<uint32_t> indices;
+                if (RoadSectionSweep::SweepBlended(from.outline, to.outline, centreline, along, corners, indices))
+                    open.addFeature(object, corners, indices, themed ? *themed : from.color);
             }
         }
         return true;
@@ -908,6 +972,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
+    std::shared_ptr<const RoadStretchProvider> roadStretchProvider;   // under `mutex`; null: none
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
     std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
     PointCloudMesher clouds;
@@ -1011,6 +1076,13 @@ void TileMeshGenerator::setRoadSectionProvider(RoadSectionProvider provider)
     auto shared = provider ? std::make_shared<const RoadSectionProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->roadSectionProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setRoadStretchProvider(RoadStretchProvider provider)
+{
+    auto shared = provider ? std::make_shared<const RoadStretchProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->roadStretchProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesher)
@@ -1197,16 +1269,19 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     std::shared_ptr<const ColorProvider> colors;
     std::shared_ptr<const FeatureColorProvider> featureColors;
     std::shared_ptr<const RoadSectionProvider> sections;
+    std::shared_ptr<const RoadStretchProvider> stretches;
     std::shared_ptr<const TilePartMesher> parts;
     {
         std::lock_guard<std::mutex> lock(mutex);
         colors = colorProvider;
         featureColors = featureColorProvider;
         sections = roadSectionProvider;
+        stretches = roadStretchProvider;
         parts = partMesher;
     }
     MeshBuilder builder(*ground);
     builder.roadSections = sections.get();
+    builder.roadStretches = stretches.get();
     builder.parts = parts;
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
@@ -1602,7 +1677,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             // (beginning with "{") is an assembly.
             if ((info.type == ClassType_ConstrainedDefinition
                  || (info.type == ClassType_Road && !row.style.empty() && row.style.front() == L'{'))
-                && builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr))
+                && ((info.type == ClassType_ConstrainedDefinition
+                     && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr))
+                    || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr)))
                 break;
             if (!row.parentGuid.empty() && !themed && row.geometry.cntr_count() == 1) {
                 const auto zones = meshStyleZones(db, row.parentGuid);

@@ -140,6 +140,23 @@ public:
     // the generation threads, several at once; null removes it.
     using RoadSectionProvider = std::function<bool(const std::wstring& styleId, RoadSection& section)>;
     void setRoadSectionProvider(RoadSectionProvider provider);
+    // A component road whose section changes along it (zones, tapers, a
+    // component's own material): stretches of its line, metres along it
+    // from its first point, each with its section at both ends. A part's
+    // outline blends from one end to the other, so both ends hold the same
+    // parts with as many points each.
+    struct RoadStretch {
+        double from = 0.0;
+        double to = 0.0;
+        RoadSection atFrom;
+        RoadSection atTo;
+    };
+    // The stretches of a component road's row; false, or none, sweeps its
+    // style's section. Called on the generation threads, several at once;
+    // null removes it.
+    using RoadStretchProvider =
+        std::function<bool(const Database* db, int64_t featureId, std::vector<RoadStretch>& stretches)>;
+    void setRoadStretchProvider(RoadStretchProvider provider);
     // Draws the rows of the part classes it takes as solids (a row it
     // leaves keeps its marker); null draws markers again.
     void setPartMesher(std::shared_ptr<const TilePartMesher> mesher);

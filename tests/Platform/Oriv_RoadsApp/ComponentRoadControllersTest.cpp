@@ -12,6 +12,8 @@
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadReplaceAssemblyToolController.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadSaveAssemblyToolController.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadSplitComponentToolController.h>
+#include <Oriv_RoadsApp/ComponentModel/ConvertModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ConvertToComponentRoadToolController.h>
 
 #include <Oriv_Data/DiffStat.h>
 
@@ -272,6 +274,55 @@ TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedA
 } // namespace componentroadtest
 
 namespace componentroadtest {
+
+TEST_F(ControllersOnAModelFile, TheConvertPreviewIsAsWideAsEachStretchWillBe)
+{
+    // Two street styles; the second has no section of its own until an
+    // assembly is matched to it.
+    host.streetZones = {{0.0, 40.0, L"Street/Wide"}, {40.0, 100.0, L"Street/Plain"}};
+    host.extents = {{L"Street/Wide", {-7.5, 6.0}}, {L"Component/Narrow", {-2.0, 3.0}}};
+    cm::ConvertToComponentRoadToolController controller(&host, &host, &host);
+    const std::shared_ptr<cm::ConvertModel> model = controller.createConvertModel();
+    ASSERT_TRUE(model);
+    // The band's offsets across the road over a station range (the host's
+    // road runs east, offsets to the right are south).
+    const auto across = [&](double from, double to) {
+        double low = INFINITY, high = -INFINITY;
+        for (const kvon::Vec3f& p : host.lastTriangles)
+            if (p.x >= from && p.x <= to) {
+                low = std::min(low, double(-p.y));
+                high = std::max(high, double(-p.y));
+            }
+        return std::pair{low, high};
+    };
+    struct Case {
+        const wchar_t* selected;
+        const wchar_t* assembly; // matched to it first; null: none
+        double from, to;
+        std::pair<double, double> offsets;
+    };
+    const Case cases[] = {
+        {L"Street/Wide", nullptr, 0.0, 40.0, {-7.5, 6.0}},
+        {L"Street/Plain", nullptr, 40.0, 100.0, {-4.0, 4.0}},
+        {L"Street/Plain", L"Component/Narrow", 40.0, 100.0, {-2.0, 3.0}},
+        {L"Street/Wide", L"Component/Narrow", 0.0, 40.0, {-2.0, 3.0}},
+        {L"Street/Wide", L"Component/Unknown", 0.0, 40.0, {-7.5, 6.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << QString::fromWCharArray(c.selected).toStdString() << " with "
+                                        << (c.assembly ? QString::fromWCharArray(c.assembly).toStdString() : "none"));
+        ASSERT_TRUE(model->selectStyle(c.selected));
+        if (c.assembly)
+            controller.selectedAssemblyStyleChanged(c.assembly);
+        model->setPreview(false);
+        host.lastTriangles.clear();
+        model->setPreview(true);
+        ASSERT_FALSE(host.lastTriangles.empty());
+        EXPECT_EQ(across(c.from, c.to), c.offsets);
+        const double outside = c.from > 0.0 ? 20.0 : 70.0;
+        EXPECT_FALSE(std::isfinite(across(outside, outside).first)) << "only the selected style's stretch";
+    }
+}
 
 TEST_F(ControllersOnAModelFile, ThePlaceToolPreviewsTheSeamAndItsGripsSetTheInsertedRange)
 {

@@ -124,6 +124,43 @@ TEST(ComponentRoadModel, RefusedEndsAndTapersLeaveTheRoadWholeAndACutKeepsEachTa
     EXPECT_FALSE(road.zones()[1].references[0].has("transitionIn"));
 }
 
+TEST(ComponentRoadModel, ATaperNarrowsItsComponentFromNothingToItsWholeWidthAcrossZones)
+{
+    // The left lane tapers in over 20 units and the right lane out over 10;
+    // the cut at 50 leaves both lanes running on through two zones.
+    cm::ComponentRoadModel road;
+    ASSERT_TRUE(road.initialize(twoLanes(), 0.0, 100.0));
+    const int64_t left = road.sectionAt(0.0)[0]["id"].asInt();
+    const int64_t right = road.sectionAt(0.0)[1]["id"].asInt();
+    ASSERT_TRUE(road.setComponentTransition(left, true, 20.0));
+    ASSERT_TRUE(road.setComponentTransition(right, false, 10.0));
+    ASSERT_TRUE(road.splitAssembly(50.0));
+    ASSERT_EQ(road.zones().size(), 2u);
+    EXPECT_EQ(road.drawnBreaks(0), (std::vector<double>{0.0, 20.0, 50.0}));
+    EXPECT_EQ(road.drawnBreaks(1), (std::vector<double>{50.0, 90.0, 100.0}));
+    EXPECT_TRUE(road.drawnBreaks(2).empty());
+
+    struct Case {
+        double station;
+        size_t zone;
+        double left, right; // shares of width; 1 draws no factor
+    };
+    const Case cases[] = {{0.0, 0, 0.0, 1.0},  {5.0, 0, 0.25, 1.0}, {20.0, 0, 1.0, 1.0}, {50.0, 1, 1.0, 1.0},
+                          {90.0, 1, 1.0, 1.0}, {95.0, 1, 1.0, 0.5}, {100.0, 1, 1.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "station " << c.station);
+        EXPECT_EQ(road.zoneAt(c.station), c.zone);
+        const kvon::Dom drawn = road.drawnReferencesAt(c.zone, c.station);
+        ASSERT_EQ(drawn.size(), 2u);
+        for (const auto& [index, share] : {std::pair{0, c.left}, std::pair{1, c.right}}) {
+            EXPECT_EQ(drawn[index].has("widthFactor"), share < 1.0);
+            EXPECT_NEAR(drawn[index]["widthFactor"].asDouble(1.0), share, 1e-12);
+        }
+    }
+    EXPECT_EQ(road.zoneAt(100.5), cm::ComponentRoadModel::npos);
+    EXPECT_FALSE(road.toDom().ToJson().find("widthFactor") != std::string::npos) << "nothing drawn is stored";
+}
+
 TEST(ComponentRoadModel, TheStoredFormReadsBackAndDamagedFormsAreRefused)
 {
     cm::ComponentRoadModel road;

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace componentroadtest {
@@ -145,6 +146,19 @@ public:
         return L"<" + key + L">";
     }
     std::wstring formatStation(double station) const override { return std::to_wstring(int(station)); }
+    bool streetStyleZones(std::vector<StreetStyleZone>& zones) const override
+    {
+        zones = streetZones;
+        return !zones.empty();
+    }
+    bool sectionExtent(const std::wstring& styleId, double& left, double& right) const override
+    {
+        const auto known = extents.find(styleId);
+        if (known == extents.end())
+            return false;
+        std::tie(left, right) = known->second;
+        return true;
+    }
     int addAnnotation(AnnotationRequest) override { return InvalidAnnotation; }
     bool updateAnnotation(int, AnnotationRequest) override { return false; }
     bool removeAnnotation(int) override { return false; }
@@ -182,6 +196,8 @@ public:
     std::map<std::wstring, uint64_t> options;
     std::vector<std::pair<TipKind, std::wstring>> tips;
     std::map<std::wstring, kvon::Dom> saved;
+    std::vector<StreetStyleZone> streetZones;
+    std::map<std::wstring, std::pair<double, double>> extents; // per style id
 };
 
 class ComponentRoadFixture : public ::testing::Test {

@@ -181,6 +181,59 @@ Dom ComponentRoadModel::sectionAt(double station) const
     return Dom::Array();
 }
 
+size_t ComponentRoadModel::zoneAt(double station) const
+{
+    for (size_t z = m_zones.size(); z-- > 0;)
+        if (station >= m_zones[z].start && station <= m_zones[z].end)
+            return z;
+    return npos;
+}
+
+Dom ComponentRoadModel::drawnReferencesAt(size_t zone, double station) const
+{
+    if (zone >= m_zones.size())
+        return Dom::Array();
+    Dom references = m_zones[zone].references;
+    for (size_t i = 0; i < references.size(); ++i) {
+        ComponentRun run;
+        if (!references[i].has("id") || !componentRun(references[i]["id"].asInt(), run))
+            continue;
+        double factor = 1.0;
+        if (zone == run.first && run.in > 0.0)
+            factor = std::min(factor, (station - run.start) / run.in);
+        if (zone == run.last && run.out > 0.0)
+            factor = std::min(factor, (run.end - station) / run.out);
+        factor = std::clamp(factor, 0.0, 1.0);
+        if (factor < 1.0)
+            references[i]["widthFactor"] = factor;
+    }
+    return references;
+}
+
+std::vector<double> ComponentRoadModel::drawnBreaks(size_t zone) const
+{
+    std::vector<double> breaks;
+    if (zone >= m_zones.size())
+        return breaks;
+    const ComponentZone& here = m_zones[zone];
+    breaks = {here.start, here.end};
+    for (size_t i = 0; i < here.references.size(); ++i) {
+        ComponentRun run;
+        if (!here.references[i].has("id") || !componentRun(here.references[i]["id"].asInt(), run))
+            continue;
+        if (zone == run.first && run.in > 0.0)
+            breaks.push_back(run.start + run.in);
+        if (zone == run.last && run.out > 0.0)
+            breaks.push_back(run.end - run.out);
+    }
+    std::sort(breaks.begin(), breaks.end());
+    std::vector<double> inside;
+    for (double b : breaks)
+        if (b >= here.start && b <= here.end && (inside.empty() || b - inside.back() > 1e-9))
+            inside.push_back(b);
+    return inside;
+}
+
 bool ComponentRoadModel::findComponent(int64_t id, size_t& zone, size_t& index) const
 {
     for (size_t z = 0; z < m_zones.size(); ++z)

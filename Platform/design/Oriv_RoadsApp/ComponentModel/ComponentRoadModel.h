@@ -77,6 +77,15 @@ public:
     // The references of the section at the station (the zone holding it; at
     // a seam between zones, the later one); an empty array outside the road.
     Dom sectionAt(double station) const;
+    // The zone holding the station (at a seam, the later one); npos outside the road.
+    size_t zoneAt(double station) const;
+    // The zone's references as drawn at a station inside it: a component
+    // within one of its tapers carries "widthFactor", the share of its
+    // width it has there (0 at the run's end, 1 where the taper meets it).
+    Dom drawnReferencesAt(size_t zone, double station) const;
+    // The stations inside the zone where a drawn section changes its slope
+    // of change: the zone's ends and its components' taper ends, ascending.
+    std::vector<double> drawnBreaks(size_t zone) const;
     // The zone and the position in it of a component; false when unknown.
     bool findComponent(int64_t id, size_t& zone, size_t& index) const;
     bool componentRange(int64_t id, double& start, double& end) const;

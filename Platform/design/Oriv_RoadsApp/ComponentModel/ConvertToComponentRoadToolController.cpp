@@ -137,15 +137,26 @@ void ConvertToComponentRoadToolController::drawPreview()
         return;
     }
     std::vector<Vec3f> triangles;
-    const double halfWidth = 4.0, step = 5.0;
+    const double step = 5.0;
     for (const IDoc::StreetStyleZone& zone : model->zones()) {
         if (model->selectedStyle() != ConvertModel::AllStyles && zone.streetStyle != model->selectedStyle())
             continue;
+        // As wide as the stretch will be: its matched assembly, else its
+        // street style; a band of 8 where neither gives a section.
+        double left = -4.0, right = 4.0;
+        const std::wstring assembly = model->assemblyFor(zone.streetStyle);
+        const bool known = m_app
+                           && ((!assembly.empty() && m_app->sectionExtent(assembly, left, right))
+                               || m_app->sectionExtent(zone.streetStyle, left, right));
+        if (!known || !(right > left)) {
+            left = -4.0;
+            right = 4.0;
+        }
         for (double s = zone.start; s < zone.end; s += step) {
             const double e = std::min(zone.end, s + step);
             Vec3d a, b, c, d;
-            if (!m_view->roadPointAt(s, -halfWidth, a) || !m_view->roadPointAt(s, halfWidth, b)
-                || !m_view->roadPointAt(e, -halfWidth, c) || !m_view->roadPointAt(e, halfWidth, d))
+            if (!m_view->roadPointAt(s, left, a) || !m_view->roadPointAt(s, right, b)
+                || !m_view->roadPointAt(e, left, c) || !m_view->roadPointAt(e, right, d))
                 continue;
             for (const Vec3d& p : {a, b, c, b, d, c})
                 triangles.emplace_back(float(p.x), float(p.y), float(p.z));

@@ -37,6 +37,10 @@ public:
     virtual std::wstring messageText(const std::wstring& key, const std::vector<std::wstring>& arguments) const = 0;
     // The station as the user reads it (display units).
     virtual std::wstring formatStation(double station) const = 0;
+    // The offsets of the outer edges of the section that a street or
+    // assembly style lays out (left negative); false (the default) when
+    // the style gives no section.
+    virtual bool sectionExtent(const std::wstring& styleId, double& left, double& right) const;
 };
 
 } // namespace kvon::ComponentModel

@@ -1,0 +1,192 @@
+// A component road that keeps its own components, meshed by the real tile
+// generator with the shipped assembly: a lane's taper narrows the road from
+// the taper's start to its end (slices across the mesh at stations), a
+// component's own material colours only that component, and a road that
+// keeps no components is swept with its style's section as before.
+
+#include <Framework/ComponentRoadSections.h>
+#include <Framework/FeatureStyleColors.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
+
+#include <common/FuzzLoop.h>
+
+#include "common/TileMeshModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace kvon;
+using oriv::test::TileMeshModel;
+
+namespace {
+
+const Color kComponentRoadRed(0xFF, 0x00, 0x00, 0xFF);
+
+class ComponentRoadSectionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        styles = (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/").toStdWString();
+        colors = std::make_shared<FeatureStyleColors>(styles);
+        sections = std::make_shared<ComponentRoadSections>(styles, colors);
+        design = features.addClass(L"ConstrainedDefinition", ClassType_ConstrainedDefinition,
+                                   {{CityFeature::_ManualStyle(), fdo::DataType_String},
+                                    {DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::DataType_String}});
+        ASSERT_GE(design, 0) << features.error.toStdString();
+        // The shipped assembly: lane, curb and sidewalk on each side.
+        QFile file(QString::fromStdWString(styles) + QStringLiteral("Component/Two Lane Urban.PraxItem"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bool read = false;
+        const Dom style = Dom::FromJson(file.readAll().toStdString(), &read);
+        ASSERT_TRUE(read);
+        references = style["EmbeddedData"]["references"];
+        ASSERT_EQ(references.size(), 6u);
+        TileMeshGenerator::RoadSection whole;
+        ASSERT_TRUE(sections->sectionOf(L"Component/Two Lane Urban", whole));
+        ASSERT_EQ(whole.parts.size(), 6u);
+        const auto width = [&](size_t part) {
+            double low = INFINITY, high = -INFINITY;
+            for (const Vec2d& p : whole.parts[part].outline) {
+                low = std::min(low, p.x);
+                high = std::max(high, p.x);
+            }
+            return high - low;
+        };
+        laneWidth = width(3);
+        for (const auto& part : whole.parts)
+            for (const Vec2d& p : part.outline)
+                halfWidth = std::max(halfWidth, p.x);
+        ASSERT_GT(laneWidth, 2.0);
+    }
+
+    // A 200 m road north from (100, 50) keeping `components`, or none.
+    int64_t addRoad(const ComponentModel::ComponentRoadModel* components)
+    {
+        GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
+        g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
+        return features.add(design, g, [&](CityObject& row) {
+            row.set(CityFeature::_ManualStyle(), L"Component/Two Lane Urban");
+            Dom stored = Dom::Object();
+            if (components)
+                stored[ComponentModel::ComponentRoadModel::STORED_MEMBER] = components->toDom();
+            row.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+        });
+    }
+
+    struct Drawn {
+        std::vector<Vec3d> triangles; // three corners each, metres from the line's start
+        std::vector<Color> colors;    // one per triangle
+    };
+    Drawn mesh()
+    {
+        TileMeshGenerator generator(features.db.get());
+        generator.setColorProvider(FeatureStyleColors::Provider(colors));
+        generator.setRoadSectionProvider(ComponentRoadSections::Provider(sections));
+        generator.setRoadStretchProvider(ComponentRoadSections::StretchProvider(sections));
+        Drawn drawn;
+        TileMeshModel::forEachMesh(features.db.get(), generator,
+                                   [&](const TileSetInfo&, const TileCoords&, const SceneMesh& m) {
+                                       for (size_t t = 0; t < m.triangleCount(); ++t) {
+                                           if (m.triangleObject(t).classID() != design)
+                                               continue;
+                                           for (int k = 0; k < 3; ++k)
+                                               drawn.triangles.push_back(
+                                                   m.position(m.indices[3 * t + k])
+                                                   - Vec3d(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0));
+                                           drawn.colors.push_back(m.colors[m.indices[3 * t]]);
+                                       }
+                                   });
+        return drawn;
+    }
+
+    // The mesh's leftmost and rightmost points across the road at a station.
+    static std::pair<double, double> slice(const Drawn& drawn, double station)
+    {
+        double low = INFINITY, high = -INFINITY;
+        for (size_t t = 0; t + 2 < drawn.triangles.size(); t += 3)
+            for (int k = 0; k < 3; ++k) {
+                const Vec3d& a = drawn.triangles[t + k];
+                const Vec3d& b = drawn.triangles[t + (k + 1) % 3];
+                if ((a.y - station) * (b.y - station) > 0.0 || a.y == b.y)
+                    continue;
+                const double x = a.x + (b.x - a.x) * (station - a.y) / (b.y - a.y);
+                low = std::min(low, x);
+                high = std::max(high, x);
+            }
+        return {low, high};
+    }
+
+    TileMeshModel features;
+    std::wstring styles;
+    std::shared_ptr<FeatureStyleColors> colors;
+    std::shared_ptr<ComponentRoadSections> sections;
+    ClassID design = -1;
+    Dom references;
+    double laneWidth = 0.0, halfWidth = 0.0;
+};
+
+} // namespace
+
+TEST_F(ComponentRoadSectionsTest, ATaperNarrowsTheMeshAndAComponentsMaterialColoursOnlyIt)
+{
+    ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(references, 0.0, 200.0));
+    const Dom section = components.sectionAt(0.0);
+    // The right lane grows from nothing over its first 100 m; the right
+    // sidewalk is red.
+    ASSERT_TRUE(components.setComponentTransition(section[3]["id"].asInt(), true, 100.0));
+    ASSERT_TRUE(components.setComponentMaterial(section[5]["id"].asInt(), "xFF0000FF"));
+    addRoad(&components);
+    const Drawn drawn = mesh();
+    ASSERT_FALSE(drawn.triangles.empty());
+
+    struct Case {
+        double station;
+        double share; // of the right lane's width
+    };
+    for (const Case& c : {Case{1.0, 0.01}, Case{25.0, 0.25}, Case{50.0, 0.5}, Case{99.0, 0.99}, Case{150.0, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << "station " << c.station);
+        const auto [left, right] = slice(drawn, c.station);
+        EXPECT_NEAR(left, -halfWidth, 1e-3) << "the left side keeps its width";
+        EXPECT_NEAR(right, halfWidth - laneWidth * (1.0 - c.share), 1e-3);
+    }
+
+    // Red lies on the right sidewalk only, beyond the lane and curb.
+    size_t red = 0;
+    for (size_t t = 0; t < drawn.colors.size(); ++t) {
+        if (!(drawn.colors[t] == kComponentRoadRed))
+            continue;
+        ++red;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GT(drawn.triangles[3 * t + k].x, 0.0);
+    }
+    EXPECT_GT(red, 0u);
+    EXPECT_LT(red, drawn.colors.size() / 3);
+}
+
+TEST_F(ComponentRoadSectionsTest, ARoadKeepingNoComponentsIsSweptWithItsStyleAlongItsLength)
+{
+    addRoad(nullptr);
+    const Drawn drawn = mesh();
+    ASSERT_FALSE(drawn.triangles.empty());
+    for (double station : {1.0, 100.0, 199.0}) {
+        const auto [left, right] = slice(drawn, station);
+        EXPECT_NEAR(left, -halfWidth, 1e-3);
+        EXPECT_NEAR(right, halfWidth, 1e-3);
+    }
+    std::vector<TileMeshGenerator::RoadStretch> stretches;
+    EXPECT_FALSE(sections->stretchesOf(features.db.get(), 1, stretches));
+}
