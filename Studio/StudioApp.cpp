@@ -132,12 +132,14 @@ StudioApp::~StudioApp()
     releaseInstanceSegment();
     deleteScriptEngine();
     purgeRetiredEngines(true);
-    // Before the window it follows; waits for the providers' tasks.
-    m_userModels.reset();
 
     // What ShuttingDown releases, when the event loop never ran (start-up
-    // failed): the window first, then the services it uses.
+    // failed, or a benchmark ended with a model open): the window first,
+    // then the services it uses. The user's model list goes after the
+    // window, whose home screen reads it while the open model closes.
     delete KvonApplication::MainWindow();
+    // Waits for the providers' tasks.
+    m_userModels.reset();
     kvon::ServiceFoundation::Destroy();
     if (UIPlatform::IsInitialized())
         UIPlatform::Shutdown();

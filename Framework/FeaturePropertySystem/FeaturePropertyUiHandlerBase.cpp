@@ -231,16 +231,9 @@ KvonView* FeaturePropertyUiHandlerBase::view() const
     return app ? app->ActiveDocumentView() : nullptr;
 }
 
-bool FeaturePropertyUiHandlerBase::isPlanViewPhi(double phi)
-{
-    const float narrowed = static_cast<float>(phi);
-    const bool side = narrowed >= 1.2f && static_cast<double>(narrowed) <= 1.9415926059060773;
-    return !side;
-}
-
 bool FeaturePropertyUiHandlerBase::planViewOfTool() const
 {
-    return m_tool ? isPlanViewPhi(m_tool->navigation().phi()) : true;
+    return m_tool ? m_tool->isPlanView() : true;
 }
 
 void FeaturePropertyUiHandlerBase::recordJournal(Dom& journal, const std::string& name, const Dom& payload,

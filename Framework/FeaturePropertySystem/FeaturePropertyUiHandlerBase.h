@@ -100,9 +100,6 @@ public:
     double workingPlaneElevation() const { return m_workingPlaneElevation; }
     void setWorkingPlaneElevation(double elevation) { m_workingPlaneElevation = elevation; }
 
-    // The plan-view test every design-geometry tool, gizmo and handler uses.
-    static bool isPlanViewPhi(double phi);
-
     // Appends {"<class> : <operation> : <line>": {name: payload}} to the
     // journal's "DesignGeometry Journal" array.
     static void recordJournal(Dom& journal, const std::string& name, const Dom& payload, const char* className,

@@ -389,8 +389,16 @@ void NavToolBase::removeNavState(int state)
 
 bool NavToolBase::isPlanView() const
 {
-    const float phi = static_cast<float>(m_navigation.phi());
-    return phi < 1.2f || phi > M_PI - 1.2f;
+    return isPlanViewPhi(m_navigation.phi());
+}
+
+bool NavToolBase::isPlanViewPhi(double phi)
+{
+    // The angle is compared in single precision, the upper bound widened:
+    // pi - 1.2f = 1.9415926059060773.
+    const float narrowed = static_cast<float>(phi);
+    const bool side = narrowed >= 1.2f && static_cast<double>(narrowed) <= M_PI - 1.2f;
+    return !side;
 }
 
 void NavToolBase::getHrzVrtDisplayPhi(float& horizontal, float& vertical) const

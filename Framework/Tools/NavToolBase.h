@@ -85,6 +85,9 @@ public:
     // Looking down more than sideways: the viewing direction is less than
     // 1.2 radians from straight down or from straight up.
     bool isPlanView() const;
+    // The plan-view test every tool, gizmo and handler uses, on a polar
+    // angle in radians; a NaN angle counts as a plan view.
+    static bool isPlanViewPhi(double phi);
     void getHrzVrtDisplayPhi(float& horizontal, float& vertical) const;
 
     // The flag becomes `enable` and the user being allowed to edit the

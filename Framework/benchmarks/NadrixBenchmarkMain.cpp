@@ -10,6 +10,7 @@
 #include <GyrantUI/KvonGyrantManager.h>
 
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Platform/tools/BenchmarkHome.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -71,8 +71,9 @@ double nadrixBenchMedian(std::vector<double> v)
 int main(int argc, char** argv)
 {
     // The cube keeps its settings when the view closes: not in the user's.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    BenchmarkHome home;
+    if (!home.isValid())
+        return 2;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 

@@ -16,13 +16,11 @@
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_Platform/tools/BenchmarkHome.h>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -36,10 +34,6 @@ public:
     {
         if (!home.isValid())
             return;
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
 
         QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication::setDesktopSettingsAware(false);
@@ -128,7 +122,7 @@ public:
         return settings;
     }
 
-    QTemporaryDir home;
+    BenchmarkHome home;
     std::unique_ptr<StudioApp> app;
 
 private:

@@ -13,12 +13,12 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Platform/tools/BenchmarkHome.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -45,10 +45,10 @@ QByteArray clipBenchLoad()
 
 int main(int argc, char** argv)
 {
-    // The clipboard's documents go to a private runtime folder of this run.
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The clipboard's documents go to the home's runtime folder.
+    BenchmarkHome home;
+    if (!home.isValid())
+        return 2;
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

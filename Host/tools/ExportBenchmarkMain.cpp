@@ -12,6 +12,7 @@
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/TimingTool.h>
+#include <Oriv_Platform/tools/BenchmarkHome.h>
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,9 @@ QByteArray exportBenchLoad()
 
 int main(int argc, char** argv)
 {
+    BenchmarkHome home;
+    if (!home.isValid())
+        return 2;
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

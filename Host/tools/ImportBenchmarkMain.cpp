@@ -23,6 +23,7 @@
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/tools/BenchmarkHome.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Platform/TimingTool.h>
@@ -183,6 +184,9 @@ std::pair<double, double> importBenchGroundShown(kvon::Database* db, const QElap
 
 int main(int argc, char** argv)
 {
+    BenchmarkHome home;
+    if (!home.isValid())
+        return 2;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

@@ -9,6 +9,7 @@
 //   OrivRoadViewsBenchmark [PVIs]
 
 #include "BenchmarkStudio.h"
+#include "RoadViewsRoad.h"
 
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
@@ -18,10 +19,6 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 
-#include <Oriv_Data/CityFeature.h>
-#include <Oriv_Data/CityObject.h>
-#include <Oriv_Data/ConstrainedDefinition.h>
-#include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
@@ -30,7 +27,6 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
@@ -83,13 +79,7 @@ int main(int argc, char** argv)
     // A straight 10 km road whose profile rolls over PVIs evenly spaced,
     // each inner one with a 10 m vertical curve.
     QString error;
-    db->AddClass(L"DesignRoad", 205,
-                 {{kvon::CityObject::_Name(), fdo::DataType_String},
-                  {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
-                  {kvon::CityObject::_ParentTable(), fdo::DataType_String},
-                  {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
-                  {kvon::Road::_Function(), fdo::DataType_String}},
-                 &error);
+    roadviews::AddDesignRoadClass(*db, &error);
     kvon::ClassFeatureID definition;
     {
         kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db));
@@ -111,35 +101,9 @@ int main(int argc, char** argv)
                                        : kvon::ClassFeatureID();
     }
     // Its components: a lane either side over the whole road.
-    {
-        kvon::ConstrainedDefinition read(db);
-        if (!definition.isValid() || !read.queryID(definition.featureID)) {
-            std::fprintf(stderr, "the road has no definition\n");
-            return 1;
-        }
-        kvon::Dom stored =
-            kvon::Dom::FromJson(read.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-        read.endQuery();
-        kvon::Dom lanes = kvon::Dom::Array();
-        for (const char* side : {"left", "right"}) {
-            kvon::Dom lane = kvon::Dom::Object();
-            lane["definition"] = "ComponentDefinition/Lane";
-            lane["side"] = side;
-            lanes.append(lane);
-        }
-        kvon::ComponentModel::ComponentRoadModel components;
-        components.initialize(lanes, 0.0, kViewsBenchLength);
-        stored["ComponentModel"] = components.toDom();
-        kvon::ConstrainedDefinition write(db);
-        if (!write.queryID(definition.featureID)) {
-            std::fprintf(stderr, "the road's definition is gone\n");
-            return 1;
-        }
-        write.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
-        if (!write.update()) {
-            std::fprintf(stderr, "the road's components were not stored\n");
-            return 1;
-        }
+    if (const char* failure = roadviews::StoreLaneEitherSide(*db, definition.featureID, kViewsBenchLength)) {
+        std::fprintf(stderr, "%s\n", failure);
+        return 1;
     }
     if (!definition.isValid() || !context->activateRoadModel(db, definition, false)) {
         std::fprintf(stderr, "the road was not stored\n");

@@ -16,6 +16,7 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Platform/TimingTool.h>
+#include <Oriv_Platform/tools/BenchmarkHome.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Styles/parametric/ParametricInstanceManager.h>
@@ -60,6 +61,9 @@ BenchPart benchPart(int i)
 
 int main(int argc, char** argv)
 {
+    BenchmarkHome home;
+    if (!home.isValid())
+        return 2;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int threads = args.size() > 1 ? args[1].toInt() : 8;

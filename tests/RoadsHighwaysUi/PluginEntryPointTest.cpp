@@ -34,24 +34,18 @@ EntryPoint roadsEntryPoint()
                    : nullptr;
 }
 
-const char* const roadsModelSessionModules[] = {
-    "RoadsHighwaysUiPlugin",
-    "RoadsHighwaysUiPlugin::Stack",
-    "RoadsHighwaysUiPlugin::Stack::Intersection",
-    "RoadsHighwaysUiPlugin::Stack::Roundabout",
-    "RoadsHighwaysUiPlugin::Stack::Component",
-};
-
 size_t registeredRoadsModules()
 {
     size_t n = 0;
-    for (const char* name : roadsModelSessionModules)
+    for (const char* name : roadsplugintest::roadsModelSessionModules)
         n += kvon::KvonModelSession::FactoryRegistered(name) ? 1 : 0;
     return n;
 }
 
 TEST(RoadsPluginLoad, TheLibraryRegistersItsResourcesAndComponentRoadHandlerAndOnlyPhaseZeroItsModules)
 {
+    if (roadsplugintest::roadsLibraryLoaded())
+        GTEST_SKIP() << "an earlier test of this process loaded the library";
     oriv::test::app();
     ASSERT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_ConstrainedDefinition), 0u);
     ASSERT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_Road), 0u);
@@ -140,7 +134,7 @@ TEST(RoadsPluginLoad, LoadedTwiceItLogsWhatItCannotRegisterAgainAndKeepsTheFirst
 
     oriv::test::LogCapture log(kvon::Log::Warning);
     EXPECT_EQ(entry(0), 0);
-    for (const char* name : roadsModelSessionModules)
+    for (const char* name : roadsplugintest::roadsModelSessionModules)
         EXPECT_EQ(log.count(kvon::Log::Warning,
                             L"Module factory \"" + QString::fromLatin1(name).toStdWString() + L"\" of session"),
                   1u)

@@ -78,6 +78,7 @@ protected:
     {
         kvon::FeatureToggles::instance().clearOverride(kvon::FeatureToggles::featureName<kvon::FeatureToggles::CDG>(), 0);
         DesignGeometryEditFixture::TearDown();
+        roadsplugintest::unloadRoadsPluginModules();
     }
 
     // (0, 0) - (150, 0) - (150, 150) with the default arc at the PI, a profile

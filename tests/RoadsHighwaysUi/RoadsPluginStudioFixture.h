@@ -68,6 +68,7 @@ protected:
         if (app && app->ActiveDocument())
             closeDocument();
         StudioDocumentFixture::TearDown();
+        unloadRoadsPluginModules();
     }
 
     void openDocument()

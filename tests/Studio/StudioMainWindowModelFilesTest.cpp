@@ -137,6 +137,16 @@ TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseGoesBackHome)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan"));
 }
 
+// As when a program ends without the event loop's shut-down: the window,
+// whose home screen lists the user's models, goes with the model still open.
+TEST_F(StudioMainWindowModelFilesTest, TheApplicationEndsCleanlyWithAModelOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(app->GetUserModels(), nullptr);
+    app.reset();
+    EXPECT_EQ(window.data(), nullptr);
+}
+
 TEST_F(StudioMainWindowModelFilesTest, NewCreatesTheModelInTheChosenFolderAndOpensIt)
 {
     QTemporaryDir target;

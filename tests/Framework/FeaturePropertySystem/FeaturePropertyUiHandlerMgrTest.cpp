@@ -7,6 +7,7 @@
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
 #include <Framework/FeaturePropertySystem/UiStyleConfigurator.h>
+#include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyMgr.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
@@ -440,7 +441,13 @@ TEST(FeaturePropertyUiHandlerBase, ViewChangesJournalAndPlanViewTest)
     const struct {
         double phi;
         bool plan;
-    } views[] = {{1.5, false}, {0.3, true}, {2.5, true}, {1.2, false}};
+    } views[] = {{1.5, false},
+                 {0.3, true},
+                 {2.5, true},
+                 {1.2, false},
+                 {1.9415926059060773, false},
+                 {1.9415927, true},
+                 {std::nan(""), true}};
     for (const auto& v : views)
-        EXPECT_EQ(dg::FeaturePropertyUiHandlerBase::isPlanViewPhi(v.phi), v.plan) << v.phi;
+        EXPECT_EQ(kvon::NavToolBase::isPlanViewPhi(v.phi), v.plan) << v.phi;
 }

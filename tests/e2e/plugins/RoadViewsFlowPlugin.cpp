@@ -18,6 +18,8 @@
 #include "E2eOpening.h"
 #include "E2eStack.h"
 
+#include <Host/tools/RoadViewsRoad.h>
+
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
@@ -29,11 +31,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 
-#include <Oriv_Data/CityFeature.h>
-#include <Oriv_Data/CityObject.h>
-#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/Road.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -44,7 +42,6 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QApplication>
@@ -106,14 +103,7 @@ bool rvWriteRoad()
     std::unique_ptr<kvon::Database> db = kvon::Database::Open(rvFlow().model.toStdWString(), &error);
     if (!db || !kvon::StandardClasses::AddMissing(*db, &error))
         return rvFail(QStringLiteral("cannot open the model: ") + error);
-    if (db->AddClass(L"DesignRoad", kvon::ClassType_Road,
-                     {{kvon::CityObject::_Name(), fdo::DataType_String},
-                      {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
-                      {kvon::CityObject::_ParentTable(), fdo::DataType_String},
-                      {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
-                      {kvon::Road::_Function(), fdo::DataType_String}},
-                     &error)
-        < 0)
+    if (roadviews::AddDesignRoadClass(*db, &error) < 0)
         return rvFail(QStringLiteral("cannot add the road class: ") + error);
     kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
     if (!controller.initialize({Vec3d(500100, 5500100, 0), Vec3d()},
@@ -133,28 +123,10 @@ bool rvWriteRoad()
         return rvFail(QStringLiteral("the road was not stored"));
     s.definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), s.roadRow);
     // Its components: a lane either side over the whole road.
-    kvon::ConstrainedDefinition definition(db.get());
-    if (!s.definition.isValid() || !definition.queryID(s.definition.featureID))
-        return rvFail(QStringLiteral("the road has no definition"));
-    kvon::Dom stored =
-        kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-    definition.endQuery();
-    kvon::Dom lanes = kvon::Dom::Array();
-    for (const char* side : {"left", "right"}) {
-        kvon::Dom lane = kvon::Dom::Object();
-        lane["definition"] = "ComponentDefinition/Lane";
-        lane["side"] = side;
-        lanes.append(lane);
-    }
-    kvon::ComponentModel::ComponentRoadModel components;
-    components.initialize(lanes, 0.0, manager->horizontal().length());
-    stored["ComponentModel"] = components.toDom();
-    kvon::ConstrainedDefinition update(db.get());
-    if (!update.queryID(s.definition.featureID))
-        return rvFail(QStringLiteral("the road's definition is gone"));
-    update.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
-    if (!update.update() || !db->CommitChanges("Add road", 0))
-        return rvFail(QStringLiteral("the road's components were not stored"));
+    if (const char* failure = roadviews::StoreLaneEitherSide(*db, s.definition.featureID, manager->horizontal().length()))
+        return rvFail(QString::fromUtf8(failure));
+    if (!db->CommitChanges("Add road", 0))
+        return rvFail(QStringLiteral("the road was not committed"));
     return true;
 }
 

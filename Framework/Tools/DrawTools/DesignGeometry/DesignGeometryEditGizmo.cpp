@@ -3,6 +3,7 @@
 #include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripGizmo.h"
 #include "ContextMenuDesignGeomEdit.h"
+#include "DesignGeometryEditGizmoBase.h"
 #include "DesignGeometryGesture.h"
 #include "DesignGeometryGround.h"
 #include "DesignGeometryHorizontalGrips.h"
@@ -270,30 +271,13 @@ void DesignGeometryEditGizmo::synchronizeUiManager(const std::vector<Dom>& doms)
 
 bool DesignGeometryEditGizmo::isPlanViewDirection() const
 {
-    if (!m_tool)
-        return true;
-    const float phi = float(m_tool->navigation().phi());
-    return !(phi >= 1.2f && phi <= float(1.9415926059060773));
+    return m_tool ? m_tool->isPlanView() : true;
 }
 
 DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmo::getViewInfo(float x, float y, double time)
 {
-    DesignGeometryUI::ViewChangeInfo info;
-    const bool plan = isPlanViewDirection();
-    const float scale = measureScreenScale();
-    const float change = m_lastScreenScale == 0.0f ? 0.11f : std::fabs(scale - m_lastScreenScale) / m_lastScreenScale;
-    const bool changed = change > 0.1f;
-    const bool dragging = m_tool && m_tool->isDragging();
-    info.planViewChanged = plan != m_lastPlanView;
-    info.planView = plan;
-    info.scaleChanged = changed && !dragging;
-    info.screenScale = info.scaleChanged ? scale : m_lastScreenScale;
-    info.mouseX = x;
-    info.mouseY = y;
-    info.time = time;
-    info.flag = false;
-    info.viewAngle = m_tool ? m_tool->navigation().phi() * 57.29577951308232 : 0.0;
-    return info;
+    return DesignGeometryEditGizmoBase::viewChangeInfo(m_tool, measureScreenScale(), m_lastPlanView,
+                                                       m_lastScreenScale, x, y, time);
 }
 
 bool DesignGeometryEditGizmo::onGizmoUpdate(float x, float y, double time)

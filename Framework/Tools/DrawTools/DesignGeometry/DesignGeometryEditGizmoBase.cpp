@@ -301,29 +301,33 @@ void DesignGeometryEditGizmoBase::onHideUiComponents(std::vector<int> kinds)
 
 bool DesignGeometryEditGizmoBase::isPlanView() const
 {
-    if (!m_editTool)
-        return true;
-    const float phi = float(m_editTool->navigation().phi());
-    return !(phi >= 1.2f && phi <= float(1.9415926059060773));
+    return m_editTool ? m_editTool->isPlanView() : true;
 }
 
 DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmoBase::getViewInfo(float x, float y, double time)
 {
+    return viewChangeInfo(m_editTool, screenScale(), m_planView, m_screenScale, x, y, time);
+}
+
+DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmoBase::viewChangeInfo(NavToolBase* tool, float scale,
+                                                                              bool lastPlanView, float lastScale,
+                                                                              float x, float y, double time)
+{
     DesignGeometryUI::ViewChangeInfo info;
-    const bool plan = isPlanView();
-    const float scale = screenScale();
-    const float change = m_screenScale == 0.0f ? 0.11f : std::fabs(scale - m_screenScale) / m_screenScale;
+    const bool plan = tool ? tool->isPlanView() : true;
+    // A first record (no scale yet) always reports a changed scale.
+    const float change = lastScale == 0.0f ? 0.11f : std::fabs(scale - lastScale) / lastScale;
     const bool changed = change > 0.1f;
-    const bool dragging = m_editTool && m_editTool->isDragging();
-    info.planViewChanged = plan != m_planView;
+    const bool dragging = tool && tool->isDragging();
+    info.planViewChanged = plan != lastPlanView;
     info.planView = plan;
     info.scaleChanged = changed && !dragging;
-    info.screenScale = changed ? scale : m_screenScale;
+    info.screenScale = changed ? scale : lastScale;
     info.mouseX = x;
     info.mouseY = y;
     info.time = time;
     info.flag = false;
-    info.viewAngle = m_editTool ? m_editTool->navigation().phi() * 57.29577951308232 : 0.0;
+    info.viewAngle = tool ? tool->navigation().phi() * 57.29577951308232 : 0.0;
     return info;
 }
 

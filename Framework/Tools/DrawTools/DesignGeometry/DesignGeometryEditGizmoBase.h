@@ -32,6 +32,7 @@ namespace kvon {
 
 class EditTool;
 class FeaturePropertySystemContextMenuHandler;
+class NavToolBase;
 struct SelectionInfo;
 
 namespace Platform::Properties {
@@ -86,6 +87,12 @@ public:
 
     const std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr>& uiManager() const { return m_uiManager; }
     const ClassFeatureID& featureId() const { return m_featureId; }
+
+    // The view-change record of an edit gizmo of `tool` (null: a plan view,
+    // not dragging) at screen scale `scale`, against the plan view and scale
+    // it last stored.
+    static DesignGeometryUI::ViewChangeInfo viewChangeInfo(NavToolBase* tool, float scale, bool lastPlanView,
+                                                           float lastScale, float x, float y, double time);
 
 protected:
     // The controller that loads and stores the feature (its featurizer);

@@ -211,11 +211,7 @@ void RoundaboutEditGizmo::setBoundaryVisible(bool visible)
 
 bool RoundaboutEditGizmo::isPlanViewDirection() const
 {
-    if (!m_editTool)
-        return true;
-    const float phi = float(m_editTool->navigation().phi());
-    const double upper = double(3.1415926535897932f) - 1.2;
-    return !(phi >= 1.2f && double(phi) <= upper);
+    return m_editTool ? m_editTool->isPlanView() : true;
 }
 
 // --- Zones -----------------------------------------------------------------

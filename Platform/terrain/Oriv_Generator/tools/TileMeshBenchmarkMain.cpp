@@ -9,6 +9,7 @@
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/tools/BenchmarkHome.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 
@@ -26,6 +27,9 @@ using namespace kvon;
 
 int main(int argc, char** argv)
 {
+    BenchmarkHome home;
+    if (!home.isValid())
+        return 2;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int features = args.size() > 1 ? args[1].toInt() : 100000;

@@ -13,6 +13,7 @@
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Flarex/BrivoViewBase.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/tools/BenchmarkHome.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneRenderer.h>
@@ -89,6 +90,9 @@ ViewPoint benchOrbit(const BBox3d& box, double angle)
 
 int main(int argc, char** argv)
 {
+    BenchmarkHome home;
+    if (!home.isValid())
+        return 2;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
