@@ -5,6 +5,8 @@
 
 #include "SceneRendererDrawing.h"
 
+#include <common/LogCapture.h>
+
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -375,7 +377,8 @@ TEST_F(SceneRendererDrawing, ColoursAreTheSameWhicheverViewSettingsTheShadersAre
     // colour per corner, a closed solid with one colour a face, an open
     // surface, under a light that is not the default.
     auto ground = std::make_shared<SceneMesh>();
-    ground->addFeature(ObjectInfo(102, 1), {Vec3d(-60, -45, 0), Vec3d(60, -45, 12), Vec3d(60, 45, 4), Vec3d(-60, 45, -6)},
+    const ObjectInfo groundFeature(102, 1);
+    ground->addFeature(groundFeature, {Vec3d(-60, -45, 0), Vec3d(60, -45, 12), Vec3d(60, 45, 4), Vec3d(-60, 45, -6)},
                        {0, 1, 2, 0, 2, 3}, Color(110, 150, 80));
     ground->colors[1] = Color(200, 60, 30);
     ground->colors[3] = Color(20, 90, 220);
@@ -408,8 +411,12 @@ TEST_F(SceneRendererDrawing, ColoursAreTheSameWhicheverViewSettingsTheShadersAre
     contours.shadowThickness = 2.0f;
     contours.shadowColor = Color(0, 0, 0, 0);
     renderer->setDrawSettings(options, contours, false);
-    renderer->setHighlights(std::make_shared<const HighlightMap>(HighlightMap{{pyramid, Color(0, 0, 255, 0)}}), 2);
+    renderer->setHighlights(std::make_shared<const HighlightMap>(HighlightMap{
+                                {pyramid, Color(0, 0, 255, 0)}, {groundFeature, Color(255, 0, 0, 0)}}),
+                            2);
+    const oriv::test::LogCapture log(Log::Error);
     draw(list);
+    EXPECT_EQ(log.count(), 0u) << "every program compiles";
     const QImage everything = fbo->toImage();
 
     ASSERT_EQ(plain.size(), everything.size());
