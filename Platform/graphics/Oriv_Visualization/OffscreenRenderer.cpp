@@ -326,23 +326,20 @@ bool OffscreenRenderer::idsInRegion(const RenderList::Snapshot& entries, const R
             objects.clear();
             d->renderer->drawIds(entries, filter, view, SceneRenderer::Region{width, height, tx, ty, tw, th},
                                  objects);
-            seen.resize(objects.size() + 1, 0); // the same objects in every tile
+            // The same objects in every tile; one more slot takes any id
+            // past them, so the scan needs no branch.
+            seen.resize(objects.size() + 2, 0);
+            const uint32_t past = uint32_t(objects.size() + 1);
             d->idPixels.resize(size_t(tw) * th);
             gl->glReadPixels(0, 0, tw, th, GL_RED_INTEGER, GL_UNSIGNED_INT, d->idPixels.data());
-            // Neighbouring pixels mostly show the same feature.
-            uint32_t last = 0;
             for (const uint32_t id : d->idPixels)
-                if (id != last) {
-                    last = id;
-                    if (id < seen.size())
-                        seen[id] = 1;
-                }
+                seen[std::min(id, past)] = 1;
         }
     gl->glBindFramebuffer(GL_FRAMEBUFFER, d->context->defaultFramebufferObject());
     // Drawing order, each feature once (its triangles may lie in several
     // meshes): sort by feature, keep the first of each, back in order.
     std::vector<std::pair<ObjectInfo, size_t>> found;
-    for (size_t i = 1; i < seen.size(); ++i)
+    for (size_t i = 1; i + 1 < seen.size(); ++i)
         if (seen[i])
             found.emplace_back(objects[i - 1], i);
     std::stable_sort(found.begin(), found.end(),

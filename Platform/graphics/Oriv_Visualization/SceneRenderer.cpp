@@ -28,9 +28,13 @@ namespace {
 
 // Flat attributes (the triangle's normal and feature) come from its last
 // vertex, which the upload makes the triangle's own; so the fragment shader
-// neither derives normals nor interpolates more than the colour and the
-// elevation (for contour lines). Meshes whose triangles each have one
-// colour take it from the last vertex too (COLOUR_QUALIFIER "flat").
+// neither derives normals nor interpolates more than the colour. Meshes
+// whose triangles each have one colour take it from the last vertex too,
+// already lit (FLAT_COLOUR). llvmpipe shades vertices on the drawing thread
+// and runs every branch of a fragment shader, so each feature a mesh does
+// not use this frame is compiled out: highlights (HIGHLIGHT), contours and
+// terrain shading with the elevation and normal they need (SURFACE), and
+// colourising, brightness and contrast (ADJUST).
 const char* const sceneRendererColourVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
@@ -38,32 +42,51 @@ layout(location = 2) in vec4 normal;
 layout(location = 3) in uint objectIndex;
 uniform mat4 modelViewProjection;
 uniform vec3 viewAxis;
-uniform vec3 upAxis;
-uniform float baseElevation;
+uniform float lightScale;
+#if FLAT_COLOUR
+flat out vec4 vertexColor;
+#else
+out vec4 vertexColor;
+#endif
+#if !FLAT_COLOUR || HIGHLIGHT || SURFACE
+flat out float shade;
+#endif
+#if HIGHLIGHT
 // Per object of the mesh: 0, or the index of its highlight colour.
-uniform bool highlighting;
 uniform usamplerBuffer highlightSlots;
 uniform vec4 highlightColors[HIGHLIGHT_COLOURS];
-COLOUR_QUALIFIER out vec4 vertexColor;
-flat out float shade;
 flat out vec4 highlight;
+#endif
+#if SURFACE
+uniform vec3 upAxis;
+uniform float baseElevation;
 flat out vec3 faceNormal;
 out float elevation;
+#endif
 void main()
 {
-    highlight = vec4(0.0);
-    if (highlighting) {
-        uint slot = texelFetch(highlightSlots, int(objectIndex)).r;
-        if (slot > 0u && slot < uint(HIGHLIGHT_COLOURS))
-            highlight = highlightColors[slot];
-    }
     // Light along the view axis, both faces lit alike.
     float len = length(normal.xyz);
     float diffuse = len > 0.0 ? abs(dot(normal.xyz, viewAxis)) / len : 1.0;
-    shade = 0.35 + 0.65 * diffuse;
-    faceNormal = len > 0.0 ? normal.xyz / len : vec3(0.0);
+    float lit = 0.35 + 0.65 * diffuse;
+#if !FLAT_COLOUR || HIGHLIGHT || SURFACE
+    shade = lit;
+#endif
+#if FLAT_COLOUR
+    vertexColor = vec4(color.rgb * lit * lightScale, color.a);
+#else
     vertexColor = color;
+#endif
+#if HIGHLIGHT
+    highlight = vec4(0.0);
+    uint slot = texelFetch(highlightSlots, int(objectIndex)).r;
+    if (slot > 0u && slot < uint(HIGHLIGHT_COLOURS))
+        highlight = highlightColors[slot];
+#endif
+#if SURFACE
+    faceNormal = len > 0.0 ? normal.xyz / len : vec3(0.0);
     elevation = baseElevation + dot(position, upAxis);
+#endif
     gl_Position = modelViewProjection * vec4(position, 1.0);
 }
 )";
@@ -73,17 +96,29 @@ void main()
 // fade out where they would crowd together), then colourising, brightness
 // and contrast.
 const char* const sceneRendererColourFragment = R"(
-COLOUR_QUALIFIER in vec4 vertexColor;
+#if FLAT_COLOUR
+flat in vec4 vertexColor;
+#else
+in vec4 vertexColor;
+#endif
+#if !FLAT_COLOUR || HIGHLIGHT || SURFACE
 flat in float shade;
-flat in vec4 highlight;
-flat in vec3 faceNormal;
-in float elevation;
-uniform vec3 upAxis;
+#endif
 uniform float lightScale;
+uniform float opacity;
+out vec4 fragColor;
+#if HIGHLIGHT
+flat in vec4 highlight;
+#endif
+#if ADJUST
 uniform float brightness;
 uniform float contrast;
 uniform int colorize;
-uniform float opacity;
+#endif
+#if SURFACE
+flat in vec3 faceNormal;
+in float elevation;
+uniform vec3 upAxis;
 uniform bool contours;
 uniform vec2 intervals;
 uniform vec4 lineColor;
@@ -95,7 +130,6 @@ uniform int shading;
 uniform sampler2D shadingTable;
 uniform vec2 shadingRange;
 uniform float shadingFlatSlope;
-out vec4 fragColor;
 
 // The lit colour under the shading table's colour for this fragment's value.
 vec3 terrainShaded(vec3 rgb)
@@ -133,10 +167,16 @@ float contourCover(float interval, float halfWidth, float perPixel)
     float pixels = abs(fract(elevation / interval + 0.5) - 0.5) * spacing;
     return fade * clamp(halfWidth + 0.5 - pixels, 0.0, 1.0);
 }
+#endif
 
 void main()
 {
+#if FLAT_COLOUR
+    vec3 rgb = vertexColor.rgb;
+#else
     vec3 rgb = vertexColor.rgb * shade * lightScale;
+#endif
+#if SURFACE
     if (shading != 0)
         rgb = terrainShaded(rgb);
     // Level ground has no contour crossing it, even at a contour's own
@@ -155,16 +195,23 @@ void main()
                          contourCover(intervals.y, majorHalf, perPixel));
         rgb = mix(rgb, lineColor.rgb, line * lineColor.a);
     }
+#endif
+#if ADJUST
     if (colorize == 1) {
         rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
     } else if (colorize == 2) {
         rgb = vec3(dot(rgb, vec3(0.393, 0.769, 0.189)), dot(rgb, vec3(0.349, 0.686, 0.168)),
                    dot(rgb, vec3(0.272, 0.534, 0.131)));
     }
+#endif
+#if HIGHLIGHT
     // A highlight keeps its colour in a grey view, and the surface's shading
     // under it keeps the shape readable.
     rgb = mix(rgb, highlight.rgb * (0.55 + 0.45 * shade), highlight.a);
+#endif
+#if ADJUST
     rgb = (rgb - 0.5) * (1.0 + contrast) + 0.5 + 0.5 * brightness;
+#endif
     fragColor = vec4(clamp(rgb, 0.0, 1.0), vertexColor.a * opacity);
 }
 )";
@@ -283,6 +330,15 @@ constexpr GLsizei sceneRendererFlushTriangles = 25000;
 // Distinct highlight colours a frame draws (slot 0 is none); more than that
 // share the last slot.
 constexpr int sceneRendererHighlightColours = 16;
+
+// What a colour program is compiled with (the colour shaders' switches).
+enum SceneRendererColourFeature {
+    sceneRendererFlatColour = 1,
+    sceneRendererHighlight = 2,
+    sceneRendererSurface = 4, // contours or terrain shading
+    sceneRendererAdjust = 8,  // colourising, brightness or contrast
+    sceneRendererColourPrograms = 16
+};
 
 struct SceneRendererVertex {
     float position[3];
@@ -431,19 +487,25 @@ struct SceneRenderer::Impl {
         QRegion uploaded; // what of that image the texture holds
     };
 
-    // One of the two colour programs (interpolated or flat colours) and
-    // the places of its uniforms.
+    // A colour program of some features and the places of its uniforms
+    // (-1 for those it was compiled without).
     struct ColourProgram {
         GLuint program = 0;
+        bool failed = false;     // does not compile: the plain one stands in
+        uint64_t drawStamp = 0;  // the draw whose frame uniforms it holds
         GLint mvp = -1, viewAxis = -1, upAxis = -1, baseElevation = -1, lightScale = -1, brightness = -1,
               contrast = -1, colorize = -1, opacity = -1, contours = -1, intervals = -1, lineColor = -1,
-              lineWidth = -1, shadowColor = -1, shadowWidth = -1, highlighting = -1, highlightSlots = -1,
+              lineWidth = -1, shadowColor = -1, shadowWidth = -1, highlightSlots = -1,
               highlightColors = -1, shading = -1, shadingTable = -1, shadingRange = -1, shadingFlatSlope = -1;
     };
 
     QOpenGLContext* context = nullptr; // the one whose objects these are
     QOpenGLFunctions_3_3_Core* gl = nullptr;
-    ColourProgram colour[2]; // interpolated, flat
+    ColourProgram colour[sceneRendererColourPrograms]; // by SceneRendererColourFeature bits
+    // What the colour programs' frame uniforms are set from in this draw.
+    uint64_t drawStamp = 0;
+    Vec3d frameViewBack;
+    Vec2d frameIntervals;
     GLuint idProgram = 0, overlayProgram = 0, backgroundProgram = 0, drapeProgram = 0;
     GLint idMvpLoc = -1, objectBaseLoc = -1;
     GLint drapeMvpLoc = -1, drapeOffsetLoc = -1, drapeMatrixLoc = -1, drapeImageLoc = -1, drapeOpacityLoc = -1;
@@ -468,8 +530,13 @@ struct SceneRenderer::Impl {
     std::vector<Color> highlightPalette; // slot - 1 -> colour
 
     GLuint compile(const char* vertex, const char* fragment);
-    bool compileColour(ColourProgram& target, bool flat);
-    void setFrameUniforms(const ColourProgram& p, const BrivoCamera& camera, const Vec2d& intervals);
+    bool compileColour(ColourProgram& target, int features);
+    // The program of these features, compiled on first use and holding
+    // this draw's frame uniforms; `rebound` says it was made current.
+    const ColourProgram& colourProgramFor(int features, bool& rebound);
+    // Whether the options change the lit colour (the ADJUST switch).
+    bool adjustsColours() const;
+    void setFrameUniforms(const ColourProgram& p);
     GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh);
     bool isUploaded(const std::shared_ptr<const SceneMesh>& mesh) const;
     void release(GpuMesh& m);
@@ -549,17 +616,19 @@ GLuint SceneRenderer::Impl::compile(const char* vertex, const char* fragment)
     return program;
 }
 
-bool SceneRenderer::Impl::compileColour(ColourProgram& target, bool flat)
+bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
 {
-    const auto source = [flat](const char* body) {
-        std::string text = std::string("#version 330 core\n#define COLOUR_QUALIFIER ") + (flat ? "flat" : "")
-                           + "\n#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n";
-        return text + body;
-    };
-    const std::string vertex = source(sceneRendererColourVertex), fragment = source(sceneRendererColourFragment);
+    const auto on = [features](int feature) { return (features & feature) ? "1\n" : "0\n"; };
+    const std::string header = std::string("#version 330 core\n#define FLAT_COLOUR ") + on(sceneRendererFlatColour)
+                               + "#define HIGHLIGHT " + on(sceneRendererHighlight) + "#define SURFACE "
+                               + on(sceneRendererSurface) + "#define ADJUST " + on(sceneRendererAdjust)
+                               + "#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n";
+    const std::string vertex = header + sceneRendererColourVertex, fragment = header + sceneRendererColourFragment;
     target.program = compile(vertex.c_str(), fragment.c_str());
-    if (!target.program)
+    if (!target.program) {
+        target.failed = true;
         return false;
+    }
     const auto at = [&](const char* name) { return gl->glGetUniformLocation(target.program, name); };
     target.mvp = at("modelViewProjection");
     target.viewAxis = at("viewAxis");
@@ -576,7 +645,6 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, bool flat)
     target.lineWidth = at("lineWidth");
     target.shadowColor = at("shadowColor");
     target.shadowWidth = at("shadowWidth");
-    target.highlighting = at("highlighting");
     target.highlightSlots = at("highlightSlots");
     target.highlightColors = at("highlightColors[0]");
     target.shading = at("shading");
@@ -590,9 +658,32 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, bool flat)
     return true;
 }
 
-void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p, const BrivoCamera& camera, const Vec2d& intervals)
+const SceneRenderer::Impl::ColourProgram& SceneRenderer::Impl::colourProgramFor(int features, bool& rebound)
 {
-    const Vec3d back = -camera.forward(); // meshes are only moved, never turned
+    ColourProgram* p = &colour[features];
+    if (!p->program && !p->failed && !compileColour(*p, features))
+        KVON_LOG(Log::Error, "renderer: drawing without highlights, contours, shading or colour settings");
+    if (!p->program)
+        p = &colour[features & sceneRendererFlatColour]; // compiled by initialize
+    rebound = p->drawStamp != drawStamp;
+    if (rebound) {
+        p->drawStamp = drawStamp;
+        setFrameUniforms(*p);
+    }
+    return *p;
+}
+
+bool SceneRenderer::Impl::adjustsColours() const
+{
+    const bool brightened = std::isfinite(options.brightness) && options.brightness != 0.0f;
+    const bool contrasted = std::isfinite(options.contrast) && options.contrast != 0.0f;
+    return brightened || contrasted || options.colorizeMode == 1 || options.colorizeMode == 2;
+}
+
+void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p)
+{
+    const Vec3d& back = frameViewBack;
+    const Vec2d& intervals = frameIntervals;
     gl->glUseProgram(p.program);
     gl->glUniform3f(p.viewAxis, float(back.x), float(back.y), float(back.z));
     // The default light intensity keeps the colours as lit so far.
@@ -613,7 +704,6 @@ void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p, const BrivoCa
     const auto pixels = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 64.0f) : 0.0f; };
     gl->glUniform1f(p.lineWidth, pixels(contourLines.lineThickness));
     gl->glUniform1f(p.shadowWidth, pixels(contourLines.shadowThickness));
-    gl->glUniform1i(p.highlighting, 0);
     float palette[4 * sceneRendererHighlightColours] = {};
     for (size_t i = 0; i < highlightPalette.size(); ++i) {
         const Vec<4, float> c = highlightPalette[i].toFloats();
@@ -804,8 +894,11 @@ int SceneRenderer::Impl::chooseLevel(const RenderList::Entry& entry, const Vec3d
         return 0;
     const auto key = std::make_tuple(entry.ground, entry.layer, entry.tile);
     const auto drawn = drawnLevels.find(key);
-    const int level = DetailLevelChoice::Choose(entry.levels, entry.bounds, eye, pixelsPerUnit, levelPixels,
-                                                drawn == drawnLevels.end() ? 0 : drawn->second);
+    // An id image of a tile never drawn here has no picture to keep steady:
+    // the coarsest level within the allowance.
+    const int previous = drawn != drawnLevels.end() ? drawn->second : remember ? 0 : int(entry.levels.size());
+    const int level =
+        DetailLevelChoice::Choose(entry.levels, entry.bounds, eye, pixelsPerUnit, levelPixels, previous);
     // A level not uploaded yet waits while the frame's upload budget is
     // spent: the tile keeps its drawn level meanwhile instead of a gap.
     if (remember && drawn != drawnLevels.end() && level != drawn->second && uploadBudget > 0 &&
@@ -872,9 +965,11 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         std::isfinite(options.surfaceOpacity) ? std::clamp(options.surfaceOpacity, 0.0f, 1.0f) : 1.0f;
     // See-through ground goes last, blended over what lies beneath it.
     const bool groundLast = !idPass && surfaceOpacity < 1.0f;
+    const int adjust = !idPass && adjustsColours() ? sceneRendererAdjust : 0;
     if (!idPass) {
-        for (const ColourProgram& p : colour)
-            setFrameUniforms(p, camera, intervals);
+        ++drawStamp;
+        frameViewBack = -camera.forward(); // meshes are only moved, never turned
+        frameIntervals = intervals;
         if (options.wireframe && !onTop) // gizmos stay solid
             gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
@@ -897,7 +992,6 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     uint32_t objectBase = 0;
     bool culling = false;
     bool lifted = false; // depth offset on
-    bool highlightOn[2] = {false, false}; // per colour program, as last set
     GLsizei unflushed = 0; // triangles handed over since the last flush
     std::vector<std::pair<GLsizei, GLsizei>> runs; // first index, count
     for (int pass = 0; pass < (groundLast ? 2 : 1); ++pass) {
@@ -946,9 +1040,14 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 GpuMesh& gpu = upload(mesh);
                 if (fresh)
                     uploadedThisFrame += mesh->triangleCount();
-                const ColourProgram& colourProgram = colour[gpu.flatColour ? 1 : 0];
+                const bool lit = !idPass && prepareHighlight(gpu, *mesh);
+                const int features = (gpu.flatColour ? sceneRendererFlatColour : 0)
+                                     | (lit ? sceneRendererHighlight : 0)
+                                     | (entryContours || entryShading != 0 ? sceneRendererSurface : 0) | adjust;
+                bool rebound = false;
+                const ColourProgram& colourProgram = idPass ? colour[0] : colourProgramFor(features, rebound);
                 const GLuint meshProgram = idPass ? idProgram : colourProgram.program;
-                if (meshProgram != program) {
+                if (meshProgram != program || rebound) {
                     program = meshProgram;
                     gl->glUseProgram(program);
                     entryUniforms = false;
@@ -959,18 +1058,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                     gl->glUniform1i(colourProgram.shading, entryShading);
                     entryUniforms = true;
                 }
-                if (!idPass) {
-                    const bool lit = prepareHighlight(gpu, *mesh);
-                    if (lit) {
-                        gl->glActiveTexture(GL_TEXTURE1);
-                        gl->glBindTexture(GL_TEXTURE_BUFFER, gpu.highlightTexture);
-                        gl->glActiveTexture(GL_TEXTURE0);
-                    }
-                    bool& on = highlightOn[gpu.flatColour ? 1 : 0];
-                    if (lit != on) {
-                        on = lit;
-                        gl->glUniform1i(colourProgram.highlighting, lit ? 1 : 0);
-                    }
+                if (lit) {
+                    gl->glActiveTexture(GL_TEXTURE1);
+                    gl->glBindTexture(GL_TEXTURE_BUFFER, gpu.highlightTexture);
+                    gl->glActiveTexture(GL_TEXTURE0);
                 }
                 if (entryContours || entryShading != 0) {
                     const ContourLinesConfig::Vertical vertical =
@@ -1282,8 +1373,10 @@ SceneRenderer::~SceneRenderer()
         return; // the context went first and took its objects with it
     for (auto& m : d->meshes)
         d->release(m.second);
-    for (GLuint program : {d->colour[0].program, d->colour[1].program, d->idProgram, d->overlayProgram,
-                           d->backgroundProgram, d->drapeProgram})
+    for (const Impl::ColourProgram& p : d->colour)
+        if (p.program)
+            d->gl->glDeleteProgram(p.program);
+    for (GLuint program : {d->idProgram, d->overlayProgram, d->backgroundProgram, d->drapeProgram})
         d->gl->glDeleteProgram(program);
     for (GLuint texture : {d->overlay.texture, d->background.texture, d->pieceImage.texture, d->shadingTexture})
         d->gl->glDeleteTextures(1, &texture);
@@ -1311,8 +1404,9 @@ bool SceneRenderer::initialize()
         return false;
     }
     QOpenGLFunctions_3_3_Core* gl = d->gl;
-    d->compileColour(d->colour[0], false);
-    d->compileColour(d->colour[1], true);
+    // The plain programs now; those with more features when first drawn.
+    d->compileColour(d->colour[0], 0);
+    d->compileColour(d->colour[sceneRendererFlatColour], sceneRendererFlatColour);
     d->idProgram = d->compile(sceneRendererIdVertex, sceneRendererIdFragment);
     d->overlayProgram = d->compile(sceneRendererOverlayVertex, sceneRendererOverlayFragment);
     d->backgroundProgram = d->compile(sceneRendererBackgroundVertex, sceneRendererBackgroundFragment);
@@ -1349,7 +1443,7 @@ bool SceneRenderer::initialize()
 
 bool SceneRenderer::isValid() const
 {
-    return d->colour[0].program && d->colour[1].program && d->idProgram && d->overlayProgram && d->backgroundProgram
+    return d->colour[0].program && d->colour[sceneRendererFlatColour].program && d->idProgram && d->overlayProgram && d->backgroundProgram
            && d->drapeProgram;
 }
 

@@ -152,7 +152,8 @@ public:
     // covers at most `pixels` on screen. A tile goes finer as soon as its
     // level's error exceeds that, coarser only when the next one's lies
     // well below it, so a still camera keeps every tile's level. The id
-    // image draws the levels the colour image drew. On by default; off,
+    // image draws the levels the colour image drew, and a tile this renderer
+    // has not drawn at the coarsest level within `pixels`. On by default; off,
     // every tile is drawn in full.
     static constexpr double DefaultLevelPixels = 1.0;
     void setLevelOfDetail(bool on, double pixels = DefaultLevelPixels);

@@ -199,3 +199,41 @@ TEST_F(LevelOfDetail, ATileKeepsItsLevelWhileTheNextWaitsForTheUploadBudget)
     EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 1u);
     EXPECT_LT(renderer->lastDrawCounts().triangles, 2 * ground->triangleCount());
 }
+
+TEST_F(LevelOfDetail, AnIdImageOfATileNotDrawnYetTakesTheCoarsestLevelWithinThePixel)
+{
+    const std::shared_ptr<const SceneMesh> ground = levelTestLattice();
+    RenderList list;
+    list.setTileTrees(1, TileCoords(3, 0, 0), {std::make_shared<const MeshBVH>(ground)}, true,
+                      MeshSimplifier::Levels({ground}));
+    const auto look = [&](double height) {
+        camera.setViewPoint(ViewPoint(Vec3d(32, 32, height), Vec3d(32, 32, 0), Vec3d(0, 1, 0)));
+    };
+    // Where the colour image, coming from near, first goes coarse; a little
+    // nearer, its level's error covers under a pixel but more than the
+    // hysteresis lets a full tile go coarse at.
+    double out = 40.0;
+    for (look(out), colour(list); renderer->lastDrawCounts().coarseTiles == 0 && out < 1e5; colour(list))
+        look(out *= 1.02);
+    ASSERT_LT(out, 1e5) << "never coarse";
+    renderer = std::make_unique<SceneRenderer>(); // nothing drawn yet
+    ASSERT_TRUE(renderer->initialize());
+    look(out / 1.1);
+
+    SceneRendererIdTarget ids;
+    ASSERT_TRUE(ids.create(context));
+    std::vector<ObjectInfo> objects;
+    const auto idImage = [&] {
+        ids.gl->glBindFramebuffer(GL_FRAMEBUFFER, ids.fbo);
+        objects.clear();
+        SceneRenderer::fitClipRange(camera, list.snapshot());
+        renderer->drawIds(list.snapshot(), nullptr, camera,
+                          SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), objects);
+        return renderer->lastDrawCounts().coarseTiles;
+    };
+    EXPECT_EQ(idImage(), 1u) << "coarse: an id image keeps no picture steady";
+    colour(list);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 0u) << "the colour image stays in full";
+    EXPECT_EQ(idImage(), 0u) << "then the id image draws what the colour image drew";
+    ids.destroy();
+}

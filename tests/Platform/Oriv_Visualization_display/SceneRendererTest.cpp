@@ -5,11 +5,17 @@
 
 #include "SceneRendererDrawing.h"
 
+#include <common/LogCapture.h>
+
+#include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/VisOptions.h>
+
 #include <QPainter>
 #include <QRegion>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -360,6 +366,70 @@ TEST_F(SceneRendererDrawing, HighlightsColourTheirFeaturesAndPartsWithoutNewMesh
                 << "square " << i << ": " << actual.name().toStdString();
         }
     }
+}
+
+TEST_F(SceneRendererDrawing, ColoursAreTheSameWhicheverViewSettingsTheShadersAreMadeFor)
+{
+    // Each setting a mesh does not use is compiled out of its shaders. Here
+    // every one is switched on so that it changes nothing (transparent
+    // contour lines and highlight, a contrast far below one step), and the
+    // picture must stay that of the plain shaders: sloping ground with a
+    // colour per corner, a closed solid with one colour a face, an open
+    // surface, under a light that is not the default.
+    auto ground = std::make_shared<SceneMesh>();
+    const ObjectInfo groundFeature(102, 1);
+    ground->addFeature(groundFeature, {Vec3d(-60, -45, 0), Vec3d(60, -45, 12), Vec3d(60, 45, 4), Vec3d(-60, 45, -6)},
+                       {0, 1, 2, 0, 2, 3}, Color(110, 150, 80));
+    ground->colors[1] = Color(200, 60, 30);
+    ground->colors[3] = Color(20, 90, 220);
+    auto solid = std::make_shared<SceneMesh>();
+    solid->closed = true;
+    const ObjectInfo pyramid(208, 2);
+    solid->addFeature(pyramid, {Vec3d(-30, -20, 2), Vec3d(-10, -20, 2), Vec3d(-10, 0, 2), Vec3d(-30, 0, 2), Vec3d(-20, -10, 25)},
+                      {0, 2, 1, 0, 3, 2, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}, Color(230, 200, 170));
+    auto open = std::make_shared<SceneMesh>();
+    open->addFeature(ObjectInfo(205, 3), {Vec3d(10, 10, 8), Vec3d(40, 10, 14), Vec3d(40, 30, 20), Vec3d(10, 30, 9)},
+                     {0, 1, 2, 0, 2, 3}, Color(90, 90, 95));
+    open->colors[2] = Color(250, 250, 120);
+    RenderList list;
+    list.setTile(1, TileCoords(), {ground}, true);
+    list.setTile(2, TileCoords(), {solid});
+    list.setTile(3, TileCoords(), {open});
+    camera.setViewPoint(ViewPoint(Vec3d(-40, -110, 90), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+
+    VisOptions options;
+    options.lightIntensity = 1.2f;
+    renderer->setDrawSettings(options, ContourLinesConfig(), false);
+    renderer->setHighlights(nullptr, 1);
+    draw(list);
+    const QImage plain = fbo->toImage();
+
+    options.contrast = 1e-7f;
+    ContourLinesConfig contours;
+    contours.displayContours = true;
+    contours.lineColor = Color(255, 0, 0, 0);
+    contours.shadowThickness = 2.0f;
+    contours.shadowColor = Color(0, 0, 0, 0);
+    renderer->setDrawSettings(options, contours, false);
+    renderer->setHighlights(std::make_shared<const HighlightMap>(HighlightMap{
+                                {pyramid, Color(0, 0, 255, 0)}, {groundFeature, Color(255, 0, 0, 0)}}),
+                            2);
+    const oriv::test::LogCapture log(Log::Error);
+    draw(list);
+    EXPECT_EQ(log.count(), 0u) << "every program compiles";
+    const QImage everything = fbo->toImage();
+
+    ASSERT_EQ(plain.size(), everything.size());
+    int worst = 0, drawn = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            const QColor a = plain.pixelColor(x, y), b = everything.pixelColor(x, y);
+            worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())});
+            drawn += a != rendererTestClear;
+        }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(drawn, plain.width() * plain.height() / 4) << "the scene is in view";
 }
 
 TEST_F(SceneRendererDrawing, DrapedSurfacesWinOverTheGroundAtGrazingAngles)
