@@ -164,6 +164,9 @@ int main(int argc, char** argv)
     const double along = (last - first) * 0.505 - length / 2;
     const kvon::Vec3d pixel = view->GetGC()->world2Screen(kvon::Vec3d(kInsertBenchX + along, kInsertBenchY + 3.0, 0.0));
     const QPointF at(pixel.x, pixel.y);
+    // A click is a press and its release.
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    tool->OnMouseButtonDown(&press);
     QMouseEvent click(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     tool->OnMouseButtonUp(&click);
     QKeyEvent finish(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
