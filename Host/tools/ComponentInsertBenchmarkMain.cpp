@@ -3,8 +3,8 @@
 // road of the shipped two-lane assembly, cut into zones (5 km and 50 zones by
 // default). With the real place tool on it, a barrier is inserted at a seam
 // over 100 m in the middle of the road, and the time is taken from the commit
-// (rows written, undo step closed, the road's areas asked to be drawn again)
-// through the regenerated tiles to the next frame on screen.
+// (rows written, the road's areas asked to be drawn again) through the undo
+// step, closed on the next pass, and the regenerated tiles to the next frame.
 // scripts/component-insert-benchmark runs it.
 //   OrivComponentInsertBenchmark [length in m] [zones]
 
@@ -164,6 +164,9 @@ int main(int argc, char** argv)
     const double along = (last - first) * 0.505 - length / 2;
     const kvon::Vec3d pixel = view->GetGC()->world2Screen(kvon::Vec3d(kInsertBenchX + along, kInsertBenchY + 3.0, 0.0));
     const QPointF at(pixel.x, pixel.y);
+    // A click is a press and its release.
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    tool->OnMouseButtonDown(&press);
     QMouseEvent click(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     tool->OnMouseButtonUp(&click);
     QKeyEvent finish(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -173,17 +176,20 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     tool->OnKeyDown(&finish);
+    const double commitMs = insertBenchMs(clock);
+    // The undo step is closed on the document's next pass.
+    QCoreApplication::sendPostedEvents(doc, QEvent::MetaCall);
     if (std::string(doc->UndoMessage() ? doc->UndoMessage() : "") != "Add component") {
         return failed("the component was not inserted");
     }
-    const double commitMs = insertBenchMs(clock);
+    const double stepMs = insertBenchMs(clock);
     model->FinishGeneration(nullptr);
     const double tilesMs = insertBenchMs(clock);
     view->grabFramebuffer();
     const double frameMs = insertBenchMs(clock);
-    std::printf("a %.0f m component road of %d zones: inserting a component, commit %.1f ms, tiles redrawn %.1f ms, "
-                "next frame %.1f ms (aim < 300 ms)\n",
-                length, zones, commitMs, tilesMs, frameMs);
+    std::printf("a %.0f m component road of %d zones: inserting a component, commit %.1f ms, undo step closed %.1f ms, "
+                "tiles redrawn %.1f ms, next frame %.1f ms (aim < 300 ms)\n",
+                length, zones, commitMs, stepMs, tilesMs, frameMs);
     std::printf("undo step: %s\n", doc->UndoMessage() ? doc->UndoMessage() : "(none)");
     view->GetToolManager()->PopTool();
     app.CloseDocument();

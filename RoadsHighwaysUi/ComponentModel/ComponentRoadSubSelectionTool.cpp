@@ -9,6 +9,7 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/FeaturePropertySystem/Annotation/AnnoEditingController.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
 #include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
@@ -799,31 +800,46 @@ BBox2d ComponentRoadSubSelectionTool::startRoadModelUpdate()
     return m_updateStart->getBBoxBeforeUpdate();
 }
 
-bool ComponentRoadSubSelectionTool::commitRoadModelUpdates(const ChangedAreas& areas)
+bool ComponentRoadSubSelectionTool::commitKeptUpdate(ChangedAreas& areas, std::set<short>* classes)
 {
     if (!m_updateStart)
         return false;
     const LogicLayer::UpdateManager::StartStateInfo start = *m_updateStart;
     m_updateStart.reset();
-    // The component rows are written by the store, not through the road's
-    // update interface: what is left is drawing the road's tiles again.
-    ChangedAreas changed = areas;
-    Database* db = activeDatabase();
-    if (db && start.feature.isValid()) {
-        BBox2d box = start.getBBoxBeforeUpdate();
-        if (const auto road = AppLayer::InteractionContext::ActiveRoadModel().lock(); road && road->id() == start.feature)
-            box.extend(road->extent());
-        if (!box.isEmpty()) {
-            changed[short(start.feature.classID)].push_back(box);
-            const ClassFeatureID asset = DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, start.feature);
-            if (asset.isValid() && asset.classID != start.feature.classID)
-                changed[short(asset.classID)].push_back(box);
-        }
-    }
+    const std::shared_ptr<ModelCore::IRoadModel> road = AppLayer::InteractionContext::ActiveRoadModel().lock();
+    // The component rows were written by the store, so the road has nothing
+    // pending: the update manager gathers what must be drawn again.
+    const bool committed = LogicLayer::UpdateManager::CommitUpdates(road, 0, start, &areas, classes);
+    generateModel(areas);
     KvonDocument* doc = activeDocument();
-    if (!changed.empty() && doc && doc->Model() && View())
-        doc->Model()->Generate(&changed, false, false, false, false);
-    return true;
+    const std::shared_ptr<SelectionSet> selection = doc && View() ? doc->GetSelectionSet() : nullptr;
+    if (selection && doc->Model() && doc->Model()->Db()) {
+        const api::SelectionSet none(doc->Model()->Db());
+        selection->combineSet(api::SelectionSet::Add, none);
+    }
+    return committed;
+}
+
+bool ComponentRoadSubSelectionTool::commitRoadModelUpdates(const ChangedAreas& areas)
+{
+    ChangedAreas changed = areas;
+    return commitKeptUpdate(changed, nullptr);
+}
+
+bool ComponentRoadSubSelectionTool::commitRoadModelUpdatesForClasses(std::set<short>& changedClasses)
+{
+    ChangedAreas changed;
+    return commitKeptUpdate(changed, &changedClasses);
+}
+
+void ComponentRoadSubSelectionTool::generateModel(const ChangedAreas& areas)
+{
+    m_lastCommitAreas = areas;
+    KvonDocument* doc = activeDocument();
+    if (areas.empty() || !doc || !doc->Model() || !View())
+        return;
+    ChangedAreas changed = areas;
+    doc->Model()->Generate(&changed, false, false, false, false);
 }
 
 bool ComponentRoadSubSelectionTool::onEscapeKey()
@@ -1031,10 +1047,44 @@ int64_t ComponentRoadSubSelectionTool::activeRoadDefinition() const
     return activeDefinitionRow();
 }
 
-bool ComponentRoadSubSelectionTool::commitUndoStep(const std::wstring& text)
+bool ComponentRoadSubSelectionTool::undoCheckpoint(const std::wstring& text, int undoType)
 {
     KvonDocument* doc = activeDocument();
-    return doc && doc->UndoCheckpoint(QString::fromStdWString(text), UndoType_Default);
+    return doc && doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType));
+}
+
+void ComponentRoadSubSelectionTool::signalFeaturesChanged(short classID)
+{
+    if (KvonDocument* doc = activeDocument())
+        doc->SignalFeaturesChanged(classID);
+}
+
+ComponentModel::IDoc::UndoCheckpointTask ComponentRoadSubSelectionTool::makeUndoCheckpointTask(
+    const std::set<short>& changedClasses, const std::wstring& text, int undoType, std::function<void()> onFailed)
+{
+    // The document, not the tool: a one-shot tool may be gone by the time
+    // the step is closed.
+    QPointer<KvonDocument> doc = activeDocument();
+    const ChangedAreas redraw = m_lastCommitAreas;
+    return [doc, changedClasses, text, undoType, onFailed = std::move(onFailed), redraw]() {
+        if (!doc)
+            return;
+        QMetaObject::invokeMethod(
+            doc.data(),
+            [doc, changedClasses, text, undoType, onFailed, redraw]() {
+                if (doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType))) {
+                    for (short classID : changedClasses)
+                        doc->SignalFeaturesChanged(classID);
+                    return;
+                }
+                if (onFailed)
+                    onFailed();
+                ChangedAreas areas = redraw;
+                if (!areas.empty() && doc->Model())
+                    doc->Model()->Generate(&areas, false, false, false, false);
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 bool ComponentRoadSubSelectionTool::streetStyleZones(std::vector<StreetStyleZone>& zones) const

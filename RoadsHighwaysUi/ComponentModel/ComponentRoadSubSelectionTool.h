@@ -151,12 +151,17 @@ public:
     void zoomToExtent(const BBox3d& world) override;
     BBox2d startRoadModelUpdate() override;
     bool commitRoadModelUpdates(const ChangedAreas& areas) override;
+    bool commitRoadModelUpdatesForClasses(std::set<short>& changedClasses) override;
+    void generateModel(const ChangedAreas& areas) override;
     int previewUpdateDepth() const { return m_previewDepth; }
     // The live preview gizmo; null when there is none.
     ComponentRoadPreviewGraphicsGizmo* findPreviewGizmo() const;
     Database* database() const override;
     int64_t activeRoadDefinition() const override;
-    bool commitUndoStep(const std::wstring& text) override;
+    bool undoCheckpoint(const std::wstring& text, int undoType) override;
+    void signalFeaturesChanged(short classID) override;
+    UndoCheckpointTask makeUndoCheckpointTask(const std::set<short>& changedClasses, const std::wstring& text,
+                                              int undoType, std::function<void()> onFailed) override;
     bool streetStyleZones(std::vector<StreetStyleZone>& zones) const override;
     bool assemblyReferences(const std::wstring& styleId, Dom& references) const override;
     std::wstring roadAssemblyStyle() const override;
@@ -235,12 +240,17 @@ protected:
     static bool styleAssembly(const std::wstring& styleId, Dom& references);
 
 private:
+    // Ends the kept update through the update manager: its areas join
+    // `areas`, its classes `classes`; false without a kept update.
+    bool commitKeptUpdate(ChangedAreas& areas, std::set<short>* classes);
     // The shape change is drawn now unless a preview bracket is open.
     void previewChanged(ComponentRoadPreviewGraphicsGizmo* gizmo);
 
     std::unique_ptr<ComponentModel::RoadSubSelectionController> m_controller;
     std::unique_ptr<DesignGeometry::AnnoEditingController> m_annoEditing;
     std::optional<LogicLayer::UpdateManager::StartStateInfo> m_updateStart;
+    // What the last commit drew again: drawn again when its step fails.
+    ChangedAreas m_lastCommitAreas;
     // Owned by the view widget, which may go first.
     QPointer<Label2D> m_stationLabel;
     int m_previewDepth = 0;

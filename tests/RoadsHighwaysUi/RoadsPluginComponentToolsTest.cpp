@@ -53,6 +53,12 @@
 
 namespace {
 
+// A component edit closes its undo step on the document's next pass.
+const char* stepAfterEdit(kvon::KvonDocument* doc)
+{
+    QCoreApplication::sendPostedEvents(doc, QEvent::MetaCall);
+    return doc->UndoMessage();
+}
 
 // Zones of 3.9, 4.0 and 92.1 units, one lane each side; component ids
 // 10 + zone * 2 (left) and 11 + zone * 2 (right).
@@ -260,8 +266,25 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
     EXPECT_EQ(roadHighlightMode(), kvon::HighlightColorMode_None) << "the edit tool highlights on its own";
 
     kvon::Analytics::ClearRecorded();
+    // The step is closed and the classes signalled on the pass after the
+    // edit's own handling, in that order.
+    const std::string stepBefore = doc->UndoMessage() ? doc->UndoMessage() : "";
+    std::vector<std::string> heard;
+    const QMetaObject::Connection steps = QObject::connect(doc, &kvon::KvonDocument::UndoCommitted, [&] {
+        heard.push_back(std::string("step ") + (doc->UndoMessage() ? doc->UndoMessage() : ""));
+    });
+    const QMetaObject::Connection classes = QObject::connect(
+        doc, &kvon::KvonDocument::FeaturesChanged, [&](int classID) { heard.push_back("class " + std::to_string(classID)); });
     ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onDeleteComponent"));
+    EXPECT_EQ(doc->UndoMessage() ? doc->UndoMessage() : "", stepBefore) << "not inside the edit";
+    EXPECT_TRUE(heard.empty());
+    settle();
+    QObject::disconnect(steps);
+    QObject::disconnect(classes);
     EXPECT_STREQ(doc->UndoMessage(), "Delete component");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "step Delete component");
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "class " + std::to_string(definitionClass)), heard.end());
     // One usage record of the edit, naming the road's class.
     const std::vector<kvon::Analytics::Waypoint> used = kvon::Analytics::RecordedWaypoints();
     ASSERT_EQ(used.size(), 1u);
@@ -339,7 +362,7 @@ TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
             QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
                            Qt::NoModifier);
             releaseAfterPress(currentTool(), up);
-            const char* step = app->ActiveDocument()->UndoMessage();
+            const char* step = stepAfterEdit(app->ActiveDocument());
             EXPECT_STREQ(step ? step : "", "Split component");
             EXPECT_EQ(readComponents()["Zones"].size(), 4u);
             app->ActiveDocument()->UndoSomething();
@@ -368,7 +391,7 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     };
     const auto stored = [&] { return readComponents(); };
     const auto lastStep = [&] {
-        const char* text = app->ActiveDocument()->UndoMessage();
+        const char* text = stepAfterEdit(app->ActiveDocument());
         return std::string(text ? text : "");
     };
     const std::string idle = currentToolClass();
@@ -458,7 +481,7 @@ TEST_F(ComponentToolManagerTest, TheEditToolsMenuOffersItsCommandsAndSplitsTheRo
     ASSERT_EQ(shown.size(), 10u);
     EXPECT_EQ(shown[8], "-");
     EXPECT_EQ(shown[9], "Split Road");
-    const char* step = app->ActiveDocument()->UndoMessage();
+    const char* step = stepAfterEdit(app->ActiveDocument());
     EXPECT_STREQ(step ? step : "", "Split assembly");
     const kvon::Dom components = readComponents();
     ASSERT_EQ(components["Zones"].size(), 4u);
@@ -616,7 +639,7 @@ TEST_F(ComponentToolManagerTest, ThePlaceToolPreviewsTheSeamUnderThePointerAndIt
     EXPECT_TRUE(grips[1]->setToStation(60.0));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     tool->OnKeyDown(&key);
-    const char* step = app->ActiveDocument()->UndoMessage();
+    const char* step = stepAfterEdit(app->ActiveDocument());
     EXPECT_STREQ(step ? step : "", "Add component");
     const kvon::Dom zones = readComponents()["Zones"];
     ASSERT_EQ(zones.size(), 5u) << "cut at 20 and 60";
@@ -788,7 +811,7 @@ TEST_F(ComponentToolManagerTest, TheReleaseAfterADoubleClickIsTheDoubleClickNotA
     EXPECT_TRUE(currentTool()->OnMouseButtonDoubleClick(&twice));
     EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 2u) << "not before the release";
     releaseAfterPress(currentTool(), up);
-    const char* step = app->ActiveDocument()->UndoMessage();
+    const char* step = stepAfterEdit(app->ActiveDocument());
     EXPECT_STREQ(step ? step : "", "Add component");
     EXPECT_EQ(readComponents()["Zones"][2]["References"].size(), 3u);
 }
@@ -807,7 +830,7 @@ TEST_F(ComponentToolManagerTest, AStationChosenWithTheTrackerSplitsTheComponentA
         return n;
     };
     const auto lastStep = [&] {
-        const char* text = app->ActiveDocument()->UndoMessage();
+        const char* text = stepAfterEdit(app->ActiveDocument());
         return std::string(text ? text : "");
     };
     struct Case {
@@ -898,7 +921,7 @@ class ComponentEditGripsTest : public ComponentToolManagerTest {
 protected:
     std::string lastStep() const
     {
-        const char* text = app->ActiveDocument()->UndoMessage();
+        const char* text = stepAfterEdit(app->ActiveDocument());
         return text ? text : "";
     }
     // Sub-selects the left lane of the 92.1-unit zone; its edit tool's grips.
@@ -1147,7 +1170,7 @@ TEST_F(ComponentToolManagerTest, TheReplaceToolSelectsTheZoneUnderThePointerAndR
     kvon::Tool* tool = currentTool();
     qobject_cast<kvon::DrawToolBase*>(tool)->SetDrawStyle(L"Component/Two Lane Rural");
     const auto lastStep = [&] {
-        const char* text = app->ActiveDocument()->UndoMessage();
+        const char* text = stepAfterEdit(app->ActiveDocument());
         return std::string(text ? text : "");
     };
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

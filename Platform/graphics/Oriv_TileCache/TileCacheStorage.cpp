@@ -83,9 +83,15 @@ public:
     void setTransactionId(const std::wstring& id) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // Every commit and generation stamps every layer's cache: a stamp
+        // that is already there costs a read instead of a synced write.
+        const QString file = path(QLatin1String(kTileCacheTransactionFile));
+        const QByteArray wanted = QString::fromStdWString(id).toUtf8();
+        QByteArray stored;
+        if (SideFile::IsFile(file.toStdWString()) && tileCacheReadFile(file, 4096, stored) && stored == wanted)
+            return;
         if (!ensureFolder()
-            || !tileCacheWriteFile(path(QLatin1String(kTileCacheTransactionFile)),
-                                   QString::fromStdWString(id).toUtf8()))
+            || !tileCacheWriteFile(file, wanted))
             KVON_LOG(Log::Error, L"Failed to store the transaction id of tile cache " << m_id << L" in " << m_folder);
     }
 

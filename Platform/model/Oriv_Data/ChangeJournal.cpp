@@ -324,24 +324,43 @@ using JournalRefused = std::map<QString, std::string>;
 
 // Compares the files folder (without the unversioned folder) with the manifest.
 // `refused` (may be null: every refusal is logged) is kept across scans.
+// Every file of `dir` and its folders, with its path relative to the files
+// folder. The unversioned folder is entered for its undone folders only: the
+// rest of it (tile caches, locks) grows with the model and is never
+// journaled. Links and FIFOs are listed too, so that reading refuses them
+// instead of their records being taken for removed files; linked folders
+// are not entered.
+void journalListFiles(const QString& dir, const QString& rel, std::vector<std::pair<QString, QFileInfo>>& out)
+{
+    QDirIterator files(dir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (files.hasNext()) {
+        files.next();
+        out.emplace_back(rel + files.fileName(), files.fileInfo());
+    }
+    const QString unver = QString::fromWCharArray(UNVER_PATH);
+    QDirIterator folders(dir, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    while (folders.hasNext()) {
+        folders.next();
+        const QString folder = rel + folders.fileName() + QLatin1Char('/');
+        if (folder != unver && journalUnversionedPath(folder) && !journalUndoneUnversionedPath(folder))
+            continue;
+        journalListFiles(folders.filePath(), folder, out);
+    }
+}
+
 bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::vector<JournalFileChange>& changes,
                       std::vector<JournalTouch>& touches, JournalRefused* refused = nullptr)
 {
     std::map<QString, JournalManifestEntry> manifest;
     if (!journalReadManifest(conn, manifest))
         return false;
-    const QDir root(filesDir);
     std::map<QString, bool> seen;
-    // Links and FIFOs too, so that reading refuses them instead of their
-    // records being taken for removed files; linked folders are not entered.
-    QDirIterator it(filesDir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString abs = it.next();
-        const QString rel = root.relativeFilePath(abs);
+    std::vector<std::pair<QString, QFileInfo>> listed;
+    journalListFiles(filesDir, QString(), listed);
+    for (const auto& [rel, fi] : listed) {
+        const QString abs = fi.filePath();
         if (!journalSafePath(rel))
             continue;
-        const QFileInfo fi = it.fileInfo();
         seen[rel] = true;
         auto m = manifest.find(rel);
         if (m != manifest.end() && m->second.mtime >= 0 && m->second.size == fi.size()

@@ -58,6 +58,24 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rul
     return true;
 }
 
+bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rulesExecutionType*/,
+                   const StartStateInfo& start, std::map<short, std::vector<BBox2d>>* changedAreas,
+                   std::set<short>* changedClassIDs)
+{
+    if (!road || !start.feature.isValid() || start.feature != road->id())
+        return false;
+    std::set<short> classes;
+    updaterNoteRoadClasses(*road, classes);
+    BBox2d box = start.getBBoxBeforeUpdate();
+    box.extend(road->extent());
+    if (changedAreas && !box.isEmpty())
+        for (short classID : classes)
+            (*changedAreas)[classID].push_back(box);
+    if (changedClassIDs)
+        changedClassIDs->insert(classes.begin(), classes.end());
+    return true;
+}
+
 bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<short>& changedClassIDs,
                int& /*culvertCount*/, std::map<short, std::vector<BBox2d>>& classExtents, bool& /*drainageAdded*/)
 {

@@ -51,6 +51,16 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
                    const StartStateInfo& start, std::set<short>& changedClassIDs,
                    const std::shared_ptr<std::vector<Vec3d>>& points);
 
+// An update whose rows the road's own editor wrote (a component road's
+// components): nothing is left pending in the road, so only what must be
+// drawn again is gathered. The road's extent before the update and now
+// join `changedAreas` under the road's definition class and its road
+// class, and those classes join `changedClassIDs` (either may be null).
+// False when no update of this road was started.
+bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rulesExecutionType,
+                   const StartStateInfo& start, std::map<short, std::vector<BBox2d>>* changedAreas,
+                   std::set<short>* changedClassIDs);
+
 // Stores a new road (row -1) through its update interface; the road then
 // carries its stored identity. On success its definition's class and its
 // road class join `changedClassIDs` and `classExtents` gets the road's

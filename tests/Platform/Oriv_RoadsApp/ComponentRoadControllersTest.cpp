@@ -114,9 +114,11 @@ TEST_F(ControllersOnAModelFile, EachEditIsOneUndoStepWithItsSectionsAndUndoResto
         const cm::ComponentRoadModel before = stored();
         ASSERT_EQ(describe(before.sectionAt(50.0)), kUrban);
         const int committed = host.updatesCommitted;
+        host.signalled.clear();
         ASSERT_TRUE(c.edit(host, before));
         EXPECT_TRUE(host.tips.empty());
         EXPECT_EQ(host.updatesCommitted, committed + 1) << "the road drawn again once";
+        EXPECT_EQ(host.signalled, std::vector<short>{host.roadClass}) << "the road's class, once, after the step";
         EXPECT_FALSE(host.updating);
         EXPECT_EQ(db->UndoMessage(), c.undoText);
         const cm::ComponentRoadModel after = stored();
@@ -205,6 +207,24 @@ TEST_F(ControllersOnAModelFile, ARefusedEditChangesNothingAndSaysWhy)
         EXPECT_EQ(db->UndoMessage(), "Split component") << "no step";
         EXPECT_EQ(stored().toDom(), before);
     }
+}
+
+TEST_F(ControllersOnAModelFile, AnEditWhoseStepCannotBeClosedPutsTheRowBackAndSaysSo)
+{
+    const kvon::Dom before = stored().toDom();
+    cm::ComponentRoadSplitComponentToolController split(&host, &host, &host);
+    split.initializeFromActiveRoadModel();
+    split.onSetSubSelection(componentAt(split.model(), 50.0, 0));
+    split.setCurrentLocation(50.0);
+    host.refuseSteps = true;
+    host.signalled.clear();
+    split.onSplitSelectedComponentAtCurrentLocation(L"Split component");
+    EXPECT_EQ(stored().toDom(), before) << "the row as it was";
+    EXPECT_EQ(split.model().toDom(), before) << "and the controller's model";
+    EXPECT_TRUE(host.signalled.empty());
+    ASSERT_EQ(host.tips.size(), 1u);
+    EXPECT_EQ(host.tips[0].second, L"The change could not be recorded.");
+    EXPECT_EQ(db->UndoMessage(), std::string("Add road")) << "no step";
 }
 
 TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedAsAnAssembly)

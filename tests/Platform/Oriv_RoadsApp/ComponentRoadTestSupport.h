@@ -45,9 +45,23 @@ class Host : public cm::IView, public cm::IDoc, public cm::IApp {
 public:
     kvon::Database* database() const override { return db; }
     int64_t activeRoadDefinition() const override { return road; }
-    bool commitUndoStep(const std::wstring& text) override
+    bool undoCheckpoint(const std::wstring& text, int undoType) override
     {
-        return db->CommitChanges(QString::fromStdWString(text).toStdString(), 0);
+        return !refuseSteps && db->CommitChanges(QString::fromStdWString(text).toStdString(), undoType);
+    }
+    void signalFeaturesChanged(short classID) override { signalled.push_back(classID); }
+    // Closes the step when run, as the tool does on its queued pass.
+    UndoCheckpointTask makeUndoCheckpointTask(const std::set<short>& classes, const std::wstring& text, int undoType,
+                                              std::function<void()> onFailed) override
+    {
+        return [this, classes, text, undoType, onFailed] {
+            if (!undoCheckpoint(text, undoType)) {
+                onFailed();
+                return;
+            }
+            for (short classID : classes)
+                signalFeaturesChanged(classID);
+        };
     }
     void showTip(TipKind kind, const std::wstring& text) override { tips.emplace_back(kind, text); }
     bool assemblyReferences(const std::wstring& styleId, kvon::Dom& references) const override
@@ -181,6 +195,13 @@ public:
         updatesCommitted += was ? 1 : 0;
         return was;
     }
+    bool commitRoadModelUpdatesForClasses(std::set<short>& classes) override
+    {
+        if (updating)
+            classes.insert(roadClass);
+        return commitRoadModelUpdates({});
+    }
+    void generateModel(const ChangedAreas&) override {}
 
     kvon::Database* db = nullptr;
     int64_t road = -1;
@@ -190,6 +211,9 @@ public:
     int updatesStarted = 0;
     int updatesCommitted = 0;
     bool updating = false;
+    bool refuseSteps = false;
+    short roadClass = 52;
+    std::vector<short> signalled;
     std::optional<double> label;
     std::map<std::wstring, PreviewShape> preview;
     std::vector<kvon::Vec3f> lastTriangles;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -53,6 +55,28 @@ TEST_F(TileCacheStorageTest, TilesAndTransactionIdPersistAcrossCacheObjects)
     // Another layer and another proposal are other caches.
     EXPECT_TRUE(again.openTileCache(L"Road", L"master")->tiles().empty());
     EXPECT_EQ(again.openTileCache(L"Building", L"other")->transactionId(), L"");
+}
+
+TEST_F(TileCacheStorageTest, AStampTheCacheHoldsIsNotWrittenAgain)
+{
+    TileCacheStorage storage(root());
+    auto cache = storage.openTileCache(L"Road", L"master");
+    const QString file = root() + QStringLiteral("/") + TileCacheStorage::EncodeName(L"master") + QStringLiteral("/")
+                         + TileCacheStorage::EncodeName(L"Road") + QStringLiteral("/transaction");
+    // Each write replaces the file, so its inode tells whether it was written.
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    cache->setTransactionId(L"rev1");
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    cache->setTransactionId(L"rev1");
+    storage.openTileCache(L"Road", L"master")->setTransactionId(L"rev1");
+    EXPECT_EQ(inode(), first);
+    cache->setTransactionId(L"rev2");
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(storage.openTileCache(L"Road", L"master")->transactionId(), L"rev2");
 }
 
 TEST_F(TileCacheStorageTest, NamesStayInsideTheFolder)

@@ -110,7 +110,7 @@ bool ConvertToComponentRoadToolController::convertToComponentRoad()
     }
     const std::wstring undoText =
         m_app->messageText(ConvertToComponentRoadPanelViewModel::CONVERTTOCOMPONENTROADTOOL_UNDOSTR_KEY, {});
-    if (!m_doc->commitUndoStep(undoText.empty() ? L"Convert to component road" : undoText)) {
+    if (!m_doc->undoCheckpoint(undoText.empty() ? L"Convert to component road" : undoText, 0)) {
         // The road goes back to having no components of its own.
         ComponentRoadStore::remove(db, model->road(), nullptr);
         fail(L"The change could not be recorded.");

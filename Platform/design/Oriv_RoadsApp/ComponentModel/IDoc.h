@@ -6,7 +6,9 @@
 #include <Oriv_Platform/Math/BBox.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,17 @@ public:
     // The constrained-definition row of the active component road; -1 without one.
     virtual int64_t activeRoadDefinition() const = 0;
     // Closes the pending writes into one undo step named `text`.
-    virtual bool commitUndoStep(const std::wstring& text) = 0;
+    virtual bool undoCheckpoint(const std::wstring& text, int undoType) = 0;
+    // Tells the document's listeners that features of the class changed.
+    virtual void signalFeaturesChanged(short classID) = 0;
+    // A task that closes the undo step and then signals every changed
+    // class. Run, it does its work on the main thread after the caller's
+    // change handling has returned (queued), never inside it. `onFailed`
+    // runs there instead of the signals when the step cannot be closed.
+    using UndoCheckpointTask = std::function<void()>;
+    virtual UndoCheckpointTask makeUndoCheckpointTask(const std::set<short>& changedClasses,
+                                                      const std::wstring& text, int undoType,
+                                                      std::function<void()> onFailed) = 0;
 
     // Changed areas (2-D boxes, model coordinates) by feature class.
     using ChangedAreas = std::map<short, std::vector<BBox2d>>;
@@ -33,6 +45,11 @@ public:
     // Ends the update: the road's areas, before and now, and `areas` are
     // drawn again. False when no update was started.
     virtual bool commitRoadModelUpdates(const ChangedAreas& areas) = 0;
+    // As commitRoadModelUpdates for whole classes; the road's own classes
+    // join `changedClasses`.
+    virtual bool commitRoadModelUpdatesForClasses(std::set<short>& changedClasses) = 0;
+    // Draws the areas again.
+    virtual void generateModel(const ChangedAreas& areas) = 0;
     // A stretch of the active road drawn with one street style.
     struct StreetStyleZone {
         double start = 0.0;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace kvon::ComponentModel {
 
@@ -183,20 +185,29 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
         return false;
     }
     m_doc->startRoadModelUpdate();
-    if (!ComponentRoadStore::save(m_doc->database(), m_road, changed, &why)) {
+    Database* db = m_doc->database();
+    if (!ComponentRoadStore::save(db, m_road, changed, &why)) {
         fail(why);
         return false;
     }
-    if (!m_doc->commitUndoStep(undoText)) {
-        KVON_LOG(Log::Warning, L"The undo step \"" << undoText << L"\" was not recorded");
-        // The row goes back to what it was, so the failed step leaves nothing behind.
-        ComponentRoadStore::save(m_doc->database(), m_road, m_model, nullptr);
-        fail(L"The change could not be recorded.");
-        return false;
-    }
-    m_model = std::move(changed);
+    ComponentRoadModel previous = std::exchange(m_model, std::move(changed));
     // The road is drawn again with the stored components.
-    m_doc->commitRoadModelUpdates({});
+    std::set<short> classes;
+    m_doc->commitRoadModelUpdatesForClasses(classes);
+    // The step is closed once this change has been handled; a step that
+    // cannot be closed puts the row back, so nothing is left behind.
+    const std::weak_ptr<bool> alive = m_alive;
+    const int64_t road = m_road;
+    auto restore = [this, alive, db, road, previous = std::move(previous), undoText]() {
+        KVON_LOG(Log::Warning, L"The undo step \"" << undoText << L"\" was not recorded");
+        ComponentRoadStore::save(db, road, previous, nullptr);
+        if (alive.lock()) {
+            m_model = previous;
+            fail(L"The change could not be recorded.");
+        }
+    };
+    if (const IDoc::UndoCheckpointTask task = m_doc->makeUndoCheckpointTask(classes, undoText, 0, std::move(restore)))
+        task();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "HitInfo.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,8 @@ private:
     int64_t m_road = -1;
     int64_t m_selected = 0;
     std::wstring m_drawStyle;
+    // Lets a step closed later know whether the controller is still there.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace kvon::ComponentModel
