@@ -215,6 +215,10 @@ struct ModelExportDialog::Form {
         twMultiFile->horizontalHeader()->setHighlightSections(false);
         twMultiFile->horizontalHeader()->setMinimumSectionSize(0);
         twMultiFile->verticalHeader()->setVisible(false);
+        // The dialog opens at its minimum height: keep five feature types in view.
+        twMultiFile->setMinimumHeight(twMultiFile->horizontalHeader()->sizeHint().height()
+                                      + 5 * twMultiFile->verticalHeader()->defaultSectionSize()
+                                      + 2 * twMultiFile->frameWidth());
         multiLayout->addWidget(twMultiFile);
         filesLayout->addWidget(frMultiFile);
         layout->addWidget(gbFiles);

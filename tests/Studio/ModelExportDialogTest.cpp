@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -117,6 +118,11 @@ TEST_F(ModelExportDialogTest, DefaultTargetsAreNamedAfterTheFeatureTypesInTheFir
         EXPECT_TRUE(file.endsWith(QStringLiteral(".dae"))) << file.toStdString();
         EXPECT_EQ(QFileInfo(file).fileName(), QFileInfo(file).fileName().toLower());
     }
+    // Shown at its minimum height, the dialog still lists several types.
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(table->viewport()->height(), 4 * table->verticalHeader()->defaultSectionSize())
+        << table->viewport()->height();
 }
 
 TEST_F(ModelExportDialogTest, RefusedSettingsSayWhyAndKeepTheDialogOpen)

@@ -180,6 +180,17 @@ std::shared_ptr<IFeature> CacheManager::createFeature(int64_t ctx, RoadCreationC
     return feature;
 }
 
+void CacheManager::cacheStoredFeature(int64_t ctx, const std::shared_ptr<IFeature>& feature)
+{
+    if (!feature || !feature->id().isValid())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_sessions.find(ctx);
+    // Replaces a copy read from the row meanwhile.
+    if (it != m_sessions.end())
+        it->second.features[feature->id()] = feature;
+}
+
 std::shared_ptr<IFeature> CacheManager::getFeature(int64_t ctx, const FeatureIdentifier* id)
 {
     return id ? getFeature(ctx, id->classFeatureID) : nullptr;

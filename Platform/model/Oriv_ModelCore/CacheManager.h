@@ -87,6 +87,9 @@ public:
     std::shared_ptr<IFeature> createFeature(int64_t ctx, RoadCreationContext* context);
     // The creator of new roads (null: none).
     void setFeatureCreator(FeatureCreator creator);
+    // A created feature that was stored since, cached under its new id: it
+    // is the one every caller edits, not a second copy read from its row.
+    void cacheStoredFeature(int64_t ctx, const std::shared_ptr<IFeature>& feature);
     // The same for new structures; null when no structure creator is set.
     std::shared_ptr<IFeature> createFeature(int64_t ctx, StructureCreationContext* context);
     void setStructureCreator(StructureCreator creator);

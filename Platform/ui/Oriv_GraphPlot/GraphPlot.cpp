@@ -277,6 +277,7 @@ void GraphPlot::setWindow(QRectF box, bool keepAspect)
 {
     box = box.normalized();
     const QRectF before = PlotAxes::VisibleBox(this);
+    m_wanted = box;
     if (keepAspect) {
         // New axis labels can change the canvas's size: fit, lay out, fit again.
         const QRectF wanted = box;
@@ -581,7 +582,9 @@ void GraphPlot::resizeEvent(QResizeEvent* event)
     QwtPlot::resizeEvent(event);
     // Layout first, so the canvas has its new size.
     updateLayout();
-    setWindow(PlotAxes::VisibleBox(this), true);
+    // The window asked for, not the one fitted to the old size: a plot
+    // zoomed before its dock had its size would stay squeezed.
+    setWindow(m_wanted.isValid() ? m_wanted : PlotAxes::VisibleBox(this), true);
 }
 
 } // namespace kvon

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPen>
 #include <QPointF>
+#include <QRectF>
 #include <QVector>
 
 #include <qwt_plot.h>
@@ -126,6 +127,8 @@ private:
     GraphPlotScaleDraw* m_yScale = nullptr;
     Border* m_border = nullptr;
     double m_aspectRatio = 1.0;
+    // The last window asked for, before it was fitted to the exaggeration.
+    QRectF m_wanted;
     bool m_readOnly = false;
     GraphPlotSymbols* m_hovered = nullptr;
     Drag* m_drag = nullptr;

@@ -121,6 +121,26 @@ TEST_F(GraphPlotFixture, TheWindowKeepsTheVerticalExaggeration)
     level.detach();
 }
 
+// A dock zooms its plot to the extents before the dock has its size: once
+// the plot grows, the extents fill it, not the box fitted to the sliver.
+TEST_F(GraphPlotFixture, ExtentsAskedForBeforeTheFinalSizeFillThePlotOnceItIsSized)
+{
+    plot->resize(600, 45);
+    QCoreApplication::processEvents();
+    plot->zoomExtents();
+    plot->resize(1200, 300);
+    QCoreApplication::processEvents();
+    QPointF low, high;
+    ASSERT_TRUE(plot->getZoomWindow(low, high));
+    // The symbols span 10..90 along, 5..8 up; 5 % margins at least 1.
+    EXPECT_NEAR(low.x(), 6.0, 1e-6);
+    EXPECT_NEAR(high.x(), 94.0, 1e-6);
+    EXPECT_LE(low.y(), 4.0);
+    EXPECT_GE(high.y(), 9.0);
+    const QPointF perUnit = PlotAxes::PixelsPerUnit(plot.get());
+    EXPECT_NEAR(std::abs(perUnit.y()) / perUnit.x(), 1.0, 0.05) << "the exaggeration still holds";
+}
+
 TEST_F(GraphPlotFixture, ASymbolIsSelectedDraggedAndCommittedOrAbortedWithEscape)
 {
     QSignalSpy selection(plot.get(), &GraphPlot::symbolSelectionChanged);

@@ -15,6 +15,7 @@
 #include <Oriv_DesignGeometryCore/Kernel/DesignSpeeds.h>
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/RoadCreationContext.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
@@ -280,6 +281,9 @@ ClassFeatureID ActiveRoadModelFeaturizer::commitDesignGeometry(Database* db, std
                 Analytics::WaypointReached(culvertsMade);
             }
             result = road->id();
+            // The context keeps this road active: the stack and the views
+            // must get the same one from the cache.
+            ModelCore::CacheManager::Instance()->cacheStoredFeature(road->context(), road);
         }
     } else if (LogicLayer::UpdateManager::CommitUpdates(road, 2, m_startState, changedClasses, points)) {
         const auto stored = getMyRoadModel();

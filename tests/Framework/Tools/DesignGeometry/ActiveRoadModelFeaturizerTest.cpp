@@ -238,6 +238,11 @@ TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadIsStoredAsADesignRoadAndLaterCommi
     ASSERT_EQ(created.perClass.count(roadClass()), 1u);
     EXPECT_EQ(created.perClass.at(roadClass()).size(), 1u);
     EXPECT_EQ(operationsUsed(), std::vector<std::wstring>{L"Create"});
+    // The stored road stays the context's active one; the cache hands out
+    // that very road, so an edit made through the cache shows everywhere.
+    ASSERT_TRUE(context()->isActiveRoadModel(created.id));
+    EXPECT_EQ(kvon::ModelCore::CacheManager::Instance()->getFeature(doc->sessionHandler(), created.id).get(),
+              static_cast<kvon::ModelCore::IFeature*>(featurizer.getMyRoadModel().get()));
 
     // One definition naming the road class, one road row under it with the
     // style and function it was started with.
