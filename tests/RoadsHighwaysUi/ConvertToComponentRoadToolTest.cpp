@@ -407,3 +407,17 @@ TEST_F(ConvertToComponentRoadToolTest, ARoadWithoutStreetStylesGetsNoPanel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConvertToComponentRoadToolTest, ClosingTheModelWithTheToolsPanelOpenEndsTheToolCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(insertDesignRoad(true));
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    ASSERT_NE(panelWindow(), nullptr);
+    closeDocument();
+    settle();
+    EXPECT_EQ(panelWindow(), nullptr);
+}
+
+} // namespace

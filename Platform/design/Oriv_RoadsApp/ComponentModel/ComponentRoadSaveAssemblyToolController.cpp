@@ -47,7 +47,7 @@ bool ComponentRoadSaveAssemblyToolController::addToLibrary(const std::wstring& s
     for (Dom& r : references.array())
         r["id"] = 0; // a library assembly is instanced anew on each road
     // The style is a file of the model's folder: the step takes it back.
-    if (!m_app->saveAssemblyStyle(styleId, references) || !m_doc->commitUndoStep(editText))
+    if (!m_app->saveAssemblyStyle(styleId, references) || !m_doc->undoCheckpoint(editText, 0))
         return false;
     if (m_view)
         m_view->showTip(IView::TipSuccess, L"The assembly is in the library.");

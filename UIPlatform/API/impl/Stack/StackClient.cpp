@@ -40,6 +40,9 @@ struct StackClient::Private {
     IViewModelHelper* viewModel = nullptr;
     std::function<void()> shownCallback;
     MultiSelectModelFactory multiSelectModelFactory;
+    // The stack's relays into `panels`: they go with this client, since the
+    // stack may outlive both (a model closed while a tool's panel is open).
+    signals::connections relays;
 };
 
 StackClient::StackClient(int priority) : d(std::make_unique<Private>())
@@ -208,12 +211,14 @@ void StackClient::onStackEnabled()
     if (d->panels && d->viewModel) {
         if (Stack* stack = Stack::Instance()) {
             // The collection outlives its show (the caller's promise); the
-            // next show drops these relays with every other handler.
+            // next show drops these relays with every other handler, and so
+            // does this client's end.
             PanelLayoutTemplatesCollection* panels = d->panels;
-            stack->windowDeactivated.connect([panels] { panels->windowDeactivated.emit(true); });
-            stack->windowClosing.connect([panels] { panels->windowClosing.emit(true); });
-            stack->enterKeyReleased.connect([panels] { panels->enterKeyReleased.emit(true); });
-            stack->escapeKeyReleased.connect([panels] { panels->escapeKeyReleased.emit(true); });
+            signals::disconnect_all(d->relays);
+            d->relays += stack->windowDeactivated.connect([panels] { panels->windowDeactivated.emit(true); });
+            d->relays += stack->windowClosing.connect([panels] { panels->windowClosing.emit(true); });
+            d->relays += stack->enterKeyReleased.connect([panels] { panels->enterKeyReleased.emit(true); });
+            d->relays += stack->escapeKeyReleased.connect([panels] { panels->escapeKeyReleased.emit(true); });
         }
         d->panels->loadCustomConfig();
         d->panels->loadSettings();
