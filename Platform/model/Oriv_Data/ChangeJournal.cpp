@@ -322,8 +322,6 @@ bool journalReadManifest(const fdo::Database& conn, std::map<QString, JournalMan
 // is named again only when its reason changes (or after it read once).
 using JournalRefused = std::map<QString, std::string>;
 
-// Compares the files folder (without the unversioned folder) with the manifest.
-// `refused` (may be null: every refusal is logged) is kept across scans.
 // Every file of `dir` and its folders, with its path relative to the files
 // folder. The unversioned folder is entered for its undone folders only: the
 // rest of it (tile caches, locks) grows with the model and is never
@@ -348,6 +346,8 @@ void journalListFiles(const QString& dir, const QString& rel, std::vector<std::p
     }
 }
 
+// Compares the files folder (without the unversioned folder) with the manifest.
+// `refused` (may be null: every refusal is logged) is kept across scans.
 bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::vector<JournalFileChange>& changes,
                       std::vector<JournalTouch>& touches, JournalRefused* refused = nullptr)
 {
