@@ -10,8 +10,6 @@
 namespace kvon {
 
 class StylizedDialog : public QDialog {
-    Q_OBJECT
-
 public:
     explicit StylizedDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
                             const std::wstring& styleSheet = L"BaseStyle.qss");

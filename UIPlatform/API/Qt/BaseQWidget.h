@@ -10,8 +10,6 @@ class QFrame;
 namespace kvon {
 
 class BaseQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     explicit BaseQWidget(QWidget* parent = nullptr)
         : QWidget(parent)

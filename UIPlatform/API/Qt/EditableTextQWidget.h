@@ -15,8 +15,6 @@
 namespace kvon::uiplatform::qt {
 
 class EditableTextQWidget : public QElideLineEdit {
-    Q_OBJECT
-
 public:
     explicit EditableTextQWidget(QWidget* parent = nullptr);
     ~EditableTextQWidget() override;

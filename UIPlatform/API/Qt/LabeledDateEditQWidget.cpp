@@ -40,8 +40,6 @@ LabeledDateEditQWidget::LabeledDateEditQWidget(widget::UIObject*)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LabeledDateEditQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(400, 100);
     auto* outer = new QHBoxLayout(this);
     outer->setObjectName(QStringLiteral("horizontalLayout_2"));

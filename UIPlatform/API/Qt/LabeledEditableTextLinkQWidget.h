@@ -13,8 +13,6 @@ namespace kvon::uiplatform::qt {
 class QElidePushButton;
 
 class LabeledEditableTextLinkQWidget : public LabeledEditableTextQWidget {
-    Q_OBJECT
-
 public:
     explicit LabeledEditableTextLinkQWidget(QWidget* parent = nullptr);
     ~LabeledEditableTextLinkQWidget() override;

@@ -20,8 +20,6 @@ LabeledEditableTextQWidget::LabeledEditableTextQWidget(QWidget* parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LabeledEditableTextQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(400, 80);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

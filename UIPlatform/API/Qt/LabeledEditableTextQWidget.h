@@ -23,8 +23,6 @@ class EditableTextQWidget;
 class QElideLabel;
 
 class LabeledEditableTextQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     explicit LabeledEditableTextQWidget(QWidget* parent = nullptr);
     ~LabeledEditableTextQWidget() override;

@@ -11,8 +11,6 @@ LabeledFourHeadersQWidget::LabeledFourHeadersQWidget()
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LabeledFourHeadersQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(492, 127);
     setStyleSheet(QString());
     auto* layout = new QHBoxLayout(this);

@@ -12,8 +12,6 @@ class QElideLabel;
 namespace kvon {
 
 class LabeledFourHeadersQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     LabeledFourHeadersQWidget();
     ~LabeledFourHeadersQWidget() override;

@@ -16,8 +16,6 @@ LabeledIconButtonQWidget::LabeledIconButtonQWidget()
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LabeledIconButtonQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(397, 83);
     m_layout = new QHBoxLayout(this);
     m_layout->setObjectName(QStringLiteral("horizontalLayout"));

@@ -17,8 +17,6 @@ namespace kvon::uiplatform::qt {
 class QElideLabel;
 
 class LabeledIconButtonQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     LabeledIconButtonQWidget();
     ~LabeledIconButtonQWidget() override;

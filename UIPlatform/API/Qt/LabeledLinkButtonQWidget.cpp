@@ -13,8 +13,6 @@ LabeledLinkButtonQWidget::LabeledLinkButtonQWidget(widget::UIObject*) : QWidget(
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LabeledLinkButtonQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(400, 100);
     auto* vertical = new QVBoxLayout(this);
     auto* grid = new QGridLayout();

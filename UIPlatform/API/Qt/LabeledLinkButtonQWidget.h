@@ -19,8 +19,6 @@ class QElideLabel;
 class QElidePushButton;
 
 class LabeledLinkButtonQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     explicit LabeledLinkButtonQWidget(widget::UIObject* owner = nullptr);
     ~LabeledLinkButtonQWidget() override;

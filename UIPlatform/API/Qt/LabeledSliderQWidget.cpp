@@ -65,8 +65,6 @@ LabeledSliderQWidget::LabeledSliderQWidget()
     : m_form(std::make_unique<Form>())
 {
     m_form->setupUi(this);
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     QSlider* s = m_form->slider;
     QObject::connect(s, &QSlider::valueChanged, this, [this](int value) { sliderPositionChanged.emit(true, value); },
                      Qt::DirectConnection);

@@ -23,8 +23,6 @@ namespace kvon::uiplatform::qt {
 class QElideLabel;
 
 class LabeledSliderQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     LabeledSliderQWidget();
     ~LabeledSliderQWidget() override;

@@ -9,8 +9,6 @@
 namespace kvon::uiplatform::qt {
 
 class LabeledSpinBoxQWidget : public LabeledSpinBoxQWidgetBase<SpinBoxQWidget, int> {
-    Q_OBJECT
-
 public:
     LabeledSpinBoxQWidget();
     ~LabeledSpinBoxQWidget() override;

@@ -85,8 +85,6 @@ private:
     {
         if (objectName().isEmpty())
             setObjectName(QString::fromLatin1(defaultObjectName));
-        // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-        setAttribute(Qt::WA_StyledBackground, true);
         resize(400, 80);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);

@@ -30,8 +30,6 @@ LabeledTogglesQWidget::LabeledTogglesQWidget()
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LabeledTogglesQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(492, 127);
     setStyleSheet(QString());
     m_layout = new QHBoxLayout(this);

@@ -18,8 +18,6 @@ class QElidePushButton;
 namespace kvon {
 
 class LabeledTogglesQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     LabeledTogglesQWidget();
     ~LabeledTogglesQWidget() override;

@@ -11,8 +11,6 @@
 namespace kvon::uiplatform::qt {
 
 class LinkButtonQWidget : public QElidePushButton {
-    Q_OBJECT
-
 public:
     explicit LinkButtonQWidget(QWidget* parent = nullptr);
     ~LinkButtonQWidget() override;

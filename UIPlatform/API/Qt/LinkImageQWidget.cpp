@@ -39,8 +39,6 @@ LinkImageQWidget::LinkImageQWidget(void*)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LinkImageQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(400, 100);
     setWindowTitle(QCoreApplication::translate("LinkImageQWidget", "Form"));
     auto* main = linkImageLayout<QHBoxLayout>(this, "horizontalLayout0");

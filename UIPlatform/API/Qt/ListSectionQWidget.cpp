@@ -16,8 +16,6 @@ ListSectionQWidget::ListSectionQWidget(QWidget* parent) : QWidget(parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ListSectionQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(400, 127);
 
     auto* sectionLayout = new QVBoxLayout(this);

@@ -18,8 +18,6 @@ class QElidePushButton;
 }
 
 class ListSectionQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     explicit ListSectionQWidget(QWidget* parent = nullptr);
     ~ListSectionQWidget() override;

@@ -11,8 +11,6 @@ ListSectionRowQWidget::ListSectionRowQWidget(QWidget* parent) : QWidget(parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ListSectionRowQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(400, 100);
     setStyleSheet(QString());
 

@@ -43,8 +43,6 @@ void NavigateBarQWidget::build()
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("NavigateBarQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(300, 100);
     auto* outer = navigateBarQWidgetBox(this, "horizontalLayout_2", 0);
     auto* background = new QWidget(this);

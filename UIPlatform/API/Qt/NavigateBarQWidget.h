@@ -24,8 +24,6 @@ namespace kvon {
 class DropdownQWidget;
 
 class NavigateBarQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     explicit NavigateBarQWidget(QWidget* parent);
     explicit NavigateBarQWidget(uiplatform::widget::UIObject* owner = nullptr);

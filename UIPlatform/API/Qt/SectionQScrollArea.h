@@ -11,8 +11,6 @@ class SectionImpl;
 }
 
 class SectionQScrollArea : public QScrollArea {
-    Q_OBJECT
-
 public:
     explicit SectionQScrollArea(QWidget* parent = nullptr);
 

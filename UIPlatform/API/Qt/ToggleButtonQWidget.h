@@ -9,8 +9,6 @@
 namespace kvon::uiplatform::qt {
 
 class ToggleButtonQWidget : public QPushButton {
-    Q_OBJECT
-
 public:
     ToggleButtonQWidget();
     ~ToggleButtonQWidget() override;

@@ -24,8 +24,6 @@ GenericModalDialogQWidget::GenericModalDialogQWidget(QWidget* parent, bool light
     if (lightBox)
         m_lightBox = std::make_unique<uiplatform::LightBoxBackground>();
     setupForm();
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
 
     m_form->m_Text->setText(QString());
     ModalDialogSupport::SetUpTextLabel(*m_form->m_Text);

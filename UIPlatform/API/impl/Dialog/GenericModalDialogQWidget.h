@@ -31,8 +31,6 @@ class LightBoxBackground;
 }
 
 class GenericModalDialogQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     struct Form : ModalDialogSupport::ButtonRow {
         QHBoxLayout* horizontalLayout = nullptr;

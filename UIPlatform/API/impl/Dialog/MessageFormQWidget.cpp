@@ -18,8 +18,6 @@ MessageFormQWidget::MessageFormQWidget(QWidget* parent, bool lightBox, const cha
         m_lightBox = std::make_unique<uiplatform::LightBoxBackground>();
 
     ModalDialogSupport::BuildMessageForm(*this, formName, formName, buttons, *m_form);
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     setButtonsLeftAligned(false);
 
     ModalDialogSupport::ConnectButtons(*this, *m_form, buttonClicked);

@@ -20,8 +20,6 @@ class LightBoxBackground;
 }
 
 class MessageFormQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     ~MessageFormQWidget() override;
 

@@ -10,8 +10,6 @@ namespace kvon {
 class ModalDialogQWidget;
 
 class ModalDialogLabel : public MessageBoxLabel {
-    Q_OBJECT
-
 public:
     explicit ModalDialogLabel(ModalDialogQWidget* owner);
 };

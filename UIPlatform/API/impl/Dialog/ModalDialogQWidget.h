@@ -14,8 +14,6 @@ namespace kvon {
 class ModalDialogLabel;
 
 class ModalDialogQWidget : public MessageFormQWidget {
-    Q_OBJECT
-
 public:
     ModalDialogQWidget(QWidget* parent, bool lightBox);
     ~ModalDialogQWidget() override;

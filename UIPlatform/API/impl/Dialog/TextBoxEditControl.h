@@ -13,8 +13,6 @@ namespace kvon {
 class TextBoxQWidget;
 
 class TextBoxEditControl : public QLineEdit {
-    Q_OBJECT
-
 public:
     explicit TextBoxEditControl(TextBoxQWidget* owner);
     ~TextBoxEditControl() override;

@@ -13,8 +13,6 @@ namespace kvon {
 class TextBoxEditControl;
 
 class TextBoxQWidget : public MessageFormQWidget {
-    Q_OBJECT
-
 public:
     TextBoxQWidget(QWidget* parent, bool lightBox);
     ~TextBoxQWidget() override;

@@ -13,8 +13,6 @@ DropdownItemLabeledImageQWidget::DropdownItemLabeledImageQWidget(int hoverDelay,
     : m_suppressRightButton(suppressRightButton)
 {
     setObjectName(QStringLiteral("DropdownItemLabeledImageQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(400, 100);
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));

@@ -22,8 +22,6 @@ using uiplatform::dropdown::Dropdown;
 LabeledDropdownQWidget::LabeledDropdownQWidget()
 {
     setObjectName(QStringLiteral("LabeledDropdownQWidget"));
-    // Qt draws style-sheet backgrounds and borders by itself only for plain QWidgets.
-    setAttribute(Qt::WA_StyledBackground, true);
     resize(400, 100);
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));

@@ -20,8 +20,6 @@ class Dropdown;
 namespace kvon {
 
 class LabeledDropdownQWidget : public QWidget {
-    Q_OBJECT
-
 public:
     LabeledDropdownQWidget();
     ~LabeledDropdownQWidget() override;
