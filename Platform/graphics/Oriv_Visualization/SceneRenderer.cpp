@@ -894,9 +894,11 @@ int SceneRenderer::Impl::chooseLevel(const RenderList::Entry& entry, const Vec3d
         return 0;
     const auto key = std::make_tuple(entry.ground, entry.layer, entry.tile);
     const auto drawn = drawnLevels.find(key);
-    // An id image of a tile never drawn here has no picture to keep steady:
-    // the coarsest level within the allowance.
-    const int previous = drawn != drawnLevels.end() ? drawn->second : remember ? 0 : int(entry.levels.size());
+    // A tile not drawn here yet is judged as coming from full detail, the id
+    // image's too: selection's renderer draws no colour, and the coarsest
+    // level within the pixel leaves out lines and trees the view still shows,
+    // so clicks on them would miss.
+    const int previous = drawn != drawnLevels.end() ? drawn->second : 0;
     const int level =
         DetailLevelChoice::Choose(entry.levels, entry.bounds, eye, pixelsPerUnit, levelPixels, previous);
     // A level not uploaded yet waits while the frame's upload budget is

@@ -200,7 +200,9 @@ TEST_F(LevelOfDetail, ATileKeepsItsLevelWhileTheNextWaitsForTheUploadBudget)
     EXPECT_LT(renderer->lastDrawCounts().triangles, 2 * ground->triangleCount());
 }
 
-TEST_F(LevelOfDetail, AnIdImageOfATileNotDrawnYetTakesTheCoarsestLevelWithinThePixel)
+// Selection draws its id image with a renderer of its own, which never draws
+// colour: it must see what the view shows, thin lines and small trees too.
+TEST_F(LevelOfDetail, AnIdImageOfATileNotDrawnYetTakesTheLevelAColourImageWould)
 {
     const std::shared_ptr<const SceneMesh> ground = levelTestLattice();
     RenderList list;
@@ -216,24 +218,25 @@ TEST_F(LevelOfDetail, AnIdImageOfATileNotDrawnYetTakesTheCoarsestLevelWithinTheP
     for (look(out), colour(list); renderer->lastDrawCounts().coarseTiles == 0 && out < 1e5; colour(list))
         look(out *= 1.02);
     ASSERT_LT(out, 1e5) << "never coarse";
-    renderer = std::make_unique<SceneRenderer>(); // nothing drawn yet
-    ASSERT_TRUE(renderer->initialize());
-    look(out / 1.1);
 
     SceneRendererIdTarget ids;
     ASSERT_TRUE(ids.create(context));
     std::vector<ObjectInfo> objects;
-    const auto idImage = [&] {
+    const auto idImage = [&](SceneRenderer& by) {
         ids.gl->glBindFramebuffer(GL_FRAMEBUFFER, ids.fbo);
         objects.clear();
         SceneRenderer::fitClipRange(camera, list.snapshot());
-        renderer->drawIds(list.snapshot(), nullptr, camera,
-                          SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), objects);
-        return renderer->lastDrawCounts().coarseTiles;
+        by.drawIds(list.snapshot(), nullptr, camera,
+                   SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), objects);
+        return by.lastDrawCounts().coarseTiles;
     };
-    EXPECT_EQ(idImage(), 1u) << "coarse: an id image keeps no picture steady";
-    colour(list);
-    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 0u) << "the colour image stays in full";
-    EXPECT_EQ(idImage(), 0u) << "then the id image draws what the colour image drew";
+    look(out / 1.1);
+    EXPECT_EQ(idImage(*renderer), 1u) << "the id image draws what the colour image drew";
+
+    SceneRenderer selection; // nothing drawn by it
+    ASSERT_TRUE(selection.initialize());
+    EXPECT_EQ(idImage(selection), 0u) << "in full, as a colour image coming from near";
+    look(out * 1.5);
+    EXPECT_EQ(idImage(selection), 1u) << "coarse where that is well within the pixel";
     ids.destroy();
 }
