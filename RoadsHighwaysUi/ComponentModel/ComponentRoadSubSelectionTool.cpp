@@ -1124,14 +1124,13 @@ bool ComponentRoadSubSelectionTool::sectionExtent(const std::wstring& styleId, d
         if (const Style* style = styles.getStyle(styleId, StyleType(0), false))
             assembly = toolkit.loader()->loadAssembly(style);
     vrex::api::ComponentModel::AssemblyCrossSection section;
-    if (!assembly || !toolkit.computeCrossSection(*assembly, 0.0, section) || section.parts.empty())
+    if (!assembly || !toolkit.computeCrossSection(*assembly, 0.0, section))
         return false;
-    left = INFINITY;
-    right = -INFINITY;
-    for (const auto& part : section.parts) {
-        left = std::min(left, part.min[0]);
-        right = std::max(right, part.max[0]);
-    }
+    const std::vector<std::pair<double, double>> edges = section.getGradingPolyline();
+    if (edges.size() != 2)
+        return false;
+    left = edges.front().first;
+    right = edges.back().first;
     return right > left;
 }
 
