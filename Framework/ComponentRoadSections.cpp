@@ -5,10 +5,9 @@
 #include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
-#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
-#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleCache.h>
 
@@ -53,20 +52,15 @@ bool ComponentRoadSections::stretchesOf(const Database* db, int64_t definitionRo
                                         std::vector<TileMeshGenerator::RoadStretch>& stretches) const
 {
     stretches.clear();
-    Dom stored;
     ComponentModel::ComponentRoadModel components;
-    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, stored)
-        || !stored.has(ComponentModel::ComponentRoadModel::STORED_MEMBER)
-        || !components.fromDom(stored[ComponentModel::ComponentRoadModel::STORED_MEMBER]))
+    if (!ComponentModel::ComponentRoadStore::loadKept(db, definitionRow, components))
         return false;
     const double origin = components.roadStart();
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto sectionAt = [&](size_t zone, double station, TileMeshGenerator::RoadSection& section) {
-        Dom body = Dom::Object();
-        body[vrex::api::ComponentModel::Assembly::REFERENCES_TAG] = components.drawnReferencesAt(zone, station);
         vrex::api::ComponentModel::Assembly assembly;
         std::string error;
-        if (assembly.fromDom(body) && build(assembly, section, error))
+        if (components.drawnAssemblyAt(zone, station, assembly) && build(assembly, section, error))
             return true;
         KVON_LOG(Log::Warning, L"Road " << definitionRow << L": the section at station " << station
                                         << L" cannot be built (" << QString::fromStdString(error)

@@ -121,15 +121,11 @@ const char* const kComponentStreetWrapper = R"({
 double AssemblyStyle::GetStreetWidth(const vrex::api::ComponentModel::Toolkit& toolkit) const
 {
     vrex::api::ComponentModel::AssemblyCrossSection section;
-    // Without parts the width is 0, not the span of the empty box.
-    if (!toolkit.computeCrossSection(*m_assembly, 0.0, section) || section.parts.empty())
+    if (!toolkit.computeCrossSection(*m_assembly, 0.0, section))
         return 0.0;
-    double minX = section.parts.front().min[0], maxX = section.parts.front().max[0];
-    for (const auto& part : section.parts) {
-        minX = std::min(minX, part.min[0]);
-        maxX = std::max(maxX, part.max[0]);
-    }
-    return maxX - minX;
+    // Without parts the width is 0, not the span of the empty box.
+    const std::vector<std::pair<double, double>> edges = section.getGradingPolyline();
+    return edges.size() == 2 ? edges.back().first - edges.front().first : 0.0;
 }
 
 std::wstring AssemblyStyle::instantiate(const vrex::api::ComponentModel::Toolkit& toolkit) const

@@ -62,6 +62,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
 
 
 namespace kvon {
@@ -1066,24 +1068,38 @@ ComponentModel::IDoc::UndoCheckpointTask ComponentRoadSubSelectionTool::makeUndo
     // the step is closed.
     QPointer<KvonDocument> doc = activeDocument();
     const ChangedAreas redraw = m_lastCommitAreas;
-    return [doc, changedClasses, text, undoType, onFailed = std::move(onFailed), redraw]() {
+    struct StepCloser {
+        std::function<void()> close; // emptied once run
+        bool queued = false;
+    };
+    auto step = std::make_shared<StepCloser>();
+    step->close = [doc, changedClasses, text, undoType, onFailed = std::move(onFailed), redraw]() {
         if (!doc)
             return;
-        QMetaObject::invokeMethod(
-            doc.data(),
-            [doc, changedClasses, text, undoType, onFailed, redraw]() {
-                if (doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType))) {
-                    for (short classID : changedClasses)
-                        doc->SignalFeaturesChanged(classID);
-                    return;
-                }
-                if (onFailed)
-                    onFailed();
-                ChangedAreas areas = redraw;
-                if (!areas.empty() && doc->Model())
-                    doc->Model()->Generate(&areas, false, false, false, false);
-            },
-            Qt::QueuedConnection);
+        if (doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType))) {
+            for (short classID : changedClasses)
+                doc->SignalFeaturesChanged(classID);
+            return;
+        }
+        if (onFailed)
+            onFailed();
+        ChangedAreas areas = redraw;
+        if (!areas.empty() && doc->Model())
+            doc->Model()->Generate(&areas, false, false, false, false);
+    };
+    const auto closeOnce = [step] {
+        if (std::function<void()> close = std::exchange(step->close, nullptr))
+            close();
+    };
+    return [doc, step, closeOnce]() {
+        if (!doc || !step->close)
+            return;
+        if (step->queued) {
+            closeOnce();
+            return;
+        }
+        step->queued = true;
+        QMetaObject::invokeMethod(doc.data(), closeOnce, Qt::QueuedConnection);
     };
 }
 
@@ -1124,14 +1140,13 @@ bool ComponentRoadSubSelectionTool::sectionExtent(const std::wstring& styleId, d
         if (const Style* style = styles.getStyle(styleId, StyleType(0), false))
             assembly = toolkit.loader()->loadAssembly(style);
     vrex::api::ComponentModel::AssemblyCrossSection section;
-    if (!assembly || !toolkit.computeCrossSection(*assembly, 0.0, section) || section.parts.empty())
+    if (!assembly || !toolkit.computeCrossSection(*assembly, 0.0, section))
         return false;
-    left = INFINITY;
-    right = -INFINITY;
-    for (const auto& part : section.parts) {
-        left = std::min(left, part.min[0]);
-        right = std::max(right, part.max[0]);
-    }
+    const std::vector<std::pair<double, double>> edges = section.getGradingPolyline();
+    if (edges.size() != 2)
+        return false;
+    left = edges.front().first;
+    right = edges.back().first;
     return right > left;
 }
 

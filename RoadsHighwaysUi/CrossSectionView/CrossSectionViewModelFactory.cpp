@@ -4,12 +4,12 @@
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
-#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleCache.h>
@@ -51,11 +51,8 @@ makeCrossSectionViewModel(const ModelCore::IRoadModel& road, const StyleManager&
     // tapers, materials), as the 3-D view draws it; else from its style.
     const std::shared_ptr<const ModelCore::IRoadGeometry> geometry = road.getRoadGeometry();
     auto components = std::make_shared<ComponentModel::ComponentRoadModel>();
-    Dom stored;
     if (!db || !road.isComponentRoad() || !geometry
-        || !DesignGeometryFeaturizerBase::ReadStoredGeometry(db, road.id().featureID, stored)
-        || !stored.has(ComponentModel::ComponentRoadModel::STORED_MEMBER)
-        || !components->fromDom(stored[ComponentModel::ComponentRoadModel::STORED_MEMBER])
+        || !ComponentModel::ComponentRoadStore::loadKept(db, road.id().featureID, *components)
         || components->zones().empty())
         return makeCrossSectionViewModel(road, styles);
     const vrex::api::ComponentModel::Toolkit toolkit =
@@ -66,10 +63,9 @@ makeCrossSectionViewModel(const ModelCore::IRoadModel& road, const StyleManager&
             const size_t zone = components->zoneAt(station);
             if (zone == ComponentModel::ComponentRoadModel::npos)
                 return false;
-            Dom body = Dom::Object();
-            body[vrex::api::ComponentModel::Assembly::REFERENCES_TAG] = components->drawnReferencesAt(zone, station);
             vrex::api::ComponentModel::Assembly assembly;
-            return assembly.fromDom(body) && toolkit.computeCrossSection(assembly, station, section);
+            return components->drawnAssemblyAt(zone, station, assembly)
+                   && toolkit.computeCrossSection(assembly, station, section);
         });
     model->setSuperelevation(road.superelevation());
     return model;

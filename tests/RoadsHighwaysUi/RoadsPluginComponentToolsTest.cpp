@@ -306,6 +306,31 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
     EXPECT_EQ(selectionColour(), before);
 }
 
+TEST_F(ComponentToolManagerTest, TwoEditsBeforeTheNextPassKeepAStepEach)
+{
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    subSelect(14);
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+    const kvon::Dom original = readComponents();
+    // Flipped and flipped back within one pass: each flip is its own step,
+    // not one empty step (which would leave nothing to undo).
+    ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onFlipComponent"));
+    const kvon::Dom flipped = readComponents();
+    ASSERT_NE(flipped, original);
+    ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onFlipComponent"));
+    settle();
+    EXPECT_EQ(readComponents(), original);
+    EXPECT_STREQ(doc->UndoMessage(), "Flip component");
+    doc->UndoSomething();
+    settle();
+    EXPECT_EQ(readComponents(), flipped) << "the second flip undone";
+    EXPECT_STREQ(doc->UndoMessage(), "Flip component");
+    doc->UndoSomething();
+    settle();
+    EXPECT_EQ(readComponents(), original);
+}
+
 TEST_F(ComponentToolManagerTest, UnderTheIntersectionToggleASubSelectedIntersectionComponentGetsItsTool)
 {
     // The manager exists only when the toggle was on as the model opened.

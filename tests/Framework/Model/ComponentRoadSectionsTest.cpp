@@ -33,6 +33,10 @@ namespace {
 
 const Color kComponentRoadRed(0xFF, 0x00, 0x00, 0xFF);
 
+} // namespace
+
+// Not in the anonymous namespace: in a unity batch, tests deriving from
+// it would warn (-Wsubobject-linkage).
 class ComponentRoadSectionsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -137,8 +141,6 @@ protected:
     Dom references;
     double laneWidth = 0.0, halfWidth = 0.0;
 };
-
-} // namespace
 
 TEST_F(ComponentRoadSectionsTest, ATaperNarrowsTheMeshAndAComponentsMaterialColoursOnlyIt)
 {

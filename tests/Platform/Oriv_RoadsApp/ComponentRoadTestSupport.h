@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace componentroadtest {
@@ -50,11 +51,15 @@ public:
         return !refuseSteps && db->CommitChanges(QString::fromStdWString(text).toStdString(), undoType);
     }
     void signalFeaturesChanged(short classID) override { signalled.push_back(classID); }
-    // Closes the step when run, as the tool does on its queued pass.
+    // Closes the step when first run, as the tool does on its queued pass;
+    // later runs find it closed.
     UndoCheckpointTask makeUndoCheckpointTask(const std::set<short>& classes, const std::wstring& text, int undoType,
                                               std::function<void()> onFailed) override
     {
-        return [this, classes, text, undoType, onFailed] {
+        auto closed = std::make_shared<bool>(false);
+        return [this, classes, text, undoType, onFailed, closed] {
+            if (std::exchange(*closed, true))
+                return;
             if (!undoCheckpoint(text, undoType)) {
                 onFailed();
                 return;

@@ -1,5 +1,7 @@
 #include "ComponentRoadModel.h"
 
+#include <Oriv_CrossSectionGeometry/Assembly.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -175,10 +177,8 @@ bool ComponentRoadModel::extendTo(double start, double end)
 
 Dom ComponentRoadModel::sectionAt(double station) const
 {
-    for (auto it = m_zones.rbegin(); it != m_zones.rend(); ++it)
-        if (station >= it->start && station <= it->end)
-            return it->references;
-    return Dom::Array();
+    const size_t zone = zoneAt(station);
+    return zone == npos ? Dom::Array() : m_zones[zone].references;
 }
 
 size_t ComponentRoadModel::zoneAt(double station) const
@@ -208,6 +208,14 @@ Dom ComponentRoadModel::drawnReferencesAt(size_t zone, double station) const
             references[i]["widthFactor"] = factor;
     }
     return references;
+}
+
+bool ComponentRoadModel::drawnAssemblyAt(size_t zone, double station,
+                                         vrex::api::ComponentModel::Assembly& assembly) const
+{
+    Dom body = Dom::Object();
+    body[vrex::api::ComponentModel::Assembly::REFERENCES_TAG] = drawnReferencesAt(zone, station);
+    return assembly.fromDom(body);
 }
 
 std::vector<double> ComponentRoadModel::drawnBreaks(size_t zone) const

@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+namespace vrex::api::ComponentModel {
+class Assembly;
+}
+
 namespace kvon::ComponentModel {
 
 struct ComponentZone {
@@ -83,6 +87,8 @@ public:
     // within one of its tapers carries "widthFactor", the share of its
     // width it has there (0 at the run's end, 1 where the taper meets it).
     Dom drawnReferencesAt(size_t zone, double station) const;
+    // The assembly of those references; false when they do not read.
+    bool drawnAssemblyAt(size_t zone, double station, vrex::api::ComponentModel::Assembly& assembly) const;
     // The stations inside the zone where a drawn section changes its slope
     // of change: the zone's ends and its components' taper ends, ascending.
     std::vector<double> drawnBreaks(size_t zone) const;

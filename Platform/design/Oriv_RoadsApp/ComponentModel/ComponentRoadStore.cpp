@@ -38,6 +38,14 @@ bool ComponentRoadStore::load(const Database* db, int64_t definitionRow, const D
     return model.initialize(defaultAssembly, alignment.startStation(), alignment.endStation(), why);
 }
 
+bool ComponentRoadStore::loadKept(const Database* db, int64_t definitionRow, ComponentRoadModel& model)
+{
+    Dom geometry;
+    return DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry)
+           && geometry.has(ComponentRoadModel::STORED_MEMBER)
+           && model.fromDom(geometry[ComponentRoadModel::STORED_MEMBER]);
+}
+
 namespace {
 
 bool crsWrite(Database* db, int64_t definitionRow, const Dom& geometry, std::wstring* why)

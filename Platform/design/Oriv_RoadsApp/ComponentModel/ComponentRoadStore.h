@@ -23,6 +23,9 @@ public:
     // alignment with `defaultAssembly` (an assembly's references).
     static bool load(const Database* db, int64_t definitionRow, const Dom& defaultAssembly, ComponentRoadModel& model,
                      std::wstring* why = nullptr);
+    // The components the road keeps of its own; false when it keeps none
+    // (or they do not read), with no default made.
+    static bool loadKept(const Database* db, int64_t definitionRow, ComponentRoadModel& model);
     static bool save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why = nullptr);
     // The road keeps no components of its own any more.
     static bool remove(Database* db, int64_t definitionRow, std::wstring* why = nullptr);

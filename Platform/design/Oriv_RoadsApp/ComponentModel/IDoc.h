@@ -30,8 +30,10 @@ public:
     virtual void signalFeaturesChanged(short classID) = 0;
     // A task that closes the undo step and then signals every changed
     // class. Run, it does its work on the main thread after the caller's
-    // change handling has returned (queued), never inside it. `onFailed`
-    // runs there instead of the signals when the step cannot be closed.
+    // change handling has returned (queued), never inside it. Run again
+    // before then, it closes the step at once (so that the next edit does
+    // not write into it); once closed, it does nothing. `onFailed` runs
+    // instead of the signals when the step cannot be closed.
     using UndoCheckpointTask = std::function<void()>;
     virtual UndoCheckpointTask makeUndoCheckpointTask(const std::set<short>& changedClasses,
                                                       const std::wstring& text, int undoType,

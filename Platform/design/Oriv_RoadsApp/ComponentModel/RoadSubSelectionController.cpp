@@ -174,6 +174,10 @@ void RoadSubSelectionController::fail(const std::wstring& why)
 
 bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const Edit& edit)
 {
+    // An earlier edit of this pass closes its step first; a failed one has
+    // put its row and m_model back before this edit starts from them.
+    if (m_pendingStep)
+        std::exchange(m_pendingStep, nullptr)();
     if (m_road < 0 && !initializeFromActiveRoadModel()) {
         fail(L"Select a component road first.");
         return false;
@@ -206,8 +210,9 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
             fail(L"The change could not be recorded.");
         }
     };
-    if (const IDoc::UndoCheckpointTask task = m_doc->makeUndoCheckpointTask(classes, undoText, 0, std::move(restore)))
-        task();
+    m_pendingStep = m_doc->makeUndoCheckpointTask(classes, undoText, 0, std::move(restore));
+    if (m_pendingStep)
+        m_pendingStep();
     return true;
 }
 

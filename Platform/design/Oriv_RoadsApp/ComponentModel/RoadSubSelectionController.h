@@ -100,6 +100,9 @@ private:
     std::wstring m_drawStyle;
     // Lets a step closed later know whether the controller is still there.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The last edit's step closer (IDoc::makeUndoCheckpointTask): run again
+    // before the next edit writes, so each edit keeps a step of its own.
+    std::function<void()> m_pendingStep;
 };
 
 } // namespace kvon::ComponentModel
