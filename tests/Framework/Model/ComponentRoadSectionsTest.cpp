@@ -29,7 +29,7 @@
 using namespace kvon;
 using oriv::test::TileMeshModel;
 
-namespace {
+namespace componentroadsectionstest {
 
 const Color kComponentRoadRed(0xFF, 0x00, 0x00, 0xFF);
 
@@ -138,7 +138,10 @@ protected:
     double laneWidth = 0.0, halfWidth = 0.0;
 };
 
-} // namespace
+} // namespace componentroadsectionstest
+
+using componentroadsectionstest::ComponentRoadSectionsTest;
+using componentroadsectionstest::kComponentRoadRed;
 
 TEST_F(ComponentRoadSectionsTest, ATaperNarrowsTheMeshAndAComponentsMaterialColoursOnlyIt)
 {
