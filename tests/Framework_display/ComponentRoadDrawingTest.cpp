@@ -74,6 +74,14 @@ protected:
         return nextFrame();
     }
 
+    // The frame's pixels a metre across, at `middle`.
+    double pixelsPerMetreAt(const kvon::Vec3d& middle) const
+    {
+        kvon::BrivoGraphicsContext* gc = view->GetGC();
+        return (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x)
+               / 20.0;
+    }
+
     std::shared_ptr<kvon::ComponentRoadSections> sections;
 };
 
@@ -117,12 +125,26 @@ std::function<bool(const QColor&)> unlike(const QColor& ground)
     };
 }
 
+// The width in metres of the run unlike `ground` through the pixel of a
+// point on the ground across the frame's row; -1 on the ground.
+double drawnWidthThrough(const QImage& frame, kvon::BrivoGraphicsContext& gc, const kvon::Vec3d& point,
+                         const QColor& ground, double pixelsPerMetre)
+{
+    const kvon::Vec3d on = gc.world2Screen(point);
+    const int centre = int(std::lround(on.x));
+    for (const auto& run : pixelRuns(frame, int(std::lround(on.y)), unlike(ground)))
+        if (run.first <= centre && centre < run.first + run.second)
+            return run.second / pixelsPerMetre;
+    return -1.0;
+}
+
 } // namespace componentroaddrawing
 
 using componentroaddrawing::ComponentRoadDrawing;
 using componentroaddrawing::pixelRuns;
 using componentroaddrawing::unlike;
 using componentroaddrawing::componentRoadLine;
+using componentroaddrawing::drawnWidthThrough;
 using oriv::test::TileMeshModel;
 
 TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
@@ -149,8 +171,7 @@ TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
     const kvon::Vec3d screenMiddle = gc->world2Screen(middle);
     const int row = int(std::lround(screenMiddle.y));
     const QColor ground = frame.pixelColor(int(std::lround(screenMiddle.x)), row);
-    const double pixelsPerMetre =
-        (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x) / 20.0;
+    const double pixelsPerMetre = pixelsPerMetreAt(middle);
     ASSERT_GT(pixelsPerMetre, 1.0);
     std::vector<double> runs;
     for (const auto& run : pixelRuns(frame, row, unlike(ground)))
@@ -197,8 +218,7 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
     const QImage frame = drawFrom(features, middle, 120.0);
     ASSERT_FALSE(frame.isNull());
     kvon::BrivoGraphicsContext* gc = view->GetGC();
-    const double pixelsPerMetre =
-        (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x) / 20.0;
+    const double pixelsPerMetre = pixelsPerMetreAt(middle);
     ASSERT_GT(pixelsPerMetre, 1.0);
     const double pixel = 1.0 / pixelsPerMetre;
     const QColor ground = frame.pixelColor(int(std::lround(gc->world2Screen(middle + kvon::Vec3d(30, 0, 0)).x)),
@@ -211,10 +231,8 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
         return int(std::lround(gc->world2Screen(kvon::Vec3d(middle.x, TileMeshModel::Y0 + 50.0 + station, 0)).y));
     };
     const auto widthAt = [&](double station) {
-        for (const auto& run : pixelRuns(frame, rowAt(station), unlike(ground)))
-            if (run.first <= centre && centre < run.first + run.second)
-                return run.second / pixelsPerMetre;
-        return -1.0;
+        return drawnWidthThrough(frame, *gc, kvon::Vec3d(middle.x, TileMeshModel::Y0 + 50.0 + station, 0), ground,
+                                 pixelsPerMetre);
     };
     const double whole = widthAt(120.0);
     EXPECT_NEAR(whole, 11.8, 2 * pixel) << "past the taper, the assembly's whole width";
@@ -283,20 +301,15 @@ TEST_F(ComponentRoadDrawing, PlainRoadsBlendOverTheirTransitionLengthsWhereTheir
     const QImage frame = drawFrom(features, middle, 160.0);
     ASSERT_FALSE(frame.isNull());
     kvon::BrivoGraphicsContext* gc = view->GetGC();
-    const double pixelsPerMetre =
-        (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x) / 20.0;
+    const double pixelsPerMetre = pixelsPerMetreAt(middle);
     ASSERT_GT(pixelsPerMetre, 1.0);
     const double pixel = 1.0 / pixelsPerMetre;
     const QColor ground = frame.pixelColor(int(std::lround(gc->world2Screen(middle).x)),
                                            int(std::lround(gc->world2Screen(middle).y)));
     // The drawn width of the road along x at y (offsets from the origin).
     const auto widthAt = [&](double x, double y) {
-        const kvon::Vec3d on = gc->world2Screen(kvon::Vec3d(TileMeshModel::X0 + x, TileMeshModel::Y0 + y, 0));
-        const int centre = int(std::lround(on.x));
-        for (const auto& run : pixelRuns(frame, int(std::lround(on.y)), unlike(ground)))
-            if (run.first <= centre && centre < run.first + run.second)
-                return run.second / pixelsPerMetre;
-        return -1.0;
+        return drawnWidthThrough(frame, *gc, kvon::Vec3d(TileMeshModel::X0 + x, TileMeshModel::Y0 + y, 0), ground,
+                                 pixelsPerMetre);
     };
     const struct {
         double y, blended, older;
