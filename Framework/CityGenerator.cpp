@@ -96,6 +96,7 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         auto roadSections = std::make_shared<ComponentRoadSections>(stylesFolder, styleColors);
         source->setRoadSectionProvider(ComponentRoadSections::Provider(roadSections));
         source->setRoadStretchProvider(ComponentRoadSections::StretchProvider(roadSections));
+        source->setRoadTransitionProvider(ComponentRoadSections::TransitionProvider(roadSections));
         // Drainage structures and bridge parts are drawn from their families.
         source->setPartMesher(std::move(mesher));
         m_gc->setTileMeshSource(std::move(source));

@@ -10,6 +10,7 @@
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleCache.h>
+#include <Styles/TransportationStyle.h>
 
 #include <QString>
 
@@ -46,6 +47,49 @@ ComponentRoadSections::StretchProvider(std::shared_ptr<const ComponentRoadSectio
                                             std::vector<TileMeshGenerator::RoadStretch>& stretches) {
         return sections->stretchesOf(db, row, stretches);
     };
+}
+
+TileMeshGenerator::RoadTransitionProvider
+ComponentRoadSections::TransitionProvider(std::shared_ptr<const ComponentRoadSections> sections)
+{
+    if (!sections)
+        return nullptr;
+    return [sections = std::move(sections)](const Database* db, const ClassFeatureID& feature,
+                                            TileMeshGenerator::RoadTransition& start,
+                                            TileMeshGenerator::RoadTransition& end) {
+        return sections->transitionsOf(db, feature, start, end);
+    };
+}
+
+bool ComponentRoadSections::transitionsOf(const Database* db, const ClassFeatureID& feature,
+                                          TileMeshGenerator::RoadTransition& start,
+                                          TileMeshGenerator::RoadTransition& end) const
+{
+    // Only the style lookups hold the lock: the rows are read outside it.
+    const RoadTransitions transitions(db, [this](const std::wstring& styleId) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto known = m_facts.find(styleId);
+        if (known == m_facts.end())
+            known = m_facts
+                        .emplace(styleId, RoadTransitions::FactsOf(dynamic_cast<const TransportationStyle*>(
+                                              styleId.empty() ? nullptr
+                                                              : m_cache->getStyle(styleId, StyleType(0), false))))
+                        .first;
+        return known->second;
+    });
+    RoadTransitions::End ends[2];
+    if (!transitions.endsOf(feature, ends[0], ends[1]))
+        return false;
+    TileMeshGenerator::RoadTransition* out[2] = {&start, &end};
+    for (int side = 0; side < 2; ++side) {
+        *out[side] = TileMeshGenerator::RoadTransition();
+        if (!ends[side].adjoining.isValid())
+            continue;
+        out[side]->adjoiningId = ends[side].adjoining.featureID;
+        out[side]->length = ends[side].length;
+        out[side]->adjoiningLength = ends[side].adjoiningLength;
+    }
+    return true;
 }
 
 bool ComponentRoadSections::stretchesOf(const Database* db, int64_t definitionRow,

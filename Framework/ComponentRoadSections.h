@@ -1,15 +1,18 @@
 #pragma once
 
-// The cross sections of component roads from their styles, for the tile
-// mesh generator: a component (assembly) style, its instanced text, or a
+// The cross sections of roads from their styles, for the tile mesh
+// generator: a component (assembly) style, its instanced text, or a
 // street whose componentStyle names one, laid out by the cross-section
 // engine, each part in its material's colour. A style that names no
 // assembly gives no section (the road is drawn as a ribbon); one that
-// cannot be built is logged once.
+// cannot be built is logged once. Plain roads and railways get the
+// transitions where they meet one of another cross section.
 //
 // Generation threads ask at once and the style cache has no lock of its
 // own: this object owns its cache and locks it. Each style id is resolved
 // once and remembered.
+
+#include <Framework/RoadTransitions.h>
 
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
@@ -47,12 +50,21 @@ public:
     bool stretchesOf(const Database* db, int64_t definitionRow,
                      std::vector<TileMeshGenerator::RoadStretch>& stretches) const;
 
+    // The transitions at both ends of a plain road or railway, with its
+    // and the adjoining feature's lengths (their styles' defaults where
+    // none is stored). Any thread.
+    bool transitionsOf(const Database* db, const ClassFeatureID& feature, TileMeshGenerator::RoadTransition& start,
+                       TileMeshGenerator::RoadTransition& end) const;
+
     // A provider for TileMeshGenerator::setRoadSectionProvider that keeps
     // `sections` alive as long as the generator holds it.
     static TileMeshGenerator::RoadSectionProvider Provider(std::shared_ptr<const ComponentRoadSections> sections);
     // The same for TileMeshGenerator::setRoadStretchProvider.
     static TileMeshGenerator::RoadStretchProvider
     StretchProvider(std::shared_ptr<const ComponentRoadSections> sections);
+    // The same for TileMeshGenerator::setRoadTransitionProvider.
+    static TileMeshGenerator::RoadTransitionProvider
+    TransitionProvider(std::shared_ptr<const ComponentRoadSections> sections);
 
 private:
     // Under m_mutex.
@@ -66,6 +78,7 @@ private:
     vrex::api::ComponentModel::Toolkit m_toolkit;
     std::shared_ptr<const FeatureStyleColors> m_colors;
     mutable std::map<std::wstring, std::optional<TileMeshGenerator::RoadSection>> m_sections;
+    mutable std::map<std::wstring, RoadTransitions::StyleFacts> m_facts; // under m_mutex
 };
 
 } // namespace kvon

@@ -2,7 +2,8 @@
 // from the shipped library: across the frame it is as wide as the assembly,
 // over three times a one-lane road beside it; one that keeps its own
 // components narrows along a lane's taper and shows a component's own
-// material (CTest label "display"; run under xvfb-run).
+// material; plain roads of other lane counts blend over their transition
+// lengths (CTest label "display"; run under xvfb-run).
 
 #include "Framework/Views/ViewTestSupport.h"
 
@@ -15,6 +16,7 @@
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/TransportationBase.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 
@@ -53,6 +55,7 @@ protected:
         generator.setColorProvider(kvon::FeatureStyleColors::Provider(colors));
         generator.setRoadSectionProvider(kvon::ComponentRoadSections::Provider(sections));
         generator.setRoadStretchProvider(kvon::ComponentRoadSections::StretchProvider(sections));
+        generator.setRoadTransitionProvider(kvon::ComponentRoadSections::TransitionProvider(sections));
         kvon::BrivoGraphicsContext* gc = view->GetGC();
         EXPECT_TRUE(gc);
         if (!gc)
@@ -69,6 +72,14 @@ protected:
         nextFrame();
         EXPECT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0; }));
         return nextFrame();
+    }
+
+    // The frame's pixels a metre across, at `middle`.
+    double pixelsPerMetreAt(const kvon::Vec3d& middle) const
+    {
+        kvon::BrivoGraphicsContext* gc = view->GetGC();
+        return (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x)
+               / 20.0;
     }
 
     std::shared_ptr<kvon::ComponentRoadSections> sections;
@@ -114,12 +125,26 @@ std::function<bool(const QColor&)> unlike(const QColor& ground)
     };
 }
 
+// The width in metres of the run unlike `ground` through the pixel of a
+// point on the ground across the frame's row; -1 on the ground.
+double drawnWidthThrough(const QImage& frame, kvon::BrivoGraphicsContext& gc, const kvon::Vec3d& point,
+                         const QColor& ground, double pixelsPerMetre)
+{
+    const kvon::Vec3d on = gc.world2Screen(point);
+    const int centre = int(std::lround(on.x));
+    for (const auto& run : pixelRuns(frame, int(std::lround(on.y)), unlike(ground)))
+        if (run.first <= centre && centre < run.first + run.second)
+            return run.second / pixelsPerMetre;
+    return -1.0;
+}
+
 } // namespace componentroaddrawing
 
 using componentroaddrawing::ComponentRoadDrawing;
 using componentroaddrawing::pixelRuns;
 using componentroaddrawing::unlike;
 using componentroaddrawing::componentRoadLine;
+using componentroaddrawing::drawnWidthThrough;
 using oriv::test::TileMeshModel;
 
 TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
@@ -146,8 +171,7 @@ TEST_F(ComponentRoadDrawing, TheRoadIsDrawnAsWideAsItsAssemblyAndWiderThanALane)
     const kvon::Vec3d screenMiddle = gc->world2Screen(middle);
     const int row = int(std::lround(screenMiddle.y));
     const QColor ground = frame.pixelColor(int(std::lround(screenMiddle.x)), row);
-    const double pixelsPerMetre =
-        (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x) / 20.0;
+    const double pixelsPerMetre = pixelsPerMetreAt(middle);
     ASSERT_GT(pixelsPerMetre, 1.0);
     std::vector<double> runs;
     for (const auto& run : pixelRuns(frame, row, unlike(ground)))
@@ -194,8 +218,7 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
     const QImage frame = drawFrom(features, middle, 120.0);
     ASSERT_FALSE(frame.isNull());
     kvon::BrivoGraphicsContext* gc = view->GetGC();
-    const double pixelsPerMetre =
-        (gc->world2Screen(middle + kvon::Vec3d(10, 0, 0)).x - gc->world2Screen(middle - kvon::Vec3d(10, 0, 0)).x) / 20.0;
+    const double pixelsPerMetre = pixelsPerMetreAt(middle);
     ASSERT_GT(pixelsPerMetre, 1.0);
     const double pixel = 1.0 / pixelsPerMetre;
     const QColor ground = frame.pixelColor(int(std::lround(gc->world2Screen(middle + kvon::Vec3d(30, 0, 0)).x)),
@@ -208,10 +231,8 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
         return int(std::lround(gc->world2Screen(kvon::Vec3d(middle.x, TileMeshModel::Y0 + 50.0 + station, 0)).y));
     };
     const auto widthAt = [&](double station) {
-        for (const auto& run : pixelRuns(frame, rowAt(station), unlike(ground)))
-            if (run.first <= centre && centre < run.first + run.second)
-                return run.second / pixelsPerMetre;
-        return -1.0;
+        return drawnWidthThrough(frame, *gc, kvon::Vec3d(middle.x, TileMeshModel::Y0 + 50.0 + station, 0), ground,
+                                 pixelsPerMetre);
     };
     const double whole = widthAt(120.0);
     EXPECT_NEAR(whole, 11.8, 2 * pixel) << "past the taper, the assembly's whole width";
@@ -240,4 +261,65 @@ TEST_F(ComponentRoadDrawing, ATaperNarrowsTheDrawnRoadAndAComponentShowsItsOwnMa
         walkHigh = std::max(walkHigh, p.x);
     }
     EXPECT_NEAR(reds.front().second / pixelsPerMetre, walkHigh - walkLow, 2 * pixel);
+}
+
+TEST_F(ComponentRoadDrawing, PlainRoadsBlendOverTheirTransitionLengthsWhereTheirClassKeepsThem)
+{
+    // One lane (3.5 m) to station 100, then four (14 m), each with 40 m of
+    // transition at the joint: the joint is half way, 8.75 m. Beside it the
+    // same two roads in a class of an older model, without transition
+    // lengths: a step at the joint, as before.
+    using TB = kvon::TransportationBase;
+    TileMeshModel features;
+    const kvon::ClassID blended =
+        features.addClass(L"Road", kvon::ClassType_Road,
+                          {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                           {TB::_Lanes(), fdo::DataType_Int32},
+                           {TB::_TransitionLengthStart(), fdo::DataType_Double},
+                           {TB::_TransitionLengthEnd(), fdo::DataType_Double}});
+    const kvon::ClassID older = features.addClass(L"OldRoad", kvon::ClassType_Road,
+                                                  {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                                   {TB::_Lanes(), fdo::DataType_Int32}});
+    ASSERT_TRUE(blended >= 0 && older >= 0) << features.error.toStdString();
+    const auto road = [&](kvon::ClassID cls, double x, double y0, double y1, int lanes) {
+        kvon::GeometryBuffer g(2, kvon::GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        g.MoveTo(TileMeshModel::X0 + x, TileMeshModel::Y0 + y0, 0.0);
+        g.LineTo(TileMeshModel::X0 + x, TileMeshModel::Y0 + y1, 0.0);
+        features.add(cls, g, [&](kvon::CityObject& row) {
+            row.set(TB::_Lanes(), fdo::Value(lanes));
+            if (cls == blended)
+                row.set(y0 < 150.0 ? TB::_TransitionLengthEnd() : TB::_TransitionLengthStart(), fdo::Value(40.0));
+        });
+    };
+    road(blended, 100.0, 50.0, 150.0, 1);
+    road(blended, 100.0, 150.0, 250.0, 4);
+    road(older, 130.0, 50.0, 150.0, 1);
+    road(older, 130.0, 150.0, 250.0, 4);
+
+    const kvon::Vec3d middle(TileMeshModel::X0 + 115.0, TileMeshModel::Y0 + 150.0, 0.0);
+    const QImage frame = drawFrom(features, middle, 160.0);
+    ASSERT_FALSE(frame.isNull());
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
+    const double pixelsPerMetre = pixelsPerMetreAt(middle);
+    ASSERT_GT(pixelsPerMetre, 1.0);
+    const double pixel = 1.0 / pixelsPerMetre;
+    const QColor ground = frame.pixelColor(int(std::lround(gc->world2Screen(middle).x)),
+                                           int(std::lround(gc->world2Screen(middle).y)));
+    // The drawn width of the road along x at y (offsets from the origin).
+    const auto widthAt = [&](double x, double y) {
+        return drawnWidthThrough(frame, *gc, kvon::Vec3d(TileMeshModel::X0 + x, TileMeshModel::Y0 + y, 0), ground,
+                                 pixelsPerMetre);
+    };
+    const struct {
+        double y, blended, older;
+    } rows[] = {
+        {105.0, 3.5, 3.5},  {120.0, 3.5 + 5.25 * 0.25, 3.5}, {140.0, 3.5 + 5.25 * 0.75, 3.5},
+        {160.0, 8.75 + 5.25 * 0.25, 14.0}, {180.0, 8.75 + 5.25 * 0.75, 14.0}, {195.0, 14.0, 14.0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "at y " << r.y);
+        EXPECT_NEAR(widthAt(100.0, r.y), r.blended, 2 * pixel) << "blended over the transitions";
+        EXPECT_NEAR(widthAt(130.0, r.y), r.older, 2 * pixel) << "kept as it was drawn";
+    }
 }

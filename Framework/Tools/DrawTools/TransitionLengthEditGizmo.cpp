@@ -5,6 +5,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/RoadTransitions.h>
 
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
@@ -19,7 +20,6 @@
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_Visualization/ICanvas.h>
 
-#include <Styles/RailwayStyle.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
@@ -29,29 +29,6 @@
 #include <limits>
 
 namespace kvon {
-
-namespace {
-
-constexpr double kTouchDistance = 0.5;
-
-bool isRoadOrRailway(ClassType type)
-{
-    return type == ClassType_Road || type == ClassType_Railway;
-}
-
-bool readGeometry(const TransportationBase& row, GeometryBuffer& geometry)
-{
-    return row.getGeometryBuffer(geometry) && geometry.point_count() >= 2;
-}
-
-// A constrained definition's road is edited by its zones, not here.
-bool isConstrainedDefinitionFeature(const TransportationBase& row)
-{
-    const fdo::Value table = row.get(CityObject::_ParentTable());
-    return !table.IsNull() && table.AsString() == ConstrainedDefinition::DbTableName();
-}
-
-} // namespace
 
 TransitionLengthEditGizmo::TransitionLengthEditGizmo(ICanvas* canvas, const LocalCS* localCS)
     : TransitionLengthGizmo(canvas, localCS)
@@ -66,15 +43,6 @@ TransitionLengthEditGizmo::~TransitionLengthEditGizmo()
     delete m_toolBar.data();
 }
 
-std::wstring TransitionLengthEditGizmo::styleIdOf(const TransportationBase& row)
-{
-    const fdo::Value manual = row.get(CityFeature::_ManualStyle());
-    if (!manual.IsNull() && !manual.AsString().empty())
-        return manual.AsString();
-    const fdo::Value rule = row.get(CityFeature::_RuleStyle());
-    return rule.IsNull() ? std::wstring() : rule.AsString();
-}
-
 const TransportationStyle* TransitionLengthEditGizmo::styleOf(const std::wstring& styleId)
 {
     KvonApplication* app = KvonApplication::Instance();
@@ -87,22 +55,21 @@ const TransportationStyle* TransitionLengthEditGizmo::styleOf(const std::wstring
     return dynamic_cast<const TransportationStyle*>(styles->styleCache().getStyle(styleId, StyleType(0), false));
 }
 
-double TransitionLengthEditGizmo::defaultLengthOf(const TransportationBase& row)
+RoadTransitions TransitionLengthEditGizmo::transitions() const
 {
-    const TransportationStyle* style = styleOf(styleIdOf(row));
-    return style && style->defaultTransitionLength >= 0.0 ? style->defaultTransitionLength : DefaultTransitionLength;
+    return RoadTransitions(m_db, [](const std::wstring& styleId) { return RoadTransitions::FactsOf(styleOf(styleId)); });
 }
 
 bool TransitionLengthEditGizmo::initialize(const ClassFeatureID& feature, Database* db)
 {
-    if (!db || !isRoadOrRailway(db->GetClassType(feature.classID)))
+    if (!RoadTransitions::IsRoadOrRailway(db, feature))
         return false;
     TransportationBase row(db, feature.classID);
     if (!row.isValid() || !row.hasTransitionLengths() || !row.queryID(feature.featureID)
-        || isConstrainedDefinitionFeature(row))
+        || RoadTransitions::IsConstrainedDefinitionFeature(row))
         return false;
     GeometryBuffer geometry;
-    if (!readGeometry(row, geometry))
+    if (!row.getGeometryBuffer(geometry) || geometry.point_count() < 2)
         return false;
     m_roadId = feature;
     m_db = db;
@@ -113,8 +80,13 @@ bool TransitionLengthEditGizmo::initialize(const ClassFeatureID& feature, Databa
     const Adjoining end = findAdjoining(geometry.GetPoint(geometry.point_count() - 1));
     m_adjoining[0] = start.id;
     m_adjoining[1] = end.id;
+    for (int side = 0; side < 2; ++side) {
+        m_adjoiningExtent[side] = BBox2d();
+        for (const Vec3f& p : side == 0 ? start.line : end.line)
+            m_adjoiningExtent[side].extend(Vec2d(p.x, p.y));
+    }
 
-    const double fallback = defaultLengthOf(row);
+    const double fallback = transitions().defaultLengthOf(row);
     const std::pair<float, float> lengths(float(row.getTransitionLengthAtStart().value_or(fallback)),
                                           float(row.getTransitionLengthAtEnd().value_or(fallback)));
 
@@ -125,7 +97,7 @@ bool TransitionLengthEditGizmo::initialize(const ClassFeatureID& feature, Databa
         m_roadExtent.extend(Vec2d(local.x, local.y));
         points.emplace_back(float(local.x), float(local.y), float(local.z));
     }
-    const TransportationStyle* style = styleOf(styleIdOf(row));
+    const TransportationStyle* style = styleOf(RoadTransitions::StyleIdOf(row));
     const StreetStyle* street = dynamic_cast<const StreetStyle*>(style);
     float width = 10.0f;
     if (street) {
@@ -146,82 +118,24 @@ bool TransitionLengthEditGizmo::initialize(const ClassFeatureID& feature, Databa
 TransitionLengthEditGizmo::Adjoining TransitionLengthEditGizmo::findAdjoining(const Vec3d& point) const
 {
     Adjoining found;
-    if (!m_db || !isRoadOrRailway(m_db->GetClassType(m_roadId.classID)))
+    RoadTransitions::Adjoining adjoining = transitions().adjoiningAt(m_roadId, point);
+    if (!adjoining.id.isValid())
         return found;
-    GeometryBuffer box(5, GeometryBuffer::Dim_XY, false);
-    box.SetGeometryType(GeometryBuffer::GT_Polygon);
-    box.MoveTo(point.x - kTouchDistance, point.y - kTouchDistance, 0.0);
-    box.LineTo(point.x + kTouchDistance, point.y - kTouchDistance, 0.0);
-    box.LineTo(point.x + kTouchDistance, point.y + kTouchDistance, 0.0);
-    box.LineTo(point.x - kTouchDistance, point.y + kTouchDistance, 0.0);
-    box.Close();
-    TransportationBase rows(m_db, m_roadId.classID);
-    if (!rows.querySequential(CityObject::CreateFilter(DatabaseTable::_Geometry(), box, 4)))
-        return found;
-    int touching = 0;
-    Adjoining candidate;
-    while (rows.readNext()) {
-        if (rows.getID() == m_roadId.featureID)
-            continue;
-        GeometryBuffer other;
-        if (!readGeometry(rows, other))
-            continue;
-        const Vec3d first = other.GetPoint(0), last = other.GetPoint(other.point_count() - 1);
-        const double d = (first - point).length(), e = (last - point).length();
-        if (!(d < kTouchDistance || e < kTouchDistance))
-            continue;
-        if (++touching > 1)
-            break;
-        candidate.id = rows.getClassFeatureID();
-        candidate.startTouches = d < e;
-        const double fallback = defaultLengthOf(rows);
-        candidate.length = candidate.startTouches ? rows.getTransitionLengthAtStart().value_or(fallback)
-                                                  : rows.getTransitionLengthAtEnd().value_or(fallback);
-        for (size_t i = 0; i < other.point_count(); ++i) {
-            const size_t k = candidate.startTouches ? i : other.point_count() - 1 - i;
-            const Vec3d local = m_frame ? m_frame->world2LocalPoint(other.GetPoint(k)) : other.GetPoint(k);
-            candidate.line.emplace_back(float(local.x), float(local.y), float(local.z));
-        }
+    found.id = adjoining.id;
+    found.startTouches = adjoining.startTouches;
+    found.length = adjoining.length;
+    const GeometryBuffer& other = adjoining.geometry;
+    for (size_t i = 0; i < other.point_count(); ++i) {
+        const size_t k = found.startTouches ? i : other.point_count() - 1 - i;
+        const Vec3d local = m_frame ? m_frame->world2LocalPoint(other.GetPoint(k)) : other.GetPoint(k);
+        found.line.emplace_back(float(local.x), float(local.y), float(local.z));
     }
-    rows.endQuery();
-    if (touching == 1)
-        found = candidate;
     return found;
-}
-
-bool TransitionLengthEditGizmo::differsInCrossSection(const ClassFeatureID& other) const
-{
-    if (!m_db || !other.isValid() || other.classID != m_roadId.classID)
-        return false;
-    const ClassType type = m_db->GetClassType(m_roadId.classID);
-    if (!isRoadOrRailway(type))
-        return false;
-    TransportationBase mine(m_db, m_roadId.classID), theirs(m_db, other.classID);
-    if (!mine.queryID(m_roadId.featureID) || !theirs.queryID(other.featureID))
-        return false;
-    const std::wstring myStyle = styleIdOf(mine), theirStyle = styleIdOf(theirs);
-    if (myStyle != theirStyle)
-        return true;
-    const TransportationStyle* style = styleOf(myStyle);
-    if (type == ClassType_Road) {
-        const auto* street = dynamic_cast<const StreetStyle*>(style);
-        const auto lanes = [&](const TransportationBase& row, bool forward) {
-            const std::optional<int> own = forward ? row.getLanesForward() : row.getLanesBackward();
-            return own ? *own : street ? (forward ? street->countForward : street->countBackward) : 0;
-        };
-        return lanes(mine, true) != lanes(theirs, true) || lanes(mine, false) != lanes(theirs, false);
-    }
-    const auto* railway = dynamic_cast<const RailwayStyle*>(style);
-    const auto tracks = [&](const TransportationBase& row) {
-        const std::optional<int> own = row.getTracks();
-        return own ? *own : railway ? railway->trackCount : 0;
-    };
-    return tracks(mine) != tracks(theirs);
 }
 
 bool TransitionLengthEditGizmo::hasTransition(int side) const
 {
-    return differsInCrossSection(m_adjoining[side]);
+    return transitions().differsInCrossSection(m_roadId, m_adjoining[side]);
 }
 
 bool TransitionLengthEditGizmo::hasTransitionAtStart()
@@ -297,8 +211,13 @@ void TransitionLengthEditGizmo::onTransitionLengthChanged(int type, float length
     const bool set = type == Start ? row.setTransitionLengthAtStart(length) : row.setTransitionLengthAtEnd(length);
     if (!set || !row.update())
         return;
+    // The adjoining feature's ribbon blends into this one's at that end, so
+    // it is drawn again too.
+    BBox2d region = m_roadExtent;
+    if (type == Start || type == End)
+        region.extend(m_adjoiningExtent[type]);
     if (m_callback)
-        m_callback(QStringLiteral("Change Transition Length"), {short(m_roadId.classID)}, m_roadExtent, *this);
+        m_callback(QStringLiteral("Change Transition Length"), {short(m_roadId.classID)}, region, *this);
 }
 
 void TransitionLengthEditGizmo::clearAnnotations()

@@ -11,6 +11,8 @@
 
 #include <Oriv_VisAPI/TransitionLengthGizmo.h>
 
+#include <Framework/RoadTransitions.h>
+
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/AnnoAPI.h>
@@ -27,7 +29,6 @@ class Database;
 class Label2D;
 class MiniToolBar;
 class MiniToolBarEdit;
-class TransportationBase;
 struct TransportationStyle;
 
 class TransitionLengthEditGizmo : public TransitionLengthGizmo {
@@ -60,7 +61,7 @@ public:
     AnnoID totalAnnotation(int side) const { return m_totalAnno[side]; }
 
     // Without a usable style, or with a negative (automatic) one.
-    static constexpr double DefaultTransitionLength = 7.5;
+    static constexpr double DefaultTransitionLength = RoadTransitions::DefaultTransitionLength;
 
 protected:
     void onTransitionLengthChanged(int type, float length) override;
@@ -79,11 +80,9 @@ private:
     // The single feature of the class touching `point` (model coordinates)
     // within 0.5; none when no or two features touch it.
     Adjoining findAdjoining(const Vec3d& point) const;
-    // The feature's style id: its first style column, else the second.
-    static std::wstring styleIdOf(const TransportationBase& row);
+    // The active document's style of that id, if a transportation style.
     static const TransportationStyle* styleOf(const std::wstring& styleId);
-    static double defaultLengthOf(const TransportationBase& row);
-    bool differsInCrossSection(const ClassFeatureID& other) const;
+    RoadTransitions transitions() const;
     bool hasTransition(int side) const;
     void clearAnnotations();
     void updateAnnotations(int side);
@@ -104,6 +103,7 @@ private:
     AnnoID m_totalAnno[2] = {AnnoAPI::InvalidID, AnnoAPI::InvalidID};
     QPointer<Label2D> m_hint;
     ClassFeatureID m_adjoining[2];
+    BBox2d m_adjoiningExtent[2]; // local frame; empty without one
 };
 
 } // namespace kvon

@@ -18,6 +18,12 @@ const std::wstring& TransportationBase::_TransitionLengthEnd()
     return name;
 }
 
+const std::wstring& TransportationBase::_Lanes()
+{
+    static const std::wstring name = L"Lanes";
+    return name;
+}
+
 const std::wstring& TransportationBase::_LanesForward()
 {
     static const std::wstring name = L"LanesForward";
@@ -84,6 +90,11 @@ bool TransportationBase::hasTransitionLengths() const
 {
     const fdo::TableDef* def = getTableDef();
     return def && def->IndexOf(_TransitionLengthStart()) >= 0 && def->IndexOf(_TransitionLengthEnd()) >= 0;
+}
+
+std::optional<int> TransportationBase::getLanes() const
+{
+    return readInt(_Lanes());
 }
 
 std::optional<int> TransportationBase::getLanesForward() const

@@ -19,6 +19,8 @@ public:
 
     static const std::wstring& _TransitionLengthStart();
     static const std::wstring& _TransitionLengthEnd();
+    // All lanes of a road, where its class keeps no count per direction.
+    static const std::wstring& _Lanes();
     static const std::wstring& _LanesForward();
     static const std::wstring& _LanesBackward();
     static const std::wstring& _Tracks();
@@ -33,6 +35,7 @@ public:
     // Whether the class keeps transition lengths at all.
     bool hasTransitionLengths() const;
 
+    std::optional<int> getLanes() const;
     std::optional<int> getLanesForward() const;
     std::optional<int> getLanesBackward() const;
     std::optional<int> getTracks() const;

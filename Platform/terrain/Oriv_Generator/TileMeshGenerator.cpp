@@ -15,6 +15,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Data/TransportationBase.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Json/Dom.h>
@@ -462,6 +463,79 @@ bool meshTessellate(const GeometryBuffer& polygon, std::vector<Vec3d>& corners)
     return !corners.empty();
 }
 
+// A ribbon's width along its line where it blends into the features it
+// meets: from the width at the joint, over `startLength` (`endLength`)
+// plan metres from its start (end), to its own.
+struct MeshRibbonTaper {
+    double width = 0.0;
+    double length = 0.0; // of the line, in plan
+    double startLength = 0.0, startWidth = 0.0;
+    double endLength = 0.0, endWidth = 0.0;
+
+    // The stretch from `own` metres into a feature of `width` from the
+    // joint with one of `adjoiningWidth`, when the blend runs over
+    // `adjoiningLength` of that one and `own` of this: false without one.
+    static bool Blend(double width, double adjoiningWidth, double own, double adjoiningLength, double& length,
+                      double& atJoint)
+    {
+        const double total = own + adjoiningLength;
+        if (!(own > 0.0) || !(total > 0.0) || !std::isfinite(total) || !(std::abs(width - adjoiningWidth) > 1e-9))
+            return false;
+        length = own;
+        atJoint = adjoiningWidth + (width - adjoiningWidth) * adjoiningLength / total;
+        return true;
+    }
+
+    bool tapers() const { return startLength > 0.0 || endLength > 0.0; }
+
+    // Two transitions longer than the line together share it in their
+    // proportion; the widths at the joints stay, so the neighbours still meet.
+    void fit()
+    {
+        const double both = startLength + endLength;
+        if (both > length && both > 0.0) {
+            startLength *= length / both;
+            endLength *= length / both;
+        }
+    }
+
+    double widthAt(double along) const
+    {
+        if (startLength > 0.0 && along < startLength)
+            return startWidth + (width - startWidth) * std::max(0.0, along) / startLength;
+        if (endLength > 0.0 && along > length - endLength)
+            return endWidth + (width - endWidth) * std::max(0.0, length - along) / endLength;
+        return width;
+    }
+
+    // The line with a point where each taper ends (first contour only).
+    GeometryBuffer cutAtBreaks(const GeometryBuffer& line) const
+    {
+        GeometryBuffer out(16, line.dimensionality(), false);
+        out.SetGeometryType(GeometryBuffer::GT_LineString);
+        const size_t s = line.cntr_start(0), n = line.cntr_size(0);
+        std::vector<double> breaks;
+        if (startLength > 0.0)
+            breaks.push_back(startLength);
+        if (endLength > 0.0)
+            breaks.push_back(length - endLength);
+        double along = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const Vec3d b = line.GetPoint(s + i);
+            if (i > 0) {
+                const Vec3d a = line.GetPoint(s + i - 1);
+                const double len = std::hypot(b.x - a.x, b.y - a.y);
+                for (double at : breaks)
+                    if (at - along > 1e-6 && along + len - at > 1e-6)
+                        out.AddPoint(false, a + (b - a) * ((at - along) / len));
+                along += len;
+            }
+            out.AddPoint(i == 0, b);
+        }
+        return out;
+    }
+};
+
 // What one class reads per row.
 struct MeshClassInfo {
     ClassID id = -1;
@@ -474,6 +548,20 @@ struct MeshClassInfo {
     bool roofHeightAbsolute = false;
     bool manualStyle = false, ruleStyle = false;
 };
+
+// The ribbon width of a line row: its Width, else 3.5 m a lane, else its
+// Diameter, else its class type's.
+double meshRowWidth(const DatabaseTable& table, const MeshClassInfo& info)
+{
+    const auto number = [&](bool has, const wchar_t* column) {
+        return has && !table.isNull(column) ? table.get(column).AsReal() : NAN;
+    };
+    const double width = number(info.width, L"Width");
+    if (width > 0.0)
+        return width;
+    const double lanes = number(info.lanes, L"Lanes"), diameter = number(info.diameter, L"Diameter");
+    return lanes > 0.0 ? 3.5 * lanes : diameter > 0.0 ? diameter : TileMeshGenerator::DefaultLineWidth(info.type);
+}
 
 // Builds one tile's feature meshes.
 class MeshBuilder {
@@ -501,17 +589,24 @@ public:
         }
     }
 
-    void addLine(const ObjectInfo& object, const GeometryBuffer& g, const Color& color, double width)
+    void addLine(const ObjectInfo& object, const GeometryBuffer& line, const Color& color, double width,
+                 const MeshRibbonTaper* taper = nullptr)
     {
         std::vector<Vec3d> corners;
         std::vector<uint32_t> indices;
-        const double half = width / 2.0;
+        // A tapered ribbon is cut where its tapers end, so its width is
+        // linear along each segment.
+        const bool tapered = taper && taper->tapers() && line.cntr_count() == 1;
+        const GeometryBuffer cut = tapered ? taper->cutAtBreaks(line) : GeometryBuffer();
+        const GeometryBuffer& g = tapered ? cut : line;
+        const double widest = tapered ? std::max({width, taper->startWidth, taper->endWidth}) : width;
         // Pieces no longer than a lattice cell (nor shorter than the line is
         // wide), so the ribbon bends with the ground drawn under it.
         const double spacing =
-            m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max({m_ground.step, width, 0.5}) : 0.0;
+            m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max({m_ground.step, widest, 0.5}) : 0.0;
         for (int c = 0; c < g.cntr_count(); ++c) {
             const size_t s = g.cntr_start(c), n = g.cntr_size(c);
+            double walked = 0.0; // plan metres to the segment's start
             // The end of the last segment drawn (left, middle, right): at a
             // bend the next one's start is joined to it, or the ground shows
             // through a wedge on the outer side.
@@ -522,7 +617,11 @@ public:
                 const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
                 if (!(len > 0.0))
                     continue;
-                const Vec3d side(-dy / len * half, dx / len * half, 0.0); // to the left
+                const double halfA = (tapered ? taper->widthAt(walked) : width) / 2.0;
+                const double halfB = (tapered ? taper->widthAt(walked + len) : width) / 2.0;
+                const double half = std::max(halfA, halfB);
+                walked += len;
+                const Vec3d unit(-dy / len, dx / len, 0.0); // to the left
                 // A line lying on the ground keeps its height above the
                 // terrain over the ground mesh at every corner: its edges do
                 // not sink into a side slope and its middle does not cut
@@ -546,7 +645,7 @@ public:
                 }
                 const int pieces = onGround && spacing > 0.0 ? int(std::clamp(std::ceil(len / spacing), 1.0, 256.0)) : 1;
                 const auto corner = [&](double t, double toLeft) {
-                    Vec3d p = a + (b - a) * t + side * toLeft;
+                    Vec3d p = a + (b - a) * t + unit * (toLeft * (halfA + (halfB - halfA) * t));
                     if (onGround)
                         p.z = drawnGroundZ(p.x, p.y) + aboveA + (aboveB - aboveA) * t;
                     return p;
@@ -675,6 +774,8 @@ public:
 
     // The stretch provider of this tile's generation; null: none.
     const TileMeshGenerator::RoadStretchProvider* roadStretches = nullptr;
+    // The transition provider of this tile's generation; null: none.
+    const TileMeshGenerator::RoadTransitionProvider* roadTransitions = nullptr;
 
     // A component road whose section changes along its line: each stretch
     // swept with its parts blending from one end's outline to the other's.
@@ -956,6 +1057,45 @@ private:
     const MeshGround& m_ground;
 };
 
+// How a road's or railway's ribbon blends into those it meets, from the
+// provider's transitions and the adjoining rows' widths.
+MeshRibbonTaper meshRibbonTaper(const TileMeshGenerator::RoadTransitionProvider& provider, const Database* db,
+                                const MeshClassInfo& info, int64_t id, const GeometryBuffer& line, double width)
+{
+    MeshRibbonTaper taper;
+    taper.width = width;
+    if (line.cntr_count() != 1)
+        return taper;
+    TileMeshGenerator::RoadTransition ends[2];
+    try {
+        if (!provider(db, ClassFeatureID(info.id, id), ends[0], ends[1]))
+            return taper;
+    } catch (const std::exception& e) {
+        KVON_LOG(Log::Error, L"The transitions of feature " << id << L" failed: " << QString::fromUtf8(e.what()));
+        return taper;
+    }
+    if (ends[0].adjoiningId < 0 && ends[1].adjoiningId < 0)
+        return taper;
+    for (size_t i = 0; i + 1 < line.point_count(); ++i) {
+        const Vec3d a = line.GetPoint(i), b = line.GetPoint(i + 1);
+        taper.length += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    DatabaseTable adjoining(db, info.id);
+    for (int side = 0; side < 2; ++side) {
+        const TileMeshGenerator::RoadTransition& end = ends[side];
+        if (end.adjoiningId < 0 || !adjoining.queryID(end.adjoiningId))
+            continue;
+        const double other = meshRowWidth(adjoining, info);
+        adjoining.endQuery();
+        double& length = side == 0 ? taper.startLength : taper.endLength;
+        double& atJoint = side == 0 ? taper.startWidth : taper.endWidth;
+        if (!MeshRibbonTaper::Blend(width, other, end.length, end.adjoiningLength, length, atJoint))
+            length = 0.0;
+    }
+    taper.fit();
+    return taper;
+}
+
 } // namespace
 
 struct TileMeshGenerator::Impl {
@@ -973,6 +1113,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
     std::shared_ptr<const RoadStretchProvider> roadStretchProvider;   // under `mutex`; null: none
+    std::shared_ptr<const RoadTransitionProvider> roadTransitionProvider; // under `mutex`; null: none
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
     std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
     PointCloudMesher clouds;
@@ -1083,6 +1224,13 @@ void TileMeshGenerator::setRoadStretchProvider(RoadStretchProvider provider)
     auto shared = provider ? std::make_shared<const RoadStretchProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->roadStretchProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setRoadTransitionProvider(RoadTransitionProvider provider)
+{
+    auto shared = provider ? std::make_shared<const RoadTransitionProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->roadTransitionProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesher)
@@ -1270,6 +1418,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     std::shared_ptr<const FeatureColorProvider> featureColors;
     std::shared_ptr<const RoadSectionProvider> sections;
     std::shared_ptr<const RoadStretchProvider> stretches;
+    std::shared_ptr<const RoadTransitionProvider> transitions;
     std::shared_ptr<const TilePartMesher> parts;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -1277,11 +1426,13 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         featureColors = featureColorProvider;
         sections = roadSectionProvider;
         stretches = roadStretchProvider;
+        transitions = roadTransitionProvider;
         parts = partMesher;
     }
     MeshBuilder builder(*ground);
     builder.roadSections = sections.get();
     builder.roadStretches = stretches.get();
+    builder.roadTransitions = transitions.get();
     builder.parts = parts;
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
@@ -1510,6 +1661,11 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     // zone by zone, each in its own style.
     const bool designRoads = colors && info.type == ClassType_Road && def->IndexOf(CityObject::_ParentGuid()) >= 0
                              && ConstrainedDefinition::DbClassID(db) != -1;
+    // Roads and railways blend into the ones they meet over their
+    // transition lengths, where their class keeps them.
+    const bool transportation = (info.type == ClassType_Road || info.type == ClassType_Railway)
+                                && def->IndexOf(TransportationBase::_TransitionLengthStart()) >= 0
+                                && def->IndexOf(TransportationBase::_TransitionLengthEnd()) >= 0;
 
     using fdo::Expression;
     // The spatial index finds the rows whose geometry meets the tile without
@@ -1599,11 +1755,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             row.top = roof;
         else if (std::isfinite(height) && height > 0.0)
             row.top = ground() + height;
-        row.width = number(info.width, L"Width");
-        if (!(row.width > 0.0)) {
-            const double lanes = number(info.lanes, L"Lanes"), diameter = number(info.diameter, L"Diameter");
-            row.width = lanes > 0.0 ? 3.5 * lanes : diameter > 0.0 ? diameter : DefaultLineWidth(info.type);
-        }
+        row.width = meshRowWidth(table, info);
         row.style = text(info.manualStyle, CityFeature::_ManualStyle());
         if (row.style.empty())
             row.style = text(info.ruleStyle, CityFeature::_RuleStyle());
@@ -1694,7 +1846,12 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 if (!zones.empty())
                     break;
             }
-            builder.addLine(object, row.geometry, color, row.width);
+            if (transportation && builder.roadTransitions) {
+                const MeshRibbonTaper taper =
+                    meshRibbonTaper(*builder.roadTransitions, db, info, row.id, row.geometry, row.width);
+                builder.addLine(object, row.geometry, color, row.width, &taper);
+            } else
+                builder.addLine(object, row.geometry, color, row.width);
             break;
         case GeometryBuffer::GT_Polygon:
         case GeometryBuffer::GT_MultiPolygon:

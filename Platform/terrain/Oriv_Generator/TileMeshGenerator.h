@@ -19,7 +19,8 @@
 //   are 3-D with a corner off the ground (over 1 m from it), else draped on
 //   the ground.
 // - lines: ribbons of their width (a Width column, else by class type) at
-//   their own z, or draped when they are 2-D.
+//   their own z, or draped when they are 2-D; a road's or railway's blends
+//   into the width of the one it meets over their transition lengths.
 // - component roads (ClassType_ConstrainedDefinition lines) whose style
 //   gives a cross section: that section swept along the line, else ribbons.
 // - points: small octahedron markers; the rows of part classes that a part
@@ -35,6 +36,7 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Generator/PointCloudMesher.h>
 #include <Oriv_Generator/TilePartMesher.h>
+#include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
@@ -157,6 +159,21 @@ public:
     using RoadStretchProvider =
         std::function<bool(const Database* db, int64_t featureId, std::vector<RoadStretch>& stretches)>;
     void setRoadStretchProvider(RoadStretchProvider provider);
+    // Where a plain road or railway meets the one feature of its class
+    // adjoining an end with another cross section, its ribbon blends
+    // linearly from that feature's width to its own over both transition
+    // lengths: `adjoiningLength` of the other's, then `length` of its own.
+    struct RoadTransition {
+        int64_t adjoiningId = -1; // -1: no transition at this end
+        double length = 0.0;
+        double adjoiningLength = 0.0;
+    };
+    // The transitions at a road's or railway's start and end; false, or
+    // none, draws its ribbon of one width. Called on the generation threads,
+    // several at once; null removes it.
+    using RoadTransitionProvider = std::function<bool(const Database* db, const ClassFeatureID& feature,
+                                                      RoadTransition& start, RoadTransition& end)>;
+    void setRoadTransitionProvider(RoadTransitionProvider provider);
     // Draws the rows of the part classes it takes as solids (a row it
     // leaves keeps its marker); null draws markers again.
     void setPartMesher(std::shared_ptr<const TilePartMesher> mesher);

@@ -1,6 +1,7 @@
 #include "DesignGeometryDrawToolBase.h"
 
 #include "DesignGeometryDrawContextMenu.h"
+#include "DesignGeometryGround.h"
 #include "DesignGeometryScreenScale.h"
 #include "DesignGeometryNewFeatureStep.h"
 #include "MarkupGizmoBindingHandler.h"

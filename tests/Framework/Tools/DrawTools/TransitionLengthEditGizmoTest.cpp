@@ -195,6 +195,26 @@ TEST_F(TransitionLengthEditGizmoTest, ATypedLengthIsStoredInOneStepThatUndoTakes
     EXPECT_FALSE(storedEnd(mine).has_value());
 }
 
+TEST_F(TransitionLengthEditGizmoTest, TheCommitRedrawsTheAdjoiningRoadWhoseRibbonBlendsIntoThisOne)
+{
+    const int64_t mine = road(L"Street", -100, 0, L"Narrow");
+    road(L"Street", 0, 150, L"Wide");
+    select(L"Street", mine);
+    ASSERT_NE(gizmo(), nullptr);
+    kvon::BBox2d region;
+    gizmo()->setCallback([&](const QString&, const std::set<short>&, const kvon::BBox2d& box,
+                             const kvon::TransitionLengthEditGizmo&) { region = box; });
+    gizmo()->setSelectedTransition(kvon::TransitionLengthGizmo::End);
+    ASSERT_NE(gizmo()->lengthEdit(), nullptr);
+    gizmo()->lengthEdit()->setValue(12.5);
+    EXPECT_TRUE(gizmo()->KeyTest(Qt::Key_Return));
+    const kvon::BBox2d own = gizmo()->roadExtent();
+    ASSERT_TRUE(region.isValid());
+    EXPECT_NEAR(own.max[0] - own.min[0], 100.0, 1e-3);
+    EXPECT_NEAR(region.max[0] - region.min[0], 250.0, 1e-3) << "this road and the one at its end";
+    EXPECT_DOUBLE_EQ(region.min[0], own.min[0]);
+}
+
 TEST_F(TransitionLengthEditGizmoTest, DraggingTheHandleAlongTheRoadStoresTheNewLengthOnce)
 {
     const int64_t mine = road(L"Street", -100, 0, L"Narrow");

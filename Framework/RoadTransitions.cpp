@@ -1,0 +1,163 @@
+#include "RoadTransitions.h"
+
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/TransportationBase.h>
+
+#include <Styles/RailwayStyle.h>
+#include <Styles/StreetStyle.h>
+
+#include <utility>
+
+namespace kvon {
+
+namespace {
+
+bool roadTransitionGeometry(const TransportationBase& row, GeometryBuffer& geometry)
+{
+    return row.getGeometryBuffer(geometry) && geometry.point_count() >= 2;
+}
+
+} // namespace
+
+RoadTransitions::StyleFacts RoadTransitions::FactsOf(const TransportationStyle* style)
+{
+    StyleFacts facts;
+    if (!style)
+        return facts;
+    facts.defaultTransitionLength = style->defaultTransitionLength;
+    if (const auto* street = dynamic_cast<const StreetStyle*>(style)) {
+        facts.lanesForward = street->countForward;
+        facts.lanesBackward = street->countBackward;
+    }
+    if (const auto* railway = dynamic_cast<const RailwayStyle*>(style))
+        facts.tracks = railway->trackCount;
+    return facts;
+}
+
+RoadTransitions::RoadTransitions(const Database* db, StyleLookup styles) : m_db(db), m_styles(std::move(styles)) {}
+
+std::wstring RoadTransitions::StyleIdOf(const TransportationBase& row)
+{
+    const fdo::Value manual = row.get(CityFeature::_ManualStyle());
+    if (!manual.IsNull() && !manual.AsString().empty())
+        return manual.AsString();
+    const fdo::Value rule = row.get(CityFeature::_RuleStyle());
+    return rule.IsNull() ? std::wstring() : rule.AsString();
+}
+
+bool RoadTransitions::IsRoadOrRailway(const Database* db, const ClassFeatureID& feature)
+{
+    const ClassType type = db ? db->GetClassType(feature.classID) : ClassType(-1);
+    return type == ClassType_Road || type == ClassType_Railway;
+}
+
+bool RoadTransitions::IsConstrainedDefinitionFeature(const TransportationBase& row)
+{
+    const fdo::Value table = row.get(CityObject::_ParentTable());
+    return !table.IsNull() && table.AsString() == ConstrainedDefinition::DbTableName();
+}
+
+double RoadTransitions::defaultLengthOf(const TransportationBase& row) const
+{
+    const double style = m_styles ? m_styles(StyleIdOf(row)).defaultTransitionLength : -1.0;
+    return style >= 0.0 ? style : DefaultTransitionLength;
+}
+
+RoadTransitions::Adjoining RoadTransitions::adjoiningAt(const ClassFeatureID& road, const Vec3d& point) const
+{
+    Adjoining found;
+    if (!IsRoadOrRailway(m_db, road))
+        return found;
+    GeometryBuffer box(5, GeometryBuffer::Dim_XY, false);
+    box.SetGeometryType(GeometryBuffer::GT_Polygon);
+    box.MoveTo(point.x - TouchDistance, point.y - TouchDistance, 0.0);
+    box.LineTo(point.x + TouchDistance, point.y - TouchDistance, 0.0);
+    box.LineTo(point.x + TouchDistance, point.y + TouchDistance, 0.0);
+    box.LineTo(point.x - TouchDistance, point.y + TouchDistance, 0.0);
+    box.Close();
+    TransportationBase rows(m_db, road.classID);
+    if (!rows.querySequential(CityObject::CreateFilter(DatabaseTable::_Geometry(), box, 4)))
+        return found;
+    int touching = 0;
+    Adjoining candidate;
+    while (rows.readNext()) {
+        if (rows.getID() == road.featureID)
+            continue;
+        GeometryBuffer other;
+        if (!roadTransitionGeometry(rows, other))
+            continue;
+        const Vec3d first = other.GetPoint(0), last = other.GetPoint(other.point_count() - 1);
+        const double d = (first - point).length(), e = (last - point).length();
+        if (!(d < TouchDistance || e < TouchDistance))
+            continue;
+        if (++touching > 1)
+            break;
+        candidate.id = rows.getClassFeatureID();
+        candidate.startTouches = d < e;
+        const double fallback = defaultLengthOf(rows);
+        candidate.length = candidate.startTouches ? rows.getTransitionLengthAtStart().value_or(fallback)
+                                                  : rows.getTransitionLengthAtEnd().value_or(fallback);
+        candidate.geometry = std::move(other);
+    }
+    rows.endQuery();
+    if (touching == 1)
+        found = std::move(candidate);
+    return found;
+}
+
+bool RoadTransitions::differsInCrossSection(const ClassFeatureID& road, const ClassFeatureID& other) const
+{
+    if (!other.isValid() || other.classID != road.classID || !IsRoadOrRailway(m_db, road))
+        return false;
+    TransportationBase mine(m_db, road.classID), theirs(m_db, other.classID);
+    if (!mine.queryID(road.featureID) || !theirs.queryID(other.featureID))
+        return false;
+    const std::wstring myStyle = StyleIdOf(mine), theirStyle = StyleIdOf(theirs);
+    if (myStyle != theirStyle)
+        return true;
+    const StyleFacts style = m_styles ? m_styles(myStyle) : StyleFacts();
+    if (m_db->GetClassType(road.classID) == ClassType_Road) {
+        const auto lanes = [&](const TransportationBase& row, bool forward) {
+            const std::optional<int> own = forward ? row.getLanesForward() : row.getLanesBackward();
+            return own ? *own : forward ? style.lanesForward : style.lanesBackward;
+        };
+        // A class keeping one count for all lanes draws its roads by it.
+        return lanes(mine, true) != lanes(theirs, true) || lanes(mine, false) != lanes(theirs, false)
+               || mine.getLanes() != theirs.getLanes();
+    }
+    const auto tracks = [&](const TransportationBase& row) { return row.getTracks().value_or(style.tracks); };
+    return tracks(mine) != tracks(theirs);
+}
+
+bool RoadTransitions::endsOf(const ClassFeatureID& road, End& start, End& end) const
+{
+    start = End();
+    end = End();
+    if (!IsRoadOrRailway(m_db, road))
+        return false;
+    TransportationBase row(m_db, road.classID);
+    if (!row.isValid() || !row.hasTransitionLengths() || !row.queryID(road.featureID)
+        || IsConstrainedDefinitionFeature(row))
+        return false;
+    GeometryBuffer geometry;
+    if (!roadTransitionGeometry(row, geometry))
+        return false;
+    const double fallback = defaultLengthOf(row);
+    const double lengths[2] = {row.getTransitionLengthAtStart().value_or(fallback),
+                               row.getTransitionLengthAtEnd().value_or(fallback)};
+    row.endQuery();
+    End* ends[2] = {&start, &end};
+    const Vec3d points[2] = {geometry.GetPoint(0), geometry.GetPoint(geometry.point_count() - 1)};
+    for (int side = 0; side < 2; ++side) {
+        const Adjoining adjoining = adjoiningAt(road, points[side]);
+        if (!differsInCrossSection(road, adjoining.id))
+            continue;
+        ends[side]->adjoining = adjoining.id;
+        ends[side]->length = lengths[side];
+        ends[side]->adjoiningLength = adjoining.length;
+    }
+    return true;
+}
+
+} // namespace kvon
