@@ -296,13 +296,15 @@ TEST_F(ConvertToComponentRoadToolTest, StylesGiveThePreviewTheirSectionsWidth)
     ASSERT_NO_FATAL_FAILURE(startTool());
     // The definitions the assemblies lay out and the street styles, where
     // the application reads them (each question reads the library anew).
-    for (const QString kind : {QStringLiteral("ComponentDefinition"), QStringLiteral("Street")}) {
+    for (const QString& kind : {QStringLiteral("ComponentDefinition"), QStringLiteral("Street")}) {
         const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/../LocalLibrary/Styles/") + kind);
         const QDir library(folder.filePath(QStringLiteral("LocalLibrary/Styles/") + kind));
         ASSERT_TRUE(library.mkpath(QStringLiteral(".")));
-        for (const QString& name : shipped.entryList({QStringLiteral("*.PraxItem")}, QDir::Files))
-            if (!library.exists(name))
+        for (const QString& name : shipped.entryList({QStringLiteral("*.PraxItem")}, QDir::Files)) {
+            if (!library.exists(name)) {
                 ASSERT_TRUE(QFile::copy(shipped.filePath(name), library.filePath(name))) << name.toStdString();
+            }
+        }
     }
     // The plug-in's tool, through the interface its controller calls.
     auto* tool = dynamic_cast<kvon::ComponentModel::IApp*>(currentTool());
