@@ -86,7 +86,7 @@ struct UmChoice {
 
 struct UmTypeSettings {
     Unit active = UOM_None;
-    std::vector<UmChoice> units; // every valid unit of the type, the culture's own first
+    std::vector<UmChoice> units; // the valid units of the type in this culture
 
     UmChoice* find(Unit unit)
     {
@@ -123,13 +123,12 @@ UmCultureSettings umDefaults(UnitCulture culture)
     for (int t = UT_Dimensionless; t < UT_Count; ++t) {
         const auto type = static_cast<UnitType>(t);
         UmTypeSettings& ts = settings[t];
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int u = 0; u < UOM_Count; ++u) {
-                const auto unit = static_cast<Unit>(u);
-                if (UnitConverter::IsValidUnit(type, unit)
-                    && umBelongsToCulture(unit, culture) == (pass == 0))
-                    ts.units.push_back({unit, kUmDefaultPrecision[u]});
-            }
+        // A culture offers its own units only: feet are chosen by choosing
+        // Imperial, so the culture, its stations and its standards agree.
+        for (int u = 0; u < UOM_Count; ++u) {
+            const auto unit = static_cast<Unit>(u);
+            if (UnitConverter::IsValidUnit(type, unit) && umBelongsToCulture(unit, culture))
+                ts.units.push_back({unit, kUmDefaultPrecision[u]});
         }
         // Grades read best as percentages in either culture.
         ts.active = type == UT_Slope ? UOM_Percent : UnitConverter::GetDefaultUnit(type, culture);
@@ -392,7 +391,9 @@ bool UnitsManager::updateDomWithSettings(const std::map<UnitType, Unit>& units, 
         UmTypeSettings* ts = type > UT_None && type < UT_Count ? &s.cultures[culture][type] : nullptr;
         if (!ts || !ts->find(unit)) {
             KVON_LOG(Log::Warning, "UnitsManager: unit " << static_cast<int>(unit) << " is not a unit of type "
-                                                         << static_cast<int>(type) << "; skipped");
+                                                         << static_cast<int>(type) << " in the "
+                                                         << UnitConverter::UnitCultureToEnglish(culture)
+                                                         << " culture; skipped");
             ok = false;
             continue;
         }
