@@ -2,7 +2,7 @@
 
 // The display units of the application: for each unit culture (metric,
 // imperial) and each unit type, the active unit and a display precision
-// (decimals) per unit of that culture; one culture is active. All functions are static and
+// (decimals) per unit; one culture is active. All functions are static and
 // may be called from any thread.
 //
 // Before initialize the built-in defaults apply. The settings live in
@@ -50,8 +50,8 @@ public:
     static bool setUnitCulture(UnitCulture culture);
 
     // Makes `culture` active and sets, in that culture, the unit of each type
-    // of the map. A unit that does not belong to its type, or to the
-    // culture (feet in the metric one), is skipped with a warning. False when something was skipped, the culture is unknown (then
+    // of the map. A unit that does not belong to its type is skipped with a
+    // warning. False when something was skipped, the culture is unknown (then
     // nothing changes) or the file could not be written.
     static bool updateDomWithSettings(const std::map<UnitType, Unit>& units, UnitCulture culture);
 

@@ -206,13 +206,17 @@ TEST_F(UnitsManagerTest, EachCultureOffersItsOwnUnits)
             EXPECT_FALSE(offered.contains(unit)) << c.culture << " " << c.type << " " << unit.toStdString();
     }
 
-    // Feet are set by choosing the imperial culture, never under the metric one.
-    EXPECT_FALSE(UnitsManager::updateDomWithSettings({{UT_Length, UOM_Foot}}, UC_Metric));
-    EXPECT_EQ(UnitsManager::getUnit(UT_Length), UOM_Meter);
-    writeJson(settingsFile(), oneUnitSettings("Metric", true, "Length / Distance", "Foot", 2));
+    // Feet chosen under the metric culture before (older settings, legacy
+    // units) are kept, and offered from then on.
+    writeJson(settingsFile(), oneUnitSettings("Metric", true, "Length / Distance", "Foot", 3));
     ASSERT_TRUE(UnitsManager::initialize(resources(), appData()));
     EXPECT_EQ(UnitsManager::getUnitCulture(), UC_Metric);
-    EXPECT_EQ(UnitsManager::getUnit(UT_Length), UOM_Meter);
+    EXPECT_EQ(UnitsManager::getUnit(UT_Length), UOM_Foot);
+    EXPECT_EQ(UnitsManager::getPrecision(UT_Length), 3);
+    EXPECT_TRUE(unitsManagerOffered("Metric", "Length / Distance").contains("Foot"));
+    EXPECT_TRUE(UnitsManager::updateDomWithSettings({{UT_Area, UOM_SquareFoot}}, UC_Metric));
+    EXPECT_EQ(UnitsManager::getUnit(UT_Area), UOM_SquareFoot);
+    EXPECT_FALSE(unitsManagerOffered("Metric", "Speed").contains("Mile per Hour"));
 }
 
 TEST_F(UnitsManagerTest, WrittenFileNamesEveryUnitType)
