@@ -34,8 +34,9 @@ units=$(find "$XDG_DATA_HOME" -name DisplayUnitsSettings.json | head -n 1)
 python3 - "$units" <<'PY' || fail "the units file does not hold feet for lengths"
 import json, sys
 doc = json.load(open(sys.argv[1]))
-metric = [c for c in doc["UnitCulture"] if c["Active"]][0]
-length = [t for d in metric["Domain"] for t in d["UnitType"] if t["Name"] == "Length / Distance"][0]
+active = [c for c in doc["UnitCulture"] if c["Active"]][0]
+assert active["Name"] == "Imperial", active["Name"]
+length = [t for d in active["Domain"] for t in d["UnitType"] if t["Name"] == "Length / Distance"][0]
 assert [u["Unit"] for u in length["Units"] if u["Active"]] == ["Foot"], length
 PY
 

@@ -2,6 +2,7 @@
 
 #include "GraphPlotCurve.h"
 #include "GraphPlotScaleDraw.h"
+#include "GraphPlotScaleEngine.h"
 #include "GraphPlotSymbols.h"
 #include "PlotAxes.h"
 
@@ -13,6 +14,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
+#include <qwt_scale_div.h>
 #include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
 
@@ -87,6 +89,8 @@ GraphPlot::GraphPlot(QWidget* parent) : QwtPlot(parent)
     m_yScale = new GraphPlotScaleDraw(UT_Length);
     setAxisScaleDraw(QwtPlot::xBottom, m_xScale);
     setAxisScaleDraw(QwtPlot::yLeft, m_yScale);
+    setAxisScaleEngine(QwtPlot::xBottom, new GraphPlotScaleEngine(UT_Stationing));
+    setAxisScaleEngine(QwtPlot::yLeft, new GraphPlotScaleEngine(UT_Length));
     m_grid = new QwtPlotGrid;
     m_grid->setMajorPen(QPen(QColor(200, 200, 200), 0, Qt::SolidLine));
     m_grid->setMinorPen(QPen(QColor(230, 230, 230), 0, Qt::DotLine));
@@ -361,8 +365,12 @@ void GraphPlot::onUserUnitChanged(UnitType type)
         return;
     m_xScale->refreshUnit();
     m_yScale->refreshUnit();
-    for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
+    for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
+        // Divided again, so the ticks fall on round values of the new unit.
+        const QwtScaleDiv& div = axisScaleDiv(axis);
+        setAxisScale(axis, div.lowerBound(), div.upperBound());
         axisWidget(axis)->update();
+    }
     replot();
 }
 

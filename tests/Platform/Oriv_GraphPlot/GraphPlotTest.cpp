@@ -5,6 +5,9 @@
 #include <Oriv_GraphPlot/GraphPlotSymbols.h>
 #include <Oriv_GraphPlot/PlotAxes.h>
 
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
+
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,10 @@
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
+
+#include <cmath>
+#include <map>
 
 using namespace kvon;
 
@@ -196,6 +203,60 @@ TEST_F(GraphPlotFixture, ASymbolIsSelectedDraggedAndCommittedOrAbortedWithEscape
     EXPECT_EQ(symbols->getSelectedSymbols(), QList<int>{0});
     EXPECT_EQ(symbols->sample(0), QPointF(10, 5));
     EXPECT_EQ(start.count(), 2);
+}
+
+namespace {
+
+// The major ticks of an axis, in the unit given.
+QList<double> graphPlotTicksIn(const GraphPlot& plot, int axis, Unit unit)
+{
+    QList<double> ticks;
+    for (double metres : plot.axisScaleDiv(axis).ticks(QwtScaleDiv::MajorTick))
+        ticks.append(UnitConverter::MetersToUnit(unit, metres));
+    return ticks;
+}
+
+bool graphPlotAllWhole(const QList<double>& values)
+{
+    for (double v : values)
+        if (std::abs(v - std::round(v)) > 1e-6)
+            return false;
+    return !values.isEmpty();
+}
+
+} // namespace
+
+TEST_F(GraphPlotFixture, TicksFallOnWholeValuesOfTheDisplayUnit)
+{
+    std::map<UnitType, Unit> saved;
+    UnitsManager::getActiveUnits(saved);
+    const UnitCulture culture = UnitsManager::getUnitCulture();
+    struct Restore {
+        std::map<UnitType, Unit> units;
+        UnitCulture culture;
+        ~Restore() { UnitsManager::updateDomWithSettings(units, culture); }
+    } restore{saved, culture};
+
+    ASSERT_TRUE(
+        UnitsManager::updateDomWithSettings({{UT_Length, UOM_Foot}, {UT_Stationing, UOM_Foot}}, UC_Imperial));
+    plot->onUserUnitChanged(UT_Length);
+    for (const QRectF& box : {QRectF(1234.5, 101.3, 37.7, 3.1), QRectF(0, 0, 100, 20)}) {
+        plot->zoomWindow(box.topLeft(), box.bottomRight(), false);
+        for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
+            const QList<double> feet = graphPlotTicksIn(*plot, axis, UOM_Foot);
+            EXPECT_TRUE(graphPlotAllWhole(feet)) << "axis " << axis << " box " << box.width();
+            EXPECT_FALSE(graphPlotAllWhole(graphPlotTicksIn(*plot, axis, UOM_Meter)));
+            const QwtScaleDiv& div = plot->axisScaleDiv(axis);
+            for (double metres : div.ticks(QwtScaleDiv::MajorTick))
+                EXPECT_TRUE(div.contains(metres));
+        }
+    }
+
+    // Back to metres: the ticks follow without a new window.
+    ASSERT_TRUE(UnitsManager::updateDomWithSettings(saved, culture));
+    ASSERT_EQ(UnitsManager::getUnit(UT_Length), UOM_Meter);
+    plot->onUserUnitChanged(UT_Length);
+    EXPECT_TRUE(graphPlotAllWhole(graphPlotTicksIn(*plot, QwtPlot::yLeft, UOM_Meter)));
 }
 
 TEST(GraphPlotCurve, GapsSplitTheLineAndStationsInterpolate)

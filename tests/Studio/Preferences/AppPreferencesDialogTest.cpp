@@ -389,13 +389,19 @@ TEST_F(AppPreferencesDialogTest, CancelOnTheGraphicsPageBringsBackThePresetAndIt
     EXPECT_FALSE(settings().value("View/SpeedMode/EnableShadows").toBool());
 }
 
-TEST_F(AppPreferencesDialogTest, TheUnitsPageSetsTheLengthUnitOnOk)
+TEST_F(AppPreferencesDialogTest, TheUnitsPageSetsTheLengthUnitOnOkAndDefaultUnitsFollowFeet)
 {
     UnitsConfigPrefsPage page;
     auto* tabs = page.findChild<QTabWidget*>("tabWidget");
     ASSERT_EQ(tabs->count(), 3);
-    // Tab 0 starts with "Length / Distance" selected.
+    auto* culture = page.findChild<QComboBox*>("unitCultureComboBox");
+    EXPECT_EQ(culture->currentText(), "Metric");
+    // Tab 0 starts with "Length / Distance" selected; feet are imperial.
     auto* units = page.findChild<QComboBox*>("uomComboBox");
+    EXPECT_GE(units->findData(QStringLiteral("Millimeter")), 0);
+    EXPECT_LT(units->findData(QStringLiteral("Foot")), 0);
+    culture->setCurrentIndex(culture->findData(1));
+    EXPECT_LT(units->findData(QStringLiteral("Meter")), 0);
     const int feet = units->findData(QStringLiteral("Foot"));
     ASSERT_GE(feet, 0);
     units->setCurrentIndex(feet);
@@ -404,13 +410,17 @@ TEST_F(AppPreferencesDialogTest, TheUnitsPageSetsTheLengthUnitOnOk)
     EXPECT_EQ(app->GetUnit(kvon::UT_Length), kvon::UOM_Meter); // nothing before OK
     page.apply();
     EXPECT_EQ(app->GetUnit(kvon::UT_Length), kvon::UOM_Foot);
+    EXPECT_EQ(app->GetUnitCulture(), kvon::UC_Imperial);
     EXPECT_EQ(kvon::UnitsManager::getPrecision(kvon::UT_Length), 3);
 
     // A new page shows the saved choice; Restore Defaults goes back to metres in the page only.
     UnitsConfigPrefsPage again;
     auto* againUnits = again.findChild<QComboBox*>("uomComboBox");
+    auto* againCulture = again.findChild<QComboBox*>("unitCultureComboBox");
+    EXPECT_EQ(againCulture->currentText(), "Imperial");
     EXPECT_EQ(againUnits->currentData().toString(), "Foot");
     again.restoreDefaults();
+    EXPECT_EQ(againCulture->currentText(), "Metric");
     EXPECT_EQ(againUnits->currentData().toString(), "Meter");
     EXPECT_EQ(app->GetUnit(kvon::UT_Length), kvon::UOM_Foot);
 }

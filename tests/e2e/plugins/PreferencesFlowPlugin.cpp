@@ -189,7 +189,13 @@ std::vector<Step> prefsFirstRun()
                      }});
     steps.push_back({QStringLiteral("feet"), [] {
                          QWidget* page = prefsPage(QStringLiteral("Unit Configuration"));
-                         auto* combo = page ? page->findChild<QComboBox*>(QStringLiteral("uomComboBox")) : nullptr;
+                         // Feet are imperial units.
+                         auto* culture =
+                             page ? page->findChild<QComboBox*>(QStringLiteral("unitCultureComboBox")) : nullptr;
+                         if (!culture || culture->findData(1) < 0)
+                             return false;
+                         culture->setCurrentIndex(culture->findData(1));
+                         auto* combo = page->findChild<QComboBox*>(QStringLiteral("uomComboBox"));
                          const int feet = combo ? combo->findData(QStringLiteral("Foot")) : -1;
                          if (feet < 0)
                              return prefsFail(QStringLiteral("the length units offer no feet"));

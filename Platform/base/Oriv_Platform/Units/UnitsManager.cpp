@@ -86,7 +86,7 @@ struct UmChoice {
 
 struct UmTypeSettings {
     Unit active = UOM_None;
-    std::vector<UmChoice> units; // every valid unit of the type, the culture's own first
+    std::vector<UmChoice> units; // the culture's units of the type, and any adopted one
 
     UmChoice* find(Unit unit)
     {
@@ -94,6 +94,16 @@ struct UmTypeSettings {
             if (c.unit == unit)
                 return &c;
         return nullptr;
+    }
+    // A unit of the type that the culture does not offer, chosen before
+    // (older settings, legacy migration), is kept and offered from then on.
+    UmChoice* findOrAdopt(UnitType type, Unit unit)
+    {
+        UmChoice* choice = find(unit);
+        if (choice || !UnitConverter::IsValidUnit(type, unit) || unit == UOM_None)
+            return choice;
+        units.push_back({unit, kUmDefaultPrecision[unit]});
+        return &units.back();
     }
 };
 
@@ -123,13 +133,12 @@ UmCultureSettings umDefaults(UnitCulture culture)
     for (int t = UT_Dimensionless; t < UT_Count; ++t) {
         const auto type = static_cast<UnitType>(t);
         UmTypeSettings& ts = settings[t];
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int u = 0; u < UOM_Count; ++u) {
-                const auto unit = static_cast<Unit>(u);
-                if (UnitConverter::IsValidUnit(type, unit)
-                    && umBelongsToCulture(unit, culture) == (pass == 0))
-                    ts.units.push_back({unit, kUmDefaultPrecision[u]});
-            }
+        // A culture offers its own units: feet are chosen by choosing
+        // Imperial, so the culture, its stations and its standards agree.
+        for (int u = 0; u < UOM_Count; ++u) {
+            const auto unit = static_cast<Unit>(u);
+            if (UnitConverter::IsValidUnit(type, unit) && umBelongsToCulture(unit, culture))
+                ts.units.push_back({unit, kUmDefaultPrecision[u]});
         }
         // Grades read best as percentages in either culture.
         ts.active = type == UT_Slope ? UOM_Percent : UnitConverter::GetDefaultUnit(type, culture);
@@ -225,7 +234,9 @@ void umReadDocument(UmState& s, const QJsonDocument& doc)
                 UmTypeSettings& ts = s.cultures[c][type];
                 for (const QJsonValue& uv : typeObject.value(QLatin1String("Units")).toArray()) {
                     const QJsonObject unitObject = uv.toObject();
-                    UmChoice* choice = ts.find(umUnitFromName(unitObject.value(QLatin1String("Unit")).toString()));
+                    const Unit unit = umUnitFromName(unitObject.value(QLatin1String("Unit")).toString());
+                    const bool active = unitObject.value(QLatin1String("Active")).toBool();
+                    UmChoice* choice = active ? ts.findOrAdopt(type, unit) : ts.find(unit);
                     if (!choice)
                         continue;
                     const int precision = unitObject.value(QLatin1String("Precision")).toInt(-1);
@@ -390,7 +401,7 @@ bool UnitsManager::updateDomWithSettings(const std::map<UnitType, Unit>& units, 
     s.culture = culture;
     for (const auto& [type, unit] : units) {
         UmTypeSettings* ts = type > UT_None && type < UT_Count ? &s.cultures[culture][type] : nullptr;
-        if (!ts || !ts->find(unit)) {
+        if (!ts || !ts->findOrAdopt(type, unit)) {
             KVON_LOG(Log::Warning, "UnitsManager: unit " << static_cast<int>(unit) << " is not a unit of type "
                                                          << static_cast<int>(type) << "; skipped");
             ok = false;

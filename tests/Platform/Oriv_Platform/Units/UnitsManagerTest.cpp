@@ -165,6 +165,60 @@ TEST_F(UnitsManagerTest, IgnoresWhatItDoesNotKnow)
     EXPECT_EQ(UnitsManager::getUnit(UT_Length), UOM_Meter) << "defaults after a broken file";
 }
 
+// The unit names each culture offers for one unit type, from the settings JSON.
+QStringList unitsManagerOffered(const char* culture, const char* type)
+{
+    QStringList names;
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(UnitsManager::settingsJson())).object();
+    for (const QJsonValue& c : root.value("UnitCulture").toArray())
+        if (c.toObject().value("Name").toString() == culture)
+            for (const QJsonValue& d : c.toObject().value("Domain").toArray())
+                for (const QJsonValue& t : d.toObject().value("UnitType").toArray())
+                    if (t.toObject().value("Name").toString() == type)
+                        for (const QJsonValue& u : t.toObject().value("Units").toArray())
+                            names << u.toObject().value("Unit").toString();
+    return names;
+}
+
+TEST_F(UnitsManagerTest, EachCultureOffersItsOwnUnits)
+{
+    struct Case {
+        const char* culture;
+        const char* type;
+        QStringList offered;
+        QStringList notOffered;
+    };
+    const Case cases[] = {
+        {"Metric", "Length / Distance", {"Meter", "Millimeter", "Kilometer"}, {"Foot", "US Survey Foot", "Inch", "Mile"}},
+        {"Imperial", "Length / Distance", {"Foot", "US Survey Foot", "Inch"}, {"Meter", "Millimeter"}},
+        {"Metric", "Stationing", {"Meter"}, {"Foot"}},
+        {"Imperial", "Stationing", {"Foot"}, {"Meter"}},
+        {"Metric", "Speed", {"Kilometer per Hour", "Knot"}, {"Mile per Hour"}},
+        {"Imperial", "Speed", {"Mile per Hour", "Knot"}, {"Kilometer per Hour"}},
+        {"Metric", "Slope", {"Percent"}, {}},
+        {"Imperial", "Slope", {"Percent"}, {}},
+    };
+    for (const Case& c : cases) {
+        const QStringList offered = unitsManagerOffered(c.culture, c.type);
+        for (const QString& unit : c.offered)
+            EXPECT_TRUE(offered.contains(unit)) << c.culture << " " << c.type << " " << unit.toStdString();
+        for (const QString& unit : c.notOffered)
+            EXPECT_FALSE(offered.contains(unit)) << c.culture << " " << c.type << " " << unit.toStdString();
+    }
+
+    // Feet chosen under the metric culture before (older settings, legacy
+    // units) are kept, and offered from then on.
+    writeJson(settingsFile(), oneUnitSettings("Metric", true, "Length / Distance", "Foot", 3));
+    ASSERT_TRUE(UnitsManager::initialize(resources(), appData()));
+    EXPECT_EQ(UnitsManager::getUnitCulture(), UC_Metric);
+    EXPECT_EQ(UnitsManager::getUnit(UT_Length), UOM_Foot);
+    EXPECT_EQ(UnitsManager::getPrecision(UT_Length), 3);
+    EXPECT_TRUE(unitsManagerOffered("Metric", "Length / Distance").contains("Foot"));
+    EXPECT_TRUE(UnitsManager::updateDomWithSettings({{UT_Area, UOM_SquareFoot}}, UC_Metric));
+    EXPECT_EQ(UnitsManager::getUnit(UT_Area), UOM_SquareFoot);
+    EXPECT_FALSE(unitsManagerOffered("Metric", "Speed").contains("Mile per Hour"));
+}
+
 TEST_F(UnitsManagerTest, WrittenFileNamesEveryUnitType)
 {
     ASSERT_TRUE(UnitsManager::setUnitCulture(UC_Metric));
