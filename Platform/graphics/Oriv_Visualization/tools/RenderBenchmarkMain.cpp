@@ -3,10 +3,12 @@
 // time of one pick, of a full-screen id image and the extra time of 200
 // labels in the overlay, a corner view drawn culled and with every tile
 // drawn, and the frame and id image with the coarser levels the view draws
-// far tiles at. Needs OpenGL 3.3 (scripts/render-benchmark runs it under
-// xvfb-run). Not a test: it only reports. Beside each wall-clock time
-// it prints the CPU time of the whole process (llvmpipe's threads included),
-// which other work on the machine disturbs much less.
+// far tiles at, and the frame as strips drawn at once (ORIV_FRAME_PARTS=<n>
+// compares n strips with one; 2, 3 and 4 otherwise). Needs OpenGL 3.3
+// (scripts/render-benchmark runs it under xvfb-run). Not a test: it only
+// reports. Beside each wall-clock time it prints the CPU time of the whole
+// process (llvmpipe's threads included), which other work on the machine
+// disturbs much less.
 
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/AnnoAPI.h>
@@ -15,12 +17,11 @@
 #include <Oriv_Visualization/MeshSimplifier.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QOpenGLExtraFunctions>
-#include <QThread>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -31,13 +32,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <ctime>
-#include <functional>
-#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -182,130 +181,6 @@ void benchLabels(QPainter& painter, const std::vector<QRect>& boxes)
     }
 }
 
-// A vertical strip of the frame drawn by its own context on its own
-// thread, into its own framebuffer: llvmpipe shades vertices, sets up and
-// bins on the thread that draws, one context at a time, so parts drawn at
-// once spread that work. The context shares textures (the strip's image)
-// and programs with the frame's; its renderer keeps its own meshes.
-class BenchPart : public QThread {
-public:
-    BenchPart(QOpenGLContext* share, int x0, int width) : x0(x0), width(width)
-    {
-        context.setFormat(share->format());
-        context.setShareContext(share);
-        created = context.create();
-        surface.setFormat(context.format());
-        surface.create(); // GUI thread only
-        context.moveToThread(this);
-    }
-    ~BenchPart() override
-    {
-        post(nullptr);
-        wait();
-    }
-    // Runs `job` on the part's thread with its context current (nullptr: stop).
-    void post(std::function<void(BenchPart&)> job)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        pending = std::move(job);
-        ++generation;
-        changed.notify_all();
-    }
-    void finish()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return done == generation; });
-    }
-    bool created = false;
-    int x0 = 0, width = 0;
-    QOpenGLContext context;
-    QOffscreenSurface surface;
-    std::unique_ptr<SceneRenderer> renderer;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
-    GLuint texture = 0; // the strip's colour image, shared with the frame's context
-    double lastWall = 0.0, lastCpu = 0.0; // of the last job, on this thread
-
-protected:
-    void run() override
-    {
-        if (created && context.makeCurrent(&surface)) {
-            renderer = std::make_unique<SceneRenderer>();
-            renderer->initialize();
-            fbo = std::make_unique<QOpenGLFramebufferObject>(width, BenchHeight, QOpenGLFramebufferObject::Depth);
-            texture = fbo->texture();
-        }
-        uint64_t seen = 0;
-        for (;;) {
-            std::function<void(BenchPart&)> job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return generation != seen; });
-                seen = generation;
-                job = std::move(pending);
-            }
-            if (!job)
-                break;
-            if (fbo) {
-                const double cpuStart = benchCpuMs(CLOCK_THREAD_CPUTIME_ID);
-                QElapsedTimer timer;
-                timer.start();
-                fbo->bind();
-                job(*this);
-                // The frame's context reads the strip only once it is whole.
-                context.functions()->glFinish();
-                lastWall = timer.nsecsElapsed() / 1e6;
-                lastCpu = benchCpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
-            }
-            std::lock_guard<std::mutex> lock(mutex);
-            done = seen;
-            changed.notify_all();
-        }
-        renderer.reset();
-        fbo.reset();
-        context.doneCurrent();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::function<void(BenchPart&)> pending;
-    uint64_t generation = 0, done = 0;
-};
-
-// The frame drawn as `count` strips at once, put together into the bound
-// framebuffer of the current context.
-struct BenchParts {
-    std::vector<std::unique_ptr<BenchPart>> parts;
-    GLuint readFbo = 0;
-
-    BenchParts(QOpenGLContext* share, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            const int a = BenchWidth * i / count, b = BenchWidth * (i + 1) / count;
-            parts.push_back(std::make_unique<BenchPart>(share, a, b - a));
-            parts.back()->start();
-        }
-        share->extraFunctions()->glGenFramebuffers(1, &readFbo);
-    }
-    ~BenchParts() { QOpenGLContext::currentContext()->extraFunctions()->glDeleteFramebuffers(1, &readFbo); }
-    template <typename Draw>
-    void draw(GLuint target, Draw drawPart)
-    {
-        for (auto& part : parts)
-            part->post([drawPart](BenchPart& p) { drawPart(p); });
-        QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
-        for (auto& part : parts) {
-            part->finish();
-            gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
-            gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, part->texture, 0);
-            gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-            gl->glBlitFramebuffer(0, 0, part->width, BenchHeight, part->x0, 0, part->x0 + part->width, BenchHeight,
-                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -357,7 +232,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no OpenGL 3.3 core profile\n");
             return 1;
         }
-        QOpenGLFramebufferObject fbo(BenchWidth, BenchHeight, QOpenGLFramebufferObject::Depth);
+        // Depth and stencil combined, as the view's: the strips hand their
+        // depth back in that layout.
+        QOpenGLFramebufferObject fbo(BenchWidth, BenchHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
         fbo.bind();
         QOpenGLFunctions* gl = context.functions();
         const auto region = SceneRenderer::Region::whole(BenchWidth, BenchHeight);
@@ -538,77 +415,48 @@ int main(int argc, char** argv)
                     "(levels made in %.0f ms)\n",
                     benchMedian(detailed.wall), benchMedian(detailed.cpu), lod.tiles, lod.tiles + lod.tilesCulled,
                     lod.coarseTiles, lod.triangles, lod.drawCalls, lod.trianglesFacingAway, levelMs);
-        // The frame in parts drawn at once (1: the frame as above), interleaved.
+        // The frame as strips drawn at once, each by its own context and
+        // thread (1: the frame as above), interleaved.
         {
             std::vector<int> counts = {1, 2, 3, 4};
             if (const char* env = std::getenv("ORIV_FRAME_PARTS"))
                 counts = {1, std::max(1, std::atoi(env))};
-            std::vector<std::unique_ptr<BenchParts>> split;
+            std::vector<std::unique_ptr<SceneParts>> split;
             for (int count : counts)
-                split.push_back(count > 1 ? std::make_unique<BenchParts>(&context, count) : nullptr);
+                split.push_back(count > 1 ? std::make_unique<SceneParts>(count) : nullptr);
+            const auto frameIn = [&](size_t c) {
+                if (split[c])
+                    split[c]->drawColour(entries, nullptr, camera, BenchWidth, BenchHeight, fbo.handle(), nullptr);
+                else
+                    renderer.drawColour(entries, nullptr, camera, region);
+                gl->glFinish();
+            };
             std::vector<BenchTimes> times(counts.size());
-            std::vector<std::vector<double>> partWall(counts.size()), partCpu(counts.size()), composeMs(counts.size());
             for (int i = 0; i < 32; ++i)
                 for (size_t c = 0; c < counts.size(); ++c) {
-                    const auto frameOnce = [&] {
-                        if (!split[c]) {
-                            renderer.drawColour(entries, nullptr, camera, region);
-                        } else {
-                            split[c]->draw(fbo.handle(), [&](BenchPart& p) {
-                                p.renderer->drawColour(entries, nullptr, camera,
-                                                       SceneRenderer::Region{BenchWidth, BenchHeight, p.x0, 0, p.width,
-                                                                             BenchHeight});
-                            });
-                        }
-                        gl->glFinish();
-                    };
-                    if (i < 2) {
-                        frameOnce(); // uploads
-                    } else {
-                        times[c].measure(frameOnce);
-                        if (split[c]) {
-                            double wallMax = 0.0, cpuMax = 0.0;
-                            for (auto& part : split[c]->parts) {
-                                wallMax = std::max(wallMax, part->lastWall);
-                                cpuMax = std::max(cpuMax, part->lastCpu);
-                            }
-                            partWall[c].push_back(wallMax);
-                            partCpu[c].push_back(cpuMax);
-                        }
-                    }
+                    if (i < 2)
+                        frameIn(c); // uploads, and the strips find their balance
+                    else
+                        times[c].measure([&] { frameIn(c); });
                 }
-            const QImage whole = [&] {
-                renderer.drawColour(entries, nullptr, camera, region);
-                return fbo.toImage();
-            }();
+            frameIn(0);
+            const QImage whole = fbo.toImage();
             for (size_t c = 0; c < counts.size(); ++c) {
-                size_t tris = 0;
-                std::string perPart;
-                if (split[c])
-                    for (auto& part : split[c]->parts) {
-                        part->post([&](BenchPart&) {});
-                        part->finish();
-                        const size_t t = part->renderer->lastDrawCounts().triangles;
-                        tris += t;
-                        perPart += (perPart.empty() ? "" : " ") + std::to_string(t);
-                    }
+                frameIn(c);
+                const QImage drawn = fbo.toImage();
                 int differ = 0;
-                if (split[c]) {
-                    split[c]->draw(fbo.handle(), [&](BenchPart& p) {
-                        p.renderer->drawColour(entries, nullptr, camera,
-                                               SceneRenderer::Region{BenchWidth, BenchHeight, p.x0, 0, p.width, BenchHeight});
-                    });
-                    const QImage parted = fbo.toImage();
-                    for (int y = 0; y < BenchHeight; ++y)
-                        for (int x = 0; x < BenchWidth; ++x)
-                            differ += parted.pixel(x, y) != whole.pixel(x, y);
-                }
-                std::printf("frame in %d parts at once: median %.2f ms (cpu %.2f ms, %.2f ms on this thread; slowest "
-                            "part %.2f ms, %.2f ms on its thread); %zu triangles handed over (%s), %d pixels differ\n",
+                for (int y = 0; y < BenchHeight; ++y)
+                    for (int x = 0; x < BenchWidth; ++x)
+                        differ += drawn.pixel(x, y) != whole.pixel(x, y);
+                const SceneRenderer::DrawCounts drew =
+                    split[c] ? split[c]->lastDrawCounts() : renderer.lastDrawCounts();
+                std::printf("frame as %d strips at once: median %.2f ms (cpu %.2f ms, %.2f ms on this thread); %zu "
+                            "triangles handed over, %d pixels differ from one piece\n",
                             counts[c], benchMedian(times[c].wall), benchMedian(times[c].cpu),
-                            benchMedian(times[c].thread), benchMedian(partWall[c]), benchMedian(partCpu[c]), tris,
-                            perPart.c_str(), differ);
+                            benchMedian(times[c].thread), drew.triangles, differ);
             }
+            if (QOpenGLContext::currentContext() != &context)
+                context.makeCurrent(&surface);
         }
         fbo.release();
     }
