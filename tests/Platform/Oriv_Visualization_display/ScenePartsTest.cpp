@@ -17,18 +17,6 @@ using namespace kvon;
 
 namespace {
 
-// A closed box of `side` x `side` x `height` from (x, y, 0), wound outwards.
-void partsTestBox(SceneMesh& mesh, const ObjectInfo& object, double x, double y, double side, double height,
-                  const Color& colour)
-{
-    std::vector<Vec3d> c;
-    for (int k = 0; k < 8; ++k)
-        c.push_back(Vec3d(x + ((k & 1) ? side : 0.0), y + ((k & 2) ? side : 0.0), (k & 4) ? height : 0.0));
-    const std::vector<uint32_t> faces{0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
-                                      2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
-    mesh.addFeature(object, c, faces, colour);
-}
-
 // 6 x 6 tiles of 100 m: a ground square each and a box on it of its own
 // height; the boxes only in the tiles west of x = `boxesWestOf`.
 void partsTestScene(RenderList& list, double boxesWestOf)
@@ -46,7 +34,7 @@ void partsTestScene(RenderList& list, double boxesWestOf)
             if (x0 >= boxesWestOf)
                 continue;
             auto box = std::make_shared<SceneMesh>();
-            partsTestBox(*box, ObjectInfo(208, feature++), x0 + 20, y0 + 20, 50, 10.0 + 12.0 * ((tx + ty) % 5),
+            rendererTestBox(*box, ObjectInfo(208, feature++), x0 + 20, y0 + 20, 50, 10.0 + 12.0 * ((tx + ty) % 5),
                          Color(uint8_t(200 - 20 * tx), 120, uint8_t(60 + 25 * ty)));
             box->closed = true;
             list.setTile(2, TileCoords(3, tx, ty), {box});
@@ -126,7 +114,7 @@ TEST_F(ScenePartsDrawing, StripsDrawnAtOnceGiveThePictureAndDepthOfOneRenderer)
     // the boxes in front of it hide parts of it only through the depth the
     // strips handed back.
     auto slab = std::make_shared<SceneMesh>();
-    partsTestBox(*slab, ObjectInfo(300, 1), 150, 290, 300, 45, Color(250, 20, 200));
+    rendererTestBox(*slab, ObjectInfo(300, 1), 150, 290, 300, 45, Color(250, 20, 200));
     slab->closed = true;
     marker.setTile(9, TileCoords(3, 0, 0), {slab});
 
@@ -167,7 +155,7 @@ TEST_F(ScenePartsDrawing, StripsFollowWhereTheTrianglesAreAndCoverTheWidth)
             // Many more triangles than the ground's two a tile.
             auto dense = std::make_shared<SceneMesh>();
             for (int k = 0; k < 40; ++k)
-                partsTestBox(*dense, ObjectInfo(400, k + 1), entry->bounds.min.x + k, entry->bounds.min.y, 1, 5,
+                rendererTestBox(*dense, ObjectInfo(400, k + 1), entry->bounds.min.x + k, entry->bounds.min.y, 1, 5,
                              Color(10, 10, 10));
             dense->closed = true;
             scene.setTile(3, entry->tile, {dense});
