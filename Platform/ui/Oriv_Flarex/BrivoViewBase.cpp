@@ -9,6 +9,7 @@
 #include <Oriv_Visualization/LabelSprites.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
 #include <QImage>
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -190,6 +193,17 @@ void BrivoViewBase::initializeGL()
     renderer->setUploadBudget(kFrameUploadTriangles);
     m_renderer = std::move(renderer);
     m_graphicsAvailable = true;
+    if (const int parts = framePartsWanted(); parts > 1) {
+        auto split = std::make_unique<SceneParts>(parts);
+        if (split->isValid())
+            m_parts = std::move(split);
+    }
+}
+
+int BrivoViewBase::framePartsWanted()
+{
+    const char* given = std::getenv("ORIV_FRAME_PARTS");
+    return given && *given ? std::clamp(std::atoi(given), 1, 16) : 1;
 }
 
 void BrivoViewBase::paintGL()
@@ -224,12 +238,35 @@ void BrivoViewBase::paintGL()
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->setHighlights(gc->drawnHighlights(), gc->drawnHighlightRevision());
     const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);
-    m_renderer->drawColour(snapshot, visible, *camera, region);
+    if (m_parts) {
+        // The strips' threads see only copies: the graphics context is
+        // this thread's.
+        std::unordered_set<int64_t> shown;
+        for (const auto& entry : snapshot)
+            if (gc->isLayerVisible(entry->layer))
+                shown.insert(entry->layer);
+        const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
+        const SceneParts::Configure configure =
+            [options = gc->getVisOptions(), contours = gc->contourLines(), geocentric = gc->isGeocentric(),
+             overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background = backgroundImage(),
+             highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision()](SceneRenderer& renderer) {
+                renderer.setUploadBudget(kFrameUploadTriangles);
+                renderer.setDrawSettings(options, contours, geocentric);
+                renderer.setTerrainOverlays(overlays);
+                renderer.setTerrainShading(shading);
+                renderer.setBackgroundImage(background);
+                renderer.setHighlights(highlights, revision);
+            };
+        m_parts->drawColour(snapshot, shownFilter, *camera, pixelsWide, pixelsHigh, defaultFramebufferObject(),
+                            configure);
+    } else {
+        m_renderer->drawColour(snapshot, visible, *camera, region);
+    }
     if (const auto gizmos = gc->gizmoLayer(); !gizmos->isEmpty()) {
         m_renderer->drawInSceneDepth(gizmos->inSceneSnapshot(), *camera, region);
         m_renderer->drawOnTop(gizmos->snapshot(), *camera, region);
     }
-    m_drawingIncomplete = m_renderer->uploadsDeferred();
+    m_drawingIncomplete = m_parts ? m_parts->uploadsDeferred() : m_renderer->uploadsDeferred();
     if (m_drawingIncomplete) // after the events waiting now
         QTimer::singleShot(0, this, [this] { update(); });
     callAfterRenderWorld();
@@ -270,6 +307,7 @@ void BrivoViewBase::releaseRenderer()
     if (!m_renderer)
         return;
     makeCurrent();
+    m_parts.reset();
     m_renderer.reset();
     doneCurrent();
 }

@@ -42,6 +42,7 @@ class BrivoCamera;
 class BrivoGraphicsContext;
 class ICanvasCallback;
 class ObjectInfo;
+class SceneParts;
 class SceneRenderer;
 
 class BrivoViewBase : public QOpenGLWidget, public IView {
@@ -68,6 +69,13 @@ public:
     // What draws the frames (its level of detail and what it drew last);
     // null before the OpenGL context exists.
     SceneRenderer* sceneRenderer() const { return m_renderer.get(); }
+    // What draws the scene's colour image in strips at once, where it is
+    // (its counts are then the frame's); null otherwise.
+    SceneParts* sceneParts() const { return m_parts.get(); }
+    // Strips of the frame drawn at once, each by its own context and thread
+    // (1: the frame in one); ORIV_FRAME_PARTS sets it where given. Takes
+    // effect with the next OpenGL context.
+    static int framePartsWanted();
     // False once the widget found it has no usable OpenGL context.
     bool graphicsAvailable() const;
     // The last frame left out new meshes over its upload budget: the view
@@ -125,6 +133,7 @@ private:
     std::unique_ptr<BrivoGraphicsContext> m_context;
     std::wstring m_resourceFolder;
     std::unique_ptr<SceneRenderer> m_renderer;
+    std::unique_ptr<SceneParts> m_parts; // null: the scene drawn by m_renderer alone
     int m_framesDrawn = 0;
     bool m_graphicsAvailable = true;
     bool m_drawingIncomplete = false;

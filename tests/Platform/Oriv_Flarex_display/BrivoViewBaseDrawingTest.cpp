@@ -382,3 +382,49 @@ TEST(BrivoViewBaseDrawing, LabelsAreDrawnOverTheFrameAtTheirAnchorAndFollowTheCa
         EXPECT_LT(corner.red(), 150) << "the label's half-dark ground over the red square";
     }
 }
+
+TEST(BrivoViewBaseDrawing, AFrameDrawnInStripsAtOnceShowsWhatOneRendererShows)
+{
+    oriv::test::app();
+    // The same scene, gizmos and overlay, in one piece and as three strips.
+    const auto drawFrame = [](const char* parts) {
+        if (parts)
+            qputenv("ORIV_FRAME_PARTS", parts);
+        else
+            qunsetenv("ORIV_FRAME_PARTS");
+        DrawingView view;
+        view.resize(200, 150);
+        EXPECT_TRUE(view.Initialize(L"/res/", false));
+        auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+        gc->setSize(200, 150);
+        gc->setViewPoint(ViewPoint(Vec3d(-25, -30, 40), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+        auto roof = std::make_shared<SceneMesh>();
+        roof->addFeature(ObjectInfo(1, 2), {Vec3d(-5, -5, 6), Vec3d(15, -5, 6), Vec3d(15, 15, 6), Vec3d(-5, 15, 6)},
+                         {0, 1, 2, 0, 2, 3}, Color(30, 30, 220, 255));
+        gc->renderList()->setTile(4, TileCoords(), {drawingSquare(Color(220, 30, 30, 255)), roof});
+        Gizmo3D gizmo(gc, nullptr, Vec3f(0, 0, 0));
+        gizmo.addShape(drawingBox(Vec3f(-6, -6, 2), 4.0f, 2.0f, Color(0, 200, 0, 255)), 0, "");
+        gc->addOverlayPainter([](QPainter& painter, const BrivoCamera&, int, int) {
+            painter.fillRect(QRect(90, 0, 20, 150), QColor(255, 255, 255, 128));
+        });
+        view.show();
+        EXPECT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
+        const bool split = view.sceneParts() != nullptr;
+        const QImage frame = view.graphicsAvailable() ? view.grabFramebuffer() : QImage();
+        return std::make_pair(frame, split);
+    };
+    const auto [one, inOne] = drawFrame(nullptr);
+    const auto [strips, inStrips] = drawFrame("3");
+    qunsetenv("ORIV_FRAME_PARTS");
+    ASSERT_FALSE(one.isNull()) << "no OpenGL: run under xvfb-run";
+    EXPECT_FALSE(inOne);
+    ASSERT_TRUE(inStrips);
+    ASSERT_EQ(strips.size(), one.size());
+    int differ = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            differ += !drawingNear(one.pixelColor(x, y), strips.pixelColor(x, y));
+    // Only pixels along the two cuts may round apart.
+    EXPECT_LE(differ, 2 * 150);
+    EXPECT_TRUE(drawingNear(strips.pixelColor(100, 5), one.pixelColor(100, 5))) << "the overlay drawn once, over all";
+}

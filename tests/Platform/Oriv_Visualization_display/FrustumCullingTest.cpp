@@ -16,20 +16,6 @@ namespace {
 
 constexpr double cullingTestTile = 100.0; // metres a tile side
 
-// A box of `side` by `side` by `height` from (x, y, 0), its faces wound
-// outwards, appended to the mesh as one feature.
-void cullingTestBox(SceneMesh& mesh, const ObjectInfo& object, double x, double y, double side, double height,
-                    const Color& colour)
-{
-    std::vector<Vec3d> c;
-    for (int k = 0; k < 8; ++k)
-        c.push_back(Vec3d(x + ((k & 1) ? side : 0.0), y + ((k & 2) ? side : 0.0), (k & 4) ? height : 0.0));
-    // Counter-clockwise seen from outside.
-    const std::vector<uint32_t> faces{0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
-                                      2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
-    mesh.addFeature(object, c, faces, colour);
-}
-
 // n x n tiles from (0, 0): each a ground square in a colour of its own
 // (ground layer 1) and two closed boxes (layer 2) in two meshes, one near
 // the tile's south-west corner and one near its north-east corner.
@@ -47,8 +33,8 @@ void cullingTestScene(RenderList& list, int n)
                                Color(uint8_t(60 + 20 * tx % 180), uint8_t(90 + 25 * ty % 160), 70));
             list.setTile(1, TileCoords(3, tx, ty), {ground}, true);
             auto south = std::make_shared<SceneMesh>(), north = std::make_shared<SceneMesh>();
-            cullingTestBox(*south, ObjectInfo(208, feature++), x0 + 10, y0 + 10, 20, 15, Color(200, 120, 60));
-            cullingTestBox(*north, ObjectInfo(208, feature++), x0 + 70, y0 + 70, 20, 30, Color(90, 110, 200));
+            rendererTestBox(*south, ObjectInfo(208, feature++), x0 + 10, y0 + 10, 20, 15, Color(200, 120, 60));
+            rendererTestBox(*north, ObjectInfo(208, feature++), x0 + 70, y0 + 70, 20, 30, Color(90, 110, 200));
             south->closed = north->closed = true;
             list.setTile(2, TileCoords(3, tx, ty), {south, north});
         }
@@ -216,7 +202,7 @@ TEST_F(FrustumCulling, ClosedMeshesShowNoBackFacesInColourOrIds)
     for (const bool closed : {true, false}) {
         SCOPED_TRACE(closed ? "closed" : "open");
         auto mesh = std::make_shared<SceneMesh>();
-        cullingTestBox(*mesh, ObjectInfo(208, 7), 0, 0, 40, 40, Color(200, 120, 60));
+        rendererTestBox(*mesh, ObjectInfo(208, 7), 0, 0, 40, 40, Color(200, 120, 60));
         mesh->closed = closed;
         RenderList list;
         list.setTile(2, TileCoords(3, 0, 0), {mesh});

@@ -19,11 +19,26 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int rendererTestWidth = 200;
 constexpr int rendererTestHeight = 150;
+
+// A box of `side` by `side` by `height` from (x, y, 0), its faces wound
+// outwards, appended to the mesh as one feature.
+inline void rendererTestBox(kvon::SceneMesh& mesh, const kvon::ObjectInfo& object, double x, double y, double side,
+                            double height, const kvon::Color& colour)
+{
+    std::vector<kvon::Vec3d> c;
+    for (int k = 0; k < 8; ++k)
+        c.push_back(kvon::Vec3d(x + ((k & 1) ? side : 0.0), y + ((k & 2) ? side : 0.0), (k & 4) ? height : 0.0));
+    // Counter-clockwise seen from outside.
+    const std::vector<uint32_t> faces{0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                      2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    mesh.addFeature(object, c, faces, colour);
+}
 
 } // namespace
 

@@ -3,10 +3,12 @@
 // time of one pick, of a full-screen id image and the extra time of 200
 // labels in the overlay, a corner view drawn culled and with every tile
 // drawn, and the frame and id image with the coarser levels the view draws
-// far tiles at. Needs OpenGL 3.3 (scripts/render-benchmark runs it under
-// xvfb-run). Not a test: it only reports. Beside each wall-clock time
-// it prints the CPU time of the whole process (llvmpipe's threads included),
-// which other work on the machine disturbs much less.
+// far tiles at, and the frame as strips drawn at once (ORIV_FRAME_PARTS=<n>
+// compares n strips with one; 2, 3 and 4 otherwise). Needs OpenGL 3.3
+// (scripts/render-benchmark runs it under xvfb-run). Not a test: it only
+// reports. Beside each wall-clock time it prints the CPU time of the whole
+// process (llvmpipe's threads included), which other work on the machine
+// disturbs much less.
 
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/AnnoAPI.h>
@@ -15,6 +17,7 @@
 #include <Oriv_Visualization/MeshSimplifier.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
 #include <QElapsedTimer>
@@ -31,7 +34,9 @@
 #include <cmath>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -227,7 +232,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no OpenGL 3.3 core profile\n");
             return 1;
         }
-        QOpenGLFramebufferObject fbo(BenchWidth, BenchHeight, QOpenGLFramebufferObject::Depth);
+        // Depth and stencil combined, as the view's: the strips hand their
+        // depth back in that layout.
+        QOpenGLFramebufferObject fbo(BenchWidth, BenchHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
         fbo.bind();
         QOpenGLFunctions* gl = context.functions();
         const auto region = SceneRenderer::Region::whole(BenchWidth, BenchHeight);
@@ -408,6 +415,49 @@ int main(int argc, char** argv)
                     "(levels made in %.0f ms)\n",
                     benchMedian(detailed.wall), benchMedian(detailed.cpu), lod.tiles, lod.tiles + lod.tilesCulled,
                     lod.coarseTiles, lod.triangles, lod.drawCalls, lod.trianglesFacingAway, levelMs);
+        // The frame as strips drawn at once, each by its own context and
+        // thread (1: the frame as above), interleaved.
+        {
+            std::vector<int> counts = {1, 2, 3, 4};
+            if (const char* env = std::getenv("ORIV_FRAME_PARTS"))
+                counts = {1, std::max(1, std::atoi(env))};
+            std::vector<std::unique_ptr<SceneParts>> split;
+            for (int count : counts)
+                split.push_back(count > 1 ? std::make_unique<SceneParts>(count) : nullptr);
+            const auto frameIn = [&](size_t c) {
+                if (split[c])
+                    split[c]->drawColour(entries, nullptr, camera, BenchWidth, BenchHeight, fbo.handle(), nullptr);
+                else
+                    renderer.drawColour(entries, nullptr, camera, region);
+                gl->glFinish();
+            };
+            std::vector<BenchTimes> times(counts.size());
+            for (int i = 0; i < 32; ++i)
+                for (size_t c = 0; c < counts.size(); ++c) {
+                    if (i < 2)
+                        frameIn(c); // uploads, and the strips find their balance
+                    else
+                        times[c].measure([&] { frameIn(c); });
+                }
+            frameIn(0);
+            const QImage whole = fbo.toImage();
+            for (size_t c = 0; c < counts.size(); ++c) {
+                frameIn(c);
+                const QImage drawn = fbo.toImage();
+                int differ = 0;
+                for (int y = 0; y < BenchHeight; ++y)
+                    for (int x = 0; x < BenchWidth; ++x)
+                        differ += drawn.pixel(x, y) != whole.pixel(x, y);
+                const SceneRenderer::DrawCounts drew =
+                    split[c] ? split[c]->lastDrawCounts() : renderer.lastDrawCounts();
+                std::printf("frame as %d strips at once: median %.2f ms (cpu %.2f ms, %.2f ms on this thread); %zu "
+                            "triangles handed over, %d pixels differ from one piece\n",
+                            counts[c], benchMedian(times[c].wall), benchMedian(times[c].cpu),
+                            benchMedian(times[c].thread), drew.triangles, differ);
+            }
+            if (QOpenGLContext::currentContext() != &context)
+                context.makeCurrent(&surface);
+        }
         fbo.release();
     }
     context.doneCurrent();

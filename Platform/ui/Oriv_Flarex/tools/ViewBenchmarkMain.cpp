@@ -6,6 +6,8 @@
 // ORIV_LEVEL_PIXELS=<pixels> sets the error on screen the level of detail
 // allows (SceneRenderer::DefaultLevelPixels otherwise); the orbit is then
 // drawn again, fewer frames, in full everywhere for comparison.
+// ORIV_FRAME_PARTS=<n> draws each frame as n strips at once, each by its own
+// context and thread (BrivoViewBase::framePartsWanted).
 
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Data/Database.h>
@@ -16,6 +18,7 @@
 #include <Oriv_Platform/tools/BenchmarkHome.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
 #include <QApplication>
@@ -195,7 +198,8 @@ int main(int argc, char** argv)
         frames.push_back(double(frame.nsecsElapsed()) / 1e6);
         cpu.push_back(benchCpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
         thread.push_back(benchCpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
-        const SceneRenderer::DrawCounts counts = view.sceneRenderer()->lastDrawCounts();
+        const SceneRenderer::DrawCounts counts =
+            view.sceneParts() ? view.sceneParts()->lastDrawCounts() : view.sceneRenderer()->lastDrawCounts();
         drawnTriangles.push_back(double(counts.triangles));
         coarseTiles.push_back(double(counts.coarseTiles));
         drawnTiles.push_back(double(counts.tiles));
@@ -212,15 +216,22 @@ int main(int argc, char** argv)
             frame.start();
             view.drawFrame();
             times.push_back(double(frame.nsecsElapsed()) / 1e6);
-            handed.push_back(double(view.sceneRenderer()->lastDrawCounts().triangles));
+            handed.push_back(double(view.sceneParts() ? view.sceneParts()->lastDrawCounts().triangles
+                                                      : view.sceneRenderer()->lastDrawCounts().triangles));
         }
     };
-    view.sceneRenderer()->setFacingCulling(false);
-    std::vector<double> unsortedFrames, unsortedTriangles;
-    orbitAgain(unsortedFrames, unsortedTriangles);
-    view.sceneRenderer()->setLevelOfDetail(false);
-    std::vector<double> fullFrames, fullTriangles;
-    orbitAgain(fullFrames, fullTriangles);
+    // (The strips' renderers keep their defaults: compared in one piece only.)
+    std::vector<double> unsortedFrames{0.0}, unsortedTriangles{0.0}, fullFrames{0.0}, fullTriangles{0.0};
+    if (!view.sceneParts()) {
+        unsortedFrames.clear();
+        unsortedTriangles.clear();
+        fullFrames.clear();
+        fullTriangles.clear();
+        view.sceneRenderer()->setFacingCulling(false);
+        orbitAgain(unsortedFrames, unsortedTriangles);
+        view.sceneRenderer()->setLevelOfDetail(false);
+        orbitAgain(fullFrames, fullTriangles);
+    }
     size_t tilesWithLevels = 0, levelTriangles[3] = {0, 0, 0};
     for (const auto& entry : gc->renderList()->snapshot()) {
         tilesWithLevels += entry->levels.empty() ? 0 : 1;
@@ -234,6 +245,7 @@ int main(int argc, char** argv)
     std::printf("view of %d features (%zu triangles) at %d x %d, %s llvmpipe threads (%d cores):\n", features,
                 triangles, kBenchWidth, kBenchHeight, llvmpipeThreads ? llvmpipeThreads : "default",
                 QThread::idealThreadCount());
+    std::printf("  frame drawn as %d strips at once (ORIV_FRAME_PARTS)\n", view.sceneParts() ? view.sceneParts()->count() : 1);
     std::printf("  first frame with the model %.2f s (aim < 3 s), all its tiles drawn %.2f s\n", firstFrame,
                 completeFrame);
     std::printf("  orbit: median frame %.1f ms = %.1f frames a second over %d frames (aim >= 20); slowest %.1f ms\n",

@@ -1,0 +1,354 @@
+#include "SceneParts.h"
+
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace kvon {
+
+namespace {
+
+// A strip narrower than this is not worth a context's setup.
+constexpr int scenePartsMinWidth = 32;
+
+} // namespace
+
+// One strip: a context of its own on a thread of its own, drawing into a
+// framebuffer whose colour and depth are textures the calling context reads.
+class ScenePartsStrip : public QThread {
+public:
+    explicit ScenePartsStrip(QOpenGLContext* share)
+    {
+        context.setFormat(share->format());
+        context.setShareContext(share);
+        if (context.create()) {
+            surface.setFormat(context.format());
+            surface.create(); // the GUI thread's job
+            context.moveToThread(this);
+            start();
+        }
+    }
+    ~ScenePartsStrip() override
+    {
+        if (isRunning()) {
+            post(nullptr);
+            wait();
+        }
+    }
+
+    // Runs `job` with the strip's framebuffer bound (nullptr: stop).
+    void post(std::function<void(ScenePartsStrip&)> job)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pending = std::move(job);
+        ++posted;
+        changed.notify_all();
+    }
+    // Waits for the job posted last; the strip is whole in its textures then.
+    void finish()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return finished == posted; });
+    }
+    // Whether the thread came up with a renderer.
+    bool waitReady()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return started; });
+        return renderer != nullptr;
+    }
+
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    std::unique_ptr<SceneRenderer> renderer;
+    // Read by the calling context once finish() returned.
+    GLuint colourTexture = 0, depthTexture = 0;
+    int x0 = 0, width = 0, height = 0;
+    SceneRenderer::DrawCounts counts;
+    bool deferred = false;
+
+    // The strip's framebuffer of width x height, made again on a new size.
+    bool bindTarget()
+    {
+        if (fbo && allocatedWidth == width && allocatedHeight == height) {
+            gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            return true;
+        }
+        releaseTarget();
+        allocatedWidth = width;
+        allocatedHeight = height;
+        gl->glGenTextures(1, &colourTexture);
+        gl->glBindTexture(GL_TEXTURE_2D, colourTexture);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl->glGenTextures(1, &depthTexture);
+        gl->glBindTexture(GL_TEXTURE_2D, depthTexture);
+        // The layout of the view's combined depth-stencil buffer: depth
+        // copies between them only in the same layout.
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                         GL_UNSIGNED_INT_24_8, nullptr);
+        for (GLuint texture : {colourTexture, depthTexture}) {
+            gl->glBindTexture(GL_TEXTURE_2D, texture);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        gl->glGenFramebuffers(1, &fbo);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+        if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            KVON_LOG(Log::Error, "renderer: a strip's framebuffer of " << width << " x " << height << " is incomplete");
+            releaseTarget();
+            return false;
+        }
+        return true;
+    }
+
+protected:
+    void run() override
+    {
+        if (context.makeCurrent(&surface)) {
+            gl = context.versionFunctions<QOpenGLFunctions_3_3_Core>();
+            auto made = std::make_unique<SceneRenderer>();
+            if (gl && gl->initializeOpenGLFunctions() && made->initialize())
+                renderer = std::move(made);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            started = true;
+            changed.notify_all();
+        }
+        uint64_t seen = 0;
+        for (;;) {
+            std::function<void(ScenePartsStrip&)> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return posted != seen; });
+                seen = posted;
+                job = std::move(pending);
+            }
+            if (!job)
+                break;
+            if (renderer && width > 0 && height > 0 && bindTarget()) {
+                job(*this);
+                // Another context reads the textures: they must be whole.
+                gl->glFinish();
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = seen;
+            changed.notify_all();
+        }
+        if (gl) {
+            renderer.reset();
+            releaseTarget();
+        }
+        context.doneCurrent();
+        context.moveToThread(QGuiApplication::instance()->thread());
+    }
+
+private:
+    void releaseTarget()
+    {
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl->glDeleteFramebuffers(1, &fbo);
+        gl->glDeleteTextures(1, &colourTexture);
+        gl->glDeleteTextures(1, &depthTexture);
+        fbo = colourTexture = depthTexture = 0;
+        allocatedWidth = allocatedHeight = 0;
+    }
+
+    QOpenGLFunctions_3_3_Core* gl = nullptr;
+    GLuint fbo = 0;
+    int allocatedWidth = 0, allocatedHeight = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<void(ScenePartsStrip&)> pending;
+    bool started = false;
+    uint64_t posted = 0, finished = 0;
+};
+
+struct SceneParts::Impl {
+    std::vector<std::unique_ptr<ScenePartsStrip>> parts;
+    QOpenGLContext* context = nullptr; // the one that puts the strips together
+    QOpenGLFunctions_3_3_Core* gl = nullptr;
+    GLuint readFbo = 0;
+    // Where the strips are cut, as fractions of the width (0 first, 1 last).
+    std::vector<double> cuts;
+    bool valid = false;
+
+    void balance();
+};
+
+// The next frame's cuts from what the last one drew: triangles taken as
+// spread evenly within each strip (plus a share for its pixels), the cuts
+// moved half way to where each strip would get an equal share, so a camera
+// that keeps moving does not make them swing.
+void SceneParts::Impl::balance()
+{
+    const size_t n = parts.size();
+    std::vector<double> weight(n);
+    double total = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        weight[i] = double(parts[i]->counts.triangles);
+        total += weight[i];
+    }
+    if (total <= 0.0)
+        return;
+    for (size_t i = 0; i < n; ++i)
+        weight[i] += 0.05 * total * (cuts[i + 1] - cuts[i]);
+    total *= 1.05;
+    std::vector<double> next(cuts);
+    size_t strip = 0;
+    double before = 0.0; // weight of the strips left of `strip`
+    for (size_t k = 1; k < n; ++k) {
+        const double wanted = total * double(k) / double(n);
+        while (strip + 1 < n && before + weight[strip] < wanted) {
+            before += weight[strip];
+            ++strip;
+        }
+        const double within = weight[strip] > 0.0 ? (wanted - before) / weight[strip] : 0.5;
+        const double at = cuts[strip] + std::clamp(within, 0.0, 1.0) * (cuts[strip + 1] - cuts[strip]);
+        next[k] = 0.5 * (cuts[k] + at);
+    }
+    cuts = next;
+}
+
+SceneParts::SceneParts(int count) : d(std::make_unique<Impl>())
+{
+    d->context = QOpenGLContext::currentContext();
+    if (!d->context || count < 1)
+        return;
+    d->gl = d->context->versionFunctions<QOpenGLFunctions_3_3_Core>();
+    if (!d->gl || !d->gl->initializeOpenGLFunctions())
+        return;
+    QSurface* surface = d->context->surface();
+    for (int i = 0; i < count; ++i)
+        d->parts.push_back(std::make_unique<ScenePartsStrip>(d->context));
+    d->valid = true;
+    for (auto& part : d->parts)
+        d->valid = part->isRunning() && part->waitReady() && d->valid;
+    // Making the strips' contexts may have made none current here.
+    if (QOpenGLContext::currentContext() != d->context)
+        d->context->makeCurrent(surface);
+    d->gl->glGenFramebuffers(1, &d->readFbo);
+    for (int i = 0; i <= count; ++i)
+        d->cuts.push_back(double(i) / count);
+    if (!d->valid)
+        KVON_LOG(Log::Warning, "renderer: no OpenGL context for a strip of the frame; drawing it in one");
+}
+
+SceneParts::~SceneParts()
+{
+    d->parts.clear(); // each renderer goes on its own thread
+    if (d->gl && d->readFbo && QOpenGLContext::currentContext() == d->context)
+        d->gl->glDeleteFramebuffers(1, &d->readFbo);
+}
+
+bool SceneParts::isValid() const
+{
+    return d->valid;
+}
+
+int SceneParts::count() const
+{
+    return int(d->parts.size());
+}
+
+void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                            const BrivoCamera& camera, int width, int height, unsigned int target,
+                            const Configure& configure)
+{
+    if (!d->valid || width <= 0 || height <= 0)
+        return;
+    const int n = int(d->parts.size());
+    // Whole pixels, none narrower than the least worth drawing.
+    const int least = std::min(scenePartsMinWidth, width / n);
+    std::vector<int> x(size_t(n) + 1, 0);
+    for (int i = 0; i <= n; ++i)
+        x[size_t(i)] = int(d->cuts[size_t(i)] * width + 0.5);
+    x[size_t(n)] = width;
+    for (int i = 1; i < n; ++i)
+        x[size_t(i)] = std::max(x[size_t(i)], x[size_t(i) - 1] + least);
+    for (int i = n - 1; i > 0; --i)
+        x[size_t(i)] = std::min(x[size_t(i)], x[size_t(i) + 1] - least);
+    for (int i = 0; i < n; ++i) {
+        ScenePartsStrip& part = *d->parts[size_t(i)];
+        part.x0 = x[size_t(i)];
+        part.width = x[size_t(i) + 1] - x[size_t(i)];
+        part.height = height;
+        // The job holds references: drawColour waits for every strip below.
+        part.post([&entries, &filter, &camera, &configure, width, height](ScenePartsStrip& p) {
+            if (configure)
+                configure(*p.renderer);
+            p.renderer->drawColour(entries, filter, camera,
+                                   SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height});
+            p.counts = p.renderer->lastDrawCounts();
+            p.deferred = p.renderer->uploadsDeferred();
+            p.renderer->collectGarbage();
+        });
+    }
+    QOpenGLFunctions_3_3_Core* gl = d->gl;
+    for (auto& part : d->parts) {
+        part->finish();
+        if (part->width <= 0 || !part->colourTexture)
+            continue;
+        // Bound again each frame: another context's changes to a shared
+        // texture are seen only after that.
+        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, d->readFbo);
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, part->colourTexture, 0);
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                                   part->depthTexture, 0);
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        const int x0 = part->x0, x1 = part->x0 + part->width;
+        gl->glBlitFramebuffer(0, 0, part->width, height, x0, 0, x1, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl->glBlitFramebuffer(0, 0, part->width, height, x0, 0, x1, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, d->readFbo);
+    gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
+    gl->glViewport(0, 0, width, height);
+    d->balance();
+}
+
+bool SceneParts::uploadsDeferred() const
+{
+    return std::any_of(d->parts.begin(), d->parts.end(), [](const auto& p) { return p->deferred; });
+}
+
+SceneRenderer::DrawCounts SceneParts::lastDrawCounts() const
+{
+    SceneRenderer::DrawCounts sum;
+    for (const auto& p : d->parts) {
+        const SceneRenderer::DrawCounts& c = p->counts;
+        sum.tiles += c.tiles;
+        sum.tilesCulled += c.tilesCulled;
+        sum.meshes += c.meshes;
+        sum.meshesCulled += c.meshesCulled;
+        sum.triangles += c.triangles;
+        sum.trianglesFacingAway += c.trianglesFacingAway;
+        sum.drawCalls += c.drawCalls;
+        sum.coarseTiles += c.coarseTiles;
+    }
+    return sum;
+}
+
+std::vector<std::pair<int, int>> SceneParts::strips() const
+{
+    std::vector<std::pair<int, int>> out;
+    for (const auto& p : d->parts)
+        out.emplace_back(p->x0, p->width);
+    return out;
+}
+
+} // namespace kvon

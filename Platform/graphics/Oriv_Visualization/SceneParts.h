@@ -1,0 +1,66 @@
+#pragma once
+
+// The colour image drawn as vertical strips at once, each strip by a scene
+// renderer of its own OpenGL context on its own thread, then put together
+// (colour and depth) into a framebuffer of the calling context. Software
+// OpenGL (llvmpipe) shades vertices, sets up and bins triangles on the one
+// thread that draws into a context, so one context leaves its rasterising
+// threads waiting for that thread; strips drawn at once spread it. Each
+// strip culls by its own narrower volume. The strips' contexts share
+// textures with the calling one; each renderer keeps its own copies of the
+// meshes it draws. Made, used and destroyed on the GUI thread with the
+// sharing context current.
+
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneRenderer.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kvon {
+
+class BrivoCamera;
+
+class SceneParts {
+public:
+    // Run on a strip's thread before it draws: the settings its renderer
+    // draws with (SceneRenderer's setters); called with that strip's
+    // context current.
+    using Configure = std::function<void(SceneRenderer& renderer)>;
+
+    // `count` strips (at least 2 to be of use); their contexts share with
+    // the current one.
+    explicit SceneParts(int count);
+    ~SceneParts();
+    SceneParts(const SceneParts&) = delete;
+    SceneParts& operator=(const SceneParts&) = delete;
+
+    // Every strip has a context and a renderer.
+    bool isValid() const;
+    int count() const;
+
+    // As SceneRenderer::drawColour of the whole view `width` x `height`,
+    // into the framebuffer `target` of the current context (its colour and
+    // depth; the depth in the layout of a combined depth-stencil
+    // attachment): the same picture, so meshes drawn after it in the
+    // scene's depth hide as they would. The strips' widths follow what
+    // each drew last, so they keep about equal shares of the triangles.
+    void drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                    const BrivoCamera& camera, int width, int height, unsigned int target,
+                    const Configure& configure);
+
+    // Some strip left meshes out over its upload budget: draw again.
+    bool uploadsDeferred() const;
+    // The strips' counts of the last drawColour, added up (a mesh drawn in
+    // two strips counts twice).
+    SceneRenderer::DrawCounts lastDrawCounts() const;
+    // Where each strip starts and how wide it is, after the last drawColour.
+    std::vector<std::pair<int, int>> strips() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace kvon
