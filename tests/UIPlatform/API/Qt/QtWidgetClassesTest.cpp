@@ -110,8 +110,7 @@ TEST(QtWidgetClassesTest, FindChildrenAndCastsFindOnlyTheirOwnClass)
     decimal->setParent(&parent);
     auto* row = new ListSectionRowQWidget(&parent);
 
-    using Direct = Qt::FindChildOptions;
-    const Direct direct(Qt::FindDirectChildrenOnly);
+    const Qt::FindChildOptions direct(Qt::FindDirectChildrenOnly);
     EXPECT_EQ(parent.findChildren<LabeledEditableTextQWidget*>(QString(), direct),
               (QList<LabeledEditableTextQWidget*>{text, link}));
     EXPECT_EQ(parent.findChildren<LabeledEditableTextLinkQWidget*>(QString(), direct),
