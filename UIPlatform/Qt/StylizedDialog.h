@@ -10,6 +10,8 @@
 namespace kvon {
 
 class StylizedDialog : public QDialog {
+    Q_OBJECT
+
 public:
     explicit StylizedDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
                             const std::wstring& styleSheet = L"BaseStyle.qss");

@@ -10,6 +10,8 @@ class QFrame;
 namespace kvon {
 
 class BaseQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit BaseQWidget(QWidget* parent = nullptr)
         : QWidget(parent)

@@ -14,6 +14,8 @@ class UIObject;
 namespace kvon::uiplatform::qt {
 
 class DoubleSpinBoxQWidget : public SpinBoxQWidgetBase<QDoubleSpinBox, double> {
+    Q_OBJECT
+
 public:
     explicit DoubleSpinBoxQWidget(widget::UIObject* owner = nullptr);
     ~DoubleSpinBoxQWidget() override;

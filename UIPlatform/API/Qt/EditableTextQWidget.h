@@ -15,6 +15,8 @@
 namespace kvon::uiplatform::qt {
 
 class EditableTextQWidget : public QElideLineEdit {
+    Q_OBJECT
+
 public:
     explicit EditableTextQWidget(QWidget* parent = nullptr);
     ~EditableTextQWidget() override;

@@ -30,6 +30,8 @@ namespace kvon::uiplatform::qt {
 class QElideLabel;
 
 class LabeledDateEditQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit LabeledDateEditQWidget(widget::UIObject* owner = nullptr);
     ~LabeledDateEditQWidget() override;

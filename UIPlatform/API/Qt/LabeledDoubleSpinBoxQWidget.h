@@ -8,6 +8,8 @@
 namespace kvon::uiplatform::qt {
 
 class LabeledDoubleSpinBoxQWidget : public LabeledSpinBoxQWidgetBase<DoubleSpinBoxQWidget, double> {
+    Q_OBJECT
+
 public:
     LabeledDoubleSpinBoxQWidget();
     ~LabeledDoubleSpinBoxQWidget() override;

@@ -13,6 +13,8 @@ namespace kvon::uiplatform::qt {
 class QElidePushButton;
 
 class LabeledEditableTextLinkQWidget : public LabeledEditableTextQWidget {
+    Q_OBJECT
+
 public:
     explicit LabeledEditableTextLinkQWidget(QWidget* parent = nullptr);
     ~LabeledEditableTextLinkQWidget() override;

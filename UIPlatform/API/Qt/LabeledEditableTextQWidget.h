@@ -23,6 +23,8 @@ class EditableTextQWidget;
 class QElideLabel;
 
 class LabeledEditableTextQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit LabeledEditableTextQWidget(QWidget* parent = nullptr);
     ~LabeledEditableTextQWidget() override;

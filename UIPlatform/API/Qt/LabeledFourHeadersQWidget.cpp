@@ -11,6 +11,8 @@ LabeledFourHeadersQWidget::LabeledFourHeadersQWidget()
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LabeledFourHeadersQWidget"));
+    // Qt paints sheet borders by itself only on plain QWidgets; the header sheet draws a rule below.
+    setAttribute(Qt::WA_StyledBackground, true);
     resize(492, 127);
     setStyleSheet(QString());
     auto* layout = new QHBoxLayout(this);

@@ -12,6 +12,8 @@ class QElideLabel;
 namespace kvon {
 
 class LabeledFourHeadersQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     LabeledFourHeadersQWidget();
     ~LabeledFourHeadersQWidget() override;

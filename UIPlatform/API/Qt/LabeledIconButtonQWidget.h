@@ -17,6 +17,8 @@ namespace kvon::uiplatform::qt {
 class QElideLabel;
 
 class LabeledIconButtonQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     LabeledIconButtonQWidget();
     ~LabeledIconButtonQWidget() override;

@@ -19,6 +19,8 @@ class QElideLabel;
 class QElidePushButton;
 
 class LabeledLinkButtonQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit LabeledLinkButtonQWidget(widget::UIObject* owner = nullptr);
     ~LabeledLinkButtonQWidget() override;

@@ -23,6 +23,8 @@ namespace kvon::uiplatform::qt {
 class QElideLabel;
 
 class LabeledSliderQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     LabeledSliderQWidget();
     ~LabeledSliderQWidget() override;

@@ -9,6 +9,8 @@
 namespace kvon::uiplatform::qt {
 
 class LabeledSpinBoxQWidget : public LabeledSpinBoxQWidgetBase<SpinBoxQWidget, int> {
+    Q_OBJECT
+
 public:
     LabeledSpinBoxQWidget();
     ~LabeledSpinBoxQWidget() override;

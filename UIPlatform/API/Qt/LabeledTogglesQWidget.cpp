@@ -30,6 +30,8 @@ LabeledTogglesQWidget::LabeledTogglesQWidget()
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LabeledTogglesQWidget"));
+    // Qt paints sheet borders by itself only on plain QWidgets; the header sheet draws a rule below.
+    setAttribute(Qt::WA_StyledBackground, true);
     resize(492, 127);
     setStyleSheet(QString());
     m_layout = new QHBoxLayout(this);

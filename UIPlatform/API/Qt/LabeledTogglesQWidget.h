@@ -18,6 +18,8 @@ class QElidePushButton;
 namespace kvon {
 
 class LabeledTogglesQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     LabeledTogglesQWidget();
     ~LabeledTogglesQWidget() override;

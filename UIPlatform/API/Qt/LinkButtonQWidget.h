@@ -11,6 +11,8 @@
 namespace kvon::uiplatform::qt {
 
 class LinkButtonQWidget : public QElidePushButton {
+    Q_OBJECT
+
 public:
     explicit LinkButtonQWidget(QWidget* parent = nullptr);
     ~LinkButtonQWidget() override;

@@ -19,6 +19,8 @@ class QElidePushButton;
 namespace kvon {
 
 class LinkImageQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit LinkImageQWidget(void* unused = nullptr);
     ~LinkImageQWidget() override;

@@ -18,6 +18,8 @@ class QElidePushButton;
 }
 
 class ListSectionQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ListSectionQWidget(QWidget* parent = nullptr);
     ~ListSectionQWidget() override;

@@ -13,6 +13,8 @@ class QHBoxLayout;
 namespace kvon {
 
 class ListSectionRowQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ListSectionRowQWidget(QWidget* parent = nullptr);
     ~ListSectionRowQWidget() override;

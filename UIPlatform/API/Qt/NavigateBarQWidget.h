@@ -24,6 +24,8 @@ namespace kvon {
 class DropdownQWidget;
 
 class NavigateBarQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit NavigateBarQWidget(QWidget* parent);
     explicit NavigateBarQWidget(uiplatform::widget::UIObject* owner = nullptr);

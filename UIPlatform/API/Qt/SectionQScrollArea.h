@@ -11,6 +11,8 @@ class SectionImpl;
 }
 
 class SectionQScrollArea : public QScrollArea {
+    Q_OBJECT
+
 public:
     explicit SectionQScrollArea(QWidget* parent = nullptr);
 

@@ -15,6 +15,8 @@ class UIObject;
 namespace kvon::uiplatform::qt {
 
 class SliderQWidget : public QSlider {
+    Q_OBJECT
+
 public:
     // The owner is not used; the slider has no parent.
     explicit SliderQWidget(widget::UIObject* owner = nullptr);

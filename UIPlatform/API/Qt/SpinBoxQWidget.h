@@ -14,6 +14,8 @@ class UIObject;
 namespace kvon::uiplatform::qt {
 
 class SpinBoxQWidget : public SpinBoxQWidgetBase<QSpinBox, int> {
+    Q_OBJECT
+
 public:
     explicit SpinBoxQWidget(widget::UIObject* owner = nullptr);
     ~SpinBoxQWidget() override;

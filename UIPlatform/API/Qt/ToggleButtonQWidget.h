@@ -9,6 +9,8 @@
 namespace kvon::uiplatform::qt {
 
 class ToggleButtonQWidget : public QPushButton {
+    Q_OBJECT
+
 public:
     ToggleButtonQWidget();
     ~ToggleButtonQWidget() override;

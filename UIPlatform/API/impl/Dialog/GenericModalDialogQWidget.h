@@ -31,6 +31,8 @@ class LightBoxBackground;
 }
 
 class GenericModalDialogQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     struct Form : ModalDialogSupport::ButtonRow {
         QHBoxLayout* horizontalLayout = nullptr;

@@ -9,6 +9,8 @@
 namespace kvon {
 
 class MessageBoxLabel : public QLabel {
+    Q_OBJECT
+
 public:
     // owner: the box's content widget, whose maximum width is the limit;
     // frameInner: the frame around the label inside it.

@@ -13,6 +13,8 @@ namespace kvon {
 class MessageBoxLabel;
 
 class MessageBoxQWidget : public MessageFormQWidget {
+    Q_OBJECT
+
 public:
     MessageBoxQWidget(QWidget* parent, bool lightBox);
     ~MessageBoxQWidget() override;

@@ -20,6 +20,8 @@ class LightBoxBackground;
 }
 
 class MessageFormQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     ~MessageFormQWidget() override;
 

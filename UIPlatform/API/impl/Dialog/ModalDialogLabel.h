@@ -10,6 +10,8 @@ namespace kvon {
 class ModalDialogQWidget;
 
 class ModalDialogLabel : public MessageBoxLabel {
+    Q_OBJECT
+
 public:
     explicit ModalDialogLabel(ModalDialogQWidget* owner);
 };

@@ -14,6 +14,8 @@ namespace kvon {
 class ModalDialogLabel;
 
 class ModalDialogQWidget : public MessageFormQWidget {
+    Q_OBJECT
+
 public:
     ModalDialogQWidget(QWidget* parent, bool lightBox);
     ~ModalDialogQWidget() override;

@@ -13,6 +13,8 @@ namespace kvon {
 class TextBoxQWidget;
 
 class TextBoxEditControl : public QLineEdit {
+    Q_OBJECT
+
 public:
     explicit TextBoxEditControl(TextBoxQWidget* owner);
     ~TextBoxEditControl() override;

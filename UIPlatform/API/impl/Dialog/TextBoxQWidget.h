@@ -13,6 +13,8 @@ namespace kvon {
 class TextBoxEditControl;
 
 class TextBoxQWidget : public MessageFormQWidget {
+    Q_OBJECT
+
 public:
     TextBoxQWidget(QWidget* parent, bool lightBox);
     ~TextBoxQWidget() override;

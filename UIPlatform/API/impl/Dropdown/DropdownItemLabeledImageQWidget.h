@@ -15,6 +15,8 @@ namespace kvon::uiplatform::qt {
 class QElideLabel;
 
 class DropdownItemLabeledImageQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     DropdownItemLabeledImageQWidget(int hoverDelay, bool suppressRightButton);
     ~DropdownItemLabeledImageQWidget() override;

@@ -20,6 +20,8 @@ class Dropdown;
 namespace kvon {
 
 class LabeledDropdownQWidget : public QWidget {
+    Q_OBJECT
+
 public:
     LabeledDropdownQWidget();
     ~LabeledDropdownQWidget() override;
