@@ -1,6 +1,7 @@
 #include <Studio/StudioApp.h>
 
 #include "../common/LogCapture.h"
+#include "../common/OrphanSegment.h"
 #include "../common/TestSupport.h"
 
 #include <Oriv_JavaScript/Engine.h>
@@ -443,6 +444,25 @@ TEST_F(StudioAppTest, ASegmentOfNoRunningInstanceDoesNotStopTheStart)
     oriv::test::LogCapture log(kvon::Log::Info);
     EXPECT_FALSE(app->isInstanceRunning());
     EXPECT_EQ(countLines(log, kvon::Log::Warning, "single-instance check failed"), 1);
+}
+
+// A crashed instance, or another program killed under a key that collides
+// with ours, leaves a segment nobody holds: the start makes it anew.
+TEST_F(StudioAppTest, ASegmentLeftByACrashOfAnotherSizeIsMadeAnewForThisInstance)
+{
+    oriv::test::OrphanSegment left(StudioApp::InstanceKey(), 4096);
+    ASSERT_TRUE(left.valid());
+    oriv::test::LogCapture log(kvon::Log::Info);
+    EXPECT_FALSE(app->isInstanceRunning());
+    EXPECT_FALSE(left.exists());
+    EXPECT_EQ(countLines(log, kvon::Log::Warning, "single-instance check failed"), 0);
+
+    QSharedMemory later(StudioApp::InstanceKey());
+    ASSERT_TRUE(later.attach());
+    EXPECT_EQ(later.size(), int(sizeof(InstanceRecord)));
+    later.lock();
+    EXPECT_EQ(recordOf(later)->owner, QCoreApplication::applicationPid());
+    later.unlock();
 }
 
 TEST_F(StudioAppTest, GetUserModelsBeforeASessionIsNullAndLogged)
