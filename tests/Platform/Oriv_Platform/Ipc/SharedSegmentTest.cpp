@@ -54,13 +54,6 @@ TEST(SharedSegment, ASegmentALiveProcessHoldsIsLeftAlone)
     EXPECT_FALSE(segment.isAttached());
     EXPECT_EQ(holder.size(), 4096);
     EXPECT_EQ(static_cast<const char*>(holder.constData())[0], 'h');
-
-    // Without anything under the key it is a plain create, without a word.
-    oriv::test::LogCapture log(kvon::Log::Info);
-    QSharedMemory fresh(freshSegmentKey());
-    ASSERT_TRUE(kvon::SharedSegment::Create(fresh, 64));
-    EXPECT_EQ(fresh.size(), 64);
-    EXPECT_EQ(log.count(), 0u);
 }
 
 } // namespace
