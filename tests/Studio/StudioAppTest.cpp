@@ -5,6 +5,7 @@
 #include "../common/TestSupport.h"
 
 #include <Oriv_JavaScript/Engine.h>
+#include <Oriv_Platform/Ipc/SharedSegment.h>
 #include <Oriv_Platform/Log.h>
 
 #include <gtest/gtest.h>
@@ -411,7 +412,7 @@ TEST_F(StudioAppTest, ALaterStartIsAnsweredByTheFirstInstance)
 TEST_F(StudioAppTest, AStartFindsTheRunningInstance)
 {
     QSharedMemory first(StudioApp::InstanceKey());
-    ASSERT_TRUE(first.create(int(sizeof(InstanceRecord))));
+    ASSERT_TRUE(kvon::SharedSegment::Create(first, int(sizeof(InstanceRecord))));
     *recordOf(first) = InstanceRecord{QCoreApplication::applicationPid(), 0};
 
     oriv::test::LogCapture log(kvon::Log::Info);
@@ -427,7 +428,7 @@ TEST_F(StudioAppTest, ASegmentOfNoRunningInstanceDoesNotStopTheStart)
 {
     {
         QSharedMemory left(StudioApp::InstanceKey());
-        ASSERT_TRUE(left.create(int(sizeof(InstanceRecord))));
+        ASSERT_TRUE(kvon::SharedSegment::Create(left, int(sizeof(InstanceRecord))));
         // No process has this id: the kernel's ids stay below 2^22.
         *recordOf(left) = InstanceRecord{0x7ffffff0, 0};
 
@@ -440,7 +441,7 @@ TEST_F(StudioAppTest, ASegmentOfNoRunningInstanceDoesNotStopTheStart)
     app = std::make_unique<TestStudioApp>(folder.path());
 
     QSharedMemory foreign(StudioApp::InstanceKey());
-    ASSERT_TRUE(foreign.create(4096));
+    ASSERT_TRUE(kvon::SharedSegment::Create(foreign, 4096));
     oriv::test::LogCapture log(kvon::Log::Info);
     EXPECT_FALSE(app->isInstanceRunning());
     EXPECT_EQ(countLines(log, kvon::Log::Warning, "single-instance check failed"), 1);

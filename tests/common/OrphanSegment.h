@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSharedMemory>
 #include <QString>
+#include <QStringList>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -19,14 +20,26 @@ public:
     OrphanSegment(const QString& key, int size)
     {
         // Qt derives the kernel's key from its key file, as ftok(file, 'Q').
+        // Another run's orphan may answer to it already: the key file is
+        // then made anew while the old one, kept aside, holds its inode.
         const QString keyFile = QSharedMemory(key).nativeKey();
-        QFile file(keyFile);
-        if (!file.exists() && !file.open(QIODevice::WriteOnly))
-            return;
-        file.close();
-        const key_t kernelKey = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
-        if (kernelKey != -1)
+        const bool madeHere = !QFile::exists(keyFile);
+        QStringList aside;
+        for (int attempt = 0; attempt < 5 && m_id < 0; ++attempt) {
+            QFile file(keyFile);
+            if (!file.exists() && !file.open(QIODevice::WriteOnly))
+                break;
+            file.close();
+            const key_t kernelKey = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
+            if (kernelKey == -1)
+                break;
             m_id = ::shmget(kernelKey, size_t(size), 0600 | IPC_CREAT | IPC_EXCL);
+            aside.append(keyFile + QStringLiteral(".aside%1").arg(attempt));
+            if (m_id < 0 && (!madeHere || !QFile::rename(keyFile, aside.last())))
+                break;
+        }
+        for (const QString& path : aside)
+            QFile::remove(path);
     }
     ~OrphanSegment()
     {

@@ -45,7 +45,7 @@ TEST(SharedSegment, ASegmentALiveProcessHoldsIsLeftAlone)
 {
     const QString key = freshSegmentKey();
     QSharedMemory holder(key);
-    ASSERT_TRUE(holder.create(4096));
+    ASSERT_TRUE(kvon::SharedSegment::Create(holder, 4096));
     static_cast<char*>(holder.data())[0] = 'h';
 
     QSharedMemory segment(key);
