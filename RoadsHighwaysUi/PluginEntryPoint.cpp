@@ -36,9 +36,16 @@ extern "C" Q_DECL_EXPORT int Oriv_PluginEntryPoint(int phase)
 {
     if (phase != 0)
         return 0;
-    kvon::UserSession::RegisterModuleFactory(
-        []() -> kvon::ISessionModule* { return new kvon::RoadsHighwaysUiPluginUserSessionModule(); }, nullptr,
-        std::shared_ptr<kvon::ModuleMetaData>());
+    // The user-session module has no name, so the registry cannot refuse a
+    // second one: loaded again, the plug-in would add a module to every user
+    // session. It is registered once per process.
+    static const bool userSessionModuleRegistered = [] {
+        kvon::UserSession::RegisterModuleFactory(
+            []() -> kvon::ISessionModule* { return new kvon::RoadsHighwaysUiPluginUserSessionModule(); }, nullptr,
+            std::shared_ptr<kvon::ModuleMetaData>());
+        return true;
+    }();
+    Q_UNUSED(userSessionModuleRegistered);
     registerRoadsModelSessionModule<kvon::RoadsHighwaysUiPlugin>();
     registerRoadsModelSessionModule<kvon::StackClientModule>();
     registerRoadsModelSessionModule<kvon::Stack::Intersection::IntersectionStackModule>();

@@ -19,6 +19,7 @@
 #include <Oriv_Application/UserSession.h>
 #include <Oriv_JavaScript/Engine.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Ipc/SharedSegment.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_ServiceFoundation/Service.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
@@ -492,13 +493,10 @@ bool StudioApp::isInstanceRunning() const
         return false;
     }
 
-    // A segment left by a crashed instance has no process attached; attaching
-    // and detaching once destroys it, while a live instance keeps it.
-    if (m_instanceSegment->attach())
-        m_instanceSegment->detach();
-
+    // A segment left by a crashed instance has no process attached and is
+    // made anew; a live instance keeps its own.
     const StudioAppInstanceRecord own{QCoreApplication::applicationPid(), 0};
-    bool created = m_instanceSegment->create(int(sizeof own));
+    bool created = kvon::SharedSegment::Create(*m_instanceSegment, int(sizeof own));
     if (!created && m_instanceSegment->error() == QSharedMemory::AlreadyExists) {
         if (!m_instanceSegment->attach()) {
             // It went between the two calls: its owner ended; take its place.

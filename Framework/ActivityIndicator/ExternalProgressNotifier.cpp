@@ -6,6 +6,8 @@
 
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Ipc/SharedSegment.h>
+#include <Oriv_Platform/Log.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,12 +40,21 @@ ExternalProgressNotifier::ExternalProgressNotifier(KvonApplication* app)
     if (!mainWindow)
         return;
 
-    const QString keySuffix = QString::fromStdWString(StringUtils::CreateGuid());
-    m_segment.setKey(ProgressExchangeRing::Key(keySuffix));
     // Qt creates the segment and its lock readable and writable by this user
-    // only; the GUID makes the key new for every open.
-    if (!m_segment.create(ProgressExchangeRing::SegmentSize, QSharedMemory::ReadWrite))
+    // only; the GUID makes the key new for every open. The kernel's key is
+    // only 16 bits of a key file's inode, so another process's live segment
+    // may still answer to it: then the next GUID.
+    QString keySuffix;
+    for (int attempt = 0; attempt < 3 && !m_segment.isAttached(); ++attempt) {
+        keySuffix = QString::fromStdWString(StringUtils::CreateGuid());
+        m_segment.setKey(ProgressExchangeRing::Key(keySuffix));
+        SharedSegment::Create(m_segment, ProgressExchangeRing::SegmentSize);
+    }
+    if (!m_segment.isAttached()) {
+        KVON_LOG(Log::Warning, "the activity indicator's progress ring could not be created: "
+                                   << m_segment.errorString());
         return;
+    }
     if (!m_segment.lock()) {
         m_segment.detach();
         return;

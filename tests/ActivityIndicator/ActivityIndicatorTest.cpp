@@ -95,6 +95,7 @@ TEST(ActivityIndicatorTest, ShowsTheWindowWithWhatTheCommandLineGives)
 {
     oriv::test::app();
     oriv::test::TestRing testRing;
+    ASSERT_TRUE(testRing.valid());
 
     // Only two arguments: no caption, no description line, and the dialog
     // keeps its own window title.
@@ -144,6 +145,7 @@ TEST_P(ActivityIndicatorRecords, AreAppliedToTheProgress)
 {
     oriv::test::app();
     oriv::test::TestRing testRing;
+    ASSERT_TRUE(testRing.valid());
     ActivityIndicator indicator(indicatorArguments(testRing.suffix));
     ASSERT_TRUE(indicator.start());
     for (const ring::Record& r : GetParam().records)
@@ -183,6 +185,7 @@ TEST(ActivityIndicatorTest, QuitsWhenTheMagicIsGoneWithoutTakingWaitingRecords)
 {
     oriv::test::app();
     oriv::test::TestRing testRing;
+    ASSERT_TRUE(testRing.valid());
     ActivityIndicator indicator(indicatorArguments(testRing.suffix));
     ASSERT_TRUE(indicator.start());
     QSignalSpy quit(&indicator, &ActivityIndicator::quitRequested);
@@ -202,6 +205,7 @@ TEST(ActivityIndicatorTest, QuitsOnAQuitRecordAndTakesNothingAfterIt)
 {
     oriv::test::app();
     oriv::test::TestRing testRing;
+    ASSERT_TRUE(testRing.valid());
     ActivityIndicator indicator(indicatorArguments(testRing.suffix));
     ASSERT_TRUE(indicator.start());
     QSignalSpy quit(&indicator, &ActivityIndicator::quitRequested);
@@ -220,6 +224,7 @@ TEST(ActivityIndicatorTest, AppliesWaitingRecordsThenQuitsWhenTheApplicationIsGo
 {
     oriv::test::app();
     oriv::test::TestRing testRing;
+    ASSERT_TRUE(testRing.valid());
     ActivityIndicator indicator(indicatorArguments(testRing.suffix, endedProcessId()));
     ASSERT_TRUE(indicator.start());
     QSignalSpy quit(&indicator, &ActivityIndicator::quitRequested);
@@ -236,6 +241,7 @@ TEST(ActivityIndicatorTest, QuitsWhenTheHeaderTurnsDamaged)
 {
     oriv::test::app();
     oriv::test::TestRing testRing;
+    ASSERT_TRUE(testRing.valid());
     ActivityIndicator indicator(indicatorArguments(testRing.suffix));
     ASSERT_TRUE(indicator.start());
     QSignalSpy quit(&indicator, &ActivityIndicator::quitRequested);
@@ -256,6 +262,7 @@ TEST(ActivityIndicatorTest, AStepTakesAtMostOneRing)
 {
     oriv::test::app();
     oriv::test::TestRing testRing;
+    ASSERT_TRUE(testRing.valid());
     ActivityIndicator indicator(indicatorArguments(testRing.suffix));
     ASSERT_TRUE(indicator.start());
     int pushed = 0;

@@ -5,6 +5,8 @@
 
 #include <Framework/ActivityIndicator/ProgressExchangeRing.h>
 
+#include <Oriv_Platform/Ipc/SharedSegment.h>
+
 #include <gtest/gtest.h>
 
 #include <QSharedMemory>
@@ -17,10 +19,15 @@ namespace oriv::test {
 class TestRing {
 public:
     explicit TestRing(int size = kvon::ProgressExchangeRing::SegmentSize)
-        : suffix(QUuid::createUuid().toString(QUuid::WithoutBraces))
-        , m_segment(kvon::ProgressExchangeRing::Key(suffix))
     {
-        if (m_segment.create(size) && m_segment.lock()) {
+        // As the application does: a live segment of another process that
+        // answers to the key means the next key.
+        for (int attempt = 0; attempt < 3 && !m_segment.isAttached(); ++attempt) {
+            suffix = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            m_segment.setKey(kvon::ProgressExchangeRing::Key(suffix));
+            kvon::SharedSegment::Create(m_segment, size);
+        }
+        if (m_segment.isAttached() && m_segment.lock()) {
             std::memset(m_segment.data(), 0, size);
             if (size >= kvon::ProgressExchangeRing::SegmentSize)
                 kvon::ProgressExchangeRing::Initialize(m_segment.data());
@@ -30,9 +37,10 @@ public:
 
     bool valid() const { return m_segment.isAttached(); }
 
+    // A ring that was never made takes nothing.
     bool push(qint32 command, const QString& text = QString(), quint64 value = 0)
     {
-        if (!m_segment.lock())
+        if (!m_segment.isAttached() || !m_segment.lock())
             return false;
         const bool pushed = kvon::ProgressExchangeRing::Push(m_segment.data(), command, text, value);
         m_segment.unlock();
@@ -47,12 +55,13 @@ public:
     template <typename F>
     void withData(F f)
     {
+        ASSERT_TRUE(m_segment.isAttached()) << "the ring was never made";
         ASSERT_TRUE(m_segment.lock());
         f(m_segment.data());
         m_segment.unlock();
     }
 
-    const QString suffix;
+    QString suffix;
 
 private:
     quint64 header(int offset)

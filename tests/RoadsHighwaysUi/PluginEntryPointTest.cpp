@@ -139,13 +139,20 @@ TEST(RoadsPluginLoad, LoadedTwiceItLogsWhatItCannotRegisterAgainAndKeepsTheFirst
                             L"Module factory \"" + QString::fromLatin1(name).toStdWString() + L"\" of session"),
                   1u)
             << name;
-    // The user-session module has no name, so a second one is made; its
-    // creator is refused and the first one stays.
-    EXPECT_EQ(session.getModules().size(), modules + 1);
-    EXPECT_EQ(log.count(kvon::Log::Warning, L"a draw tool creator for roads is registered already"), 1u);
+    // The nameless user-session module is not registered a second time: the
+    // session keeps its one module and the road draw tool its one creator.
+    EXPECT_EQ(session.getModules().size(), modules);
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"a draw tool creator for roads is registered already"), 0u);
     EXPECT_TRUE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
-
     session.endSession();
+
+    // A later user session gets one road module, not one per load.
+    kvon::UserSession next;
+    ASSERT_TRUE(next.beginSession());
+    EXPECT_EQ(next.getModules().size(), modules);
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"a draw tool creator for roads is registered already"), 0u);
+    EXPECT_TRUE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
+    next.endSession();
     EXPECT_FALSE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
 }
 

@@ -1,9 +1,11 @@
 #include <Studio/StudioApp.h>
 
 #include "../common/LogCapture.h"
+#include "../common/OrphanSegment.h"
 #include "../common/TestSupport.h"
 
 #include <Oriv_JavaScript/Engine.h>
+#include <Oriv_Platform/Ipc/SharedSegment.h>
 #include <Oriv_Platform/Log.h>
 
 #include <gtest/gtest.h>
@@ -410,7 +412,7 @@ TEST_F(StudioAppTest, ALaterStartIsAnsweredByTheFirstInstance)
 TEST_F(StudioAppTest, AStartFindsTheRunningInstance)
 {
     QSharedMemory first(StudioApp::InstanceKey());
-    ASSERT_TRUE(first.create(int(sizeof(InstanceRecord))));
+    ASSERT_TRUE(kvon::SharedSegment::Create(first, int(sizeof(InstanceRecord))));
     *recordOf(first) = InstanceRecord{QCoreApplication::applicationPid(), 0};
 
     oriv::test::LogCapture log(kvon::Log::Info);
@@ -426,7 +428,7 @@ TEST_F(StudioAppTest, ASegmentOfNoRunningInstanceDoesNotStopTheStart)
 {
     {
         QSharedMemory left(StudioApp::InstanceKey());
-        ASSERT_TRUE(left.create(int(sizeof(InstanceRecord))));
+        ASSERT_TRUE(kvon::SharedSegment::Create(left, int(sizeof(InstanceRecord))));
         // No process has this id: the kernel's ids stay below 2^22.
         *recordOf(left) = InstanceRecord{0x7ffffff0, 0};
 
@@ -439,10 +441,29 @@ TEST_F(StudioAppTest, ASegmentOfNoRunningInstanceDoesNotStopTheStart)
     app = std::make_unique<TestStudioApp>(folder.path());
 
     QSharedMemory foreign(StudioApp::InstanceKey());
-    ASSERT_TRUE(foreign.create(4096));
+    ASSERT_TRUE(kvon::SharedSegment::Create(foreign, 4096));
     oriv::test::LogCapture log(kvon::Log::Info);
     EXPECT_FALSE(app->isInstanceRunning());
     EXPECT_EQ(countLines(log, kvon::Log::Warning, "single-instance check failed"), 1);
+}
+
+// A crashed instance, or another program killed under a key that collides
+// with ours, leaves a segment nobody holds: the start makes it anew.
+TEST_F(StudioAppTest, ASegmentLeftByACrashOfAnotherSizeIsMadeAnewForThisInstance)
+{
+    oriv::test::OrphanSegment left(StudioApp::InstanceKey(), 4096);
+    ASSERT_TRUE(left.valid());
+    oriv::test::LogCapture log(kvon::Log::Info);
+    EXPECT_FALSE(app->isInstanceRunning());
+    EXPECT_FALSE(left.exists());
+    EXPECT_EQ(countLines(log, kvon::Log::Warning, "single-instance check failed"), 0);
+
+    QSharedMemory later(StudioApp::InstanceKey());
+    ASSERT_TRUE(later.attach());
+    EXPECT_EQ(later.size(), int(sizeof(InstanceRecord)));
+    later.lock();
+    EXPECT_EQ(recordOf(later)->owner, QCoreApplication::applicationPid());
+    later.unlock();
 }
 
 TEST_F(StudioAppTest, GetUserModelsBeforeASessionIsNullAndLogged)

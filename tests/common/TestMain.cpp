@@ -33,6 +33,12 @@ int main(int argc, char** argv)
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
     QDir().mkpath(home.path() + "/runtime");
     QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Temporary files too: a death test's child ends without its destructors,
+    // and what it made goes with this home. A key file of shared memory made
+    // here may reuse the inode that a crashed run's segment answers to:
+    // SharedSegment recovers those.
+    QDir().mkpath(home.path() + "/tmp");
+    setenv("TMPDIR", (root + "/tmp").constData(), 1);
     QStandardPaths::setTestModeEnabled(true);
 
     testing::InitGoogleTest(&argc, argv);

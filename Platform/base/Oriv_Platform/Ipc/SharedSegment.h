@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
+class QSharedMemory;
+QT_END_NAMESPACE
+
+namespace kvon {
+
+// Named shared memory that survives a crash of the process that made it.
+// Qt's segments are System V segments: one whose process ended without
+// detaching stays in the kernel, and its key (a key file's inode cut to 16
+// bits) may later answer to a new key file of ours.
+namespace SharedSegment {
+
+// Creates `segment` (its key set) with `size` bytes, read-write, and attaches
+// it. A segment left under the key with nobody attached (whatever its size or
+// content) is destroyed first and made anew, with an information line. One
+// that a live process holds is never touched: false, with the segment's
+// error AlreadyExists. Any other failure: false with Qt's error.
+bool Create(QSharedMemory& segment, int size);
+
+} // namespace SharedSegment
+} // namespace kvon

@@ -1,0 +1,59 @@
+#include <Oriv_Platform/Ipc/SharedSegment.h>
+
+#include <common/LogCapture.h>
+#include <common/OrphanSegment.h>
+
+#include <QSharedMemory>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QString freshSegmentKey()
+{
+    return QStringLiteral("oriv-test-segment-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A crash leaves a segment that answers to the key: of another size, or of
+// the same size with the old content. Either is made anew, zeroed by the kernel.
+TEST(SharedSegment, ASegmentLeftByACrashUnderTheKeyIsMadeAnew)
+{
+    for (const int leftSize : {4096, 16, 64}) {
+        SCOPED_TRACE(leftSize);
+        const QString key = freshSegmentKey();
+        oriv::test::OrphanSegment left(key, leftSize);
+        ASSERT_TRUE(left.valid());
+        QSharedMemory probe(key);
+        ASSERT_FALSE(probe.create(64)) << "the orphan answers to the key";
+        ASSERT_EQ(probe.error(), QSharedMemory::AlreadyExists);
+
+        oriv::test::LogCapture log(kvon::Log::Info);
+        QSharedMemory segment(key);
+        ASSERT_TRUE(kvon::SharedSegment::Create(segment, 64));
+        EXPECT_EQ(segment.size(), 64);
+        EXPECT_FALSE(left.exists());
+        const QByteArray zeros(64, '\0');
+        EXPECT_EQ(std::memcmp(segment.constData(), zeros.constData(), 64), 0);
+        EXPECT_EQ(log.count(kvon::Log::Info, L"left by an ended process was made anew"), 1u);
+    }
+}
+
+TEST(SharedSegment, ASegmentALiveProcessHoldsIsLeftAlone)
+{
+    const QString key = freshSegmentKey();
+    QSharedMemory holder(key);
+    ASSERT_TRUE(kvon::SharedSegment::Create(holder, 4096));
+    static_cast<char*>(holder.data())[0] = 'h';
+
+    QSharedMemory segment(key);
+    EXPECT_FALSE(kvon::SharedSegment::Create(segment, 64));
+    EXPECT_EQ(segment.error(), QSharedMemory::AlreadyExists);
+    EXPECT_FALSE(segment.isAttached());
+    EXPECT_EQ(holder.size(), 4096);
+    EXPECT_EQ(static_cast<const char*>(holder.constData())[0], 'h');
+}
+
+} // namespace
