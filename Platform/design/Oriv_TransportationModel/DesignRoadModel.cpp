@@ -148,6 +148,12 @@ struct DesignRoadModel::NewRoad : DesignGeometryFeaturizerBase {
           speed(creation.designSpeed)
     {
     }
+    // A new road starts with a profile on its ground, as a drawn one does.
+    void prepareGeometry(DesignGeometryDef& geometry) override
+    {
+        ProfileGeomManip::FitNewProfileToGround(
+            geometry, [this](double x, double y, double& z) { return groundElevationAt(x, y, z); });
+    }
     void prepareNewAsset(CityObject& asset) const override
     {
         const auto* def = asset.getTableDef();
