@@ -1820,6 +1820,10 @@ void RoadProfileWidget::recreateProfile(bool (ModelCore::IProfileGeomManip::*mak
     if (!manip || !context || !context->promptToReCreateProfile() || !((*manip).*make)())
         return;
     announceVerticalEdit(context);
+    // The view skips its own announcements: the new PVIs are drawn here, and
+    // the old selection names PVIs that are gone.
+    clearAllPviSelections();
+    setContent(false, true, false);
 }
 
 void RoadProfileWidget::onShowPviInModel()

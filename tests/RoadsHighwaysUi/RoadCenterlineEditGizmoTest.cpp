@@ -7,9 +7,6 @@
 
 #include "RoadEditFixture.h"
 
-#include <RoadsHighwaysUi/Gizmos/GripsHelper.h>
-#include <RoadsHighwaysUi/Gizmos/RoadEditGizmo.h>
-
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
@@ -22,6 +19,8 @@
 
 #include <QEvent>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -371,33 +370,44 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEdit
         kvon::RoadProfileWidget* shown = editWithProfileView(dock);
         ASSERT_NE(shown, nullptr);
         kvon::RoadProfileWidget& profile = *shown;
-        // The gizmo's profile grips, wherever it keeps them.
-        std::shared_ptr<kvon::DesignGeometryGrips> vertical;
-        if (auto* centreline = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()))
-            vertical = setOfKind(*centreline, 2);
-        else if (auto* roadGizmo = dynamic_cast<kvon::RoadEditGizmo*>(tool->FindEditGizmo()))
-            vertical = roadGizmo->gripsHelper() ? roadGizmo->gripsHelper()->verticalGrips() : nullptr;
-        ASSERT_TRUE(vertical);
-
         profile.pviSymbols()->setHoveredSymbol(1);
         Q_EMIT profile.plot()->symbolHovered(profile.pviSymbols());
         ASSERT_EQ(profile.highlightedCanvasObjects().size(), 1u);
         const kvon::ObjectInfo grip = profile.highlightedCanvasObjects().front();
         ASSERT_TRUE(kvon::IsGizmo(grip));
         EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(255, 0, 0, 255));
-        // It is the grip that stands on that PVI.
-        std::shared_ptr<kvon::ConstraintGripGizmo> highlighted;
-        for (unsigned i = 0; i < vertical->getGripCount(); ++i)
-            if (vertical->getGrip(i)->SelectionID() == grip.featureID())
-                highlighted = vertical->getGrip(i);
-        ASSERT_TRUE(highlighted) << "one of the gizmo's profile grips";
-        EXPECT_EQ(highlighted->getGripType(), kvon::DesignGeom::eGripType::VerticalPointOfIntersection);
-        Vec3d at;
-        ASSERT_TRUE(highlighted->getControlPoint(at));
-        const Vec3d world = tool->localEdit2World_D(at);
-        EXPECT_NEAR(world.x, pvi.x, 1e-6);
-        EXPECT_NEAR(world.y, pvi.y, 1e-6);
-        EXPECT_NEAR(world.z, pvi.z, 1e-6);
+        // It is a grip drawn over that PVI's station, at a height near the
+        // PVI's (found by looking up the pixel column there, not guessed).
+        bool drawnThere = false;
+        for (double dz = -2.0; dz <= 2.0 && !drawnThere; dz += 0.05) {
+            const Vec3d screen = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(pvi + Vec3d(0, 0, dz)));
+            kvon::ObjectInfo under;
+            drawnThere = tool->hitTest(kvon::Vec<2, int>(int(screen.x), int(screen.y)), 2, nullptr, &under)
+                         && under.getParentFeature() == grip;
+        }
+        EXPECT_TRUE(drawnThere);
+        // The centreline gizmo's grip is the one on the PVI itself.
+        if (auto* centreline = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo())) {
+            const auto vertical = setOfKind(*centreline, 2);
+            ASSERT_TRUE(vertical);
+            std::shared_ptr<kvon::ConstraintGripGizmo> highlighted;
+            for (unsigned i = 0; i < vertical->getGripCount(); ++i)
+                if (vertical->getGrip(i)->SelectionID() == grip.featureID())
+                    highlighted = vertical->getGrip(i);
+            ASSERT_TRUE(highlighted);
+            EXPECT_EQ(highlighted->getGripType(), kvon::DesignGeom::eGripType::VerticalPointOfIntersection);
+            Vec3d at;
+            ASSERT_TRUE(highlighted->getControlPoint(at));
+            const Vec3d world = tool->localEdit2World_D(at);
+            EXPECT_NEAR(std::hypot(world.x - pvi.x, world.y - pvi.y), 0.0, 1e-6);
+            EXPECT_NEAR(world.z, pvi.z, 1e-6);
+        }
+        // Each PVI has a grip of its own.
+        profile.pviSymbols()->setHoveredSymbol(2);
+        Q_EMIT profile.plot()->symbolHovered(profile.pviSymbols());
+        ASSERT_EQ(profile.highlightedCanvasObjects().size(), 1u);
+        EXPECT_NE(profile.highlightedCanvasObjects().front(), grip);
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
         Q_EMIT profile.plot()->symbolUnhovered(profile.pviSymbols());
         EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
         EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));

@@ -383,6 +383,8 @@ bool ProfileGeomManip::FitNewProfileToGround(DesignGeometryDef& geometry,
         if (h.pointAt(station, p) && ground(reference.x + p.x, reference.y + p.y, z) && std::isfinite(z))
             samples.emplace_back(station, z);
     }
+    if (samples.size() < 2)
+        return false;
     ProfileGeomManip fitted(manager);
     fitted.setGroundSampler([&samples]() { return samples; });
     if (!fitted.reCreateProfile())

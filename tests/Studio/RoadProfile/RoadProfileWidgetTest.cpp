@@ -337,6 +337,9 @@ TEST_F(RoadProfileWidgetTest, ANewlyDrawnRoadHasPvisOnItsGroundAndARoadWithoutOn
     profile->resize(900, 400);
     const auto drawn = rpwDrawNewRoad(view, true);
     ASSERT_TRUE(drawn);
+    ASSERT_TRUE(drawn->getProfileManip()->hasProfile()) << "stored with a profile";
+    EXPECT_TRUE(drawn->hasPviDesign());
+    EXPECT_GE(drawn->getProfileManip()->getPVICount(), 2u);
     profile->resetWithActiveRoadModel();
     QCoreApplication::processEvents();
     ASSERT_NE(profile->pviSymbols(), nullptr);
@@ -383,8 +386,26 @@ TEST_F(RoadProfileWidgetTest, ANewlyDrawnRoadHasPvisOnItsGroundAndARoadWithoutOn
                                                           : high.y() - 0.1 * (high.y() - low.y());
     EXPECT_EQ(rpwMenuAt(profile, QPointF(station, y)), (QStringList{"Add PVI", "Recreate Profile", "Drape Profile"}));
     rpwMenuAt(profile, QPointF(station, y), QStringLiteral("Recreate Profile"));
-    EXPECT_GE(bare->getProfileManip()->getPVICount(), 2u);
-    EXPECT_EQ(profile->pviSymbols()->plot(), profile->plot());
+    const auto manip = bare->getProfileManip();
+    ASSERT_GE(manip->getPVICount(), 2u);
+    ASSERT_EQ(profile->pviSymbols()->plot(), profile->plot()) << "the new PVIs are drawn at once";
+    ASSERT_EQ(profile->pviSymbols()->dataSize(), manip->getPVICount());
+    // Drawn at height 25, the road now holds model heights: the profile
+    // view and the 3-D view both put each PVI on the ground.
+    Vec3d reference;
+    ASSERT_TRUE(bare->getReferencePoint(reference));
+    EXPECT_EQ(reference.z, 0.0);
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(view->Db());
+    ASSERT_TRUE(terrain);
+    const auto bareHorizontal = bare->horizontalGeometry();
+    for (unsigned i = 0; i < manip->getPVICount(); ++i) {
+        double at = 0.0, elevation = 0.0;
+        Vec3d plan;
+        ASSERT_TRUE(manip->getPVIStationElevation(i, at, elevation));
+        ASSERT_TRUE(bareHorizontal->getPointAtStation(at, plan));
+        EXPECT_NEAR(elevation, terrain->surveyedGroundElevation(plan.x, plan.y), 1e-6) << "PVI " << i;
+        EXPECT_NEAR(pviPoint(int(i)).y(), elevation, 1e-6) << "PVI " << i;
+    }
 }
 
 TEST_F(RoadProfileWidgetTest, TheExaggerationBoxTakesTypedRatiosAndRefusesOthers)
