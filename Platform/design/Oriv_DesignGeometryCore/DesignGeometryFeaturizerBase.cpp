@@ -1,5 +1,7 @@
 #include "DesignGeometryFeaturizerBase.h"
 
+#include "ProfileGeomManip.h"
+
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -215,6 +217,8 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     if (m_geometry->getConstraintManager()->horizontal().vertexCount() < 2)
         return fail(L"fewer than two points");
     prepareGeometry(*m_geometry);
+    ProfileGeomManip::ExtendToAlignment(
+        *m_geometry, [this](double x, double y, double& z) { return groundElevationAt(x, y, z); });
     CityObject asset(m_db, m_classID);
     if (!asset.isValid() || !asset.getTableDef() || asset.getTableDef()->IndexOf(CityObject::_ParentGuid()) <= 0
         || asset.getTableDef()->IndexOf(CityObject::_ParentTable()) <= 0)

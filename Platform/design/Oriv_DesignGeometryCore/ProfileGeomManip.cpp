@@ -393,6 +393,43 @@ bool ProfileGeomManip::FitNewProfileToGround(DesignGeometryDef& geometry,
     return true;
 }
 
+bool ProfileGeomManip::ExtendToAlignment(DesignGeometryDef& geometry,
+                                         const std::function<bool(double x, double y, double& z)>& ground)
+{
+    const std::shared_ptr<ConstraintManager> manager = geometry.getConstraintManager();
+    if (!manager || !manager->hasProfile())
+        return false;
+    const DesignGeom::HAlignment& h = manager->horizontal();
+    if (h.vertexCount() < 2 || !(h.length() > 0.0))
+        return false;
+    const Vec3d reference = geometry.getReferencePoint();
+    const auto heightAt = [&](double station, double level) {
+        Vec2d p;
+        double z = 0.0;
+        if (ground && h.pointAt(station, p) && ground(reference.x + p.x, reference.y + p.y, z) && std::isfinite(z))
+            return z;
+        return level;
+    };
+    std::vector<DesignGeom::PVI> pvis = manager->vertical().pvis();
+    const double start = h.startStation(), end = h.endStation();
+    bool extended = false;
+    if (end > pvis.back().station + 1e-6) {
+        pvis.push_back({end, heightAt(end, pvis.back().elevation), 0.0});
+        extended = true;
+    }
+    if (start < pvis.front().station - 1e-6) {
+        pvis.insert(pvis.begin(), {start, heightAt(start, pvis.front().elevation), 0.0});
+        extended = true;
+    }
+    if (!extended)
+        return false;
+    DesignGeom::VProfile longer(pvis);
+    if (longer.isEmpty())
+        return false;
+    manager->vertical() = longer;
+    return true;
+}
+
 std::vector<ModelCore::ProfileElem> ProfileGeomManip::getTesselatedDesignProfileElements() const
 {
     std::vector<ModelCore::ProfileElem> elements;
