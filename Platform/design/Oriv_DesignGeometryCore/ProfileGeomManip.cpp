@@ -394,7 +394,8 @@ bool ProfileGeomManip::FitNewProfileToGround(DesignGeometryDef& geometry,
 }
 
 bool ProfileGeomManip::ExtendToAlignment(DesignGeometryDef& geometry,
-                                         const std::function<bool(double x, double y, double& z)>& ground)
+                                         const std::function<bool(double x, double y, double& z)>& ground,
+                                         bool atStart, bool atEnd)
 {
     const std::shared_ptr<ConstraintManager> manager = geometry.getConstraintManager();
     if (!manager || !manager->hasProfile())
@@ -413,11 +414,11 @@ bool ProfileGeomManip::ExtendToAlignment(DesignGeometryDef& geometry,
     std::vector<DesignGeom::PVI> pvis = manager->vertical().pvis();
     const double start = h.startStation(), end = h.endStation();
     bool extended = false;
-    if (end > pvis.back().station + 1e-6) {
+    if (atEnd && end > pvis.back().station + 1e-6) {
         pvis.push_back({end, heightAt(end, pvis.back().elevation), 0.0});
         extended = true;
     }
-    if (start < pvis.front().station - 1e-6) {
+    if (atStart && start < pvis.front().station - 1e-6) {
         pvis.insert(pvis.begin(), {start, heightAt(start, pvis.front().elevation), 0.0});
         extended = true;
     }

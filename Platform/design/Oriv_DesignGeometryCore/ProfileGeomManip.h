@@ -85,12 +85,14 @@ public:
     // False, nothing changed, with a profile or without ground under it.
     static bool FitNewProfileToGround(DesignGeometryDef& geometry,
                                       const std::function<bool(double x, double y, double& z)>& ground);
-    // A profile covers its whole alignment: one the alignment was drawn or
-    // dragged past gets an end PVI at each end it no longer reaches, on the
-    // ground there when it is known, else level with its old end (the part
-    // beyond would lie at the reference height). False when nothing changed.
+    // A profile that reached an end of its alignment keeps reaching it: an
+    // alignment drawn or dragged past that end (`atStart`, `atEnd`: the ends
+    // the profile reached) gets an end PVI there, on the ground when it is
+    // known, else level with the old end (the part beyond would lie at the
+    // reference height). False when nothing changed.
     static bool ExtendToAlignment(DesignGeometryDef& geometry,
-                                  const std::function<bool(double x, double y, double& z)>& ground);
+                                  const std::function<bool(double x, double y, double& z)>& ground, bool atStart,
+                                  bool atEnd);
     ModelCore::ClearanceStatus adjustProfileForClearancePoints(const std::vector<Vec2d>& points,
                                                                ModelCore::ClearanceType type) override;
 
