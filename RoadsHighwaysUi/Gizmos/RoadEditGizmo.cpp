@@ -291,6 +291,15 @@ Dom RoadEditGizmo::GetDom(const GDCallback& callback, const std::string& name, b
     return dom;
 }
 
+ObjectInfo RoadEditGizmo::profilePviGrip(const std::wstring& geometryGuid, int index) const
+{
+    const auto geometry = m_controller ? m_controller->designGeometry() : nullptr;
+    const auto vertical = m_gripsHelper ? m_gripsHelper->verticalGrips() : nullptr;
+    if (IsDone() || !geometry || !vertical || geometry->getGuid() != geometryGuid)
+        return ObjectInfo();
+    return vertical->pviGripPick(index);
+}
+
 void RoadEditGizmo::endAction()
 {
     // An empty record: the base stores the featurizer's geometry.

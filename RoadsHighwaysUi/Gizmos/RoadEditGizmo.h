@@ -32,6 +32,8 @@ public:
     Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
     bool ShowContextMenu(QMouseEvent* event) override;
     void cancelGripEdit() override;
+    // The PVI grip of the road's profile set, when the geometry is this gizmo's.
+    ObjectInfo profilePviGrip(const std::wstring& geometryGuid, int index) const override;
 
     // Something of this gizmo (a grip) under the screen point.
     virtual bool isGizmoHit(const Vec2f& screen, ObjectInfo& pick);

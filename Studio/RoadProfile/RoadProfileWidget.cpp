@@ -13,6 +13,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
+#include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/Tool.h>
@@ -1455,30 +1456,22 @@ void RoadProfileWidget::highlightCanvasPvis(const QList<int>& indexes)
 {
     unhighlightCanvasPvis();
     DrawToolBase* tool = rpwGizmoTool(GetCurrentTool());
-    // Looking down, the grips stack on each other: nothing is picked then.
+    // Looking down, the grips stack on each other: nothing is shown then.
     if (!tool || !dynamic_cast<EditTool*>(tool) || tool->isPlanView())
         return;
-    const auto horizontal = getMyHorizInfo();
     const auto road = getMyRoadModel();
-    if (!horizontal || !m_pPviSymbols)
+    const auto geometry = road ? road->getDesignGeometry() : nullptr;
+    EditGizmoBase* gizmo = tool->FindEditGizmo();
+    if (!geometry || !gizmo || !m_pPviSymbols)
         return;
-    const RpwElevations elevations(road.get());
+    // Each gizmo keeps its PVI grips where it draws them: it names the grip
+    // rather than a pick at a height that suits one gizmo only.
+    const std::wstring guid = geometry->getGuid();
     GizmoManager* gizmos = tool->Brivo()->getGizmoManager();
     for (int index : indexes) {
-        QPointF sample;
-        if (index < 0 || !m_pPviSymbols->getPointAtIndex(index, sample))
+        if (index < 0 || index >= int(m_pPviSymbols->dataSize()))
             continue;
-        Vec3d plan;
-        if (!horizontal->getPointAtStation(sample.x(), plan))
-            continue;
-        const Vec3d local(plan.x, plan.y, elevations.toRoad(sample.x(), sample.y()) + 0.5);
-        Vec<3, float> screen;
-        if (!tool->WorldToScreen(tool->localEdit2World_D(local), screen))
-            continue;
-        ObjectInfo hit;
-        if (!tool->hitTest(Vec<2, int>(int(screen[0]), int(screen[1])), 2, nullptr, &hit))
-            continue;
-        const ObjectInfo grip = hit.getParentFeature();
+        const ObjectInfo grip = gizmo->profilePviGrip(guid, index);
         if (!IsGizmo(grip))
             continue;
         gizmos->setMouseOverHighlighting(grip, Color(255, 0, 0, 255));
@@ -1827,6 +1820,10 @@ void RoadProfileWidget::recreateProfile(bool (ModelCore::IProfileGeomManip::*mak
     if (!manip || !context || !context->promptToReCreateProfile() || !((*manip).*make)())
         return;
     announceVerticalEdit(context);
+    // The view skips its own announcements: the new PVIs are drawn here, and
+    // the old selection names PVIs that are gone.
+    clearAllPviSelections();
+    setContent(false, true, false);
 }
 
 void RoadProfileWidget::onShowPviInModel()

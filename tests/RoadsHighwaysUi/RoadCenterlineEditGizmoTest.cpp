@@ -20,6 +20,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 
 using roadeditfixture::Context;
@@ -350,34 +352,62 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfileViewEditWithTheGizmoUpIsOneStepAndTh
     setCdg(false);
 }
 
-// A PVI hovered or selected in the profile view is the edit tool's grip
-// highlighted red in the 3-D view until the pointer leaves it; looking
-// straight down (the grips stack up) nothing is highlighted.
+// A PVI hovered or selected in the profile view is the edit tool's grip of
+// that PVI, whichever gizmo edits the road, highlighted red in the 3-D view
+// until the pointer leaves it; looking straight down (the grips stack up)
+// nothing is highlighted.
 TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEditTool)
 {
     const double pviStation = 60.0, pviElevation = 12.0;
     const Vec3d pvi(dglevelground::kX + pviStation, dglevelground::kY, pviElevation);
     kvon::GizmoManager* gizmos = tool->Brivo()->getGizmoManager();
     ASSERT_NE(gizmos, nullptr);
-    {
+    for (const bool cdg : {false, true}) {
+        SCOPED_TRACE(cdg ? "road edit gizmo" : "centreline gizmo");
+        setCdg(cdg);
         gc->setViewPoint(kvon::ViewPoint(pvi + Vec3d(0, -120, 0), pvi, {0, 0, 1}));
         QWidget dock;
         kvon::RoadProfileWidget* shown = editWithProfileView(dock);
         ASSERT_NE(shown, nullptr);
         kvon::RoadProfileWidget& profile = *shown;
-
-        // The road's grips stand over the PVI.
-        const Vec3d screen = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(pvi + Vec3d(0, 0, 0.5)));
-        kvon::ObjectInfo under;
-        ASSERT_TRUE(tool->hitTest(kvon::Vec<2, int>(int(screen.x), int(screen.y)), 2, nullptr, &under));
-        ASSERT_TRUE(kvon::IsGizmo(under.getParentFeature()));
-
         profile.pviSymbols()->setHoveredSymbol(1);
         Q_EMIT profile.plot()->symbolHovered(profile.pviSymbols());
         ASSERT_EQ(profile.highlightedCanvasObjects().size(), 1u);
         const kvon::ObjectInfo grip = profile.highlightedCanvasObjects().front();
         ASSERT_TRUE(kvon::IsGizmo(grip));
         EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(255, 0, 0, 255));
+        // It is a grip drawn over that PVI's station, at a height near the
+        // PVI's (found by looking up the pixel column there, not guessed).
+        bool drawnThere = false;
+        for (double dz = -2.0; dz <= 2.0 && !drawnThere; dz += 0.05) {
+            const Vec3d screen = tool->localEdit2Screen_D(tool->world2LocalEditCS_D(pvi + Vec3d(0, 0, dz)));
+            kvon::ObjectInfo under;
+            drawnThere = tool->hitTest(kvon::Vec<2, int>(int(screen.x), int(screen.y)), 2, nullptr, &under)
+                         && under.getParentFeature() == grip;
+        }
+        EXPECT_TRUE(drawnThere);
+        // The centreline gizmo's grip is the one on the PVI itself.
+        if (auto* centreline = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo())) {
+            const auto vertical = setOfKind(*centreline, 2);
+            ASSERT_TRUE(vertical);
+            std::shared_ptr<kvon::ConstraintGripGizmo> highlighted;
+            for (unsigned i = 0; i < vertical->getGripCount(); ++i)
+                if (vertical->getGrip(i)->SelectionID() == grip.featureID())
+                    highlighted = vertical->getGrip(i);
+            ASSERT_TRUE(highlighted);
+            EXPECT_EQ(highlighted->getGripType(), kvon::DesignGeom::eGripType::VerticalPointOfIntersection);
+            Vec3d at;
+            ASSERT_TRUE(highlighted->getControlPoint(at));
+            const Vec3d world = tool->localEdit2World_D(at);
+            EXPECT_NEAR(std::hypot(world.x - pvi.x, world.y - pvi.y), 0.0, 1e-6);
+            EXPECT_NEAR(world.z, pvi.z, 1e-6);
+        }
+        // Each PVI has a grip of its own.
+        profile.pviSymbols()->setHoveredSymbol(2);
+        Q_EMIT profile.plot()->symbolHovered(profile.pviSymbols());
+        ASSERT_EQ(profile.highlightedCanvasObjects().size(), 1u);
+        EXPECT_NE(profile.highlightedCanvasObjects().front(), grip);
+        EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
         Q_EMIT profile.plot()->symbolUnhovered(profile.pviSymbols());
         EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
         EXPECT_EQ(gizmos->mouseOverHighlighting(grip), kvon::Color(0, 0, 0, 0));
@@ -399,6 +429,7 @@ TEST_F(RoadCenterlineEditGizmoTest, AProfilePviHighlightsItsGripUnderTheLiveEdit
         EXPECT_TRUE(profile.highlightedCanvasObjects().empty());
         Q_EMIT profile.plot()->symbolUnhovered(profile.pviSymbols());
     }
+    setCdg(false);
 }
 
 // The road stored by another view or tool: the gizmo reloads it and makes

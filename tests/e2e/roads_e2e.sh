@@ -2,7 +2,8 @@
 # Roads drawn and edited in the real terrovan: it starts from a temporary
 # application folder with the test plug-in, which makes a new model through
 # the New Model dialog with the metric road standards, draws a design road
-# with the palette's road tool and the road-creation panel, drags its middle
+# with the palette's road tool and the road-creation panel (stored with a
+# profile on its ground), drags its middle
 # PI with the edit tool and undoes it, draws a component road of the panel's
 # assembly and inserts a barrier with the place tool and undoes that, then
 # closes the model and opens it again. The script checks the notes, the
@@ -20,8 +21,8 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/RoadsModel.sqlite"
 e2e_run ROADS "did not finish the roads flow"
-grep -E '^(model|panel|row|references|shot|reopened) ' "$OUT/status.txt"
-for step in "model made with AASHTO_Metric_2011" "panel speed" "panel assembly" "row drawn" "row edited" \
+grep -E '^(model|panel|row|profile|references|shot|reopened) ' "$OUT/status.txt"
+for step in "model made with AASHTO_Metric_2011" "panel speed" "panel assembly" "row drawn" "profile PVIs" "row edited" \
             "row undone" "references drawn" "references inserted" "references undone" "reopened"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done

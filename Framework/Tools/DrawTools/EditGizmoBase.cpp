@@ -30,6 +30,11 @@ bool EditGizmoBase::UpdateStatusLine(QMouseEvent*)
     return false;
 }
 
+ObjectInfo EditGizmoBase::profilePviGrip(const std::wstring&, int) const
+{
+    return ObjectInfo();
+}
+
 int EditGizmoBase::ModifierKeys(const MouseEvent& event)
 {
     return event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

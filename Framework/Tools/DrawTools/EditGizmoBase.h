@@ -18,6 +18,7 @@
 #include <Oriv_VisAPI/Gizmo3D.h>
 
 #include <memory>
+#include <string>
 
 class QMenu;
 class QMouseEvent;
@@ -47,6 +48,10 @@ public:
     virtual std::shared_ptr<GripGizmo> GetGripNode(const ObjectInfo& pick) = 0;
     virtual bool isNonGrippableUIHit(const MouseEvent& event) const;
     virtual bool UpdateStatusLine(QMouseEvent* event);
+    // The pick naming this gizmo's grip of PVI `index` of the profile of
+    // the design geometry `geometryGuid`, for views that point it out; an
+    // invalid pick when the gizmo shows no such grip.
+    virtual ObjectInfo profilePviGrip(const std::wstring& geometryGuid, int index) const;
 
     MarkupInfo& markupInfo() { return m_markupInfo; }
     const MarkupInfo& markupInfo() const { return m_markupInfo; }

@@ -1,5 +1,7 @@
 #include "DesignGeometryFeaturizerBase.h"
 
+#include "ProfileGeomManip.h"
+
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -202,6 +204,24 @@ bool DesignGeometryFeaturizerBase::adoptDesignGeometry(std::shared_ptr<DesignGeo
     return true;
 }
 
+namespace {
+
+// A stored geometry whose profile reached an end of its alignment, drawn
+// or dragged past that end: its profile goes on to the new end.
+void dgfExtendProfile(const std::shared_ptr<DesignGeometryDef>& stored, DesignGeometryDef& geometry,
+                      const std::function<bool(double x, double y, double& z)>& ground)
+{
+    const auto before = stored ? stored->getConstraintManager() : nullptr;
+    if (!before || !before->hasProfile() || !geometry.getConstraintManager()->hasProfile())
+        return;
+    const DesignGeom::HAlignment& h = before->horizontal();
+    const DesignGeom::VProfile& v = before->vertical();
+    ProfileGeomManip::ExtendToAlignment(geometry, ground, std::fabs(v.startStation() - h.startStation()) < 1e-3,
+                                        std::fabs(v.endStation() - h.endStation()) < 1e-3);
+}
+
+} // namespace
+
 ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
 {
     m_lastError.clear();
@@ -215,6 +235,9 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     if (m_geometry->getConstraintManager()->horizontal().vertexCount() < 2)
         return fail(L"fewer than two points");
     prepareGeometry(*m_geometry);
+    if (m_definitionRow != -1)
+        dgfExtendProfile(LoadDefinition(m_db, m_definitionRow), *m_geometry,
+                         [this](double x, double y, double& z) { return groundElevationAt(x, y, z); });
     CityObject asset(m_db, m_classID);
     if (!asset.isValid() || !asset.getTableDef() || asset.getTableDef()->IndexOf(CityObject::_ParentGuid()) <= 0
         || asset.getTableDef()->IndexOf(CityObject::_ParentTable()) <= 0)

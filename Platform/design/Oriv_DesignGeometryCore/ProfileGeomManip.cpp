@@ -1,6 +1,8 @@
 #include "ProfileGeomManip.h"
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Platform/Log.h>
 
 #include <algorithm>
@@ -342,6 +344,90 @@ bool ProfileGeomManip::reCreateDrapedProfile()
         return false;
     profile() = draped;
     m_waiting.clear();
+    return true;
+}
+
+std::vector<double> ProfileGeomManip::GroundStations(const DesignGeom::HAlignment& h, double interval)
+{
+    std::vector<double> stations;
+    if (!(interval > 0.0) || !std::isfinite(interval) || h.vertexCount() < 2 || !(h.length() > 0.0))
+        return stations;
+    const double start = h.startStation();
+    const double end = h.endStation();
+    const auto steps = static_cast<std::size_t>(std::floor((end - start) / interval));
+    for (std::size_t i = 0; i <= steps; ++i)
+        stations.push_back(start + static_cast<double>(i) * interval);
+    for (const auto& element : h.elements())
+        stations.push_back(element.getStartStation());
+    stations.push_back(end);
+    std::sort(stations.begin(), stations.end());
+    std::vector<double> once;
+    for (const double station : stations)
+        if (once.empty() || station - once.back() > 1e-6)
+            once.push_back(std::min(station, end));
+    return once;
+}
+
+bool ProfileGeomManip::FitNewProfileToGround(DesignGeometryDef& geometry,
+                                             const std::function<bool(double x, double y, double& z)>& ground)
+{
+    const std::shared_ptr<ConstraintManager> manager = geometry.getConstraintManager();
+    if (!manager || manager->hasProfile() || !ground)
+        return false;
+    const DesignGeom::HAlignment& h = manager->horizontal();
+    const Vec3d reference = geometry.getReferencePoint();
+    std::vector<std::pair<double, double>> samples;
+    for (const double station : GroundStations(h, 10.0)) {
+        Vec2d p;
+        double z = 0.0;
+        if (h.pointAt(station, p) && ground(reference.x + p.x, reference.y + p.y, z) && std::isfinite(z))
+            samples.emplace_back(station, z);
+    }
+    if (samples.size() < 2)
+        return false;
+    ProfileGeomManip fitted(manager);
+    fitted.setGroundSampler([&samples]() { return samples; });
+    if (!fitted.reCreateProfile())
+        return false;
+    geometry.setReferencePoint(Vec3d(reference.x, reference.y, 0.0), nullptr);
+    return true;
+}
+
+bool ProfileGeomManip::ExtendToAlignment(DesignGeometryDef& geometry,
+                                         const std::function<bool(double x, double y, double& z)>& ground,
+                                         bool atStart, bool atEnd)
+{
+    const std::shared_ptr<ConstraintManager> manager = geometry.getConstraintManager();
+    if (!manager || !manager->hasProfile())
+        return false;
+    const DesignGeom::HAlignment& h = manager->horizontal();
+    if (h.vertexCount() < 2 || !(h.length() > 0.0))
+        return false;
+    const Vec3d reference = geometry.getReferencePoint();
+    const auto heightAt = [&](double station, double level) {
+        Vec2d p;
+        double z = 0.0;
+        if (ground && h.pointAt(station, p) && ground(reference.x + p.x, reference.y + p.y, z) && std::isfinite(z))
+            return z;
+        return level;
+    };
+    std::vector<DesignGeom::PVI> pvis = manager->vertical().pvis();
+    const double start = h.startStation(), end = h.endStation();
+    bool extended = false;
+    if (atEnd && end > pvis.back().station + 1e-6) {
+        pvis.push_back({end, heightAt(end, pvis.back().elevation), 0.0});
+        extended = true;
+    }
+    if (atStart && start < pvis.front().station - 1e-6) {
+        pvis.insert(pvis.begin(), {start, heightAt(start, pvis.front().elevation), 0.0});
+        extended = true;
+    }
+    if (!extended)
+        return false;
+    DesignGeom::VProfile longer(pvis);
+    if (longer.isEmpty())
+        return false;
+    manager->vertical() = longer;
     return true;
 }
 

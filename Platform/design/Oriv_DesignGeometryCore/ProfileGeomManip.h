@@ -17,6 +17,11 @@
 namespace kvon {
 
 class ConstraintManager;
+class DesignGeometryDef;
+
+namespace DesignGeom {
+class HAlignment;
+}
 
 class ProfileGeomManip : public ModelCore::IProfileGeomManip {
 public:
@@ -67,6 +72,27 @@ public:
     // the present one; false, changing nothing, without ground to use.
     bool reCreateProfile() override;
     bool reCreateDrapedProfile() override;
+
+    // Where the ground is sampled along an alignment: every `interval` from
+    // its start, at each element's start and at its end, in order, each
+    // once. Empty for an empty alignment or an interval that is not positive.
+    static std::vector<double> GroundStations(const DesignGeom::HAlignment& alignment, double interval);
+    // A new geometry without a profile gets the one recreated from the
+    // ground under it (every 10 m and at the element ends): PVIs at its ends
+    // and where the ground asks. Its heights are then the profile's, in
+    // model z: its reference point goes to height 0, so that the views that
+    // add the reference height to profile heights agree with the 3-D view.
+    // False, nothing changed, with a profile or without ground under it.
+    static bool FitNewProfileToGround(DesignGeometryDef& geometry,
+                                      const std::function<bool(double x, double y, double& z)>& ground);
+    // A profile that reached an end of its alignment keeps reaching it: an
+    // alignment drawn or dragged past that end (`atStart`, `atEnd`: the ends
+    // the profile reached) gets an end PVI there, on the ground when it is
+    // known, else level with the old end (the part beyond would lie at the
+    // reference height). False when nothing changed.
+    static bool ExtendToAlignment(DesignGeometryDef& geometry,
+                                  const std::function<bool(double x, double y, double& z)>& ground, bool atStart,
+                                  bool atEnd);
     ModelCore::ClearanceStatus adjustProfileForClearancePoints(const std::vector<Vec2d>& points,
                                                                ModelCore::ClearanceType type) override;
 

@@ -6,6 +6,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QString>
@@ -66,6 +67,15 @@ void RoadAlignmentFeaturizer::carryStoredMembers(const Dom& stored, Dom& written
     const auto& h = designGeometry()->getConstraintManager()->horizontal();
     if (components.extendTo(h.startStation(), h.endStation()))
         written[member] = components.toDom();
+}
+
+void RoadAlignmentFeaturizer::prepareGeometry(DesignGeometryDef& geometry)
+{
+    DesignGeometryFeaturizerBase::prepareGeometry(geometry);
+    if (definitionRow() != -1)
+        return;
+    ProfileGeomManip::FitNewProfileToGround(
+        geometry, [this](double x, double y, double& z) { return groundElevationAt(x, y, z); });
 }
 
 bool RoadAlignmentFeaturizer::getFunction(std::wstring& function) const

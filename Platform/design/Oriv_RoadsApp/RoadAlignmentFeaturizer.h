@@ -43,6 +43,9 @@ protected:
     // A component road drawn on keeps its zones reaching over its whole
     // alignment.
     void carryStoredMembers(const Dom& stored, Dom& written) const override;
+    // A new road starts with a profile on the ground it was drawn over, so
+    // that its PVIs can be dragged at once.
+    void prepareGeometry(DesignGeometryDef& geometry) override;
 
 private:
     std::wstring m_overrideStyle;

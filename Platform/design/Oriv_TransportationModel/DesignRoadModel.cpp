@@ -29,20 +29,15 @@ namespace kvon {
 namespace {
 
 // The surveyed ground under the alignment every 10 m and at its element
-// ends, the existing ground that profiles are designed against, as
-// elevations of the road's profile (above its reference point).
+// ends, the existing ground that profiles are designed against, in model
+// heights (the profile's own).
 std::vector<std::pair<double, double>> drmGroundAlong(const Database* db, const DesignGeometryDef& geometry)
 {
     if (!db)
         return {};
     // The generator only reads the model.
     const TileMeshGenerator terrain(const_cast<Database*>(db));
-    std::vector<std::pair<double, double>> samples =
-        TransportationModelUtilities::getEGProfilePoints(geometry, terrain, 10.0);
-    const double base = geometry.getReferencePoint().z;
-    for (auto& sample : samples)
-        sample.second -= base;
-    return samples;
+    return TransportationModelUtilities::getEGProfilePoints(geometry, terrain, 10.0);
 }
 
 // Where the contours of `crossed` cross the alignment's line (stations
@@ -84,19 +79,35 @@ void drmCrossingsOf(const std::vector<std::pair<double, Vec3d>>& line, const Geo
     }
 }
 
-void drmSampleGround(const Database* db, const std::shared_ptr<ModelCore::IProfileGeomManip>& manip,
-                     const std::shared_ptr<DesignGeometryDef>& geometry)
-{
-    const auto profile = std::dynamic_pointer_cast<ProfileGeomManip>(manip);
-    if (!profile)
-        return;
-    // The manipulator lives with the road, within the session of its model.
-    const std::weak_ptr<DesignGeometryDef> weak = geometry;
-    profile->setGroundSampler([db, weak]() {
-        const auto locked = weak.lock();
-        return locked ? drmGroundAlong(db, *locked) : std::vector<std::pair<double, double>>();
-    });
-}
+// A profile made from the ground holds model heights: the road's reference
+// point goes to height 0, where the profile view, which adds the reference
+// height to profile heights, and the 3-D view read them alike.
+class DesignRoadProfile : public ProfileGeomManip {
+public:
+    DesignRoadProfile(const Database* db, const std::shared_ptr<DesignGeometryDef>& geometry)
+        : ProfileGeomManip(geometry->getConstraintManager()), m_geometry(geometry)
+    {
+        // The manipulator lives with the road, within the session of its model.
+        const std::weak_ptr<DesignGeometryDef> weak = geometry;
+        setGroundSampler([db, weak]() {
+            const auto locked = weak.lock();
+            return locked ? drmGroundAlong(db, *locked) : std::vector<std::pair<double, double>>();
+        });
+    }
+    bool reCreateProfile() override { return atModelHeights(ProfileGeomManip::reCreateProfile()); }
+    bool reCreateDrapedProfile() override { return atModelHeights(ProfileGeomManip::reCreateDrapedProfile()); }
+
+private:
+    bool atModelHeights(bool made) const
+    {
+        if (const auto geometry = m_geometry.lock(); made && geometry) {
+            const Vec3d reference = geometry->getReferencePoint();
+            geometry->setReferencePoint(Vec3d(reference.x, reference.y, 0.0), nullptr);
+        }
+        return made;
+    }
+    std::weak_ptr<DesignGeometryDef> m_geometry;
+};
 
 class DesignRoadGeometryLength : public ModelCore::IRoadGeometry {
 public:
@@ -148,6 +159,12 @@ struct DesignRoadModel::NewRoad : DesignGeometryFeaturizerBase {
           speed(creation.designSpeed)
     {
     }
+    // A new road starts with a profile on its ground, as a drawn one does.
+    void prepareGeometry(DesignGeometryDef& geometry) override
+    {
+        ProfileGeomManip::FitNewProfileToGround(
+            geometry, [this](double x, double y, double& z) { return groundElevationAt(x, y, z); });
+    }
     void prepareNewAsset(CityObject& asset) const override
     {
         const auto* def = asset.getTableDef();
@@ -189,9 +206,8 @@ DesignRoadModel::DesignRoadModel(Database* db, std::unique_ptr<NewRoad> creation
       m_db(db),
       m_new(std::move(creation)),
       m_geometry(m_new->designGeometry()),
-      m_profile(std::make_shared<ProfileGeomManip>(m_geometry->getConstraintManager()))
+      m_profile(std::make_shared<DesignRoadProfile>(m_db, m_geometry))
 {
-    drmSampleGround(m_db, m_profile, m_geometry);
 }
 
 DesignRoadModel::DesignRoadModel(const Database* db, const ClassFeatureID& definition, ClassType classType,
@@ -200,9 +216,8 @@ DesignRoadModel::DesignRoadModel(const Database* db, const ClassFeatureID& defin
     : IRoadModel(definition, classType, std::move(guid), extent, context),
       m_db(db),
       m_geometry(std::move(geometry)),
-      m_profile(std::make_shared<ProfileGeomManip>(m_geometry->getConstraintManager()))
+      m_profile(std::make_shared<DesignRoadProfile>(m_db, m_geometry))
 {
-    drmSampleGround(m_db, m_profile, m_geometry);
 }
 
 DesignRoadModel::~DesignRoadModel() = default;

@@ -6,6 +6,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
+#include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -94,22 +95,10 @@ std::vector<std::pair<double, double>> TransportationModelUtilities::getEGProfil
     const DesignGeom::HAlignment& h = manager->horizontal();
     if (h.vertexCount() < 2 || !(h.length() > 0.0))
         return out;
-    std::vector<double> stations;
-    const double start = h.startStation();
-    const double end = h.endStation();
-    const auto steps = static_cast<std::size_t>(std::floor((end - start) / interval));
-    for (std::size_t i = 0; i <= steps; ++i)
-        stations.push_back(start + static_cast<double>(i) * interval);
-    for (const auto& element : h.elements())
-        stations.push_back(element.getStartStation());
-    stations.push_back(end);
-    std::sort(stations.begin(), stations.end());
     const Vec3d reference = geometry.getReferencePoint();
-    for (const double station : stations) {
-        if (!out.empty() && station - out.back().first <= 1e-6)
-            continue;
+    for (const double station : ProfileGeomManip::GroundStations(h, interval)) {
         Vec2d p;
-        if (!h.pointAt(std::min(station, end), p))
+        if (!h.pointAt(station, p))
             continue;
         out.emplace_back(station, terrain.surveyedGroundElevation(reference.x + p.x, reference.y + p.y));
     }

@@ -7,10 +7,13 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_RoadsApp/RampFeaturizer.h>
 #include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -123,6 +126,87 @@ TEST_F(RoadAlignmentFeaturizerTest, ARampsStationElevationsBecomeItsProfileAbove
             EXPECT_NEAR(profile.pvi(i).elevation, c.pvis[i].second, 1e-9);
         }
     }
+}
+
+// A new road drawn over a hill starts with a profile on that ground: PVIs at
+// both ends and where the ground bends, each on the ground, the ground
+// nowhere more than half a metre off it, and the stored outline on the
+// profile. The profile's heights are model heights, so the reference point
+// goes to height 0. Without ground, or on a road that had none, nothing is
+// made up.
+TEST_F(RoadAlignmentFeaturizerTest, ANewRoadStartsWithAProfileOnTheGroundItWasDrawnOver)
+{
+    const kvon::Vec3d origin(500000.0, 4000000.0, 20.0);
+    const auto hill = [&](double x, double y, double& z) {
+        z = 30.0 + 8.0 * std::sin((x - origin.x) / 40.0) + 0.01 * (y - origin.y);
+        return true;
+    };
+    const auto drawOver = [&](kvon::DesignGeometryFeaturizerBase::GroundElevation ground) {
+        auto featurizer = std::make_unique<kvon::RoadAlignmentFeaturizer>(db.get());
+        featurizer->setGroundElevation(std::move(ground));
+        DrawToolController controller(std::move(featurizer));
+        EXPECT_TRUE(controller.initialize({origin, kvon::Vec3d(0, 0, -1)}, road));
+        EXPECT_TRUE(controller.addPoint(kvon::Vec3d(200.0, 0.0, 0.0)));
+        EXPECT_TRUE(controller.addPoint(kvon::Vec3d(200.0, 150.0, 0.0)));
+        const kvon::ClassFeatureID id = controller.commitDesignGeometry();
+        EXPECT_TRUE(id.isValid());
+        return id;
+    };
+
+    const kvon::ClassFeatureID id = drawOver(hill);
+    const auto geometry = stored(id);
+    ASSERT_TRUE(geometry);
+    const auto manager = geometry->getConstraintManager();
+    const kvon::DesignGeom::VProfile& profile = manager->vertical();
+    const kvon::DesignGeom::HAlignment& h = manager->horizontal();
+    ASSERT_GE(profile.getPVICount(), 3u) << "the ground bends: more than the two ends";
+    EXPECT_NEAR(profile.pvi(0).station, h.startStation(), 1e-6);
+    EXPECT_NEAR(profile.pvi(profile.getPVICount() - 1).station, h.endStation(), 1e-6);
+    EXPECT_EQ(geometry->getReferencePoint().z, 0.0);
+    const kvon::Vec3d reference = geometry->getReferencePoint();
+    auto groundAt = [&](double station) {
+        kvon::Vec2d p;
+        EXPECT_TRUE(h.pointAt(station, p));
+        double z = 0.0;
+        hill(reference.x + p.x, reference.y + p.y, z);
+        return z;
+    };
+    for (std::size_t i = 0; i < profile.getPVICount(); ++i)
+        EXPECT_NEAR(profile.pvi(i).elevation, groundAt(profile.pvi(i).station), 1e-6) << "PVI " << i;
+    for (double station = h.startStation(); station <= h.endStation(); station += 10.0) {
+        double elevation = 0.0;
+        ASSERT_TRUE(profile.elevationAt(station, elevation));
+        EXPECT_NEAR(elevation, groundAt(station), 0.5 + 1e-6) << "at " << station;
+    }
+    kvon::CityObject row(db.get(), road);
+    ASSERT_TRUE(row.queryID(id.featureID));
+    kvon::GeometryBuffer outline;
+    ASSERT_TRUE(row.getGeometryBuffer(outline));
+    row.endQuery();
+    ASSERT_GT(outline.point_count(), 2u);
+    for (size_t i = 0; i < outline.point_count(); i += 5) {
+        const kvon::Vec3d p = outline.GetPoint(i);
+        double station = 0.0, elevation = 0.0;
+        ASSERT_TRUE(manager->getStationAtPoint(kvon::Vec3d(p.x - reference.x, p.y - reference.y, 0), station));
+        ASSERT_TRUE(profile.elevationAt(station, elevation));
+        EXPECT_NEAR(p.z, elevation, 1e-3) << "outline point " << i;
+    }
+
+    // No ground under the drawing: no profile, the reference height kept.
+    const auto flat = stored(drawOver(nullptr));
+    ASSERT_TRUE(flat);
+    EXPECT_FALSE(flat->getConstraintManager()->hasProfile());
+    EXPECT_EQ(flat->getReferencePoint().z, origin.z);
+
+    // Drawing on from the end of a road without a profile gives it none.
+    const kvon::ClassFeatureID old = drawOver(nullptr);
+    auto featurizer = std::make_unique<kvon::RoadAlignmentFeaturizer>(db.get());
+    featurizer->setGroundElevation(hill);
+    DrawToolController continued(std::move(featurizer));
+    ASSERT_TRUE(continued.initialize(old));
+    ASSERT_TRUE(continued.addPoint(kvon::Vec3d(260.0, 150.0, 0.0)));
+    ASSERT_TRUE(continued.commitDesignGeometry().isValid());
+    EXPECT_FALSE(stored(old)->getConstraintManager()->hasProfile());
 }
 
 TEST_F(RoadAlignmentFeaturizerTest, TheRampsTotalLengthIsItsPlanLength)

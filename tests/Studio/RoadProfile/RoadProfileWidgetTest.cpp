@@ -33,6 +33,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QComboBox>
@@ -304,6 +305,107 @@ TEST_F(RoadProfileWidgetTest, RightClicksOpenTheMenuOfWhatIsUnderThePointer)
     EXPECT_EQ(road->getProfileManip()->getPVICount(), 3u);
     leave();
     EXPECT_EQ(modified.size(), 1u);
+}
+
+// A road drawn over the model's ground as the road draw tools store it,
+// made the active road; null on a failure. `onGround` false: drawn where
+// the tool knew no ground, so it has no profile.
+std::shared_ptr<kvon::ModelCore::IRoadModel> rpwDrawNewRoad(kvon::KvonView* view, bool onGround)
+{
+    auto featurizer = std::make_unique<kvon::RoadAlignmentFeaturizer>(view->Db());
+    if (onGround)
+        featurizer->setGroundElevation(kvon::DesignGeometryGround::OfActiveView());
+    kvon::DesignGeometry::DrawToolController controller(std::move(featurizer));
+    const kvon::ClassID roadClass = view->Db()->GetClassID(L"DesignRoad");
+    if (!controller.initialize({Vec3d(500060, 5500230, 25), Vec3d()}, static_cast<short>(roadClass))
+        || !controller.addPoint(Vec3d(120, 0, 0)) || !controller.addPoint(Vec3d(180, -120, 0)))
+        return nullptr;
+    const ClassFeatureID feature = controller.commitDesignGeometry();
+    const ClassFeatureID definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(view->Db(), feature);
+    kvon::AppLayer::InteractionContext* context = view->Document()->GetInteractionContext();
+    if (!definition.isValid() || !context->activateRoadModel(view->Db(), definition, false))
+        return nullptr;
+    return context->activeRoadModel().lock();
+}
+
+// A newly drawn road shows its ground and its profile at once: PVIs at both
+// ends (and where the ground bends), each on the plotted ground, with the
+// end PVI's menu; a road drawn without a profile still offers to make one
+// from the empty plot, and it is made there.
+TEST_F(RoadProfileWidgetTest, ANewlyDrawnRoadHasPvisOnItsGroundAndARoadWithoutOneIsOfferedOne)
+{
+    profile->resize(900, 400);
+    const auto drawn = rpwDrawNewRoad(view, true);
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(drawn->getProfileManip()->hasProfile()) << "stored with a profile";
+    EXPECT_TRUE(drawn->hasPviDesign());
+    EXPECT_GE(drawn->getProfileManip()->getPVICount(), 2u);
+    profile->resetWithActiveRoadModel();
+    QCoreApplication::processEvents();
+    ASSERT_NE(profile->pviSymbols(), nullptr);
+    ASSERT_EQ(profile->pviSymbols()->plot(), profile->plot()) << "PVIs to drag";
+    const int count = int(profile->pviSymbols()->dataSize());
+    ASSERT_GE(count, 2);
+    const auto horizontal = drawn->horizontalGeometry();
+    ASSERT_TRUE(horizontal);
+    EXPECT_NEAR(pviPoint(0).x(), horizontal->getStartStation(), 1e-6);
+    EXPECT_NEAR(pviPoint(count - 1).x(), horizontal->getEndStation(), 1e-6);
+    ASSERT_NE(profile->existingGroundCurve(), nullptr);
+    ASSERT_EQ(profile->existingGroundCurve()->plot(), profile->plot());
+    for (int i = 0; i < count; ++i) {
+        double ground = 0.0;
+        ASSERT_TRUE(profile->existingGroundCurve()->getElevationAtStation(pviPoint(i).x(), ground));
+        EXPECT_NEAR(pviPoint(i).y(), ground, 0.05) << "PVI " << i << " stands on the ground";
+    }
+    if (profile->editMode()) {
+        profile->plot()->replot();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rpwMenuAt(profile, pviPoint(0)),
+                  (QStringList{"Show in Canvas", "Curve Properties", "Recreate Profile", "Drape Profile"}));
+    }
+
+    // Without a profile: only the ground, and the empty plot's menu.
+    const auto bare = rpwDrawNewRoad(view, false);
+    ASSERT_TRUE(bare);
+    ASSERT_FALSE(bare->getProfileManip()->hasProfile());
+    profile->resetWithActiveRoadModel();
+    EXPECT_EQ(profile->pviSymbols()->plot(), nullptr);
+    if (!profile->editMode())
+        GTEST_SKIP() << "the window started without the edit tool";
+    app->UserSettings()->setValue(QStringLiteral("RoadProfile/DoNotShowRecreatePrompt"), true);
+    app->UserSettings()->setValue(QStringLiteral("RoadProfile/RecreatePromptAnswer"), true);
+    profile->plot()->replot();
+    QCoreApplication::processEvents();
+    // Half way along, well away from the ground line.
+    QPointF low, high;
+    ASSERT_TRUE(profile->plot()->getZoomWindow(low, high));
+    const double station = (horizontal->getStartStation() + horizontal->getEndStation()) / 2.0;
+    double ground = 0.0;
+    ASSERT_TRUE(profile->existingGroundCurve()->getElevationAtStation(station, ground));
+    const double y = ground > (low.y() + high.y()) / 2.0 ? low.y() + 0.1 * (high.y() - low.y())
+                                                          : high.y() - 0.1 * (high.y() - low.y());
+    EXPECT_EQ(rpwMenuAt(profile, QPointF(station, y)), (QStringList{"Add PVI", "Recreate Profile", "Drape Profile"}));
+    rpwMenuAt(profile, QPointF(station, y), QStringLiteral("Recreate Profile"));
+    const auto manip = bare->getProfileManip();
+    ASSERT_GE(manip->getPVICount(), 2u);
+    ASSERT_EQ(profile->pviSymbols()->plot(), profile->plot()) << "the new PVIs are drawn at once";
+    ASSERT_EQ(profile->pviSymbols()->dataSize(), manip->getPVICount());
+    // Drawn at height 25, the road now holds model heights: the profile
+    // view and the 3-D view both put each PVI on the ground.
+    Vec3d reference;
+    ASSERT_TRUE(bare->getReferencePoint(reference));
+    EXPECT_EQ(reference.z, 0.0);
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(view->Db());
+    ASSERT_TRUE(terrain);
+    const auto bareHorizontal = bare->horizontalGeometry();
+    for (unsigned i = 0; i < manip->getPVICount(); ++i) {
+        double at = 0.0, elevation = 0.0;
+        Vec3d plan;
+        ASSERT_TRUE(manip->getPVIStationElevation(i, at, elevation));
+        ASSERT_TRUE(bareHorizontal->getPointAtStation(at, plan));
+        EXPECT_NEAR(elevation, terrain->surveyedGroundElevation(plan.x, plan.y), 1e-6) << "PVI " << i;
+        EXPECT_NEAR(pviPoint(int(i)).y(), elevation, 1e-6) << "PVI " << i;
+    }
 }
 
 TEST_F(RoadProfileWidgetTest, TheExaggerationBoxTakesTypedRatiosAndRefusesOthers)

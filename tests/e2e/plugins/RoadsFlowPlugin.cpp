@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -171,6 +172,15 @@ bool roadsDesignRoadStored()
     if (!oriv::e2e::fileOutline(roadsFlow().model, QStringLiteral("Road"), s.road, s.drawn))
         return roadsFail(QStringLiteral("the drawn road has no outline in the file"));
     roadsFlow().note(QStringLiteral("row drawn %1").arg(s.drawn.size()));
+    // A new road starts with a profile on its ground: PVIs to drag at once.
+    const std::optional<double> pvis = oriv::e2e::modelFileValue(
+        roadsFlow().model,
+        "SELECT json_array_length(json_extract(d.\"DesignGeometry\", '$.Profile')) FROM \"Road\" r "
+        "JOIN \"ConstrainedDefinition\" d ON r.\"ParentGuid\" = d.\"Guid\" WHERE r.\"ID\" = ?",
+        s.road);
+    if (!pvis || *pvis < 2)
+        return roadsFail(QStringLiteral("the drawn road was stored without a profile"));
+    roadsFlow().note(QStringLiteral("profile PVIs %1").arg(*pvis));
     return true;
 }
 

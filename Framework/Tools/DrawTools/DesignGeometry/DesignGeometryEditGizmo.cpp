@@ -381,6 +381,18 @@ bool DesignGeometryEditGizmo::isNonGrippableUIHit(const MouseEvent&) const
     return pressedPickSet();
 }
 
+ObjectInfo DesignGeometryEditGizmo::profilePviGrip(const std::wstring& geometryGuid, int index) const
+{
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    if (IsDone() || !geometry || geometry->getGuid() != geometryGuid)
+        return ObjectInfo();
+    for (const auto& set : m_gripSets)
+        if (set && set->geometryKind() == 2)
+            if (const ObjectInfo grip = set->pviGripPick(index); grip.featureID() != -1)
+                return grip;
+    return ObjectInfo();
+}
+
 bool DesignGeometryEditGizmo::SplitFeature(float, float, bool) { return false; }
 bool DesignGeometryEditGizmo::AddVertex(float, float, bool) { return false; }
 bool DesignGeometryEditGizmo::AppendVertex(float, float, bool) { return false; }

@@ -85,6 +85,8 @@ public:
     bool GetGripPt(unsigned index, Vec3d& point) const override;
     std::shared_ptr<GripGizmo> GetGripNode(const ObjectInfo& pick) override;
     bool isNonGrippableUIHit(const MouseEvent& event) const override;
+    // The PVI grip of its profile set, when the geometry is the featurizer's.
+    ObjectInfo profilePviGrip(const std::wstring& geometryGuid, int index) const override;
 
     // Loads the feature's geometry and makes the grips; the gizmo stays
     // inert when the feature has no design geometry.

@@ -23,6 +23,7 @@
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QCoreApplication>
@@ -328,6 +329,19 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::getGrip(const ObjectIn
         if (grip->hit(pick))
             return grip;
     return nullptr;
+}
+
+ObjectInfo DesignGeometryGrips::pviGripPick(int index) const
+{
+    using T = DesignGeometry::eGripType;
+    for (const auto& grip : m_grips) {
+        const auto* point = dynamic_cast<const ConstraintGeometryGripGizmo*>(grip.get());
+        const T type = grip->getGripType();
+        if (point && index >= 0 && !point->PointId().horizontal && point->PointId().key == unsigned(index)
+            && (type == T::VerticalPointOfIntersection || type == T::VerticalLinePassThroughPoint))
+            return ObjectInfo(GizmoClassID, grip->SelectionID());
+    }
+    return ObjectInfo();
 }
 
 bool DesignGeometryGrips::getGripPoint(unsigned index, Vec3d& point) const

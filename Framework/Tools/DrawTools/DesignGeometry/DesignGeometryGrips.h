@@ -66,6 +66,8 @@ public:
     std::shared_ptr<ConstraintGripGizmo> getGrip(const ObjectInfo& pick) const;
     const std::shared_ptr<ConstraintGripGizmo>& getCurrentGrip() const { return m_currentGrip; }
     bool getGripPoint(unsigned index, Vec3d& point) const;
+    // The pick naming the grip of PVI `index`; invalid when the set holds none.
+    ObjectInfo pviGripPick(int index) const;
 
     eViewVisibility getViewVisibility() const { return m_viewVisibility; }
     void setViewVisibility(eViewVisibility visibility) { m_viewVisibility = visibility; }

@@ -302,9 +302,11 @@ TEST_F(ActiveRoadModelFeaturizerTest, AnEditedExistingRoadIsWrittenBackAndReport
     EXPECT_EQ(roadRows(L"DesignRoad"), std::vector<int64_t>{road.featureID});
 }
 
-// Without a profile a road's row follows the ground it is given, whether
-// it is made through the road model, updated after that, or an existing
-// road is edited (each stored it at the reference height, under rising ground).
+// Without a profile an existing road's row follows the ground it is given
+// when it is edited (it was stored at the reference height, under rising
+// ground). A road made through the road model starts with a profile fitted
+// to that ground: its row lies on the profile, within half a metre of the
+// ground, and stays on it where the road is drawn past the profile's end.
 TEST_F(ActiveRoadModelFeaturizerTest, ARoadWithoutAProfileIsStoredOnTheGroundWhenMadeOrEdited)
 {
     ASSERT_TRUE(view);
@@ -345,10 +347,34 @@ TEST_F(ActiveRoadModelFeaturizerTest, ARoadWithoutAProfileIsStoredOnTheGroundWhe
     rows.erase(std::remove(rows.begin(), rows.end(), drawn.featureID), rows.end());
     ASSERT_EQ(rows.size(), 1u);
     const ClassFeatureID road(roadClass(), rows.front());
-    onSlope(road, "a new road");
-    setPlan(made, {kvon::Vec2d(0, 0), kvon::Vec2d(300, 0), kvon::Vec2d(300, 300)});
+    // Each point of the row at the stored profile's height there, and how
+    // far that is from the slope.
+    const auto onProfile = [this](const ClassFeatureID& row, int64_t definitionRow, double offGround, const char* what) {
+        SCOPED_TRACE(what);
+        const auto geometry = kvon::DesignGeometryFeaturizerBase::LoadDefinition(db(), definitionRow);
+        ASSERT_TRUE(geometry);
+        const auto manager = geometry->getConstraintManager();
+        ASSERT_TRUE(manager->hasProfile());
+        EXPECT_EQ(geometry->getReferencePoint().z, 0.0) << "profile heights are model heights";
+        kvon::CityObject rowOf(db(), roadClass());
+        kvon::GeometryBuffer stored;
+        ASSERT_TRUE(rowOf.queryID(row.featureID) && rowOf.getGeometryBuffer(stored));
+        const Vec3d reference = geometry->getReferencePoint();
+        for (size_t i = 0; i < stored.point_count(); ++i) {
+            const Vec3d p = stored.GetPoint(i);
+            double station = 0.0, elevation = 0.0;
+            ASSERT_TRUE(manager->getStationAtPoint(Vec3d(p.x - reference.x, p.y - reference.y, 0), station));
+            ASSERT_TRUE(manager->getElevationAtStation(station, elevation)) << "point " << i << " beyond the profile";
+            EXPECT_NEAR(p.z, elevation, 1e-3) << "point " << i;
+            EXPECT_NEAR(p.z, 40.0 + (p.x - 500000.0) / 10.0, offGround + 1e-6) << "point " << i << " at x " << p.x;
+        }
+    };
+    const int64_t madeDefinition = made.id().featureID;
+    onProfile(road, madeDefinition, 0.5, "a new road");
+    // Drawn on past the profile's end: the new end has a PVI on the ground.
+    setPlan(made, {kvon::Vec2d(0, 0), kvon::Vec2d(200, 0), kvon::Vec2d(200, 300)});
     ASSERT_TRUE(commit(made).id.isValid());
-    onSlope(road, "the new road updated");
+    onProfile(road, madeDefinition, 0.5, "the new road drawn on");
 }
 
 // A new road with no speed given (|speed| <= 0.1) takes its function's
