@@ -391,7 +391,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                     if (mesh)
                         trees->push_back(std::make_shared<const MeshBVH>(mesh));
                 // The renderer draws far tiles coarser still, by their size on screen.
-                *levels = MeshSimplifier::Levels(meshes);
+                *levels = MeshSimplifier::Levels(meshes, job.tileSet->isGround());
             } catch (const std::exception& error) {
                 ok = false; // the drawn tile stays
                 KVON_LOG(Log::Error, L"Tile mesh generation failed: " << error.what());

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -181,16 +184,367 @@ std::shared_ptr<const SceneMesh> meshSimplifierOpen(const std::shared_ptr<const 
     return out->triangleCount() > 0 ? out : nullptr;
 }
 
+
+// The distance of `p` from the triangle a, b, c.
+double meshSimplifierDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b, const Vec3d& c)
+{
+    const Vec3d n = cross(b - a, c - a);
+    const double area = n.lengthSquared();
+    if (area > 0.0) {
+        // Inside the triangle's prism: the distance from its plane.
+        const bool inside = dot(cross(b - a, p - a), n) >= 0.0 && dot(cross(c - b, p - b), n) >= 0.0 &&
+                            dot(cross(a - c, p - c), n) >= 0.0;
+        if (inside)
+            return std::abs(dot(p - a, n)) / std::sqrt(area);
+    }
+    const auto segment = [&](const Vec3d& u, const Vec3d& v) {
+        const Vec3d d = v - u;
+        const double l = d.lengthSquared();
+        const double t = l > 0.0 ? std::clamp(dot(p - u, d) / l, 0.0, 1.0) : 0.0;
+        return (p - (u + d * t)).length();
+    };
+    return std::min({segment(a, b), segment(b, c), segment(c, a)});
+}
+
+// The squared distances of a point from a sum of planes (a x + b y + c z + d = 0).
+struct MeshSimplifierQuadric {
+    double q[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // aa ab ac ad bb bc bd cc cd dd
+
+    void addPlane(const Vec3d& n, double d)
+    {
+        const double a = n.x, b = n.y, c = n.z;
+        const double add[10] = {a * a, a * b, a * c, a * d, b * b, b * c, b * d, c * c, c * d, d * d};
+        for (int i = 0; i < 10; ++i)
+            q[i] += add[i];
+    }
+    void add(const MeshSimplifierQuadric& o)
+    {
+        for (int i = 0; i < 10; ++i)
+            q[i] += o.q[i];
+    }
+    double at(const Vec3d& p) const
+    {
+        const double x = p.x, y = p.y, z = p.z;
+        const double v = q[0] * x * x + 2 * q[1] * x * y + 2 * q[2] * x * z + 2 * q[3] * x + q[4] * y * y +
+                         2 * q[5] * y * z + 2 * q[6] * y + q[7] * z * z + 2 * q[8] * z + q[9];
+        return std::max(v, 0.0);
+    }
+};
+
+// An open mesh with edges collapsed while the surface stays within `limit`
+// of the full one. A collapse moves one end of an edge onto the other, so
+// the corners left are corners of the full mesh; the merged corner must
+// stay within `limit` of the plane of every full triangle it gathered and
+// of the upright planes along the mesh's borders (which keep outlines and
+// colour seams in place), no triangle may turn over and the surface stays
+// a surface. Unlike merging per cell, this takes out the cuts along a
+// draped ribbon where the ground bends it little.
+std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<const SceneMesh>& mesh, double limit,
+                                                        double& error)
+{
+    struct Corner {
+        float x, y, z;
+        uint32_t colour;
+        bool operator==(const Corner& o) const
+        {
+            return x == o.x && y == o.y && z == o.z && colour == o.colour;
+        }
+    };
+    struct CornerHash {
+        size_t operator()(const Corner& c) const
+        {
+            uint32_t bits[4];
+            std::memcpy(bits, &c.x, sizeof(float));
+            std::memcpy(bits + 1, &c.y, sizeof(float));
+            std::memcpy(bits + 2, &c.z, sizeof(float));
+            bits[3] = c.colour;
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (uint32_t b : bits)
+                h = (h ^ b) * 0x100000001b3ull;
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
+    // Corners that repeat a position and colour become one vertex.
+    std::unordered_map<Corner, uint32_t, CornerHash> seen;
+    seen.reserve(mesh->positions.size());
+    std::vector<uint32_t> welded(mesh->positions.size());
+    std::vector<Vec3d> position;
+    std::vector<uint32_t> source; // a full vertex of each welded one
+    for (size_t v = 0; v < mesh->positions.size(); ++v) {
+        const Vec3f& p = mesh->positions[v];
+        const Color& c = mesh->colors[v];
+        const Corner key{p.x, p.y, p.z, uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24};
+        const auto found = seen.emplace(key, static_cast<uint32_t>(position.size()));
+        if (found.second) {
+            position.push_back(Vec3d(p));
+            source.push_back(static_cast<uint32_t>(v));
+        }
+        welded[v] = found.first->second;
+    }
+    const size_t vertexCount = position.size();
+    std::vector<std::array<uint32_t, 3>> triangles;
+    std::vector<uint32_t> objects;
+    triangles.reserve(mesh->triangleCount());
+    for (size_t t = 0; t < mesh->triangleCount(); ++t) {
+        const std::array<uint32_t, 3> k{welded[mesh->indices[3 * t]], welded[mesh->indices[3 * t + 1]],
+                                        welded[mesh->indices[3 * t + 2]]};
+        if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2])
+            continue; // no area to draw
+        triangles.push_back(k);
+        objects.push_back(mesh->triangleObjects[t]);
+    }
+    const auto normalOf = [&](const std::array<uint32_t, 3>& k) {
+        return cross(position[k[1]] - position[k[0]], position[k[2]] - position[k[0]]);
+    };
+    std::vector<MeshSimplifierQuadric> quadric(vertexCount);
+    std::vector<std::vector<uint32_t>> around(vertexCount); // triangles at each vertex
+    std::unordered_map<uint64_t, std::pair<int, uint32_t>> edges; // uses, the last triangle
+    edges.reserve(triangles.size() * 2);
+    const auto edgeKey = [](uint32_t a, uint32_t b) {
+        return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
+    };
+    for (uint32_t t = 0; t < triangles.size(); ++t) {
+        const auto& k = triangles[t];
+        const Vec3d n = normalOf(k);
+        const double length = n.length();
+        for (int c = 0; c < 3; ++c) {
+            around[k[c]].push_back(t);
+            auto& use = edges[edgeKey(k[c], k[(c + 1) % 3])];
+            ++use.first;
+            use.second = t;
+        }
+        if (!(length > 0.0))
+            continue;
+        const Vec3d unit = n * (1.0 / length);
+        const double d = -dot(unit, position[k[0]]);
+        for (int c = 0; c < 3; ++c)
+            quadric[k[c]].addPlane(unit, d);
+    }
+    // Borders keep their place across them; an edge of more than two
+    // triangles keeps its ends where they are.
+    std::vector<uint8_t> fixed(vertexCount, 0);
+    for (const auto& [key, use] : edges) {
+        const uint32_t a = uint32_t(key >> 32), b = uint32_t(key & 0xffffffffu);
+        if (use.first > 2) {
+            fixed[a] = fixed[b] = 1;
+            continue;
+        }
+        if (use.first != 1)
+            continue;
+        const Vec3d along = position[b] - position[a];
+        Vec3d side = cross(along, normalOf(triangles[use.second]));
+        const double length = side.length();
+        if (!(length > 0.0)) {
+            fixed[a] = fixed[b] = 1;
+            continue;
+        }
+        side = side * (1.0 / length);
+        const double d = -dot(side, position[a]);
+        quadric[a].addPlane(side, d);
+        quadric[b].addPlane(side, d);
+    }
+
+    std::vector<uint8_t> alive(triangles.size(), 1);
+    std::vector<uint8_t> gone(vertexCount, 0);
+    std::vector<uint32_t> into(vertexCount); // the vertex each was moved onto
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        into[v] = v;
+    std::vector<uint32_t> stamp(vertexCount, 0);
+    struct Candidate {
+        double cost;
+        uint32_t from, to, fromStamp, toStamp;
+        bool operator<(const Candidate& o) const { return cost > o.cost; } // the cheapest on top
+    };
+    std::vector<Candidate> heap;
+    const double allowed = limit * limit;
+    const auto consider = [&](uint32_t a, uint32_t b) {
+        MeshSimplifierQuadric sum = quadric[a];
+        sum.add(quadric[b]);
+        if (!fixed[a]) {
+            const double cost = sum.at(position[b]);
+            if (cost <= allowed)
+                heap.push_back({cost, a, b, stamp[a], stamp[b]});
+        }
+        if (!fixed[b]) {
+            const double cost = sum.at(position[a]);
+            if (cost <= allowed)
+                heap.push_back({cost, b, a, stamp[b], stamp[a]});
+        }
+    };
+    for (const auto& entry : edges)
+        consider(uint32_t(entry.first >> 32), uint32_t(entry.first & 0xffffffffu));
+    std::make_heap(heap.begin(), heap.end());
+
+    std::vector<uint32_t> neighbours, shared;
+    const auto neighboursOf = [&](uint32_t v, std::vector<uint32_t>& out) {
+        out.clear();
+        for (uint32_t t : around[v])
+            for (uint32_t c : triangles[t])
+                if (c != v)
+                    out.push_back(c);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    };
+    size_t left = triangles.size();
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end());
+        const Candidate c = heap.back();
+        heap.pop_back();
+        if (gone[c.from] || gone[c.to] || stamp[c.from] != c.fromStamp || stamp[c.to] != c.toStamp)
+            continue;
+        // The surface stays a surface: the two ends share no neighbour but
+        // the far corners of the triangles on their edge.
+        std::vector<uint32_t> opposite;
+        for (uint32_t t : around[c.from]) {
+            const auto& k = triangles[t];
+            if (k[0] == c.to || k[1] == c.to || k[2] == c.to)
+                for (uint32_t v : k)
+                    if (v != c.from && v != c.to)
+                        opposite.push_back(v);
+        }
+        if (opposite.empty())
+            continue; // not an edge any more
+        std::sort(opposite.begin(), opposite.end());
+        neighboursOf(c.from, neighbours);
+        neighboursOf(c.to, shared);
+        std::vector<uint32_t> common;
+        std::set_intersection(neighbours.begin(), neighbours.end(), shared.begin(), shared.end(),
+                              std::back_inserter(common));
+        if (common != opposite)
+            continue;
+        // No triangle left turns over or loses its area.
+        bool turns = false;
+        for (uint32_t t : around[c.from]) {
+            std::array<uint32_t, 3> k = triangles[t];
+            if (k[0] == c.to || k[1] == c.to || k[2] == c.to)
+                continue;
+            const Vec3d before = normalOf(k);
+            for (uint32_t& v : k)
+                if (v == c.from)
+                    v = c.to;
+            const Vec3d after = normalOf(k);
+            if (!(dot(before, after) > 0.2 * before.length() * after.length())) {
+                turns = true;
+                break;
+            }
+        }
+        if (turns)
+            continue;
+        quadric[c.to].add(quadric[c.from]);
+        gone[c.from] = 1;
+        into[c.from] = c.to;
+        ++stamp[c.to];
+        for (uint32_t t : around[c.from]) {
+            auto& k = triangles[t];
+            if (k[0] == c.to || k[1] == c.to || k[2] == c.to) {
+                alive[t] = 0;
+                --left;
+                continue;
+            }
+            for (uint32_t& v : k)
+                if (v == c.from)
+                    v = c.to;
+            around[c.to].push_back(t);
+        }
+        around[c.from].clear();
+        auto& mine = around[c.to];
+        mine.erase(std::remove_if(mine.begin(), mine.end(), [&](uint32_t t) { return !alive[t]; }), mine.end());
+        neighboursOf(c.to, neighbours);
+        for (uint32_t n : neighbours) {
+            const size_t before = heap.size();
+            consider(n, c.to);
+            for (size_t i = before + 1; i <= heap.size(); ++i)
+                std::push_heap(heap.begin(), heap.begin() + ptrdiff_t(i));
+        }
+    }
+    if (left == mesh->triangleCount())
+        return mesh; // nothing collapses
+    // The error as measured: how far each full corner that went lies from
+    // the triangles left near it (the quadrics' sum of squares overstates
+    // it where many planes gathered). Found through a plan grid of the
+    // triangles left, each in the cells within `limit` of its box.
+    BBox3d extent;
+    for (const Vec3d& p : position)
+        extent.extend(p);
+    const double cellSize = std::max({(extent.max.x - extent.min.x) / 64.0, (extent.max.y - extent.min.y) / 64.0,
+                                      limit, 1e-9});
+    const int columns = std::max(1, int(std::ceil((extent.max.x - extent.min.x) / cellSize)));
+    const int rows = std::max(1, int(std::ceil((extent.max.y - extent.min.y) / cellSize)));
+    const auto column = [&](double x) { return std::clamp(int((x - extent.min.x) / cellSize), 0, columns - 1); };
+    const auto row = [&](double y) { return std::clamp(int((y - extent.min.y) / cellSize), 0, rows - 1); };
+    std::vector<std::vector<uint32_t>> grid(size_t(columns) * size_t(rows));
+    for (uint32_t t = 0; t < triangles.size(); ++t) {
+        if (!alive[t])
+            continue;
+        BBox3d box;
+        for (uint32_t v : triangles[t])
+            box.extend(position[v]);
+        for (int j = row(box.min.y - limit); j <= row(box.max.y + limit); ++j)
+            for (int i = column(box.min.x - limit); i <= column(box.max.x + limit); ++i)
+                grid[size_t(j) * size_t(columns) + size_t(i)].push_back(t);
+    }
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        if (!gone[v])
+            continue;
+        double nearest = 1e300;
+        for (uint32_t t : grid[size_t(row(position[v].y)) * size_t(columns) + size_t(column(position[v].x))]) {
+            const auto& k = triangles[t];
+            nearest =
+                std::min(nearest, meshSimplifierDistance(position[v], position[k[0]], position[k[1]], position[k[2]]));
+        }
+        // Nothing left near it (a part thinner than the limit went): the
+        // quadric's bound, within the limit of the planes it gathered.
+        if (nearest > limit) {
+            uint32_t r = into[v];
+            while (gone[r])
+                r = into[r];
+            nearest = std::min(nearest, std::sqrt(quadric[r].at(position[r])));
+        }
+        error = std::max(error, nearest);
+    }
+    auto out = std::make_shared<SceneMesh>();
+    out->origin = mesh->origin;
+    out->objects = mesh->objects;
+    std::vector<uint32_t> index(vertexCount, UINT32_MAX);
+    std::set<std::array<uint32_t, 3>> kept; // a fold's two sides on the same corners: once
+    for (size_t t = 0; t < triangles.size(); ++t) {
+        if (!alive[t])
+            continue;
+        std::array<uint32_t, 3> corners = triangles[t];
+        std::sort(corners.begin(), corners.end());
+        if (!kept.insert(corners).second)
+            continue;
+        for (uint32_t v : triangles[t]) {
+            if (index[v] == UINT32_MAX) {
+                index[v] = static_cast<uint32_t>(out->positions.size());
+                out->positions.push_back(mesh->positions[source[v]]);
+                out->colors.push_back(mesh->colors[source[v]]);
+            }
+            out->indices.push_back(index[v]);
+        }
+        out->triangleObjects.push_back(objects[t]);
+    }
+    return out->triangleCount() > 0 ? out : nullptr;
+}
+
 } // namespace
 
-MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const SceneMesh>>& meshes, double cell)
+MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const SceneMesh>>& meshes, double cell,
+                                         bool ground)
 {
     MeshDetailLevel level;
     for (const auto& mesh : meshes) {
         if (!mesh || mesh->triangleCount() == 0)
             continue;
-        auto coarse = mesh->closed ? meshSimplifierClosed(mesh, cell, level.error)
-                                   : meshSimplifierOpen(mesh, cell, level.error);
+        std::shared_ptr<const SceneMesh> coarse;
+        if (mesh->closed) {
+            coarse = meshSimplifierClosed(mesh, cell, level.error);
+        } else {
+            // The ground only merges per cell: its tile borders must meet
+            // those of tiles drawn at other levels.
+            coarse = ground ? meshSimplifierOpen(mesh, cell, level.error)
+                            : meshSimplifierCollapse(mesh, cell, level.error);
+        }
         if (!coarse)
             continue;
         level.triangles += coarse->triangleCount();
@@ -200,7 +554,8 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
     return level;
 }
 
-std::vector<MeshDetailLevel> MeshSimplifier::Levels(const std::vector<std::shared_ptr<const SceneMesh>>& meshes)
+std::vector<MeshDetailLevel> MeshSimplifier::Levels(const std::vector<std::shared_ptr<const SceneMesh>>& meshes,
+                                                    bool ground)
 {
     BBox3d box;
     size_t triangles = 0;
@@ -218,7 +573,7 @@ std::vector<MeshDetailLevel> MeshSimplifier::Levels(const std::vector<std::share
     // takes the thickness out of thin swept parts (road slabs, kerbs), which
     // from a few hundred metres lies within a pixel.
     for (const double share : {1.0 / 384.0, 1.0 / 96.0, 1.0 / 24.0}) {
-        MeshDetailLevel level = Simplify(meshes, side * share);
+        MeshDetailLevel level = Simplify(meshes, side * share, ground);
         if (10 * level.triangles > 9 * triangles)
             continue;
         triangles = level.triangles;

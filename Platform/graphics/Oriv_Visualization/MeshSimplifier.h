@@ -3,7 +3,9 @@
 // Coarser forms of a tile's meshes for drawing from afar, made from the full
 // ones: objects of closed meshes (buildings, structures) as boxes, those
 // smaller than the level's cell left out, open meshes (ground, ribbons)
-// with their vertices merged per cell. Each level knows how far its
+// with their vertices merged per cell, and open meshes but the ground's
+// with their edges collapsed where the surface stays within the cell's
+// size of the full one. Each level knows how far its
 // surfaces may lie from the full ones, so a renderer chooses by the error's
 // size on screen.
 
@@ -26,12 +28,15 @@ struct MeshDetailLevel {
 
 class MeshSimplifier {
 public:
-    // One level with cells of `cell` world units.
-    static MeshDetailLevel Simplify(const std::vector<std::shared_ptr<const SceneMesh>>& meshes, double cell);
+    // One level with cells of `cell` world units; `ground`: the meshes of
+    // a ground tile.
+    static MeshDetailLevel Simplify(const std::vector<std::shared_ptr<const SceneMesh>>& meshes, double cell,
+                                    bool ground = false);
     // The coarser levels worth drawing (each with markedly fewer triangles
     // than the one before), the finest first; none for meshes that do not
     // simplify.
-    static std::vector<MeshDetailLevel> Levels(const std::vector<std::shared_ptr<const SceneMesh>>& meshes);
+    static std::vector<MeshDetailLevel> Levels(const std::vector<std::shared_ptr<const SceneMesh>>& meshes,
+                                               bool ground = false);
 };
 
 } // namespace kvon

@@ -123,7 +123,7 @@ TEST(MeshSimplifier, ClosedObjectsBecomeTurnedBoxesOrGoWhenSmall)
     }
 }
 
-TEST(MeshSimplifier, OpenMeshesMergePerCellWithinTheirError)
+TEST(MeshSimplifier, GroundMeshesMergePerCellWithinTheirError)
 {
     const auto lattice = simplifierLattice(32);
     struct Case {
@@ -132,7 +132,7 @@ TEST(MeshSimplifier, OpenMeshesMergePerCellWithinTheirError)
     };
     for (const Case c : {Case{0.5, false}, Case{4.0, true}, Case{16.0, true}}) {
         SCOPED_TRACE(c.cell);
-        const MeshDetailLevel level = MeshSimplifier::Simplify({lattice}, c.cell);
+        const MeshDetailLevel level = MeshSimplifier::Simplify({lattice}, c.cell, true);
         ASSERT_EQ(level.meshes.size(), 1u);
         const SceneMesh& coarse = *level.meshes.front();
         EXPECT_TRUE(coarse.isValid());
@@ -164,7 +164,7 @@ TEST(MeshSimplifier, LevelsOnlyWhereTheySaveTriangles)
     EXPECT_TRUE(MeshSimplifier::Levels({}).empty());
 
     // A fine lattice: coarser levels with fewer triangles and larger errors.
-    const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({simplifierLattice(192)});
+    const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({simplifierLattice(192)}, true);
     ASSERT_FALSE(levels.empty());
     size_t triangles = 192 * 192 * 2;
     double error = 0.0;
@@ -207,4 +207,47 @@ TEST(MeshSimplifier, AThinOpenSlabMergesIntoOneSurface)
     EXPECT_GT(coarse.triangleCount(), 0u);
     EXPECT_LE(coarse.triangleCount(), size_t(2 * pieces)); // at most the top's
     EXPECT_LE(level.error, 2.0 * std::sqrt(3.0));
+}
+
+TEST(MeshSimplifier, ARibbonCutAlongAPlaneCollapsesToItsEnds)
+{
+    // A ribbon 14 wide on a plane, cut across every 2 units as a draped
+    // road is, each piece's triangles with their own corners; then bent
+    // up by 3 in its middle. On the plane it is two triangles, nothing
+    // moved; bent, the cuts near the bend stay and the error covers it.
+    for (const double bend : {0.0, 3.0}) {
+        SCOPED_TRACE(bend);
+        auto ribbon = std::make_shared<SceneMesh>();
+        std::vector<Vec3d> p;
+        std::vector<uint32_t> t;
+        const int pieces = 30;
+        const auto at = [&](int i, double x) {
+            const double y = 2.0 * i, z = 0.063 * y + (i == pieces / 2 ? bend : 0.0);
+            return Vec3d(100.0 + x, -120.0 + y, z);
+        };
+        for (int i = 0; i < pieces; ++i) {
+            const auto base = uint32_t(p.size());
+            p.insert(p.end(), {at(i, 0.0), at(i, 14.0), at(i + 1, 14.0), at(i, 0.0), at(i + 1, 14.0), at(i + 1, 0.0)});
+            t.insert(t.end(), {base, base + 1, base + 2, base + 3, base + 4, base + 5});
+        }
+        ribbon->addFeature(ObjectInfo(104, 1), p, t, Color(70, 72, 80));
+        const MeshDetailLevel level = MeshSimplifier::Simplify({ribbon}, 1.0);
+        ASSERT_EQ(level.meshes.size(), 1u);
+        const SceneMesh& coarse = *level.meshes.front();
+        EXPECT_TRUE(coarse.isValid());
+        if (bend == 0.0) {
+            EXPECT_EQ(coarse.triangleCount(), 2u);
+            EXPECT_LT(level.error, 1e-3);
+        } else {
+            EXPECT_GT(coarse.triangleCount(), 2u);
+            EXPECT_LT(coarse.triangleCount(), 12u);
+            EXPECT_LE(level.error, 1.0 + 1e-9);
+        }
+        // Still the ribbon's outline.
+        const BBox3d full = ribbon->bounds(), box = coarse.bounds();
+        for (int a = 0; a < 2; ++a) {
+            EXPECT_NEAR(box.min[a], full.min[a], 1e-3);
+            EXPECT_NEAR(box.max[a], full.max[a], 1e-3);
+        }
+    }
 }

@@ -33,7 +33,8 @@ void levelTestTiles(Database* db, RenderList& list)
             for (const auto& mesh : meshes)
                 if (mesh && mesh->isValid() && mesh->triangleCount() > 0)
                     trees.push_back(std::make_shared<const MeshBVH>(mesh));
-            list.setTileTrees(layer.getID(), tile, trees, layer.isGround(), MeshSimplifier::Levels(meshes));
+            list.setTileTrees(layer.getID(), tile, trees, layer.isGround(),
+                              MeshSimplifier::Levels(meshes, layer.isGround()));
         }
     }
 }
@@ -131,7 +132,7 @@ TEST_F(LevelOfDetail, ATileGoesCoarseFartherOutThanItComesBackFine)
 {
     const std::shared_ptr<const SceneMesh> ground = levelTestLattice();
     const std::vector<std::shared_ptr<const SceneMesh>> meshes{ground};
-    std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels(meshes);
+    std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels(meshes, true);
     ASSERT_FALSE(levels.empty());
     const double error = levels.front().error;
     RenderList list;
@@ -177,7 +178,7 @@ TEST_F(LevelOfDetail, ATileKeepsItsLevelWhileTheNextWaitsForTheUploadBudget)
     const std::shared_ptr<const SceneMesh> ground = levelTestLattice();
     RenderList list;
     list.setTileTrees(2, TileCoords(3, 0, 0), {std::make_shared<const MeshBVH>(ground)}, false,
-                      MeshSimplifier::Levels({ground}));
+                      MeshSimplifier::Levels({ground}, true));
     const auto look = [&](double height) {
         camera.setViewPoint(ViewPoint(Vec3d(32, 32, height), Vec3d(32, 32, 0), Vec3d(0, 1, 0)));
     };
@@ -207,7 +208,7 @@ TEST_F(LevelOfDetail, AnIdImageOfATileNotDrawnYetTakesTheLevelAColourImageWould)
     const std::shared_ptr<const SceneMesh> ground = levelTestLattice();
     RenderList list;
     list.setTileTrees(1, TileCoords(3, 0, 0), {std::make_shared<const MeshBVH>(ground)}, true,
-                      MeshSimplifier::Levels({ground}));
+                      MeshSimplifier::Levels({ground}, true));
     const auto look = [&](double height) {
         camera.setViewPoint(ViewPoint(Vec3d(32, 32, height), Vec3d(32, 32, 0), Vec3d(0, 1, 0)));
     };

@@ -399,7 +399,7 @@ int main(int argc, char** argv)
             for (const auto& tree : entry->meshes)
                 meshes.push_back(tree->sharedMesh());
             levelled->setTileTrees(entry->layer, entry->tile, entry->meshes, entry->ground,
-                                  MeshSimplifier::Levels(meshes));
+                                  MeshSimplifier::Levels(meshes, entry->ground));
         }
         const double levelMs = levelTimer.nsecsElapsed() / 1e6;
         levelledEntries = levelled->snapshot();

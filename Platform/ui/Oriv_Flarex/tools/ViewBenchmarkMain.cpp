@@ -172,15 +172,32 @@ int main(int argc, char** argv)
         return 1;
     }
     size_t triangles = 0;
-    std::map<int64_t, std::pair<size_t, size_t>> layerTriangles; // all, in closed meshes
-    for (const auto& entry : gc->renderList()->snapshot())
+    struct LayerCounts {
+        size_t all = 0, closed = 0, tiles = 0, tilesWithLevels = 0, inTilesWithLevels = 0;
+        size_t levels[3] = {0, 0, 0};
+        double errors[3] = {0, 0, 0};
+    };
+    std::map<int64_t, LayerCounts> layerTriangles;
+    for (const auto& entry : gc->renderList()->snapshot()) {
+        auto& counts = layerTriangles[entry->layer];
+        ++counts.tiles;
+        size_t inTile = 0;
         for (const auto& mesh : entry->meshes) {
-            triangles += mesh->mesh().triangleCount();
-            auto& counts = layerTriangles[entry->layer];
-            counts.first += mesh->mesh().triangleCount();
+            inTile += mesh->mesh().triangleCount();
             if (mesh->mesh().closed)
-                counts.second += mesh->mesh().triangleCount();
+                counts.closed += mesh->mesh().triangleCount();
         }
+        triangles += inTile;
+        counts.all += inTile;
+        if (!entry->levels.empty()) {
+            ++counts.tilesWithLevels;
+            counts.inTilesWithLevels += inTile;
+        }
+        for (size_t l = 0; l < entry->levels.size() && l < 3; ++l) {
+            counts.levels[l] += entry->levels[l].triangles;
+            counts.errors[l] = std::max(counts.errors[l], entry->levels[l].error);
+        }
+    }
 
     // Beside the wall clock, the CPU time of the process and of this thread
     // (llvmpipe sets triangles up here and rasterises them on its own
@@ -264,10 +281,14 @@ int main(int argc, char** argv)
                 benchMedianOf(unsortedFrames), 1000.0 / benchMedianOf(unsortedFrames), benchMedianOf(unsortedTriangles));
     std::printf("  orbit without level of detail either: median frame %.1f ms = %.1f frames a second, %.0f triangles\n",
                 benchMedianOf(fullFrames), 1000.0 / benchMedianOf(fullFrames), benchMedianOf(fullTriangles));
-    for (const auto& layer : layerTriangles)
-        std::printf("  layer %lld: %zu triangles (%.1f %%), %zu of them in closed meshes\n",
-                    static_cast<long long>(layer.first), layer.second.first,
-                    100.0 * double(layer.second.first) / double(std::max<size_t>(triangles, 1)), layer.second.second);
+    for (const auto& [layer, counts] : layerTriangles)
+        std::printf("  layer %lld: %zu triangles (%.1f %%), %zu of them in closed meshes; %zu of its %zu tiles have "
+                    "coarser levels: %zu triangles in full, %zu, %zu and %zu at their first, second and third (errors up "
+                    "to %.2f, %.2f and %.2f)\n",
+                    static_cast<long long>(layer), counts.all,
+                    100.0 * double(counts.all) / double(std::max<size_t>(triangles, 1)), counts.closed,
+                    counts.tilesWithLevels, counts.tiles, counts.inTilesWithLevels, counts.levels[0],
+                    counts.levels[1], counts.levels[2], counts.errors[0], counts.errors[1], counts.errors[2]);
     view.UnInitialize(); // waits for generation before the model closes
     return drawn == kBenchFrames ? 0 : 1;
 }
