@@ -390,6 +390,15 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 for (const auto& mesh : meshes)
                     if (mesh)
                         trees->push_back(std::make_shared<const MeshBVH>(mesh));
+                // The tile is drawn at once; its coarser levels, which take
+                // longer to make than the tile itself, follow.
+                if (!trees->empty()) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (e == epoch && target)
+                        QMetaObject::invokeMethod(
+                            target, [self = shared_from_this(), e, job, trees] { self->show(e, job, *trees); },
+                            Qt::QueuedConnection);
+                }
                 // The renderer draws far tiles coarser still, by their size on screen.
                 *levels = MeshSimplifier::Levels(meshes, job.tileSet->isGround());
             } catch (const std::exception& error) {
@@ -406,6 +415,18 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 },
                 Qt::QueuedConnection);
         }
+    }
+
+    // The context's thread: a tile made, before its levels.
+    void show(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const auto it = latest.find(TileKey(job.tileSet->layerId(), job.tile));
+            if (e != epoch || it == latest.end() || it->second != job.serial)
+                return;
+        }
+        renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround());
     }
 
     // The context's thread.

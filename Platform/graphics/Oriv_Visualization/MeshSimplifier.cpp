@@ -491,6 +491,8 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
             const auto& k = triangles[t];
             nearest =
                 std::min(nearest, meshSimplifierDistance(position[v], position[k[0]], position[k[1]], position[k[2]]));
+            if (nearest <= error)
+                break; // it cannot raise the error
         }
         // Nothing left near it (a part thinner than the limit went): the
         // quadric's bound, within the limit of the planes it gathered.
