@@ -216,6 +216,14 @@ QList<double> graphPlotTicksIn(const GraphPlot& plot, int axis, Unit unit)
     return ticks;
 }
 
+// The user's units as they were, put back at the end of a test.
+struct GraphPlotUnitsKept {
+    GraphPlotUnitsKept() { UnitsManager::getActiveUnits(units); }
+    ~GraphPlotUnitsKept() { UnitsManager::updateDomWithSettings(units, culture); }
+    std::map<UnitType, Unit> units;
+    UnitCulture culture = UnitsManager::getUnitCulture();
+};
+
 bool graphPlotAllWhole(const QList<double>& values)
 {
     for (double v : values)
@@ -228,14 +236,7 @@ bool graphPlotAllWhole(const QList<double>& values)
 
 TEST_F(GraphPlotFixture, TicksFallOnWholeValuesOfTheDisplayUnit)
 {
-    std::map<UnitType, Unit> saved;
-    UnitsManager::getActiveUnits(saved);
-    const UnitCulture culture = UnitsManager::getUnitCulture();
-    struct Restore {
-        std::map<UnitType, Unit> units;
-        UnitCulture culture;
-        ~Restore() { UnitsManager::updateDomWithSettings(units, culture); }
-    } restore{saved, culture};
+    const GraphPlotUnitsKept kept;
 
     ASSERT_TRUE(
         UnitsManager::updateDomWithSettings({{UT_Length, UOM_Foot}, {UT_Stationing, UOM_Foot}}, UC_Imperial));
@@ -253,7 +254,7 @@ TEST_F(GraphPlotFixture, TicksFallOnWholeValuesOfTheDisplayUnit)
     }
 
     // Back to metres: the ticks follow without a new window.
-    ASSERT_TRUE(UnitsManager::updateDomWithSettings(saved, culture));
+    ASSERT_TRUE(UnitsManager::updateDomWithSettings(kept.units, kept.culture));
     ASSERT_EQ(UnitsManager::getUnit(UT_Length), UOM_Meter);
     plot->onUserUnitChanged(UT_Length);
     EXPECT_TRUE(graphPlotAllWhole(graphPlotTicksIn(*plot, QwtPlot::yLeft, UOM_Meter)));
@@ -263,14 +264,7 @@ TEST_F(GraphPlotFixture, TicksFallOnWholeValuesOfTheDisplayUnit)
 // axis has the decimals of its step, in the display unit.
 TEST_F(GraphPlotFixture, TheLabelsOfAnAxisShareTheDecimalsOfItsStep)
 {
-    std::map<UnitType, Unit> saved;
-    UnitsManager::getActiveUnits(saved);
-    const UnitCulture culture = UnitsManager::getUnitCulture();
-    struct Restore {
-        std::map<UnitType, Unit> units;
-        UnitCulture culture;
-        ~Restore() { UnitsManager::updateDomWithSettings(units, culture); }
-    } restore{saved, culture};
+    const GraphPlotUnitsKept kept;
 
     const double foot = 0.3048;
     struct Case {
