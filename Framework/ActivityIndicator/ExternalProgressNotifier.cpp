@@ -85,6 +85,8 @@ ExternalProgressNotifier::ExternalProgressNotifier(KvonApplication* app)
     qint64 pid = 0;
     if (QProcess::startDetached(ProgramPath(), arguments, indicatorApplicationFolder(), &pid))
         m_program = pid;
+    else
+        m_startFailed = true;
 }
 
 ExternalProgressNotifier::~ExternalProgressNotifier()
@@ -96,9 +98,11 @@ ExternalProgressNotifier::~ExternalProgressNotifier()
             ProgressExchangeRing::WriteMagic(data, 0);
         m_segment.unlock();
     }
-    // The segment goes once the program has detached as well.
-    m_segment.detach();
+    // The program goes first, so this side detaches last and the segment
+    // goes with it, also when the program ended without detaching. A start
+    // that failed leaves a forked child holding it for a moment.
     waitForProgramEnd();
+    SharedSegment::Release(m_segment, m_startFailed ? 2000 : 0);
 }
 
 void ExternalProgressNotifier::waitForProgramEnd() const

@@ -50,6 +50,7 @@ private:
 
     QSharedMemory m_segment;
     qint64 m_program = 0; // the program's process id; 0 when it was not started
+    bool m_startFailed = false;
 };
 
 } // namespace kvon

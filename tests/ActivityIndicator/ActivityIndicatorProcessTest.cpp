@@ -9,6 +9,7 @@
 
 #include <Framework/ActivityIndicator/ExternalProgressNotifier.h>
 
+#include <common/OrphanSegment.h>
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST_F(ActivityIndicatorProcessTest, RunsWhileTheNotifierFeedsItAndEndsWhenTheRi
 
     auto notifier = std::make_unique<ExternalProgressNotifier>(app.get());
     ASSERT_TRUE(notifier->hasRing());
-    const QString suffix = notifier->key().mid(int(sizeof(ring::KeyPrefix)) - 1);
+    const QString key = notifier->key();
+    const QString suffix = key.mid(int(sizeof(ring::KeyPrefix)) - 1);
 
     IndicatorProcess indicator;
     ASSERT_TRUE(oriv::test::waitFor([&] { return (indicator = findIndicator(suffix)).pid > 0; }))
@@ -100,6 +102,8 @@ TEST_F(ActivityIndicatorProcessTest, RunsWhileTheNotifierFeedsItAndEndsWhenTheRi
     EXPECT_TRUE(oriv::test::waitFor([&] { return !ActivityIndicator::IsProcessAlive(indicator.pid); },
                                     std::chrono::seconds(20)))
         << "the program did not end when the ring closed";
+    observer.detach();
+    EXPECT_FALSE(oriv::test::segmentRemains(key)) << "the ring went with its last holder";
 }
 
 // Started directly; the exit code is always 0. -1 when it has not ended

@@ -62,4 +62,15 @@ private:
     int m_id = -1;
 };
 
+// Whether a segment still answers to `key`. Looking attaches and detaches,
+// which destroys an orphan: a test that finds one leaves nothing behind.
+inline bool segmentRemains(const QString& key)
+{
+    QSharedMemory probe(key);
+    if (!probe.attach())
+        return false;
+    probe.detach();
+    return true;
+}
+
 } // namespace oriv::test

@@ -21,10 +21,16 @@ public:
 
     QwtText label(double metres) const override;
 
-    // The text of a value in metres, in the display unit of `type`.
-    static QString Format(UnitType type, double metres, bool asStation);
+    // The text of a value in metres, in the display unit of `type`, with
+    // `decimals` decimals (stations always have two).
+    static QString Format(UnitType type, double metres, bool asStation, int decimals);
+    // The decimals a step needs: 50 -> 0, 2.5 -> 1, 0.25 -> 2.
+    static int StepDecimals(double step);
 
 private:
+    // One format for every label of the axis: the decimals of its step.
+    int labelDecimals() const;
+
     UnitType m_type;
     bool m_stations = false;
 };

@@ -2,9 +2,12 @@
 
 #include "MiniToolBarEdit.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -89,7 +92,37 @@ void MiniToolBar::setScreenPos(int x, int y, bool)
 {
     m_screenPos = QPoint(x, y);
     ++m_screenPosCount;
-    move(m_view ? m_view->mapToGlobal(m_screenPos) : m_screenPos);
+    move(clearOfOtherBars(m_view ? m_view->mapToGlobal(m_screenPos) : m_screenPos));
+}
+
+void MiniToolBar::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    // Others may have come up since this bar was placed.
+    move(clearOfOtherBars(pos()));
+}
+
+QPoint MiniToolBar::clearOfOtherBars(QPoint at) const
+{
+    // Bars of different grips and tools show at once, each placed beside its
+    // own point; one over another hides its fields. Each step moves below
+    // one bar, so this ends after as many steps as there are bars.
+    constexpr int gap = 5;
+    std::vector<QRect> others;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* bar = qobject_cast<MiniToolBar*>(widget);
+        if (bar && bar != this && bar->isVisible() && bar->parentWidget() == parentWidget())
+            others.push_back(bar->frameGeometry());
+    }
+    QRect area(at, isVisible() ? frameGeometry().size() : sizeHint());
+    for (std::size_t step = 0; step <= others.size(); ++step) {
+        const auto covered = std::find_if(others.begin(), others.end(),
+                                          [&](const QRect& other) { return other.intersects(area); });
+        if (covered == others.end())
+            break;
+        area.moveTop(covered->bottom() + 1 + gap);
+    }
+    return area.topLeft();
 }
 
 } // namespace kvon

@@ -44,13 +44,19 @@ public:
     void save(QSettings* settings) const;
     // Gives the first edit the keyboard focus, its text selected.
     void focus(bool select);
-    // Places the bar's top-left corner at the view's pixel (x, y).
+    // Places the bar's top-left corner at the view's pixel (x, y); where
+    // another shown bar of the main window stands there, below that one.
     void setScreenPos(int x, int y, bool animate);
     QPoint screenPos() const { return m_screenPos; }
     int screenPosCount() const { return m_screenPosCount; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString settingsKey(const MiniToolBarEdit* edit) const;
+    // `at` (global), moved down past every other shown bar it would cover.
+    QPoint clearOfOtherBars(QPoint at) const;
 
     QString m_title;
     QPointer<QWidget> m_view;

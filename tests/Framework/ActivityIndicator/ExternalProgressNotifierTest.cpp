@@ -10,9 +10,12 @@
 
 #include <Oriv_Platform/Files/StringUtils.h>
 
+#include <common/OrphanSegment.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSharedMemory>
 #include <QTranslator>
 
@@ -198,6 +201,22 @@ TEST_F(ExternalProgressNotifierTest, DropsRecordsWhileFullAndWrapsTheWriteIndex)
     EXPECT_EQ(notifierSlotAt(bytes, 0).value, 1002u);
     EXPECT_EQ(notifierSlotAt(bytes, 1).value, 1003u);
     EXPECT_EQ(notifierSlotAt(bytes, 2).value, 2u) << "full again: the fourth record is dropped";
+}
+
+// Every start fails here, and the child that tried it holds the ring for a
+// moment after the failure is known: it ends without destroying the ring.
+TEST_F(ExternalProgressNotifierTest, LeavesNoSegmentBehindWhenTheProgramCannotStart)
+{
+    ASSERT_FALSE(QFile::exists(kvon::ExternalProgressNotifier::ProgramPath()));
+    for (int open = 0; open < 6; ++open) {
+        QString key;
+        {
+            kvon::ExternalProgressNotifier notifier(app.get());
+            ASSERT_TRUE(notifier.hasRing());
+            key = notifier.key();
+        }
+        EXPECT_FALSE(oriv::test::segmentRemains(key)) << "open " << open;
+    }
 }
 
 TEST_F(ExternalProgressNotifierTest, WithoutMainWindowCreatesNothing)

@@ -216,6 +216,14 @@ QList<double> graphPlotTicksIn(const GraphPlot& plot, int axis, Unit unit)
     return ticks;
 }
 
+// The user's units as they were, put back at the end of a test.
+struct GraphPlotUnitsKept {
+    GraphPlotUnitsKept() { UnitsManager::getActiveUnits(units); }
+    ~GraphPlotUnitsKept() { UnitsManager::updateDomWithSettings(units, culture); }
+    std::map<UnitType, Unit> units;
+    UnitCulture culture = UnitsManager::getUnitCulture();
+};
+
 bool graphPlotAllWhole(const QList<double>& values)
 {
     for (double v : values)
@@ -228,14 +236,7 @@ bool graphPlotAllWhole(const QList<double>& values)
 
 TEST_F(GraphPlotFixture, TicksFallOnWholeValuesOfTheDisplayUnit)
 {
-    std::map<UnitType, Unit> saved;
-    UnitsManager::getActiveUnits(saved);
-    const UnitCulture culture = UnitsManager::getUnitCulture();
-    struct Restore {
-        std::map<UnitType, Unit> units;
-        UnitCulture culture;
-        ~Restore() { UnitsManager::updateDomWithSettings(units, culture); }
-    } restore{saved, culture};
+    const GraphPlotUnitsKept kept;
 
     ASSERT_TRUE(
         UnitsManager::updateDomWithSettings({{UT_Length, UOM_Foot}, {UT_Stationing, UOM_Foot}}, UC_Imperial));
@@ -253,10 +254,43 @@ TEST_F(GraphPlotFixture, TicksFallOnWholeValuesOfTheDisplayUnit)
     }
 
     // Back to metres: the ticks follow without a new window.
-    ASSERT_TRUE(UnitsManager::updateDomWithSettings(saved, culture));
+    ASSERT_TRUE(UnitsManager::updateDomWithSettings(kept.units, kept.culture));
     ASSERT_EQ(UnitsManager::getUnit(UT_Length), UOM_Meter);
     plot->onUserUnitChanged(UT_Length);
     EXPECT_TRUE(graphPlotAllWhole(graphPlotTicksIn(*plot, QwtPlot::yLeft, UOM_Meter)));
+}
+
+// "50.0" beside "100" read as two different precisions: every label of an
+// axis has the decimals of its step, in the display unit.
+TEST_F(GraphPlotFixture, TheLabelsOfAnAxisShareTheDecimalsOfItsStep)
+{
+    const GraphPlotUnitsKept kept;
+
+    const double foot = 0.3048;
+    struct Case {
+        Unit unit;
+        double low, high, step; // metres
+        QStringList labels;
+    } const cases[] = {
+        {UOM_Meter, 0, 100, 50, {"0", "50", "100"}},
+        {UOM_Meter, 0, 1, 0.25, {"0.00", "0.25", "0.50", "0.75", "1.00"}},
+        {UOM_Meter, -5, 5, 2.5, {"-5.0", "-2.5", "0.0", "2.5", "5.0"}},
+        {UOM_Foot, 0, 100 * foot, 50 * foot, {"0", "50", "100"}},
+        {UOM_Foot, 0, foot, 0.25 * foot, {"0.00", "0.25", "0.50", "0.75", "1.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.unit == UOM_Foot ? "feet " : "metres ") << c.low << ".." << c.high);
+        ASSERT_TRUE(UnitsManager::updateDomWithSettings({{UT_Length, c.unit}, {UT_Stationing, c.unit}},
+                                                        c.unit == UOM_Foot ? UC_Imperial : UC_Metric));
+        plot->onUserUnitChanged(UT_Length);
+        plot->setAxisScale(QwtPlot::yLeft, c.low, c.high, c.step);
+        plot->replot();
+        QStringList labels;
+        const QwtScaleDraw* draw = plot->axisScaleDraw(QwtPlot::yLeft);
+        for (double metres : plot->axisScaleDiv(QwtPlot::yLeft).ticks(QwtScaleDiv::MajorTick))
+            labels.append(draw->label(metres).text());
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 TEST(GraphPlotCurve, GapsSplitTheLineAndStationsInterpolate)
@@ -275,10 +309,10 @@ TEST(GraphPlotCurve, GapsSplitTheLineAndStationsInterpolate)
 
 TEST(GraphPlotScaleDraw, StationsAreWrittenWithAPlus)
 {
-    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, 1234.5, true), QStringLiteral("1+234.50"));
-    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, 36.576, true), QStringLiteral("0+036.58"));
-    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, -20, true), QStringLiteral("-0+020.00"));
-    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Length, 12.34, false), QStringLiteral("12.3"));
+    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, 1234.5, true, 0), QStringLiteral("1+234.50"));
+    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, 36.576, true, 0), QStringLiteral("0+036.58"));
+    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, -20, true, 0), QStringLiteral("-0+020.00"));
+    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Length, 12.34, false, 1), QStringLiteral("12.3"));
 }
 
 TEST(GraphPlotNavigator, TheWindowIsDraggedAndABesideClickCentres)

@@ -2,7 +2,9 @@
 
 #include <Oriv_Platform/Log.h>
 
+#include <QElapsedTimer>
 #include <QSharedMemory>
+#include <QThread>
 
 namespace kvon {
 
@@ -32,6 +34,31 @@ bool SharedSegment::Create(QSharedMemory& segment, int size)
         segment.detach();
     }
     return false;
+}
+
+void SharedSegment::Release(QSharedMemory& segment, int waitMs)
+{
+    if (!segment.isAttached())
+        return;
+    const QString key = segment.key();
+    const QString nativeKey = segment.nativeKey();
+    segment.detach();
+    // Once destroyed, its key file is gone too and an attach finds nothing.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QSharedMemory probe;
+        if (key.isEmpty())
+            probe.setNativeKey(nativeKey);
+        else
+            probe.setKey(key);
+        if (!probe.attach())
+            return;
+        probe.detach();
+        if (clock.elapsed() >= waitMs)
+            return;
+        QThread::msleep(5);
+    }
 }
 
 } // namespace kvon

@@ -21,5 +21,13 @@ namespace SharedSegment {
 // error AlreadyExists. Any other failure: false with Qt's error.
 bool Create(QSharedMemory& segment, int size);
 
+// Detaches `segment` and sees that the segment goes with its last holder.
+// Qt destroys a segment only when the process that detaches last does so
+// through Qt; a process that ends still attached (a crash, or the child of
+// a fork that has not reached its exec yet) leaves it in the kernel for
+// good. So while another process holds it, this waits up to `waitMs` for it
+// to let go and then destroys it. A holder still there after that keeps it.
+void Release(QSharedMemory& segment, int waitMs);
+
 } // namespace SharedSegment
 } // namespace kvon

@@ -85,6 +85,10 @@ TEST_F(GripGizmoMultiMtbsTest, BarsAreNamedByClassAndIndexStackedBelowTheGripAnd
     }
     EXPECT_EQ(road->miniToolBar(0)->focusWidget(), road->edit(0));
     EXPECT_FALSE(road->isValidMtbIndex(3));
+    // Asked for 5 pixels apart, each is shown below the one before.
+    for (unsigned i = 1; i < 3; ++i)
+        EXPECT_GT(road->miniToolBar(i)->frameGeometry().top(), road->miniToolBar(i - 1)->frameGeometry().bottom())
+            << "bar " << i;
 
     const int moves = road->miniToolBar(0)->screenPosCount();
     road->onGizmoUpdate(0, 0, 0);

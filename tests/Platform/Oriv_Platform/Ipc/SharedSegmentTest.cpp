@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,37 @@ TEST(SharedSegment, ASegmentALiveProcessHoldsIsLeftAlone)
     EXPECT_FALSE(segment.isAttached());
     EXPECT_EQ(holder.size(), 4096);
     EXPECT_EQ(static_cast<const char*>(holder.constData())[0], 'h');
+}
+
+// A forked child holds the segment until it ends or execs, and ending
+// detaches it without destroying it. Released while the child holds it, the
+// segment goes once the child has ended; a holder that outlasts the wait
+// keeps it.
+TEST(SharedSegment, AReleasedSegmentGoesWithAHolderThatEndsStillAttached)
+{
+    struct Case {
+        int holdMs;
+        int waitMs;
+        bool remainsWhileHeld;
+    } const cases[] = {{300, 20000, false}, {20000, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.holdMs << " ms, waited " << c.waitMs << " ms");
+        const QString key = freshSegmentKey();
+        QSharedMemory segment(key);
+        ASSERT_TRUE(kvon::SharedSegment::Create(segment, 4096));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::usleep(useconds_t(c.holdMs) * 1000);
+            ::_exit(0);
+        }
+        kvon::SharedSegment::Release(segment, c.waitMs);
+        EXPECT_FALSE(segment.isAttached());
+        EXPECT_EQ(oriv::test::segmentRemains(key), c.remainsWhileHeld);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        oriv::test::segmentRemains(key); // takes what the killed holder left
+    }
 }
 
 } // namespace
