@@ -274,8 +274,8 @@ TEST_F(ModalBoxOnShippedSheetsTest, PanelShowsTheBackgroundItsSheetNames)
         ASSERT_FALSE(image.isNull());
         // Inside the 1-pixel border, beside the content, halfway down.
         for (const QPoint at : {QPoint(3, image.height() / 2), QPoint(image.width() - 4, image.height() / 2)})
-            EXPECT_EQ(QColor(image.pixel(at)), sheetBackground) << at.x() << "," << at.y();
-        EXPECT_EQ(QColor(image.pixel(0, image.height() / 2)), QColor(78, 86, 96)) << "the border";
+            EXPECT_EQ(QColor::fromRgba(image.pixel(at)), sheetBackground) << at.x() << "," << at.y();
+        EXPECT_EQ(QColor::fromRgba(image.pixel(0, image.height() / 2)), QColor(78, 86, 96)) << "the border";
     }
 }
 
