@@ -12,6 +12,9 @@ ModalPanelImpl::ModalPanelImpl(const char* windowObjectName, bool movable)
     , m_panel(new PanelQWidget(true))
 {
     ModalDialogSupport::SetUpPanel(*m_panel, windowObjectName, movable);
+    // The boxes' sheets give the panel itself its background; unpainted, the
+    // translucent window shows black where no compositing manager runs.
+    m_panel->setAttribute(Qt::WA_StyledBackground, true);
 }
 
 ModalPanelImpl::~ModalPanelImpl()

@@ -1,11 +1,17 @@
 #include "StyleTestSupport.h"
 
+#include "common/TestSupport.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QWidget>
 
+#include <functional>
 #include <map>
+#include <set>
 
 using kvon::uiplatform::styles::StyleSheetReader;
 
@@ -29,7 +35,84 @@ QString shippedConfigFor(const QString& name)
                                                     : QStringLiteral("GlobalConfig.qss");
 }
 
-class ShippedStyleSheetsTest : public oriv::test::styles::StyleHandlersTest {};
+// Calls `visit` with the name of every shipped sheet and the reader that
+// expanded it with its configuration sheet, and the text it read.
+void forEachShippedSheet(bool leaveOutComments,
+                         const std::function<void(const QString&, const StyleSheetReader&, const QString&)>& visit)
+{
+    const QDir styles(shippedStyleFolder());
+    QDirIterator it(styles.path(), {QStringLiteral("*.qss")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = styles.relativeFilePath(it.next());
+        StyleSheetReader reader(styles.filePath(name).toStdWString(),
+                                styles.filePath(shippedConfigFor(name)).toStdWString());
+        const QString text = QString::fromStdWString(reader.read(leaveOutComments));
+        visit(name, reader, text);
+    }
+}
+
+QStringList shippedSheetQtMessages;
+
+void shippedSheetMessages(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    shippedSheetQtMessages.append(message);
+}
+
+// What in an expanded sheet Qt would not read as written: its own parse
+// warnings, and values where a word ran into the next one, which Qt parses
+// as an unknown function (`1px solidrgb(...)`) or colour and then ignores.
+QStringList unreadableDeclarations(const QString& sheet)
+{
+    QStringList faults;
+    shippedSheetQtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(shippedSheetMessages);
+    {
+        QWidget widget;
+        widget.setStyleSheet(sheet);
+        widget.ensurePolished();
+    }
+    qInstallMessageHandler(previous);
+    faults += shippedSheetQtMessages.filter(QStringLiteral("Could not parse"));
+
+    static const std::set<QString> functions = {
+        "rgb", "rgba", "hsv", "hsva", "hsl", "hsla", "url", "palette",
+        "qlineargradient", "qradialgradient", "qconicalgradient"};
+    static const QRegularExpression block(QStringLiteral("\\{([^}]*)\\}"));
+    static const QRegularExpression call(QStringLiteral("(@?)([A-Za-z0-9_-]+)\\("));
+    static const QRegularExpression gluedColour(QStringLiteral("[A-Za-z0-9)]#[0-9A-Fa-f]{3,8}\\b"));
+    for (auto blocks = block.globalMatch(sheet); blocks.hasNext();) {
+        for (const QString& declaration : blocks.next().captured(1).split(QLatin1Char(';'))) {
+            const int colon = declaration.indexOf(QLatin1Char(':'));
+            if (colon < 0)
+                continue;
+            const QString value = declaration.mid(colon + 1);
+            bool fault = gluedColour.match(value).hasMatch();
+            for (auto calls = call.globalMatch(value); calls.hasNext();) {
+                const auto match = calls.next();
+                // Image directives are left for the renderer's pass.
+                if (match.captured(1).isEmpty() && !functions.count(match.captured(2).toLower()))
+                    fault = true;
+            }
+            if (fault)
+                faults.append(declaration.trimmed());
+        }
+    }
+    return faults;
+}
+
+std::string unreadable(const QString& sheet)
+{
+    return unreadableDeclarations(sheet).join(QLatin1Char('\n')).toStdString();
+}
+
+class ShippedStyleSheetsTest : public oriv::test::styles::StyleHandlersTest {
+protected:
+    void SetUp() override
+    {
+        oriv::test::styles::StyleHandlersTest::SetUp();
+        oriv::test::app();
+    }
+};
 
 // Every shipped sheet expands to exactly the text it gave when the limits on
 // the expansion were introduced: (length, first 16 hex digits of SHA-256 of
@@ -37,13 +120,13 @@ class ShippedStyleSheetsTest : public oriv::test::styles::StyleHandlersTest {};
 TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
 {
     const std::map<std::string, std::pair<int, std::string>> expected = {
-        {"ProposalsDropdown.qss", {2660, "5a7d6e7a31440761"}},
+        {"ProposalsDropdown.qss", {2792, "eb227e15174e95cf"}},
         {"ProposalsDropdownRow.qss", {1105, "2e2c148d00218be9"}},
         {"AHubLabelSymbol.qss", {116, "028eddab961f34ae"}},
         {"AppStyle.qss", {692, "da674929ff8e9483"}},
         {"BaseStyle.qss", {1111, "4fe85e7e217a269d"}},
         {"ColorPreviewListView.qss", {1113, "2348b1b1e6474ce2"}},
-        {"Dropdown.qss", {1975, "3ad8af017621e4f6"}},
+        {"Dropdown.qss", {2088, "cd6b4f0767c742f9"}},
         {"DropdownItemLabel.qss", {361, "59b8d61336b49055"}},
         {"DropdownItemLabel_PanelStyle.qss", {467, "a24fd44db5a32721"}},
         {"DropdownItemLabeledImage.qss", {682, "da32cea4ae1221f5"}},
@@ -51,35 +134,35 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"DropdownRow.qss", {1294, "b98aa38130fb6bd6"}},
         {"DropdownRow_PanelStyle.qss", {1480, "0e195d6eeae35abe"}},
         {"DropdownSection.qss", {715, "8d01c3ec7d712f1e"}},
-        {"Dropdown_PanelStyle.qss", {2153, "2c97f900e9aedf35"}},
-        {"Dropdown_PanelStyle_Wide.qss", {2249, "226ac57208c82161"}},
+        {"Dropdown_PanelStyle.qss", {2266, "d96b46e74c98ca37"}},
+        {"Dropdown_PanelStyle_Wide.qss", {2362, "4f61f683f24ac2a3"}},
         {"EditableText.qss", {555, "ba742723b16c79ad"}},
         {"Errortip.qss", {787, "4f6da8b5a5763138"}},
-        {"Flyout.qss", {2151, "f603b9f54db3a77f"}},
+        {"Flyout.qss", {2264, "227a2712c14fc4df"}},
         {"GlobalConfig.qss", {148, "b4cc28bf99385bd3"}},
-        {"HeaderLabeledToggles.qss", {482, "57815b9d9b3347a8"}},
+        {"HeaderLabeledToggles.qss", {508, "22f97cd941377c63"}},
         {"HelpTip.qss", {733, "ca4f53c459b5ad07"}},
         {"IconHubItem.qss", {281, "41f1302a6b4e4fdd"}},
         {"IconSecondaryHubItem.qss", {301, "f0e1dd286f2ddef9"}},
         {"ImageListView.qss", {595, "260fe48bb542655c"}},
-        {"LabeledDateEdit.qss", {1241, "ab0780f236f17451"}},
-        {"LabeledDropdown.qss", {855, "1a27938baf5e293f"}},
-        {"LabeledEditableText.qss", {828, "8d031ba84b0a7cc5"}},
-        {"LabeledEditableTextLink.qss", {1229, "6db39aec4f95fd0e"}},
-        {"LabeledFourHeaders.qss", {258, "4432bcbbf804aeda"}},
+        {"LabeledDateEdit.qss", {1260, "7e7326a6048b4ecf"}},
+        {"LabeledDropdown.qss", {989, "92c9dd49b78b8bc7"}},
+        {"LabeledEditableText.qss", {847, "6d2d22847349041d"}},
+        {"LabeledEditableTextLink.qss", {1248, "781ee416b188e0f4"}},
+        {"LabeledFourHeaders.qss", {284, "6c13b4e52e6b1f41"}},
         {"LabeledIconButton.qss", {370, "eceb8a72e69e0116"}},
         {"LabeledIconButtonStack.qss", {384, "12cda9d2d4a79eaf"}},
         {"LabeledIconButton_PanelStyle.qss", {472, "2dc311766ae42bb5"}},
         {"LabeledLinkButton.qss", {498, "b0d885970c55662c"}},
         {"LabeledSlider.qss", {1190, "3d9ca45f5b979ed4"}},
-        {"LabeledSpinBox.qss", {1073, "c955c386b76e46d5"}},
-        {"LabeledSpinBoxStack.qss", {1086, "b5b8b986e123b006"}},
-        {"LabeledToggleButton.qss", {763, "f3c81ec720fd0410"}},
-        {"LabeledToggles.qss", {750, "f4a2862b66b2ab41"}},
+        {"LabeledSpinBox.qss", {1092, "07ef11b2883ea313"}},
+        {"LabeledSpinBoxStack.qss", {1105, "8d08d7cb4c31a2ad"}},
+        {"LabeledToggleButton.qss", {782, "cb3b2a56d9e4ef09"}},
+        {"LabeledToggles.qss", {769, "b70ee931d80de1c6"}},
         {"LinkButton.qss", {375, "0a2dd9c98c3888f7"}},
-        {"LinkImage.qss", {799, "51acad61112c2d08"}},
-        {"LinkImageStack.qss", {798, "5b3526c0e648a059"}},
-        {"LinkImageStyleStack.qss", {798, "64b1e47faba99837"}},
+        {"LinkImage.qss", {818, "a87ab457e2629bc7"}},
+        {"LinkImageStack.qss", {817, "141728d46df64ddb"}},
+        {"LinkImageStyleStack.qss", {817, "607432f54dedef9b"}},
         {"ListSection.qss", {844, "15b118de76a2f387"}},
         {"ListSectionRow.qss", {174, "d84c02723472b4fb"}},
         {"LoginPage.qss", {144, "4903134e2d884d0f"}},
@@ -88,36 +171,36 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"ModalMessageBox.qss", {1472, "c658ef8af300dc9e"}},
         {"ModalMessageBoxDefault.qss", {1771, "01959975feb5d95a"}},
         {"ModalTextBox.qss", {2033, "28894763d8d415c5"}},
-        {"NavigateBar.qss", {1028, "6faef0ad990cb3a5"}},
-        {"NavigateBarStack.qss", {1185, "578dfc523280776b"}},
+        {"NavigateBar.qss", {1047, "b8e38b23b8285568"}},
+        {"NavigateBarStack.qss", {1204, "a480e299f77d5899"}},
         {"RowImage.qss", {484, "3de265c6eab6070c"}},
         {"RowImageImage.qss", {897, "f9d62d0d1bb9fb9b"}},
         {"ProgressDialog.qss", {911, "4d9845ee8999f52a"}},
-        {"SearchBox.qss", {997, "312c2265ebc77e3d"}},
-        {"SearchComboBox.qss", {1548, "2cc1e1c22b843cf8"}},
-        {"SlideMenu.qss", {1073, "cc9f27e5011f6fdc"}},
+        {"SearchBox.qss", {1016, "b2074e3f06b8543b"}},
+        {"SearchComboBox.qss", {1609, "f202b7d7b472d84d"}},
+        {"SlideMenu.qss", {1092, "42a4cc8d5e6637f1"}},
         {"Slider.qss", {551, "820d80f94bb61df4"}},
-        {"SpinBox.qss", {702, "07b146ec683df256"}},
-        {"StyleManagementDropdown.qss", {2279, "98cc8e955d9cd0a5"}},
+        {"SpinBox.qss", {721, "f123d42fc8616456"}},
+        {"StyleManagementDropdown.qss", {2392, "3e545618e1cde67e"}},
         {"StyleManagementDropdownRow.qss", {376, "f198ddf03e2f2ee2"}},
         {"StylePreviewControl.qss", {928, "e31318fb703d7df5"}},
         {"StylePreviewListView.qss", {1058, "88c0876e7fe15873"}},
-        {"TextEdit.qss", {495, "c289812af8e4d5b8"}},
-        {"ToggleButton.qss", {565, "33bb6520bd1db523"}},
+        {"TextEdit.qss", {514, "adc205a324909547"}},
+        {"ToggleButton.qss", {584, "6a43fefcc9c5a954"}},
         {"Tooltip.qss", {225, "ed6dde68d25d0413"}},
         {"Warningtip.qss", {791, "d96dd4cd9f631f85"}},
-        {"bookmarks/BookmarksDropdown.qss", {2335, "2d44390f29b88e2a"}},
+        {"bookmarks/BookmarksDropdown.qss", {2448, "636b8cb83a6b4a4d"}},
         {"bookmarks/BookmarksDropdownRow.qss", {2151, "20e682473032631a"}},
-        {"bookmarks/BookmarksDropdownSearchBox.qss", {1058, "fd5b0f60ed75cf98"}},
+        {"bookmarks/BookmarksDropdownSearchBox.qss", {1077, "7a9aee652033ec48"}},
         {"bookmarks/BookmarksNewButton.qss", {303, "1979987b0ec40cda"}},
         {"bookmarks/BookmarksUpdateButton.qss", {303, "1979987b0ec40cda"}},
         {"designviews/DesignViewColorPicker.qss", {1007, "60fd07c67400c47d"}},
         {"designviews/DesignViewColorPreviewListView.qss", {1167, "ff883eba229c2d2c"}},
         {"designviews/DesignViewConfigPanel.qss", {2047, "79ec95fa175ba061"}},
-        {"designviews/DesignViewConfigPanelTabButton.qss", {363, "87fd543b8af64207"}},
+        {"designviews/DesignViewConfigPanelTabButton.qss", {389, "85c2fca63a694984"}},
         {"designviews/DesignViewDropdownFooterButton.qss", {306, "d0583a2c7baa57b3"}},
         {"designviews/DesignViewDropdownRow.qss", {2218, "8a846b8866b470c8"}},
-        {"designviews/DesignViewsDropdown.qss", {2333, "f0891d22c62cacb9"}},
+        {"designviews/DesignViewsDropdown.qss", {2446, "9323de4e3c8159de"}},
         {"dialog/Dialog.qss", {1607, "aa4f6735218c72b6"}},
         {"dialog/DialogSection.qss", {825, "8277f2ad22c95057"}},
         {"graphs/GraphPanel.qss", {2027, "13741694db796843"}},
@@ -141,7 +224,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"intersection/JunctionTypePreviewListView.qss", {1125, "da20ff2ed50dcd78"}},
         {"intersection/TransitionTypePreviewListView.qss", {1125, "da20ff2ed50dcd78"}},
         {"intersection/TurnArrows.qss", {261, "d5a084d819c66e23"}},
-        {"inputwidget/InputWidget.qss", {323, "34d15b14085a0fcd"}},
+        {"inputwidget/InputWidget.qss", {342, "221ff62b98815c1d"}},
         {"inputwidget/InputWidgetField.qss", {650, "0005d1f6ec57d6e5"}},
         {"inputwidget/LabeledEditableText.qss", {718, "a73a0a0f73c13328"}},
         {"panel/Panel.qss", {1874, "6a430b8f22874569"}},
@@ -160,13 +243,13 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"road/CrossSectionViewZoomExtentsButton.qss", {103, "4e164dd3531d1347"}},
         {"road/RoadEditModeLabeledIconButton.qss", {616, "bedd077478591b16"}},
         {"road/RoadEditModeRow.qss", {935, "16e006b8e6291e1e"}},
-        {"stack/AnalysisHub.qss", {226, "294c7f791df3c236"}},
-        {"stack/Stack.qss", {2550, "42e3c156252bb9e0"}},
-        {"stack/StackFlyout.qss", {2235, "ec25cff96d0e7daf"}},
+        {"stack/AnalysisHub.qss", {252, "3e7f817963438cd3"}},
+        {"stack/Stack.qss", {2660, "41b3b8ae4c2c4c4d"}},
+        {"stack/StackFlyout.qss", {2348, "b622725ec087d522"}},
         {"stack/StackConfig.qss", {103, "213e003873ac570c"}},
-        {"stack/StackManagementAttributeCustomizeControl.qss", {757, "8f902a21ee8209b6"}},
-        {"stack/StackManagementDropdown.qss", {672, "89098be438101e3d"}},
-        {"stack/StackManagementDropdownButtonRow.qss", {448, "d215d9492c488185"}},
+        {"stack/StackManagementAttributeCustomizeControl.qss", {776, "75cc69f61bdf79e3"}},
+        {"stack/StackManagementDropdown.qss", {691, "e1248e776624c40c"}},
+        {"stack/StackManagementDropdownButtonRow.qss", {497, "a75ca622f49357f7"}},
         {"stack/StackManagementDropdownConfigButton.qss", {481, "ce94d3bb81154712"}},
         {"utilitybar/UtilityBar.qss", {167, "5b030bcb601d3e7f"}},
         {"utilitybar/UtilityBarDropdownQWidget.qss", {816, "ca239ecda8265a8b"}},
@@ -174,18 +257,13 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"utilitybar/UtilityBarQButton.qss", {1207, "6490cbe477ac19d9"}},
     };
 
-    const QDir styles(shippedStyleFolder());
-    QDirIterator it(styles.path(), {QStringLiteral("*.qss")}, QDir::Files, QDirIterator::Subdirectories);
     std::map<std::string, std::pair<int, std::string>> actual;
-    while (it.hasNext()) {
-        const QString name = styles.relativeFilePath(it.next());
-        StyleSheetReader reader(styles.filePath(name).toStdWString(),
-                                styles.filePath(shippedConfigFor(name)).toStdWString());
-        const QByteArray text = QString::fromStdWString(reader.read(false)).toUtf8();
+    forEachShippedSheet(false, [&actual](const QString& name, const StyleSheetReader& reader, const QString& sheet) {
+        const QByteArray text = sheet.toUtf8();
         EXPECT_FALSE(reader.hasError()) << name.toStdString();
         actual[name.toStdString()] = {text.size(),
                                       QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16).toStdString()};
-    }
+    });
     // Named one by one: a changed sheet says which, and what it reads now.
     for (const auto& [name, value] : actual) {
         const auto found = expected.find(name);
@@ -193,6 +271,28 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
             << "{\"" << name << "\", {" << value.first << ", \"" << value.second << "\"}},";
     }
     EXPECT_EQ(actual.size(), expected.size());
+}
+
+// A value written as words and then "@use" loses the space before the
+// defined text when expanded, so the sheets give such a colour its own
+// declaration; this keeps every shipped sheet readable by Qt.
+TEST_F(ShippedStyleSheetsTest, ExpandToDeclarationsQtReads)
+{
+    // The check itself catches both kinds of fault.
+    EXPECT_EQ(unreadable("QWidget { border: 1px solidrgb(1, 2, 3); color: red; }"), "border: 1px solidrgb(1, 2, 3)");
+    EXPECT_EQ(unreadable("QWidget { border: 1px solid#fff; }"), "border: 1px solid#fff");
+    EXPECT_NE(unreadable("QWidget { color: red; "), "");
+    EXPECT_EQ(unreadable("QWidget { border: 1px solid; border-color: rgba(1, 2, 3, 40); "
+                                       "background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fff, "
+                                       "stop: 1 rgb(0, 0, 0)); image: url(/a/b.png); }"),
+              "");
+
+    int sheets = 0;
+    forEachShippedSheet(true, [&sheets](const QString& name, const StyleSheetReader&, const QString& sheet) {
+        ++sheets;
+        EXPECT_EQ(unreadable(sheet), "") << name.toStdString();
+    });
+    EXPECT_GT(sheets, 100);
 }
 
 } // namespace

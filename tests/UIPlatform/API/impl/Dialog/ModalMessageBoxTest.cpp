@@ -1,6 +1,10 @@
 #include <UIPlatform/API/impl/Dialog/ModalMessageBox.h>
 
 #include "DialogTestSupport.h"
+#include "../../PanelTestSupport.h"
+
+#include <UIPlatform/API/impl/Dialog/GenericModalDialog.h>
+#include <UIPlatform/API/styles/StyleSheetReader.h>
 
 #include <UIPlatform/API/Qt/PanelQWidget.h>
 #include <UIPlatform/API/Qt/UIPlatformQWindow.h>
@@ -217,6 +221,62 @@ TEST_F(ModalMessageBoxTest, LongMessageWrapsAtTheMaximumWidthAndShortOneDoesNot)
     box.setText("short again");
     EXPECT_FALSE(text->wordWrap());
     EXPECT_EQ(text->minimumWidth(), 0);
+}
+
+// The boxes as the application shows them, on the shipped sheets.
+class ModalBoxOnShippedSheetsTest : public ModalMessageBoxTest {
+protected:
+    void SetUp() override
+    {
+        ModalMessageBoxTest::SetUp();
+        kvon::uiplatform::styles::StyleSheetReader::DisableCaching(true);
+        kvon::uiplatform::service::UIPlatform::Initialize(oriv::test::panels::shippedResources(), nullptr, true,
+                                                          false);
+    }
+    void TearDown() override
+    {
+        kvon::uiplatform::service::UIPlatform::Shutdown();
+        kvon::uiplatform::styles::StyleSheetReader::DisableCaching(false);
+        ModalMessageBoxTest::TearDown();
+    }
+
+    // The box's window as it shows during its run, ended with OK.
+    template <typename Box>
+    static QImage shownWindow(Box& box)
+    {
+        QImage image;
+        QTimer::singleShot(0, [&] {
+            image = box.getQWidget()->window()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            dialogButton(box, "m_pushButtonOK")->click();
+        });
+        ModalWatchdog watchdog(box.getQWidget()->window());
+        EXPECT_EQ(box.show(), StandardButton::OK);
+        return image;
+    }
+};
+
+// The window is translucent: a panel background left unpainted shows black
+// on a desktop without compositing, whatever colour the sheet names.
+TEST_F(ModalBoxOnShippedSheetsTest, PanelShowsTheBackgroundItsSheetNames)
+{
+    const QColor sheetBackground(45, 49, 56);
+    ModalMessageBox message("Unable to Open Model", "The model file is damaged.", StandardButton::OK, true);
+    ModalMessageBox upgraded("Model Upgraded", "Some model features were modified.", StandardButton::OK, true,
+                             L"ModalMessageBoxDefault.qss");
+    kvon::uiplatform::GenericModalDialog dialog("Delete the bookmark?", StandardButton::OK);
+    const std::vector<std::pair<const char*, QImage>> shown = {
+        {"message box", shownWindow(message)},
+        {"message box, default sheet", shownWindow(upgraded)},
+        {"modal dialog", shownWindow(dialog)},
+    };
+    for (const auto& [name, image] : shown) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(image.isNull());
+        // Inside the 1-pixel border, beside the content, halfway down.
+        for (const QPoint at : {QPoint(3, image.height() / 2), QPoint(image.width() - 4, image.height() / 2)})
+            EXPECT_EQ(QColor::fromRgba(image.pixel(at)), sheetBackground) << at.x() << "," << at.y();
+        EXPECT_EQ(QColor::fromRgba(image.pixel(0, image.height() / 2)), QColor(78, 86, 96)) << "the border";
+    }
 }
 
 TEST_F(ModalMessageBoxTest, WarningRunsABoxWithItsButtons)
