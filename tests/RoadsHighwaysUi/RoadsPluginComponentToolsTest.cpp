@@ -331,6 +331,27 @@ TEST_F(ComponentToolManagerTest, TwoEditsBeforeTheNextPassKeepAStepEach)
     EXPECT_EQ(readComponents(), original);
 }
 
+TEST_F(ComponentToolManagerTest, AnUndoBeforeTheNextPassTakesTheEditBackUnderItsName)
+{
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    subSelect(14);
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+    const kvon::Dom original = readComponents();
+    ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onFlipComponent"));
+    const kvon::Dom flipped = readComponents();
+    ASSERT_NE(flipped, original);
+    doc->UndoSomething(); // no pass between the edit and the undo
+    EXPECT_EQ(readComponents(), original);
+    EXPECT_STREQ(doc->RedoMessage() ? doc->RedoMessage() : "", "Flip component");
+    settle();
+    EXPECT_STREQ(doc->RedoMessage() ? doc->RedoMessage() : "", "Flip component") << "the step is not closed twice";
+    doc->RedoSomething();
+    settle();
+    EXPECT_EQ(readComponents(), flipped);
+    EXPECT_STREQ(doc->UndoMessage(), "Flip component");
+}
+
 TEST_F(ComponentToolManagerTest, UnderTheIntersectionToggleASubSelectedIntersectionComponentGetsItsTool)
 {
     // The manager exists only when the toggle was on as the model opened.
