@@ -3,7 +3,6 @@
 #include <Framework/KvonDocument.h>
 #include <Oriv_Platform/Tasks.h>
 
-
 #include <algorithm>
 #include <future>
 #include <list>
