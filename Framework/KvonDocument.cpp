@@ -80,6 +80,8 @@ KvonDocument::~KvonDocument()
 {
     KvonDocumentList::Remove(this);
     d->deleter.waitForCommit(); // it commits through this document
+    // Steps meant for after an edit's handling find no listeners now.
+    EditCommitQueue::Forget(this);
     EditCommitQueue::WaitFor(this); // so do the edit tool's commits
     d->bridgeReactors.reset();
     d->interactionContext.reset();

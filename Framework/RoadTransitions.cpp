@@ -37,15 +37,6 @@ RoadTransitions::StyleFacts RoadTransitions::FactsOf(const TransportationStyle* 
 
 RoadTransitions::RoadTransitions(const Database* db, StyleLookup styles) : m_db(db), m_styles(std::move(styles)) {}
 
-std::wstring RoadTransitions::StyleIdOf(const TransportationBase& row)
-{
-    const fdo::Value manual = row.get(CityFeature::_ManualStyle());
-    if (!manual.IsNull() && !manual.AsString().empty())
-        return manual.AsString();
-    const fdo::Value rule = row.get(CityFeature::_RuleStyle());
-    return rule.IsNull() ? std::wstring() : rule.AsString();
-}
-
 bool RoadTransitions::IsRoadOrRailway(const Database* db, const ClassFeatureID& feature)
 {
     const ClassType type = db ? db->GetClassType(feature.classID) : ClassType(-1);
@@ -60,7 +51,7 @@ bool RoadTransitions::IsConstrainedDefinitionFeature(const TransportationBase& r
 
 double RoadTransitions::defaultLengthOf(const TransportationBase& row) const
 {
-    const double style = m_styles ? m_styles(StyleIdOf(row)).defaultTransitionLength : -1.0;
+    const double style = m_styles ? m_styles(row.getCurrentStyle()).defaultTransitionLength : -1.0;
     return style >= 0.0 ? style : DefaultTransitionLength;
 }
 
@@ -113,7 +104,7 @@ bool RoadTransitions::differsInCrossSection(const ClassFeatureID& road, const Cl
     TransportationBase mine(m_db, road.classID), theirs(m_db, other.classID);
     if (!mine.queryID(road.featureID) || !theirs.queryID(other.featureID))
         return false;
-    const std::wstring myStyle = StyleIdOf(mine), theirStyle = StyleIdOf(theirs);
+    const std::wstring myStyle = mine.getCurrentStyle(), theirStyle = theirs.getCurrentStyle();
     if (myStyle != theirStyle)
         return true;
     const StyleFacts style = m_styles ? m_styles(myStyle) : StyleFacts();

@@ -65,8 +65,6 @@ public:
     // transition lengths (a component road's sections follow its zones).
     bool endsOf(const ClassFeatureID& road, End& start, End& end) const;
 
-    // The feature's style id: its first style column, else the second.
-    static std::wstring StyleIdOf(const TransportationBase& row);
     static bool IsRoadOrRailway(const Database* db, const ClassFeatureID& feature);
     // A constrained definition's road is edited by its zones.
     static bool IsConstrainedDefinitionFeature(const TransportationBase& row);

@@ -9,7 +9,8 @@
 // first (WaitFor), and the document waits for them when it closes.
 //
 // Run and WaitFor are called on the main thread; the bodies run on pool
-// threads.
+// threads. A step closed on the main thread after the edit's own handling
+// (Defer) is pending in the same sense: WaitFor closes it at once.
 
 #include <functional>
 #include <string>
@@ -23,10 +24,18 @@ public:
     // Starts `body` as the platform task `name` once the document's earlier
     // commits have finished; returns at once.
     static void Run(KvonDocument* document, const std::wstring& name, std::function<void()> body);
-    // Returns when every commit started for the document has finished.
+    // Returns when every commit started for the document has finished and
+    // its deferred steps have run.
     static void WaitFor(const KvonDocument* document);
     // Whether a commit of the document is queued or running.
     static bool Pending(const KvonDocument* document);
+    // Runs `step` on the document's thread once the current event's
+    // handling is done, or earlier in WaitFor, whichever comes first; once.
+    // A closing document drops it unrun (Forget).
+    static void Defer(KvonDocument* document, std::function<void()> step);
+    // Drops the document's deferred steps unrun: it is closing, and its
+    // listeners may be gone.
+    static void Forget(const KvonDocument* document);
 };
 
 } // namespace kvon

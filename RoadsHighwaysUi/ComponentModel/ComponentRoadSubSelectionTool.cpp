@@ -10,6 +10,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/FeaturePropertySystem/Annotation/AnnoEditingController.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
 #include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
@@ -1070,7 +1071,7 @@ ComponentModel::IDoc::UndoCheckpointTask ComponentRoadSubSelectionTool::makeUndo
     const ChangedAreas redraw = m_lastCommitAreas;
     struct StepCloser {
         std::function<void()> close; // emptied once run
-        bool queued = false;
+        bool deferred = false;
     };
     auto step = std::make_shared<StepCloser>();
     step->close = [doc, changedClasses, text, undoType, onFailed = std::move(onFailed), redraw]() {
@@ -1094,12 +1095,13 @@ ComponentModel::IDoc::UndoCheckpointTask ComponentRoadSubSelectionTool::makeUndo
     return [doc, step, closeOnce]() {
         if (!doc || !step->close)
             return;
-        if (step->queued) {
+        if (step->deferred) {
             closeOnce();
             return;
         }
-        step->queued = true;
-        QMetaObject::invokeMethod(doc.data(), closeOnce, Qt::QueuedConnection);
+        step->deferred = true;
+        // An undo before that pass closes the step first, under its name.
+        EditCommitQueue::Defer(doc.data(), closeOnce);
     };
 }
 

@@ -16,6 +16,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_RoadsApp/ComponentModel/RoadSubSelectionController.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadComponentDimensionsViewModel.h>
@@ -246,12 +247,17 @@ bool RoadComponentViewModelHelper::commitEdit(const std::shared_ptr<ModelCore::I
             stored = controller->commitRoadModelChanges(m_viewModel->componentModel(), undoText);
         } else {
             // No component tool is up (the stack was reached otherwise): the
-            // row is written and closed into its own undo step.
+            // row is written and closed into its own undo step, or put back
+            // as it was when the step cannot be closed.
+            using ComponentModel::ComponentRoadStore;
             Database* db = m_document->Model() ? m_document->Model()->Db() : nullptr;
+            ComponentModel::ComponentRoadModel previous;
+            const bool kept = db && ComponentRoadStore::loadKept(db, road.featureID, previous);
             std::wstring why;
-            stored = db && ComponentModel::ComponentRoadStore::save(db, road.featureID, m_viewModel->componentModel(), &why);
+            stored = db && ComponentRoadStore::save(db, road.featureID, m_viewModel->componentModel(), &why);
             if (stored && !m_document->UndoCheckpoint(QString::fromStdWString(undoText), UndoType_Default)) {
-                KVON_LOG(Log::Warning, L"The undo step \"" << undoText << L"\" was not recorded");
+                ComponentRoadStore::putBack(db, road.featureID, kept ? &previous : nullptr, undoText);
+                why = ComponentRoadStore::notRecordedText();
                 stored = false;
             }
             if (!stored && !why.empty())

@@ -9,6 +9,7 @@
 #include "RoadsPluginStudioFixture.h"
 #include "StackRowSupport.h"
 
+#include <Framework/ActionManager.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -26,6 +27,7 @@
 
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -421,6 +424,43 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     doc->UndoSomething();
     settle();
     EXPECT_TRUE(storedComponents()["Zones"][0]["References"][2]["style"].isNull());
+
+    // Without the component tool (its command off, so a sub-selection
+    // starts none) the stack stores the value itself. A step the model file
+    // refuses puts the row back and says so; with steps recorded again the
+    // same value is one step.
+    context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
+    settle();
+    QAction* editTool = app->GetActionManager().FindActionByObjectName(
+        QStringLiteral("RoadComponentModel_EditRoadComponents_Action_ID"));
+    ASSERT_NE(editTool, nullptr);
+    editTool->setEnabled(false);
+    ASSERT_NO_FATAL_FAILURE(subSelect(11));
+    ASSERT_NE(currentToolClass(), "kvon::ComponentRoadEditTool");
+    ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Gutter Drop")).isEmpty(); }));
+    const kvon::Dom beforeRefusal = storedComponents();
+    const std::string undoBeforeRefusal = undoText();
+    fdo::Database& file = doc->Model()->Db()->WriterConnection();
+    ASSERT_TRUE(file.Exec("CREATE TEMP TRIGGER rcst_refuse_steps BEFORE INSERT ON kvon_undo "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("Gutter Drop"), QStringLiteral("0.02")));
+    settle();
+    EXPECT_EQ(storedComponents(), beforeRefusal) << "the row as it was";
+    EXPECT_EQ(undoText(), undoBeforeRefusal) << "no step";
+    EXPECT_TRUE(oriv::test::waitFor([] { return rcstTipText() == QLatin1String("The change could not be recorded."); }))
+        << rcstTipText().toStdString();
+    ASSERT_TRUE(file.Exec("DROP TRIGGER rcst_refuse_steps"));
+    ASSERT_NO_FATAL_FAILURE(subSelect(11));
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Gutter Drop")) == QLatin1String("0.03 m"); }))
+        << shown(QStringLiteral("Gutter Drop")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("Gutter Drop"), QStringLiteral("0.02")));
+    settle();
+    EXPECT_DOUBLE_EQ(storedCurb("gutterDrop").asDouble(), 0.02);
+    EXPECT_EQ(undoText(), "Edit road component");
+    doc->UndoSomething();
+    settle();
+    EXPECT_EQ(storedComponents(), beforeRefusal);
+    editTool->setEnabled(true);
 
     // Under feet the rows are built anew, and that changes nothing in the
     // road; a typed 1 is 0.3048 m, within the depth.

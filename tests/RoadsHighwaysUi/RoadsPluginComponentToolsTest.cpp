@@ -167,6 +167,18 @@ protected:
     }
     // The road's components as stored in the open model file.
     kvon::Dom readComponents() const { return storedDesignGeometry(road)["ComponentModel"]; }
+    // The edit tool started on the long zone's left lane and the lane
+    // flipped once, its step not closed yet: the components before and after.
+    void flipWithTheEditTool(kvon::Dom& original, kvon::Dom& flipped)
+    {
+        subSelect(14);
+        settle();
+        ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+        original = readComponents();
+        ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onFlipComponent"));
+        flipped = readComponents();
+        ASSERT_NE(flipped, original);
+    }
     // The place tool over the road, inserting barriers.
     void startPlaceTool()
     {
@@ -309,15 +321,10 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
 TEST_F(ComponentToolManagerTest, TwoEditsBeforeTheNextPassKeepAStepEach)
 {
     kvon::KvonDocument* doc = app->ActiveDocument();
-    subSelect(14);
-    settle();
-    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
-    const kvon::Dom original = readComponents();
+    kvon::Dom original, flipped;
     // Flipped and flipped back within one pass: each flip is its own step,
     // not one empty step (which would leave nothing to undo).
-    ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onFlipComponent"));
-    const kvon::Dom flipped = readComponents();
-    ASSERT_NE(flipped, original);
+    ASSERT_NO_FATAL_FAILURE(flipWithTheEditTool(original, flipped));
     ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onFlipComponent"));
     settle();
     EXPECT_EQ(readComponents(), original);
@@ -329,6 +336,22 @@ TEST_F(ComponentToolManagerTest, TwoEditsBeforeTheNextPassKeepAStepEach)
     doc->UndoSomething();
     settle();
     EXPECT_EQ(readComponents(), original);
+}
+
+TEST_F(ComponentToolManagerTest, AnUndoBeforeTheNextPassTakesTheEditBackUnderItsName)
+{
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    kvon::Dom original, flipped;
+    ASSERT_NO_FATAL_FAILURE(flipWithTheEditTool(original, flipped));
+    doc->UndoSomething(); // no pass between the edit and the undo
+    EXPECT_EQ(readComponents(), original);
+    EXPECT_STREQ(doc->RedoMessage() ? doc->RedoMessage() : "", "Flip component");
+    settle();
+    EXPECT_STREQ(doc->RedoMessage() ? doc->RedoMessage() : "", "Flip component") << "the step is not closed twice";
+    doc->RedoSomething();
+    settle();
+    EXPECT_EQ(readComponents(), flipped);
+    EXPECT_STREQ(doc->UndoMessage(), "Flip component");
 }
 
 TEST_F(ComponentToolManagerTest, UnderTheIntersectionToggleASubSelectedIntersectionComponentGetsItsTool)

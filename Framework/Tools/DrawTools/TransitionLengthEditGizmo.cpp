@@ -97,7 +97,7 @@ bool TransitionLengthEditGizmo::initialize(const ClassFeatureID& feature, Databa
         m_roadExtent.extend(Vec2d(local.x, local.y));
         points.emplace_back(float(local.x), float(local.y), float(local.z));
     }
-    const TransportationStyle* style = styleOf(RoadTransitions::StyleIdOf(row));
+    const TransportationStyle* style = styleOf(row.getCurrentStyle());
     const StreetStyle* street = dynamic_cast<const StreetStyle*>(style);
     float width = 10.0f;
     if (street) {

@@ -524,9 +524,7 @@ std::shared_ptr<ModelCore::IRoadStyleProvider> DesignRoadModel::getStyleProvider
         CityObject::_ParentGuid(), fdo::Expression::Op_Equal, fdo::Value(m_geometry->getGuid())));
     if (rows.empty() || !road.queryID(rows.front()))
         return nullptr;
-    std::wstring name = designRoadText(road, CityFeature::_ManualStyle());
-    if (name.empty())
-        name = designRoadText(road, CityFeature::_RuleStyle());
+    std::wstring name = road.getCurrentStyle();
     road.endQuery();
     return std::make_shared<DesignRoadStyleName>(std::move(name));
 }

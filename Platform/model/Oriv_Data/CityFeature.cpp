@@ -14,6 +14,13 @@ const std::wstring& CityFeature::_RuleStyle()
     return name;
 }
 
+std::wstring CityFeature::CurrentStyleOf(const DatabaseTable& row)
+{
+    // A null or missing column reads as the empty text.
+    std::wstring style = row.get(_ManualStyle()).AsString();
+    return style.empty() ? row.get(_RuleStyle()).AsString() : style;
+}
+
 const std::wstring& CityFeature::_Spacing()
 {
     static const std::wstring name = L"Spacing";

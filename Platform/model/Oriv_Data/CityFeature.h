@@ -15,6 +15,11 @@ public:
     static const std::wstring& _ManualStyle();
     // The style a style rule chose (used when there is no manual style).
     static const std::wstring& _RuleStyle();
+    // The style the feature is drawn with: its manual style unless that is
+    // empty, else its rule style; empty when it has neither.
+    std::wstring getCurrentStyle() const { return CurrentStyleOf(*this); }
+    // The same for a row of any class (empty where the class keeps neither column).
+    static std::wstring CurrentStyleOf(const DatabaseTable& row);
     // The distance between the instances placed along a feature or a markup
     // (0 or none: not instanced along it).
     static const std::wstring& _Spacing();

@@ -546,7 +546,6 @@ struct MeshClassInfo {
     // row says otherwise; one without keeps roof elevations, as files
     // written before the flag do.
     bool roofHeightAbsolute = false;
-    bool manualStyle = false, ruleStyle = false;
 };
 
 // The ribbon width of a line row: its Width, else 3.5 m a lane, else its
@@ -1655,8 +1654,6 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     const bool styled = colors
                         || (builder.roadSections
                             && (info.type == ClassType_ConstrainedDefinition || info.type == ClassType_Road));
-    info.manualStyle = styled && def->IndexOf(CityFeature::_ManualStyle()) >= 0;
-    info.ruleStyle = styled && def->IndexOf(CityFeature::_RuleStyle()) >= 0;
     // A design road whose definition keeps several style zones is drawn
     // zone by zone, each in its own style.
     const bool designRoads = colors && info.type == ClassType_Road && def->IndexOf(CityObject::_ParentGuid()) >= 0
@@ -1756,9 +1753,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         else if (std::isfinite(height) && height > 0.0)
             row.top = ground() + height;
         row.width = meshRowWidth(table, info);
-        row.style = text(info.manualStyle, CityFeature::_ManualStyle());
-        if (row.style.empty())
-            row.style = text(info.ruleStyle, CityFeature::_RuleStyle());
+        row.style = styled ? CityFeature::CurrentStyleOf(table) : std::wstring();
         row.parentGuid = text(designRoads, CityObject::_ParentGuid());
         for (const std::wstring& c : partNumbers)
             if (!table.isNull(c))

@@ -1,5 +1,7 @@
 #include "StoreTestModel.h"
 
+#include <Oriv_Data/CityFeature.h>
+
 using namespace kvon;
 using storetest::TempModel;
 
@@ -64,4 +66,42 @@ TEST(DatabaseTable, ReadsWritesAndQueries)
 
     EXPECT_FALSE(CityObject(m.db.get(), L"Nope").isValid());
     EXPECT_EQ(CityObject(m.db.get(), L"Nope").insert(), -1);
+}
+
+TEST(CityFeature, TheCurrentStyleIsTheManualOneUnlessEmptyElseTheRuleOne)
+{
+    TempModel m;
+    QString error;
+    const ClassID lots = m.db->AddClass(
+        L"Lot", ClassType_Building,
+        {{CityFeature::_ManualStyle(), fdo::DataType_String}, {CityFeature::_RuleStyle(), fdo::DataType_String}},
+        &error);
+    ASSERT_GE(lots, 0) << error.toStdString();
+    const fdo::Value none = fdo::Value::Null();
+    const struct {
+        fdo::Value manual, rule;
+        const wchar_t* current;
+    } cases[] = {
+        {fdo::Value(L"Manual"), fdo::Value(L"Rule"), L"Manual"},
+        {fdo::Value(L""), fdo::Value(L"Rule"), L"Rule"},
+        {none, fdo::Value(L"Rule"), L"Rule"},
+        {fdo::Value(L"Manual"), none, L"Manual"},
+        {fdo::Value(L""), none, L""},
+        {none, none, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.manual.AsString() + L"/" + c.rule.AsString());
+        CityFeature lot(m.db.get(), lots);
+        lot.set(CityFeature::_ManualStyle(), c.manual);
+        lot.set(CityFeature::_RuleStyle(), c.rule);
+        const int64_t id = lot.insert();
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(lot.queryID(id));
+        EXPECT_EQ(lot.getCurrentStyle(), c.current);
+        EXPECT_EQ(CityFeature::CurrentStyleOf(lot), c.current);
+    }
+    // A class keeping neither column has no style of its own.
+    CityObject parcel(m.db.get(), m.parcel);
+    ASSERT_TRUE(parcel.queryID(m.add(L"A", 0, 0)));
+    EXPECT_EQ(CityFeature::CurrentStyleOf(parcel), L"");
 }

@@ -81,4 +81,17 @@ bool ComponentRoadStore::remove(Database* db, int64_t definitionRow, std::wstrin
     return crsWrite(db, definitionRow, geometry, why);
 }
 
+bool ComponentRoadStore::putBack(Database* db, int64_t definitionRow, const ComponentRoadModel* previous,
+                                 const std::wstring& undoText)
+{
+    KVON_LOG(Log::Warning, L"The undo step \"" << undoText << L"\" was not recorded");
+    return previous ? save(db, definitionRow, *previous) : remove(db, definitionRow);
+}
+
+const std::wstring& ComponentRoadStore::notRecordedText()
+{
+    static const std::wstring text = L"The change could not be recorded.";
+    return text;
+}
+
 } // namespace kvon::ComponentModel

@@ -29,6 +29,14 @@ public:
     static bool save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why = nullptr);
     // The road keeps no components of its own any more.
     static bool remove(Database* db, int64_t definitionRow, std::wstring* why = nullptr);
+    // A write whose undo step could not be recorded is taken back, so the
+    // rows hold nothing the history does not know: the road gets
+    // `previous` again (no components of its own when null). Logged with
+    // the step's text; false when the row could not be put back.
+    static bool putBack(Database* db, int64_t definitionRow, const ComponentRoadModel* previous,
+                        const std::wstring& undoText);
+    // What the user is told then.
+    static const std::wstring& notRecordedText();
 };
 
 } // namespace kvon::ComponentModel

@@ -32,7 +32,8 @@ public:
     // class. Run, it does its work on the main thread after the caller's
     // change handling has returned (queued), never inside it. Run again
     // before then, it closes the step at once (so that the next edit does
-    // not write into it); once closed, it does nothing. `onFailed` runs
+    // not write into it), and so does an undo or redo of the document, so
+    // the step keeps its text; once closed, it does nothing. `onFailed` runs
     // instead of the signals when the step cannot be closed.
     using UndoCheckpointTask = std::function<void()>;
     virtual UndoCheckpointTask makeUndoCheckpointTask(const std::set<short>& changedClasses,

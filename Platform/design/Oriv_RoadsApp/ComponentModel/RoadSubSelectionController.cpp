@@ -203,11 +203,10 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
     const std::weak_ptr<bool> alive = m_alive;
     const int64_t road = m_road;
     auto restore = [this, alive, db, road, previous = std::move(previous), undoText]() {
-        KVON_LOG(Log::Warning, L"The undo step \"" << undoText << L"\" was not recorded");
-        ComponentRoadStore::save(db, road, previous, nullptr);
+        ComponentRoadStore::putBack(db, road, &previous, undoText);
         if (alive.lock()) {
             m_model = previous;
-            fail(L"The change could not be recorded.");
+            fail(ComponentRoadStore::notRecordedText());
         }
     };
     m_pendingStep = m_doc->makeUndoCheckpointTask(classes, undoText, 0, std::move(restore));

@@ -104,6 +104,33 @@ TEST(EditCommitQueue, CommitsOfADocumentRunInOrderAndWaitForThemReturnsAfterTheL
     kvon::EditCommitQueue::WaitFor(document); // nothing left: returns at once
 }
 
+TEST(EditCommitQueue, ADeferredStepRunsOnceOnTheNextPassOrInWaitForIfThatComesFirst)
+{
+    oriv::test::app();
+    auto doc = std::make_unique<viewtest::TestDoc>();
+    std::vector<std::string> ran;
+    const auto step = [&ran](const char* name) { return [&ran, name] { ran.emplace_back(name); }; };
+    kvon::EditCommitQueue::Defer(doc.get(), step("next pass"));
+    EXPECT_TRUE(ran.empty()) << "never inside the caller";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, std::vector<std::string>{"next pass"});
+
+    // An undo waits for the document's commits: the steps still deferred
+    // run then, in order, and not again on the next pass.
+    kvon::EditCommitQueue::Defer(doc.get(), step("first"));
+    kvon::EditCommitQueue::Defer(doc.get(), step("second"));
+    kvon::EditCommitQueue::WaitFor(doc.get());
+    EXPECT_EQ(ran, (std::vector<std::string>{"next pass", "first", "second"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 3u);
+
+    // A closing document drops what it still holds.
+    kvon::EditCommitQueue::Defer(doc.get(), step("after the close"));
+    doc.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 3u);
+}
+
 namespace edittooltest {
 
 constexpr double kX = 500250.0, kY = 5500250.0;
