@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
@@ -82,8 +83,16 @@ ExternalProgressNotifier::ExternalProgressNotifier(KvonApplication* app)
     };
     // The program ends on its own (magic cleared or application gone); the
     // open never waits for its start. Its id lets the end wait for its window.
+    // No program, no fork: a child forked from this many-threaded process
+    // runs the libraries' fork handlers before its exec fails, and can
+    // hang there on a lock another thread held.
+    const QString program = ProgramPath();
+    if (!QFileInfo(program).isExecutable()) {
+        KVON_LOG(Log::Warning, "the activity indicator program is missing: " << program);
+        return;
+    }
     qint64 pid = 0;
-    if (QProcess::startDetached(ProgramPath(), arguments, indicatorApplicationFolder(), &pid))
+    if (QProcess::startDetached(program, arguments, indicatorApplicationFolder(), &pid))
         m_program = pid;
     else
         m_startFailed = true;
