@@ -244,46 +244,41 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
 {
     struct Corner {
         float x, y, z;
-        uint32_t colour;
-        bool operator==(const Corner& o) const
-        {
-            return x == o.x && y == o.y && z == o.z && colour == o.colour;
-        }
+        bool operator==(const Corner& o) const { return x == o.x && y == o.y && z == o.z; }
     };
     struct CornerHash {
         size_t operator()(const Corner& c) const
         {
-            uint32_t bits[4];
+            uint32_t bits[3];
             std::memcpy(bits, &c.x, sizeof(float));
             std::memcpy(bits + 1, &c.y, sizeof(float));
             std::memcpy(bits + 2, &c.z, sizeof(float));
-            bits[3] = c.colour;
             uint64_t h = 0xcbf29ce484222325ull;
             for (uint32_t b : bits)
                 h = (h ^ b) * 0x100000001b3ull;
             return static_cast<size_t>(h ^ (h >> 32));
         }
     };
-    // Corners that repeat a position and colour become one vertex.
+    // Corners that repeat a position become one vertex; each triangle keeps
+    // its corners' colours, so where colours meet the two sides share their
+    // corners and stay joined, however far those move.
     std::unordered_map<Corner, uint32_t, CornerHash> seen;
     seen.reserve(mesh->positions.size());
     std::vector<uint32_t> welded(mesh->positions.size());
     std::vector<Vec3d> position;
-    std::vector<uint32_t> source; // a full vertex of each welded one
     for (size_t v = 0; v < mesh->positions.size(); ++v) {
         const Vec3f& p = mesh->positions[v];
-        const Color& c = mesh->colors[v];
-        const Corner key{p.x, p.y, p.z, uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24};
+        const Corner key{p.x, p.y, p.z};
         const auto found = seen.emplace(key, static_cast<uint32_t>(position.size()));
         if (found.second) {
             position.push_back(Vec3d(p));
-            source.push_back(static_cast<uint32_t>(v));
         }
         welded[v] = found.first->second;
     }
     const size_t vertexCount = position.size();
     std::vector<std::array<uint32_t, 3>> triangles;
     std::vector<uint32_t> objects;
+    std::vector<std::array<Color, 3>> colours; // each triangle's, at its corners
     triangles.reserve(mesh->triangleCount());
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
         const std::array<uint32_t, 3> k{welded[mesh->indices[3 * t]], welded[mesh->indices[3 * t + 1]],
@@ -292,13 +287,19 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
             continue; // no area to draw
         triangles.push_back(k);
         objects.push_back(mesh->triangleObjects[t]);
+        colours.push_back({mesh->colors[mesh->indices[3 * t]], mesh->colors[mesh->indices[3 * t + 1]],
+                           mesh->colors[mesh->indices[3 * t + 2]]});
     }
     const auto normalOf = [&](const std::array<uint32_t, 3>& k) {
         return cross(position[k[1]] - position[k[0]], position[k[2]] - position[k[0]]);
     };
     std::vector<MeshSimplifierQuadric> quadric(vertexCount);
     std::vector<std::vector<uint32_t>> around(vertexCount); // triangles at each vertex
-    std::unordered_map<uint64_t, std::pair<int, uint32_t>> edges; // uses, the last triangle
+    struct EdgeUse {
+        int uses = 0;
+        uint32_t first = 0, last = 0; // triangles
+    };
+    std::unordered_map<uint64_t, EdgeUse> edges;
     edges.reserve(triangles.size() * 2);
     const auto edgeKey = [](uint32_t a, uint32_t b) {
         return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
@@ -310,8 +311,9 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         for (int c = 0; c < 3; ++c) {
             around[k[c]].push_back(t);
             auto& use = edges[edgeKey(k[c], k[(c + 1) % 3])];
-            ++use.first;
-            use.second = t;
+            if (use.uses++ == 0)
+                use.first = t;
+            use.last = t;
         }
         if (!(length > 0.0))
             continue;
@@ -320,19 +322,20 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         for (int c = 0; c < 3; ++c)
             quadric[k[c]].addPlane(unit, d);
     }
-    // Borders keep their place across them; an edge of more than two
-    // triangles keeps its ends where they are.
+    // Borders and colour seams keep their place across them; an edge of
+    // more than two triangles keeps its ends where they are.
     std::vector<uint8_t> fixed(vertexCount, 0);
     for (const auto& [key, use] : edges) {
         const uint32_t a = uint32_t(key >> 32), b = uint32_t(key & 0xffffffffu);
-        if (use.first > 2) {
+        if (use.uses > 2) {
             fixed[a] = fixed[b] = 1;
             continue;
         }
-        if (use.first != 1)
+        const bool seam = use.uses == 2 && !(colours[use.first][0] == colours[use.last][0]);
+        if (use.uses != 1 && !seam)
             continue;
         const Vec3d along = position[b] - position[a];
-        Vec3d side = cross(along, normalOf(triangles[use.second]));
+        Vec3d side = cross(along, normalOf(triangles[use.last]));
         const double length = side.length();
         if (!(length > 0.0)) {
             fixed[a] = fixed[b] = 1;
@@ -507,7 +510,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
     auto out = std::make_shared<SceneMesh>();
     out->origin = mesh->origin;
     out->objects = mesh->objects;
-    std::vector<uint32_t> index(vertexCount, UINT32_MAX);
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> index; // (vertex, colour) to the new vertex
     std::set<std::array<uint32_t, 3>> kept; // a fold's two sides on the same corners: once
     for (size_t t = 0; t < triangles.size(); ++t) {
         if (!alive[t])
@@ -516,13 +519,17 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         std::sort(corners.begin(), corners.end());
         if (!kept.insert(corners).second)
             continue;
-        for (uint32_t v : triangles[t]) {
-            if (index[v] == UINT32_MAX) {
-                index[v] = static_cast<uint32_t>(out->positions.size());
-                out->positions.push_back(mesh->positions[source[v]]);
-                out->colors.push_back(mesh->colors[source[v]]);
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = triangles[t][size_t(k)];
+            const Color& c = colours[t][size_t(k)];
+            const uint32_t packed =
+                uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+            const auto found = index.emplace(std::make_pair(v, packed), static_cast<uint32_t>(out->positions.size()));
+            if (found.second) {
+                out->positions.push_back(Vec3f(float(position[v].x), float(position[v].y), float(position[v].z)));
+                out->colors.push_back(c);
             }
-            out->indices.push_back(index[v]);
+            out->indices.push_back(found.first->second);
         }
         out->triangleObjects.push_back(objects[t]);
     }

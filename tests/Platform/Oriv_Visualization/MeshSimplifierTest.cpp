@@ -251,3 +251,46 @@ TEST(MeshSimplifier, ARibbonCutAlongAPlaneCollapsesToItsEnds)
         }
     }
 }
+
+TEST(MeshSimplifier, ColoursSideBySideStayJoinedWhenAThinOneGoes)
+{
+    // A road's parts side by side along x: 5 wide, a 0.1 wide marking, 5
+    // wide, each its own colour and corners, cut every 2 along y. At a limit
+    // of 1 the marking may go, but the parts either side must still meet:
+    // no ground shows between them.
+    auto road = std::make_shared<SceneMesh>();
+    const double edges[] = {0.0, 5.0, 5.1, 10.1};
+    const Color colours[] = {Color(70, 72, 80), Color(240, 240, 240), Color(90, 90, 95)};
+    for (int part = 0; part < 3; ++part) {
+        std::vector<Vec3d> p;
+        std::vector<uint32_t> t;
+        for (int i = 0; i <= 20; ++i)
+            for (const double x : {edges[part], edges[part + 1]})
+                p.push_back(Vec3d(x, 2.0 * i, 0.01 * i));
+        for (uint32_t i = 0; i < 20; ++i) {
+            const uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+            t.insert(t.end(), {a, b, d, a, d, c});
+        }
+        road->addFeature(ObjectInfo(104, 1), p, t, colours[part]);
+    }
+    const MeshDetailLevel level = MeshSimplifier::Simplify({road}, 1.0);
+    ASSERT_EQ(level.meshes.size(), 1u);
+    const SceneMesh& coarse = *level.meshes.front();
+    EXPECT_LT(coarse.triangleCount(), road->triangleCount() / 4);
+    const auto covered = [&](double x, double y) {
+        for (size_t i = 0; i < coarse.triangleCount(); ++i) {
+            const Vec3d a = coarse.position(coarse.indices[3 * i]), b = coarse.position(coarse.indices[3 * i + 1]),
+                        c = coarse.position(coarse.indices[3 * i + 2]);
+            const auto side = [&](const Vec3d& u, const Vec3d& v) {
+                return (v.x - u.x) * (y - u.y) - (v.y - u.y) * (x - u.x);
+            };
+            const double s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+            if ((s1 >= -1e-9 && s2 >= -1e-9 && s3 >= -1e-9) || (s1 <= 1e-9 && s2 <= 1e-9 && s3 <= 1e-9))
+                return true;
+        }
+        return false;
+    };
+    for (const double y : {1.0, 13.0, 27.0})
+        for (double x = 0.01; x < 10.1; x += 0.02)
+            EXPECT_TRUE(covered(x, y)) << "a gap at " << x << ", " << y;
+}
