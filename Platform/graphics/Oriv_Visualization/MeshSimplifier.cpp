@@ -270,9 +270,8 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         const Vec3f& p = mesh->positions[v];
         const Corner key{p.x, p.y, p.z};
         const auto found = seen.emplace(key, static_cast<uint32_t>(position.size()));
-        if (found.second) {
+        if (found.second)
             position.push_back(Vec3d(p));
-        }
         welded[v] = found.first->second;
     }
     const size_t vertexCount = position.size();
@@ -331,7 +330,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
             fixed[a] = fixed[b] = 1;
             continue;
         }
-        const bool seam = use.uses == 2 && !(colours[use.first][0] == colours[use.last][0]);
+        const bool seam = use.uses == 2 && colours[use.first][0] != colours[use.last][0];
         if (use.uses != 1 && !seam)
             continue;
         const Vec3d along = position[b] - position[a];
@@ -378,7 +377,11 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         consider(uint32_t(entry.first >> 32), uint32_t(entry.first & 0xffffffffu));
     std::make_heap(heap.begin(), heap.end());
 
-    std::vector<uint32_t> neighbours, shared;
+    const auto hasCorner = [&](uint32_t t, uint32_t v) {
+        const auto& k = triangles[t];
+        return k[0] == v || k[1] == v || k[2] == v;
+    };
+    std::vector<uint32_t> neighbours, shared, opposite, common;
     const auto neighboursOf = [&](uint32_t v, std::vector<uint32_t>& out) {
         out.clear();
         for (uint32_t t : around[v])
@@ -397,20 +400,18 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
             continue;
         // The surface stays a surface: the two ends share no neighbour but
         // the far corners of the triangles on their edge.
-        std::vector<uint32_t> opposite;
-        for (uint32_t t : around[c.from]) {
-            const auto& k = triangles[t];
-            if (k[0] == c.to || k[1] == c.to || k[2] == c.to)
-                for (uint32_t v : k)
+        opposite.clear();
+        for (uint32_t t : around[c.from])
+            if (hasCorner(t, c.to))
+                for (uint32_t v : triangles[t])
                     if (v != c.from && v != c.to)
                         opposite.push_back(v);
-        }
         if (opposite.empty())
             continue; // not an edge any more
         std::sort(opposite.begin(), opposite.end());
         neighboursOf(c.from, neighbours);
         neighboursOf(c.to, shared);
-        std::vector<uint32_t> common;
+        common.clear();
         std::set_intersection(neighbours.begin(), neighbours.end(), shared.begin(), shared.end(),
                               std::back_inserter(common));
         if (common != opposite)
@@ -418,9 +419,9 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         // No triangle left turns over or loses its area.
         bool turns = false;
         for (uint32_t t : around[c.from]) {
-            std::array<uint32_t, 3> k = triangles[t];
-            if (k[0] == c.to || k[1] == c.to || k[2] == c.to)
+            if (hasCorner(t, c.to))
                 continue;
+            std::array<uint32_t, 3> k = triangles[t];
             const Vec3d before = normalOf(k);
             for (uint32_t& v : k)
                 if (v == c.from)
@@ -438,13 +439,12 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         into[c.from] = c.to;
         ++stamp[c.to];
         for (uint32_t t : around[c.from]) {
-            auto& k = triangles[t];
-            if (k[0] == c.to || k[1] == c.to || k[2] == c.to) {
+            if (hasCorner(t, c.to)) {
                 alive[t] = 0;
                 --left;
                 continue;
             }
-            for (uint32_t& v : k)
+            for (uint32_t& v : triangles[t])
                 if (v == c.from)
                     v = c.to;
             around[c.to].push_back(t);
@@ -522,9 +522,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         for (int k = 0; k < 3; ++k) {
             const uint32_t v = triangles[t][size_t(k)];
             const Color& c = colours[t][size_t(k)];
-            const uint32_t packed =
-                uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
-            const auto found = index.emplace(std::make_pair(v, packed), static_cast<uint32_t>(out->positions.size()));
+            const auto found = index.emplace(std::make_pair(v, c.packed()), static_cast<uint32_t>(out->positions.size()));
             if (found.second) {
                 out->positions.push_back(Vec3f(float(position[v].x), float(position[v].y), float(position[v].z)));
                 out->colors.push_back(c);

@@ -2,10 +2,10 @@
 
 // Coarser forms of a tile's meshes for drawing from afar, made from the full
 // ones: objects of closed meshes (buildings, structures) as boxes, those
-// smaller than the level's cell left out, open meshes (ground, ribbons)
-// with their vertices merged per cell, and open meshes but the ground's
-// with their edges collapsed where the surface stays within the cell's
-// size of the full one. Each level knows how far its
+// smaller than the level's cell left out, the ground with its vertices
+// merged per cell, and other open meshes (ribbons, areas) with their edges
+// collapsed where the surface stays within the cell's size of the full
+// one. Each level knows how far its
 // surfaces may lie from the full ones, so a renderer chooses by the error's
 // size on screen.
 

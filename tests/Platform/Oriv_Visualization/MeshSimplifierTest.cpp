@@ -1,6 +1,7 @@
 // The coarser forms of a tile's meshes: closed objects as boxes turned with
-// them (wound outwards) or left out when smaller than a cell, open meshes
-// merged per cell, each level's error covering how far its surface moved.
+// them (wound outwards) or left out when smaller than a cell, the ground
+// merged per cell, other open meshes collapsed, each level's error covering
+// how far its surface moved.
 
 #include <Oriv_Visualization/MeshSimplifier.h>
 

@@ -250,10 +250,10 @@ int main(int argc, char** argv)
         orbitAgain(fullFrames, fullTriangles);
     }
     size_t tilesWithLevels = 0, levelTriangles[3] = {0, 0, 0};
-    for (const auto& entry : gc->renderList()->snapshot()) {
-        tilesWithLevels += entry->levels.empty() ? 0 : 1;
-        for (size_t l = 0; l < entry->levels.size() && l < 3; ++l)
-            levelTriangles[l] += entry->levels[l].triangles;
+    for (const auto& [layer, counts] : layerTriangles) {
+        tilesWithLevels += counts.tilesWithLevels;
+        for (int l = 0; l < 3; ++l)
+            levelTriangles[l] += counts.levels[l];
     }
     std::sort(frames.begin(), frames.end());
     const double median = frames[frames.size() / 2];
