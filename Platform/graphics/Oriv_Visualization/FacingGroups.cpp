@@ -18,6 +18,10 @@ constexpr int facingGroupsNone = facingGroupsCount - 1;
 // Angles a group must clear beyond facing away: positions in single
 // precision must not turn a nearly edge-on triangle round.
 constexpr double facingGroupsMargin = 1e-3;
+// Cells along each of the two axes of the grid that parts a group by place,
+// at most, and the triangles a mesh needs per cell for a finer grid.
+constexpr int facingGroupsSide = 4;
+constexpr double facingGroupsPartTriangles = 128.0;
 
 int facingGroupsBin(const Vec3d& n)
 {
@@ -41,51 +45,79 @@ int facingGroupsBin(const Vec3d& n)
 std::vector<FacingGroup> FacingGroups::Sort(const SceneMesh& mesh, std::vector<uint32_t>& order)
 {
     const size_t triangles = mesh.triangleCount();
+    // The grid over the mesh's two widest extents: up to 4 x 4 cells, fewer
+    // on a small mesh, so a part keeps enough triangles to be worth a test.
+    BBox3d bounds;
+    for (const Vec3f& p : mesh.positions)
+        bounds.extend(Vec3d(p));
+    int axes[3] = {0, 1, 2};
+    const Vec3d extent = bounds.isEmpty() ? Vec3d(0, 0, 0) : bounds.max - bounds.min;
+    std::sort(std::begin(axes), std::end(axes), [&](int a, int b) { return extent[a] > extent[b]; });
+    const int side = std::clamp(int(std::sqrt(double(triangles) / facingGroupsPartTriangles)), 1, facingGroupsSide);
+    const int cells = side * side;
+    const auto cellAlong = [&](int axis, double at) {
+        const double u = extent[axis] > 0.0 ? (at - bounds.min[axis]) / extent[axis] : 0.0;
+        return u >= 0.0 ? std::min(int(u * side), side - 1) : 0; // NaN too goes to the first
+    };
+
     std::vector<Vec3d> normals(triangles);
-    std::vector<uint8_t> bins(triangles);
-    size_t perBin[facingGroupsCount] = {};
+    std::vector<uint16_t> keys(triangles);
+    std::vector<size_t> perKey(size_t(facingGroupsCount) * cells, 0);
     for (size_t t = 0; t < triangles; ++t) {
         const Vec3d a(mesh.positions[mesh.indices[3 * t]]), b(mesh.positions[mesh.indices[3 * t + 1]]),
             c(mesh.positions[mesh.indices[3 * t + 2]]);
-        const Vec3d n = cross(b - a, c - a);
-        const double length = n.length();
-        const bool valid = length > 0.0 && std::isfinite(length);
-        normals[t] = valid ? n / length : Vec3d(0, 0, 0);
-        bins[t] = uint8_t(valid ? facingGroupsBin(normals[t]) : facingGroupsNone);
-        ++perBin[bins[t]];
+        int bin = facingGroupsNone;
+        if (mesh.closed) {
+            const Vec3d n = cross(b - a, c - a);
+            const double length = n.length();
+            if (length > 0.0 && std::isfinite(length)) {
+                normals[t] = n / length;
+                bin = facingGroupsBin(normals[t]);
+            }
+        }
+        const Vec3d centre = (a + b + c) / 3.0;
+        const int cell = cellAlong(axes[0], centre[axes[0]]) * side + cellAlong(axes[1], centre[axes[1]]);
+        keys[t] = uint16_t(bin * cells + cell);
+        ++perKey[keys[t]];
     }
-    std::vector<FacingGroup> groups;
-    size_t start[facingGroupsCount] = {};
-    int groupOf[facingGroupsCount];
-    for (int b = 0, at = 0; b < facingGroupsCount; ++b) {
-        start[b] = size_t(at);
-        at += int(perBin[b]);
-        groupOf[b] = -1;
-        if (perBin[b] == 0)
-            continue;
-        groupOf[b] = int(groups.size());
-        FacingGroup g;
-        g.first = uint32_t(start[b]);
-        g.count = uint32_t(perBin[b]);
-        g.axis = Vec3d(0, 0, 0);
-        groups.push_back(g);
+    std::vector<size_t> next(perKey.size());
+    for (size_t k = 0, at = 0; k < perKey.size(); ++k) {
+        next[k] = at;
+        at += perKey[k];
     }
     order.assign(triangles, 0);
-    size_t next[facingGroupsCount];
-    std::copy(std::begin(start), std::end(start), std::begin(next));
-    for (size_t t = 0; t < triangles; ++t) {
-        order[next[bins[t]]++] = uint32_t(t);
-        FacingGroup& g = groups[size_t(groupOf[bins[t]])];
-        g.axis = g.axis + normals[t];
-        for (int k = 0; k < 3; ++k)
-            g.box.extend(Vec3d(mesh.positions[mesh.indices[3 * t + k]]));
-    }
-    for (int b = 0; b < facingGroupsCount; ++b) {
-        if (groupOf[b] < 0)
+    for (size_t t = 0; t < triangles; ++t)
+        order[next[keys[t]]++] = uint32_t(t);
+
+    std::vector<FacingGroup> groups;
+    for (size_t k = 0, at = 0; k < perKey.size(); at += perKey[k], ++k) {
+        if (perKey[k] == 0)
             continue;
-        FacingGroup& g = groups[size_t(groupOf[b])];
+        const int bin = int(k) / cells;
+        if (groups.empty() || int(keys[order[groups.back().first]]) / cells != bin) {
+            FacingGroup g;
+            g.first = uint32_t(at);
+            g.axis = Vec3d(0, 0, 0);
+            groups.push_back(g);
+        }
+        FacingGroup& g = groups.back();
+        FacingGroupPart part;
+        part.first = uint32_t(at);
+        part.count = uint32_t(perKey[k]);
+        for (size_t i = at; i < at + perKey[k]; ++i) {
+            const uint32_t t = order[i];
+            g.axis = g.axis + normals[t];
+            for (int corner = 0; corner < 3; ++corner)
+                part.box.extend(Vec3d(mesh.positions[mesh.indices[3 * t + corner]]));
+        }
+        g.count += part.count;
+        g.box.extend(part.box);
+        g.parts.push_back(part);
+    }
+    for (FacingGroup& g : groups) {
+        const bool none = int(keys[order[g.first]]) / cells == facingGroupsNone;
         const double length = g.axis.length();
-        if (b == facingGroupsNone || !(length > 1e-9)) {
+        if (none || !(length > 1e-9)) {
             g.axis = Vec3d(0, 0, 1);
             g.spread = facingGroupsPi;
             continue;

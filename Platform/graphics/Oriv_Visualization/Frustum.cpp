@@ -46,15 +46,25 @@ bool Frustum::contains(const Vec3d& p) const
     return true;
 }
 
+bool Frustum::contains(const BBox3d& box) const
+{
+    return beyondEveryPlane(box, false);
+}
+
 bool Frustum::intersects(const BBox3d& box) const
+{
+    return beyondEveryPlane(box, true);
+}
+
+bool Frustum::beyondEveryPlane(const BBox3d& box, bool furthest) const
 {
     if (box.isEmpty())
         return false;
     for (const Plane& plane : m_planes) {
-        // The corner furthest along the inward normal.
+        // The corner furthest along the inward normal, or the least far.
         Vec3d corner;
         for (int i = 0; i < 3; ++i)
-            corner[i] = plane.normal[i] >= 0.0 ? box.max[i] : box.min[i];
+            corner[i] = (plane.normal[i] >= 0.0) == furthest ? box.max[i] : box.min[i];
         if (!(plane.distance(corner) >= 0.0))
             return false;
     }

@@ -27,6 +27,8 @@ public:
             double tanHalfWidth, double tanHalfHeight, double nearDistance, double farDistance);
 
     bool contains(const Vec3d& p) const;
+    // Whether the whole box lies inside (an empty box does not).
+    bool contains(const BBox3d& box) const;
     // Conservative: false only when the box lies wholly outside one plane,
     // so a box just beyond a corner may still count as inside.
     bool intersects(const BBox3d& box) const;
@@ -34,6 +36,10 @@ public:
     const std::array<Plane, 6>& planes() const { return m_planes; }
 
 private:
+    // Whether the box's corner furthest along each plane's inward normal
+    // (`furthest`), or its least far one, lies inside that plane.
+    bool beyondEveryPlane(const BBox3d& box, bool furthest) const;
+
     std::array<Plane, 6> m_planes;
 };
 

@@ -15,11 +15,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <tuple>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 namespace kvon {
@@ -323,9 +325,20 @@ void main()
 // Mesa's llvmpipe rasterises a frame's triangles only once they are
 // flushed, and bins the next ones meanwhile: flushing every so many lets
 // its threads draw while this thread prepares the rest (instead of binning
-// the whole frame first and then waiting for all of it). A few flushes a
-// frame cost a hardware driver nothing that matters.
-constexpr GLsizei sceneRendererFlushTriangles = 25000;
+// the whole frame first and then waiting for all of it). Each flush starts
+// a scene of its own, which costs more the more threads share it, while
+// more threads keep up with larger ones: the more threads it draws with
+// (LP_NUM_THREADS, else one a core), the more triangles a flush. Flushes
+// cost a hardware driver nothing that matters.
+GLsizei sceneRendererFlushTriangles()
+{
+    static const GLsizei triangles = [] {
+        const char* given = std::getenv("LP_NUM_THREADS");
+        const int threads = given && *given ? std::atoi(given) : int(std::thread::hardware_concurrency());
+        return GLsizei(std::clamp(12500 * threads, 25000, 200000));
+    }();
+    return triangles;
+}
 
 // Distinct highlight colours a frame draws (slot 0 is none); more than that
 // share the last slot.
@@ -432,17 +445,28 @@ struct SceneRendererClipVolume {
                     p[c] = clip(3, c) + (side ? -clip(i, c) : clip(i, c));
             }
     }
-    bool intersects(const BBox3d& box) const
+    bool intersects(const BBox3d& box) const { return beyondEveryPlane(box, true); }
+    // Whether the whole box lies inside (a box on the border may not).
+    bool contains(const BBox3d& box) const { return beyondEveryPlane(box, false); }
+
+private:
+    // Whether the box's corner furthest along each plane's inward normal
+    // (`furthest`), or its least far one, lies inside that plane.
+    bool beyondEveryPlane(const BBox3d& box, bool furthest) const
     {
         if (box.isEmpty())
             return false;
         const Vec3d lo = box.min - origin, hi = box.max - origin;
         for (const auto& p : plane) {
-            const double x = p[0] >= 0.0 ? hi.x : lo.x, y = p[1] >= 0.0 ? hi.y : lo.y, z = p[2] >= 0.0 ? hi.z : lo.z;
+            const auto pick = [&](double normal, double low, double high) {
+                return (normal >= 0.0) == furthest ? high : low;
+            };
+            const double x = pick(p[0], lo.x, hi.x), y = pick(p[1], lo.y, hi.y), z = pick(p[2], lo.z, hi.z);
             const double value = p[0] * x + p[1] * y + p[2] * z + p[3];
-            // Rounding must not drop a box that touches the volume.
+            // Rounding must not drop a box that touches the volume; in doubt
+            // a box is not wholly inside.
             const double slack = 1e-9 * (std::abs(p[0] * x) + std::abs(p[1] * y) + std::abs(p[2] * z) + std::abs(p[3]));
-            if (value < -slack)
+            if (furthest ? value < -slack : !(value >= 0.0))
                 return false;
         }
         return true;
@@ -469,8 +493,9 @@ struct SceneRenderer::Impl {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         bool flatColour = false; // each triangle in one colour
-        // A closed mesh's triangles by facing, so groups facing away are
-        // never handed over (none: drawn whole).
+        // The triangles by facing (a closed mesh's; an open mesh's are one
+        // group) and within that by place, so groups facing away and parts
+        // outside the view are never handed over (none: drawn whole).
         std::vector<FacingGroup> facing;
         // The highlight slot of each of the mesh's objects, made when a
         // highlight of one of them first shows.
@@ -796,9 +821,7 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
     std::vector<uint8_t> provoking(vertices.size(), 0);
     std::vector<uint32_t> indices(mesh->indices.size());
     std::vector<uint32_t> order;
-    std::vector<FacingGroup> facing;
-    if (mesh->closed)
-        facing = FacingGroups::Sort(*mesh, order);
+    std::vector<FacingGroup> facing = FacingGroups::Sort(*mesh, order);
     bool flatColour = true;
     for (size_t drawn = 0; drawn < mesh->triangleCount(); ++drawn) {
         const size_t t = order.empty() ? drawn : order[drawn];
@@ -995,7 +1018,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     bool culling = false;
     bool lifted = false; // depth offset on
     GLsizei unflushed = 0; // triangles handed over since the last flush
+    const GLsizei flushTriangles = sceneRendererFlushTriangles();
     std::vector<std::pair<GLsizei, GLsizei>> runs; // first index, count
+    std::vector<const void*> drawFirsts; // byte offsets of runs in the index buffer
+    std::vector<GLsizei> drawLengths;
     for (int pass = 0; pass < (groundLast ? 2 : 1); ++pass) {
         if (groundLast && pass == 1) {
             gl->glEnable(GL_BLEND);
@@ -1106,40 +1132,72 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 }
                 gl->glBindVertexArray(gpu.vao);
                 // The runs of indices handed over: the whole mesh, or the
-                // groups of a closed one that may face the eye.
+                // groups that may face the eye, and of a group reaching out
+                // of the view (or of this part of it) its parts within.
                 runs.clear();
-                if (gpu.facing.empty() || !facingCulling) {
+                const auto handOver = [&](uint32_t first, uint32_t count) {
+                    const GLsizei at = GLsizei(3 * first), length = GLsizei(3 * count);
+                    if (!runs.empty() && runs.back().first + runs.back().second == at)
+                        runs.back().second += length;
+                    else
+                        runs.emplace_back(at, length);
+                };
+                const auto world = [&](const BBox3d& box) {
+                    return BBox3d(box.min + mesh->origin, box.max + mesh->origin);
+                };
+                const auto whollyIn = [&](const BBox3d& box) {
+                    return (!frustumCulling || frustum.contains(box)) && (!part || volume.contains(box));
+                };
+                const auto partlyIn = [&](const BBox3d& box) {
+                    return (!frustumCulling || frustum.intersects(box)) && (!part || volume.intersects(box));
+                };
+                const bool meshWhollyIn = whollyIn(meshBounds);
+                if (gpu.facing.empty() || (!facingCulling && meshWhollyIn)) {
                     runs.emplace_back(0, gpu.indexCount);
                 } else {
                     const Vec3d eye = camera.viewPoint().eye - mesh->origin;
                     for (const FacingGroup& group : gpu.facing) {
-                        if (FacingGroups::FacesAway(group, eye)) {
+                        if (facingCulling && FacingGroups::FacesAway(group, eye)) {
                             counts.trianglesFacingAway += group.count;
                             continue;
                         }
-                        const GLsizei first = GLsizei(3 * group.first), count = GLsizei(3 * group.count);
-                        if (!runs.empty() && runs.back().first + runs.back().second == first)
-                            runs.back().second += count;
-                        else
-                            runs.emplace_back(first, count);
+                        if (meshWhollyIn || group.parts.size() < 2 || whollyIn(world(group.box))) {
+                            handOver(group.first, group.count);
+                            continue;
+                        }
+                        for (const FacingGroupPart& p : group.parts)
+                            if (partlyIn(world(p.box)))
+                                handOver(p.first, p.count);
                     }
                 }
-                // A large mesh goes in parts, in its own order, so flushes fall
-                // inside it too.
+                // In as few calls as the flushes allow; a large mesh goes in
+                // pieces, in its own order, so flushes fall inside it too.
+                drawFirsts.clear();
+                drawLengths.clear();
+                const auto issue = [&] {
+                    if (drawLengths.empty())
+                        return;
+                    gl->glMultiDrawElements(GL_TRIANGLES, drawLengths.data(), GL_UNSIGNED_INT, drawFirsts.data(),
+                                            GLsizei(drawLengths.size()));
+                    ++counts.drawCalls;
+                    drawFirsts.clear();
+                    drawLengths.clear();
+                };
                 for (const auto& [start, length] : runs)
                     for (GLsizei first = start, end = start + length; first < end;) {
-                        const GLsizei count = std::min(end - first, 3 * (sceneRendererFlushTriangles - unflushed));
-                        gl->glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                                           reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
-                        ++counts.drawCalls;
+                        const GLsizei count = std::min(end - first, 3 * (flushTriangles - unflushed));
+                        drawFirsts.push_back(reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
+                        drawLengths.push_back(count);
                         first += count;
                         unflushed += count / 3;
                         counts.triangles += size_t(count / 3);
-                        if (unflushed >= sceneRendererFlushTriangles) {
+                        if (unflushed >= flushTriangles) {
+                            issue();
                             gl->glFlush();
                             unflushed = 0;
                         }
                     }
+                issue();
                 ++counts.meshes;
                 if (objects)
                     objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());

@@ -1,7 +1,8 @@
-// A closed mesh's triangles grouped by facing: a group said to face away
-// from an eye holds only triangles whose backs that eye sees, the order
-// keeps every triangle once and the mesh's order within a group, and a far
-// camera above leaves out the walls behind the buildings and their floors.
+// A mesh's triangles grouped by facing, and within a group by place: a
+// group said to face away from an eye holds only triangles whose backs that
+// eye sees, the order keeps every triangle once and the mesh's order within
+// a part, each part's box holds its triangles, and a far camera above
+// leaves out the walls behind the buildings and their floors.
 
 #include <Oriv_Visualization/FacingGroups.h>
 #include <Oriv_Visualization/SceneMesh.h>
@@ -72,13 +73,26 @@ TEST(FacingGroups, AGroupFacesAwayOnlyWhereEveryTriangleOfItDoes)
         ++seen[t];
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), long(town.triangleCount()));
     uint32_t next = 0;
+    size_t parts = 0;
     for (const FacingGroup& g : groups) {
         EXPECT_EQ(g.first, next);
-        next += g.count;
-        for (uint32_t i = g.first + 1; i < g.first + g.count; ++i)
-            EXPECT_LT(order[i - 1], order[i]);
+        ASSERT_FALSE(g.parts.empty());
+        for (const FacingGroupPart& p : g.parts) {
+            EXPECT_EQ(p.first, next);
+            next += p.count;
+            for (uint32_t i = p.first; i < p.first + p.count; ++i) {
+                if (i > p.first)
+                    EXPECT_LT(order[i - 1], order[i]);
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_TRUE(p.box.contains(Vec3d(town.positions[town.indices[3 * order[i] + k]])));
+            }
+        }
+        EXPECT_EQ(next, g.first + g.count);
+        parts += g.parts.size();
     }
     EXPECT_EQ(next, town.triangleCount());
+    // 720 triangles over 200 m: the groups go in parts by place.
+    EXPECT_GT(parts, groups.size());
 
     // From afar most back faces go in whole groups: the floors and the
     // walls turned away (a box shows at most half its faces); looking
@@ -109,6 +123,25 @@ TEST(FacingGroups, AGroupFacesAwayOnlyWhereEveryTriangleOfItDoes)
         }
         EXPECT_GE(double(away), c.share * double(backs)) << away << " of " << backs << " back faces left out";
     }
+}
+
+TEST(FacingGroups, AnOpenMeshIsOneGroupThatNeverFacesAwayInPartsByPlace)
+{
+    // The town's triangles as an open mesh, whose back faces show: one
+    // group, never left out, in parts that split the town between them.
+    SceneMesh open = facingTestTown();
+    open.closed = false;
+    std::vector<uint32_t> order;
+    const std::vector<FacingGroup> groups = FacingGroups::Sort(open, order);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].count, open.triangleCount());
+    EXPECT_GT(groups[0].parts.size(), 1u);
+    for (const Vec3d& eye : {Vec3d(100, 100, 5000), Vec3d(100, 100, -5000), Vec3d(-5000, 100, 10)})
+        EXPECT_FALSE(FacingGroups::FacesAway(groups[0], eye));
+    double largest = 0.0;
+    for (const FacingGroupPart& p : groups[0].parts)
+        largest = std::max(largest, std::max(p.box.max.x - p.box.min.x, p.box.max.y - p.box.min.y));
+    EXPECT_LT(largest, 150.0); // each part a cell of the town, and what reaches out of it
 }
 
 TEST(FacingGroups, NeitherANormalLessTriangleNorAnEyeInsideTheBoxFacesAway)

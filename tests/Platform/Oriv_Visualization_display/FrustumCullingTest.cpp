@@ -194,6 +194,68 @@ TEST_F(FrustumCulling, AMeshOutsideTheViewIsLeftOutOfATileInIt)
     EXPECT_EQ(counts.trianglesFacingAway, 2u);
 }
 
+TEST_F(FrustumCulling, AMeshReachingOutOfTheViewHandsOverOnlyItsPartsWithin)
+{
+    // One tile of 400 m: a ground of 40 x 40 squares in one open mesh and
+    // 100 boxes in one closed mesh, seen straight down at its south-west
+    // corner, then at the left half of that view alone (a strip of it).
+    RenderList list;
+    auto ground = std::make_shared<SceneMesh>(), town = std::make_shared<SceneMesh>();
+    int64_t feature = 1;
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j) {
+            const double x = 10.0 * i, y = 10.0 * j;
+            ground->addFeature(ObjectInfo(102, feature++),
+                               {Vec3d(x, y, 0), Vec3d(x + 10, y, 0), Vec3d(x, y + 10, 0), Vec3d(x + 10, y + 10, 0)},
+                               {0, 1, 3, 0, 3, 2}, Color(uint8_t(40 + 5 * i), uint8_t(40 + 5 * j), 90));
+        }
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            rendererTestBox(*town, ObjectInfo(208, feature++), 40.0 * i + 12, 40.0 * j + 12, 16, 8.0 + 3 * ((i + j) % 5),
+                            Color(uint8_t(120 + 10 * i), 90, uint8_t(100 + 12 * j)));
+    town->closed = true;
+    list.setTile(1, TileCoords(3, 0, 0), {ground}, true);
+    list.setTile(2, TileCoords(3, 0, 0), {town});
+    const size_t all = ground->triangleCount() + town->triangleCount();
+    look(Vec3d(95, 50, 60), Vec3d(95, 50, 0), Vec3d(0, 1, 0));
+
+    struct Case {
+        const char* name;
+        SceneRenderer::Region region;
+        double share; // of the triangles at most handed over
+    };
+    const Case cases[] = {
+        {"the whole view", SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), 0.15},
+        {"its left half", SceneRenderer::Region{rendererTestWidth, rendererTestHeight, 0, 0, rendererTestWidth / 2,
+                                                rendererTestHeight},
+         0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->setFrustumCulling(true);
+        ASSERT_TRUE(fbo->bind());
+        draw(list, c.region);
+        const QImage culled = fbo->toImage();
+        const SceneRenderer::DrawCounts counts = renderer->lastDrawCounts();
+        renderer->setFrustumCulling(false);
+        draw(list, c.region);
+        const QImage whole = fbo->toImage();
+        const SceneRenderer::DrawCounts wholeCounts = renderer->lastDrawCounts();
+
+        EXPECT_EQ(counts.meshes, 2u);
+        EXPECT_GT(counts.triangles, 0u);
+        EXPECT_LT(double(counts.triangles), c.share * double(all)) << counts.triangles << " of " << all;
+        EXPECT_GT(wholeCounts.triangles, counts.triangles);
+        // The parts go in one call a mesh.
+        EXPECT_LE(counts.drawCalls, 2u);
+        int different = 0;
+        for (int y = 0; y < culled.height(); ++y)
+            for (int x = 0; x < culled.width(); ++x)
+                different += culled.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(different, 0);
+    }
+}
+
 TEST_F(FrustumCulling, ClosedMeshesShowNoBackFacesInColourOrIds)
 {
     // From inside a box every face is a back face: a closed box shows

@@ -238,12 +238,8 @@ int main(int argc, char** argv)
         }
     };
     // (The strips' renderers keep their defaults: compared in one piece only.)
-    std::vector<double> unsortedFrames{0.0}, unsortedTriangles{0.0}, fullFrames{0.0}, fullTriangles{0.0};
+    std::vector<double> unsortedFrames, unsortedTriangles, fullFrames, fullTriangles;
     if (!view.sceneParts()) {
-        unsortedFrames.clear();
-        unsortedTriangles.clear();
-        fullFrames.clear();
-        fullTriangles.clear();
         view.sceneRenderer()->setFacingCulling(false);
         orbitAgain(unsortedFrames, unsortedTriangles);
         view.sceneRenderer()->setLevelOfDetail(false);
@@ -276,11 +272,18 @@ int main(int argc, char** argv)
     std::printf("  orbit draws a median %.0f tiles in %.0f draw calls; %.0f triangles of closed meshes left out "
                 "before the GPU as facing away\n",
                 benchMedianOf(drawnTiles), benchMedianOf(drawCalls), benchMedianOf(facingAway));
-    std::printf("  orbit with every back face culled by the GPU: median frame %.1f ms = %.1f frames a second, %.0f "
-                "triangles\n",
-                benchMedianOf(unsortedFrames), 1000.0 / benchMedianOf(unsortedFrames), benchMedianOf(unsortedTriangles));
-    std::printf("  orbit without level of detail either: median frame %.1f ms = %.1f frames a second, %.0f triangles\n",
-                benchMedianOf(fullFrames), 1000.0 / benchMedianOf(fullFrames), benchMedianOf(fullTriangles));
+    if (view.sceneParts()) {
+        std::printf("  (the orbits with every back face culled by the GPU and without level of detail are drawn in one "
+                    "strip only)\n");
+    } else {
+        std::printf("  orbit with every back face culled by the GPU: median frame %.1f ms = %.1f frames a second, %.0f "
+                    "triangles\n",
+                    benchMedianOf(unsortedFrames), 1000.0 / benchMedianOf(unsortedFrames),
+                    benchMedianOf(unsortedTriangles));
+        std::printf("  orbit without level of detail either: median frame %.1f ms = %.1f frames a second, %.0f "
+                    "triangles\n",
+                    benchMedianOf(fullFrames), 1000.0 / benchMedianOf(fullFrames), benchMedianOf(fullTriangles));
+    }
     for (const auto& [layer, counts] : layerTriangles)
         std::printf("  layer %lld: %zu triangles (%.1f %%), %zu of them in closed meshes; %zu of its %zu tiles have "
                     "coarser levels: %zu triangles in full, %zu, %zu and %zu at their first, second and third (errors up "
