@@ -90,15 +90,17 @@ std::vector<FacingGroup> FacingGroups::Sort(const SceneMesh& mesh, std::vector<u
         order[next[keys[t]]++] = uint32_t(t);
 
     std::vector<FacingGroup> groups;
+    std::vector<int> groupBins; // each group's facing bin
     for (size_t k = 0, at = 0; k < perKey.size(); at += perKey[k], ++k) {
         if (perKey[k] == 0)
             continue;
         const int bin = int(k) / cells;
-        if (groups.empty() || int(keys[order[groups.back().first]]) / cells != bin) {
+        if (groupBins.empty() || groupBins.back() != bin) {
             FacingGroup g;
             g.first = uint32_t(at);
             g.axis = Vec3d(0, 0, 0);
             groups.push_back(g);
+            groupBins.push_back(bin);
         }
         FacingGroup& g = groups.back();
         FacingGroupPart part;
@@ -114,18 +116,18 @@ std::vector<FacingGroup> FacingGroups::Sort(const SceneMesh& mesh, std::vector<u
         g.box.extend(part.box);
         g.parts.push_back(part);
     }
-    for (FacingGroup& g : groups) {
-        const bool none = int(keys[order[g.first]]) / cells == facingGroupsNone;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        FacingGroup& g = groups[i];
         const double length = g.axis.length();
-        if (none || !(length > 1e-9)) {
+        if (groupBins[i] == facingGroupsNone || !(length > 1e-9)) {
             g.axis = Vec3d(0, 0, 1);
             g.spread = facingGroupsPi;
             continue;
         }
         g.axis = g.axis / length;
         double least = 1.0;
-        for (uint32_t i = g.first; i < g.first + g.count; ++i)
-            least = std::min(least, dot(normals[order[i]], g.axis));
+        for (uint32_t at = g.first; at < g.first + g.count; ++at)
+            least = std::min(least, dot(normals[order[at]], g.axis));
         g.spread = std::acos(std::clamp(least, -1.0, 1.0));
     }
     return groups;

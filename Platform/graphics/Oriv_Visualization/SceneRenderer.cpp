@@ -824,7 +824,7 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
     std::vector<FacingGroup> facing = FacingGroups::Sort(*mesh, order);
     bool flatColour = true;
     for (size_t drawn = 0; drawn < mesh->triangleCount(); ++drawn) {
-        const size_t t = order.empty() ? drawn : order[drawn];
+        const size_t t = order[drawn];
         const uint32_t* original = &mesh->indices[3 * t];
         const Color& c0 = mesh->colors[original[0]];
         flatColour = flatColour && c0 == mesh->colors[original[1]] && c0 == mesh->colors[original[2]];
