@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace kvon {
@@ -27,7 +28,8 @@ constexpr int scenePartsMinWidth = 32;
 // framebuffer whose colour and depth are textures the calling context reads.
 class ScenePartsStrip : public QThread {
 public:
-    explicit ScenePartsStrip(QOpenGLContext* share)
+    ScenePartsStrip(QOpenGLContext* share, std::shared_ptr<SceneRenderer::MeshShare> meshes)
+        : meshShare(std::move(meshes))
     {
         context.setFormat(share->format());
         context.setShareContext(share);
@@ -120,8 +122,10 @@ protected:
         if (context.makeCurrent(&surface)) {
             gl = context.versionFunctions<QOpenGLFunctions_3_3_Core>();
             auto made = std::make_unique<SceneRenderer>();
-            if (gl && gl->initializeOpenGLFunctions() && made->initialize())
+            if (gl && gl->initializeOpenGLFunctions() && made->initialize()) {
+                made->shareMeshes(meshShare);
                 renderer = std::move(made);
+            }
         }
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -167,6 +171,7 @@ private:
         allocatedWidth = allocatedHeight = 0;
     }
 
+    std::shared_ptr<SceneRenderer::MeshShare> meshShare;
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     GLuint fbo = 0;
     int allocatedWidth = 0, allocatedHeight = 0;
@@ -182,6 +187,7 @@ struct SceneParts::Impl {
     QOpenGLContext* context = nullptr; // the one that puts the strips together
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     GLuint readFbo = 0;
+    GLint maxViewport[2] = {0, 0};
     // Where the strips are cut, as fractions of the width (0 first, 1 last).
     std::vector<double> cuts;
     bool valid = false;
@@ -223,6 +229,18 @@ void SceneParts::Impl::balance()
     cuts = next;
 }
 
+int SceneParts::countFor(const char* renderer, int cores, int llvmpipeThreads)
+{
+    if (!renderer || !std::strstr(renderer, "llvmpipe") || cores < 1)
+        return 1;
+    // llvmpipe's own default: a thread a core, at most 16.
+    const int threads = llvmpipeThreads > 0 ? llvmpipeThreads : std::min(cores, 16);
+    if (threads < 4)
+        return 1;
+    // The calling thread waits while the strips draw: one strip is its own.
+    return std::clamp(1 + cores - threads, 1, 3);
+}
+
 SceneParts::SceneParts(int count) : d(std::make_unique<Impl>())
 {
     d->context = QOpenGLContext::currentContext();
@@ -232,8 +250,10 @@ SceneParts::SceneParts(int count) : d(std::make_unique<Impl>())
     if (!d->gl || !d->gl->initializeOpenGLFunctions())
         return;
     QSurface* surface = d->context->surface();
+    // The strips draw the same meshes: one copy of each serves them all.
+    const auto meshes = SceneRenderer::makeMeshShare();
     for (int i = 0; i < count; ++i)
-        d->parts.push_back(std::make_unique<ScenePartsStrip>(d->context));
+        d->parts.push_back(std::make_unique<ScenePartsStrip>(d->context, meshes));
     d->valid = true;
     for (auto& part : d->parts)
         d->valid = part->isRunning() && part->waitReady() && d->valid;
@@ -241,6 +261,7 @@ SceneParts::SceneParts(int count) : d(std::make_unique<Impl>())
     if (QOpenGLContext::currentContext() != d->context)
         d->context->makeCurrent(surface);
     d->gl->glGenFramebuffers(1, &d->readFbo);
+    d->gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, d->maxViewport);
     for (int i = 0; i <= count; ++i)
         d->cuts.push_back(double(i) / count);
     if (!d->valid)
@@ -281,17 +302,20 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         x[size_t(i)] = std::max(x[size_t(i)], x[size_t(i) - 1] + least);
     for (int i = n - 1; i > 0; --i)
         x[size_t(i)] = std::min(x[size_t(i)], x[size_t(i) + 1] - least);
+    // Each strip's pixels those of the whole view, where a viewport can
+    // cover all of it.
+    const bool shifted = width <= d->maxViewport[0] && height <= d->maxViewport[1];
     for (int i = 0; i < n; ++i) {
         ScenePartsStrip& part = *d->parts[size_t(i)];
         part.x0 = x[size_t(i)];
         part.width = x[size_t(i) + 1] - x[size_t(i)];
         part.height = height;
         // The job holds references: drawColour waits for every strip below.
-        part.post([&entries, &filter, &camera, &configure, width, height](ScenePartsStrip& p) {
+        part.post([&entries, &filter, &camera, &configure, width, height, shifted](ScenePartsStrip& p) {
             if (configure)
                 configure(*p.renderer);
             p.renderer->drawColour(entries, filter, camera,
-                                   SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height});
+                                   SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height, shifted});
             p.counts = p.renderer->lastDrawCounts();
             p.deferred = p.renderer->uploadsDeferred();
             p.renderer->collectGarbage();
@@ -339,6 +363,7 @@ SceneRenderer::DrawCounts SceneParts::lastDrawCounts() const
         sum.trianglesFacingAway += c.trianglesFacingAway;
         sum.drawCalls += c.drawCalls;
         sum.coarseTiles += c.coarseTiles;
+        sum.meshesUploaded += c.meshesUploaded;
     }
     return sum;
 }

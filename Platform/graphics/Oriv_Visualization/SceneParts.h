@@ -7,9 +7,9 @@
 // thread that draws into a context, so one context leaves its rasterising
 // threads waiting for that thread; strips drawn at once spread it. Each
 // strip culls by its own narrower volume. The strips' contexts share
-// textures with the calling one; each renderer keeps its own copies of the
-// meshes it draws. Made, used and destroyed on the GUI thread with the
-// sharing context current.
+// textures with the calling one, and their renderers one copy of each mesh
+// on the GPU. Made, used and destroyed on the GUI thread with the sharing
+// context current.
 
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneRenderer.h>
@@ -28,6 +28,15 @@ public:
     // draws with (SceneRenderer's setters); called with that strip's
     // context current.
     using Configure = std::function<void(SceneRenderer& renderer)>;
+
+    // The strips worth drawing a frame in, for a context of `renderer`
+    // (its GL_RENDERER) on a machine of `cores`: llvmpipe rasterising with
+    // `llvmpipeThreads` (0: its default, one a core) leaves its drawing
+    // thread the limit from 4 threads on, and strips spread that over the
+    // cores its threads leave, up to 3. 1 (the frame in one) elsewhere:
+    // more strips than cores wait on one another, a graphics card gains
+    // nothing from them, and below 4 threads the rasterising is the limit.
+    static int countFor(const char* renderer, int cores, int llvmpipeThreads);
 
     // `count` strips (at least 2 to be of use); their contexts share with
     // the current one.

@@ -10,15 +10,19 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
+#include <QPointer>
 #include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <string>
 #include <thread>
@@ -487,16 +491,99 @@ SceneRendererPixelFormat sceneRendererUploadFormat(QImage::Format format, bool p
 
 } // namespace
 
+// A mesh as it went up: its vertex and index buffers, which contexts
+// sharing objects with the one that made them may bind, and what the
+// upload learned of it. Deleted with a context of that share group
+// current; once the group is gone they went with it.
+struct SceneRendererMeshBuffers {
+    GLuint vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    bool flatColour = false; // each triangle in one colour
+    // The triangles by facing (a closed mesh's; an open mesh's are one
+    // group) and within that by place, so groups facing away and parts
+    // outside the view are never handed over (none: drawn whole).
+    std::vector<FacingGroup> facing;
+    // Signalled once the buffers hold their data, for the other contexts.
+    GLsync ready = nullptr;
+    QPointer<QOpenGLContextGroup> group;
+
+    SceneRendererMeshBuffers() = default;
+    SceneRendererMeshBuffers(const SceneRendererMeshBuffers&) = delete;
+    SceneRendererMeshBuffers& operator=(const SceneRendererMeshBuffers&) = delete;
+    ~SceneRendererMeshBuffers()
+    {
+        QOpenGLContext* current = QOpenGLContext::currentContext();
+        if (!group || !current || current->shareGroup() != group)
+            return;
+        auto* gl = current->versionFunctions<QOpenGLFunctions_3_3_Core>();
+        if (!gl)
+            return;
+        gl->glDeleteBuffers(1, &vbo);
+        gl->glDeleteBuffers(1, &ibo);
+        if (ready)
+            gl->glDeleteSync(ready);
+    }
+};
+
+class SceneRenderer::MeshShare {
+public:
+    // The buffers of `mesh`: those one of the renderers made, or those
+    // `make` makes now (`made` says which). A renderer asking while another
+    // makes them waits for those.
+    std::shared_ptr<const SceneRendererMeshBuffers> obtain(
+        const std::shared_ptr<const SceneMesh>& mesh,
+        const std::function<std::shared_ptr<SceneRendererMeshBuffers>()>& make, bool& made)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            Slot& slot = slots[mesh.get()];
+            if (slot.making) {
+                changed.wait(lock);
+                continue;
+            }
+            if (slot.mesh.lock() == mesh)
+                if (auto buffers = slot.buffers.lock()) {
+                    made = false;
+                    return buffers;
+                }
+            slot.mesh = mesh;
+            slot.making = true;
+            break;
+        }
+        lock.unlock();
+        std::shared_ptr<SceneRendererMeshBuffers> buffers = make();
+        lock.lock();
+        Slot& slot = slots[mesh.get()];
+        slot.buffers = buffers;
+        slot.making = false;
+        changed.notify_all();
+        made = true;
+        return buffers;
+    }
+    // Forgets the meshes whose buffers every renderer let go.
+    void forgetReleased()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = slots.begin(); it != slots.end();)
+            it = !it->second.making && it->second.buffers.expired() ? slots.erase(it) : std::next(it);
+    }
+
+private:
+    struct Slot {
+        std::weak_ptr<const SceneMesh> mesh;
+        std::weak_ptr<const SceneRendererMeshBuffers> buffers;
+        bool making = false;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unordered_map<const SceneMesh*, Slot> slots;
+};
+
 struct SceneRenderer::Impl {
     struct GpuMesh {
         std::weak_ptr<const SceneMesh> mesh;
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
-        bool flatColour = false; // each triangle in one colour
-        // The triangles by facing (a closed mesh's; an open mesh's are one
-        // group) and within that by place, so groups facing away and parts
-        // outside the view are never handed over (none: drawn whole).
-        std::vector<FacingGroup> facing;
+        std::shared_ptr<const SceneRendererMeshBuffers> buffers;
+        GLuint vao = 0; // of this context: vertex arrays are not shared
         // The highlight slot of each of the mesh's objects, made when a
         // highlight of one of them first shows.
         GLuint highlightBuffer = 0, highlightTexture = 0;
@@ -562,7 +649,11 @@ struct SceneRenderer::Impl {
     // Whether the options change the lit colour (the ADJUST switch).
     bool adjustsColours() const;
     void setFrameUniforms(const ColourProgram& p);
-    GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh);
+    // The mesh's buffers and vertex array in this context; `made` says its
+    // buffers were made for it now.
+    GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh, bool& made);
+    std::shared_ptr<SceneRendererMeshBuffers> makeBuffers(const SceneMesh& mesh);
+    std::shared_ptr<SceneRenderer::MeshShare> meshShare;
     bool isUploaded(const std::shared_ptr<const SceneMesh>& mesh) const;
     void release(GpuMesh& m);
     // The live view's limit on the triangles brought up in one colour
@@ -785,8 +876,9 @@ bool SceneRenderer::Impl::prepareHighlight(GpuMesh& gpu, const SceneMesh& mesh)
     return any;
 }
 
-SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<const SceneMesh>& mesh)
+SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<const SceneMesh>& mesh, bool& made)
 {
+    made = false;
     auto it = meshes.find(mesh.get());
     if (it != meshes.end()) {
         if (it->second.mesh.lock() == mesh)
@@ -794,6 +886,41 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
         release(it->second); // the address of a freed mesh, now another one
         meshes.erase(it);
     }
+    GpuMesh m;
+    m.mesh = mesh;
+    gl->glGenVertexArrays(1, &m.vao);
+    gl->glBindVertexArray(m.vao);
+    if (meshShare) {
+        m.buffers = meshShare->obtain(mesh, [&] { return makeBuffers(*mesh); }, made);
+        // Another context's buffers: their data is there once it says so.
+        if (!made)
+            gl->glWaitSync(m.buffers->ready, 0, GL_TIMEOUT_IGNORED);
+    } else {
+        m.buffers = makeBuffers(*mesh);
+        made = true;
+    }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m.buffers->vbo);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.buffers->ibo);
+    const GLsizei stride = sizeof(SceneRendererVertex);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneRendererVertex, position)));
+    gl->glEnableVertexAttribArray(1);
+    gl->glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneRendererVertex, color)));
+    gl->glEnableVertexAttribArray(2);
+    gl->glVertexAttribPointer(2, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneRendererVertex, normal)));
+    gl->glEnableVertexAttribArray(3);
+    gl->glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride,
+                               reinterpret_cast<const void*>(offsetof(SceneRendererVertex, object)));
+    gl->glBindVertexArray(0);
+    return meshes.emplace(mesh.get(), std::move(m)).first->second;
+}
+
+// With the mesh's vertex array bound (the element buffer binds to it).
+std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const SceneMesh& mesh)
+{
     // Each triangle's last vertex carries its flat attributes (normal and
     // feature). Triangles with equal attributes may share that vertex, the
     // corners are rotated (keeping the winding) to put a free one last, and
@@ -803,14 +930,14 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
     // each triangle's own) become one vertex first: the driver then shades
     // each once.
     std::vector<SceneRendererVertex> vertices;
-    vertices.reserve(mesh->positions.size());
-    std::vector<uint32_t> welded(mesh->positions.size());
+    vertices.reserve(mesh.positions.size());
+    std::vector<uint32_t> welded(mesh.positions.size());
     {
         std::unordered_map<SceneRendererCorner, uint32_t, SceneRendererCornerHash> seen;
-        seen.reserve(mesh->positions.size());
-        for (size_t v = 0; v < mesh->positions.size(); ++v) {
-            const Vec3f& p = mesh->positions[v];
-            const Color& c = mesh->colors[v];
+        seen.reserve(mesh.positions.size());
+        for (size_t v = 0; v < mesh.positions.size(); ++v) {
+            const Vec3f& p = mesh.positions[v];
+            const Color& c = mesh.colors[v];
             SceneRendererCorner key{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}};
             const auto found = seen.emplace(key, static_cast<uint32_t>(vertices.size()));
             if (found.second)
@@ -819,21 +946,21 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
         }
     }
     std::vector<uint8_t> provoking(vertices.size(), 0);
-    std::vector<uint32_t> indices(mesh->indices.size());
+    std::vector<uint32_t> indices(mesh.indices.size());
     std::vector<uint32_t> order;
-    std::vector<FacingGroup> facing = FacingGroups::Sort(*mesh, order);
+    std::vector<FacingGroup> facing = FacingGroups::Sort(mesh, order);
     bool flatColour = true;
-    for (size_t drawn = 0; drawn < mesh->triangleCount(); ++drawn) {
+    for (size_t drawn = 0; drawn < mesh.triangleCount(); ++drawn) {
         const size_t t = order[drawn];
-        const uint32_t* original = &mesh->indices[3 * t];
-        const Color& c0 = mesh->colors[original[0]];
-        flatColour = flatColour && c0 == mesh->colors[original[1]] && c0 == mesh->colors[original[2]];
+        const uint32_t* original = &mesh.indices[3 * t];
+        const Color& c0 = mesh.colors[original[0]];
+        flatColour = flatColour && c0 == mesh.colors[original[1]] && c0 == mesh.colors[original[2]];
         const uint32_t corner[3] = {welded[original[0]], welded[original[1]], welded[original[2]]};
-        const Vec3d a(mesh->positions[original[0]]), b(mesh->positions[original[1]]), c(mesh->positions[original[2]]);
+        const Vec3d a(mesh.positions[original[0]]), b(mesh.positions[original[1]]), c(mesh.positions[original[2]]);
         const Vec3d n = cross(b - a, c - a);
         const double length = n.length();
         const uint32_t normal = length > 0.0 ? sceneRendererPackNormal(n / length) : 0u;
-        const uint32_t object = mesh->triangleObjects[t];
+        const uint32_t object = mesh.triangleObjects[t];
         int chosen = -1;
         for (int k = 2; k >= 0 && chosen < 0; --k) {
             const SceneRendererVertex& v = vertices[corner[k]];
@@ -860,36 +987,24 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
         indices[3 * drawn + 2] = last;
     }
 
-    GpuMesh m;
-    m.mesh = mesh;
-    m.indexCount = static_cast<GLsizei>(indices.size());
-    m.flatColour = flatColour;
-    m.facing = std::move(facing);
-    gl->glGenVertexArrays(1, &m.vao);
-    gl->glBindVertexArray(m.vao);
-    gl->glGenBuffers(1, &m.vbo);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    auto m = std::make_shared<SceneRendererMeshBuffers>();
+    m->group = context->shareGroup();
+    m->indexCount = static_cast<GLsizei>(indices.size());
+    m->flatColour = flatColour;
+    m->facing = std::move(facing);
+    gl->glGenBuffers(1, &m->vbo);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
     gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneRendererVertex)),
                      vertices.data(), GL_STATIC_DRAW);
-    gl->glGenBuffers(1, &m.ibo);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl->glGenBuffers(1, &m->ibo);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
     gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(SceneRendererVertex);
-    gl->glEnableVertexAttribArray(0);
-    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(SceneRendererVertex, position)));
-    gl->glEnableVertexAttribArray(1);
-    gl->glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(SceneRendererVertex, color)));
-    gl->glEnableVertexAttribArray(2);
-    gl->glVertexAttribPointer(2, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(SceneRendererVertex, normal)));
-    gl->glEnableVertexAttribArray(3);
-    gl->glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride,
-                               reinterpret_cast<const void*>(offsetof(SceneRendererVertex, object)));
-    gl->glBindVertexArray(0);
-    return meshes.emplace(mesh.get(), m).first->second;
+    if (meshShare) {
+        m->ready = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        gl->glFlush();
+    }
+    return m;
 }
 
 bool SceneRenderer::Impl::isUploaded(const std::shared_ptr<const SceneMesh>& mesh) const
@@ -901,8 +1016,6 @@ bool SceneRenderer::Impl::isUploaded(const std::shared_ptr<const SceneMesh>& mes
 void SceneRenderer::Impl::release(GpuMesh& m)
 {
     gl->glDeleteVertexArrays(1, &m.vao);
-    gl->glDeleteBuffers(1, &m.vbo);
-    gl->glDeleteBuffers(1, &m.ibo);
     if (m.highlightBuffer) {
         gl->glDeleteTextures(1, &m.highlightTexture);
         gl->glDeleteBuffers(1, &m.highlightBuffer);
@@ -951,7 +1064,11 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                std::vector<ObjectInfo>* objects, bool onTop, bool keepDepth)
 {
     counts = SceneRenderer::DrawCounts();
-    gl->glViewport(0, 0, std::max(1, region.subWidth), std::max(1, region.subHeight));
+    if (region.shifted)
+        gl->glViewport(-region.x0, region.y0 + region.subHeight - region.height, std::max(1, region.width),
+                       std::max(1, region.height));
+    else
+        gl->glViewport(0, 0, std::max(1, region.subWidth), std::max(1, region.subHeight));
     gl->glDisable(GL_BLEND);
     gl->glDisable(GL_DITHER);
     gl->glDisable(GL_CULL_FACE);
@@ -975,8 +1092,11 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     if (!camera.hasView() || region.width <= 0 || region.height <= 0)
         return;
 
-    const Mat4d projection = camera.projectionMatrix(region.width, region.height, region.x0, region.y0,
-                                                     region.subWidth, region.subHeight);
+    // The part's own projection bounds what it culls; it draws through
+    // the whole view's where its viewport is shifted.
+    const Mat4d partProjection = camera.projectionMatrix(region.width, region.height, region.x0, region.y0,
+                                                         region.subWidth, region.subHeight);
+    const Mat4d projection = region.shifted ? camera.projectionMatrix(region.width, region.height) : partProjection;
     gl->glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
     // The contour intervals follow the camera's distance from what it looks at.
     const Vec2d intervals =
@@ -1012,7 +1132,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     // stays that of the whole view, the same in every part.
     const bool part = frustumCulling && (region.x0 != 0 || region.y0 != 0 || region.subWidth != region.width
                       || region.subHeight != region.height);
-    const SceneRendererClipVolume volume(projection * camera.viewMatrix(camera.viewPoint().eye),
+    const SceneRendererClipVolume volume(partProjection * camera.viewMatrix(camera.viewPoint().eye),
                                          camera.viewPoint().eye);
     uint32_t objectBase = 0;
     bool culling = false;
@@ -1065,11 +1185,14 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                     uploadsDeferred = true;
                     return;
                 }
-                GpuMesh& gpu = upload(mesh);
-                if (fresh)
+                bool made = false;
+                GpuMesh& gpu = upload(mesh, made);
+                if (made)
+                    ++counts.meshesUploaded;
+                if (fresh && made)
                     uploadedThisFrame += mesh->triangleCount();
                 const bool lit = !idPass && prepareHighlight(gpu, *mesh);
-                const int features = (gpu.flatColour ? sceneRendererFlatColour : 0)
+                const int features = (gpu.buffers->flatColour ? sceneRendererFlatColour : 0)
                                      | (lit ? sceneRendererHighlight : 0)
                                      | (entryContours || entryShading != 0 ? sceneRendererSurface : 0) | adjust;
                 bool rebound = false;
@@ -1152,11 +1275,11 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                     return (!frustumCulling || frustum.intersects(box)) && (!part || volume.intersects(box));
                 };
                 const bool meshWhollyIn = whollyIn(meshBounds);
-                if (gpu.facing.empty() || (!facingCulling && meshWhollyIn)) {
-                    runs.emplace_back(0, gpu.indexCount);
+                if (gpu.buffers->facing.empty() || (!facingCulling && meshWhollyIn)) {
+                    runs.emplace_back(0, gpu.buffers->indexCount);
                 } else {
                     const Vec3d eye = camera.viewPoint().eye - mesh->origin;
-                    for (const FacingGroup& group : gpu.facing) {
+                    for (const FacingGroup& group : gpu.buffers->facing) {
                         if (facingCulling && FacingGroups::FacesAway(group, eye)) {
                             counts.trianglesFacingAway += group.count;
                             continue;
@@ -1270,7 +1393,7 @@ void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entrie
                 const Vec3d offset = mesh->origin - overlay.position;
                 gl->glUniform3f(drapeOffsetLoc, float(offset.x), float(offset.y), float(offset.z));
                 gl->glBindVertexArray(gpu.vao);
-                gl->glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+                gl->glDrawElements(GL_TRIANGLES, gpu.buffers->indexCount, GL_UNSIGNED_INT, nullptr);
             }
         }
     }
@@ -1290,8 +1413,13 @@ void SceneRenderer::Impl::drawBackground(const Region& region)
     gl->glBindTexture(GL_TEXTURE_2D, background.texture);
     gl->glUseProgram(backgroundProgram);
     gl->glUniform1i(backgroundLoc, 0);
-    gl->glUniform2f(uvMinLoc, float(region.x0) / w, float(region.y0) / h);
-    gl->glUniform2f(uvMaxLoc, float(region.x0 + region.subWidth) / w, float(region.y0 + region.subHeight) / h);
+    if (region.shifted) { // the viewport covers the whole view
+        gl->glUniform2f(uvMinLoc, 0.0f, 0.0f);
+        gl->glUniform2f(uvMaxLoc, 1.0f, 1.0f);
+    } else {
+        gl->glUniform2f(uvMinLoc, float(region.x0) / w, float(region.y0) / h);
+        gl->glUniform2f(uvMaxLoc, float(region.x0 + region.subWidth) / w, float(region.y0 + region.subHeight) / h);
+    }
     gl->glBindVertexArray(emptyVao);
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl->glBindVertexArray(0);
@@ -1682,7 +1810,18 @@ void SceneRenderer::collectGarbage()
         } else {
             ++it;
         }
-    }
+    }    if (d->meshShare)
+        d->meshShare->forgetReleased();
+}
+
+std::shared_ptr<SceneRenderer::MeshShare> SceneRenderer::makeMeshShare()
+{
+    return std::make_shared<MeshShare>();
+}
+
+void SceneRenderer::shareMeshes(std::shared_ptr<MeshShare> share)
+{
+    d->meshShare = std::move(share);
 }
 
 } // namespace kvon

@@ -39,6 +39,11 @@ public:
     struct Region {
         int width = 0, height = 0;
         int x0 = 0, y0 = 0, subWidth = 0, subHeight = 0;
+        // The part drawn through the whole view's projection and a viewport
+        // shifted onto the framebuffer (at most GL_MAX_VIEWPORT_DIMS wide and
+        // high), so each of its pixels is the one the whole view gets: parts
+        // of one frame drawn apart meet without a seam.
+        bool shifted = false;
         static Region whole(int width, int height) { return Region{width, height, 0, 0, width, height}; }
     };
 
@@ -128,16 +133,27 @@ public:
     // Frees the GPU copies of meshes no longer in any render list.
     void collectGarbage();
 
+    // The GPU copies of meshes kept once for renderers whose contexts share
+    // objects and draw at the same time, each on its own thread (the strips
+    // of one frame): the first to draw a mesh brings it up, the others bind
+    // its buffers.
+    class MeshShare;
+    static std::shared_ptr<MeshShare> makeMeshShare();
+    // Before the first draw (null: copies of this renderer's own).
+    void shareMeshes(std::shared_ptr<MeshShare> share);
+
     // What the last draw call met: tiles and meshes (of the layers the
     // filter let through) drawn, and those left out as lying outside the
     // camera's view; the triangles handed to the GPU, those of closed
-    // meshes left out as facing away in whole groups, and the GL draw calls.
+    // meshes left out as facing away in whole groups, the GL draw calls and
+    // the meshes brought up to the GPU.
     struct DrawCounts {
         size_t tiles = 0, tilesCulled = 0;
         size_t meshes = 0, meshesCulled = 0;
         size_t triangles = 0, trianglesFacingAway = 0;
         size_t drawCalls = 0;
         size_t coarseTiles = 0; // of the tiles drawn, those at a coarser level
+        size_t meshesUploaded = 0; // meshes whose buffers went up in this draw
     };
     DrawCounts lastDrawCounts() const;
     // Whether tiles and meshes outside the view are left out (the default);

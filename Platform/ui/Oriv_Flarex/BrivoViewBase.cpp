@@ -14,9 +14,11 @@
 
 #include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -203,7 +205,14 @@ void BrivoViewBase::initializeGL()
 int BrivoViewBase::framePartsWanted()
 {
     const char* given = std::getenv("ORIV_FRAME_PARTS");
-    return given && *given ? std::clamp(std::atoi(given), 1, 16) : 1;
+    if (given && *given)
+        return std::clamp(std::atoi(given), 1, 16);
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (!current)
+        return 1;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return SceneParts::countFor(reinterpret_cast<const char*>(current->functions()->glGetString(GL_RENDERER)),
+                                QThread::idealThreadCount(), threads && *threads ? std::atoi(threads) : 0);
 }
 
 void BrivoViewBase::paintGL()

@@ -73,8 +73,9 @@ public:
     // (its counts are then the frame's); null otherwise.
     SceneParts* sceneParts() const { return m_parts.get(); }
     // Strips of the frame drawn at once, each by its own context and thread
-    // (1: the frame in one); ORIV_FRAME_PARTS sets it where given. Takes
-    // effect with the next OpenGL context.
+    // (1: the frame in one), for the current context (SceneParts::countFor);
+    // ORIV_FRAME_PARTS sets it where given. Takes effect with the next
+    // OpenGL context.
     static int framePartsWanted();
     // False once the widget found it has no usable OpenGL context.
     bool graphicsAvailable() const;

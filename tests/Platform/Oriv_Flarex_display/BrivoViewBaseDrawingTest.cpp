@@ -388,10 +388,7 @@ TEST(BrivoViewBaseDrawing, AFrameDrawnInStripsAtOnceShowsWhatOneRendererShows)
     oriv::test::app();
     // The same scene, gizmos and overlay, in one piece and as three strips.
     const auto drawFrame = [](const char* parts) {
-        if (parts)
-            qputenv("ORIV_FRAME_PARTS", parts);
-        else
-            qunsetenv("ORIV_FRAME_PARTS");
+        qputenv("ORIV_FRAME_PARTS", parts);
         DrawingView view;
         view.resize(200, 150);
         EXPECT_TRUE(view.Initialize(L"/res/", false));
@@ -413,7 +410,7 @@ TEST(BrivoViewBaseDrawing, AFrameDrawnInStripsAtOnceShowsWhatOneRendererShows)
         const QImage frame = view.graphicsAvailable() ? view.grabFramebuffer() : QImage();
         return std::make_pair(frame, split);
     };
-    const auto [one, inOne] = drawFrame(nullptr);
+    const auto [one, inOne] = drawFrame("1");
     const auto [strips, inStrips] = drawFrame("3");
     qunsetenv("ORIV_FRAME_PARTS");
     ASSERT_FALSE(one.isNull()) << "no OpenGL: run under xvfb-run";
@@ -424,7 +421,6 @@ TEST(BrivoViewBaseDrawing, AFrameDrawnInStripsAtOnceShowsWhatOneRendererShows)
     for (int y = 0; y < one.height(); ++y)
         for (int x = 0; x < one.width(); ++x)
             differ += !drawingNear(one.pixelColor(x, y), strips.pixelColor(x, y));
-    // Only pixels along the two cuts may round apart.
-    EXPECT_LE(differ, 2 * 150);
+    EXPECT_EQ(differ, 0) << "no seam along the cuts";
     EXPECT_TRUE(drawingNear(strips.pixelColor(100, 5), one.pixelColor(100, 5))) << "the overlay drawn once, over all";
 }

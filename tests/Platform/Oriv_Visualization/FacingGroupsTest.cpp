@@ -81,8 +81,9 @@ TEST(FacingGroups, AGroupFacesAwayOnlyWhereEveryTriangleOfItDoes)
             EXPECT_EQ(p.first, next);
             next += p.count;
             for (uint32_t i = p.first; i < p.first + p.count; ++i) {
-                if (i > p.first)
+                if (i > p.first) {
                     EXPECT_LT(order[i - 1], order[i]);
+                }
                 for (int k = 0; k < 3; ++k)
                     EXPECT_TRUE(p.box.contains(Vec3d(town.positions[town.indices[3 * order[i] + k]])));
             }

@@ -126,9 +126,8 @@ TEST_F(ScenePartsDrawing, StripsDrawnAtOnceGiveThePictureAndDepthOfOneRenderer)
         EXPECT_EQ(parts->count(), count);
         const QImage split = inParts(scene, marker);
         ASSERT_EQ(split.size(), one.size());
-        // Strips round their edges' pixels apart from the whole view's:
-        // a few pixels along the cuts may differ, no more.
-        EXPECT_LE(partsTestDifferingPixels(one, split), 2 * rendererTestHeight * (count - 1));
+        // Each strip's pixels are those of the whole view: no seam.
+        EXPECT_EQ(partsTestDifferingPixels(one, split), 0);
         // The slab shows, and hidden in part: its colour neither everywhere nor nowhere.
         int slabPixels = 0;
         for (int y = 0; y < split.height(); ++y)
@@ -176,4 +175,26 @@ TEST_F(ScenePartsDrawing, StripsFollowWhereTheTrianglesAreAndCoverTheWidth)
     EXPECT_EQ(x, rendererTestWidth);
     EXPECT_LT(strips[0].second, rendererTestWidth / 3);
     EXPECT_GT(strips[2].second, rendererTestWidth / 3);
+}
+
+TEST_F(ScenePartsDrawing, StripsBringEachMeshUpOnceAndDrawItFromThatCopy)
+{
+    // Ground tiles reach across the cuts, so strips draw meshes in common.
+    RenderList scene, none;
+    partsTestScene(scene, 1e9);
+    size_t meshes = 0;
+    for (const auto& entry : scene.snapshot())
+        meshes += entry->meshes.size();
+    parts = std::make_unique<SceneParts>(4);
+    ASSERT_TRUE(parts->isValid());
+    const QImage first = inParts(scene, none);
+    const SceneRenderer::DrawCounts counts = parts->lastDrawCounts();
+    // Each at most once, though some were drawn by two strips or more.
+    EXPECT_GT(counts.meshesUploaded, 0u);
+    EXPECT_LE(counts.meshesUploaded, meshes);
+    EXPECT_GT(counts.meshes, counts.meshesUploaded);
+    // Drawn again, nothing goes up and the picture stays.
+    const QImage again = inParts(scene, none);
+    EXPECT_EQ(parts->lastDrawCounts().meshesUploaded, 0u);
+    EXPECT_EQ(partsTestDifferingPixels(first, again), 0);
 }

@@ -6,8 +6,9 @@
 // ORIV_LEVEL_PIXELS=<pixels> sets the error on screen the level of detail
 // allows (SceneRenderer::DefaultLevelPixels otherwise); the orbit is then
 // drawn again, fewer frames, in full everywhere for comparison.
-// ORIV_FRAME_PARTS=<n> draws each frame as n strips at once, each by its own
-// context and thread (BrivoViewBase::framePartsWanted).
+// Each frame is drawn as strips at once, each by its own context and thread,
+// as the view draws it (BrivoViewBase::framePartsWanted: with llvmpipe on
+// fewer threads than cores); ORIV_FRAME_PARTS=<n> sets their number.
 
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Data/Database.h>
@@ -258,7 +259,7 @@ int main(int argc, char** argv)
     std::printf("view of %d features (%zu triangles) at %d x %d, %s llvmpipe threads (%d cores):\n", features,
                 triangles, kBenchWidth, kBenchHeight, llvmpipeThreads ? llvmpipeThreads : "default",
                 QThread::idealThreadCount());
-    std::printf("  frame drawn as %d strips at once (ORIV_FRAME_PARTS)\n", view.sceneParts() ? view.sceneParts()->count() : 1);
+    std::printf("  frame drawn as %d strips at once (ORIV_FRAME_PARTS=1 draws it in one)\n", view.sceneParts() ? view.sceneParts()->count() : 1);
     std::printf("  first frame with the model %.2f s (aim < 3 s), all its tiles drawn %.2f s\n", firstFrame,
                 completeFrame);
     std::printf("  orbit: median frame %.1f ms = %.1f frames a second over %d frames (aim >= 20); slowest %.1f ms\n",
