@@ -255,11 +255,13 @@ void BrivoViewBase::paintGL()
             if (gc->isLayerVisible(entry->layer))
                 shown.insert(entry->layer);
         const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
+        // The frame's upload budget shared out: each strip brings up its share.
         const SceneParts::Configure configure =
-            [options = gc->getVisOptions(), contours = gc->contourLines(), geocentric = gc->isGeocentric(),
+            [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = gc->getVisOptions(),
+             contours = gc->contourLines(), geocentric = gc->isGeocentric(),
              overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background = backgroundImage(),
              highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision()](SceneRenderer& renderer) {
-                renderer.setUploadBudget(kFrameUploadTriangles);
+                renderer.setUploadBudget(budget);
                 renderer.setDrawSettings(options, contours, geocentric);
                 renderer.setTerrainOverlays(overlays);
                 renderer.setTerrainShading(shading);

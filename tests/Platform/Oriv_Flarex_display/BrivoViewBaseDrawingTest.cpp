@@ -15,6 +15,7 @@
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
+#include <Oriv_Visualization/SceneParts.h>
 
 #include <common/TestSupport.h>
 #include <Platform/Oriv_Visualization/TileDetailRowSource.h>
@@ -423,4 +424,46 @@ TEST(BrivoViewBaseDrawing, AFrameDrawnInStripsAtOnceShowsWhatOneRendererShows)
             differ += !drawingNear(one.pixelColor(x, y), strips.pixelColor(x, y));
     EXPECT_EQ(differ, 0) << "no seam along the cuts";
     EXPECT_TRUE(drawingNear(strips.pixelColor(100, 5), one.pixelColor(100, 5))) << "the overlay drawn once, over all";
+}
+
+TEST(BrivoViewBaseDrawing, AFrameInStripsBringsUpNoMoreNewTrianglesThanOneRendererWould)
+{
+    oriv::test::app();
+    qputenv("ORIV_FRAME_PARTS", "3");
+    DrawingView view;
+    view.resize(300, 100);
+    ASSERT_TRUE(view.Initialize(L"/res/", false));
+    auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    gc->setViewPoint(ViewPoint(Vec3d(0, 0, 160), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    // 30 tiles side by side across the view, each a grid of 20,000 triangles:
+    // three times the frame's budget in all.
+    constexpr int quads = 100;
+    constexpr size_t perTile = 2 * quads * quads;
+    for (int t = 0; t < 30; ++t) {
+        std::vector<Vec3d> corners;
+        std::vector<uint32_t> indices;
+        for (int i = 0; i <= quads; ++i)
+            for (int j = 0; j <= quads; ++j)
+                corners.push_back(Vec3d(-150.0 + 10.0 * t + 10.0 * i / quads, -50.0 + 100.0 * j / quads, 0));
+        for (int i = 0; i < quads; ++i)
+            for (int j = 0; j < quads; ++j) {
+                const uint32_t a = uint32_t(i * (quads + 1) + j), b = a + uint32_t(quads + 1);
+                indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        auto mesh = std::make_shared<SceneMesh>();
+        mesh->addFeature(ObjectInfo(1, t + 1), corners, indices, Color(uint8_t(100 + 5 * t), 120, 80, 255));
+        gc->renderList()->setTile(4, TileCoords(5, t, 0), {mesh});
+    }
+    view.show();
+    EXPECT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
+    qunsetenv("ORIV_FRAME_PARTS");
+    ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    ASSERT_NE(view.sceneParts(), nullptr);
+    // Each strip may end one mesh past its share, no more.
+    const size_t brought = view.sceneParts()->lastDrawCounts().meshesUploaded;
+    EXPECT_GT(brought, 0u);
+    EXPECT_LE(brought * perTile, BrivoViewBase::kFrameUploadTriangles + 3 * perTile);
+    EXPECT_TRUE(view.drawingIncomplete());
+    // The rest follows in the next frames.
+    EXPECT_TRUE(oriv::test::waitFor([&] { return !view.drawingIncomplete(); }));
 }
