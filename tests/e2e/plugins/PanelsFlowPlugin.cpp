@@ -371,15 +371,24 @@ void panelsOpenBesideAndClose(std::vector<Step>& steps, const QString& title, co
     };
     steps.push_back({QStringLiteral("close ") + title, close});
     steps.push_back({QStringLiteral("open ") + title + QStringLiteral(" again"), open});
+    // Shown again, it grows into its content and is placed again as on its
+    // first opening: on a loaded machine that takes a few ticks.
     steps.push_back({title + QStringLiteral(" where it was"), [title, place] {
                          QWidget* panel = panelsPanel(title);
                          if (!panel)
                              return false;
-                         if (panelsGlobal(panel).topLeft() != place->topLeft()) {
-                             panelsFlow().finish(false, title + QStringLiteral(" moved when opened again"));
-                             return false;
+                         const QPoint at = panelsGlobal(panel).topLeft();
+                         if (at == place->topLeft()) {
+                             panelsWaited = 0;
+                             return true;
                          }
-                         return true;
+                         if (++panelsWaited < 40)
+                             return false;
+                         panelsWaited = 0;
+                         panelsFlow().finish(false, title + QStringLiteral(" moved when opened again: at %1,%2")
+                                                                .arg(at.x())
+                                                                .arg(at.y()));
+                         return false;
                      }});
     steps.push_back({QStringLiteral("close ") + title + QStringLiteral(" for good"), close});
 }
