@@ -80,7 +80,8 @@ public:
     bool deferred = false;
 
     // The strip's framebuffer of width x height, made again on a new size.
-    bool bindTarget()
+    bool bindTarget() { return bindTarget(width, height); }
+    bool bindTarget(int width, int height)
     {
         if (fbo && allocatedWidth == width && allocatedHeight == height) {
             gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -132,6 +133,10 @@ protected:
             started = true;
             changed.notify_all();
         }
+        // Before the first frame, which would otherwise wait while the
+        // driver builds its code on every strip's thread at once.
+        if (renderer && bindTarget(8, 8))
+            renderer->warmUp();
         uint64_t seen = 0;
         for (;;) {
             std::function<void(ScenePartsStrip&)> job;

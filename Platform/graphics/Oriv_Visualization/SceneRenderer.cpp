@@ -357,37 +357,11 @@ enum SceneRendererColourFeature {
     sceneRendererColourPrograms = 16
 };
 
-struct SceneRendererVertex {
-    float position[3];
-    uint8_t color[4];
-    uint32_t normal; // signed 10:10:10:2
-    uint32_t object; // index into the mesh's objects
-};
-
 void sceneRendererToFloats(const Mat4d& m, float* out)
 {
     for (int i = 0; i < 16; ++i)
         out[i] = static_cast<float>(m[i]);
 }
-
-// A vertex as the mesh gives it: equal ones (bit for bit) are welded.
-struct SceneRendererCorner {
-    float position[3];
-    uint8_t color[4];
-    bool operator==(const SceneRendererCorner& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
-};
-static_assert(sizeof(SceneRendererCorner) == 16, "compared as bytes");
-
-struct SceneRendererCornerHash {
-    size_t operator()(const SceneRendererCorner& c) const
-    {
-        uint64_t w[2];
-        std::memcpy(w, &c, sizeof(w));
-        uint64_t h = w[0] * 0x9E3779B97F4A7C15ull ^ (w[1] + 0x7F4A7C159E3779B9ull + (w[0] >> 29));
-        h ^= h >> 32;
-        return static_cast<size_t>(h * 0xD6E8FEB86659FD93ull);
-    }
-};
 
 uint32_t sceneRendererPackNormal(const Vec3d& n)
 {
@@ -490,6 +464,34 @@ SceneRendererPixelFormat sceneRendererUploadFormat(QImage::Format format, bool p
 }
 
 } // namespace
+
+// Outside the anonymous namespace: the renderer keeps its working arrays of
+// them between meshes. A vertex as the GPU reads it:
+struct SceneRendererVertex {
+    float position[3];
+    uint8_t color[4];
+    uint32_t normal; // signed 10:10:10:2
+    uint32_t object; // index into the mesh's objects
+};
+
+// A vertex as the mesh gives it: equal ones (bit for bit) are welded.
+struct SceneRendererCorner {
+    float position[3];
+    uint8_t color[4];
+    bool operator==(const SceneRendererCorner& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
+};
+static_assert(sizeof(SceneRendererCorner) == 16, "compared as bytes");
+
+struct SceneRendererCornerHash {
+    size_t operator()(const SceneRendererCorner& c) const
+    {
+        uint64_t w[2];
+        std::memcpy(w, &c, sizeof(w));
+        uint64_t h = w[0] * 0x9E3779B97F4A7C15ull ^ (w[1] + 0x7F4A7C159E3779B9ull + (w[0] >> 29));
+        h ^= h >> 32;
+        return static_cast<size_t>(h * 0xD6E8FEB86659FD93ull);
+    }
+};
 
 // A mesh as it went up: its vertex and index buffers, which contexts
 // sharing objects with the one that made them may bind, and what the
@@ -652,7 +654,17 @@ struct SceneRenderer::Impl {
     // The mesh's buffers and vertex array in this context; `made` says its
     // buffers were made for it now.
     GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh, bool& made);
+    void bindVertexLayout(GLuint vbo, GLuint ibo);
     std::shared_ptr<SceneRendererMeshBuffers> makeBuffers(const SceneMesh& mesh);
+    // makeBuffers' working arrays, kept from mesh to mesh: fresh large
+    // blocks each time cost page faults, and on the strips' threads at once
+    // they queue for the process's memory map.
+    struct UploadScratch {
+        std::vector<SceneRendererVertex> vertices;
+        std::vector<uint32_t> welded, indices, order;
+        std::vector<uint8_t> provoking;
+        std::unordered_map<SceneRendererCorner, uint32_t, SceneRendererCornerHash> seen;
+    } scratch;
     std::shared_ptr<SceneRenderer::MeshShare> meshShare;
     bool isUploaded(const std::shared_ptr<const SceneMesh>& mesh) const;
     void release(GpuMesh& m);
@@ -899,8 +911,16 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
         m.buffers = makeBuffers(*mesh);
         made = true;
     }
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m.buffers->vbo);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.buffers->ibo);
+    bindVertexLayout(m.buffers->vbo, m.buffers->ibo);
+    gl->glBindVertexArray(0);
+    return meshes.emplace(mesh.get(), std::move(m)).first->second;
+}
+
+// With a vertex array bound: its attributes from `vbo`, its indices `ibo`.
+void SceneRenderer::Impl::bindVertexLayout(GLuint vbo, GLuint ibo)
+{
+    gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     const GLsizei stride = sizeof(SceneRendererVertex);
     gl->glEnableVertexAttribArray(0);
     gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -914,8 +934,6 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
     gl->glEnableVertexAttribArray(3);
     gl->glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride,
                                reinterpret_cast<const void*>(offsetof(SceneRendererVertex, object)));
-    gl->glBindVertexArray(0);
-    return meshes.emplace(mesh.get(), std::move(m)).first->second;
 }
 
 // With the mesh's vertex array bound (the element buffer binds to it).
@@ -929,11 +947,14 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
     // Corners that repeat a position and colour (a tessellated polygon lists
     // each triangle's own) become one vertex first: the driver then shades
     // each once.
-    std::vector<SceneRendererVertex> vertices;
+    std::vector<SceneRendererVertex>& vertices = scratch.vertices;
+    vertices.clear();
     vertices.reserve(mesh.positions.size());
-    std::vector<uint32_t> welded(mesh.positions.size());
+    std::vector<uint32_t>& welded = scratch.welded;
+    welded.resize(mesh.positions.size());
     {
-        std::unordered_map<SceneRendererCorner, uint32_t, SceneRendererCornerHash> seen;
+        auto& seen = scratch.seen;
+        seen.clear();
         seen.reserve(mesh.positions.size());
         for (size_t v = 0; v < mesh.positions.size(); ++v) {
             const Vec3f& p = mesh.positions[v];
@@ -945,9 +966,11 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
             welded[v] = found.first->second;
         }
     }
-    std::vector<uint8_t> provoking(vertices.size(), 0);
-    std::vector<uint32_t> indices(mesh.indices.size());
-    std::vector<uint32_t> order;
+    std::vector<uint8_t>& provoking = scratch.provoking;
+    provoking.assign(vertices.size(), 0);
+    std::vector<uint32_t>& indices = scratch.indices;
+    indices.resize(mesh.indices.size());
+    std::vector<uint32_t>& order = scratch.order;
     std::vector<FacingGroup> facing = FacingGroups::Sort(mesh, order);
     bool flatColour = true;
     for (size_t drawn = 0; drawn < mesh.triangleCount(); ++drawn) {
@@ -1627,6 +1650,60 @@ bool SceneRenderer::initialize()
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
+}
+
+void SceneRenderer::warmUp()
+{
+    if (!isValid())
+        return;
+    QOpenGLFunctions_3_3_Core* gl = d->gl;
+    const SceneRendererVertex corners[3] = {{{-0.5f, -0.5f, 0.5f}, {200, 60, 60, 255}, 0, 0},
+                                            {{0.5f, -0.5f, 0.5f}, {60, 200, 60, 255}, 0, 0},
+                                            {{0.0f, 0.5f, 0.5f}, {60, 60, 200, 255}, 0, 0}};
+    const uint32_t indices[3] = {0, 1, 2};
+    GLuint vao = 0, buffers[2] = {0, 0};
+    gl->glGenVertexArrays(1, &vao);
+    gl->glGenBuffers(2, buffers);
+    gl->glBindVertexArray(vao);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+    d->bindVertexLayout(buffers[0], buffers[1]);
+    gl->glViewport(0, 0, 1, 1);
+    gl->glDisable(GL_BLEND);
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glDepthFunc(GL_LEQUAL);
+    gl->glDepthMask(GL_TRUE);
+    gl->glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The states the scene's meshes are drawn in: open and closed, on the
+    // ground and lifted over it.
+    for (const Impl::ColourProgram* program : {&d->colour[0], &d->colour[sceneRendererFlatColour]}) {
+        gl->glUseProgram(program->program);
+        gl->glUniformMatrix4fv(program->mvp, 1, GL_FALSE, identity);
+        for (const bool cull : {false, true})
+            for (const bool lift : {false, true}) {
+                if (cull)
+                    gl->glEnable(GL_CULL_FACE);
+                else
+                    gl->glDisable(GL_CULL_FACE);
+                if (lift) {
+                    gl->glEnable(GL_POLYGON_OFFSET_FILL);
+                    gl->glPolygonOffset(-1.0f, -2.0f);
+                } else {
+                    gl->glDisable(GL_POLYGON_OFFSET_FILL);
+                }
+                gl->glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+            }
+    }
+    gl->glDisable(GL_CULL_FACE);
+    gl->glDisable(GL_POLYGON_OFFSET_FILL);
+    gl->glUseProgram(0);
+    gl->glBindVertexArray(0);
+    gl->glDeleteVertexArrays(1, &vao);
+    gl->glDeleteBuffers(2, buffers);
+    gl->glFinish();
 }
 
 bool SceneRenderer::isValid() const

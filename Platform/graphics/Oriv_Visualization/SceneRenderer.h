@@ -56,6 +56,11 @@ public:
     // logged) where it offers no OpenGL 3.3 core functions.
     bool initialize();
     bool isValid() const;
+    // Draws a triangle into the bound framebuffer with each plain program in
+    // the states the scene uses, so a driver that builds its code for them
+    // at their first draw (llvmpipe) does so now rather than in a model's
+    // first frame; the framebuffer's content is left undefined.
+    void warmUp();
 
     // Fits the camera's near and far planes around what is drawn, so the
     // depth buffer resolves the scene.

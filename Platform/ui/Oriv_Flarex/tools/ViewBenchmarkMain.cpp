@@ -54,6 +54,11 @@ class BenchView : public BrivoViewBase {
 public:
     ToolManager* GetToolManager() override { return nullptr; }
 
+    // Frames are drawn by drawFrame only, as the view's frame loop draws
+    // them: the widget's own repaint after a frame that left uploads for
+    // later would draw that frame twice.
+    void paintEvent(QPaintEvent*) override {}
+
     // One frame drawn to the end (llvmpipe draws on its threads after the
     // calls return); presenting it on screen is not counted.
     void drawFrame()
@@ -122,14 +127,16 @@ int main(int argc, char** argv)
     BenchView view;
     view.resize(kBenchWidth, kBenchHeight);
     view.show();
-    // The window and its OpenGL context exist before the clock starts, as
-    // the main window does when a user opens a model.
+    // The window and its OpenGL context exist before the clock starts, and
+    // it has drawn once, empty, as the main window has when a user opens a
+    // model.
     while (!view.isValid() && view.graphicsAvailable())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     if (!view.graphicsAvailable() || !view.isValid()) {
         std::fprintf(stderr, "no OpenGL: run under xvfb-run (scripts/view-benchmark)\n");
         return 1;
     }
+    view.drawFrame();
 
     QElapsedTimer clock;
     clock.start();
@@ -151,13 +158,14 @@ int main(int argc, char** argv)
         gc->LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
                                                               layer.isGround(), nullptr),
                           L"");
-    // Each change of the scene is drawn, as the view's frame loop does.
+    // Each change of the scene is drawn, and a frame that left uploads for
+    // later is followed by another, as the view's frame loop does.
     double firstFrame = -1.0, completeFrame = -1.0;
     uint64_t drawnScene = 0;
     while (completeFrame < 0.0 && clock.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const uint64_t scene = gc->getSceneTransactionNumber();
-        if (scene == drawnScene)
+        if (scene == drawnScene && !view.drawingIncomplete())
             continue;
         const bool complete = gc->pendingTileMeshes() == 0;
         drawnScene = scene;
@@ -165,7 +173,7 @@ int main(int argc, char** argv)
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         if (firstFrame < 0.0 && !gc->renderList()->isEmpty())
             firstFrame = seconds;
-        if (complete)
+        if (complete && !view.drawingIncomplete())
             completeFrame = seconds;
     }
     if (completeFrame < 0.0) {
@@ -260,7 +268,7 @@ int main(int argc, char** argv)
                 triangles, kBenchWidth, kBenchHeight, llvmpipeThreads ? llvmpipeThreads : "default",
                 QThread::idealThreadCount());
     std::printf("  frame drawn as %d strips at once (ORIV_FRAME_PARTS=1 draws it in one)\n", view.sceneParts() ? view.sceneParts()->count() : 1);
-    std::printf("  first frame with the model %.2f s (aim < 3 s), all its tiles drawn %.2f s\n", firstFrame,
+    std::printf("  first frame with the model %.2f s (aim < 1 s), all its tiles drawn %.2f s\n", firstFrame,
                 completeFrame);
     std::printf("  orbit: median frame %.1f ms = %.1f frames a second over %d frames (aim >= 20); slowest %.1f ms\n",
                 median, 1000.0 / median, drawn, frames.back());
