@@ -14,6 +14,8 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
@@ -493,6 +495,32 @@ struct SceneRendererCornerHash {
     }
 };
 
+// The functions of the current context where it is of `group` (objects of
+// a share group are deleted only there), else null.
+static QOpenGLFunctions_3_3_Core* sceneRendererGroupFunctions(const QPointer<QOpenGLContextGroup>& group)
+{
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (!group || !current || current->shareGroup() != group)
+        return nullptr;
+    return current->versionFunctions<QOpenGLFunctions_3_3_Core>();
+}
+
+// A point in one renderer's commands: the buffers it made before it are
+// whole for the other contexts of its share group once it is signalled.
+struct SceneRendererFence {
+    GLsync sync = nullptr;
+    QPointer<QOpenGLContextGroup> group;
+
+    SceneRendererFence() = default;
+    SceneRendererFence(const SceneRendererFence&) = delete;
+    SceneRendererFence& operator=(const SceneRendererFence&) = delete;
+    ~SceneRendererFence()
+    {
+        if (auto* gl = sync ? sceneRendererGroupFunctions(group) : nullptr)
+            gl->glDeleteSync(sync);
+    }
+};
+
 // A mesh as it went up: its vertex and index buffers, which contexts
 // sharing objects with the one that made them may bind, and what the
 // upload learned of it. Deleted with a context of that share group
@@ -505,8 +533,11 @@ struct SceneRendererMeshBuffers {
     // group) and within that by place, so groups facing away and parts
     // outside the view are never handed over (none: drawn whole).
     std::vector<FacingGroup> facing;
-    // Signalled once the buffers hold their data, for the other contexts.
-    GLsync ready = nullptr;
+    // For buffers made for a mesh share: the fence after which the other
+    // contexts may read them, set by their maker under the share's lock
+    // (none yet: ask through `fenceWanted`, the maker's flag).
+    std::shared_ptr<const SceneRendererFence> ready;
+    std::shared_ptr<std::atomic<bool>> fenceWanted;
     QPointer<QOpenGLContextGroup> group;
 
     SceneRendererMeshBuffers() = default;
@@ -514,16 +545,10 @@ struct SceneRendererMeshBuffers {
     SceneRendererMeshBuffers& operator=(const SceneRendererMeshBuffers&) = delete;
     ~SceneRendererMeshBuffers()
     {
-        QOpenGLContext* current = QOpenGLContext::currentContext();
-        if (!group || !current || current->shareGroup() != group)
-            return;
-        auto* gl = current->versionFunctions<QOpenGLFunctions_3_3_Core>();
-        if (!gl)
-            return;
-        gl->glDeleteBuffers(1, &vbo);
-        gl->glDeleteBuffers(1, &ibo);
-        if (ready)
-            gl->glDeleteSync(ready);
+        if (auto* gl = sceneRendererGroupFunctions(group)) {
+            gl->glDeleteBuffers(1, &vbo);
+            gl->glDeleteBuffers(1, &ibo);
+        }
     }
 };
 
@@ -561,6 +586,34 @@ public:
         changed.notify_all();
         made = true;
         return buffers;
+    }
+    // The fence after which `buffers`, made by another renderer, are whole.
+    // Asks their maker for one and waits; meanwhile `serve` sets the asking
+    // renderer's own fence if another asked for it, so two renderers that
+    // wait for each other both go on.
+    std::shared_ptr<const SceneRendererFence> awaitReady(const SceneRendererMeshBuffers& buffers,
+                                                         const std::function<void()>& serve)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!buffers.ready) {
+            buffers.fenceWanted->store(true);
+            lock.unlock();
+            serve();
+            lock.lock();
+            if (!buffers.ready)
+                changed.wait_for(lock, std::chrono::milliseconds(1));
+        }
+        return buffers.ready;
+    }
+    // `made` are whole after `fence`: those waiting for them go on.
+    void setReady(std::vector<std::shared_ptr<SceneRendererMeshBuffers>>& made,
+                  const std::shared_ptr<const SceneRendererFence>& fence)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& buffers : made)
+            buffers->ready = fence;
+        made.clear();
+        changed.notify_all();
     }
     // Forgets the meshes whose buffers every renderer let go.
     void forgetReleased()
@@ -666,6 +719,14 @@ struct SceneRenderer::Impl {
         std::unordered_map<SceneRendererCorner, uint32_t, SceneRendererCornerHash> seen;
     } scratch;
     std::shared_ptr<SceneRenderer::MeshShare> meshShare;
+    // Buffers made for the share and not yet fenced, and whether another
+    // renderer waits for them. A fence costs a flush, which in llvmpipe
+    // rasterises all drawn so far: one for each mesh made slowed the
+    // strips' first frames by tens of milliseconds a mesh.
+    std::vector<std::shared_ptr<SceneRendererMeshBuffers>> unfenced;
+    std::shared_ptr<std::atomic<bool>> fenceWanted = std::make_shared<std::atomic<bool>>(false);
+    // Fences the unfenced buffers: when asked (`onlyIfAsked`) or always.
+    void fenceMade(bool onlyIfAsked);
     bool isUploaded(const std::shared_ptr<const SceneMesh>& mesh) const;
     void release(GpuMesh& m);
     // The live view's limit on the triangles brought up in one colour
@@ -906,7 +967,8 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
         m.buffers = meshShare->obtain(mesh, [&] { return makeBuffers(*mesh); }, made);
         // Another context's buffers: their data is there once it says so.
         if (!made)
-            gl->glWaitSync(m.buffers->ready, 0, GL_TIMEOUT_IGNORED);
+            gl->glWaitSync(meshShare->awaitReady(*m.buffers, [this] { fenceMade(true); })->sync, 0,
+                           GL_TIMEOUT_IGNORED);
     } else {
         m.buffers = makeBuffers(*mesh);
         made = true;
@@ -1024,10 +1086,22 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
     gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
     if (meshShare) {
-        m->ready = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        gl->glFlush();
+        m->fenceWanted = fenceWanted;
+        unfenced.push_back(m);
     }
     return m;
+}
+
+void SceneRenderer::Impl::fenceMade(bool onlyIfAsked)
+{
+    const bool asked = fenceWanted->exchange(false);
+    if (unfenced.empty() || (onlyIfAsked && !asked))
+        return;
+    auto fence = std::make_shared<SceneRendererFence>();
+    fence->group = context->shareGroup();
+    fence->sync = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl->glFlush();
+    meshShare->setReady(unfenced, fence);
 }
 
 bool SceneRenderer::Impl::isUploaded(const std::shared_ptr<const SceneMesh>& mesh) const
@@ -1345,6 +1419,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                     }
                 issue();
                 ++counts.meshes;
+                if (meshShare && fenceWanted->load(std::memory_order_relaxed))
+                    fenceMade(true);
                 if (objects)
                     objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
                 objectBase += static_cast<uint32_t>(mesh->objects.size());
@@ -1371,6 +1447,9 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     gl->glDisable(GL_POLYGON_OFFSET_LINE);
     gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl->glUseProgram(0);
+    // What this draw made is whole for the others when it ends.
+    if (meshShare)
+        fenceMade(false);
 }
 
 void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entries,
@@ -1887,7 +1966,8 @@ void SceneRenderer::collectGarbage()
         } else {
             ++it;
         }
-    }    if (d->meshShare)
+    }
+    if (d->meshShare)
         d->meshShare->forgetReleased();
 }
 
