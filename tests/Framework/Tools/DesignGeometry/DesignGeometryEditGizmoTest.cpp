@@ -1051,6 +1051,7 @@ TEST_F(DesignGeometryEditGizmoPresentationTest, TheConfigurationGivesTheValuesOf
 
     radius->setValue(25.0);
     gizmo->onPropertyValueChanged(radius.get());
+    edittoolsupport::settle(doc, *tool); // the undo step is recorded on the commit queue
     std::size_t steps = 0;
     for (const auto& c : doc->checkpoints)
         steps += c.text == QStringLiteral("Edit feature");
