@@ -15,12 +15,15 @@
 namespace edittoolsupport {
 
 // Lets the document's commits finish and their queued signals arrive, then
-// lets the tool drop its done gizmos.
+// lets the tool drop its done gizmos. Twice over: what those signals start
+// (a gizmo made again, a commit of its own) settles too.
 inline void settle(kvon::KvonDocument* doc, kvon::EditTool& tool)
 {
-    kvon::EditCommitQueue::WaitFor(doc);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 2; ++round) {
+        kvon::EditCommitQueue::WaitFor(doc);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
     tool.animate(0.0);
 }
 
