@@ -238,8 +238,7 @@ int SceneParts::countFor(const char* renderer, int cores, int llvmpipeThreads)
 {
     if (!renderer || !std::strstr(renderer, "llvmpipe") || cores < 1)
         return 1;
-    // llvmpipe's own default: a thread a core, at most 16.
-    const int threads = llvmpipeThreads > 0 ? llvmpipeThreads : std::min(cores, 16);
+    const int threads = llvmpipeThreads > 0 ? llvmpipeThreads : SceneRenderer::llvmpipeDefaultThreads(cores);
     if (threads < 4)
         return 1;
     // The calling thread waits while the strips draw: one strip is its own.

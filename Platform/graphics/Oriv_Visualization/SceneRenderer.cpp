@@ -334,15 +334,11 @@ void main()
 // the whole frame first and then waiting for all of it). Each flush starts
 // a scene of its own, which costs more the more threads share it, while
 // more threads keep up with larger ones: the more threads it draws with
-// (LP_NUM_THREADS, else one a core), the more triangles a flush. Flushes
+// (SceneRenderer::llvmpipeThreads), the more triangles a flush. Flushes
 // cost a hardware driver nothing that matters.
 GLsizei sceneRendererFlushTriangles()
 {
-    static const GLsizei triangles = [] {
-        const char* given = std::getenv("LP_NUM_THREADS");
-        const int threads = given && *given ? std::atoi(given) : int(std::thread::hardware_concurrency());
-        return GLsizei(std::clamp(12500 * threads, 25000, 200000));
-    }();
+    static const GLsizei triangles = GLsizei(std::clamp(12500 * SceneRenderer::llvmpipeThreads(), 25000, 200000));
     return triangles;
 }
 
@@ -1729,6 +1725,12 @@ bool SceneRenderer::initialize()
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
+}
+
+int SceneRenderer::llvmpipeThreads()
+{
+    const char* given = std::getenv("LP_NUM_THREADS");
+    return given && *given ? std::atoi(given) : llvmpipeDefaultThreads(int(std::thread::hardware_concurrency()));
 }
 
 void SceneRenderer::warmUp()

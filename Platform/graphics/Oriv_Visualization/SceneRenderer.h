@@ -17,6 +17,7 @@
 #include <Oriv_Visualization/TerrainShadingDrawing.h>
 #include <Oriv_Visualization/RenderList.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -56,6 +57,10 @@ public:
     // logged) where it offers no OpenGL 3.3 core functions.
     bool initialize();
     bool isValid() const;
+    // llvmpipe's rasterising threads: LP_NUM_THREADS where it is set, else
+    // llvmpipe's own default for `cores` (one a core, at most 16).
+    static int llvmpipeDefaultThreads(int cores) { return std::min(cores, 16); }
+    static int llvmpipeThreads();
     // Draws a triangle into the bound framebuffer with each plain program in
     // the states the scene uses, so a driver that builds its code for them
     // at their first draw (llvmpipe) does so now rather than in a model's

@@ -210,9 +210,8 @@ int BrivoViewBase::framePartsWanted()
     QOpenGLContext* current = QOpenGLContext::currentContext();
     if (!current)
         return 1;
-    const char* threads = std::getenv("LP_NUM_THREADS");
     return SceneParts::countFor(reinterpret_cast<const char*>(current->functions()->glGetString(GL_RENDERER)),
-                                QThread::idealThreadCount(), threads && *threads ? std::atoi(threads) : 0);
+                                QThread::idealThreadCount(), SceneRenderer::llvmpipeThreads());
 }
 
 void BrivoViewBase::paintGL()
