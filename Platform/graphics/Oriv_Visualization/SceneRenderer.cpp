@@ -1012,7 +1012,12 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
     welded.resize(mesh.positions.size());
     {
         auto& seen = scratch.seen;
-        seen.clear();
+        // Clearing empties every bucket: a table grown for a large mesh goes
+        // rather than be cleared again for each small one after it.
+        if (seen.bucket_count() > 4 * mesh.positions.size() + 1024)
+            decltype(scratch.seen)().swap(seen);
+        else
+            seen.clear();
         seen.reserve(mesh.positions.size());
         for (size_t v = 0; v < mesh.positions.size(); ++v) {
             const Vec3f& p = mesh.positions[v];
