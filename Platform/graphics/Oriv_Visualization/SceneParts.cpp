@@ -239,10 +239,10 @@ int SceneParts::countFor(const char* renderer, int cores, int llvmpipeThreads)
     if (!renderer || !std::strstr(renderer, "llvmpipe") || cores < 1)
         return 1;
     const int threads = llvmpipeThreads > 0 ? llvmpipeThreads : SceneRenderer::llvmpipeDefaultThreads(cores);
-    if (threads < 4)
-        return 1;
-    // The calling thread waits while the strips draw: one strip is its own.
-    return std::clamp(1 + cores - threads, 1, 3);
+    // Below 4 threads the rasterising is the limit. From 4 on, 3 strips pay
+    // even with no core spare beside llvmpipe's threads: those wait on the
+    // drawing thread for about half of each frame.
+    return threads >= 4 && cores >= 4 ? 3 : 1;
 }
 
 SceneParts::SceneParts(int count) : d(std::make_unique<Impl>())

@@ -32,10 +32,10 @@ public:
     // The strips worth drawing a frame in, for a context of `renderer`
     // (its GL_RENDERER) on a machine of `cores`: llvmpipe rasterising with
     // `llvmpipeThreads` (0: its default, one a core) leaves its drawing
-    // thread the limit from 4 threads on, and strips spread that over the
-    // cores its threads leave, up to 3. 1 (the frame in one) elsewhere:
-    // more strips than cores wait on one another, a graphics card gains
-    // nothing from them, and below 4 threads the rasterising is the limit.
+    // thread the limit from 4 threads on, and 3 strips spread that thread's
+    // work, on 4 cores or more. 1 (the frame in one) elsewhere: a graphics
+    // card gains nothing from them, below 4 threads the rasterising is the
+    // limit, and below 4 cores the strips would wait on one another.
     static int countFor(const char* renderer, int cores, int llvmpipeThreads);
 
     // `count` strips (at least 2 to be of use); their contexts share with

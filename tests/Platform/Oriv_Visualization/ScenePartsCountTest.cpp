@@ -7,22 +7,21 @@
 
 using namespace kvon;
 
-TEST(ScenePartsCount, StripsUseOnlyTheCoresLlvmpipeLeavesAndOnlyWhereItsDrawingThreadIsTheLimit)
+TEST(ScenePartsCount, StripsOnlyWhereLlvmpipesDrawingThreadIsTheLimit)
 {
     const char* const llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
     struct Case {
         const char* renderer;
         int cores, threads, strips;
     } cases[] = {
-        {llvmpipe, 15, 8, 3},  // seven cores spare: up to 3
-        {llvmpipe, 10, 8, 3},
-        {llvmpipe, 9, 8, 2},   // one spare core and the waiting caller's
-        {llvmpipe, 8, 8, 1},   // none spare
-        {llvmpipe, 15, 0, 1},  // its default takes every core
-        {llvmpipe, 32, 0, 3},  // ... but at most 16
-        {llvmpipe, 15, 4, 3},
+        {llvmpipe, 15, 8, 3},
+        {llvmpipe, 8, 8, 3},   // no core spare: llvmpipe's threads wait on the drawing thread
+        {llvmpipe, 15, 0, 3},  // its default, a thread a core
+        {llvmpipe, 4, 4, 3},
         {llvmpipe, 15, 3, 1},  // rasterising is the limit
+        {llvmpipe, 8, 2, 1},
         {llvmpipe, 2, 0, 1},
+        {llvmpipe, 3, 8, 1},   // too few cores for 3 strips beside the rasteriser
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 15, 8, 1},
         {nullptr, 15, 8, 1},
         {llvmpipe, 0, 8, 1},
