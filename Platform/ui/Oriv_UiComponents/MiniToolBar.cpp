@@ -3,6 +3,7 @@
 #include "MiniToolBarEdit.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSettings>
@@ -98,6 +99,18 @@ void MiniToolBar::setScreenPos(int x, int y, bool)
 void MiniToolBar::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
+    if (m_screenPosCount == 0 && m_view) {
+        // Not placed yet (its tool places it once the cursor finds a point):
+        // beside the cursor within the view, not in the screen's corner.
+        constexpr int offset = 16;
+        const QRect view = m_view->rect();
+        const QSize size = frameGeometry().size();
+        QPoint at = m_view->mapFromGlobal(QCursor::pos()) + QPoint(offset, offset);
+        at.setX(std::max(view.left(), std::min(at.x(), view.right() + 1 - size.width())));
+        at.setY(std::max(view.top(), std::min(at.y(), view.bottom() + 1 - size.height())));
+        move(clearOfOtherBars(m_view->mapToGlobal(at)));
+        return;
+    }
     // Others may have come up since this bar was placed.
     move(clearOfOtherBars(pos()));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLabel>
 #include <QWidget>
 
@@ -35,4 +36,31 @@ TEST(MiniToolBar, ABarAskedForWhereAnotherStandsGoesBelowIt)
 
     bars[2]->setScreenPos(700, 100, false);
     EXPECT_EQ(bars[2]->pos(), window.mapToGlobal(QPoint(700, 100)));
+}
+
+// A bar shown before its tool has placed it stands beside the cursor within
+// the view, and inside the view when the cursor is elsewhere.
+TEST(MiniToolBar, ABarShownBeforeItIsPlacedStandsBesideTheCursorInTheView)
+{
+    oriv::test::app();
+    QWidget window;
+    window.setGeometry(50, 40, 1200, 800);
+    window.show();
+    struct Case {
+        QPoint cursor; // in the view
+        bool atCursor;
+    } cases[] = {{{300, 200}, true}, {{1195, 795}, false}, {{-400, -300}, false}, {{5000, 4000}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cursor at " << c.cursor.x() << ", " << c.cursor.y());
+        QCursor::setPos(window.mapToGlobal(c.cursor));
+        kvon::MiniToolBar bar(&window, &window, QStringLiteral("Unplaced"));
+        bar.addLabel(QStringLiteral("Station:"));
+        bar.show();
+        const QRect inView(window.mapFromGlobal(bar.frameGeometry().topLeft()), bar.frameGeometry().size());
+        EXPECT_TRUE(window.rect().contains(inView)) << inView.x() << ", " << inView.y();
+        if (c.atCursor) {
+            EXPECT_EQ(inView.topLeft(), c.cursor + QPoint(16, 16));
+        }
+        EXPECT_EQ(bar.screenPosCount(), 0);
+    }
 }
