@@ -35,6 +35,8 @@ grep -E '^(panel|message|tile) ' "$OUT/status.txt"
 if grep -E '^(blank|mnemonic) ' "$OUT/status.txt" >&2; then
   fail "unreadable buttons or menus"
 fi
+# View Settings' Colorize is a drop-down: its button was looked at.
+grep -qE '^drop-down buttons View Settings [1-9]' "$OUT/status.txt" || fail "View Settings showed no drop-down button"
 
 # The file that is no model is refused with a warning; nothing else warns.
 e2e_log_clean 'Notes\.sqlite is not a model database|file is not a database \(SELECT COUNT\(\*\) FROM sqlite_master\)'

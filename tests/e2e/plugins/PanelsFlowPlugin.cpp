@@ -364,6 +364,24 @@ void panelsOpenBesideAndClose(std::vector<Step>& steps, const QString& title, co
                          panelsShot(shot);
                          return panelsBeside(panel, title, place);
                      }});
+    // A drop-down's button shows its arrow, or it reads as a blank box.
+    steps.push_back({title + QStringLiteral(" drop-down buttons with their arrow"), [title] {
+                         QWidget* panel = panelsPanel(title);
+                         if (!panel)
+                             return false;
+                         int shown = 0;
+                         for (QPushButton* button : panel->findChildren<QPushButton*>(QStringLiteral("m_dropdownButton"))) {
+                             if (!button->isVisible())
+                                 continue;
+                             ++shown;
+                             if (button->icon().isNull()) {
+                                 panelsFlow().finish(false, title + QStringLiteral(": a drop-down button without its arrow"));
+                                 return false;
+                             }
+                         }
+                         panelsFlow().note(QStringLiteral("drop-down buttons %1 %2").arg(title).arg(shown));
+                         return true;
+                     }});
     const auto close = [title] {
         if (QAbstractButton* button = panelsCloseButton(title))
             QTest::mouseClick(button, Qt::LeftButton);

@@ -146,7 +146,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"IconSecondaryHubItem.qss", {301, "f0e1dd286f2ddef9"}},
         {"ImageListView.qss", {595, "260fe48bb542655c"}},
         {"LabeledDateEdit.qss", {1260, "7e7326a6048b4ecf"}},
-        {"LabeledDropdown.qss", {989, "92c9dd49b78b8bc7"}},
+        {"LabeledDropdown.qss", {1094, "f1e90a330dfc8e64"}},
         {"LabeledEditableText.qss", {847, "6d2d22847349041d"}},
         {"LabeledEditableTextLink.qss", {1248, "781ee416b188e0f4"}},
         {"LabeledFourHeaders.qss", {284, "6c13b4e52e6b1f41"}},
