@@ -20,6 +20,8 @@
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
 
+#include <common/FileDialogAnswer.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -409,8 +411,7 @@ TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuAppliesSuperelevat
             QTimer::singleShot(0, [&] {
                 for (QWidget* top : QApplication::topLevelWidgets())
                     if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
-                        dialog->selectFile(file);
-                        QMetaObject::invokeMethod(dialog, "accept");
+                        oriv::test::chooseFile(dialog, file);
                     }
             });
             QMetaObject::invokeMethod(menu, "onSaveSuperelevToFile");

@@ -5,6 +5,7 @@
 #include "../DialogTestSupport.h"
 #include "../StudioDocumentFixture.h"
 
+#include <common/FileDialogAnswer.h>
 #include <common/LogCapture.h>
 
 #include <common/SampleModelDir.h>
@@ -248,8 +249,7 @@ void answerCameraPathImport(QWidget* modal, CameraPathImportAnswers& answers)
         if (answers.file.isEmpty()) {
             chooser->reject();
         } else {
-            chooser->selectFile(answers.file);
-            static_cast<QDialog*>(chooser)->accept(); // the chooser's own accept is protected
+            oriv::test::chooseFile(chooser, answers.file);
         }
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         ++answers.questions;

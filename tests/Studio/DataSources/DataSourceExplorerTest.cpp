@@ -9,6 +9,8 @@
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/SelectDataSourceDlg.h>
 
+#include <common/FileDialogAnswer.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -62,14 +64,8 @@ struct BoxAnswerer {
                 if (file.isEmpty()) {
                     dialog->reject();
                 } else {
-                    // The absolute path in the name field: selectFile changes folder
-                    // asynchronously, which a loaded machine may not have done yet.
                     dialog->setDirectory(QFileInfo(file).absolutePath());
-                    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                        name->setText(file);
-                    else
-                        dialog->selectFile(file);
-                    QMetaObject::invokeMethod(dialog, "accept");
+                    oriv::test::chooseFile(dialog, file);
                 }
             }
         });

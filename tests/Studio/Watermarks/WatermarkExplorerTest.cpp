@@ -13,6 +13,8 @@
 #include <Studio/StudioDockWidget.h>
 #include <Studio/WatermarkExplorer.h>
 
+#include <common/FileDialogAnswer.h>
+
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -104,8 +106,7 @@ protected:
                 if (path.isEmpty()) {
                     files->reject();
                 } else {
-                    files->selectFile(path);
-                    static_cast<QDialog*>(files)->accept();
+                    oriv::test::chooseFile(files, path);
                 }
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 boxes << box->windowTitle() + ": " + box->text();

@@ -31,6 +31,8 @@
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <common/FileDialogAnswer.h>
+
 #include <gdal.h>
 #include <ogr_api.h>
 
@@ -39,7 +41,6 @@
 #include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPushButton>
@@ -222,12 +223,7 @@ bool storyAnswerImport(const QString& file)
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-        // Typed as a user does: selectFile leaves a focused name field as it
-        // is, and the chooser then looks for whatever that field holds.
-        if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            name->setText(file);
-        else
-            chooser->selectFile(file);
+        oriv::test::typeFileName(chooser, file);
         // Posted: a message the chooser shows runs its own loop, which must
         // not hold up the flow's next look.
         QTimer::singleShot(0, chooser, [chooser] { static_cast<QDialog*>(chooser)->accept(); });

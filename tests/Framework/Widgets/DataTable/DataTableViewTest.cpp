@@ -10,6 +10,7 @@
 #include <Framework/Widgets/DataTable/DataTableView.h>
 #include <Framework/Widgets/FileExtensionRegistry.h>
 
+#include <common/FileDialogAnswer.h>
 #include <common/TestSupport.h>
 
 #include <QAction>
@@ -56,8 +57,7 @@ std::shared_ptr<FileDialogAnswer> answerNextFileDialog(const QString& path, cons
             dialog->reject();
         } else {
             dialog->setOption(QFileDialog::DontConfirmOverwrite);
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            oriv::test::chooseFile(dialog, path);
         }
         timer->stop();
         timer->deleteLater();
