@@ -221,10 +221,31 @@ TEST_F(ControllersOnAModelFile, AnEditWhoseStepCannotBeClosedPutsTheRowBackAndSa
     split.onSplitSelectedComponentAtCurrentLocation(L"Split component");
     EXPECT_EQ(stored().toDom(), before) << "the row as it was";
     EXPECT_EQ(split.model().toDom(), before) << "and the controller's model";
+    cm::ComponentRoadModel kept;
+    EXPECT_FALSE(cm::ComponentRoadStore::loadKept(db.get(), host.road, kept))
+        << "the road kept no components of its own, and keeps none";
     EXPECT_TRUE(host.signalled.empty());
     ASSERT_EQ(host.tips.size(), 1u);
     EXPECT_EQ(host.tips[0].second, L"The change could not be recorded.");
     EXPECT_EQ(db->UndoMessage(), std::string("Add road")) << "no step";
+
+    // A road that keeps components of its own gets them back.
+    host.refuseSteps = false;
+    cm::ComponentRoadSplitComponentToolController first(&host, &host, &host);
+    first.initializeFromActiveRoadModel();
+    first.onSetSubSelection(componentAt(first.model(), 50.0, 0));
+    first.setCurrentLocation(50.0);
+    ASSERT_TRUE(first.onSplitSelectedComponentAtCurrentLocation(L"Split component"));
+    const kvon::Dom afterFirst = stored().toDom();
+    cm::ComponentRoadSplitComponentToolController second(&host, &host, &host);
+    second.initializeFromActiveRoadModel();
+    second.onSetSubSelection(componentAt(second.model(), 20.0, 1));
+    second.setCurrentLocation(20.0);
+    host.refuseSteps = true;
+    second.onSplitSelectedComponentAtCurrentLocation(L"Split component");
+    ASSERT_TRUE(cm::ComponentRoadStore::loadKept(db.get(), host.road, kept));
+    EXPECT_EQ(kept.toDom(), afterFirst);
+    EXPECT_EQ(db->UndoMessage(), std::string("Split component"));
 }
 
 TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedAsAnAssembly)

@@ -190,6 +190,10 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
     }
     m_doc->startRoadModelUpdate();
     Database* db = m_doc->database();
+    // A road without components of its own edits the defaults: put back,
+    // it keeps none again rather than those defaults.
+    ComponentRoadModel keptBefore;
+    const bool kept = ComponentRoadStore::loadKept(db, m_road, keptBefore);
     if (!ComponentRoadStore::save(db, m_road, changed, &why)) {
         fail(why);
         return false;
@@ -202,8 +206,8 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
     // cannot be closed puts the row back, so nothing is left behind.
     const std::weak_ptr<bool> alive = m_alive;
     const int64_t road = m_road;
-    auto restore = [this, alive, db, road, previous = std::move(previous), undoText]() {
-        ComponentRoadStore::putBack(db, road, &previous, undoText);
+    auto restore = [this, alive, db, road, kept, previous = std::move(previous), undoText]() {
+        ComponentRoadStore::putBack(db, road, kept ? &previous : nullptr, undoText);
         if (alive.lock()) {
             m_model = previous;
             fail(ComponentRoadStore::notRecordedText());
