@@ -141,7 +141,7 @@ bool OrivRoadToComponentRoadConverter::readDataFromOrivRoad()
     m_parentTable = rtcText(road, CityObject::_ParentTable());
     m_name = rtcText(road, CityObject::_Name());
     m_description = rtcText(road, L"Description");
-    m_streetStyle = rtcText(road, CityFeature::_ManualStyle());
+    m_streetStyle = road.getCurrentStyle();
     m_roadFunction = rtcText(road, Road::_Function());
     m_designSpeed = rtcNumber(road, Road::_MaxSpeed());
     m_elevationOffset = rtcNumber(road, rtcOffsetColumns[0]);

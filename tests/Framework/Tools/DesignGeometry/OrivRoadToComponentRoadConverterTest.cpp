@@ -60,6 +60,7 @@ protected:
         for (const fdo::ColumnDef& c : std::vector<fdo::ColumnDef>{
                  {kvon::CityObject::_Name(), fdo::DataType_String},
                  {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                 {kvon::CityFeature::_RuleStyle(), fdo::DataType_String},
                  {kvon::Road::_LanesForward(), fdo::DataType_Int32},
                  {kvon::Road::_LanesBackward(), fdo::DataType_Int32},
                  {kvon::Road::_Function(), fdo::DataType_String},
@@ -282,6 +283,33 @@ TEST_F(RoadToComponentRoadTest, TheConvertedStreetTakesItsFunctionAndSpeedFromTh
         EXPECT_DOUBLE_EQ(street.get(kvon::Road::_MaxSpeed()).AsReal(), c.storedSpeed);
         street.endQuery();
     }
+}
+
+// A street without a style of its own is converted with the one its style
+// rule chose: a street style of three lanes forward and two back, which no
+// other style has.
+TEST_F(RoadToComponentRoadTest, AStreetStyledByItsRuleConvertsWithThatStyle)
+{
+    ASSERT_TRUE(view);
+    QFile shipped(oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/Default/Street.PraxItem");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    kvon::Dom body = kvon::Dom::FromJson(shipped.readAll().toStdString())["EmbeddedData"];
+    ASSERT_TRUE(body.isObject());
+    body["lanes"]["countForward"] = 3;
+    body["lanes"]["countBackward"] = 2;
+    const std::wstring wide = QString::fromStdString(body.ToJson()).toStdWString();
+
+    const ClassFeatureID road = addRoad(L"Street", L"", L"", true, [&wide](kvon::Road& r) {
+        r.set(kvon::CityFeature::_ManualStyle(), fdo::Value());
+        r.set(kvon::CityFeature::_RuleStyle(), wide);
+        r.set(kvon::Road::_LanesForward(), fdo::Value());
+        r.set(kvon::Road::_LanesBackward(), fdo::Value());
+    });
+    OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"", road);
+    ASSERT_TRUE(converter.convert()) << converter.lastError();
+    EXPECT_EQ(converter.lanesForward(), 3);
+    EXPECT_EQ(converter.lanesBackward(), 2);
+    EXPECT_FALSE(converter.assemblyStyle().empty());
 }
 
 TEST_F(RoadToComponentRoadTest, AStreetThatCannotBeConvertedLeavesTheModelAsItWas)
