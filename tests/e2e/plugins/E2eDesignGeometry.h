@@ -61,9 +61,9 @@ inline std::shared_ptr<kvon::ConstraintGripGizmo> designPIGrip()
     return nullptr;
 }
 
-// The PI's grip pressed, moved 40 pixels up in steps and released; false
-// without a grip. `from` gets the grip's pixel.
-inline bool dragPIGripUp(QPoint& from)
+// The PI's grip pixel in the view, the view given the keyboard and the
+// cursor moved there; false without a grip.
+inline bool pointAtPIGrip(QPoint& at)
 {
     kvon::EditTool* tool = currentEditTool();
     const auto grip = designPIGrip();
@@ -71,9 +71,28 @@ inline bool dragPIGripUp(QPoint& from)
     if (!tool || !grip || !grip->getControlPoint(local))
         return false;
     const kvon::Vec3d screen = tool->localEdit2Screen_D(kvon::Vec3d(local.x, local.y, local.z + 0.5));
-    from = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    at = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
     focusView();
-    sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    return true;
+}
+
+// The PI's grip pressed and released where it stands; false without a grip.
+inline bool clickPIGrip(QPoint& at)
+{
+    if (!pointAtPIGrip(at))
+        return false;
+    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The PI's grip pressed, moved 40 pixels up in steps and released; false
+// without a grip. `from` gets the grip's pixel.
+inline bool dragPIGripUp(QPoint& from)
+{
+    if (!pointAtPIGrip(from))
+        return false;
     sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 4; ++step)
         sendMouse(QEvent::MouseMove, from - QPoint(0, 10 * step), Qt::NoButton, Qt::LeftButton);

@@ -32,6 +32,7 @@
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
 
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -488,6 +489,22 @@ std::vector<Step> roadsSteps()
                          return oriv::e2e::dragPIGripUp(from);
                      }});
     steps.push_back({QStringLiteral("the row moved"), &roadsRowMoved});
+    // The commit centred the edit frame on the moved road again.
+    steps.push_back({QStringLiteral("the PI pressed again shows its bar beside it"), [] {
+                         QPoint at;
+                         if (!oriv::e2e::clickPIGrip(at))
+                             return false; // the gizmo is made again after the commit
+                         const auto grip = oriv::e2e::designPIGrip();
+                         kvon::MiniToolBar* bar = grip ? grip->miniToolBar(0) : nullptr;
+                         if (!bar || !bar->isVisible())
+                             return false;
+                         const QPoint barAt = oriv::e2e::activeView()->mapFromGlobal(bar->pos());
+                         const QString where = QStringLiteral("grip at %1,%2, its bar at %3,%4")
+                                                   .arg(at.x()).arg(at.y()).arg(barAt.x()).arg(barAt.y());
+                         roadsFlow().note(QStringLiteral("PI bar: ") + where);
+                         return (barAt - at).manhattanLength() < 60
+                             || roadsFail(QStringLiteral("the PI's bar stands away from it: ") + where);
+                     }});
     steps.push_back({QStringLiteral("Undo: Edit horizontal geometry"),
                      [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit horizontal geometry"); }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});

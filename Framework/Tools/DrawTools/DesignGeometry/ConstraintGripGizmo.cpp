@@ -272,10 +272,16 @@ void ConstraintGripGizmo::SetSelected(bool selected, const ShapePair& pair, bool
     }
     pair.first->setSelected(*this, selected && pair.second);
     if (m_displayMtbOnSelection) {
-        if (selected)
+        if (selected) {
+            // The edit frame may have moved since the grip last kept its point
+            // (a commit centres it on the edited feature again): the bars
+            // stand beside the point and show its values as it is now.
+            if (!m_dragging && getControlPoint(m_committedPosition))
+                m_livePosition = m_committedPosition;
             UpdateToolBars(true, false);
-        else
+        } else {
             ClearToolBars();
+        }
     }
 }
 

@@ -770,3 +770,37 @@ TEST_F(DesignGeometryProfileGripsTest, AClickOnASpeedKeyOpensEveryKeysToolbars)
     EXPECT_FALSE(fresh.showAllMtbs());
     EXPECT_EQ(fresh.gripMoveState(), 3);
 }
+
+// A commit centres the edit frame on the edited road again (here it had
+// none before): grips keep their points in that frame, so a grip pressed
+// afterwards puts its bars beside where it stands now, not where the old
+// frame's numbers would put it.
+TEST_F(DesignGeometryProfileGripsTest, AGripPressedAfterACommitMovedTheEditFrameShowsItsBarsBesideIt)
+{
+    RoadLikeGizmo* g = open();
+    const Vec3d probe(dglevelground::kX, dglevelground::kY, 0);
+    const Vec3d frameBefore = tool->world2LocalEditCS_D(probe);
+    drag(*grip(*g->vertical, Grip::VerticalPointOfIntersection, 1), 1, -40);
+    ASSERT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit vertical geometry")});
+    ASSERT_GT((tool->world2LocalEditCS_D(probe) - frameBefore).length(), 1.0) << "the frame moved";
+
+    const struct {
+        const char* what;
+        Grip type;
+        unsigned nth;
+    } cases[] = {{"the dragged PVI", Grip::VerticalPointOfIntersection, 1},
+                 {"the end PVI", Grip::VerticalPointOfIntersection, 2},
+                 {"the start PVI", Grip::VerticalPointOfIntersection, 0},
+                 {"the vertical curve's start", Grip::VSymParabStartPoint, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto g2 = grip(*g->vertical, c.type, c.nth);
+        ASSERT_TRUE(g2);
+        click(*g2);
+        kvon::MiniToolBar* bar = g2->miniToolBar(0);
+        ASSERT_TRUE(bar && bar->isVisible());
+        const QPointF at = pixelOf(*g2);
+        EXPECT_NEAR(bar->screenPos().x(), at.x() + 10, 15) << bar->screenPos().y();
+        EXPECT_NEAR(bar->screenPos().y(), at.y() + 5, 15) << bar->screenPos().x();
+    }
+}
