@@ -2,13 +2,13 @@
 
 #include "ShapeRecipe.h"
 
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Styles/parametric/PraxItem.h>
 #include <Styles/parametric/sff_write.h>
+#include <Styles/parametric/workers/WorkerFrame.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <set>
@@ -19,16 +19,17 @@ namespace {
 
 constexpr qint64 GeneratorMaxSideFile = 4 * 1024 * 1024;
 
-class SaveFileStream : public sff_output_stream {
+class StringStream : public sff_output_stream {
 public:
-    explicit SaveFileStream(QSaveFile& file) : m_file(file) {}
+    explicit StringStream(std::string& bytes) : m_bytes(bytes) {}
     bool write(const void* data, uint32_t count) override
     {
-        return m_file.write(static_cast<const char*>(data), count) == qint64(count);
+        m_bytes.append(static_cast<const char*>(data), count);
+        return true;
     }
 
 private:
-    QSaveFile& m_file;
+    std::string& m_bytes;
 };
 
 // A name from a request becomes a folder name: nothing that climbs out.
@@ -38,22 +39,37 @@ bool safeName(const std::string& name)
         && name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-bool readSmallFile(const QString& path, QByteArray& bytes)
+// A file of a family: a regular file (a link or a FIFO is refused, never
+// followed or waited on) of at most 4 MiB. `what` names it in `error`.
+bool readSmallFile(const QString& path, const std::string& what, QByteArray& bytes, std::string& error)
 {
-    QFile file(path);
-    if (QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly) || file.size() > GeneratorMaxSideFile)
-        return false;
-    bytes = file.readAll();
-    return true;
+    std::string text;
+    const QFileInfo info(path);
+    const SideFile::Status status = SideFile::Read(path.toStdWString(), GeneratorMaxSideFile, text, nullptr,
+                                                   info.absolutePath().toStdWString());
+    if (status == SideFile::Status::Ok) {
+        bytes = QByteArray::fromStdString(text);
+        return true;
+    }
+    if (status == SideFile::Status::Missing)
+        error = "no " + what;
+    else if (info.size() > GeneratorMaxSideFile && !info.isSymLink())
+        error = "the " + what + " is larger than 4 MiB (" + std::to_string(info.size()) + " bytes)";
+    else
+        error = "the " + what + " is no regular file";
+    return false;
 }
 
-// Parameter names of kind LENGTH in the family's "param.xml".
-std::set<std::string> lengthParameters(const QString& paramXml)
+// Parameter names of kind LENGTH in the family's "param.xml" (none when it
+// is missing); false when it is there but cannot be read.
+bool lengthParameters(const QString& paramXml, const std::string& what, std::set<std::string>& names,
+                      std::string& error)
 {
-    std::set<std::string> names;
     QByteArray bytes;
-    if (!readSmallFile(paramXml, bytes))
-        return names;
+    if (!QFileInfo::exists(paramXml) && !QFileInfo(paramXml).isSymLink())
+        return true;
+    if (!readSmallFile(paramXml, what, bytes, error))
+        return false;
     QXmlStreamReader xml(bytes);
     QString name, type;
     while (!xml.atEnd()) {
@@ -69,7 +85,7 @@ std::set<std::string> lengthParameters(const QString& paramXml)
             names.insert(name.toStdString());
         }
     }
-    return names;
+    return true;
 }
 
 Dom failure(const std::string& message, const Dom& body)
@@ -119,21 +135,29 @@ Dom shapeInfo(const Dom& body, const GeneratedShape& shape)
     return info;
 }
 
-// Written beside the target and renamed over it, so a failure leaves no file.
-bool writeSff(const std::string& target, const GeneratedShape& shape, std::string& error)
+// A folder as the worker compares it: absolute and clean; empty for a
+// relative one.
+QString cleanFolder(const QString& path)
 {
-    const QString path = QString::fromStdString(target);
-    const QFileInfo info(path);
-    if (!info.isAbsolute() || info.suffix() != QLatin1String("sff") || !info.dir().exists()) {
-        error = "the target is no .sff file in an existing folder";
-        return false;
+    const QString text = QDir::fromNativeSeparators(path);
+    return QDir::isAbsolutePath(text) ? QDir::cleanPath(text) : QString();
+}
+
+QStringList cleanFolders(const QStringList& folders)
+{
+    QStringList out;
+    for (const QString& folder : folders) {
+        const QString clean = cleanFolder(folder);
+        if (!clean.isEmpty() && !out.contains(clean))
+            out << clean;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = "cannot write " + target;
-        return false;
-    }
-    SaveFileStream stream(file);
+    return out;
+}
+
+std::string sffBytes(const GeneratedShape& shape, bool& ok)
+{
+    std::string bytes;
+    StringStream stream(bytes);
     sff_writer writer;
     writer.open(&stream);
     writer.begin_block64();
@@ -147,22 +171,73 @@ bool writeSff(const std::string& target, const GeneratedShape& shape, std::strin
         writer.end_block();
     }
     writer.end_block();
-    if (!writer.ok() || !file.commit()) {
-        file.cancelWriting();
-        error = "cannot write " + target;
-        return false;
-    }
-    return true;
+    ok = writer.ok();
+    return bytes;
 }
 
 } // namespace
+
+// Where an SFF may be written: a ".sff" name below one of the cache folders,
+// reached without a link and without "..". The root it lies in, or empty
+// with `error` set.
+QString GeneratorBackend::targetRoot(const std::string& target, std::string& error) const
+{
+    const QString path = QString::fromStdString(target);
+    const QString name = QFileInfo(path).fileName();
+    const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
+    const bool climbs = parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."));
+    if (!QDir::isAbsolutePath(path) || climbs || !name.endsWith(QLatin1String(".sff")) || name.size() <= 4) {
+        error = "the target \"" + target + "\" is no .sff file of the worker's cache folder";
+        return QString();
+    }
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& root : m_caches)
+        if (clean.startsWith(root + QLatin1Char('/')))
+            return root;
+    error = "the target \"" + target + "\" is no .sff file of the worker's cache folder";
+    return QString();
+}
+
+// Written beside the target and renamed over it, so a failure leaves no
+// file, and a link at the target is refused, never written through.
+bool GeneratorBackend::writeSff(const std::string& target, const GeneratedShape& shape, bool& created,
+                                std::string& error) const
+{
+    created = false;
+    const QString root = targetRoot(target, error);
+    if (root.isEmpty())
+        return false;
+    bool ok = false;
+    const std::string bytes = sffBytes(shape, ok);
+    const std::wstring path = QString::fromStdString(target).toStdWString();
+    const bool existed = SideFile::Probe(path, INT64_MAX, root.toStdWString(), true) != SideFile::Status::Missing;
+    std::string reason;
+    if (!ok || !SideFile::Write(path, bytes, &reason, root.toStdWString())) {
+        error = "cannot write " + target + (reason.empty() ? std::string() : ": " + reason);
+        return false;
+    }
+    created = !existed;
+    return true;
+}
+
+// A folder a request names must be one the application gave the worker.
+bool GeneratorBackend::knownFolder(const std::string& folder, const QStringList& known) const
+{
+    return folder.empty() || known.contains(cleanFolder(QString::fromStdString(folder)));
+}
 
 struct GeneratorBackend::Family {
     ShapeRecipe recipe;
     std::map<std::string, double> defaults; // the size's values, metres
 };
 
-GeneratorBackend::GeneratorBackend(QStringList libraryRoots) : m_roots(std::move(libraryRoots)) {}
+GeneratorBackend::GeneratorBackend(QStringList libraryRoots, const Folders& folders)
+    : m_roots(std::move(libraryRoots)),
+      m_caches(cleanFolders(folders.caches)),
+      m_models(cleanFolders(folders.models)),
+      m_resources(cleanFolders(folders.resources))
+{
+}
 
 std::map<std::string, std::string> GeneratorBackend::ParseParams(const std::string& text)
 {
@@ -204,9 +279,21 @@ bool GeneratorBackend::loadFamily(const Dom& body, Family& family, std::string& 
         return false;
     }
     QStringList roots = m_roots;
-    for (const char* key : {"ModelFolder", "ResourcesFolder"})
-        if (!body[key].asString().empty())
-            roots << QString::fromStdString(body[key].asString());
+    const std::pair<const char*, const QStringList*> folders[] = {{"ModelFolder", &m_models},
+                                                                  {"ResourcesFolder", &m_resources}};
+    for (const auto& [key, known] : folders) {
+        const Dom& value = body[key];
+        if (!value.isNull() && !value.isString()) {
+            error = std::string("the ") + key + " is no text";
+            return false;
+        }
+        if (!knownFolder(value.asString(), *known)) {
+            error = std::string("the ") + key + " \"" + value.asString() + "\" is not one the worker was given";
+            return false;
+        }
+        if (!value.asString().empty())
+            roots << QString::fromStdString(value.asString());
+    }
     const QString qName = QString::fromStdString(name);
     QString folder;
     for (const QString& root : roots) {
@@ -230,10 +317,9 @@ bool GeneratorBackend::loadFamily(const Dom& body, Family& family, std::string& 
         return false;
     }
     QByteArray bytes;
-    if (!readSmallFile(folder + QLatin1Char('/') + qName + QStringLiteral(".PraxItem"), bytes)) {
-        error = "cannot read the item of " + name;
+    if (!readSmallFile(folder + QLatin1Char('/') + qName + QStringLiteral(".PraxItem"), "item of " + name, bytes,
+                       error))
         return false;
-    }
     bool ok = false;
     std::string parseError;
     const Dom item = Dom::FromJson(bytes.toStdString(), &ok, &parseError);
@@ -247,10 +333,9 @@ bool GeneratorBackend::loadFamily(const Dom& body, Family& family, std::string& 
         error = "the recipe name of " + name + " is not a plain name";
         return false;
     }
-    if (!readSmallFile(folder + QLatin1Char('/') + QString::fromStdString(recipeName), bytes)) {
-        error = "no recipe " + recipeName + " for " + name;
+    if (!readSmallFile(folder + QLatin1Char('/') + QString::fromStdString(recipeName),
+                       "recipe " + recipeName + " for " + name, bytes, error))
         return false;
-    }
     if (!family.recipe.parse(bytes.toStdString(), parseError)) {
         error = "the recipe of " + name + ": " + parseError;
         return false;
@@ -263,7 +348,9 @@ bool GeneratorBackend::loadFamily(const Dom& body, Family& family, std::string& 
         error = "no size " + sizeId + " in family " + name;
         return false;
     }
-    const std::set<std::string> lengths = lengthParameters(folder + QStringLiteral("/param.xml"));
+    std::set<std::string> lengths;
+    if (!lengthParameters(folder + QStringLiteral("/param.xml"), "parameter list param.xml of " + name, lengths, error))
+        return false;
     const std::string unit = (*record)["LengthUnit"].asString(data["LengthUnit"].asString("m"));
     const double factor = ParametricContent::PraxItem::convToMetresFactor(unit);
     for (const auto& value : (*record)["GeometryParamValues"].objects())
@@ -288,6 +375,21 @@ void applyParams(std::map<std::string, double>& values, const std::string& text)
 
 } // namespace
 
+namespace {
+
+// The answer must fit one frame: a batch that would not is refused as soon
+// as it grows past it, before more work is spent on it.
+bool withinReply(size_t& bytes, const Dom& part, std::string& error)
+{
+    bytes += part.ToJson().size() + 1;
+    if (bytes <= WorkerFrame::MaxFrameBytes)
+        return true;
+    error = "the answer would be larger than 4 MiB";
+    return false;
+}
+
+} // namespace
+
 Dom GeneratorBackend::generate(const Dom& request, bool many)
 {
     const Dom& body = request["Body"];
@@ -299,26 +401,41 @@ Dom GeneratorBackend::generate(const Dom& request, bool many)
         std::map<std::string, double> values = family.defaults;
         applyParams(values, body["Params"].asString());
         GeneratedShape shape;
-        if (!family.recipe.evaluate(values, shape, error) || !writeSff(body["Target"].asString(), shape, error))
+        bool created = false;
+        if (!family.recipe.evaluate(values, shape, error)
+            || !writeSff(body["Target"].asString(), shape, created, error))
             return failure(error, body);
         return success(shapeInfo(body, shape));
     }
     Dom infos = Dom::Array();
-    std::vector<QString> written;
+    std::vector<std::pair<std::wstring, std::wstring>> created; // path, its cache folder
+    size_t replyBytes = 0;
     for (const Dom& entry : body["MultiRequestBody"].array()) {
         std::map<std::string, double> values = family.defaults;
         applyParams(values, entry["Params"].asString());
         GeneratedShape shape;
-        if (!family.recipe.evaluate(values, shape, error) || !writeSff(entry["Target"].asString(), shape, error)) {
-            // A failed batch leaves none of its files behind.
-            for (const QString& path : written)
-                QFile::remove(path);
+        bool made = false;
+        bool ok = family.recipe.evaluate(values, shape, error);
+        Dom info;
+        if (ok) {
+            info = shapeInfo(body, shape);
+            ok = withinReply(replyBytes, info, error) && writeSff(entry["Target"].asString(), shape, made, error);
+        }
+        if (!ok) {
+            // A failed batch takes back the files it made; a file that was
+            // there before the request stays.
+            for (const auto& [path, root] : created)
+                SideFile::Remove(path, root);
             Dom details = body;
             details["Target"] = entry["Target"].asString();
             return failure(error, details);
         }
-        written.push_back(QString::fromStdString(entry["Target"].asString()));
-        infos.append(shapeInfo(body, shape));
+        if (made) {
+            const std::string target = entry["Target"].asString();
+            created.emplace_back(QString::fromStdString(target).toStdWString(),
+                                 targetRoot(target, error).toStdWString());
+        }
+        infos.append(std::move(info));
     }
     return success(std::move(infos));
 }
@@ -332,11 +449,11 @@ Dom GeneratorBackend::section(const Dom& request, bool many)
         return failure(error, body);
     auto one = [&](const std::map<std::string, double>& values, Dom& out) {
         GeneratedShape shape;
-        if (!family.recipe.evaluate(values, shape, error))
+        if (!family.recipe.evaluate(values, shape, error, false))
             return false;
         out = Dom::Object();
-        out["Sections"] = shape.sections;
-        out["RefPoints"] = shape.refPoints;
+        out["Sections"] = std::move(shape.sections);
+        out["RefPoints"] = std::move(shape.refPoints);
         return true;
     };
     std::map<std::string, double> values = family.defaults;
@@ -350,10 +467,11 @@ Dom GeneratorBackend::section(const Dom& request, bool many)
     // Each entry holds the differences from the one before it; the first
     // from the size's defaults.
     Dom outs = Dom::Array();
+    size_t replyBytes = 0;
     for (const Dom& params : body["MultiParams"].array()) {
         applyParams(values, params.asString());
         Dom out;
-        if (!one(values, out))
+        if (!one(values, out) || !withinReply(replyBytes, out, error))
             return failure(error, body);
         outs.append(std::move(out));
     }
@@ -373,26 +491,29 @@ Dom GeneratorBackend::renderInfo(const Dom& request)
 
 Dom GeneratorBackend::handle(const Dom& request)
 {
-    const std::string action = request["Action"].asString();
-    if (action == "PING")
+    const Dom& action = request["Action"];
+    if (!request.isObject() || !action.isString() || action.asString().empty())
+        return failure("the request names no action", request["Body"]);
+    const std::string name = action.asString();
+    if (name == "PING")
         return success(Dom::Object());
-    if (action == "STOP") {
+    if (name == "STOP") {
         m_stop = true;
         return success(Dom::Object());
     }
-    if (action == "SFF" || action == "SFFPV")
+    if (name == "SFF" || name == "SFFPV")
         return generate(request, false);
-    if (action == "MSFF")
+    if (name == "MSFF")
         return generate(request, true);
-    if (action == "A2D")
+    if (name == "A2D")
         return section(request, false);
-    if (action == "MA2D")
+    if (name == "MA2D")
         return section(request, true);
-    if (action == "GetRenderInfo")
+    if (name == "GetRenderInfo")
         return renderInfo(request);
-    if (action == "SAT" || action == "SAT_FROM_HALVOR")
+    if (name == "SAT" || name == "SAT_FROM_HALVOR")
         return failure("not supported", request["Body"]);
-    return failure("unknown action \"" + action + "\"", request["Body"]);
+    return failure("unknown action \"" + name + "\"", request["Body"]);
 }
 
 } // namespace kvon::ParametricGenerator

@@ -14,12 +14,23 @@ constexpr double RecipePi = 3.14159265358979323846;
 // Dimensions beyond this are taken as a mistake in the recipe, not a part.
 constexpr double RecipeMaxDimension = 1.0e5;
 constexpr int RecipeMaxSegments = 256;
+// Bounds on what one recipe may ask for, so a hostile or broken file is
+// refused with a reason instead of keeping the worker busy.
+constexpr size_t RecipeMaxVariables = 10000;
+constexpr size_t RecipeMaxSectionPoints = 4096;
+constexpr size_t RecipeMaxPoints = 100000; // section and reference points of one recipe
+constexpr size_t RecipeMaxTriangles = 1000000;
+constexpr size_t RecipeMaxTriangulationSteps = 20000000;
 
+// The request's values stay where they are (a batch of many parts or a
+// request of many values is not copied per part); the recipe's own defaults
+// and variables are defined over them.
 class Evaluator {
 public:
-    explicit Evaluator(const std::map<std::string, double>& params) : m_values(params) {}
+    explicit Evaluator(const std::map<std::string, double>& params) : m_params(params) { m_own.setBase(&m_params); }
 
-    void define(const std::string& name, double value) { m_values[name] = value; }
+    void define(const std::string& name, double value) { m_own.define(name, value); }
+    bool has(const std::string& name) const { return m_own.has(name); }
 
     // A number stands for itself; a string is an expression.
     bool eval(const Dom& expr, double& value, std::string& error)
@@ -32,7 +43,7 @@ public:
             error = "an expression must be a number or a text";
             return false;
         }
-        if (!ExpressionEvaluator(m_values).evaluate(expr.asString(), value, error))
+        if (!m_own.evaluate(expr.asString(), value, error))
             return false;
         if (!std::isfinite(value) || std::fabs(value) > RecipeMaxDimension) {
             error = "\"" + expr.asString() + "\" gives no usable value";
@@ -53,10 +64,33 @@ public:
         return true;
     }
 
-    const std::map<std::string, double>& values() const { return m_values; }
+    // Every value the expressions could see, in name order.
+    Dom values() const
+    {
+        Dom out = Dom::Object();
+        Dom::Members& members = out.objects();
+        const std::map<std::string, double>& own = m_own.values();
+        auto a = m_params.begin();
+        auto b = own.begin();
+        while (a != m_params.end() || b != own.end()) {
+            if (b == own.end() || (a != m_params.end() && a->first < b->first)) {
+                members.emplace_back(a->first, Dom(a->second));
+                ++a;
+            } else {
+                if (a != m_params.end() && a->first == b->first)
+                    ++a; // the recipe's value wins
+                members.emplace_back(b->first, Dom(b->second));
+                ++b;
+            }
+        }
+        return out;
+    }
+
+    size_t lookups() const { return m_own.lookups(); }
 
 private:
-    std::map<std::string, double> m_values;
+    const std::map<std::string, double>& m_params;
+    ExpressionEvaluator m_own;
 };
 
 struct Vec3 {
@@ -72,12 +106,17 @@ public:
 
     void triangle(const std::string& material, const Vec3& a, const Vec3& b, const Vec3& c)
     {
+        if (m_triangles >= RecipeMaxTriangles) {
+            m_full = true;
+            return;
+        }
         Vec3 n = cross(b - a, c - a);
         const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (len <= 0.0)
             return; // degenerate: nothing to draw
         n = {n.x / len, n.y / len, n.z / len};
         MeshPart& part = partFor(material);
+        ++m_triangles;
         for (const Vec3* v : {&a, &b, &c}) {
             part.triangles.push_back(static_cast<uint32_t>(part.positions.size() / 3));
             part.positions.insert(part.positions.end(), {float(v->x), float(v->y), float(v->z)});
@@ -91,6 +130,10 @@ public:
         triangle(material, a, b, c);
         triangle(material, a, c, d);
     }
+
+    // True once a triangle was refused for the cap.
+    bool full() const { return m_full; }
+    size_t& steps() { return m_out.steps; }
 
 private:
     MeshPart& partFor(const std::string& material)
@@ -113,6 +156,8 @@ private:
     }
 
     GeneratedShape& m_out;
+    size_t m_triangles = 0;
+    bool m_full = false;
 };
 
 double signedArea(const std::vector<std::pair<double, double>>& p)
@@ -124,45 +169,87 @@ double signedArea(const std::vector<std::pair<double, double>>& p)
 }
 
 // Ear clipping of a simple counter-clockwise polygon; indices into `p`.
-std::vector<size_t> triangulate(const std::vector<std::pair<double, double>>& p)
+// Only a reflex corner can lie inside an ear, so each corner is tested
+// against those alone, and the walk goes on from the corner clipped: a
+// convex section takes linear time, any other one time proportional to its
+// points times its reflex corners. `steps` counts the corner tests; false
+// when the section needs more of them than any real one does.
+bool triangulate(const std::vector<std::pair<double, double>>& p, std::vector<size_t>& tris, size_t& steps)
 {
-    std::vector<size_t> idx(p.size());
-    for (size_t i = 0; i < p.size(); ++i)
-        idx[i] = i;
-    std::vector<size_t> tris;
+    const size_t n = p.size();
+    const size_t budget = steps + RecipeMaxTriangulationSteps;
+    tris.clear();
+    if (n < 3)
+        return true;
+    std::vector<size_t> prev(n), next(n);
+    for (size_t i = 0; i < n; ++i) {
+        prev[i] = (i + n - 1) % n;
+        next[i] = (i + 1) % n;
+    }
     auto crossAt = [&](size_t a, size_t b, size_t c) {
         return (p[b].first - p[a].first) * (p[c].second - p[a].second)
             - (p[b].second - p[a].second) * (p[c].first - p[a].first);
     };
-    size_t guard = 0;
-    while (idx.size() > 3 && guard++ < p.size() * p.size()) {
-        bool clipped = false;
-        for (size_t i = 0; i < idx.size(); ++i) {
-            const size_t a = idx[(i + idx.size() - 1) % idx.size()], b = idx[i], c = idx[(i + 1) % idx.size()];
-            if (crossAt(a, b, c) <= 0.0)
-                continue; // reflex corner
-            bool inside = false;
-            for (size_t k : idx) {
-                if (k == a || k == b || k == c)
-                    continue;
-                if (crossAt(a, b, k) >= 0.0 && crossAt(b, c, k) >= 0.0 && crossAt(c, a, k) >= 0.0) {
-                    inside = true;
-                    break;
-                }
-            }
-            if (inside)
-                continue;
-            tris.insert(tris.end(), {a, b, c});
-            idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
-            clipped = true;
-            break;
+    std::vector<char> reflex(n, 0);
+    std::vector<size_t> reflexList;
+    for (size_t i = 0; i < n; ++i)
+        if (crossAt(prev[i], i, next[i]) <= 0.0) {
+            reflex[i] = 1;
+            reflexList.push_back(i);
         }
-        if (!clipped)
-            break;
+    std::vector<char> removed(n, 0);
+    auto isEar = [&](size_t b) {
+        ++steps;
+        if (reflex[b])
+            return false;
+        const size_t a = prev[b], c = next[b];
+        for (size_t k : reflexList) {
+            ++steps;
+            if (k == a || k == b || k == c || removed[k] || !reflex[k])
+                continue;
+            if (crossAt(a, b, k) >= 0.0 && crossAt(b, c, k) >= 0.0 && crossAt(c, a, k) >= 0.0)
+                return false;
+        }
+        return true;
+    };
+    // A corner once reflex may turn convex as its neighbours are clipped;
+    // the list drops those now and then, so it stays as long as needed.
+    size_t stale = 0;
+    auto update = [&](size_t i) {
+        if (reflex[i] && crossAt(prev[i], i, next[i]) > 0.0) {
+            reflex[i] = 0;
+            ++stale;
+        }
+    };
+    size_t remaining = n, current = 0, misses = 0;
+    while (remaining > 3 && misses < remaining) {
+        if (steps > budget)
+            return false;
+        if (!isEar(current)) {
+            current = next[current];
+            ++misses;
+            continue;
+        }
+        const size_t a = prev[current], c = next[current];
+        tris.insert(tris.end(), {a, current, c});
+        removed[current] = 1;
+        next[a] = c;
+        prev[c] = a;
+        --remaining;
+        update(a);
+        update(c);
+        if (stale * 2 > reflexList.size()) {
+            reflexList.erase(std::remove_if(reflexList.begin(), reflexList.end(),
+                                            [&](size_t k) { return removed[k] || !reflex[k]; }),
+                             reflexList.end());
+            stale = 0;
+        }
+        current = a;
+        misses = 0;
     }
-    if (idx.size() == 3)
-        tris.insert(tris.end(), {idx[0], idx[1], idx[2]});
-    return tris;
+    if (remaining == 3)
+        tris.insert(tris.end(), {prev[current], current, next[current]});
+    return true;
 }
 
 bool addBox(Evaluator& ev, const Dom& shape, MeshBuilder& mesh, std::string& error)
@@ -191,6 +278,7 @@ bool evalSection(Evaluator& ev, const Dom& points, std::vector<std::pair<double,
         error = "a section needs at least three points";
         return false;
     }
+    out.reserve(points.size());
     for (const Dom& point : points.array()) {
         double xy[2];
         if (!ev.evalPoint(point, 2, xy, error))
@@ -215,7 +303,11 @@ bool addExtrusion(Evaluator& ev, const Dom& shape, MeshBuilder& mesh, std::strin
         const size_t j = (i + 1) % sec.size();
         mesh.quad(m, at(i, 0.0), at(j, 0.0), at(j, length), at(i, length));
     }
-    const std::vector<size_t> caps = triangulate(sec);
+    std::vector<size_t> caps;
+    if (!triangulate(sec, caps, mesh.steps())) {
+        error = "the section cannot be filled (it crosses itself)";
+        return false;
+    }
     for (size_t t = 0; t + 2 < caps.size(); t += 3) {
         mesh.triangle(m, at(caps[t], length), at(caps[t + 1], length), at(caps[t + 2], length));
         mesh.triangle(m, at(caps[t], 0.0), at(caps[t + 2], 0.0), at(caps[t + 1], 0.0));
@@ -256,6 +348,15 @@ bool addCylinder(Evaluator& ev, const Dom& shape, MeshBuilder& mesh, std::string
 
 } // namespace
 
+namespace {
+
+size_t recipePointCount(const Dom& points)
+{
+    return points.isArray() ? points.size() : 0;
+}
+
+} // namespace
+
 bool ShapeRecipe::parse(const std::string& text, std::string& error)
 {
     bool ok = false;
@@ -266,26 +367,52 @@ bool ShapeRecipe::parse(const std::string& text, std::string& error)
         error = "a recipe is an object with a \"Shapes\" list";
         return false;
     }
+    const size_t variables = recipe["Variables"].size() + recipe["Defaults"].size();
+    if (variables > RecipeMaxVariables) {
+        error = "the recipe has " + std::to_string(variables) + " defaults and variables, more than "
+            + std::to_string(RecipeMaxVariables);
+        return false;
+    }
+    size_t points = 0;
+    auto section = [&](const Dom& list) {
+        const size_t n = recipePointCount(list);
+        points += n;
+        if (n <= RecipeMaxSectionPoints)
+            return true;
+        error = "a section has " + std::to_string(n) + " points, more than " + std::to_string(RecipeMaxSectionPoints);
+        return false;
+    };
     for (const Dom& shape : recipe["Shapes"].array()) {
         const std::string type = shape["Type"].asString();
         if (type != "Box" && type != "Extrusion" && type != "Cylinder") {
             error = "unknown shape type \"" + type + "\"";
             return false;
         }
+        if (!section(shape["Section"]))
+            return false;
+    }
+    for (const Dom& s : recipe["Sections"].array())
+        if (!section(s["Points"]))
+            return false;
+    for (const auto& point : recipe["RefPoints"].objects())
+        points += point.second.isObject() ? point.second.size() : 1;
+    if (points > RecipeMaxPoints) {
+        error = "the recipe has " + std::to_string(points) + " points, more than " + std::to_string(RecipeMaxPoints);
+        return false;
     }
     m_recipe = std::move(recipe);
     return true;
 }
 
-bool ShapeRecipe::evaluate(const std::map<std::string, double>& params, GeneratedShape& out, std::string& error) const
+bool ShapeRecipe::evaluate(const std::map<std::string, double>& params, GeneratedShape& out, std::string& error,
+                           bool withParameters) const
 {
     out = GeneratedShape();
+    Evaluator ev(params);
     // Values a placement may give but a size need not carry (a deck's length).
-    std::map<std::string, double> values = params;
     for (const auto& fallback : m_recipe["Defaults"].objects())
-        if (!values.count(fallback.first) && fallback.second.isNumber())
-            values[fallback.first] = fallback.second.asDouble();
-    Evaluator ev(values);
+        if (!params.count(fallback.first) && fallback.second.isNumber())
+            ev.define(fallback.first, fallback.second.asDouble());
     for (const auto& variable : m_recipe["Variables"].objects()) {
         double value = 0.0;
         if (!ev.eval(variable.second, value, error)) {
@@ -305,13 +432,25 @@ bool ShapeRecipe::evaluate(const std::map<std::string, double>& params, Generate
             ok = addExtrusion(ev, shape, mesh, error);
         else
             ok = addCylinder(ev, shape, mesh, error);
+        if (ok && mesh.full()) {
+            error = "the part has more than " + std::to_string(RecipeMaxTriangles) + " triangles";
+            ok = false;
+        }
         if (!ok) {
             error = "shape " + std::to_string(index) + " (" + type + "): " + error;
             return false;
         }
         ++index;
     }
+    auto xyzValue = [](const double* xyz) {
+        Dom p = Dom::Array();
+        for (int i = 0; i < 3; ++i)
+            p.append(Dom(xyz[i]));
+        return p;
+    };
     // Points by name, or groups of them by name ("SurfaceStructure": {"P1": ...}).
+    // Names are unique (the reader keeps the last of a repeated one), so
+    // members are appended, not looked up.
     auto evalPoints = [&](const Dom& points, Dom& into) {
         for (const auto& point : points.objects()) {
             if (point.second.isObject()) {
@@ -322,11 +461,9 @@ bool ShapeRecipe::evaluate(const std::map<std::string, double>& params, Generate
                         error = "reference point " + point.first + "/" + inner.first + ": " + error;
                         return false;
                     }
-                    Dom& p = group[inner.first];
-                    for (double v : xyz)
-                        p.append(Dom(v));
+                    group.objects().emplace_back(inner.first, xyzValue(xyz));
                 }
-                into[point.first] = std::move(group);
+                into.objects().emplace_back(point.first, std::move(group));
                 continue;
             }
             double xyz[3];
@@ -334,9 +471,7 @@ bool ShapeRecipe::evaluate(const std::map<std::string, double>& params, Generate
                 error = "reference point " + point.first + ": " + error;
                 return false;
             }
-            Dom& p = into[point.first];
-            for (double v : xyz)
-                p.append(Dom(v));
+            into.objects().emplace_back(point.first, xyzValue(xyz));
         }
         return true;
     };
@@ -360,8 +495,9 @@ bool ShapeRecipe::evaluate(const std::map<std::string, double>& params, Generate
         }
         out.sections.append(std::move(s));
     }
-    for (const auto& value : ev.values())
-        out.parameters[value.first] = value.second;
+    if (withParameters)
+        out.parameters = ev.values();
+    out.steps += ev.lookups();
     return true;
 }
 

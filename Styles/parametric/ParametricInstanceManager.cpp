@@ -3,6 +3,7 @@
 #include "AssemblyGenerationInfo.h"
 #include "CatalogManager.h"
 #include "SFFLocker.h"
+#include "workers/WorkerProcess.h"
 #include "workers/WorkersPool.h"
 
 #include <Oriv_ContentManager/PartsManager.h>
@@ -160,8 +161,12 @@ ParametricInstanceManager::ParametricInstanceManager(std::wstring modelDataFolde
     if (m_resourceCacheFolder.empty())
         return;
     const QString folder = QDir(pimQ(m_resourceCacheFolder)).filePath(QStringLiteral("ParametricModelCache"));
-    if (QDir().mkpath(folder))
-        m_cacheFolder = (folder + QLatin1Char('/')).toStdWString();
+    if (!QDir().mkpath(folder))
+        return;
+    m_cacheFolder = (folder + QLatin1Char('/')).toStdWString();
+    // The workers write only below the cache folders they were given and
+    // read only the folders they were given.
+    WorkerProcess::RegisterFolders(m_cacheFolder, m_modelDataFolder, m_resourceDataPath);
 }
 
 ParametricInstanceManager::~ParametricInstanceManager() = default;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 using kvon::Dom;
@@ -37,8 +38,13 @@ protected:
 
     std::string target(const std::string& name) const { return m_dir.filePath(QString::fromStdString(name)).toStdString() + ".sff"; }
 
+    // The folders the application gives the worker: the test's folder is
+    // its cache and its resources.
+    GeneratorBackend::Folders folders() const { return {{m_dir.path()}, {}, {m_dir.path()}}; }
+
     QTemporaryDir m_dir;
-    GeneratorBackend m_backend{QStringList()};
+    QTemporaryDir m_outside;
+    GeneratorBackend m_backend{QStringList(), folders()};
 };
 
 TEST_F(GeneratorBackendTest, GeometryFollowsTheSizeAndItsOverrides)
@@ -107,6 +113,15 @@ TEST_F(GeneratorBackendTest, FailuresAnswerFalseWithTheirReasonAndLeaveNoFile)
         {"missing family", [](Dom& r) { r["Body"]["Name"] = "Other"; }, "no family Other"},
         {"relative target", [](Dom& r) { r["Body"]["Target"] = "part.sff"; }, "no .sff file"},
         {"other extension", [this](Dom& r) { r["Body"]["Target"] = target("part") + ".txt"; }, "no .sff file"},
+        {"outside the cache", [this](Dom& r) { r["Body"]["Target"] = m_outside.filePath("part.sff").toStdString(); },
+         "no .sff file of the worker's cache folder"},
+        {"climbing target", [this](Dom& r) { r["Body"]["Target"] = m_dir.path().toStdString() + "/../part.sff"; },
+         "no .sff file"},
+        {"target no text", [](Dom& r) { r["Body"]["Target"] = 5; }, "no .sff file"},
+        {"foreign model folder", [](Dom& r) { r["Body"]["ModelFolder"] = "/etc"; }, "ModelFolder \"/etc\" is not one"},
+        {"foreign resources folder", [](Dom& r) { r["Body"]["ResourcesFolder"] = QDir::tempPath().toStdString(); },
+         "is not one the worker was given"},
+        {"resources folder no text", [](Dom& r) { r["Body"]["ResourcesFolder"] = 1; }, "is no text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,24 +133,78 @@ TEST_F(GeneratorBackendTest, FailuresAnswerFalseWithTheirReasonAndLeaveNoFile)
             << reply["Body"]["Exception"].asString();
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(target("part"))));
     }
+    EXPECT_TRUE(QDir(m_outside.path()).isEmpty());
+}
+
+TEST_F(GeneratorBackendTest, RequestsWithoutAnActionAreAnsweredWithAnError)
+{
+    for (const char* text : {"{}", R"({"Action":""})", R"({"Action":5})", R"({"Action":null})", "[1,2]", "7",
+                             R"({"Action":["SFF"],"Body":{}})"}) {
+        SCOPED_TRACE(text);
+        const Dom reply = m_backend.handle(Dom::FromJson(text));
+        EXPECT_FALSE(reply["Result"].asBool(true));
+        EXPECT_EQ(reply["Body"]["Exception"].asString(), "the request names no action");
+    }
+    EXPECT_FALSE(m_backend.stopRequested());
+}
+
+// A link at the target or on its way is refused, never written through.
+TEST_F(GeneratorBackendTest, LinksInTheCacheAreNotWrittenThrough)
+{
+    const QString text = m_outside.filePath(QStringLiteral("notes.txt"));
+    oriv::test::writeText(text, "keep me");
+    ASSERT_TRUE(QFile::link(text, m_dir.filePath(QStringLiteral("linked.sff"))));
+    ASSERT_TRUE(QFile::link(m_outside.path(), m_dir.filePath(QStringLiteral("out"))));
+    for (const std::string name : {"linked", "out/part"}) {
+        SCOPED_TRACE(name);
+        Dom r = request("SFF");
+        r["Body"]["Target"] = target(name);
+        const Dom reply = m_backend.handle(r);
+        EXPECT_FALSE(reply["Result"].asBool(true));
+        EXPECT_NE(reply["Body"]["Exception"].asString().find("cannot write"), std::string::npos)
+            << reply["Body"]["Exception"].asString();
+    }
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+    EXPECT_TRUE(QFileInfo(m_dir.filePath(QStringLiteral("linked.sff"))).isSymLink());
+    EXPECT_EQ(QDir(m_outside.path()).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+}
+
+TEST_F(GeneratorBackendTest, ARecipeOverTheLimitIsSaidToBeTooLarge)
+{
+    QByteArray recipe = oriv::test::blockRecipe();
+    recipe.append(QByteArray(4 * 1024 * 1024, ' '));
+    oriv::test::writeBlockFamily(m_dir.path(), recipe);
+    const Dom reply = m_backend.handle(request("SFF"));
+    EXPECT_FALSE(reply["Result"].asBool(true));
+    EXPECT_NE(reply["Body"]["Exception"].asString().find("recipe geom.halvor for Block is larger than 4 MiB"),
+              std::string::npos)
+        << reply["Body"]["Exception"].asString();
 }
 
 TEST_F(GeneratorBackendTest, AFailedBatchRemovesTheFilesItWrote)
 {
+    // A file there before the request is written over but stays.
+    oriv::test::writeText(QString::fromStdString(target("before")), "old");
     Dom r = request("MSFF");
     r["Body"]["Target"] = "*";
-    Dom first = Dom::Object();
-    first["Target"] = target("first");
-    first["Params"] = "Length=1";
+    for (const char* name : {"before", "first"}) {
+        Dom entry = Dom::Object();
+        entry["Target"] = target(name);
+        entry["Params"] = "Length=1";
+        r["Body"]["MultiRequestBody"].append(entry);
+    }
     Dom second = Dom::Object();
     second["Target"] = "relative.sff";
     second["Params"] = "Length=2";
-    r["Body"]["MultiRequestBody"].append(first);
     r["Body"]["MultiRequestBody"].append(second);
     const Dom reply = m_backend.handle(r);
     EXPECT_FALSE(reply["Result"].asBool());
     EXPECT_EQ(reply["Body"]["Target"].asString(), "relative.sff");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(target("first"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target("before"))));
+    r["Body"]["MultiRequestBody"].removeAt(0);
 
     r["Body"]["MultiRequestBody"][1]["Target"] = target("second");
     const Dom good = m_backend.handle(r);

@@ -36,7 +36,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    GeneratorBackend m_backend{QStringList{QStringLiteral(ORIV_SHIPPED_LIBRARY)}};
+    GeneratorBackend m_backend{QStringList{QStringLiteral(ORIV_SHIPPED_LIBRARY)}, {{m_dir.path()}, {}, {}}};
 };
 
 TEST_F(ShippedFamiliesTest, EveryShippedSizeGenerates)

@@ -5,6 +5,8 @@
 #include <common/TestSupport.h>
 
 #include <Oriv_Json/Dom.h>
+#include <ParametricGenerator/GeneratorServer.h>
+#include <Styles/parametric/workers/WorkerFrame.h>
 #include <Styles/parametric/workers/WorkerProcess.h>
 #include <Styles/parametric/workers/WorkersPool.h>
 
@@ -12,9 +14,11 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QThread>
 
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 using kvon::Dom;
@@ -34,6 +38,9 @@ protected:
         oriv::test::writeBlockFamily(m_dir.path());
         const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
         WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+        // The test's folder is the workers' cache and resources, as an
+        // instance manager's are.
+        WorkerProcess::RegisterFolders(m_dir.path().toStdWString(), std::wstring(), m_dir.path().toStdWString());
     }
 
     void TearDown() override
@@ -174,6 +181,125 @@ TEST_F(WorkersPoolTest, TheWorkerOutlivesTheThreadThatStartedItAndLogsItsRequest
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("SFF Block B-1 0\n"));
+}
+
+// One raw exchange with the worker: the frame as given, the reply as it comes.
+Dom rawExchange(WorkerProcess& worker, const QByteArray& frame)
+{
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdWString(worker.pipeName()));
+    EXPECT_TRUE(socket.waitForConnected(5000));
+    socket.write(frame);
+    QByteArray reply;
+    std::string error;
+    EXPECT_TRUE(kvon::WorkerFrame::Read(socket, reply, QDeadlineTimer(RequestTimeoutMs), error)) << error;
+    return Dom::FromJson(reply.toStdString());
+}
+
+TEST_F(WorkersPoolTest, MalformedRequestsAreAnsweredWithAnErrorAndTheWorkerStaysUp)
+{
+    QTemporaryDir outside;
+    const QString notes = outside.filePath(QStringLiteral("notes.txt"));
+    oriv::test::writeText(notes, "keep me");
+    ASSERT_TRUE(QFile::link(notes, m_dir.filePath(QStringLiteral("linked.sff"))));
+    auto sff = [this](const std::function<void(Dom&)>& change) {
+        Dom r = Dom::FromJson(sffRequest("part"));
+        change(r);
+        return QByteArray::fromStdString(r.ToJson());
+    };
+    struct Case {
+        const char* name;
+        QByteArray request;
+        const char* exception;
+    } cases[] = {
+        {"empty object", "{}", "names no action"},
+        {"empty action", R"({"Action":""})", "names no action"},
+        {"number action", R"({"Action":5})", "names no action"},
+        {"array", "[1,2]", "names no action"},
+        {"no JSON", "{\"Action\": ", "not JSON"},
+        {"absolute target elsewhere", sff([&](Dom& r) { r["Body"]["Target"] = outside.filePath("part.sff").toStdString(); }),
+         "worker's cache folder"},
+        {"linked target", sff([this](Dom& r) { r["Body"]["Target"] = target("linked"); }), "it is a link"},
+        {"climbing name", sff([](Dom& r) { r["Body"]["Name"] = "../Block"; }), "not a plain name"},
+        {"climbing target", sff([this](Dom& r) { r["Body"]["Target"] = m_dir.path().toStdString() + "/../part.sff"; }),
+         "worker's cache folder"},
+        {"foreign model folder", sff([&](Dom& r) { r["Body"]["ModelFolder"] = outside.path().toStdString(); }),
+         "is not one the worker was given"},
+    };
+    WorkersPool pool(1);
+    WorkersItem item = pool.GetWorker(false);
+    ASSERT_NE(item.worker(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Dom reply = rawExchange(*item.worker(), kvon::WorkerFrame::Encode(c.request));
+        EXPECT_FALSE(reply["Result"].asBool(true));
+        EXPECT_NE(reply["Body"]["Exception"].asString().find(c.exception), std::string::npos) << reply.ToJson();
+        EXPECT_TRUE(WorkerProcess::Ping(item.worker()));
+    }
+    // A frame over the limit is answered too, before its bytes come.
+    const Dom oversize = rawExchange(*item.worker(), QByteArray::fromHex("00400001") + QByteArray(64, ' '));
+    EXPECT_NE(oversize["Body"]["Exception"].asString().find("larger than 4 MiB"), std::string::npos);
+    EXPECT_TRUE(WorkerProcess::Ping(item.worker()));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath(QStringLiteral("part.sff"))));
+}
+
+TEST_F(WorkersPoolTest, AnIdleConnectionHoldsUpNoOtherAndIsClosed)
+{
+    WorkersPool pool(1);
+    WorkersItem item = pool.GetWorker(false);
+    ASSERT_NE(item.worker(), nullptr);
+    QLocalSocket idle;
+    idle.connectToServer(QString::fromStdWString(item.worker()->pipeName()));
+    ASSERT_TRUE(idle.waitForConnected(5000));
+    idle.write("\0\0", 2); // half a header, then nothing
+    ASSERT_TRUE(idle.waitForBytesWritten(5000));
+    EXPECT_TRUE(answered(item.SendAndWait(sffRequest("beside"), RequestTimeoutMs)));
+    EXPECT_TRUE(idle.state() == QLocalSocket::UnconnectedState
+                || idle.waitForDisconnected(3 * kvon::ParametricGenerator::GeneratorServer::IdleMs));
+    EXPECT_TRUE(WorkerProcess::Ping(item.worker()));
+}
+
+// The application waits 30 s for an answer: many values in a request are
+// answered well within it.
+TEST_F(WorkersPoolTest, ARequestOfManyValuesIsAnsweredWithinTheApplicationsWait)
+{
+    std::string params = "Length=2";
+    for (int i = 0; i < 100000; ++i)
+        params += ",P" + std::to_string(i) + "=" + std::to_string(i);
+    WorkersPool pool(1);
+    WorkersItem item = pool.GetWorker(true);
+    ASSERT_NE(item.worker(), nullptr);
+    const Dom reply = Dom::FromJson(item.SendAndWait(sffRequest("many", params), RequestTimeoutMs));
+    ASSERT_TRUE(reply["Result"].asBool()) << reply["Body"]["Exception"].asString();
+    EXPECT_NEAR(reply["Body"]["BoundingBox"]["Max"][0].asDouble(), 2.0, 1e-9);
+    EXPECT_EQ(reply["Body"]["Parameters"]["P99999"].asDouble(), 99999.0);
+}
+
+TEST_F(WorkersPoolTest, AWorkerStartedBeforeAFolderWasRegisteredIsReplaced)
+{
+    WorkersPool pool(1);
+    pid_t first = 0;
+    {
+        WorkersItem item = pool.GetWorker(true);
+        ASSERT_NE(item.worker(), nullptr);
+        first = item.worker()->pid();
+    }
+    QTemporaryDir other;
+    oriv::test::writeBlockFamily(other.path());
+    EXPECT_TRUE(WorkerProcess::RegisterFolders(other.path().toStdWString(), std::wstring(), other.path().toStdWString()));
+    EXPECT_FALSE(WorkerProcess::RegisterFolders(other.path().toStdWString(), std::wstring(), other.path().toStdWString()));
+    WorkersItem item = pool.GetWorker(true);
+    ASSERT_NE(item.worker(), nullptr);
+    EXPECT_NE(item.worker()->pid(), first);
+    Dom r = Dom::FromJson(sffRequest("x"));
+    r["Body"]["Target"] = other.filePath(QStringLiteral("there.sff")).toStdString();
+    r["Body"]["ResourcesFolder"] = other.path().toStdString();
+    EXPECT_TRUE(answered(item.SendAndWait(r.ToJson(), RequestTimeoutMs)));
+    EXPECT_TRUE(QFileInfo::exists(other.filePath(QStringLiteral("there.sff"))));
+    EXPECT_EQ(pool.liveCount(), 1);
 }
 
 TEST(WorkersPoolCapacity, IsOneLessThanTheHardwareThreadsAndAtLeastOne)

@@ -6,15 +6,47 @@
 
 namespace kvon {
 
+namespace {
+
+// What the parser's variable factory sees of one evaluation.
+struct ExpressionLookup {
+    const std::map<std::string, double>* own;
+    const std::map<std::string, double>* base;
+    const std::string* text;
+    size_t* lookups;
+    // The parser binds variables by address: copies of the values used,
+    // stable for the one evaluation.
+    std::map<std::string, double> bound;
+};
+
+double* expressionLookupVariable(const char* name, void* data)
+{
+    auto* lookup = static_cast<ExpressionLookup*>(data);
+    ++*lookup->lookups;
+    const double* found = nullptr;
+    const auto own = lookup->own->find(name);
+    if (own != lookup->own->end()) {
+        found = &own->second;
+    } else if (lookup->base) {
+        const auto base = lookup->base->find(name);
+        if (base != lookup->base->end())
+            found = &base->second;
+    }
+    if (!found) {
+        const size_t at = lookup->text->find(name);
+        throw mu::ParserError(mu::ecUNASSIGNABLE_TOKEN, name, *lookup->text, at == std::string::npos ? -1 : int(at));
+    }
+    return &(lookup->bound[name] = *found);
+}
+
+} // namespace
+
 bool ExpressionEvaluator::evaluate(const std::string& text, double& value, std::string& error) const
 {
-    // The parser binds variables by address; a copy keeps this object const
-    // and the addresses stable for the one evaluation.
-    std::map<std::string, double> bound = m_values;
+    ExpressionLookup lookup{&m_values, m_base, &text, &m_lookups, {}};
     try {
         mu::Parser parser;
-        for (auto& entry : bound)
-            parser.DefineVar(entry.first, &entry.second);
+        parser.SetVarFactory(expressionLookupVariable, &lookup);
         parser.DefineConst("pi", 3.14159265358979323846);
         parser.SetExpr(text);
         value = parser.Eval();

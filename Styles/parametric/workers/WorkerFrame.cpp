@@ -44,15 +44,24 @@ bool frameReadExactly(QLocalSocket& socket, char* out, qint64 count, const QDead
 
 } // namespace
 
+QByteArray WorkerFrame::Encode(const QByteArray& payload)
+{
+    const quint32 n = quint32(payload.size());
+    QByteArray frame;
+    frame.reserve(payload.size() + 4);
+    frame.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    frame.append(payload);
+    return frame;
+}
+
 bool WorkerFrame::Write(QLocalSocket& socket, const QByteArray& payload, QDeadlineTimer deadline, std::string& error)
 {
     if (quint32(payload.size()) > MaxFrameBytes) {
         error = "frame too large";
         return false;
     }
-    const quint32 n = quint32(payload.size());
-    const char header[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
-    if (socket.write(header, 4) != 4 || socket.write(payload) != payload.size()) {
+    const QByteArray frame = Encode(payload);
+    if (socket.write(frame) != frame.size()) {
         error = socket.errorString().toStdString();
         return false;
     }

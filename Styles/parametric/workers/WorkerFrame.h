@@ -18,6 +18,8 @@ public:
     // Frames above this are refused by both sides.
     static constexpr quint32 MaxFrameBytes = 4u * 1024u * 1024u;
 
+    // The frame of `payload` (at most MaxFrameBytes): its header and itself.
+    static QByteArray Encode(const QByteArray& payload);
     static bool Write(QLocalSocket& socket, const QByteArray& payload, QDeadlineTimer deadline, std::string& error);
     static bool Read(QLocalSocket& socket, QByteArray& payload, QDeadlineTimer deadline, std::string& error);
 };

@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <condition_variable>
 #include <cerrno>
 #include <csignal>
@@ -49,6 +51,33 @@ std::wstring& generatorFolderSetting()
 {
     static std::wstring folder;
     return folder;
+}
+
+// The folders registered for the workers, each list in the order it grew.
+struct RegisteredFolders {
+    std::vector<std::string> caches, models, resources;
+    unsigned version = 0;
+};
+
+RegisteredFolders& registeredFolders()
+{
+    static RegisteredFolders folders;
+    return folders;
+}
+
+std::string workerFolderText(const std::wstring& folder)
+{
+    const QString text = QDir::fromNativeSeparators(QString::fromStdWString(folder));
+    return QDir::isAbsolutePath(text) ? QFile::encodeName(QDir::cleanPath(text)).toStdString() : std::string();
+}
+
+bool workerAddFolder(std::vector<std::string>& list, const std::wstring& folder)
+{
+    const std::string text = workerFolderText(folder);
+    if (text.empty() || std::find(list.begin(), list.end(), text) != list.end())
+        return false;
+    list.push_back(text);
+    return true;
 }
 
 // Workers ask to die with the thread that started them, so every start runs
@@ -152,6 +181,25 @@ void WorkerProcess::SetGeneratorFolder(const std::wstring& folder)
     generatorFolderSetting() = folder;
 }
 
+bool WorkerProcess::RegisterFolders(const std::wstring& cacheFolder, const std::wstring& modelFolder,
+                                    const std::wstring& resourcesFolder)
+{
+    std::lock_guard<std::mutex> lock(folderMutex());
+    RegisteredFolders& folders = registeredFolders();
+    bool added = workerAddFolder(folders.caches, cacheFolder);
+    added = workerAddFolder(folders.models, modelFolder) || added;
+    added = workerAddFolder(folders.resources, resourcesFolder) || added;
+    if (added)
+        ++folders.version;
+    return added;
+}
+
+unsigned WorkerProcess::FoldersVersion()
+{
+    std::lock_guard<std::mutex> lock(folderMutex());
+    return registeredFolders().version;
+}
+
 namespace {
 
 // Made on first use; removed at exit, when the workers end with the program.
@@ -237,6 +285,18 @@ WorkerProcess* WorkerProcess::Create(pid_t group)
     for (auto library = ContentManagement::ContentManager::Instance().top(); library; library = library->forwarder())
         if (!library->libraryRoot().empty())
             args.push_back("--local=" + QFile::encodeName(QString::fromStdWString(library->libraryRoot())).toStdString());
+    unsigned foldersVersion = 0;
+    {
+        std::lock_guard<std::mutex> lock(folderMutex());
+        const RegisteredFolders& folders = registeredFolders();
+        for (const std::string& folder : folders.caches)
+            args.push_back("--cache=" + folder);
+        for (const std::string& folder : folders.models)
+            args.push_back("--model=" + folder);
+        for (const std::string& folder : folders.resources)
+            args.push_back("--resources=" + folder);
+        foldersVersion = folders.version;
+    }
 
     pid_t pid = 0;
     int error = 0;
@@ -254,6 +314,7 @@ WorkerProcess* WorkerProcess::Create(pid_t group)
     }
     const pid_t actualGroup = ::getpgid(pid) > 0 ? ::getpgid(pid) : pid;
     auto* worker = new WorkerProcess(pid, actualGroup, pipe.toStdWString());
+    worker->foldersVersion = foldersVersion;
     QElapsedTimer clock;
     clock.start();
     for (;;) {

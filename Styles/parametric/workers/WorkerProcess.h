@@ -26,6 +26,15 @@ public:
     // The folder of the sockets: made once per process with mode 0700.
     static std::wstring RuntimeFolder();
 
+    // The folders of a manager that sends requests: a worker writes its
+    // files only below a registered cache folder, and a request may name
+    // only registered model and resources folders. Workers get them on their
+    // command line; true when one was new, which makes every running worker
+    // stale (FoldersVersion), to be replaced by one that knows it.
+    static bool RegisterFolders(const std::wstring& cacheFolder, const std::wstring& modelFolder,
+                                const std::wstring& resourcesFolder);
+    static unsigned FoldersVersion();
+
     ~WorkerProcess(); // ends a process still running and reaps it
     WorkerProcess(const WorkerProcess&) = delete;
     WorkerProcess& operator=(const WorkerProcess&) = delete;
@@ -38,6 +47,8 @@ public:
 
     // The pool's generation the worker was started in.
     unsigned generation = 0;
+    // The registered folders it was started with.
+    unsigned foldersVersion = 0;
 
 private:
     WorkerProcess(pid_t pid, pid_t group, std::wstring pipeName);

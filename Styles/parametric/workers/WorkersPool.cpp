@@ -99,11 +99,25 @@ WorkerProcess* WorkersPool::RequestNewProcess(bool throttled)
     return startClaimed(throttled);
 }
 
+void WorkersPool::dropStaleIdle()
+{
+    const unsigned version = WorkerProcess::FoldersVersion();
+    for (auto it = m_idle.begin(); it != m_idle.end();) {
+        if ((*it)->foldersVersion == version) {
+            ++it;
+            continue;
+        }
+        discard(*it);
+        it = m_idle.erase(it);
+    }
+}
+
 WorkersItem WorkersPool::GetWorker(bool largeRequest)
 {
     bool start = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        dropStaleIdle();
         start = m_idle.empty() && claimStart();
     }
     // Started outside the lock, so returning workers are not held up.
@@ -118,6 +132,7 @@ WorkerProcess* WorkersPool::Pop(int64_t timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     WorkerProcess* taken = nullptr;
+    dropStaleIdle();
     if (!m_idle.empty()) {
         taken = m_idle.back();
         m_idle.pop_back();
@@ -126,6 +141,7 @@ WorkerProcess* WorkersPool::Pop(int64_t timeoutMs)
         m_waiting.push_back(me);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
+            dropStaleIdle();
             const bool first = m_waiting.front() == me;
             if (first && !m_idle.empty()) {
                 taken = m_idle.back();
@@ -171,6 +187,12 @@ void WorkersPool::RecycleProcess(WorkerProcess* worker, bool needsCheck)
         return;
     if (worker->generation != m_generation.load()) {
         discard(worker); // its group was ended by a clear
+        return;
+    }
+    // Folders were registered since it started: a new worker takes its place.
+    if (worker->foldersVersion != WorkerProcess::FoldersVersion()) {
+        discard(worker);
+        m_cv.notify_all();
         return;
     }
     if (needsCheck && !WorkerProcess::Ping(worker)) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The pool of generator workers: starts them on demand up to its capacity,
-// lends one per request, takes them back, replaces dead ones and ends them
-// all (their whole process group) when cleared.
+// lends one per request, takes them back, replaces dead ones and those that
+// do not know the folders registered since they started, and ends them all
+// (their whole process group) when cleared.
 
 #include "WorkersItem.h"
 
@@ -47,6 +48,9 @@ private:
     bool claimStart();
     WorkerProcess* startClaimed(bool throttled);
     void discard(WorkerProcess* worker);
+    // Ends the idle workers started before folders were registered; call
+    // with the lock held.
+    void dropStaleIdle();
 
     uint32_t m_capacity;
     std::atomic<int> m_live{0};
