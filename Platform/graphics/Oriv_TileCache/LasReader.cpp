@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <Oriv_Platform/Log.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kvon {
@@ -53,6 +56,26 @@ int lasEpsgOfGeoKeys(const std::vector<char>& data)
     return projected ? projected : geographic;
 }
 
+// Scales and offsets a writer of the format could have meant: a scale from
+// a picometre to ten kilometres a step, an offset within ten million km.
+bool lasUsableScale(double scale)
+{
+    return std::isfinite(scale) && std::fabs(scale) >= 1e-12 && std::fabs(scale) <= 1e4;
+}
+
+bool lasUsableOffset(double offset)
+{
+    return std::isfinite(offset) && std::fabs(offset) <= 1e10;
+}
+
+std::wstring lasNumber(double value)
+{
+    return QString::number(value, 'g', 17).toStdWString();
+}
+
+// A chunk of records is read into one buffer of at most this many bytes.
+constexpr uint64_t LasMaxBufferBytes = 16u << 20;
+
 } // namespace
 
 const wchar_t* LasReader::LazNotSupportedText()
@@ -75,6 +98,19 @@ bool LasReader::open(const std::wstring& path, std::wstring& error)
     m_file.close();
     m_file.clear();
     m_file.open(QFile::encodeName(file).constData(), std::ios::binary);
+    m_path = path;
+    m_skipped = 0;
+    // What the header promises is held against what the file holds before
+    // anything is made for it.
+    m_file.seekg(0, std::ios::end);
+    const std::streamoff end = m_file.tellg();
+    const uint64_t fileSize = end > 0 ? uint64_t(end) : 0;
+    m_file.clear();
+    m_file.seekg(0);
+    const auto refuse = [&](const std::wstring& why) {
+        error = L"'" + path + L"' is refused: " + why;
+        return false;
+    };
     char h[375] = {};
     if (!m_file || !m_file.read(h, 227) || std::memcmp(h, "LASF", 4) != 0) {
         error = L"'" + path + L"' is not a LAS file.";
@@ -107,11 +143,29 @@ bool LasReader::open(const std::wstring& path, std::wstring& error)
         return false;
     }
     m_count = lasGet<uint32_t>(h + 107);
-    if (m_versionMinor == 4 && lasGet<uint64_t>(h + 247) != 0)
+    if (m_versionMinor == 4 && lasGet<uint64_t>(h + 247) != 0) {
+        const uint64_t legacy = m_count;
         m_count = lasGet<uint64_t>(h + 247);
+        if (legacy != 0 && legacy != m_count)
+            return refuse(L"its header gives two point counts, " + std::to_wstring(legacy) + L" and "
+                          + std::to_wstring(m_count) + L".");
+    }
+    if (m_pointOffset < headerSize || m_pointOffset > fileSize)
+        return refuse(L"its points would start at byte " + std::to_wstring(m_pointOffset) + L", outside its "
+                      + std::to_wstring(fileSize) + L" bytes.");
+    const uint64_t left = fileSize - m_pointOffset;
+    if (m_count > left / m_recordLength)
+        return refuse(L"its header gives " + std::to_wstring(m_count) + L" points of "
+                      + std::to_wstring(m_recordLength) + L" bytes, more than the " + std::to_wstring(left)
+                      + L" bytes after its header hold.");
+    static const wchar_t* const axes[3] = {L"x", L"y", L"z"};
     for (int i = 0; i < 3; ++i) {
         m_scale[i] = lasGet<double>(h + 131 + 8 * i);
         m_offset[i] = lasGet<double>(h + 155 + 8 * i);
+        if (!lasUsableScale(m_scale[i]))
+            return refuse(L"its scale " + lasNumber(m_scale[i]) + L" on " + axes[i] + L" is no usable number.");
+        if (!lasUsableOffset(m_offset[i]))
+            return refuse(L"its offset " + lasNumber(m_offset[i]) + L" on " + axes[i] + L" is no usable number.");
     }
     m_bounds = BBox<3, double>();
     m_bounds.extend(Vec3d(lasGet<double>(h + 187), lasGet<double>(h + 203), lasGet<double>(h + 219)));
@@ -150,7 +204,8 @@ bool LasReader::open(const std::wstring& path, std::wstring& error)
             if (!m_file.read(vh, 60))
                 break;
             const uint64_t length = lasGet<uint64_t>(vh + 20);
-            if (length > (64u << 20))
+            const std::streamoff at = m_file.tellg();
+            if (length > (64u << 20) || at < 0 || length > fileSize - std::min(fileSize, uint64_t(at)))
                 break;
             std::vector<char> data(length);
             if (!data.empty() && !m_file.read(data.data(), std::streamsize(data.size())))
@@ -173,9 +228,12 @@ bool LasReader::readPoints(const std::function<bool(const std::vector<Point>&)>&
         error = L"No LAS file is open.";
         return false;
     }
-    chunk = std::max<size_t>(chunk, 1);
+    // The buffer is for the points there are, and at most 16 MiB.
+    chunk = size_t(std::max<uint64_t>(1, std::min<uint64_t>({uint64_t(chunk), m_count,
+                                                              LasMaxBufferBytes / m_recordLength})));
     m_file.clear();
     m_file.seekg(m_pointOffset);
+    m_skipped = 0;
     std::vector<char> buffer(chunk * m_recordLength);
     std::vector<Point> points;
     points.reserve(chunk);
@@ -197,6 +255,10 @@ bool LasReader::readPoints(const std::function<bool(const std::vector<Point>&)>&
             p.z = lasGet<int32_t>(r + 8) * m_scale[2] + m_offset[2];
             p.intensity = lasGet<uint16_t>(r + 12);
             p.classification = legacy ? static_cast<uint8_t>(r[15]) & 0x1F : static_cast<uint8_t>(r[16]);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                ++m_skipped;
+                continue;
+            }
             if (colourAt) {
                 p.red = lasGet<uint16_t>(r + colourAt);
                 p.green = lasGet<uint16_t>(r + colourAt + 2);
@@ -205,9 +267,12 @@ bool LasReader::readPoints(const std::function<bool(const std::vector<Point>&)>&
             points.push_back(p);
         }
         done += n;
-        if (sink && !sink(points))
-            return true;
+        if (sink && !points.empty() && !sink(points))
+            break;
     }
+    if (m_skipped)
+        KVON_LOG(Log::Warning, m_skipped << " points of '" << QString::fromStdWString(m_path)
+                                         << "' without a finite position were skipped.");
     return true;
 }
 

@@ -28,12 +28,16 @@ public:
 
     static const wchar_t* LazNotSupportedText();
 
-    // False, with `error`, for a file that is no LAS file this reader takes.
+    // False, with `error` naming the file, for a file that is no LAS file
+    // this reader takes: among them one whose header promises more points
+    // than the file holds, or whose scale or offset is no usable number.
     bool open(const std::wstring& path, std::wstring& error);
 
     int versionMinor() const { return m_versionMinor; }
     int pointFormat() const { return m_format; }
     uint64_t pointCount() const { return m_count; }
+    // As the header gives them; a reader that relies on them computes its
+    // own from the points.
     const BBox<3, double>& bounds() const { return m_bounds; }
     bool hasColour() const;
     // The system as WKT, or "EPSG:<code>" from the GeoTIFF keys; empty when
@@ -41,12 +45,17 @@ public:
     const std::wstring& coordinateSystem() const { return m_cs; }
 
     // Reads every point, `chunk` at a time, into `sink`; false stops. False,
-    // with `error`, when the file ends before its last point.
+    // with `error`, when the file ends before its last point. A point
+    // without a finite position is skipped (counted and logged).
     bool readPoints(const std::function<bool(const std::vector<Point>&)>& sink, std::wstring& error,
                     size_t chunk = 65536);
+    // The points the last readPoints skipped.
+    uint64_t skippedPoints() const { return m_skipped; }
 
 private:
     std::ifstream m_file;
+    std::wstring m_path;
+    uint64_t m_skipped = 0;
     int m_versionMinor = 0;
     int m_format = 0;
     uint16_t m_recordLength = 0;

@@ -36,13 +36,16 @@ bool PointCloudDataImportConfig::ReadInfo(const std::wstring& path, Info& out, s
     if (!reader.open(path, error))
         return false;
     Info info;
-    info.count = reader.pointCount();
-    info.bounds = reader.bounds();
     info.cs = reader.coordinateSystem();
+    // The extent and count are those of the points read: a header's may be
+    // anything.
     const bool read = reader.readPoints(
         [&info](const std::vector<LasReader::Point>& chunk) {
-            for (const LasReader::Point& p : chunk)
+            for (const LasReader::Point& p : chunk) {
                 info.classes.insert(p.classification);
+                info.bounds.extend(Vec3d(p.x, p.y, p.z));
+            }
+            info.count += chunk.size();
             return true;
         },
         error);
@@ -81,6 +84,8 @@ bool PointCloudDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_
     // system of its own may be taken in the model's.
     if (info.cs.empty() && to && !from->IsEquivalent(*to))
         return fail(L"The point cloud '" + path + L"' names no coordinate system of its own and can only be used in the model's.");
+    if (info.count == 0)
+        return fail(L"The point cloud '" + path + L"' holds no point with a position.");
     BBox2d box(Vec2d(info.bounds.min.x, info.bounds.min.y), Vec2d(info.bounds.max.x, info.bounds.max.y));
     if (to) {
         const std::shared_ptr<SRSTransform> transform = SRSTransform::Create(from.get(), to.get());

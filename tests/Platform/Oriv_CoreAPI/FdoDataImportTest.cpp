@@ -694,12 +694,12 @@ TEST_F(FdoDataImportTest, APointCloudIsCopiedAndNamedByAPointCloudRowAndBadCloud
     // Refused when connected, with the reason.
     for (const auto& [path, reason] : std::vector<std::pair<std::wstring, std::wstring>>{
              {compressed, L"Compressed point clouds (LAZ) are not supported; convert them to LAS."},
-             {cut, L"The file ends after 1 of its 2 points."}}) {
+             {cut, L"cut.las' is refused: its header gives 2 points of 34 bytes"}}) {
         const Connected out = connect(path);
         EXPECT_FALSE(out.result);
         EXPECT_TRUE(out.configs.empty());
         ASSERT_EQ(out.errors.size(), 1u);
-        EXPECT_EQ(out.errors[0], reason);
+        EXPECT_NE(out.errors[0].find(reason), std::wstring::npos) << QString::fromStdWString(out.errors[0]).toStdString();
     }
     // Connected, but a source in no system it may be drawn in fails the import.
     for (const auto& [path, reason] : std::vector<std::pair<std::wstring, std::wstring>>{
@@ -714,6 +714,20 @@ TEST_F(FdoDataImportTest, APointCloudIsCopiedAndNamedByAPointCloudRowAndBadCloud
     }
     EXPECT_FALSE(model->Db()->HasPendingChanges());
     EXPECT_EQ(modelBytes(), pristine);
+
+    // A header's bounds are not taken: the extent is the points'.
+    {
+        QByteArray lying = whole;
+        for (int at = 179; at < 227; at += 8)
+            oriv::test::lasPut<double>(lying, at, std::nan(""));
+        const Connected out = connect(writeCloud(QStringLiteral("lying.las"), lying));
+        ASSERT_TRUE(out.result);
+        auto cloud = std::dynamic_pointer_cast<kvon::api::PointCloudDataImportConfig>(out.configs.at(0));
+        ASSERT_TRUE(cloud);
+        EXPECT_DOUBLE_EQ(cloud->info.bounds.min.x, 500010.0);
+        EXPECT_DOUBLE_EQ(cloud->info.bounds.max.x, 500100.0);
+        EXPECT_DOUBLE_EQ(cloud->info.bounds.min.z, 99.5);
+    }
 
     // A cloud of another zone is placed by its extent in the model's.
     for (const std::wstring& path : {good, zone32}) {

@@ -101,12 +101,85 @@ TEST_F(LasReaderTest, CompressedCutAndForeignFilesAreRefusedWithTheirReason)
     EXPECT_NE(error.find(L"is not a LAS file"), std::wstring::npos);
 
     const QByteArray whole = lasFile(2, 3, kLasPoints, 0, nullptr);
-    ASSERT_TRUE(reader.open(write(QStringLiteral("cut.las"), whole.left(whole.size() - 20)), error));
+    const std::wstring cut = write(QStringLiteral("cut.las"), whole.left(whole.size() - 20));
+    EXPECT_FALSE(reader.open(cut, error));
+    EXPECT_EQ(error, L"'" + cut + L"' is refused: its header gives 3 points of 34 bytes, more than the 82 bytes after its header hold.");
+
+    // A file cut short after it was opened ends where it ends.
+    const std::wstring shrinking = write(QStringLiteral("shrinking.las"), whole);
+    ASSERT_TRUE(reader.open(shrinking, error));
+    ASSERT_TRUE(QFile::resize(QString::fromStdWString(shrinking), whole.size() - 20));
     size_t read = 0;
     EXPECT_FALSE(reader.readPoints(
         [&read](const std::vector<LasReader::Point>& chunk) { return read += chunk.size(), true; }, error, 1));
     EXPECT_EQ(read, 2u);
     EXPECT_EQ(error, L"The file ends after 2 of its 3 points.");
+}
+
+// Headers that promise more than the file holds, or numbers no writer
+// meant, are refused at the open, before anything is made for them.
+TEST_F(LasReaderTest, HeadersThatDoNotFitTheirFileAreRefusedBeforeAnyPointIsRead)
+{
+    const QByteArray v12 = lasFile(2, 3, kLasPoints, 0, nullptr);
+    const QByteArray v14 = lasFile(4, 7, kLasPoints, 0, nullptr);
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const wchar_t* reason;
+    } cases[] = {
+        {"bomb", [] {
+             // A bare header: 65,536 records of 65,535 bytes promised.
+             QByteArray h = lasFile(2, 3, {}, 0, nullptr).left(227);
+             oriv::test::lasPut<uint16_t>(h, 105, 65535);
+             oriv::test::lasPut<uint32_t>(h, 107, 65536);
+             return h;
+         }(), L"its header gives 65536 points of 65535 bytes, more than the 0 bytes after its header hold."},
+        {"64-bit count", [&] {
+             QByteArray b = v14;
+             oriv::test::lasPut<uint64_t>(b, 247, uint64_t(1) << 40);
+             return b;
+         }(), L"its header gives 1099511627776 points"},
+        {"two counts", [&] {
+             QByteArray b = v14;
+             oriv::test::lasPut<uint32_t>(b, 107, 2);
+             return b;
+         }(), L"its header gives two point counts, 2 and 3."},
+        {"points past the end", [&] {
+             QByteArray b = v12;
+             oriv::test::lasPut<uint32_t>(b, 96, 1u << 30);
+             return b;
+         }(), L"its points would start at byte 1073741824"},
+        {"scale NaN", [&] {
+             QByteArray b = v12;
+             oriv::test::lasPut<double>(b, 131, nan);
+             return b;
+         }(), L"its scale nan on x is no usable number."},
+        {"scale infinite", [&] {
+             QByteArray b = v12;
+             oriv::test::lasPut<double>(b, 139, HUGE_VAL);
+             return b;
+         }(), L"its scale inf on y is no usable number."},
+        {"scale zero", [&] {
+             QByteArray b = v12;
+             oriv::test::lasPut<double>(b, 147, 0.0);
+             return b;
+         }(), L"its scale 0 on z is no usable number."},
+        {"offset huge", [&] {
+             QByteArray b = v12;
+             oriv::test::lasPut<double>(b, 155, 1e308);
+             return b;
+         }(), L"its offset 1e+308 on x is no usable number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = write(QString::fromLatin1(c.name) + QStringLiteral(".las"), c.bytes);
+        LasReader reader;
+        std::wstring error;
+        EXPECT_FALSE(reader.open(path, error));
+        EXPECT_EQ(error.rfind(L"'" + path + L"' is refused: ", 0), 0u) << QString::fromStdWString(error).toStdString();
+        EXPECT_NE(error.find(c.reason), std::wstring::npos) << QString::fromStdWString(error).toStdString();
+    }
 }
 
 } // namespace
