@@ -21,7 +21,8 @@ public:
     struct UserConfig {
         std::wstring fileName;
         std::shared_ptr<SRSCoordSys> coordSys; // empty: the file's
-        std::wstring nameExpression = L"Unnamed Shot";
+        // A quoted text, so that it parses for a file without attributes.
+        std::wstring nameExpression = L"'Unnamed Shot'";
         std::wstring orderExpression;
         std::wstring heightExpression = L"100"; // added to the point's height; empty: nothing added
         std::wstring tiltExpression = L"45";

@@ -107,6 +107,18 @@ TEST(KeyframeImport, MissingValuesAreSkippedAndLoggedAndOnlyPointsCount)
     EXPECT_TRUE(none.empty());
 }
 
+TEST(KeyframeImport, AFileWithoutAttributesLoadsWithTheDefaultName)
+{
+    QTemporaryDir dir;
+    const QString file = writeShapefile(dir, "bare.shp", wkbPoint, {{"POINT (1 2)"}, {"POINT (3 4)"}});
+    FDO2Keyframes::UserConfig config;
+    config.fileName = file.toStdWString();
+    config.orderExpression = L"1"; // an empty one does not parse
+    std::vector<FDOKeyframe> keyframes;
+    FDO2Keyframes::LoadKeyframes(keyframes, config);
+    EXPECT_EQ(keyframeNames(keyframes), (std::vector<std::string>{"Unnamed Shot", "Unnamed Shot"}));
+}
+
 TEST(KeyframeImport, ExpressionsThatDoNotParseThrowBeforeAnythingIsRead)
 {
     QTemporaryDir dir;
