@@ -17,8 +17,8 @@ namespace kvon::ComponentModel::details {
 
 using ParametricPartCatalog::CatalogType;
 
-DefinitionTemplateLoader::DefinitionTemplateLoader(const StyleCache* cache, std::mutex* lock)
-    : m_cache(cache), m_lock(lock)
+DefinitionTemplateLoader::DefinitionTemplateLoader(std::weak_ptr<const StyleCache*> cache, std::mutex* lock)
+    : m_cache(std::move(cache)), m_lock(lock)
 {
 }
 
@@ -29,15 +29,29 @@ std::unique_lock<std::mutex> DefinitionTemplateLoader::guard() const
     return m_lock ? std::unique_lock<std::mutex>(*m_lock) : std::unique_lock<std::mutex>();
 }
 
+const StyleCache* DefinitionTemplateLoader::cache() const
+{
+    const auto alive = m_cache.lock();
+    return alive ? *alive : nullptr;
+}
+
+bool DefinitionTemplateLoader::available() const
+{
+    return !m_cache.expired();
+}
+
 const Definition* DefinitionTemplateLoader::loadDefinition(const std::wstring& styleId)
 {
     const auto lock = guard();
-    auto* style = dynamic_cast<const DefinitionStyle*>(m_cache->getStyle(styleId, DefinitionStyle::GetType(), false));
+    const StyleCache* styles = cache();
+    if (!styles)
+        throw std::runtime_error("Load Definition failed.");
+    auto* style = dynamic_cast<const DefinitionStyle*>(styles->getStyle(styleId, DefinitionStyle::GetType(), false));
     // The renamed id, but not the cache's default: an empty definition would
     // build a component of nothing instead of telling the caller.
     if (!style)
         style = dynamic_cast<const DefinitionStyle*>(
-            m_cache->getStyle(DefinitionStyle::mapRenamedStyleId(styleId), DefinitionStyle::GetType(), false));
+            styles->getStyle(DefinitionStyle::mapRenamedStyleId(styleId), DefinitionStyle::GetType(), false));
     if (!style)
         throw std::runtime_error("Load Definition failed.");
     return &style->definition();
@@ -51,8 +65,11 @@ const vrex::api::ComponentModel::Assembly* DefinitionTemplateLoader::loadAssembl
     if (!street || street->componentStyle.empty())
         return nullptr;
     const auto lock = guard();
+    const StyleCache* styles = cache();
+    if (!styles)
+        return nullptr;
     const auto* assembly =
-        dynamic_cast<const AssemblyStyle*>(m_cache->getStyle(street->componentStyle, AssemblyStyle::GetType(), false));
+        dynamic_cast<const AssemblyStyle*>(styles->getStyle(street->componentStyle, AssemblyStyle::GetType(), false));
     return assembly ? &assembly->assembly() : nullptr;
 }
 
@@ -62,8 +79,11 @@ bool DefinitionTemplateLoader::loadDecoration(const std::wstring& styleId, const
     if (!info)
         return false;
     const auto lock = guard();
+    const StyleCache* styles = cache();
+    if (!styles)
+        return false;
     if (const auto* model =
-            dynamic_cast<const InstancedModelStyle*>(m_cache->getStyle(styleId, InstancedModelStyle::GetType(), false))) {
+            dynamic_cast<const InstancedModelStyle*>(styles->getStyle(styleId, InstancedModelStyle::GetType(), false))) {
         info->setDecorationId(styleId);
         for (int i = 0; i < 3; ++i) {
             info->translation[i] = model->transform.translation[i];
@@ -73,7 +93,7 @@ bool DefinitionTemplateLoader::loadDecoration(const std::wstring& styleId, const
         return true;
     }
     const auto* part = dynamic_cast<const ParametricContent::ParametricContentStyle*>(
-        m_cache->getStyle(styleId, ParametricContent::ParametricContentStyle::GetType(), false));
+        styles->getStyle(styleId, ParametricContent::ParametricContentStyle::GetType(), false));
     if (!part)
         return false;
     if (!m_decorations)

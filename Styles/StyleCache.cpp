@@ -388,12 +388,12 @@ void StyleCache::initDefaultStyles()
 
 std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> StyleCache::createDefinitionLoader() const
 {
-    return std::make_unique<ComponentModel::details::DefinitionTemplateLoader>(this, nullptr);
+    return std::make_unique<ComponentModel::details::DefinitionTemplateLoader>(m_lifetime, nullptr);
 }
 
 std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> StyleCache::createLockingDefinitionLoader(std::mutex& lock) const
 {
-    return std::make_unique<ComponentModel::details::DefinitionTemplateLoader>(this, &lock);
+    return std::make_unique<ComponentModel::details::DefinitionTemplateLoader>(m_lifetime, &lock);
 }
 
 } // namespace kvon

@@ -77,6 +77,9 @@ private:
     // Ids being taken in: a reference back to one of them (a cycle) is not
     // followed, so hashing ends.
     mutable std::set<std::wstring> m_inProgress;
+    // Loaders handed out hold this weakly: a toolkit kept after its model
+    // closed finds nothing instead of reading the freed cache.
+    std::shared_ptr<const StyleCache*> m_lifetime = std::make_shared<const StyleCache*>(this);
 };
 
 } // namespace kvon

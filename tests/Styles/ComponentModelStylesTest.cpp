@@ -94,6 +94,35 @@ TEST_F(ComponentStyles, TheLockingLoaderWaitsForTheLock)
     EXPECT_TRUE(loaded);
 }
 
+TEST_F(ComponentStyles, AToolkitKeptAfterItsCacheIsGoneFindsNothing)
+{
+    // As when a model closes while a road tool still holds the toolkit.
+    const auto* road = dynamic_cast<const AssemblyStyle*>(cache->getStyle(L"Component/Road", AssemblyStyle::GetType(), false));
+    ASSERT_TRUE(road);
+    const vrex::api::ComponentModel::Assembly assembly = road->assembly();
+    std::mutex lock;
+    std::shared_ptr<IDefinitionTemplateLoader> locking = cache->createLockingDefinitionLoader(lock);
+    const vrex::api::ComponentModel::Toolkit toolkit =
+        vrex::api::ComponentModel::makeComponentToolkit(cache->createDefinitionLoader());
+    ASSERT_TRUE(toolkit.valid());
+    cache.reset();
+
+    EXPECT_FALSE(toolkit.valid());
+    vrex::api::ComponentModel::AssemblyCrossSection section;
+    EXPECT_FALSE(toolkit.computeCrossSection(assembly, 0.0, section));
+    EXPECT_TRUE(section.parts.empty());
+    EXPECT_FALSE(section.error.empty());
+    for (IDefinitionTemplateLoader* loader : {toolkit.loader().get(), locking.get()}) {
+        EXPECT_FALSE(loader->available());
+        EXPECT_THROW(loader->loadDefinition(L"ComponentDefinition/Curb & Gutter"), std::runtime_error);
+        StreetStyle street;
+        street.componentStyle = L"Component/Road";
+        EXPECT_EQ(loader->loadAssembly(&street), nullptr);
+        DecorationInfo info;
+        EXPECT_FALSE(loader->loadDecoration(L"Material/Concrete", "", &info));
+    }
+}
+
 TEST_F(ComponentStyles, AssembliesOfStreetsAndTheirReadiness)
 {
     const auto loader = cache->createDefinitionLoader();

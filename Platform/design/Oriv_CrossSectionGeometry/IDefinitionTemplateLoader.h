@@ -40,6 +40,8 @@ public:
     virtual const Definition* loadDefinition(const std::wstring& styleId) = 0;
     virtual const vrex::api::ComponentModel::Assembly* loadAssembly(const kvon::Style* style) = 0;
     virtual bool loadDecoration(const std::wstring& styleId, const std::string& partSizeId, DecorationInfo* info) = 0;
+    // False once what the loader reads from is gone (its model closed).
+    virtual bool available() const { return true; }
 };
 
 } // namespace kvon::ComponentModel

@@ -26,15 +26,15 @@ Toolkit& Toolkit::operator=(const Toolkit&) = default;
 
 bool Toolkit::valid() const
 {
-    return m_loader != nullptr;
+    return m_loader && m_loader->available();
 }
 
 bool Toolkit::computeCrossSection(const Assembly& assembly, double station, AssemblyCrossSection& section) const
 {
     section = AssemblyCrossSection();
     section.station = station;
-    if (!m_loader) {
-        section.error = "no definition loader";
+    if (!valid()) {
+        section.error = m_loader ? "the definitions are no longer available" : "no definition loader";
         return false;
     }
     const auto fail = [&](const Reference& reference, const std::string& why) {
