@@ -231,36 +231,80 @@ DescendantOfCondition::DescendantOfCondition(std::unique_ptr<Condition>&& ancest
 {
 }
 
-DescendantOfCondition::DescendantOfCondition(const DescendantOfCondition& other)
-    : Condition(other), m_ancestor(conditionCloneOf(other.m_ancestor)), m_descendant(conditionCloneOf(other.m_descendant))
+DescendantOfCondition::DescendantOfCondition(const DescendantOfCondition& other) : Condition(other)
 {
+    copyChain(other);
 }
 
 DescendantOfCondition& DescendantOfCondition::operator=(const DescendantOfCondition& other)
 {
-    if (this != &other) {
-        m_ancestor = conditionCloneOf(other.m_ancestor);
-        m_descendant = conditionCloneOf(other.m_descendant);
-    }
+    if (this != &other)
+        copyChain(other);
     return *this;
+}
+
+DescendantOfCondition::~DescendantOfCondition()
+{
+    std::unique_ptr<Condition> next = std::move(m_ancestor);
+    while (auto* step = dynamic_cast<DescendantOfCondition*>(next.get())) {
+        std::unique_ptr<Condition> below = std::move(step->m_ancestor);
+        next = std::move(below); // frees the step, which holds no chain any more
+    }
+}
+
+void DescendantOfCondition::copyChain(const DescendantOfCondition& other)
+{
+    std::vector<const DescendantOfCondition*> steps;
+    const Condition* base = other.m_ancestor.get();
+    while (const auto* step = dynamic_cast<const DescendantOfCondition*>(base)) {
+        steps.push_back(step);
+        base = step->m_ancestor.get();
+    }
+    std::unique_ptr<Condition> copy = base ? base->clone() : nullptr;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        copy = std::make_unique<DescendantOfCondition>(std::move(copy), conditionCloneOf((*it)->m_descendant));
+    std::unique_ptr<Condition> descendant = conditionCloneOf(other.m_descendant);
+    // Only now: `other` may be a part of the chain these replace.
+    m_ancestor = std::move(copy);
+    m_descendant = std::move(descendant);
+}
+
+ElementList DescendantOfCondition::chainSearch(const UIElement& root, bool outermostOnly) const
+{
+    std::vector<const DescendantOfCondition*> steps{this};
+    const Condition* base = m_ancestor.get();
+    while (const auto* step = dynamic_cast<const DescendantOfCondition*>(base)) {
+        steps.push_back(step);
+        base = step->m_ancestor.get();
+    }
+    // Each step searches below the outermost elements the steps before it found.
+    ElementList found = conditionChildSearch(base, root, false, true);
+    for (auto it = steps.rbegin(); it != steps.rend() && !found.empty(); ++it) {
+        const bool last = *it == this;
+        ElementList next;
+        for (const auto& a : found)
+            for (const auto& c : a->getChildren()) {
+                if (!c)
+                    continue;
+                ElementList below =
+                    conditionChildSearch((*it)->m_descendant.get(), *c, false, last ? outermostOnly : true);
+                next.insert(next.end(), below.begin(), below.end());
+            }
+        found = std::move(next);
+    }
+    return found;
 }
 
 ElementList DescendantOfCondition::search(const UIElement& root, bool negate, bool outermostOnly) const
 {
     if (negate && outermostOnly)
         return {root.shared_from_this()};
-    const ElementList outer = conditionChildSearch(m_ancestor.get(), root, false, true);
+    if (!negate)
+        return chainSearch(root, outermostOnly);
+    const auto* chain = dynamic_cast<const DescendantOfCondition*>(m_ancestor.get());
+    const ElementList outer =
+        chain ? chain->chainSearch(root, true) : conditionChildSearch(m_ancestor.get(), root, false, true);
     ElementList result;
-    if (!negate) {
-        for (const auto& a : outer)
-            for (const auto& c : a->getChildren()) {
-                if (!c)
-                    continue;
-                ElementList below = conditionChildSearch(m_descendant.get(), *c, false, outermostOnly);
-                result.insert(result.end(), below.begin(), below.end());
-            }
-        return result;
-    }
     const ConditionElementSet set = conditionSetOf(outer);
     std::vector<const UIElement*> stack{&root};
     while (!stack.empty()) {

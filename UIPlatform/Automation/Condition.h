@@ -99,12 +99,18 @@ public:
     DescendantOfCondition(std::unique_ptr<Condition>&& ancestor, std::unique_ptr<Condition>&& descendant);
     DescendantOfCondition(const DescendantOfCondition& other);
     DescendantOfCondition& operator=(const DescendantOfCondition& other);
+    ~DescendantOfCondition() override;
     const Condition* ancestorCondition() const { return m_ancestor.get(); }
     const Condition* descendantCondition() const { return m_descendant.get(); }
     ElementList search(const UIElement& root, bool negate, bool outermostOnly) const override;
     std::unique_ptr<Condition> clone() const override;
 
 private:
+    // "a > b > c" nests to the left: a chain is searched, copied and freed in
+    // loops, so its length never reaches the stack's.
+    ElementList chainSearch(const UIElement& root, bool outermostOnly) const;
+    void copyChain(const DescendantOfCondition& other);
+
     std::unique_ptr<Condition> m_ancestor;
     std::unique_ptr<Condition> m_descendant;
 };

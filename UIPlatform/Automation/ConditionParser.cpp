@@ -27,6 +27,9 @@ struct ParserToken {
 // The parser keeps at most this many entries (the start entry included), as
 // the grammar's shift-reduce form would; deeper nesting is refused.
 constexpr int kParserMaxDepth = 100;
+// A selector holds at most this many ">" steps in all, so that the condition
+// tree it makes stays shallow however the steps are grouped.
+constexpr int kParserMaxDescendantSteps = 100;
 
 bool parserIsWord(char c)
 {
@@ -301,10 +304,14 @@ class SelectorParser {
 public:
     explicit SelectorParser(std::vector<ParserToken> tokens) : m_tokens(std::move(tokens)) {}
 
+    // Why the last run gave nothing, where it knows more than that it ended early.
+    const char* why() const { return m_why; }
+
     std::unique_ptr<Condition> run()
     {
         for (;;) {
             m_depth = 1;
+            m_descendantSteps = 0;
             m_restart = false;
             m_failed = false;
             std::unique_ptr<Condition> result = level(true);
@@ -370,6 +377,11 @@ private:
                     current = std::move(operand);
                     if (pendingGreater) {
                         // "selector > selector" reduces on any next token.
+                        if (++m_descendantSteps > kParserMaxDescendantSteps) {
+                            m_failed = true;
+                            m_why = "more than 100 descendant steps";
+                            return nullptr;
+                        }
                         current = std::make_unique<DescendantOfCondition>(std::move(pendingGreater), std::move(current));
                         reduce(3);
                     }
@@ -546,8 +558,10 @@ private:
     std::vector<ParserToken> m_tokens;
     size_t m_pos = 0;
     int m_depth = 1;
+    int m_descendantSteps = 0;
     bool m_restart = false;
     bool m_failed = false;
+    const char* m_why = nullptr;
 };
 
 void parserWarn(const char* why, size_t offset)
@@ -577,9 +591,10 @@ std::unique_ptr<Condition> ConditionParser::parse(const char* text)
         if (end)
             break;
     }
-    std::unique_ptr<Condition> result = SelectorParser(std::move(tokens)).run();
+    SelectorParser parser(std::move(tokens));
+    std::unique_ptr<Condition> result = parser.run();
     if (!result)
-        parserWarn("incomplete", std::strlen(text));
+        parserWarn(parser.why() ? parser.why() : "incomplete", std::strlen(text));
     return result;
 }
 

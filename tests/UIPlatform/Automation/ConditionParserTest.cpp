@@ -99,6 +99,41 @@ TEST(ConditionParser, NestingLimits)
     EXPECT_EQ(ConditionParser::parse(repeat(":not(", 49) + "a" + repeat(")", 49)), nullptr);
 }
 
+TEST(ConditionParser, DescendantStepsAreLimitedAndLongChainsSearchInLoops)
+{
+    // The chain "a>b>b>...>b" over a tree a/b/b/... of the same depth finds
+    // its last element; one step more than the limit is refused, and a
+    // selector far beyond it is refused without overflowing the stack.
+    const auto chainOf = [](int steps) { return "a" + repeat(">b", steps); };
+    auto root = UIElement::Create();
+    root->setName("a");
+    std::shared_ptr<UIElement> last = root;
+    for (int i = 0; i < 2048; ++i) {
+        auto child = UIElement::Create();
+        child->setName("b");
+        child->setParent(last);
+        last->getChildren().push_back(child);
+        last = child;
+    }
+    auto longest = ConditionParser::parse(chainOf(100));
+    ASSERT_NE(longest, nullptr);
+    const ElementList found = longest->search(*root, false, false);
+    ASSERT_EQ(found.size(), 1949u) << "the 100th b and every b below it";
+    EXPECT_EQ(ConditionParser::parse(chainOf(101)), nullptr);
+    EXPECT_EQ(ConditionParser::parse(chainOf(2048)), nullptr);
+    EXPECT_EQ(ConditionParser::parse("(" + chainOf(60) + ")>" + repeat("b>", 40) + "b"), nullptr)
+        << "steps count across groups";
+
+    // A chain built in code, far longer than any selector, is searched,
+    // copied and freed without recursion.
+    std::unique_ptr<Condition> chain = std::make_unique<AttributeValueEqualCondition>("name", Dom("a"));
+    for (int i = 0; i < 200000; ++i)
+        chain = std::make_unique<DescendantOfCondition>(std::move(chain),
+                                                        std::make_unique<AttributeValueEqualCondition>("name", Dom("b")));
+    EXPECT_TRUE(chain->search(*root, false, false).empty()) << "deeper than the tree";
+    EXPECT_EQ(chain->clone()->search(*root, true, false).size(), 2049u) << "negated: every element";
+}
+
 TEST(ConditionParser, BindingOfOperators)
 {
     auto abc = ConditionParser::parse("a > b > c");
