@@ -10,6 +10,7 @@
 
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JsonBaseObject.h>
@@ -93,6 +94,15 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
             const std::vector<QtProperty*> paths = oneFeature ? changedPaths : std::vector<QtProperty*>();
             if (columns.empty() && paths.empty())
                 continue;
+            // A building's height or roof edited alone takes the other along.
+            std::wstring heightColumn;
+            if (db->GetClassType(classID) == ClassType_Building)
+                for (QtProperty* property : columns) {
+                    const std::wstring& name = manager.data(property)->column->Name;
+                    if (name != Building::_Height() && name != Building::_RoofHeight())
+                        continue;
+                    heightColumn = heightColumn.empty() ? name : std::wstring(L"both");
+                }
             for (int64_t id : ids) {
                 if (!table.queryID(id))
                     continue; // gone meanwhile: nothing to write
@@ -119,6 +129,9 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
                     if (why.isEmpty() && !object->storeInto(table))
                         why = commitTr("The feature's extended attributes cannot be stored.");
                 }
+                if (why.isEmpty() && (heightColumn == Building::_Height() || heightColumn == Building::_RoofHeight())
+                    && !Building::KeepHeightsTogether(writer, *def, heightColumn, table.get(heightColumn), {id}))
+                    why = commitTr("A feature could not be written.");
                 if (!why.isEmpty() || !table.update()) {
                     if (why.isEmpty())
                         why = commitTr("A feature could not be written.");

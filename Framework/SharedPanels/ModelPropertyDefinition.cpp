@@ -7,6 +7,7 @@
 #include <Framework/KvonModel.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_FeatureStore/Expression.h>
@@ -153,6 +154,14 @@ bool ModelPropertyDefinition::updateDatabase()
             if (value.IsEmpty()) {
                 KVON_LOG(Log::Warning, "Property " << m_columnName << " not written: "
                                                    << m_pendingValue.ToJson() << " does not fit the column");
+                ok = false;
+                break;
+            }
+            if (m_database->GetClassType(classID) == ClassType_Building
+                && !Building::KeepHeightsTogether(writer, *def, column, value,
+                                                  std::vector<int64_t>(entry.second.begin(), entry.second.end()))) {
+                KVON_LOG(Log::Warning, "Property " << m_columnName << " not written: the building heights could not "
+                                                                      "be kept together");
                 ok = false;
                 break;
             }

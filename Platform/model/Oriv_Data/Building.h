@@ -4,6 +4,16 @@
 
 #include <Oriv_Data/CityFeature.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fdo {
+class Database;
+class TableDef;
+class Value;
+} // namespace fdo
+
 namespace kvon {
 
 class Building : public CityFeature {
@@ -18,6 +28,19 @@ public:
     static const std::wstring& _RoofHeightAbsolute();
     static const std::wstring& _BaseColor();
     static const std::wstring& _RoofMaterial();
+    // The building's height above its footprint, kept beside the roof
+    // height by sample and imported models.
+    static const std::wstring& _Height();
+
+    // Before `edited` (the height or the roof height) of the rows `ids` is
+    // set to `value` through `writer`: sets the other of the two so that
+    // they still agree (roof = base + height for an absolute roof, the same
+    // value for a relative one), each row from its own stored values. Rows
+    // without a stored partner keep it. True when the table has not both
+    // columns or the update ran.
+    static bool KeepHeightsTogether(const fdo::Database& writer, const fdo::TableDef& table,
+                                    const std::wstring& edited, const fdo::Value& value,
+                                    const std::vector<int64_t>& ids);
 };
 
 } // namespace kvon

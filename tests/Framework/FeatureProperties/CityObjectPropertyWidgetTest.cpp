@@ -19,6 +19,7 @@
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_UiComponents/LinkEditor.h>
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -150,6 +151,53 @@ TEST_F(CityObjectPropertyWidgetTest, ABuildingShowsInDisplayUnitsAndAnEditIsOneU
 
     doc->UndoSomething();
     EXPECT_DOUBLE_EQ(cellOf(buildingClass, buildings[0], L"Height"), before);
+}
+
+TEST_F(CityObjectPropertyWidgetTest, AHeightOrARoofEditedAloneTakesTheOtherAlongInOneStep)
+{
+    // A building as imported ones are: its roof above sea level, base 300 m.
+    QString error;
+    const kvon::ClassID towers =
+        db->AddClass(L"Towers", kvon::ClassType_Building,
+                     {{L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double},
+                      {L"RoofHeightAbsolute", fdo::DataType_Boolean}},
+                     &error);
+    ASSERT_GE(towers, 0) << error.toStdString();
+    kvon::DatabaseTable row(db, towers);
+    row.set(L"Height", fdo::Value(12.0));
+    row.set(L"RoofHeight", fdo::Value(312.0));
+    row.set(L"RoofHeightAbsolute", fdo::Value(true));
+    row.setExtent(kvon::BBox2d({500000.0, 5500000.0}, {500010.0, 5500010.0}));
+    const int64_t tower = row.insert();
+    ASSERT_GE(tower, 0);
+    ASSERT_TRUE(doc->UndoCheckpoint(QStringLiteral("Add towers"), kvon::UndoType_Default));
+    select({{towers, tower}}, QStringLiteral("Towers (1)"));
+    struct Case {
+        const wchar_t* column;
+        double typed, height, roof;
+    };
+    const Case cases[] = {{L"Height", 17.0, 17.0, 317.0}, {L"RoofHeight", 320.0, 20.0, 320.0}};
+    size_t steps = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.column).toStdString());
+        QtProperty* edited = property(c.column);
+        ASSERT_NE(edited, nullptr);
+        type(edited, QString::number(c.typed));
+        QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(cellOf(towers, tower, L"Height"), c.height);
+        EXPECT_DOUBLE_EQ(cellOf(towers, tower, L"RoofHeight"), c.roof);
+        EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), ++steps);
+        ASSERT_TRUE(oriv::test::waitFor([&] {
+            QtProperty* p = property(c.column == std::wstring(L"Height") ? L"RoofHeight" : L"Height");
+            const double shown = p ? panel->valueManager()->value(p, false).toDouble() : 0.0;
+            return std::abs(shown - (c.column == std::wstring(L"Height") ? c.roof : c.height)) < 1e-9;
+        })) << "the grid shows the value that followed";
+    }
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(cellOf(towers, tower, L"RoofHeight"), 317.0);
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(cellOf(towers, tower, L"Height"), 12.0);
+    EXPECT_DOUBLE_EQ(cellOf(towers, tower, L"RoofHeight"), 312.0);
 }
 
 TEST_F(CityObjectPropertyWidgetTest, SeveralBuildingsShowVariousValuesAndOneEditWritesAll)

@@ -11,6 +11,7 @@
 #include <Oriv_Platform/Properties/Property.h>
 
 #include <common/TestSupport.h>
+#include <Oriv_CoreAPI/UndoType.h>
 
 #include <QCoreApplication>
 
@@ -87,6 +88,53 @@ TEST_F(ModelPropertyDefinitionTest, AnEnteredValueIsOneUndoStepOverEveryTableAnd
     doc->UndoSomething();
     EXPECT_EQ(cell(L"Road", roads[0], L"Name").AsString(), roadName);
     EXPECT_NE(cell(L"Building", buildings[0], L"Name").AsString(), L"Renamed");
+}
+
+TEST_F(ModelPropertyDefinitionTest, ABuildingHeightOrRoofTypedIntoTheStackTakesTheOtherAlong)
+{
+    // Buildings as imported ones are: a roof above sea level (base 300 m)
+    // and one above its footprint, each with its height beside it.
+    QString error;
+    const kvon::ClassID towers =
+        db()->AddClass(L"Towers", kvon::ClassType_Building,
+                       {{L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double},
+                        {L"RoofHeightAbsolute", fdo::DataType_Boolean}},
+                       &error);
+    ASSERT_GE(towers, 0) << error.toStdString();
+    std::vector<long long> rows;
+    for (const bool absolute : {true, false}) {
+        kvon::DatabaseTable row(db(), towers);
+        row.set(L"Height", fdo::Value(12.0));
+        row.set(L"RoofHeight", fdo::Value(absolute ? 312.0 : 12.0));
+        row.set(L"RoofHeightAbsolute", fdo::Value(absolute));
+        row.setExtent(kvon::BBox2d({500000.0, 5500000.0}, {500010.0, 5500010.0}));
+        rows.push_back(row.insert());
+        ASSERT_GE(rows.back(), 0);
+    }
+    ASSERT_TRUE(doc->UndoCheckpoint(QStringLiteral("Add towers"), kvon::UndoType_Default));
+    struct Case {
+        const char* column;
+        double typed;
+        double height[2], roof[2]; // absolute, relative
+    };
+    const Case cases[] = {{"Height", 20.0, {20.0, 20.0}, {320.0, 20.0}},
+                          {"RoofHeight", 325.0, {25.0, 325.0}, {325.0, 325.0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        auto def = definition({{L"Towers", rows}}, c.column);
+        EXPECT_TRUE(def->value()->setValue(kvon::Dom(c.typed)));
+        ASSERT_EQ(results, std::vector<kvon::FeatureOpResult>{kvon::FeatureOpResult::Success});
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_DOUBLE_EQ(cell(L"Towers", rows[i], L"Height").AsReal(), c.height[i]) << i;
+            EXPECT_DOUBLE_EQ(cell(L"Towers", rows[i], L"RoofHeight").AsReal(), c.roof[i]) << i;
+        }
+        EXPECT_EQ(undoMessage(), "Edit feature properties");
+    }
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(cell(L"Towers", rows[0], L"RoofHeight").AsReal(), 320.0) << "one step an edit";
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(cell(L"Towers", rows[0], L"RoofHeight").AsReal(), 312.0);
+    EXPECT_DOUBLE_EQ(cell(L"Towers", rows[1], L"Height").AsReal(), 12.0);
 }
 
 TEST_F(ModelPropertyDefinitionTest, MoreThanTwentyFeaturesOfATableAreToldAsAClass)
