@@ -89,6 +89,26 @@ void importDnDShowExplorerDock(StudioMainWindow* window)
     }
 }
 
+// Removes the sources a drop saved (nothing was imported for them yet), so
+// the drop leaves no trace and no undo step.
+void importDnDRemoveAdded(kvon::KvonModel* model, const std::set<int64_t>& dataSourceIds)
+{
+    bool removed = false;
+    for (const int64_t id : dataSourceIds)
+        if (const std::shared_ptr<kvon::api::DataImportConfig> config = model->getDataImportConfig(id)) {
+            kvon::BBox2d extent;
+            uint64_t features = 0;
+            if (config->remove(extent, features, true))
+                removed = true;
+            else
+                KVON_LOG(kvon::Log::Warning, "The dropped data source '" << config->name
+                                                                         << "' could not be taken back: "
+                                                                         << config->failedReason());
+        }
+    if (removed)
+        model->dataSourceChanged.emit(true);
+}
+
 // The undo step of the sources a drop saved; none when it saved nothing.
 void importDnDCheckpointAdded(kvon::KvonApplication* app, const std::set<int64_t>& dataSourceIds)
 {
@@ -260,8 +280,11 @@ void ImportDnDHandler::handleFiles(const QStringList& files)
             for (const int64_t id : dataSourceIds)
                 ids.insert(id);
             explorer->selectDataSources(ids);
-            explorer->onConfigureDataSourcesAction();
-            importDnDCheckpointAdded(app, dataSourceIds);
+            // Cancelling the dialog of a drop takes the drop back.
+            if (explorer->onConfigureDataSourcesAction() == 0)
+                importDnDRemoveAdded(model, dataSourceIds);
+            else
+                importDnDCheckpointAdded(app, dataSourceIds);
         } else {
             QMessageBox::warning(mainWindow, tr("Import Data from Files"),
                                  tr("Terrovan hasn't finished initialization yet. Please try later."),

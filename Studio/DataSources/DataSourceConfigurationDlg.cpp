@@ -1,5 +1,6 @@
 #include "DataSourceConfigurationDlg.h"
 
+#include "Ds3dModel.h"
 #include "DsCommonWidget.h"
 #include "DsCont2GridConvWidget.h"
 #include "DsFdoCost.h"
@@ -85,9 +86,10 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     registerCfgWidget(new DsFdoTable(mappings, editors, this));
     registerCfgWidget(new DsFdoScript(mappings, editors, this));
     registerCfgWidget(new DsFdoCost(mappings, editors, this));
+    registerCfgWidget(new Ds3dModel(this));
+    registerCfgWidget(new DsRaster(this));
     registerCfgWidget(new DsToolTipWidget(this));
     registerCfgWidget(new DsCont2GridConvWidget(this));
-    registerCfgWidget(new DsRaster(this));
 
     for (const auto& creator : DsCfgCreators)
         if (DsCfgWidget* page = creator ? creator(this) : nullptr)

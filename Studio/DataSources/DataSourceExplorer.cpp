@@ -9,6 +9,8 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/Placement/DataImportPlacementTool.h>
+#include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/Utils/WatchFunc.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
@@ -29,6 +31,7 @@
 #include <Oriv_Platform/Geo/SRSUtils.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <UIPlatform/API/service/UILock.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -159,6 +162,11 @@ DataSourceExplorer::DataSourceExplorer(QWidget* parent)
     connect(m_btnShowHideDetails, &QPushButton::clicked, this, &DataSourceExplorer::onShowHideDetailsClicked);
     connect(this, &DataSourceExplorer::dataSourceRenamed, this, &DataSourceExplorer::onDataSourceRenamed,
             Qt::QueuedConnection);
+    m_uiLock = std::make_shared<uiplatform::service::CombinedUILock>(uiplatform::service::UILock::InteractiveOperation,
+                                                                     uiplatform::service::UILock::Navigation);
+    m_placingTool = new DataImportPlacementTool(this);
+    connect(m_placingTool, &Tool::actionFinished, this, &DataSourceExplorer::onPlacingFinished);
+    connect(m_placingTool, &Tool::actionCanceled, this, &DataSourceExplorer::onPlacingCanceled);
 
     if (KvonApplication* app = KvonApplication::Instance()) {
         connect(app, &KvonApplication::DocumentActivated, this, &DataSourceExplorer::onDocumentActivated);
@@ -173,6 +181,8 @@ DataSourceExplorer::DataSourceExplorer(QWidget* parent)
 DataSourceExplorer::~DataSourceExplorer()
 {
     m_arcGisToggle.disconnect();
+    if (!m_placingConfigs.empty())
+        endPlacing();
 }
 
 void DataSourceExplorer::buildForm()
@@ -616,7 +626,7 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
     return run.error;
 }
 
-void DataSourceExplorer::onConfigureDataSourcesAction()
+int DataSourceExplorer::onConfigureDataSourcesAction()
 {
     QList<std::shared_ptr<api::DataImportConfig>> missing;
     DsConfigList ready;
@@ -626,8 +636,13 @@ void DataSourceExplorer::onConfigureDataSourcesAction()
         else
             missing.append(config);
     warnMissingSourceFiles(missing);
+    return configureDataSources(ready);
+}
+
+int DataSourceExplorer::configureDataSources(const DsConfigList& ready)
+{
     if (ready.empty() || !m_model)
-        return;
+        return -1;
     KvonApplication* app = KvonApplication::Instance();
     QWidget* parent = app && app->MainWindow() ? static_cast<QWidget*>(app->MainWindow()) : this;
     int result = 0;
@@ -637,6 +652,12 @@ void DataSourceExplorer::onConfigureDataSourcesAction()
         dialog.setImportConfigs(&ready);
         QApplication::restoreOverrideCursor();
         result = dialog.exec();
+    }
+    // Placing keeps the edits unsaved in the objects until the dialog, opened
+    // again when the tool is done, ends.
+    if (result == 4) {
+        startPlacing(ready);
+        return result;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (result == 1 || result == 2) {
@@ -661,6 +682,62 @@ void DataSourceExplorer::onConfigureDataSourcesAction()
         selectDataSources(ids);
         onRefreshDataSourcesAction(false);
     }
+    return result;
+}
+
+void DataSourceExplorer::startPlacing(const DsConfigList& configs)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (!view || view->Model() != m_model || !view->GetToolManager()) {
+        // No view to place in: nothing is placed and the edits stay unsaved.
+        rebuildTree(false);
+        return;
+    }
+    setEnabled(false);
+    m_uiLock->lock();
+    m_placingConfigs = configs;
+    m_placingView = view;
+    m_placingTool->setConfigs(configs);
+    view->GetToolManager()->PushTool(m_placingTool, false);
+    view->setFocus();
+}
+
+DsConfigList DataSourceExplorer::endPlacing()
+{
+    // Wherever it lies on the stack: another tool may have been pushed on it.
+    if (m_placingView && m_placingView->GetToolManager())
+        m_placingView->GetToolManager()->RemoveTool(m_placingTool);
+    m_placingView.clear();
+    m_uiLock->unlock();
+    setEnabled(true);
+    DsConfigList configs;
+    configs.swap(m_placingConfigs);
+    return configs;
+}
+
+void DataSourceExplorer::onPlacingFinished(Tool*)
+{
+    const DsConfigList placed = endPlacing();
+    configureDataSources(placed);
+}
+
+void DataSourceExplorer::onPlacingCanceled()
+{
+    const DsConfigList placed = endPlacing();
+    configureDataSources(placed);
+}
+
+void DataSourceExplorer::onDataResourcesChanged(std::set<std::wstring> dataSourceGuids)
+{
+    QSet<qint64> ids;
+    for (auto it = m_itemConfigs.cbegin(); it != m_itemConfigs.cend(); ++it)
+        if (it.value() && dataSourceGuids.count(it.value()->guid()))
+            ids.insert(it.value()->id());
+    if (ids.isEmpty())
+        return;
+    selectDataSources(ids);
+    onRefreshDataSourcesAction(true);
 }
 
 void DataSourceExplorer::onDocumentActivated(KvonView* pDoc)
@@ -679,6 +756,9 @@ void DataSourceExplorer::onDocumentClosed(KvonDocument* pDoc)
 
 void DataSourceExplorer::bindView(KvonView* view, KvonModel* model)
 {
+    // Placing ends with the model it places in; its edits were never saved.
+    if (!m_placingConfigs.empty() && model != m_model)
+        endPlacing();
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     if (m_view && m_view->Document())
@@ -686,8 +766,10 @@ void DataSourceExplorer::bindView(KvonView* view, KvonModel* model)
     m_view = view;
     m_model = model;
     // Sources are saved on worker threads too: the signal is queued then.
-    if (m_model)
+    if (m_model) {
         connect(m_model, &KvonModel::DataSourceChanged, this, &DataSourceExplorer::onDataSourceChanged);
+        connect(m_model, &KvonModel::DataResourcesChanged, this, &DataSourceExplorer::onDataResourcesChanged);
+    }
     if (m_view && m_view->Document())
         connect(this, &DataSourceExplorer::featureClassesChanged, m_view->Document(), &KvonDocument::FeaturesChanged);
     onDocumentModified();

@@ -20,6 +20,7 @@
 #include <signals.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,23 @@ class QTreeWidget;
 
 namespace kvon {
 
+class DataImportPlacementTool;
 class ExtendedLineEdit;
 class KvonDocument;
 class KvonModel;
 class KvonView;
 class MultiStringValue;
 
+class Tool;
+
 namespace api {
 class DataImportConfig;
 class IDataProvider;
 } // namespace api
+
+namespace uiplatform::service {
+class CombinedUILock;
+}
 
 class DataSourceExplorer : public QWidget {
     Q_OBJECT
@@ -118,14 +126,18 @@ Q_SIGNALS:
     void dataSourceRenamed(std::shared_ptr<kvon::api::DataImportConfig> config, QString name);
 
 public Q_SLOTS:
-    // Configures the selected data sources.
-    void onConfigureDataSourcesAction();
+    // Configures the selected data sources; returns what the dialog ended
+    // with (0 cancelled, 1 OK, 2 refresh, 4 placing), -1 when none was shown.
+    int onConfigureDataSourcesAction();
 
 protected Q_SLOTS:
     void onDocumentActivated(kvon::KvonView* pDoc);
     void onDocumentClosed(kvon::KvonDocument* pDoc);
     void onDocumentModified();
     void onDataSourceChanged();
+    // Undo or redo changed the files of these data sources: they are
+    // imported again.
+    void onDataResourcesChanged(std::set<std::wstring> dataSourceGuids);
     void onGroupByIndexChanged(int index);
     void onShowStatusIndexChanged(int index);
     void onAddFileAction(QAction* action);
@@ -148,6 +160,9 @@ protected Q_SLOTS:
     void onShowHideDetailsClicked();
     void expandAll();
     void collapseAll();
+    // The placing tool is done: the dialog opens again on what was placed.
+    void onPlacingFinished(kvon::Tool* tool);
+    void onPlacingCanceled();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -171,6 +186,13 @@ private:
     // Adds the configurations a provider connected, saved, as new data sources.
     void addConnectedConfigs(const std::vector<std::shared_ptr<api::DataImportConfig>>& configs);
     bool warnMissingSourceFiles(const QList<std::shared_ptr<api::DataImportConfig>>& missing);
+    // The configuration dialog over `ready`, and what its result asks for.
+    int configureDataSources(const std::vector<std::shared_ptr<api::DataImportConfig>>& ready);
+    // Hands `configs` with their unsaved edits to the placing tool of the view.
+    void startPlacing(const std::vector<std::shared_ptr<api::DataImportConfig>>& configs);
+    // Takes the tool off the view, unlocks the window and gives back the
+    // configurations being placed.
+    std::vector<std::shared_ptr<api::DataImportConfig>> endPlacing();
 
     QComboBox* m_comboGroupBy = nullptr;
     QComboBox* m_comboShowStatus = nullptr;
@@ -195,6 +217,12 @@ private:
     int m_sortColumn = 0;
     QString m_userDataSourcePath;
     signals::connection m_arcGisToggle;
+    DataImportPlacementTool* m_placingTool = nullptr;
+    std::shared_ptr<uiplatform::service::CombinedUILock> m_uiLock;
+    // While placing: the configurations with the dialog's edits, and the
+    // view whose tool manager holds the tool.
+    std::vector<std::shared_ptr<api::DataImportConfig>> m_placingConfigs;
+    QPointer<KvonView> m_placingView;
 };
 
 } // namespace kvon

@@ -114,10 +114,15 @@ bool DsCommonWidget::update()
             m_source->setReadOnly(
                 QCoreApplication::translate("DataImportConfig", config->sourceTypeName().c_str()).toStdWString().c_str());
             std::set<std::wstring> choices;
-            config->potentialTargetClasses([&choices](const wchar_t* name) {
-                choices.insert(name);
+            config->potentialTargetClasses([this, &choices](const wchar_t* name) {
+                if (m_classes.contains(name))
+                    choices.insert(name);
                 return true;
             });
+            // The box is disabled with a single class: that class is the
+            // source's target, or it could never be imported.
+            if (config->targetClassName.empty() && choices.size() == 1)
+                config->targetClassName = *choices.begin();
             m_type->set(&config->targetClassName, choices);
             m_complete = m_complete && !config->targetClassName.empty();
         }

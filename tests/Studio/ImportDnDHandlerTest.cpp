@@ -9,6 +9,7 @@
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
 #include <Oriv_CoreAPI/IDataProvider.h>
 #include <Oriv_DataTranslation/CloudDataProvider.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_DataTranslation/TranslationConfiguration.h>
 #include <Oriv_DataTranslation/TranslationManager.h>
@@ -135,6 +136,7 @@ public:
     QString chooserButton = QStringLiteral("btnLodar");
     bool chooserApplyToNext = true;
     int rejectChooserAt = -1; // the chooser run (0 first) that is cancelled
+    bool cancelConfigure = false; // Cancel in the explorer's Configure, else OK
 
     DropModalAnswers()
     {
@@ -152,6 +154,7 @@ public:
     }
 
     std::vector<DropShownBox> seen;
+    int configured = 0;
 
 private:
     void answer()
@@ -167,8 +170,12 @@ private:
         }
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* configure = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal)) {
-            // The explorer's Configure after a drop: left as connected.
-            configure->reject();
+            // The explorer's Configure after a drop: kept as connected, or cancelled.
+            ++configured;
+            if (cancelConfigure)
+                configure->reject();
+            else
+                configure->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen.push_back({QStringLiteral("box"), box->windowTitle(), box->text(), box->detailedText()});
             box->done(QMessageBox::Ok);
@@ -431,8 +438,36 @@ TEST_F(ImportDnDHandlerTest, ADroppedFileBecomesASelectedSourceAndAFileWithoutPr
     const auto selected = explorer->selectedConfigs();
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0]->id(), all[1]->id());
-    EXPECT_STREQ(model->UndoMessage(), "Add data source(s)");
+    EXPECT_EQ(answers.configured, 1);
+    EXPECT_STREQ(model->UndoMessage(), "Configure data source(s)") << "OK keeps the drop in the dialog's step";
     EXPECT_TRUE(answers.seen.empty());
+}
+
+TEST_F(ImportDnDHandlerTest, CancellingTheDialogOfADropTakesTheDropBack)
+{
+    kvon::KvonModel* model = openDocument();
+    ASSERT_NE(model, nullptr);
+    auto existing = std::make_shared<DataImportConfig>(model);
+    existing->name = L"older";
+    existing->targetClassName = L"Building";
+    ASSERT_TRUE(existing->save(false));
+    ASSERT_TRUE(model->Db()->CommitChanges("Add data source(s)", 0));
+    kvon::DataSourceExplorer* explorer = addExplorerDock();
+    DropModalAnswers answers;
+    answers.cancelConfigure = true;
+    ImportDnDHandler::handleFiles({file(QStringLiteral("parcels.dtst"))});
+
+    EXPECT_EQ(answers.configured, 1);
+    ASSERT_EQ(provider->calls.size(), 1u);
+    const auto all = sources(model);
+    ASSERT_EQ(all.size(), 1u) << "nothing is added";
+    EXPECT_EQ(all[0]->name, L"older");
+    EXPECT_TRUE(explorer->selectedConfigs().empty());
+    // The step before the drop is still the last one, and nothing waits for one.
+    EXPECT_STREQ(model->UndoMessage(), "Add data source(s)");
+    kvon::DiffStat diff;
+    ASSERT_TRUE(model->UndoCommit(diff));
+    EXPECT_TRUE(sources(model).empty());
 }
 
 TEST_F(ImportDnDHandlerTest, AFeatureDatabaseFileGivesOneSelectedSourcePerDataStore)

@@ -10,6 +10,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_Git/DbVersions.h>
 #include <Oriv_Git/GitRepo.h>
@@ -151,14 +152,19 @@ bool CoreModel::open(const std::wstring& dbPath, const std::wstring&, const std:
         }
     }
     const Database::OpenMode mode = upgrading ? Database::OpenMode::Upgrade : Database::OpenMode::Edit;
-    // Data-source records of an older layout get their mapping column once
-    // the store's checks passed; a model that cannot be written reads them
+    // Data-source records of an older layout get their mapping column, and
+    // feature classes made before every class kept its features' data source
+    // that column (without it nothing can be imported into them), once the
+    // store's checks passed; a model that cannot be written reads them
     // without.
-    if (DataImportConfig::RecordTableNeedsUpgrade(dbPath)) {
+    const bool oldRecords = DataImportConfig::RecordTableNeedsUpgrade(dbPath);
+    const bool oldClasses = StandardClasses::SourceColumnsNeedUpgrade(dbPath);
+    if (oldRecords || oldClasses) {
         std::unique_ptr<Database> checked = Database::Open(dbPath, &error, mode);
         const bool writable = checked && !checked->IsReadOnly();
         checked.reset();
-        if (writable && !DataImportConfig::UpgradeRecordTable(dbPath, &error)) {
+        if (writable && ((oldRecords && !DataImportConfig::UpgradeRecordTable(dbPath, &error))
+                         || (oldClasses && !StandardClasses::UpgradeSourceColumns(dbPath, &error)))) {
             KVON_LOG(Log::Error, "CoreModel: cannot upgrade " << QString::fromStdWString(dbPath) << ": " << error);
             return false;
         }

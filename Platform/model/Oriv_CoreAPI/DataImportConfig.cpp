@@ -48,6 +48,15 @@ bool dataImportEnsureTable(Database& db)
 
 const char kDataImportSrcCSKey[] = "srcCS";
 
+// A class that can name a copied source file: its rows keep the file and
+// the data source.
+bool dataImportHoldsFileRows(const Database& db, const std::wstring& className)
+{
+    const ClassID id = db.GetClassID(className);
+    const std::shared_ptr<const fdo::TableDef> def = id == -1 ? nullptr : db.GetTableDef(id);
+    return def && def->IndexOf(CityObject::_Uri()) >= 0 && def->IndexOf(CityObject::_DataSourceID()) >= 0;
+}
+
 QJsonObject dataImportParseMapping(const std::wstring& text)
 {
     return QJsonDocument::fromJson(QString::fromStdWString(text).toUtf8()).object();
@@ -110,12 +119,26 @@ void DataImportConfig::potentialTargetClasses(const std::function<bool(const wch
     if (!db || !sink)
         return;
     for (const ClassID id : db->GetAllClassIDs()) {
+        // Image and point-cloud classes name files, they take no features.
+        const ClassType type = db->GetClassType(id);
+        if (type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud)
+            continue;
         const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(id);
         if (!def || def->IndexOf(CityObject::_DataSourceID()) < 0)
             continue;
         if (!sink(db->GetDBClassName(id).c_str()))
             return;
     }
+}
+
+void DataImportConfig::fileRowTargetClasses(int type, const std::function<bool(const wchar_t*)>& sink) const
+{
+    const Database* db = database();
+    if (!db || !sink)
+        return;
+    for (const ClassID id : db->GetClassIDs(type))
+        if (dataImportHoldsFileRows(*db, db->GetDBClassName(id)) && !sink(db->GetDBClassName(id).c_str()))
+            return;
 }
 
 std::string DataImportConfig::sourceTypeName() const
@@ -209,11 +232,7 @@ bool DataImportConfig::UpgradeRecordTable(const std::wstring& dbPath, QString* e
 
 bool DataImportConfig::chooseFileRowTarget(const Database& db, int type)
 {
-    const auto fits = [&db](const std::wstring& className) {
-        CityObject table(const_cast<Database*>(&db), className);
-        return table.isValid() && table.getTableDef()->IndexOf(CityObject::_Uri()) >= 0
-               && table.getTableDef()->IndexOf(CityObject::_DataSourceID()) >= 0;
-    };
+    const auto fits = [&db](const std::wstring& className) { return dataImportHoldsFileRows(db, className); };
     if (targetClassName.empty())
         for (ClassID cls : db.GetClassIDs(type))
             if (fits(db.GetDBClassName(cls))) {

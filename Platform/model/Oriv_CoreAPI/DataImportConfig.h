@@ -108,7 +108,8 @@ public:
     // Ready to import: a target class is chosen.
     virtual bool isComplete() const { return !targetClassName.empty(); }
     // Each feature class of the model the source may import into: those
-    // that keep their features' data source. False from the sink stops.
+    // that keep their features' data source (image and point-cloud classes
+    // left out). False from the sink stops.
     virtual void potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const;
     // The kind of source, untranslated (context "DataImportConfig").
     std::string sourceTypeName() const;
@@ -166,6 +167,9 @@ protected:
     // With no target chosen, the first class of `type` that can becomes the
     // target; false when there is none or the chosen one cannot.
     bool chooseFileRowTarget(const Database& db, int type);
+    // What such sources offer as their target: the classes of `type` that
+    // can name a copy.
+    void fileRowTargetClasses(int type, const std::function<bool(const wchar_t*)>& sink) const;
     // Copies `files` (the source, then its side files) into `folder` of the
     // files folder, under a name no file there has, and adds (a refresh:
     // replaces) the one row of the target class that names the copy, with

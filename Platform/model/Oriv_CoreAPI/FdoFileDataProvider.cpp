@@ -260,6 +260,9 @@ bool FdoFileDataProvider::rasterConnect(CoreModel* model, const DataImportConfig
     config->sourcePath = path;
     config->terrain = info.heights;
     config->bandNames = info.bandNames;
+    // What the file declares as no data is not ground.
+    if (info.heights)
+        config->noDataValue = info.noData;
     // An image's bands as they come: grey, grey and alpha, RGB, RGB and alpha.
     if (!info.heights)
         config->colorChannels = std::min(info.bands, 4);

@@ -12,6 +12,7 @@
 #include <gdal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace kvon::api {
@@ -146,6 +147,9 @@ bool GdalRasterFileInspector::readInfo(const std::wstring& path, RasterDataImpor
     if (ok) {
         GDALRasterBandH band = GDALGetRasterBand(ds, 1);
         const GDALDataType type = GDALGetRasterDataType(band);
+        int declared = FALSE;
+        const double noData = GDALGetRasterNoDataValue(band, &declared);
+        info.noData = declared && std::isfinite(noData) ? float(noData) : NAN;
         info.heights = driver == "AAIGrid" || driver == "USGSDEM" || driver == "DTED"
                        || (info.bands == 1 && type != GDT_Byte);
         // A decimated read over the whole raster reaches every part of the

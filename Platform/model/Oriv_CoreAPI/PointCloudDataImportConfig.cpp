@@ -55,6 +55,11 @@ bool PointCloudDataImportConfig::ReadInfo(const std::wstring& path, Info& out, s
     return true;
 }
 
+void PointCloudDataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
+{
+    fileRowTargetClasses(ClassType_PlatformPointCloud, sink);
+}
+
 bool PointCloudDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, uint64_t& removed,
                                         bool keepExisting, bool)
 {

@@ -32,6 +32,8 @@ public:
     // Filled when connected.
     Info info;
 
+    // A point-cloud class that can name the copied file.
+    void potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const override;
     // Copies the file into the files folder and adds (a refresh: replaces)
     // the row that names it, in one transaction.
     bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,

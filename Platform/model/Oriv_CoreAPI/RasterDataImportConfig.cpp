@@ -131,6 +131,11 @@ void RasterDataImportConfig::readMapping(const QJsonObject& mapping)
     tileLevel = raster.value(QStringLiteral("tileLevel")).toInt(0);
 }
 
+void RasterDataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
+{
+    fileRowTargetClasses(terrain ? ClassType_TerrainSurface : ClassType_TerrainTexture, sink);
+}
+
 bool RasterDataImportConfig::ReadInfo(const std::wstring& path, Info& info, std::wstring& error)
 {
     RasterFileInspector* inspector = RasterFileInspector::Get(error);

@@ -30,6 +30,7 @@ public:
         bool heights = false; // one band of numbers wider than bytes, or a DEM format
         std::string wkt;      // its coordinate system; empty when it names none
         std::vector<std::wstring> bandNames; // one per band, in band order
+        float noData = NAN;                  // the first band's declared no-data value; NaN: none
     };
     static bool ReadInfo(const std::wstring& path, Info& info, std::wstring& error);
 
@@ -56,6 +57,10 @@ public:
     // Of the online imagery service ("Dynamic=BingWMS"): its level, 1 to 19.
     int tileLevel = 0;
     static const wchar_t* BingConnectionString() { return L"Dynamic=BingWMS"; }
+
+    // A terrain raster goes into a terrain-surface class, an image into an
+    // image class, each one that can name the copied file.
+    void potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const override;
 
     // Copies the file into the files folder and adds (a refresh: replaces)
     // the row that names it, in one transaction.

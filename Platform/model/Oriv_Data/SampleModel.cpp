@@ -162,6 +162,8 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
         return false;
 
     const fdo::ColumnDef nameCol(L"Name", fdo::DataType_String);
+    // Every class may take imported features; the terrain also raster files.
+    const fdo::ColumnDef sourceCol(CityObject::_DataSourceID(), fdo::DataType_String);
     QString why;
     struct Layer {
         const wchar_t* name;
@@ -169,16 +171,18 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
         std::vector<fdo::ColumnDef> columns;
         ClassID id = -1;
     } layers[] = {
-        {L"Terrain", ClassType_TerrainSurface, {{L"Elevation", fdo::DataType_Double}}},
+        {L"Terrain", ClassType_TerrainSurface,
+         {{L"Elevation", fdo::DataType_Double}, {CityObject::_Uri(), fdo::DataType_String}, sourceCol}},
         {L"Building", ClassType_Building,
          {nameCol, {L"Height", fdo::DataType_Double}, {Building::_RoofHeight(), fdo::DataType_Double},
-          {Building::_RoofHeightAbsolute(), fdo::DataType_Boolean}}},
+          {Building::_RoofHeightAbsolute(), fdo::DataType_Boolean}, sourceCol}},
         // Roads keep a style and may be drawn as design roads (their definition is their parent).
         {L"Road", ClassType_Road,
          {nameCol, {L"Lanes", fdo::DataType_Int32}, {CityFeature::_ManualStyle(), fdo::DataType_String},
-          {CityObject::_ParentTable(), fdo::DataType_String}, {CityObject::_ParentGuid(), fdo::DataType_String}}},
-        {L"DrainagePipe", ClassType_Pipeline, {{L"Diameter", fdo::DataType_Double}}},
-        {L"DrainageStructure", ClassType_PipeConnector, {{L"Kind", fdo::DataType_Int32}}},
+          {CityObject::_ParentTable(), fdo::DataType_String}, {CityObject::_ParentGuid(), fdo::DataType_String},
+          sourceCol}},
+        {L"DrainagePipe", ClassType_Pipeline, {{L"Diameter", fdo::DataType_Double}, sourceCol}},
+        {L"DrainageStructure", ClassType_PipeConnector, {{L"Kind", fdo::DataType_Int32}, sourceCol}},
     };
     for (Layer& l : layers) {
         l.id = db->AddClass(l.name, l.type, l.columns, &why);

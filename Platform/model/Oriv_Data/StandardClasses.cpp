@@ -7,11 +7,17 @@
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/TransportationBase.h>
 
+#include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_FeatureStore/Expression.h>
+
+#include <set>
+
 namespace kvon {
 
 namespace {
 
-// Every drawn feature keeps its style, its name and the markup it came from.
+// Every drawn feature keeps its style, its name, the markup it came from and
+// the data source it was imported from (none when drawn).
 std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own)
 {
     std::vector<fdo::ColumnDef> columns = {
@@ -19,9 +25,76 @@ std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own
         {CityFeature::_ManualStyle(), fdo::DataType_String},
         {CityObject::_ParentTable(), fdo::DataType_String},
         {CityObject::_ParentGuid(), fdo::DataType_String},
+        {CityObject::_DataSourceID(), fdo::DataType_String},
     };
     columns.insert(columns.end(), own.begin(), own.end());
     return columns;
+}
+
+// Imported files (rasters, point clouds) are copied into the files folder
+// and named by one row each.
+bool standardIsFileRowType(ClassType type)
+{
+    return type == ClassType_TerrainSurface || type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud;
+}
+
+std::vector<fdo::ColumnDef> standardFileRowColumns(std::vector<fdo::ColumnDef> own)
+{
+    std::vector<fdo::ColumnDef> columns = {
+        {CityObject::_Name(), fdo::DataType_String},
+        {CityObject::_Uri(), fdo::DataType_String},
+        {CityObject::_DataSourceID(), fdo::DataType_String},
+    };
+    columns.insert(columns.end(), own.begin(), own.end());
+    return columns;
+}
+
+// What a class of `type` must have to take imported features or files.
+std::vector<std::wstring> standardSourceColumns(ClassType type)
+{
+    if (standardIsFileRowType(type))
+        return {CityObject::_Uri(), CityObject::_DataSourceID()};
+    return {CityObject::_DataSourceID()};
+}
+
+// Each standard class (by name and type; markup takes no imports) with the
+// source columns it lacks, read from the catalogue of a closed model file.
+// Classes of other names are the model's own and stay as they are.
+struct StandardMissingColumns {
+    int64_t classId;
+    std::wstring table;
+    std::vector<std::wstring> columns;
+};
+
+std::vector<StandardMissingColumns> standardMissingSourceColumns(const fdo::Database& db, bool& readable)
+{
+    std::set<std::pair<std::wstring, ClassType>> standard;
+    for (const StandardClasses::Class& c : StandardClasses::List())
+        if (c.type != ClassType_Markup)
+            standard.insert({c.name, c.type});
+    std::vector<StandardMissingColumns> missing;
+    readable = db.HasTable(L"kvon_class") && db.HasTable(L"kvon_column");
+    if (!readable)
+        return missing;
+    fdo::Statement classes = db.Prepare("SELECT class_id, name, class_type FROM kvon_class ORDER BY class_id");
+    std::vector<std::pair<int64_t, std::pair<std::wstring, ClassType>>> listed;
+    while (classes.step())
+        listed.push_back({classes.int64(0), {classes.text(1), static_cast<ClassType>(classes.int64(2))}});
+    readable = !classes.failed();
+    for (const auto& [id, named] : listed) {
+        if (!standard.count(named))
+            continue;
+        std::set<std::wstring> have;
+        db.Query("SELECT name FROM kvon_column WHERE class_id = ?", {fdo::Value(static_cast<long long>(id))},
+                 [&have](fdo::Statement& row) { have.insert(row.text(0)); });
+        StandardMissingColumns entry{id, named.first, {}};
+        for (const std::wstring& column : standardSourceColumns(named.second))
+            if (!have.count(column))
+                entry.columns.push_back(column);
+        if (!entry.columns.empty())
+            missing.push_back(std::move(entry));
+    }
+    return missing;
 }
 
 // Design-geometry classes: known to the schema, made by their own tools.
@@ -60,6 +133,9 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         {L"Tree", ClassType_Tree, standardClassColumns({})},
         {L"CityFurniture", ClassType_CityFurniture, standardClassColumns({})},
         {L"PointOfInterest", ClassType_PointOfInterest, standardClassColumns({})},
+        {L"Terrain", ClassType_TerrainSurface, standardFileRowColumns({{L"Elevation", fdo::DataType_Double}})},
+        {L"Imagery", ClassType_TerrainTexture, standardFileRowColumns({})},
+        {L"PointCloud", ClassType_PlatformPointCloud, standardFileRowColumns({})},
     };
     return classes;
 }
@@ -73,6 +149,50 @@ bool StandardClasses::AddMissing(Database& db, QString* error)
             return false;
     }
     return true;
+}
+
+bool StandardClasses::SourceColumnsNeedUpgrade(const std::wstring& dbPath)
+{
+    const std::unique_ptr<fdo::Database> db =
+        fdo::Database::Open(dbPath, fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, nullptr);
+    bool readable = false;
+    return db && !standardMissingSourceColumns(*db, readable).empty();
+}
+
+bool StandardClasses::UpgradeSourceColumns(const std::wstring& dbPath, QString* error)
+{
+    std::wstring why;
+    const std::unique_ptr<fdo::Database> db = fdo::Database::Open(dbPath, fdo::Database::Open_ReadWrite, &why);
+    const auto fail = [&](const std::wstring& reason) {
+        if (error)
+            *error = QStringLiteral("The feature classes of the model cannot keep their data sources: %1")
+                         .arg(QString::fromStdWString(reason));
+        return false;
+    };
+    if (!db)
+        return fail(why);
+    bool readable = false;
+    const std::vector<StandardMissingColumns> missing = standardMissingSourceColumns(*db, readable);
+    if (missing.empty())
+        return true;
+    bool ok = db->Exec("BEGIN IMMEDIATE");
+    for (const StandardMissingColumns& entry : missing)
+        for (const std::wstring& column : entry.columns) {
+            // Appended after the class's last column, as the table has it.
+            ok = ok
+                 && db->Exec("ALTER TABLE " + fdo::Expression::QuoteIdentifier(entry.table) + " ADD COLUMN "
+                             + fdo::Expression::QuoteIdentifier(column) + " TEXT")
+                 && db->Exec("INSERT INTO kvon_column(class_id, ordinal, name, data_type) SELECT ?, "
+                             "COALESCE(MAX(ordinal), -1) + 1, ?, ? FROM kvon_column WHERE class_id = ?",
+                             {fdo::Value(static_cast<long long>(entry.classId)), fdo::Value(column),
+                              fdo::Value(static_cast<int>(fdo::DataType_String)),
+                              fdo::Value(static_cast<long long>(entry.classId))});
+        }
+    if (ok && db->Exec("COMMIT"))
+        return true;
+    const std::wstring reason = db->LastError();
+    db->Exec("ROLLBACK");
+    return fail(reason);
 }
 
 ClassType StandardClasses::SchemaClassType(const std::wstring& className)

@@ -1,9 +1,11 @@
 #pragma once
 
-// The feature classes every new model starts with: the markup class and the
+// The feature classes every new model starts with: the markup class, the
 // classes the shipped draw tools draw into, with the columns those tools and
-// the markup featurizer write. Also the schema's mapping of standard class
-// names to class types, for names a model may not hold.
+// the markup featurizer write, and the classes imported files are named in
+// (terrain and image rasters, point clouds). Every feature class keeps the
+// data source its features came from. Also the schema's mapping of standard
+// class names to class types, for names a model may not hold.
 
 #include <Oriv_Data/ClassTypes.h>
 
@@ -33,6 +35,15 @@ public:
     // that name already there is kept as it is. Not an undo step. False, with
     // `error`, when a class cannot be added.
     static bool AddMissing(Database& db, QString* error = nullptr);
+
+    // Models made before every feature class kept its features' data source
+    // lack that column (and, in raster and point-cloud classes, the file
+    // column): the check only reads; the step adds them to every standard
+    // class of the model (its name and type) on a closed model file (the
+    // undo journal's triggers and session must see the tables whole). False,
+    // with `error`, when the file cannot be changed; nothing changed then.
+    static bool SourceColumnsNeedUpgrade(const std::wstring& dbPath);
+    static bool UpgradeSourceColumns(const std::wstring& dbPath, QString* error = nullptr);
 
     // The class type the schema gives a standard class name, also for
     // design-geometry classes that are not in List(); ClassType_Unknown for

@@ -9,12 +9,15 @@
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
+#include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_CoreAPI/PointCloudDataImportConfig.h>
 #include <Oriv_CoreAPI/RasterDataImportConfig.h>
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -38,6 +41,7 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -152,8 +156,9 @@ protected:
         return path.toStdWString();
     }
 
-    // A WGS 84 height raster over a corner of zone 33.
-    std::wstring writeTerrain(const QString& name)
+    // A WGS 84 height raster over a corner of zone 33, with the no-data value
+    // it declares (NaN: none).
+    std::wstring writeTerrain(const QString& name, double noData = NAN)
     {
         const QString path = files.filePath(name);
         const int n = 64;
@@ -173,6 +178,9 @@ protected:
             heights[size_t(i)] = 200.0f + float(i % n) + float(i / n) * 0.5f;
         EXPECT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, n, n, heights.data(), n, n, GDT_Float32, 0, 0),
                   CE_None);
+        if (!std::isnan(noData)) {
+            EXPECT_EQ(GDALSetRasterNoDataValue(GDALGetRasterBand(ds, 1), noData), CE_None);
+        }
         GDALClose(ds);
         return path.toStdWString();
     }
@@ -618,6 +626,133 @@ TEST_F(FdoDataImportTest, MappingAndSourceSystemAreKeptWhenTheModelIsOpenedAgain
     kvon::DiffStat diff;
     ASSERT_TRUE(model->Db()->UndoCommit(diff));
     EXPECT_EQ(roadCount(reloaded->guid()), int64_t(kImportRoads.size()));
+}
+
+// The classes a source offers as its target, as the configuration dialog's
+// Type box lists them.
+std::vector<std::wstring> offeredTargets(const DataImportConfig& config)
+{
+    std::vector<std::wstring> names;
+    config.potentialTargetClasses([&names](const wchar_t* name) {
+        names.emplace_back(name);
+        return true;
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(FdoDataImportTest, EverySourceOfANewModelOffersTheStandardClassesThatCanTakeIt)
+{
+    model.reset();
+    kvon::api::NewModelConfig config;
+    config.name = L"Fresh";
+    config.databaseCS = L"EPSG:32633";
+    model = manager.newCityModel(config, files.filePath(QStringLiteral("Fresh.sqlite")).toStdWString());
+    ASSERT_TRUE(model);
+
+    const Connected roads = connect(writeRoads(QStringLiteral("roads"), 32632));
+    const Connected terrain = connect(writeTerrain(QStringLiteral("dem.tif"), -9999.0));
+    const Connected plain = connect(writeTerrain(QStringLiteral("plain.tif")));
+    const std::wstring cloudPath = files.filePath(QStringLiteral("scan.las")).toStdWString();
+    {
+        QFile file(QString::fromStdWString(cloudPath));
+        const QByteArray bytes = oriv::test::lasFile(2, 3, {{500000.0, 5500000.0, 10.0, 2, 0, 0, 0}}, 32633, nullptr);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    const Connected cloud = connect(cloudPath);
+    ASSERT_EQ(roads.configs.size(), 1u);
+    ASSERT_EQ(terrain.configs.size(), 1u);
+    ASSERT_EQ(plain.configs.size(), 1u);
+    ASSERT_EQ(cloud.configs.size(), 1u);
+    auto image = std::make_shared<RasterDataImportConfig>(model.get()); // an image: not terrain
+
+    const std::vector<std::wstring> features = {L"Barrier", L"Building", L"CityFurniture", L"Coverage",
+                                                L"LandArea", L"PipeConnector", L"Pipeline", L"PointOfInterest",
+                                                L"Railway", L"Road", L"Terrain", L"Tree", L"Water"};
+    const struct {
+        const char* kind;
+        const DataImportConfig* config;
+        std::vector<std::wstring> offered;
+    } cases[] = {
+        {"feature data", roads.configs[0].get(), features},
+        {"terrain raster", terrain.configs[0].get(), {L"Terrain"}},
+        {"image raster", image.get(), {L"Imagery"}},
+        {"point cloud", cloud.configs[0].get(), {L"PointCloud"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(offeredTargets(*c.config), c.offered) << c.kind;
+
+    // The raster's declared no-data value is what its configuration starts with.
+    auto dem = std::dynamic_pointer_cast<RasterDataImportConfig>(terrain.configs[0]);
+    ASSERT_TRUE(dem);
+    EXPECT_FLOAT_EQ(dem->noDataValue, -9999.0f);
+    auto undeclared = std::dynamic_pointer_cast<RasterDataImportConfig>(plain.configs[0]);
+    ASSERT_TRUE(undeclared);
+    EXPECT_TRUE(std::isnan(undeclared->noDataValue));
+
+    // Imported into the chosen standard classes without any schema change.
+    roads.configs[0]->targetClassName = L"Road";
+    dem->targetClassName = L"Terrain";
+    for (const std::shared_ptr<DataImportConfig>& source : {roads.configs[0], terrain.configs[0], cloud.configs[0]}) {
+        kvon::BBox2d extent;
+        uint64_t added = 0, updated = 0, removed = 0;
+        EXPECT_TRUE(source->import(extent, added, updated, removed, false, false))
+            << QString::fromStdWString(source->failedReason()).toStdString();
+        EXPECT_GT(added, 0u) << QString::fromStdWString(source->name).toStdString();
+    }
+    EXPECT_EQ(cloud.configs[0]->targetClassName, L"PointCloud");
+}
+
+TEST_F(FdoDataImportTest, AnOlderModelsClassesTakeTheDataSourceColumnKeepingTheirRowsAndHistory)
+{
+    model.reset();
+    kvon::Database::CloseAllFreeConnections(nullptr);
+    const std::wstring older = files.filePath(QStringLiteral("Older.sqlite")).toStdWString();
+    {
+        QString error;
+        std::unique_ptr<kvon::Database> db = kvon::Database::Create(older, L"EPSG:32633", &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_GE(db->AddClass(L"Road", kvon::ClassType_Road, {{L"Name", fdo::DataType_String}}, &error), 0);
+        ASSERT_GE(db->AddClass(L"Terrain", kvon::ClassType_TerrainSurface, {{L"Elevation", fdo::DataType_Double}},
+                               &error),
+                  0);
+        ASSERT_GE(db->AddClass(kvon::Markup::DbTableName(), kvon::ClassType_Markup, kvon::Markup::Columns(), &error),
+                  0);
+        ASSERT_TRUE(db->FlushUndoStack());
+        kvon::CityObject road(db.get(), L"Road");
+        road.set(L"Name", L"Old Road");
+        road.setExtent(kvon::BBox2d(kvon::Vec2d(500000.0, 5500000.0), kvon::Vec2d(500100.0, 5500010.0)));
+        ASSERT_GT(road.insert(), 0);
+        ASSERT_TRUE(db->CommitChanges("New feature", 0));
+    }
+    ASSERT_TRUE(kvon::StandardClasses::SourceColumnsNeedUpgrade(older));
+
+    model = manager.openCityModel(older, journal);
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(kvon::StandardClasses::SourceColumnsNeedUpgrade(older));
+    kvon::Database* db = model->Db();
+    const auto has = [db](const std::wstring& cls, const std::wstring& column) {
+        return db->GetTableDef(db->GetClassID(cls))->IndexOf(column) >= 0;
+    };
+    EXPECT_TRUE(has(L"Road", kvon::CityObject::_DataSourceID()));
+    EXPECT_TRUE(has(L"Terrain", kvon::CityObject::_DataSourceID()));
+    EXPECT_TRUE(has(L"Terrain", kvon::CityObject::_Uri())) << "a terrain class names raster files";
+    EXPECT_FALSE(has(kvon::Markup::DbTableName(), kvon::CityObject::_DataSourceID())) << "markup takes no imports";
+    kvon::CityObject roads(db, L"Road");
+    EXPECT_EQ(roads.queryCount(), 1);
+    EXPECT_EQ(roads.queryCount(kvon::CityObject::CreateNullFilterByDataSourceID()), 1) << "a drawn road stays drawn";
+    EXPECT_EQ(offeredTargets(*connect(writeRoads(QStringLiteral("roads"), 32632)).configs.at(0)),
+              (std::vector<std::wstring>{L"Road", L"Terrain"}));
+    EXPECT_EQ(offeredTargets(*connect(writeTerrain(QStringLiteral("dem.tif"))).configs.at(0)),
+              std::vector<std::wstring>{L"Terrain"});
+
+    // The step made before the column was there still undoes.
+    EXPECT_STREQ(model->UndoMessage(), "New feature");
+    kvon::DiffStat diff;
+    ASSERT_TRUE(model->UndoCommit(diff));
+    EXPECT_EQ(roads.queryCount(), 0);
+    ASSERT_TRUE(model->RedoCommit(diff));
+    EXPECT_EQ(roads.queryCount(), 1);
 }
 
 TEST_F(FdoDataImportTest, AnOlderModelWithoutTheMappingColumnOpensAndImports)

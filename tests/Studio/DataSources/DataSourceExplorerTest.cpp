@@ -8,6 +8,13 @@
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/SelectDataSourceDlg.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <UIPlatform/API/service/UILock.h>
+#include <QKeyEvent>
 
 #include <common/FileDialogAnswer.h>
 
@@ -540,6 +547,88 @@ TEST_F(DataSourceExplorerTest, DeleteFeaturesNamesSourcesWhoseFilesAreGoneAndDel
     EXPECT_EQ(undoText(), QStringLiteral("Remove feature(s)"));
     ASSERT_TRUE(model->getDataImportConfig(south->id())) << "the sources stay";
     EXPECT_FALSE(model->getDataImportConfig(south->id())->hasBeenImported());
+}
+
+TEST_F(DataSourceExplorerTest, InteractivePlacingKeepsTheEditsHoldsTheWindowAndReopensTheDialog)
+{
+    const kvon::GeometryBuffer boundary(kvon::BBox2d(kvon::Vec2d(499000.0, 5499000.0), kvon::Vec2d(501000.0, 5501000.0)));
+    model->setBoundary(&boundary);
+    // A file in no system of its own: it can be placed.
+    const QString path = files.filePath(QStringLiteral("placed.xyz"));
+    {
+        QFile source(path);
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write("0 0 0\n") > 0);
+    }
+    auto placed = std::make_shared<DataImportConfig>(model);
+    placed->name = L"placed";
+    placed->connectionString = L"File=" + path.toStdWString();
+    placed->targetClassName = L"Building";
+    placed->srcCS = kvon::SRSCoordSys::Create(L"XY-M");
+    placed->coordinateSystem = L"EPSG:32633";
+    ASSERT_TRUE(placed->save(true)); // the explorer lists it
+    QCoreApplication::processEvents();
+    explorer->selectDataSources({placed->id()});
+    kvon::KvonView* view = app->ActiveDocumentView();
+    ASSERT_TRUE(view && view->GetToolManager());
+    using kvon::uiplatform::service::UILock;
+
+    const auto nameEdit = [](DataSourceConfigurationDlg& dialog) {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+    };
+    datasourcetest::ModalAnswer<DataSourceConfigurationDlg> toPlacing([&](DataSourceConfigurationDlg& dialog) {
+        QLineEdit* name = nameEdit(dialog);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("moved"));
+        QTest::keyClick(name, Qt::Key_Return);
+        auto* button = dialog.findChild<QPushButton*>(QStringLiteral("btnPlacing"));
+        ASSERT_TRUE(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    EXPECT_EQ(explorer->onConfigureDataSourcesAction(), 4);
+    EXPECT_EQ(toPlacing.shown, 1);
+    kvon::Tool* tool = view->GetToolManager()->CurrentTool();
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->objectName(), QStringLiteral("DataImportPlacementTool"));
+    EXPECT_FALSE(explorer->isEnabled());
+    EXPECT_TRUE(UILock::IsActionLocked(UILock::InteractiveOperation));
+    EXPECT_TRUE(UILock::IsActionLocked(UILock::Navigation));
+    EXPECT_EQ(model->getDataImportConfig(placed->id())->name, L"placed") << "nothing is stored while placing";
+
+    // Escape ends the placing: the dialog opens again with the edits kept.
+    QString reopenedName;
+    datasourcetest::ModalAnswer<DataSourceConfigurationDlg> reopened([&](DataSourceConfigurationDlg& dialog) {
+        reopenedName = nameEdit(dialog)->text();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    tool->OnKeyDown(&escape);
+    EXPECT_EQ(reopened.shown, 1);
+    EXPECT_EQ(reopenedName, QStringLiteral("moved"));
+    EXPECT_EQ(model->getDataImportConfig(placed->id())->name, L"moved");
+    EXPECT_EQ(undoText(), QStringLiteral("Configure data source(s)"));
+    EXPECT_NE(view->GetToolManager()->CurrentTool(), tool);
+    EXPECT_TRUE(explorer->isEnabled());
+    EXPECT_FALSE(UILock::IsActionLocked(UILock::InteractiveOperation));
+    EXPECT_FALSE(UILock::IsActionLocked(UILock::Navigation));
+}
+
+TEST_F(DataSourceExplorerTest, ChangedResourcesOfAnUndoImportTheirSourcesAgainWithoutAStep)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    const auto south = streets(QStringLiteral("south"), 1);
+    ASSERT_TRUE(south->save(true)); // the explorer lists them
+    QCoreApplication::processEvents();
+    const QString before = undoText();
+    model->dataResourcesChanged.emit(true, std::set<std::wstring>{L"no-such-source"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(roads(*north), 0) << "a guid of no source does nothing";
+
+    model->dataResourcesChanged.emit(true, std::set<std::wstring>{north->guid()});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(roads(*north), 2);
+    EXPECT_EQ(roads(*south), 0);
+    EXPECT_EQ(explorer->selectedConfigs().size(), 1u);
+    EXPECT_EQ(undoText(), before) << "the undo or redo that changed them is the step";
 }
 
 } // namespace

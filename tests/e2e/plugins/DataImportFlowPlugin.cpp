@@ -1,20 +1,24 @@
 // A plug-in for the outside-data end-to-end test, built only with the tests.
-// At load it writes three sources beside the model with GDAL and by hand: a
-// GeoTIFF terrain in WGS 84 (a plane, so that any triangulation of it has
-// the raster's bilinear heights), a Shapefile of roads in UTM 32N and a
-// LAS 1.2 point cloud in the model's UTM 33N; it adds a terrain class that
-// can hold an imported raster. In the real program, with the model open and
-// drawn from above, it drops each file on the main window as a file manager
-// does, answers the Data Source Configuration dialog as a user would (the
-// feature type where none is chosen, NAME to Name and LANES to Lanes for the
-// roads) and presses Close & Refresh. After each import it checks what was
+// At load it writes four sources with GDAL and by hand: a GeoTIFF terrain in
+// WGS 84 that declares a no-data value (a plane, so that any triangulation of
+// it has the raster's bilinear heights), a Shapefile of roads (lines) in UTM
+// 32N, a Shapefile of lots (polygons) in the model's UTM 33N and a LAS 1.2
+// point cloud. In the real program it makes a new model through the New
+// Model dialog, looks down on it and drops each file on the main window as a
+// file manager does. It answers the Data Source Configuration dialog as a user
+// would: the Type picked from its list (the raster's Terrain and the cloud's
+// PointCloud are the only classes offered and are chosen already), the No-Data
+// field read, NAME to Name and LANES to Lanes typed into the Table page's
+// editors, then Close & Refresh clicked. The cloud is dropped once and
+// cancelled first: that adds nothing. After each import it checks what was
 // stored and what is drawn: the ground's height under a pixel, each road's
-// mapped values, source guid and vertices against PROJ within 1 mm and its
-// pixels, the cloud's row and its red points. Each drop is one undo step;
-// undoing the three leaves the model's rows as they were.
+// and lot's values, source guid and vertices against PROJ within 1 mm and
+// their pixels, the cloud's row and its red points. Each drop is one undo
+// step; undoing the four leaves the model's rows as they were.
 // It writes status.txt in ORIV_E2E_IMPORT_OUT ("value ..." lines, then
-// "ok <text>" or "failed <text>") and import-<n>.png. Without the variables
-// it does nothing.
+// "ok <text>" or "failed <text>") and import-<n>.png; ORIV_E2E_IMPORT_MODEL
+// names the model file the dialog makes. Without the variables it does
+// nothing.
 
 #include "E2eFlow.h"
 #include "E2eView.h"
@@ -32,8 +36,10 @@
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/MappingManager.h>
+#include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -42,6 +48,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QUrl>
 
 #include <cpl_conv.h>
@@ -77,6 +88,19 @@ const std::vector<ImportRoad> kRoads = {
     {"Hill Road", 4, {{500330.0, 5500020.0}, {500340.0, 5500110.0}, {500380.0, 5500180.0}}},
 };
 
+struct ImportLot {
+    const char* name;
+    std::vector<std::pair<double, double>> ring; // in the model's UTM 33N, closed by the file
+};
+
+const std::vector<ImportLot> kLots = {
+    {"North Lot", {{500060.0, 5500280.0}, {500140.0, 5500280.0}, {500140.0, 5500340.0}, {500060.0, 5500340.0}}},
+    {"Corner Lot", {{500400.0, 5500230.0}, {500460.0, 5500230.0}, {500460.0, 5500310.0}}},
+};
+
+// The no-data value the terrain file declares.
+const double kNoData = -9999.0;
+
 // The cloud's square in the model's system, above the ground.
 const double kCloudX = 500280.0, kCloudY = 5500240.0, kCloudSide = 60.0, kCloudZ = 160.0;
 // A pixel of bare ground for the height check.
@@ -111,6 +135,8 @@ struct ImportState {
     // The model's rows before the first drop and after each import.
     std::vector<QString> rows;
     int drops = 0;
+    QElapsedTimer listOpened; // the Type list was opened
+    QString dialogNoData;     // what the No-Data field showed
 };
 
 ImportState& importState()
@@ -174,6 +200,37 @@ bool importWriteRoads(const QString& path)
     return ok;
 }
 
+bool importWriteLots(const QString& path)
+{
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), QFile::encodeName(path).constData(), 0, 0, 0,
+                                 GDT_Unknown, nullptr);
+    if (!ds)
+        return false;
+    OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(32633);
+    OGRLayerH layer = GDALDatasetCreateLayer(ds, "lots", srs, wkbPolygon, nullptr);
+    OGRFieldDefnH defn = OGR_Fld_Create("NAME", OFTString);
+    bool ok = layer && OGR_L_CreateField(layer, defn, TRUE) == OGRERR_NONE;
+    OGR_Fld_Destroy(defn);
+    for (const ImportLot& lot : kLots) {
+        if (!ok)
+            break;
+        OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+        OGR_F_SetFieldString(f, 0, lot.name);
+        OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
+        for (const auto& [x, y] : lot.ring)
+            OGR_G_AddPoint_2D(ring, x, y);
+        OGR_G_AddPoint_2D(ring, lot.ring.front().first, lot.ring.front().second);
+        OGRGeometryH polygon = OGR_G_CreateGeometry(wkbPolygon);
+        OGR_G_AddGeometryDirectly(polygon, ring);
+        OGR_F_SetGeometryDirectly(f, polygon);
+        ok = OGR_L_CreateFeature(layer, f) == OGRERR_NONE;
+        OGR_F_Destroy(f);
+    }
+    GDALClose(ds);
+    OSRDestroySpatialReference(srs);
+    return ok;
+}
+
 bool importWriteTerrain(const QString& path, ImportRaster& raster)
 {
     std::vector<std::pair<double, double>> corners = {{499900.0, 5499900.0}, {500500.0, 5500400.0},
@@ -209,7 +266,8 @@ bool importWriteTerrain(const QString& path, ImportRaster& raster)
     OSRDestroySpatialReference(srs);
     const bool ok = GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, raster.size, raster.size,
                                  raster.heights.data(), raster.size, raster.size, GDT_Float32, 0, 0)
-                    == CE_None;
+                        == CE_None
+                    && GDALSetRasterNoDataValue(GDALGetRasterBand(ds, 1), kNoData) == CE_None;
     GDALClose(ds);
     return ok;
 }
@@ -225,23 +283,6 @@ bool importWriteCloud(const QString& path)
     QFile file(path);
     const QByteArray bytes = oriv::test::lasFile(2, 3, points, 32633, nullptr);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A terrain class that can hold an imported raster, as a user would add in
-// the model's schema before importing terrain.
-bool importAddGroundClass(const QString& modelPath, QString& error)
-{
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(modelPath.toStdWString(), &error);
-    if (!db)
-        return false;
-    if (db->AddClass(L"Ground", kvon::ClassType_TerrainSurface,
-                     {{kvon::CityObject::_Name(), fdo::DataType_String},
-                      {kvon::CityObject::_Uri(), fdo::DataType_String},
-                      {kvon::CityObject::_DataSourceID(), fdo::DataType_String}},
-                     &error)
-        < 0)
-        return false;
-    return db->FlushUndoStack();
 }
 
 kvon::KvonModel* importModel()
@@ -368,47 +409,137 @@ bool importMap(kvon::DataSourceConfigurationDlg& dialog, const std::wstring& att
     return manager->valueText(row) == expression;
 }
 
-// Answers the configuration dialog: the feature type `type` where none is
-// chosen, the mappings, then Close & Refresh.
-bool importAnswer(const QString& type, const std::vector<std::pair<std::wstring, QString>>& mappings)
+// The configuration dialog once it is the window's modal one; a message
+// box there instead means the drop failed.
+kvon::DataSourceConfigurationDlg* importDialog()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal)
+        return nullptr;
+    if (auto* dialog = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal))
+        return dialog;
+    // The connection's progress comes first; a message means it failed.
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        importFail(QStringLiteral("the drop showed '%1' %2 %3").arg(box->windowTitle(), box->text(), box->detailedText()));
+    return nullptr;
+}
+
+QString importOffered(kvon::ExtendedComboBox& box)
+{
+    QStringList types;
+    for (int i = 0; i < box.count(); ++i)
+        types << box.itemText(i);
+    return types.join(QStringLiteral(", "));
+}
+
+// The dialog as it opened: what its Type list offers and what the Raster
+// page's No-Data field shows, noted; `offered` must be the list.
+bool importDialogShown(const QString& offered)
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    if (!dialog)
         return false;
-    auto* dialog = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal);
-    if (!dialog) {
-        // The connection's progress comes first; a message means it failed.
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
-            return false;
-        return importFail(QStringLiteral("the drop showed '%1' %2 %3")
-                              .arg(box->windowTitle(), box->text(), box->detailedText()));
-    }
     auto* typeBox = dialog->findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox"));
     auto* refresh = dialog->findChild<QPushButton*>(QStringLiteral("btnOkRefresh"));
     if (!typeBox || !refresh)
         return importFail(QStringLiteral("the dialog has no type box or Close & Refresh"));
-    QString types;
-    for (int i = 0; i < typeBox->count(); ++i)
-        types += (i ? QStringLiteral(", ") : QString()) + typeBox->itemText(i);
-    importFlow().note(QStringLiteral("value drop%1-dialog type '%2' of %3 refresh %4")
+    // The Raster page, where a raster has one, looked at as a user does: its tab clicked.
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QLatin1String("Raster"))
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+    auto* noData = dialog->findChild<QLineEdit*>(QStringLiteral("edtNoData"));
+    const QString noDataText = noData && noData->isVisibleTo(dialog) ? noData->text() : QStringLiteral("-");
+    importState().dialogNoData = noDataText;
+    importFlow().note(QStringLiteral("value drop%1-dialog type '%2' of %3 enabled %4 no-data %5 refresh %6")
                           .arg(importState().drops)
-                          .arg(typeBox->currentText(), types)
+                          .arg(typeBox->currentText(), importOffered(*typeBox))
+                          .arg(typeBox->isEnabled() ? 1 : 0)
+                          .arg(noDataText)
                           .arg(refresh->isEnabled() ? 1 : 0));
-    if (typeBox->currentText() != type) {
-        const int at = typeBox->findText(type);
-        if (at < 0)
-            return importFail(QStringLiteral("the dialog offers no type '%1' (%2)").arg(type, types));
-        typeBox->setEditText(type);
+    if (importOffered(*typeBox) != offered)
+        return importFail(QStringLiteral("the Type list offers '%1', not '%2'").arg(importOffered(*typeBox), offered));
+    return true;
+}
+
+// The Type list's entry `type`, picked as a user picks it: a click on the
+// list's arrow opens it, a click on the entry (once the list takes clicks)
+// chooses it.
+bool importPickType(const QString& type)
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    auto* box = dialog ? dialog->findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox")) : nullptr;
+    if (!box)
+        return false;
+    ImportState& s = importState();
+    if (box->currentText() == type && !box->view()->isVisible())
+        return true;
+    if (!box->isEnabled())
+        return importFail(QStringLiteral("the Type list is disabled and shows '%1', not %2").arg(box->currentText(), type));
+    const int at = box->findText(type);
+    if (at < 0)
+        return importFail(QStringLiteral("the Type list offers no '%1' (%2)").arg(type, importOffered(*box)));
+    QAbstractItemView* view = box->view();
+    if (!view->isVisible()) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+        s.listOpened.start();
+        return false;
     }
+    // The list ignores the release of the click that opened it for a moment.
+    if (s.listOpened.elapsed() < 2 * QApplication::doubleClickInterval())
+        return false;
+    const QRect item = view->visualRect(view->model()->index(at, box->modelColumn()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    return false;
+}
+
+// The mappings typed in, then Close & Refresh clicked.
+bool importRefresh(const std::vector<std::pair<std::wstring, QString>>& mappings)
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    if (!dialog)
+        return false;
+    auto* refresh = dialog->findChild<QPushButton*>(QStringLiteral("btnOkRefresh"));
     for (const auto& [attribute, expression] : mappings)
         if (!importMap(*dialog, attribute, expression))
             return importFail(QStringLiteral("%1 could not be mapped to %2")
                                   .arg(expression, QString::fromStdWString(attribute)));
-    if (!refresh->isEnabled())
+    if (!refresh || !refresh->isEnabled())
         return importFail(QStringLiteral("Close & Refresh stays disabled"));
-    refresh->click();
+    QTest::mouseClick(refresh, Qt::LeftButton);
     importState().answer = QStringLiteral("Close & Refresh");
+    return true;
+}
+
+// Cancel clicked: the drop is taken back, nothing is added and no step made.
+bool importCancel()
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    auto* cancel = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")) : nullptr;
+    if (!cancel)
+        return false;
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    importState().answer = QStringLiteral("Cancel");
+    return true;
+}
+
+bool importCancelled()
+{
+    ImportState& s = importState();
+    if (QApplication::activeModalWidget())
+        return false;
+    const QString rows = importRows();
+    importFlow().note(QStringLiteral("value cancelled rows %1 undo %2").arg(rows, importUndoText()));
+    if (rows != s.rows.back())
+        return importFail(QStringLiteral("the cancelled drop left '%1', before it '%2'").arg(rows, s.rows.back()));
+    if (importUndoText() != s.undoBefore)
+        return importFail(QStringLiteral("the cancelled drop made the step '%1'").arg(importUndoText()));
+    --s.drops; // it left nothing to undo
     return true;
 }
 
@@ -541,6 +672,57 @@ bool importCheckRoads()
     return true;
 }
 
+// Each lot is a building of the source with its name and its ring's
+// vertices within 1 mm, and its inside is drawn.
+bool importCheckLots()
+{
+    const auto source = importSourceOf(QStringLiteral("lots.shp"));
+    if (!source)
+        return importFail(QStringLiteral("no data source of lots.shp"));
+    kvon::CityObject lots(importModel()->Db(), L"Building");
+    if (!lots.querySequential(kvon::CityObject::CreateFilterByDataSourceID(source->guid())))
+        return importFail(QStringLiteral("the lots cannot be read"));
+    size_t found = 0;
+    double worst = 0.0;
+    while (lots.readNext()) {
+        const QString name = QString::fromStdWString(lots.get(L"Name").AsString());
+        const auto lot = std::find_if(kLots.begin(), kLots.end(),
+                                      [&name](const ImportLot& l) { return name == QLatin1String(l.name); });
+        kvon::GeometryBuffer polygon;
+        if (lot == kLots.end() || !lots.getGeometryBuffer(polygon) || polygon.point_count() < lot->ring.size())
+            return importFail(QStringLiteral("a lot reads '%1' with %2 vertices").arg(name).arg(polygon.point_count()));
+        for (const auto& [x, y] : lot->ring) {
+            double nearest = 1e9;
+            for (size_t i = 0; i < polygon.point_count(); ++i)
+                nearest = std::min(nearest, std::hypot(polygon.GetPoint(i).x - x, polygon.GetPoint(i).y - y));
+            worst = std::max(worst, nearest);
+        }
+        ++found;
+    }
+    lots.endQuery();
+    importFlow().note(QStringLiteral("value lots %1 worst %2 mm").arg(found).arg(worst * 1000.0, 0, 'f', 4));
+    if (found != kLots.size())
+        return importFail(QStringLiteral("%1 lots hold the source's guid").arg(found));
+    if (worst > 0.001)
+        return importFail(QStringLiteral("a lot's vertex is %1 mm off the file's").arg(worst * 1000.0));
+
+    // Drawn: the middle of each lot changed.
+    const QImage after = importShot();
+    importSaveShot(after, QStringLiteral("import-lots.png"));
+    for (const ImportLot& lot : kLots) {
+        double x = 0.0, y = 0.0;
+        for (const auto& [px, py] : lot.ring) {
+            x += px / double(lot.ring.size());
+            y += py / double(lot.ring.size());
+        }
+        const int changed = importChanged(importState().shot, after, importPixelOf(Vec3d(x, y, 110.0)));
+        importFlow().note(QStringLiteral("value lot %1 drawn %2 of 49 pixels").arg(QLatin1String(lot.name)).arg(changed));
+        if (changed < 20)
+            return importFail(QStringLiteral("%1 does not show (%2 pixels changed)").arg(QLatin1String(lot.name)).arg(changed));
+    }
+    return true;
+}
+
 // The cloud is named by a point-cloud row and drawn in its own colour.
 bool importCheckCloud()
 {
@@ -595,12 +777,50 @@ bool importUndone(size_t rowsIndex)
     return true;
 }
 
+// The New Model dialog as a user fills it: name, folder and the model's
+// coordinate system typed, then OK.
+bool importFillNewModel()
+{
+    auto* dialog = qobject_cast<kvon::NewCityDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+    const QFileInfo file(importFlow().model);
+    const std::pair<const char*, QString> fields[] = {{"lineEditCityName", file.completeBaseName()},
+                                                      {"lineEditDataURI", file.absolutePath()},
+                                                      {"lineEditCsDb", QStringLiteral("EPSG:32633")}};
+    for (const auto& [name, text] : fields) {
+        QWidget* field = dialog->findChild<QWidget*>(QLatin1String(name));
+        auto* edit = qobject_cast<QLineEdit*>(field);
+        if (!edit && field)
+            edit = field->findChild<QLineEdit*>();
+        if (!edit)
+            return importFail(QStringLiteral("the New Model dialog has no field %1").arg(QLatin1String(name)));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    if (!ok)
+        return importFail(QStringLiteral("the New Model dialog has no OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return true;
+}
+
+bool importNewModelOpen()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return importFail(QStringLiteral("the New Model dialog refused: ") + box->text());
+    return importModel() && oriv::e2e::modelShown(importFlow().model) && oriv::e2e::activeGC()
+           && QFileInfo::exists(importFlow().model);
+}
+
 std::vector<Step> importSteps()
 {
-    oriv::e2e::Flow& flow = importFlow();
     ImportState& s = importState();
     std::vector<Step> steps;
-    steps.push_back(flow.openModelStep());
+    steps.push_back({QStringLiteral("action_Project_New"), [] { return oriv::e2e::triggerFromLoop("action_Project_New"); }});
+    steps.push_back({QStringLiteral("the New Model dialog filled"), &importFillNewModel});
+    steps.push_back({QStringLiteral("the new model open"), &importNewModelOpen});
     steps.push_back({QStringLiteral("the model drawn"), [&s] {
                          if (!s.settled)
                              s.settled = std::make_unique<oriv::e2e::SceneSettled>();
@@ -615,23 +835,43 @@ std::vector<Step> importSteps()
                          oriv::e2e::activeView()->postUpdate();
                          return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
                      }});
-    const auto drop = [&steps](const QString& file, const QString& type,
-                               const std::vector<std::pair<std::wstring, QString>>& mappings,
-                               const std::function<bool()>& check) {
+    // Dropped, the dialog's Type list offers `offered`, `type` is picked.
+    const auto drop = [&steps](const QString& file, const QString& offered, const QString& type) {
         steps.push_back({QStringLiteral("drop ") + file, [file] { return importDrop(file); }});
-        steps.push_back({QStringLiteral("configure ") + file, [type, mappings] { return importAnswer(type, mappings); }});
+        steps.push_back({QStringLiteral("dialog of ") + file, [offered] { return importDialogShown(offered); }});
+        steps.push_back({QStringLiteral("type of ") + file, [type] { return importPickType(type); }});
+    };
+    const auto imported = [&steps](const QString& file, const std::vector<std::pair<std::wstring, QString>>& mappings,
+                                   const std::function<bool()>& check) {
+        steps.push_back({QStringLiteral("refresh ") + file, [mappings] { return importRefresh(mappings); }});
         steps.push_back({QStringLiteral("imported ") + file, &importSettled});
         steps.push_back({QStringLiteral("check ") + file, check});
     };
-    drop(QStringLiteral("dem.tif"), QStringLiteral("Ground"), {}, &importCheckGround);
-    drop(QStringLiteral("roads.shp"), QStringLiteral("Road"), {{L"Name", QStringLiteral("NAME")}, {L"Lanes", QStringLiteral("LANES")}},
-         &importCheckRoads);
-    drop(QStringLiteral("scan.las"), QStringLiteral("PointCloud"), {}, &importCheckCloud);
-    for (size_t i = 3; i-- > 0;) {
-        steps.push_back({QStringLiteral("undo %1").arg(3 - i), &importUndo});
+    const QString features = QStringLiteral("Barrier, Building, CityFurniture, Coverage, PipeConnector, Pipeline, "
+                                            "PointOfInterest, Railway, Road, Terrain, Tree, Water");
+    drop(QStringLiteral("dem.tif"), QStringLiteral("Terrain"), QStringLiteral("Terrain"));
+    steps.push_back({QStringLiteral("no-data shown"), [] {
+                         return importState().dialogNoData == QLatin1String("-9999")
+                                    ? true
+                                    : importFail(QStringLiteral("the No-Data field shows '%1'").arg(importState().dialogNoData));
+                     }});
+    imported(QStringLiteral("dem.tif"), {}, &importCheckGround);
+    drop(QStringLiteral("roads.shp"), features, QStringLiteral("Road"));
+    imported(QStringLiteral("roads.shp"), {{L"Name", QStringLiteral("NAME")}, {L"Lanes", QStringLiteral("LANES")}},
+             &importCheckRoads);
+    drop(QStringLiteral("lots.shp"), features, QStringLiteral("Building"));
+    imported(QStringLiteral("lots.shp"), {{L"Name", QStringLiteral("NAME")}}, &importCheckLots);
+    drop(QStringLiteral("scan.las"), QStringLiteral("PointCloud"), QStringLiteral("PointCloud"));
+    steps.push_back({QStringLiteral("cancel scan.las"), &importCancel});
+    steps.push_back({QStringLiteral("cancelled scan.las"), &importCancelled});
+    drop(QStringLiteral("scan.las"), QStringLiteral("PointCloud"), QStringLiteral("PointCloud"));
+    imported(QStringLiteral("scan.las"), {}, &importCheckCloud);
+    const size_t imports = 4;
+    for (size_t i = imports; i-- > 0;) {
+        steps.push_back({QStringLiteral("undo %1").arg(imports - i), &importUndo});
         steps.push_back({QStringLiteral("as before import %1").arg(i + 1), [i] { return importUndone(i); }});
     }
-    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("data import flow done")));
+    steps.push_back(importFlow().doneStep(QStringLiteral("done"), QStringLiteral("data import flow done")));
     return steps;
 }
 
@@ -647,18 +887,14 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     GDALAllRegister();
     ImportState& s = importState();
     s.data = QDir(flow.out).filePath(QStringLiteral("sources"));
-    QString error;
     if (!QDir().mkpath(s.data) || !importWriteTerrain(QDir(s.data).filePath(QStringLiteral("dem.tif")), s.raster)
         || !importWriteRoads(QDir(s.data).filePath(QStringLiteral("roads.shp")))
-        || !importWriteCloud(QDir(s.data).filePath(QStringLiteral("scan.las"))))
-        error = QStringLiteral("the sources could not be written");
-    else if (!importAddGroundClass(flow.model, error))
-        error = QStringLiteral("no terrain class: ") + error;
-    if (!error.isEmpty()) {
-        flow.finish(false, error);
+        || !importWriteLots(QDir(s.data).filePath(QStringLiteral("lots.shp")))
+        || !importWriteCloud(QDir(s.data).filePath(QStringLiteral("scan.las")))) {
+        flow.finish(false, QStringLiteral("the sources could not be written"));
         return 0;
     }
-    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) && oriv::e2e::windowShown(); };
     flow.steps = importSteps();
     // A failed flow ends the program: a dialog left open would outlive its window.
     flow.onFailure = [] {

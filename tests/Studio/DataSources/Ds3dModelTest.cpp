@@ -1,0 +1,156 @@
+// The "3D Model" page of the data source configuration dialog over 3-D model
+// configurations of the opened sample model.
+
+#include "DataSourceExplorerFixture.h"
+
+#include <Oriv_CoreAPI/RasterDataImportConfig.h>
+#include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
+#include <Oriv_UiComponents/ExtendedComboBox.h>
+#include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Oriv_UiComponents/PinnedFirstItemTreeWidget.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
+#include <Studio/DataSources/Ds3dModel.h>
+#include <Styles/InstancedModelStyle.h>
+
+#include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using kvon::api::MovraDataImportConfig;
+using kvon::api::ThreeDimensionalModelDataImportConfig;
+
+class Ds3dModelTest : public datasourcetest::DataSourceExplorerFixture {
+protected:
+    void SetUp() override
+    {
+        DataSourceExplorerFixture::SetUp();
+        page = new kvon::Ds3dModel(window);
+    }
+
+    template <class T>
+    T* child(const char* name) const
+    {
+        T* found = page->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    bool shown(const char* name) const { return !child<QWidget>(name)->isHidden(); }
+
+    int handlingItems(int value) const
+    {
+        auto* box = child<kvon::ExtendedComboBox>("boxModelHandling");
+        int n = 0;
+        for (int i = 0; i < box->count(); ++i)
+            n += box->itemData(i).toInt() == value;
+        return n;
+    }
+
+    QPointer<kvon::Ds3dModel> page;
+};
+
+TEST_F(Ds3dModelTest, SeveralModelsEditTheirCommonSettingsAndOtherSourcesHideThePage)
+{
+    auto a = std::make_shared<ThreeDimensionalModelDataImportConfig>(model);
+    auto b = std::make_shared<ThreeDimensionalModelDataImportConfig>(model);
+    b->invertUpAxis = true;
+    const kvon::DsConfigList both{a, b};
+    ASSERT_TRUE(page->setConfigs(&both));
+    EXPECT_EQ(child<QCheckBox>("boxInvertAxis")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(child<QCheckBox>("boxFlipYZ")->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(shown("lblPreview"));
+    EXPECT_TRUE(shown("editLodDistance"));
+    EXPECT_TRUE(shown("editOverrideColor"));
+    EXPECT_FALSE(shown("treeLod"));
+    EXPECT_FALSE(shown("btnAddLod"));
+
+    // Choosing a handling writes it into both.
+    auto* box = child<kvon::ExtendedComboBox>("boxModelHandling");
+    box->setCurrentIndex(box->findData(kvon::ModelRenderFlags::Tile));
+    Q_EMIT box->activated(box->currentIndex());
+    EXPECT_EQ(a->modelHandling, kvon::ModelRenderFlags::Tile);
+    EXPECT_EQ(b->modelHandling, kvon::ModelRenderFlags::Tile);
+    EXPECT_EQ(handlingItems(ThreeDimensionalModelDataImportConfig::CustomLodHandling), 0)
+        << "only the interchange format has custom levels of detail";
+
+    const kvon::DsConfigList mixed{a, std::make_shared<kvon::api::RasterDataImportConfig>(model)};
+    EXPECT_FALSE(page->setConfigs(&mixed));
+
+    // In the dialog the page is the "3D Model" tab.
+    kvon::DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&both);
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    EXPECT_TRUE(captions.contains(QStringLiteral("3D Model"))) << captions.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(Ds3dModelTest, CustomLevelsOfDetailAreListedBelowTheModelAndRearrangedByTheirArrows)
+{
+    auto one = std::make_shared<MovraDataImportConfig>(model);
+    one->setModelFile(L"/data/tower.movra");
+    one->modelHandling = ThreeDimensionalModelDataImportConfig::CustomLodHandling;
+    one->customLodFiles = {L"/data/tower-1.movra", L"/data/tower-2.movra", L"/data/tower-3.movra"};
+    const kvon::DsConfigList list{one};
+    ASSERT_TRUE(page->setConfigs(&list));
+    ASSERT_TRUE(page->update());
+    EXPECT_EQ(handlingItems(ThreeDimensionalModelDataImportConfig::CustomLodHandling), 1) << "added once";
+    EXPECT_TRUE(shown("treeLod"));
+    EXPECT_FALSE(child<QWidget>("editSimplification")->isEnabled());
+    auto* tree = child<kvon::PinnedFirstItemTreeWidget>("treeLod");
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("tower.movra"));
+    EXPECT_TRUE(tree->topLevelItem(1)->icon(1).isNull()) << "the first level has no up arrow";
+    EXPECT_FALSE(tree->topLevelItem(2)->icon(1).isNull());
+    EXPECT_TRUE(tree->topLevelItem(3)->icon(2).isNull()) << "the last has no down arrow";
+    EXPECT_FALSE(tree->topLevelItem(0)->flags() & Qt::ItemIsDragEnabled) << "the model stays on top";
+
+    // Clicks that would move the model or past the ends change nothing.
+    page->onItemClicked(tree->topLevelItem(1), 1);
+    page->onItemClicked(tree->topLevelItem(3), 2);
+    page->onItemClicked(tree->topLevelItem(0), 2);
+    page->onItemClicked(tree->topLevelItem(0), 3);
+    EXPECT_EQ(one->customLodFiles,
+              (std::vector<std::wstring>{L"/data/tower-1.movra", L"/data/tower-2.movra", L"/data/tower-3.movra"}));
+    page->onItemClicked(tree->topLevelItem(3), 1); // up
+    EXPECT_EQ(one->customLodFiles,
+              (std::vector<std::wstring>{L"/data/tower-1.movra", L"/data/tower-3.movra", L"/data/tower-2.movra"}));
+    page->onItemClicked(tree->topLevelItem(1), 3); // delete
+    EXPECT_EQ(one->customLodFiles, (std::vector<std::wstring>{L"/data/tower-3.movra", L"/data/tower-2.movra"}));
+
+    // The selected level is what the preview would show.
+    tree->setCurrentItem(tree->topLevelItem(2));
+    EXPECT_EQ(page->currentModelPath(), L"/data/tower-2.movra");
+    EXPECT_EQ(page->previewStyle().uri, L"/data/tower-2.movra");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_EQ(page->currentModelPath(), L"/data/tower.movra");
+}
+
+TEST_F(Ds3dModelTest, OneModelShowsTheRowsItsHandlingAndColourAskFor)
+{
+    auto one = std::make_shared<ThreeDimensionalModelDataImportConfig>(model);
+    one->setModelFile(L"/data/bench.obj");
+    one->modelHandling = kvon::ModelRenderFlags::UseLod;
+    one->scaleX = 2.0;
+    const kvon::DsConfigList list{one};
+    ASSERT_TRUE(page->setConfigs(&list));
+    EXPECT_TRUE(shown("editLodDistance"));
+    EXPECT_FALSE(shown("lblModelHandlingResult"));
+    EXPECT_FALSE(shown("editOverrideColor"));
+    EXPECT_TRUE(shown("lblPreview"));
+    EXPECT_EQ(page->previewStyle().uri, L"/data/bench.obj");
+    EXPECT_DOUBLE_EQ(page->previewStyle().transform.scaling.x, 2.0);
+
+    one->modelHandling = kvon::ModelRenderFlags::AutoAdjust;
+    auto* colour = child<QCheckBox>("boxOverrideColor");
+    colour->click();
+    EXPECT_TRUE(one->overrideColorOn);
+    EXPECT_TRUE(shown("editOverrideColor")) << "the colour row follows the switch";
+    EXPECT_FALSE(shown("editLodDistance"));
+    EXPECT_TRUE(shown("lblModelHandlingResult"));
+}
+
+} // namespace
