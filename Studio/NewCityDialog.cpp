@@ -3,6 +3,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Widgets/CSPicker/CSLineEdit.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
@@ -67,11 +68,24 @@ QToolButton* newCityPickerButton(QWidget* parent, const char* name)
     return button;
 }
 
-// The code of the system the text names (its well-known text when it has
-// none); empty when the text names none.
-QString newCityCoordSysText(const QString& text)
+// The field with the system it starts from: committed, so that an
+// abandoned edit falls back to it.
+CSLineEdit* newCityCoordSysEdit(QWidget* parent, const char* name)
 {
-    const std::shared_ptr<SRSCoordSys> cs = SRSCoordSys::Create(text.trimmed().toStdWString());
+    auto* edit = new CSLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setCoordSys(SRSCoordSys::LL84());
+    return edit;
+}
+
+// The code of the system the field shows (its well-known text when it has
+// none), also while its edit is not finished yet (OK pressed straight after
+// typing); empty when that names no system the field offers.
+QString newCityCoordSysText(const CSLineEdit& edit)
+{
+    if (!edit.isValidCoordSys())
+        return QString();
+    const std::shared_ptr<SRSCoordSys> cs = SRSCoordSys::Create(edit.text().trimmed().toStdWString());
     return cs ? QString::fromStdWString(cs->GetCode(true)) : QString();
 }
 
@@ -139,11 +153,10 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     QToolButton* schemaButton = newCityPickerButton(advanced, "toolButtonSchemaTemplateURI");
     schemaRow->addWidget(schemaButton);
     advancedForm->addRow(tr("Schema Template File:"), schemaRow);
-    m_csUcs = new QLineEdit(QStringLiteral("LL84"), advanced);
-    m_csUcs->setObjectName(QStringLiteral("lineEditCsUcs"));
+    m_csUcs = newCityCoordSysEdit(advanced, "lineEditCsUcs");
     advancedForm->addRow(tr("UCS:"), m_csUcs);
-    m_csDb = new QLineEdit(QStringLiteral("LL84"), advanced);
-    m_csDb->setObjectName(QStringLiteral("lineEditCsDb"));
+    m_csDb = newCityCoordSysEdit(advanced, "lineEditCsDb");
+    m_csDb->showArbitraryCS(false);
     advancedForm->addRow(tr("Database:"), m_csDb);
     auto* drivingRow = new QHBoxLayout;
     m_left = new QRadioButton(tr("Left side of road"), advanced);
@@ -255,12 +268,12 @@ QString NewCityDialog::schemaTemplateUri() const
 
 QString NewCityDialog::ucsCoordSysWkt() const
 {
-    return newCityCoordSysText(m_csUcs->text());
+    return newCityCoordSysText(*m_csUcs);
 }
 
 QString NewCityDialog::coordSysWkt() const
 {
-    return newCityCoordSysText(m_csDb->text());
+    return newCityCoordSysText(*m_csDb);
 }
 
 std::map<int, std::wstring> NewCityDialog::designStandards() const
@@ -385,11 +398,11 @@ void NewCityDialog::CheckValues()
         refuse(tr("Invalid Model Name"), tr("Enter a valid model name.\n\n%1").arg(reason));
         return;
     }
-    if (ucsCoordSysWkt().isEmpty()) {
+    if (!m_csUcs->isValidCoordSys()) {
         refuse(tr("Invalid User Coordinate System"), tr("Specify a valid user coordinate system."));
         return;
     }
-    if (coordSysWkt().isEmpty()) {
+    if (!m_csDb->isValidCoordSys()) {
         refuse(tr("Invalid Database Coordinate System"), tr("Specify a valid database coordinate system."));
         return;
     }

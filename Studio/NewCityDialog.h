@@ -31,6 +31,8 @@ class QRadioButton;
 
 namespace kvon {
 
+class CSLineEdit;
+
 class NewCityDialog : public StylizedDialog {
     Q_OBJECT
 
@@ -53,7 +55,7 @@ public:
     // Empty: the default schema.
     QString schemaTemplateUri() const;
     // The coordinate systems as texts the model accepts (well-known text
-    // for a system without a code).
+    // for a system without a code); empty when the field names none.
     QString ucsCoordSysWkt() const;
     QString coordSysWkt() const;
     // Kind 0 (road) to the chosen road standards; empty when none is listed.
@@ -89,8 +91,8 @@ private:
     QGroupBox* m_extentBox = nullptr;
     QDoubleSpinBox* m_extentValues[4] = {}; // min x, min y, max x, max y
     QLineEdit* m_schemaTemplate = nullptr;
-    QLineEdit* m_csUcs = nullptr;
-    QLineEdit* m_csDb = nullptr;
+    CSLineEdit* m_csUcs = nullptr;
+    CSLineEdit* m_csDb = nullptr;
     QRadioButton* m_left = nullptr;
     QRadioButton* m_right = nullptr;
     QComboBox* m_roadStandards = nullptr;

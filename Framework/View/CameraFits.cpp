@@ -14,6 +14,7 @@
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICamera.h>
@@ -95,7 +96,11 @@ void CameraFits::cityExtent(BBox3d& box) const
     const KvonModel* model = m_view.Model();
     if (!model || !model->Db())
         return;
-    const BBox2d extent = model->getExtent();
+    // The extent the user gave the model counts too: a new model has no
+    // features yet, and its first view and home are still its extent.
+    BBox2d extent = model->getExtent();
+    if (const std::shared_ptr<GeometryBuffer> boundary = model->getBoundary())
+        extent.extend(boundary->GetBBox2d());
     if (extent.isEmpty())
         return;
     // The scene is drawn in the model's coordinates: no transformation.
@@ -143,6 +148,10 @@ void CameraFits::resetViewPoint()
     m_view.cityExtentECEF(box);
     // z is up in the scene's coordinates (not the direction from the earth's centre).
     if (box.isValid()) {
+        // A model without features yet shows its extent's ground at once.
+        const KvonModel* model = m_view.Model();
+        if (model && model->getExtent().isEmpty())
+            m_ground.show(BBox2d(Vec2d(box.min.x, box.min.y), Vec2d(box.max.x, box.max.y)));
         m_view.setViewPoint(ViewPoint::CreateOverviewPerspective(box, false, 0.0));
         return;
     }

@@ -21,14 +21,17 @@ constexpr double placeholderGroundHalf = 5000.0;
 
 } // namespace
 
-void PlaceholderGround::show()
+void PlaceholderGround::show(const BBox2d& area)
 {
     BrivoGraphicsContext* gc = m_view.GetGC();
     if (!gc || m_shown || !gc->renderList()->isEmpty())
         return;
     const double h = placeholderGroundHalf;
+    const BBox2d plane = area.isEmpty() ? BBox2d(Vec2d(-h, -h), Vec2d(h, h)) : area;
+    const Vec2d& a = plane.min;
+    const Vec2d& b = plane.max;
     auto mesh = std::make_shared<SceneMesh>();
-    mesh->addFeature(ObjectInfo(), {Vec3d(-h, -h, 0.0), Vec3d(h, -h, 0.0), Vec3d(h, h, 0.0), Vec3d(-h, h, 0.0)},
+    mesh->addFeature(ObjectInfo(), {Vec3d(a.x, a.y, 0.0), Vec3d(b.x, a.y, 0.0), Vec3d(b.x, b.y, 0.0), Vec3d(a.x, b.y, 0.0)},
                      {0, 1, 2, 0, 2, 3}, TileMeshGenerator::GroundColor());
     gc->renderList()->setTile(placeholderGroundLayer, TileCoords(), {mesh}, true);
     m_shown = true;

@@ -1,8 +1,10 @@
 #pragma once
 
-// The ground plane an empty model shows at its origin until its own tiles
-// come, so that the first view of a new model is not a void. Main thread
-// only.
+// The ground plane an empty model shows over its extent (around its origin
+// when it has none) until its own tiles come, so that the first view of a
+// new model is not a void. Main thread only.
+
+#include <Oriv_Platform/Math/BBox.h>
 
 namespace kvon {
 
@@ -15,8 +17,9 @@ public:
     {
     }
 
-    // Puts the plane into the view's scene while the scene is empty.
-    void show();
+    // Puts the plane over `area` (model coordinates; empty: around the
+    // origin) into the view's scene while the scene is empty.
+    void show(const BBox2d& area = BBox2d());
     // Takes the plane away: `always`, or once the model's own tiles (its
     // first feature) are drawn.
     void drop(bool always);

@@ -9,6 +9,7 @@
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/GeoPackage.h>
+#include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Data/DiffStat.h>
@@ -41,7 +42,7 @@ const char* const kMetaTerrainStyle = "DefaultTerrainStyle";
 const char* const kMetaDesignStandards = "DesignStandards.";
 const char* const kMetaGenerationTime = "GenerationTime";
 const char* const kMetaUserCS = "UserCS";
-const char* const kMetaBoundary = "Boundary";
+const char* const kMetaBoundary = ModelBoundary::MetaKey;
 const char* const kMetaSkyType = "SkyType";
 const char* const kMetaMaxTileSize = "MaxTileSize";
 const char* const kMetaUri = "Uri";
@@ -488,18 +489,7 @@ std::shared_ptr<SRSCoordSys> CoreModel::getUserCS() const
 
 std::shared_ptr<GeometryBuffer> CoreModel::getBoundary() const
 {
-    if (!d->db || !d->db->HasMetaValue(kMetaBoundary))
-        return nullptr;
-    // Stored as the hex text of the feature tables' geometry blob.
-    const QByteArray blob =
-        QByteArray::fromHex(QString::fromStdWString(d->db->GetMetaValue(kMetaBoundary)).toLatin1());
-    auto boundary = std::make_shared<GeometryBuffer>();
-    std::string error;
-    if (!boundary->LoadFromDaz(blob.constData(), size_t(blob.size()), &error) || boundary->point_count() == 0) {
-        KVON_LOG(Log::Warning, "CoreModel: the stored model boundary is unreadable: " << error);
-        return nullptr;
-    }
-    return boundary;
+    return ModelBoundary::Read(d->db.get());
 }
 
 void CoreModel::setBoundary(const GeometryBuffer* boundary)

@@ -6,6 +6,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -45,10 +46,12 @@ bool updaterTransformBox(const Database* db, BBox2d& box, bool toLL)
     return transform && transform->Transform(box);
 }
 
-// The extent of the features of `classes`, longitude-latitude.
+// The extent of the features of `classes` and of the model's boundary (its
+// ground covers that), longitude-latitude.
 BBox2d updaterClassesLLExtent(Database* db, const std::vector<ClassID>& classes)
 {
     BBox2d extent = ClassExtents::Of(db, classes);
+    extent.extend(ModelBoundary::Extent(db));
     if (!updaterTransformBox(db, extent, true))
         return BBox2d();
     return extent;

@@ -14,6 +14,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/TransportationBase.h>
 #include <Oriv_FeatureStore/Connection.h>
@@ -235,6 +236,8 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
             ground->classExtents.emplace(cls, box);
             ground->extent.extend(box);
         }
+    // The ground covers the extent the user gave the model, features or not.
+    ground->extent.extend(ModelBoundary::Extent(db));
 
     std::map<std::pair<double, double>, double> nodes;
     double sum = 0.0;
@@ -1188,6 +1191,7 @@ TileMeshGenerator::TileMeshGenerator(Database* database, int level) : d(std::mak
             for (const Layer& layer : Layer::GetLayers(database))
                 classes.insert(classes.end(), layer.getClassIDs().begin(), layer.getClassIDs().end());
             BBox2d extent = d->classesExtent(classes);
+            extent.extend(ModelBoundary::Extent(database));
             d->transformBox(extent, true);
             level = TileCacheUpdater::MaxTileLevel;
             while (level > 0 && TileCoords::CountCovering(extent, level) > TileCacheUpdater::MaxTilesPerTileSet)

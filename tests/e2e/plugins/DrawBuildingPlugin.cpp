@@ -11,6 +11,7 @@
 // file's buildings, "corner ..." lines, then "ok <text>" or "failed <text>")
 // and the screenshot drawn.png. Without the variables it does nothing.
 
+#include "E2eDrawTool.h"
 #include "E2eModelFile.h"
 #include "E2eFlow.h"
 #include "E2eOpening.h"
@@ -201,36 +202,17 @@ bool drawChooseCorners()
     return drawFail(QStringLiteral("no four corners on bare ground in the middle of the view"));
 }
 
-// The Buildings entry of the draw-tool menu, through its registered command.
+// The Buildings entry of the draw-tool menu.
 bool drawStartBuildings()
 {
-    auto* view = dynamic_cast<StudioView*>(drawView());
-    kvon::DrawToolManager* manager = view ? view->DrawToolMan() : nullptr;
-    if (!manager)
-        return drawFail(QStringLiteral("the view has no draw tools"));
-    view->activateWindow();
-    view->setFocus(Qt::OtherFocusReason);
-    for (const kvon::DrawToolManager::ToolEntry& entry : manager->entries())
-        if (entry.command && entry.command->getName() == "DrawTool.Building") {
-            if (!entry.command->isEnabled())
-                return false; // the window's refresh enables it
-            entry.command->trigger();
-            kvon::ToolManager* tools = view->GetToolManager();
-            if (!tools || tools->CurrentTool() != entry.tool.get() || !qobject_cast<kvon::DrawTool*>(entry.tool.get()))
-                return drawFail(QStringLiteral("Buildings did not start the draw tool"));
-            return true;
-        }
-    return drawFail(QStringLiteral("no Buildings draw tool"));
+    QString error;
+    const int started = oriv::e2e::startDrawTool("DrawTool.Building", error);
+    return started > 0 || (started < 0 && drawFail(error));
 }
 
 bool drawClickCorners()
 {
-    for (const QPoint& corner : drawState().corners) {
-        oriv::e2e::sendMouse(QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
-        oriv::e2e::sendMouse(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
-        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, corner, Qt::LeftButton, Qt::NoButton);
-    }
-    oriv::e2e::sendKey(Qt::Key_Return);
+    oriv::e2e::clickShape(drawState().corners);
     return true;
 }
 

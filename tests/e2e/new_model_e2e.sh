@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# A new model made through the real terrovan's New Model dialog: terrovan
+# starts from a temporary application folder with the test plug-in and a
+# fresh home, and the plug-in presses Ctrl+N, fills the dialog (EPSG:32633,
+# an extent of 3 km), looks at the first frames, the camera and the status
+# line, draws a building in the middle of the view, turns the wheel and
+# presses F4. The script checks the plug-in's status, the model file's
+# system, extent and building, and that nothing was logged at warning level.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   new_model_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin new-model-e2e zz_newmodelflow.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+
+mkdir -p "$WORK/models"
+MODEL="$WORK/models/Extent Model.sqlite"
+E2E_SHOW="first.png"
+e2e_run NEWMODEL "did not finish the new model flow"
+grep -E '^(ground|camera|status|building|wheel|home) ' "$OUT/status.txt"
+
+[ -f "$MODEL" ] || fail "no model file at $MODEL"
+srs=$(sqlite3 -readonly "$MODEL" "SELECT organization || ':' || organization_coordsys_id FROM gpkg_spatial_ref_sys \
+  WHERE srs_id = (SELECT srs_id FROM gpkg_geometry_columns WHERE table_name = 'Building')") || fail "cannot read the system"
+[ "$srs" = "EPSG:32633" ] || fail "the buildings are stored in $srs, not EPSG:32633"
+inside=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE MinX >= 500000 AND MaxX <= 503000 AND MinY >= 5300000 AND MaxY <= 5303000') \
+  || fail "cannot read the buildings"
+[ "$inside" = 1 ] || fail "$inside buildings inside the extent in the file"
+for f in first drawn home; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png"; done
+e2e_log_clean
+echo "PASS: new_model_flow"

@@ -1,0 +1,409 @@
+// A plug-in for the new model's end-to-end test, built only with the tests
+// and copied by the test into an application folder of its own. In the real
+// program it makes a model as a user does: Ctrl+N on the home screen, the
+// New Model dialog filled with the keyboard and the mouse (name, folder, the
+// database system EPSG:32633, "Define Model Extent" with a box of 3 km),
+// OK. Then it looks at what the user sees: the first frames show ground, the
+// camera looks at the extent, the status line reads the longitude and
+// latitude of the extent under the cursor in the middle of the view. It
+// draws a building there with the Buildings tool (clicks and Return), finds
+// it in the model file inside the extent, sees the ground still there, turns
+// the wheel and presses F4, after which the camera stands at the first view
+// again.
+// It writes status.txt in ORIV_E2E_NEWMODEL_OUT ("ground <when> <share>",
+// "camera ...", "status ...", "building ...", "home ..." lines, then "ok
+// <text>" or "failed <text>") and the screenshots first.png, drawn.png and
+// home.png. ORIV_E2E_NEWMODEL_MODEL names the model file to make (its
+// folder exists). Without the variables it does nothing.
+
+#include "E2eDrawTool.h"
+#include "E2eFlow.h"
+#include "E2eModelFile.h"
+#include "E2eView.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Studio/NewCityDialog.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+using oriv::e2e::Step;
+using kvon::Vec3d;
+
+// The extent typed into the dialog, in the database's system (UTM 33 N):
+// about 15.0 E, 47.85 N.
+constexpr double kNewMinX = 500000.0, kNewMinY = 5300000.0, kNewMaxX = 503000.0, kNewMaxY = 5303000.0;
+
+oriv::e2e::Flow& newFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct NewModelState {
+    oriv::e2e::SceneSettled settled;
+    kvon::ViewPoint first;       // the camera of the first view
+    kvon::ViewPoint beforeHome;  // after the wheel
+    int framesAtWheel = -1;
+    int wheels = 0;
+    int framesAtHome = -1;
+    qint64 buildingsBefore = -1;
+};
+
+NewModelState& newState()
+{
+    static NewModelState state;
+    return state;
+}
+
+bool newFail(const QString& message)
+{
+    newFlow().finish(false, message);
+    return false;
+}
+
+bool newInExtent(double x, double y)
+{
+    return x >= kNewMinX && x <= kNewMaxX && y >= kNewMinY && y <= kNewMaxY;
+}
+
+// A pixel of the ground: green over red and blue, whatever the light.
+bool newIsGround(const QColor& c)
+{
+    return c.green() > c.red() + 12 && c.green() > c.blue() + 12;
+}
+
+// The share of the view's pixels (on a grid) that show the ground.
+double newGroundShare(const QImage& frame)
+{
+    int ground = 0, all = 0;
+    for (int y = 2; y < frame.height(); y += 6)
+        for (int x = 2; x < frame.width(); x += 6) {
+            ++all;
+            ground += newIsGround(frame.pixelColor(x, y)) ? 1 : 0;
+        }
+    return all ? double(ground) / all : 0.0;
+}
+
+// The view as the screen shows it, saved as `name`; its ground share noted
+// as "ground <when> <share>". False (the flow failed) unless the ground is
+// under the point `at` (of the view's size) and fills a tenth of the view
+// at least.
+bool newGroundShown(const QString& when, const QString& name, const QPointF& at)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QImage frame = oriv::e2e::screenFrame(*view);
+    frame.save(QDir(newFlow().out).filePath(name));
+    const double share = newGroundShare(frame);
+    const bool middle = newIsGround(frame.pixelColor(int(frame.width() * at.x()), int(frame.height() * at.y())));
+    newFlow().note(QStringLiteral("ground %1 %2 at the point %3 frames %4")
+                       .arg(when)
+                       .arg(share, 0, 'f', 2)
+                       .arg(middle ? QStringLiteral("yes") : QStringLiteral("no"))
+                       .arg(view->renderedFrames()));
+    return (middle && share >= 0.1)
+           || newFail(QStringLiteral("%1: the ground covers %2 of the view, %3 the point looked at")
+                          .arg(when)
+                          .arg(share, 0, 'f', 2)
+                          .arg(middle ? QStringLiteral("also") : QStringLiteral("not at")));
+}
+
+// Typed into a field as the user does: clicked, everything selected, the
+// text typed.
+void newType(QWidget* field, const QString& text)
+{
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(8, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+bool newFillDialog()
+{
+    auto* dialog = qobject_cast<kvon::NewCityDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    const auto field = [dialog](const char* name) { return dialog->findChild<QWidget*>(QLatin1String(name)); };
+    auto* extent = dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxExtent"));
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+    if (!field("lineEditCityName") || !field("lineEditDataURI") || !field("lineEditCsDb") || !extent || !ok)
+        return newFail(QStringLiteral("the New Model dialog lacks its fields"));
+    const QFileInfo file(newFlow().model);
+    newType(field("lineEditCityName"), file.completeBaseName());
+    newType(field("lineEditDataURI"), file.absolutePath());
+    // The picker opens while the code is typed; Return takes the code.
+    newType(field("lineEditCsDb"), QStringLiteral("EPSG:32633"));
+    QTest::keyClick(field("lineEditCsDb"), Qt::Key_Return);
+    // On its box: the row is wider than the box and its text.
+    QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
+    const std::pair<const char*, double> values[] = {{"spinExtentMinX", kNewMinX}, {"spinExtentMinY", kNewMinY},
+                                                     {"spinExtentMaxX", kNewMaxX}, {"spinExtentMaxY", kNewMaxY}};
+    for (const auto& [name, value] : values) {
+        QWidget* spin = field(name);
+        if (!spin || !spin->isEnabled())
+            return newFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(name)));
+        newType(spin, QString::number(value, 'f', 0));
+    }
+    newFlow().note(QStringLiteral("database system %1").arg(qobject_cast<QLineEdit*>(field("lineEditCsDb"))->text()));
+    // OK may answer with a message box: clicked from the event loop.
+    const QPointer<QPushButton> button(ok);
+    QTimer::singleShot(0, [button] {
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+    });
+    return true;
+}
+
+bool newModelShown()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return newFail(QStringLiteral("the New Model dialog refused: ") + box->text());
+    return oriv::e2e::modelShown(newFlow().model) && QFileInfo::exists(newFlow().model) && oriv::e2e::activeView()
+           && oriv::e2e::activeView()->renderedFrames() > 0;
+}
+
+// The camera looks at the extent, near its middle.
+bool newCameraOnExtent()
+{
+    const kvon::ViewPoint camera = oriv::e2e::activeGC()->camera()->viewPoint();
+    newState().first = camera;
+    newFlow().note(QStringLiteral("camera target %1 %2 eye %3 %4 %5")
+                       .arg(camera.target.x, 0, 'f', 1)
+                       .arg(camera.target.y, 0, 'f', 1)
+                       .arg(camera.eye.x, 0, 'f', 1)
+                       .arg(camera.eye.y, 0, 'f', 1)
+                       .arg(camera.eye.z, 0, 'f', 1));
+    const double cx = (kNewMinX + kNewMaxX) / 2.0, cy = (kNewMinY + kNewMaxY) / 2.0;
+    if (std::hypot(camera.target.x - cx, camera.target.y - cy) > 300.0)
+        return newFail(QStringLiteral("the camera looks at %1 %2, not at the extent's middle")
+                           .arg(camera.target.x, 0, 'f', 1)
+                           .arg(camera.target.y, 0, 'f', 1));
+    return true;
+}
+
+// The extent's box in longitude and latitude.
+bool newExtentLongLat(kvon::BBox2d& box)
+{
+    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
+    const auto transform = utm ? kvon::SRSTransform::Create(utm, kvon::SRSCoordSys::LL84()) : nullptr;
+    if (!transform)
+        return false;
+    double x[4] = {kNewMinX, kNewMaxX, kNewMaxX, kNewMinX}, y[4] = {kNewMinY, kNewMinY, kNewMaxY, kNewMaxY};
+    double z[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!transform->TransformPoints(x, y, z, 4))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        box.extend(kvon::Vec2d(x[i], y[i]));
+    return true;
+}
+
+// The pointer rests in the middle of the view: the status line reads a
+// longitude and latitude inside the extent.
+bool newStatusLine()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    oriv::e2e::sendMouse(QEvent::MouseMove, middle + QPoint(1, 0), Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+    const QString line = QString::fromStdString(view->StatusLine());
+    const QRegularExpressionMatch read =
+        QRegularExpression(QStringLiteral("X: (-?[0-9.]+)\\S* Y: (-?[0-9.]+)")).match(line);
+    if (!read.hasMatch())
+        return false; // the read-out follows the pointer's next frame
+    newFlow().note(QStringLiteral("status %1").arg(line.trimmed()));
+    kvon::BBox2d box;
+    if (!newExtentLongLat(box))
+        return newFail(QStringLiteral("cannot turn the extent into longitude and latitude"));
+    const double lon = read.captured(1).toDouble(), lat = read.captured(2).toDouble();
+    if (!box.contains(kvon::Vec2d(lon, lat)))
+        return newFail(QStringLiteral("the status line reads %1 %2, outside the extent (%3 .. %4 E, %5 .. %6 N)")
+                           .arg(lon)
+                           .arg(lat)
+                           .arg(box.min.x)
+                           .arg(box.max.x)
+                           .arg(box.min.y)
+                           .arg(box.max.y));
+    return true;
+}
+
+qint64 newFileBuildings()
+{
+    return qint64(oriv::e2e::modelFileValue(newFlow().model, "SELECT count(*) FROM \"Building\"").value_or(-1));
+}
+
+// The Buildings entry of the draw-tool menu.
+bool newStartBuildings()
+{
+    newState().buildingsBefore = newFileBuildings();
+    if (newState().buildingsBefore < 0)
+        return newFail(QStringLiteral("the model file has no building table"));
+    QString error;
+    const int started = oriv::e2e::startDrawTool("DrawTool.Building", error);
+    return started > 0 || (started < 0 && newFail(error));
+}
+
+// Four corners around the middle of the view, then Return.
+bool newDrawBuilding()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    oriv::e2e::clickShape({middle + QPoint(-45, 30), middle + QPoint(50, 34), middle + QPoint(42, -36),
+                           middle + QPoint(-38, -28)});
+    return true;
+}
+
+// The new building is in the file, its footprint inside the extent.
+bool newBuildingStored()
+{
+    if (newFileBuildings() != newState().buildingsBefore + 1)
+        return false;
+    const QString model = newFlow().model;
+    const auto value = [&model](const char* column) {
+        return oriv::e2e::modelFileValue(
+            model, QByteArray("SELECT \"") + column + "\" FROM \"Building\" ORDER BY \"ID\" DESC LIMIT 1");
+    };
+    const auto minX = value("MinX"), minY = value("MinY"), maxX = value("MaxX"), maxY = value("MaxY");
+    if (!minX || !minY || !maxX || !maxY)
+        return newFail(QStringLiteral("the new building has no extent in the file"));
+    newFlow().note(QStringLiteral("building %1 %2 .. %3 %4")
+                       .arg(*minX, 0, 'f', 1)
+                       .arg(*minY, 0, 'f', 1)
+                       .arg(*maxX, 0, 'f', 1)
+                       .arg(*maxY, 0, 'f', 1));
+    if (!newInExtent(*minX, *minY) || !newInExtent(*maxX, *maxY))
+        return newFail(QStringLiteral("the building drawn in the middle of the view lies outside the extent"));
+    return true;
+}
+
+// A few notches of the wheel over the view, each once the last was drawn.
+bool newTurnWheel()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    NewModelState& s = newState();
+    if (s.framesAtWheel >= 0 && view->renderedFrames() <= s.framesAtWheel)
+        return false;
+    if (s.wheels == 4) {
+        s.beforeHome = oriv::e2e::activeGC()->camera()->viewPoint();
+        const double moved = (s.beforeHome.eye - s.first.eye).length();
+        newFlow().note(QStringLiteral("wheel moved the eye %1 m").arg(moved, 0, 'f', 1));
+        return moved > 10.0 || newFail(QStringLiteral("the wheel did not move the camera"));
+    }
+    s.framesAtWheel = view->renderedFrames();
+    ++s.wheels;
+    const QPointF at(view->width() * 0.3, view->height() * 0.6);
+    QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    return false;
+}
+
+// F4 takes the camera back to the first view: the move is animated, so the
+// step waits until it stands there.
+bool newHome()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    NewModelState& s = newState();
+    if (s.framesAtHome < 0) {
+        s.framesAtHome = view->renderedFrames();
+        view->setFocus(Qt::OtherFocusReason);
+        oriv::e2e::sendKey(Qt::Key_F4);
+        return false;
+    }
+    view->postUpdate();
+    const kvon::ViewPoint now = oriv::e2e::activeGC()->camera()->viewPoint();
+    if ((now.eye - s.first.eye).length() > 1.0 || (now.target - s.first.target).length() > 1.0)
+        return false;
+    newFlow().note(QStringLiteral("home eye %1 %2 %3").arg(now.eye.x, 0, 'f', 1).arg(now.eye.y, 0, 'f', 1).arg(now.eye.z, 0, 'f', 1));
+    return true;
+}
+
+std::vector<Step> newSteps()
+{
+    oriv::e2e::Flow& flow = newFlow();
+    std::vector<Step> steps;
+    steps.push_back({QStringLiteral("the window active"), [] {
+                         kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+                         window->activateWindow();
+                         return QApplication::activeWindow() == window;
+                     }});
+    steps.push_back({QStringLiteral("Ctrl+N"), [] {
+                         const QPointer<kvon::KvonMainWindow> window(oriv::e2e::mainWindow());
+                         // The dialog runs its own loop: pressed from the event loop.
+                         QTimer::singleShot(0, [window] {
+                             if (window)
+                                 QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+                         });
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the New Model dialog filled"), &newFillDialog});
+    steps.push_back({QStringLiteral("the new model shown"), &newModelShown});
+    steps.push_back({QStringLiteral("the first frames"), [] {
+                         return newGroundShown(QStringLiteral("first"), QStringLiteral("first.png"), QPointF(0.5, 0.5));
+                     }});
+    steps.push_back({QStringLiteral("the camera on the extent"), &newCameraOnExtent});
+    steps.push_back({QStringLiteral("the model drawn"), [] { return newState().settled(); }});
+    steps.push_back({QStringLiteral("the status line"), &newStatusLine});
+    steps.push_back({QStringLiteral("Buildings"), &newStartBuildings});
+    steps.push_back({QStringLiteral("four corners and Return"), &newDrawBuilding});
+    steps.push_back({QStringLiteral("the building in the file"), &newBuildingStored});
+    steps.push_back({QStringLiteral("Escape"), [] {
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         newState().settled = oriv::e2e::SceneSettled();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the building drawn"), [] { return newState().settled(); }});
+    steps.push_back({QStringLiteral("the ground after the building"), [] {
+                         // Below the building, on the extent.
+                         return newGroundShown(QStringLiteral("drawn"), QStringLiteral("drawn.png"), QPointF(0.5, 0.66));
+                     }});
+    steps.push_back({QStringLiteral("the wheel"), &newTurnWheel});
+    steps.push_back({QStringLiteral("F4"), &newHome});
+    steps.push_back({QStringLiteral("the ground at home"), [] {
+                         return newGroundShown(QStringLiteral("home"), QStringLiteral("home.png"), QPointF(0.5, 0.66));
+                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("new model flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = newFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_NEWMODEL_MODEL", "ORIV_E2E_NEWMODEL_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("new model flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr
+                             && oriv::e2e::windowShown(); };
+    flow.steps = newSteps();
+    flow.timeoutDetail = [] {
+        kvon::KvonView* view = oriv::e2e::activeView();
+        if (!view)
+            return QStringLiteral("no view");
+        const kvon::ViewPoint camera = oriv::e2e::activeGC()->camera()->viewPoint();
+        return QStringLiteral("camera target %1 %2, status '%3', buildings in the file %4")
+            .arg(camera.target.x, 0, 'f', 1)
+            .arg(camera.target.y, 0, 'f', 1)
+            .arg(QString::fromStdString(view->StatusLine()))
+            .arg(newFileBuildings());
+    };
+    flow.start(50);
+    return 0;
+}
