@@ -75,7 +75,8 @@ box() { awk -F '\t' -v f="$1" '$1 == f { line = $0; sub(/^[^\t]*\t/, "", line); 
 [ "$(cat "$OUT/replaced.mp4")" = "the earlier one" ] || fail "the cancelled recording changed the file it would replace"
 [ "$(box video.mp4 | wc -l)" = 1 ] || fail "more than one message"
 [ "$(box blocked.mp4)" = "Export Video: The video export failed.||Details:|Cannot open video file for writing." ] || fail "the unwritable folder told: $(box blocked.mp4)"
-# No label of the export or snapshot dialog shows its ampersand.
+# No label or tooltip of the program shows an ampersand it meant as a
+# mnemonic or escaped, in the window and the dialogs the flow met.
 [ ! -s "$OUT/labels.txt" ] || fail "labels show their ampersand: $(tr '\n' ';' < "$OUT/labels.txt")"
 ls "$OUT" | grep -v -x -E 'status.txt|boxes.txt|frames.txt|snapshot.txt|labels.txt|first.png|last.png|at.png|view.png|screen.png|snapshot.png|video.mp4|replaced.mp4|notafolder' && fail "files left behind"
 # The main window's panels warn of two fields at every start today; nothing

@@ -158,19 +158,35 @@ kvon::StoryboardQt* videoBoard()
     return timeline ? timeline->currentStoryboard() : nullptr;
 }
 
-// Labels whose text keeps a single ampersand with no buddy to take it as
-// the mnemonic: Qt shows such an ampersand as it stands.
-void videoLookAtLabels(QWidget* dialog)
+// Whether Qt shows an ampersand of `text` as it stands where it would take
+// it as a mnemonic or an escaped one: "&&", or "&" before a character.
+bool videoKeepsAmpersand(const QString& text)
 {
-    for (QLabel* label : dialog->findChildren<QLabel*>()) {
-        const QString text = label->text();
-        const bool rich = label->textFormat() == Qt::RichText
-                          || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-        if (rich || label->buddy())
-            continue;
-        const QString plain = QString(text).remove(QStringLiteral("&&"));
-        if (plain.contains(QLatin1Char('&')))
-            videoState().literalLabels << dialog->windowTitle() + QStringLiteral(": ") + text;
+    for (int i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QLatin1Char('&') && !text[i + 1].isSpace())
+            return true;
+    return false;
+}
+
+// Labels without a buddy (which alone makes a label take its mnemonic) and
+// tooltips that keep an ampersand: Qt shows it as it stands. Every widget
+// of the program is looked at, those not shown (a panel kept aside until
+// it is asked for) too.
+void videoLookAtLabels()
+{
+    QStringList& found = videoState().literalLabels;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const QString where = widget->window()->windowTitle() + QStringLiteral(" ") + widget->objectName();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QString text = label->text();
+            const bool rich = label->textFormat() == Qt::RichText
+                              || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+            if (!rich && !label->buddy() && videoKeepsAmpersand(text))
+                found << where + QStringLiteral(": label ") + text;
+        }
+        for (QAction* action : widget->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+            if (videoKeepsAmpersand(action->toolTip()))
+                found << where + QStringLiteral(": tooltip ") + action->toolTip();
     }
 }
 
@@ -188,7 +204,7 @@ void videoType(QWidget* field, const QString& text)
 void videoFillDialog(QWidget* dialog)
 {
     VideoState& s = videoState();
-    videoLookAtLabels(dialog);
+    videoLookAtLabels();
     auto* encoder = dialog->findChild<QComboBox*>(QStringLiteral("comboBoxEncoder"));
     const int h264 = encoder->findText(QStringLiteral("H.264 (MP4)"));
     if (h264 < 0) {
@@ -522,7 +538,7 @@ bool videoSnapshotDialog()
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal->windowTitle() != QLatin1String("Camera Snapshot"))
         return false;
-    videoLookAtLabels(modal);
+    videoLookAtLabels();
     videoType(modal->findChild<QLineEdit*>(QStringLiteral("lineEditFileName")), videoOut("snapshot.png"));
     auto* viewport = modal->findChild<QRadioButton*>(QStringLiteral("radioButtonWindowResolution"));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(4, viewport->height() / 2));
@@ -609,7 +625,11 @@ std::vector<Step> videoSteps()
                          videoState().beforeRecording = oriv::e2e::activeGC()->camera()->viewPoint();
                          return true;
                      }});
-    steps.push_back({QStringLiteral("record"), [] { return videoRecord(videoOut("video.mp4"), false); }});
+    steps.push_back({QStringLiteral("record"), [] {
+                         // The window as it stands, the dock and its details shown.
+                         videoLookAtLabels();
+                         return videoRecord(videoOut("video.mp4"), false);
+                     }});
     steps.push_back({QStringLiteral("recorded"), [] {
                          if (!videoRecorded())
                              return false;
@@ -656,7 +676,10 @@ std::vector<Step> videoSteps()
                      }});
     steps.push_back({QStringLiteral("refused"), &videoRecorded});
     steps.push_back({QStringLiteral("labels"),
-                     [] { return videoNoteFile(QStringLiteral("labels.txt"), videoState().literalLabels); }});
+                     [] {
+                         videoState().literalLabels.removeDuplicates();
+                         return videoNoteFile(QStringLiteral("labels.txt"), videoState().literalLabels);
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("recorded")));
     return steps;
 }
