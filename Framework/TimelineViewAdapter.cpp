@@ -262,9 +262,8 @@ void TimelineViewAdapter::BeforeRenderWorld(double time, bool)
         m_frame.fadeSwitch[0] = m_frame.fadeSwitch[1] = false;
         m_frame.textSwitch[0] = m_frame.textSwitch[1] = false;
     }
-    if (!m_frame.operationsAvailable())
-        return;
-
+    // A frame with nothing to play still goes on below: it hands the camera
+    // back to navigation and takes captions, sun and sky off once a play ends.
     BrivoGraphicsContext* canvas = m_view ? m_view->GetGC() : nullptr;
     if (m_frame.cameraSwitch[0] && m_frame.cameraSwitch[1]) {
         if (!m_cameraDriven && m_view)

@@ -34,20 +34,24 @@ struct ExportLoopTexts {
 void exportRunTargets(KvonModel* model, AModelExportConfig& config, const ExportLoopTexts& texts)
 {
     QStringList failures;
+    QStringList written;
+    bool stopped = false;
     {
         const KvonProgressReporter::Scope progressShown(QString::fromLatin1(texts.dialogTitle));
         const int64_t count = static_cast<int64_t>(config.m_files.size());
         Progress overall(texts.overall, count >= 2 ? count : 0);
 
         for (const auto& [key, layers] : config.m_files) {
-            if (texts.movra && overall.isCanceled())
+            if (texts.movra && overall.isCanceled()) {
+                stopped = true;
                 break;
+            }
             const std::wstring fileName = key.empty() ? File::TempFileName(nullptr, L"IM_", L".movra") : key;
             const QString shown = QString::fromStdWString(fileName);
             std::wstring error;
-            bool written = false;
+            bool done = false;
             const auto exportOne = [&](bool latestFormat) {
-                written = model && model->exportModel(fileName, layers, config.m_boundary, config.m_srs,
+                done = model && model->exportModel(fileName, layers, config.m_boundary, config.m_srs,
                                                       config.m_offset, !config.m_ignoreTextures,
                                                       config.m_optimizeMesh, latestFormat, &error);
                 if (!model)
@@ -66,15 +70,23 @@ void exportRunTargets(KvonModel* model, AModelExportConfig& config, const Export
                     overall.cancel(false);
             }
             // The files that were not written are told once the progress is gone.
-            if (!written)
+            if (done)
+                written << QStringLiteral("\"%1\"").arg(shown);
+            else
                 failures << QStringLiteral("\"%1\": %2").arg(shown, QString::fromStdWString(error));
-            if (!overall.incValue())
+            if (!overall.incValue() || overall.isCanceled()) {
+                stopped = true;
                 break;
+            }
         }
     }
     if (!failures.isEmpty())
         KvonPrompt::ask(KvonPrompt::Icon::Warning, KvonPrompt::Over::ActiveWindow, QStringLiteral("Export Model"),
                         QStringLiteral("The model could not be exported to:\n%1").arg(failures.join(QLatin1Char('\n'))));
+    else if (!stopped && !written.isEmpty())
+        // The files can take long to write: the user learns when they are there.
+        KvonPrompt::ask(KvonPrompt::Icon::Information, KvonPrompt::Over::ActiveWindow, QStringLiteral("Export Model"),
+                        QStringLiteral("The model was exported to:\n%1").arg(written.join(QLatin1Char('\n'))));
 }
 
 // Whether a class of the model has data of its own to export.

@@ -167,12 +167,14 @@ bool BrivoView::Initialize(const wchar_t* resourceFolder, bool flag, bool camera
 void BrivoView::PostInitialize()
 {
     BrivoViewBase::PostInitialize();
-    // Flat canvas gizmos (watermarks, captions) paint into the overlay of
-    // every frame and screenshot.
+    // Flat canvas gizmos paint into the overlay of every frame; watermarks
+    // and captions into screenshots too.
     if (BrivoGraphicsContext* gc = GetGC())
-        m_canvasGizmoPainter = gc->addOverlayPainter([this](QPainter& painter, const BrivoCamera&, int w, int h) {
+        m_canvasGizmoPainter = gc->addOverlayPainter([this, gc](QPainter& painter, const BrivoCamera&, int w, int h) {
+            // A screenshot is the picture: the status bar and the other
+            // interface gizmos stay in the live view.
             if (m_canvasGizmoManager)
-                m_canvasGizmoManager->Paint(painter, w, h);
+                m_canvasGizmoManager->Paint(painter, w, h, gc->isPaintingPicture());
         });
     m_lastAnimationTime = m_lastFrameEnd = m_clock();
     m_renderRequested = true;

@@ -101,13 +101,13 @@ bool CanvasGizmoManager::FilterEvent(QEvent* event, const std::function<bool()>&
     }
 }
 
-void CanvasGizmoManager::Paint(QPainter& painter, int width, int height) const
+void CanvasGizmoManager::Paint(QPainter& painter, int width, int height, bool pictureOnly) const
 {
     if (width <= 0 || height <= 0)
         return;
     for (Gizmo* gizmo : m_gizmos) {
         const auto* flat = dynamic_cast<const AGizmo2D*>(gizmo);
-        if (!flat || !flat->IsShown() || flat->IsDone())
+        if (!flat || !flat->IsShown() || flat->IsDone() || (pictureOnly && flat->IsGUI()))
             continue;
         painter.save();
         flat->paint(painter, width, height);

@@ -59,7 +59,8 @@ public:
 
     // Paints the shown flat gizmos, in the order added, into an overlay of
     // width x height pixels.
-    void Paint(QPainter& painter, int width, int height) const;
+    // With `pictureOnly` the interface gizmos (IsGUI) are left out.
+    void Paint(QPainter& painter, int width, int height, bool pictureOnly = false) const;
 
 private:
     void deleteDoneGizmos();

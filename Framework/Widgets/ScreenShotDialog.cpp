@@ -374,7 +374,12 @@ void ScreenShotDialog::SaveScreenShot(BrivoView* view)
         width = view->GetGC()->width();
         height = view->GetGC()->height();
     }
-    SaveScreenShotNoUI(view, width, height, dialog.getFileName(), false);
+    const QString path = dialog.getFileName();
+    // Saved through the dialog, the user is told where the picture went.
+    if (SaveScreenShotNoUI(view, width, height, path, false))
+        QMessageBox::information(QApplication::activeWindow(), tr("Save Screenshot"),
+                                 tr("The snapshot was saved to:\n%1").arg(QDir::toNativeSeparators(path)),
+                                 QMessageBox::Ok);
 }
 
 namespace {

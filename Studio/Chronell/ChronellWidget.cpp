@@ -400,7 +400,8 @@ void ChronellWidget::buildAddItemActions()
         f.addActions[a.type] = action;
     }
     f.actionGlobalSunSky = makeAction("actionGlobalSunSky", QT_TR_NOOP("Edit Global Sun && Sky Settings"),
-                                      QT_TR_NOOP("Edit global sun && sky settings"), ":/Icons/Chronell/sun_sky_32.png");
+                                      // A tooltip shows an ampersand as it stands: one, not the menu's two.
+                                      QT_TR_NOOP("Edit global sun & sky settings"), ":/Icons/Chronell/sun_sky_32.png");
     f.actionAddCameraPathFromFDO = makeAction("actionAddCameraPathFromFDO", QT_TR_NOOP("Import a Camera Path"),
                                               QT_TR_NOOP("Import a Camera Path from FDO data"),
                                               "camera_path_animation_import_24.png");

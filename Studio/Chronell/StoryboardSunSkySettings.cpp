@@ -89,7 +89,7 @@ void StoryboardSunSkySettings::setStoryboard(StoryboardQt* storyboard)
     if (storyboard != m_storyboard)
         m_step.finish();
     m_storyboard = storyboard;
-    m_title->setText(storyboard ? tr("Sun && Sky of %1").arg(QString::fromStdString(storyboard->name))
+    m_title->setText(storyboard ? tr("Sun & Sky of %1").arg(QString::fromStdString(storyboard->name))
                                 : tr("No storyboard"));
     showSettings();
 }

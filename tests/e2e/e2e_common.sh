@@ -95,12 +95,13 @@ e2e_features_kept() {
 
 # The program from $APP, with the plug-in's variables ORIV_E2E_<$1>_MODEL
 # and ORIV_E2E_<$1>_OUT set to $MODEL and $OUT; it must end well with "ok"
-# in the plug-in's status ($2: what the plug-in did not do otherwise).
+# in the plug-in's status ($2: what the plug-in did not do otherwise);
+# E2E_TIMEOUT: the seconds it may take (170).
 e2e_run() {
   local status
   mkdir -p "$OUT"
   env "ORIV_E2E_$1_MODEL=$MODEL" "ORIV_E2E_$1_OUT=$OUT" QT_QPA_PLATFORM=xcb \
-    timeout -k 5 170 "$APP/$(basename "$TERROVAN")" -NO_DIALOGS; status=$?
+    timeout -k 5 "${E2E_TIMEOUT:-170}" "$APP/$(basename "$TERROVAN")" -NO_DIALOGS; status=$?
   [ $status -eq 0 ] || fail "terrovan ended with status $status"
   grep -q '^ok ' "$OUT/status.txt" 2>/dev/null || fail "the plug-in ${2:-did not finish the flow}"
 }

@@ -3,7 +3,8 @@
 # starts from a temporary application folder with the test plug-in, which
 # has a ".movra" target refused, then exports the ground and the buildings
 # of the middle of the model to OBJ and to COLLADA, one file each, and reads
-# every file back with Assimp.
+# every file back with Assimp; each export ends with its message naming the
+# files.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   export_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -20,6 +21,12 @@ grep '^value ' "$OUT/status.txt"
 [ ! -e "$OUT/scene.movra" ] || fail "a .movra file was written"
 for suffix in obj dae; do
   [ "$(noted $suffix-files)" = 2 ] || fail "$suffix: $(noted $suffix-files) files written, not one per chosen type"
+  # Finished, the export says so and names the files it wrote.
+  told=$(noted $suffix-told)
+  case "$told" in
+    "Export Model: The model was exported to:|\"$OUT/$suffix/"*"|\"$OUT/$suffix/"*) ;;
+    *) fail "$suffix: the export told '$told'" ;;
+  esac
   for type in ground building; do
     line=$(awk -v k="$suffix-$type" '$1 == "value" && index($2, k) == 1 { print $3, $4, $5 }' "$OUT/status.txt")
     read -r meshes triangles outside <<<"$line"

@@ -46,6 +46,7 @@ grep '^value ' "$OUT/status.txt"
 [ "$(noted undone-description)" = "$(noted before-description)" ] || fail "one undo did not restore the description"
 [ "$(noted undone-ucs)" = "$(noted before-ucs)" ] || fail "one undo did not restore the user coordinate system"
 [ "$(noted redone-ucs)" = "EPSG:25833" ] || fail "redo did not bring the user coordinate system back"
+[ "$(noted orbit-around)" = 360 ] || fail "a new orbit goes $(noted orbit-around) degrees round"
 played 1
 if [ -n "${ORIV_E2E_STORY_BENCH:-}" ]; then
   echo "camera path played over $(e2e_features) features in a $(noted play1-view) view:" \

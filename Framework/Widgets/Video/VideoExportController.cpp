@@ -4,7 +4,10 @@
 #include "VideoExporter.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/TimelineViewAdapter.h>
 #include <Framework/ProgressDialogEx.h>
 #include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/VideoExportChoices.h>
@@ -15,7 +18,9 @@
 #include <Oriv_Platform/Services/Progress.h>
 #include <Oriv_Platform/Services/ShutdownRegistry.h>
 #include <Oriv_Platform/ThreadCheck.h>
+#include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Chronell/StoryboardQt.h>
 
 #include <QApplication>
@@ -90,8 +95,9 @@ QString VideoExportController::ProposeFileName(const QString& folder, const QStr
 
 VideoExportController::PlaybackAdapter::~PlaybackAdapter() = default;
 
-VideoExportController::ChronellStoryboardPlaybackAdapter::ChronellStoryboardPlaybackAdapter(Storyboard* board)
-    : storyboard(board)
+VideoExportController::ChronellStoryboardPlaybackAdapter::ChronellStoryboardPlaybackAdapter(Storyboard* board,
+                                                                                          BrivoView* view)
+    : storyboard(board), playView(view)
 {
     if (auto* qt = dynamic_cast<StoryboardQt*>(storyboard))
         wasBlocked = qt->blockSignals(true);
@@ -119,21 +125,70 @@ double VideoExportController::ChronellStoryboardPlaybackAdapter::getDuration()
     return qt ? qt->duration() : 0.0;
 }
 
+namespace {
+
+// The timeline player of the view's document: what plays the storyboard in
+// the view, frame by frame.
+TimelineViewAdapter* videoTimelinePlayer(BrivoView* view)
+{
+    auto* documentView = qobject_cast<KvonView*>(view);
+    KvonDocument* document = documentView ? documentView->Document() : nullptr;
+    return document ? document->GetTimelineViewAdapter() : nullptr;
+}
+
+} // namespace
+
 void VideoExportController::ChronellStoryboardPlaybackAdapter::start(double time)
 {
-    if (auto* qt = dynamic_cast<StoryboardQt*>(storyboard)) {
-        savedTime = qt->playTime();
-        qt->setPlayTime(time);
-        qt->play();
-    }
+    auto* qt = dynamic_cast<StoryboardQt*>(storyboard);
+    if (!qt)
+        return;
+    savedTime = qt->playTime();
+    qt->setPlayTime(time);
+    // Stepped, not along the clock: frame n shows the storyboard at n frame
+    // periods however long its drawing takes.
+    qt->playStepped();
+    BrivoGraphicsContext* gc = playView ? playView->GetGC() : nullptr;
+    if (!gc || !videoTimelinePlayer(playView))
+        return;
+    savedView = std::make_unique<ViewPoint>(gc->camera()->viewPoint());
+    gc->setVideoCameraPath([this, time](double since, BrivoCamera& camera) { return frameAt(time + since, camera); });
+}
+
+bool VideoExportController::ChronellStoryboardPlaybackAdapter::frameAt(double time, BrivoCamera& camera)
+{
+    auto* qt = dynamic_cast<StoryboardQt*>(storyboard);
+    TimelineViewAdapter* player = videoTimelinePlayer(playView);
+    BrivoGraphicsContext* gc = playView ? playView->GetGC() : nullptr;
+    if (!qt || !player || !gc)
+        return false;
+    qt->setPlayTime(time);
+    // As a frame of the view's own loop: the timeline moves the view's
+    // camera and places captions, sun and sky for that time.
+    player->BeforeRenderWorld(time, false);
+    camera.setViewPoint(gc->camera()->viewPoint());
+    return true;
 }
 
 void VideoExportController::ChronellStoryboardPlaybackAdapter::stop()
 {
-    if (auto* qt = dynamic_cast<StoryboardQt*>(storyboard)) {
-        qt->stopHere();
-        qt->setPlayTime(savedTime);
-    }
+    auto* qt = dynamic_cast<StoryboardQt*>(storyboard);
+    if (!qt)
+        return;
+    qt->stopHere();
+    qt->setPlayTime(savedTime);
+    BrivoGraphicsContext* gc = playView ? playView->GetGC() : nullptr;
+    if (gc)
+        gc->setVideoCameraPath(nullptr);
+    if (!savedView || !gc)
+        return;
+    // A frame with nothing playing hands the camera back to navigation and
+    // takes the captions off; then the view looks where it looked before.
+    if (TimelineViewAdapter* player = videoTimelinePlayer(playView))
+        player->BeforeRenderWorld(0.0, false);
+    gc->camera()->setViewPoint(*savedView);
+    savedView.reset();
+    playView->postUpdate();
 }
 
 QString VideoExportController::ChronellStoryboardPlaybackAdapter::getTitle()
@@ -299,7 +354,7 @@ void VideoExportController::ExportVideo(BrivoView* view, PlaybackAdapter& adapte
 
 void VideoExportController::ExportVideo(BrivoView* view, Storyboard* storyboard, QWidget* parent)
 {
-    ChronellStoryboardPlaybackAdapter adapter(storyboard);
+    ChronellStoryboardPlaybackAdapter adapter(storyboard, view);
     ExportVideo(view, adapter, parent);
 }
 
@@ -320,7 +375,7 @@ bool VideoExportController::ExportVideoUncompressed(BrivoView* view, Storyboard*
                                                     double frameRate, const QString& fileName, double start,
                                                     double end, bool showMessages)
 {
-    ChronellStoryboardPlaybackAdapter adapter(storyboard);
+    ChronellStoryboardPlaybackAdapter adapter(storyboard, view);
     return ExportVideoUncompressedInternal(view, adapter, width, height, frameRate, fileName, start, end,
                                            showMessages);
 }
@@ -328,7 +383,7 @@ bool VideoExportController::ExportVideoUncompressed(BrivoView* view, Storyboard*
 bool VideoExportController::ExportVideoUncompressed(BrivoView* view, Storyboard* storyboard, int width, int height,
                                                     double frameRate, const QString& fileName, bool showMessages)
 {
-    ChronellStoryboardPlaybackAdapter adapter(storyboard);
+    ChronellStoryboardPlaybackAdapter adapter(storyboard, view);
     return ExportVideoUncompressedInternal(view, adapter, width, height, frameRate, fileName, 0.0,
                                            adapter.getDuration(), showMessages);
 }

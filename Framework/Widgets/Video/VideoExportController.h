@@ -3,17 +3,21 @@
 #include "VideoExporter.h"
 
 #include <QObject>
-
-class QWidget;
+#include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <string>
+
+class QWidget;
 
 namespace kvon {
 
+class BrivoCamera;
 class BrivoGraphicsContext;
 class BrivoView;
 struct Storyboard;
+struct ViewPoint;
 
 // Records storyboards into video files. An instance exists only as the
 // application-wide event filter of a recording; everything else is static.
@@ -38,9 +42,12 @@ public:
     };
 
     // Plays a timeline storyboard; its Qt signals stay blocked while it lives.
+    // With the view it plays in, every recorded frame shows the storyboard
+    // at that frame's time as the view plays it (camera, captions, sun and
+    // sky), and the view's camera is put back at the end.
     class ChronellStoryboardPlaybackAdapter : public PlaybackAdapter {
     public:
-        explicit ChronellStoryboardPlaybackAdapter(Storyboard* storyboard);
+        explicit ChronellStoryboardPlaybackAdapter(Storyboard* storyboard, BrivoView* view = nullptr);
         ~ChronellStoryboardPlaybackAdapter() override;
         bool isValid() override;
         bool hasDuration() override;
@@ -50,9 +57,14 @@ public:
         QString getTitle() override;
 
     private:
+        // The view's picture of the storyboard `time` seconds from its start.
+        bool frameAt(double time, BrivoCamera& camera);
+
         Storyboard* storyboard;
         double savedTime = 0.0;
         bool wasBlocked = false;
+        QPointer<BrivoView> playView;
+        std::unique_ptr<ViewPoint> savedView; // while it plays in the view
     };
 
     // Records the section from `start` to `end` (seconds) of what `adapter`

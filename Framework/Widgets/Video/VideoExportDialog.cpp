@@ -37,6 +37,16 @@ QFrame* videoDialogLine(QWidget* parent, const char* name)
     return line;
 }
 
+// A form label with its mnemonic: without a buddy a label would show the
+// ampersand itself, as a row of a layout gets.
+QLabel* videoDialogLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setBuddy(buddy);
+    return label;
+}
+
 QTimeEdit* videoDialogTimeEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QTimeEdit(parent);
@@ -76,7 +86,7 @@ VideoExportDialog::VideoExportDialog(const std::vector<VideoExporter::Encoder>& 
     auto* encoderRow = new QHBoxLayout;
     encoderRow->addWidget(m_encoder, 1);
     encoderRow->addWidget(m_properties);
-    form->addRow(tr("&Encoder:"), encoderRow);
+    form->addRow(videoDialogLabel(this, "labelEncoder", tr("&Encoder:"), m_encoder), encoderRow);
 
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("lineEditFileName"));
@@ -86,13 +96,13 @@ VideoExportDialog::VideoExportDialog(const std::vector<VideoExporter::Encoder>& 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_fileName, 1);
     fileRow->addWidget(m_browse);
-    form->addRow(tr("&File name:"), fileRow);
+    form->addRow(videoDialogLabel(this, "labelFileName", tr("&File name:"), m_fileName), fileRow);
 
     m_frameRate = new QDoubleSpinBox(this);
     m_frameRate->setObjectName(QStringLiteral("doubleSpinBoxFrameRate"));
     m_frameRate->setRange(0.1, 200.0);
     m_frameRate->setSuffix(tr(" frames per second"));
-    form->addRow(tr("&Frame rate:"), m_frameRate);
+    form->addRow(videoDialogLabel(this, "labelFrameRate", tr("&Frame rate:"), m_frameRate), m_frameRate);
 
     form->addRow(videoDialogLine(this, "lineResolution"));
     m_windowResolution = new QRadioButton(tr("Use Viewport Resolution"), this);

@@ -1,6 +1,7 @@
 #include "Storyboard.h"
 
 #include "CameraPathAnimation.h"
+#include "OrbitAnimation.h"
 
 #include <QUuid>
 
@@ -13,6 +14,8 @@ namespace {
 
 // A new item lasts this long until it is told otherwise.
 const double kStoryboardItemSeconds = 5.0;
+// A new orbit goes once round its centre: with no angle it would not move.
+const double kStoryboardOrbitDegrees = 360.0;
 
 } // namespace
 
@@ -57,6 +60,8 @@ StoryboardItem* Storyboard::addItem(StoryboardItem::Type type, const TimelineID&
     StoryboardItem* added = m_items.back().get();
     if (auto* path = dynamic_cast<CameraPathAnimation*>(added))
         path->insertKeyframeAfter(TimelineID(), view);
+    if (auto* orbit = dynamic_cast<OrbitAnimation*>(added))
+        orbit->setSettings(kStoryboardOrbitDegrees, 0.0);
     itemsChanged();
     return added;
 }

@@ -110,7 +110,7 @@ void StoryboardQt::setPlayTime(double seconds)
 
 bool StoryboardQt::isPlaying() const
 {
-    return m_timer->isActive();
+    return m_stepped || m_timer->isActive();
 }
 
 void StoryboardQt::play()
@@ -127,11 +127,21 @@ void StoryboardQt::play()
     Q_EMIT playingChanged(true);
 }
 
+void StoryboardQt::playStepped()
+{
+    if (isPlaying() || duration() <= 0.0)
+        return;
+    m_marker = m_playTime;
+    m_stepped = true;
+    Q_EMIT playingChanged(true);
+}
+
 void StoryboardQt::stopHere()
 {
     if (!isPlaying())
         return;
     m_timer->stop();
+    m_stepped = false;
     Q_EMIT playingChanged(false);
 }
 

@@ -46,6 +46,9 @@ public:
     // Plays from the play time, from the start when it is at the end.
     // Nothing to play (a zero duration) or already playing: nothing happens.
     void play();
+    // Plays with the clock stopped: only setPlayTime moves the play time,
+    // one recorded frame after the other (a video export); stopHere ends it.
+    void playStepped();
     // Stops where it is.
     void stopHere();
     // Stops and goes back to the marker: where the last play started (0
@@ -69,6 +72,7 @@ private:
     double m_playTime = 0.0;
     double m_playStart = 0.0;
     double m_marker = 0.0;
+    bool m_stepped = false;
 };
 
 } // namespace kvon

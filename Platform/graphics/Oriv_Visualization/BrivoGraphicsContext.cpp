@@ -1398,7 +1398,9 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
         view.setHorizontalFieldOfView(camera->horizontalFieldOfView());
     const auto visible = [this](int64_t layer, bool) { return isLayerVisible(layer); };
     const auto overlay = [this](QPainter& painter, const BrivoCamera& cam, int w, int h) {
+        m_paintingPicture = true;
         paintOverlays(painter, cam, w, h);
+        m_paintingPicture = false;
     };
     offscreenRenderer()->setDrawSettings(m_visOptions, m_contourLines, m_geocentric);
     offscreenRenderer()->setTerrainOverlays(terrainOverlayDrawings());

@@ -202,6 +202,9 @@ public:
     bool hasOverlayPainters(bool withLabels = true) const;
     void paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height,
                        bool withLabels = true) const;
+    // True while a screenshot (a snapshot, a video frame, a thumbnail) paints
+    // its overlays: a painter leaves out what is the view's own interface.
+    bool isPaintingPicture() const { return m_paintingPicture; }
     // The offscreen drawing of screenShot and getIDsInRegion; made on first
     // use (GUI thread).
     OffscreenRenderer* offscreenRenderer() const;
@@ -348,6 +351,7 @@ private:
     std::unique_ptr<BrivoCamera> m_camera;
     std::shared_ptr<RenderList> m_renderList;
     std::map<int, OverlayPainter> m_overlayPainters;
+    mutable bool m_paintingPicture = false;
     int m_nextOverlayPainter = 1;
     mutable std::unique_ptr<OffscreenRenderer> m_offscreen;
     bool m_videoExport = false;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -183,6 +184,45 @@ kvon::TimelineViewInfo playbackView(const kvon::Vec3d& eye, const kvon::Vec3d& t
     camera.eye = eye;
     camera.target = target;
     return kvon::TimelineViewInfo(camera);
+}
+
+// A recording plays stepped: the time stands still until the recorder moves
+// it, however long a frame takes, and a new orbit goes once round.
+TEST_F(StoryboardPlaybackTest, ASteppedPlayMovesOnlyWhereItIsPutAndANewOrbitGoesRound)
+{
+    using kvon::Vec3d;
+    StoryboardQt* board = add("Recorded", 0);
+    ASSERT_TRUE(timeline.setCurrentStoryboard(board->id));
+    auto* orbit = dynamic_cast<kvon::OrbitAnimation*>(board->addItem(
+        kvon::StoryboardItem::Orbit, std::string(), 0.0, playbackView(Vec3d(0, 0, 10), Vec3d(0, 10, 10))));
+    ASSERT_NE(orbit, nullptr);
+    EXPECT_DOUBLE_EQ(orbit->getLeftRightAngle(), 360.0);
+    EXPECT_DOUBLE_EQ(orbit->getUpDownAngle(), 0.0);
+    ASSERT_DOUBLE_EQ(board->duration(), 5.0);
+    board->setDuration(0.1); // the clock would pass the end at once
+    QSignalSpy playing(&timeline, &TimelineModelQt::playChanged);
+
+    board->setPlayTime(0.05);
+    board->playStepped();
+    EXPECT_TRUE(board->isPlaying());
+    board->play(); // playing already
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(board->isPlaying());
+    EXPECT_DOUBLE_EQ(board->playTime(), 0.05);
+
+    board->setDuration(5.0);
+    board->setPlayTime(2.5);
+    kvon::TimelineFrame half;
+    timeline.render(0.0, half);
+    ASSERT_TRUE(half.cameraSwitch[0] && half.cameraSwitch[1]);
+    EXPECT_NEAR((half.camera.eye - Vec3d(0, 20, 10)).length(), 0.0, 1e-9) << "half way round, behind the point";
+    board->stopHere();
+    EXPECT_FALSE(board->isPlaying());
+    EXPECT_DOUBLE_EQ(board->playTime(), 2.5);
+    ASSERT_EQ(playing.count(), 2);
 }
 
 // A camera path of three keyframes from 0 s, then an orbit of 90 degrees

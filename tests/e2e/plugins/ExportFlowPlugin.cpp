@@ -167,21 +167,30 @@ bool exportChosen(const QString& suffix)
     return true;
 }
 
-// Done once the dialog is gone and the files are written; a box on the way
-// ends the flow with its text.
-bool exportWritten()
+// Done once the export told the user it is finished, the files are there
+// and no window is left open; any other box ends the flow with its text.
+bool exportWritten(const QString& suffix)
 {
+    static bool told = false;
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         const QString text = box->text();
+        const QString title = box->windowTitle();
+        const bool information = box->icon() == QMessageBox::Information;
         box->done(QMessageBox::Ok);
-        return exportFail(QStringLiteral("the export said: %1").arg(text));
+        if (!information || told)
+            return exportFail(QStringLiteral("the export said: %1").arg(text));
+        exportFlow().note(QStringLiteral("value %1-told %2: %3")
+                              .arg(suffix, title, QString(text).replace(QLatin1Char('\n'), QLatin1Char('|'))));
+        told = true;
+        return false;
     }
-    if (modal)
+    if (modal || !told)
         return false;
     for (const QString& file : exportAsked().files)
         if (!QFileInfo::exists(file))
-            return false;
+            return exportFail(QStringLiteral("told finished, but %1 is missing").arg(file));
+    told = false;
     return true;
 }
 
@@ -244,7 +253,7 @@ void exportAppend(std::vector<Step>& steps, const QString& suffix)
 {
     steps.push_back({QStringLiteral("open for ") + suffix, &exportOpen});
     steps.push_back({QStringLiteral("choose ") + suffix, [suffix] { return exportChosen(suffix); }});
-    steps.push_back({QStringLiteral("written ") + suffix, &exportWritten});
+    steps.push_back({QStringLiteral("written ") + suffix, [suffix] { return exportWritten(suffix); }});
     steps.push_back({QStringLiteral("read back ") + suffix, [suffix] { return exportReadBack(suffix); }});
 }
 

@@ -4,7 +4,8 @@
 // Model Properties and presses OK (one undo step, no regeneration: the one
 // step is undone and redone); then, in the storyboard dock, it makes a new
 // storyboard, imports a camera path of three points (a Shapefile it writes
-// in the model's area), adds an orbit after it, and plays the storyboard.
+// in the model's area), adds an orbit after it (as it comes: once round),
+// and plays the storyboard.
 // Second run (phase 2, the model opened again): it plays the storyboard
 // again. Every drawn frame of a play notes the storyboard's play time and
 // the view's eye; the frame nearest 1 s is compared with the path's own
@@ -13,6 +14,7 @@
 // then "ok <text>" or "failed <text>") and play<phase>-<n>.png.
 
 #include "E2eFlow.h"
+#include "E2eStoryboard.h"
 #include "E2eView.h"
 
 #include <Framework/KvonDocument.h>
@@ -92,9 +94,7 @@ kvon::TimelineModelQt* storyTimeline()
 
 kvon::ChronellWidget* storyDock()
 {
-    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-    auto* dock = window ? window->findChild<kvon::StudioDockWidget*>(QStringLiteral("StoryboardDock")) : nullptr;
-    return dock ? qobject_cast<kvon::ChronellWidget*>(dock->widgetInScrollArea()) : nullptr;
+    return oriv::e2e::storyboardDock();
 }
 
 // ---- Model Properties
@@ -304,17 +304,6 @@ StoryShots& storyShots()
     return shots;
 }
 
-// The storyboard dock shown through its window command.
-bool storyShowDock()
-{
-    QAction* action = oriv::e2e::action("action_Window_Chronell");
-    if (!action || !action->isEnabled())
-        return false;
-    if (!action->isChecked())
-        action->trigger();
-    return storyDock() != nullptr;
-}
-
 // The user watches the play in the program's active window. Without a
 // window manager only Qt makes it active; an application without an active
 // window is given one frame every half second by the view's slow-down rule.
@@ -438,7 +427,7 @@ std::vector<Step> storyFirstRun()
     steps.push_back({QStringLiteral("action_Project_Properties"), [] { return oriv::e2e::triggerFromLoop("action_Project_Properties"); }});
     steps.push_back({QStringLiteral("edit properties"), &storyEditProperties});
     steps.push_back({QStringLiteral("properties stored"), &storyPropertiesStored});
-    steps.push_back({QStringLiteral("action_Window_Chronell"), &storyShowDock});
+    steps.push_back({QStringLiteral("action_Window_Chronell"), &oriv::e2e::showStoryboardDock});
     steps.push_back({QStringLiteral("new storyboard"), [] {
                          kvon::ChronellWidget* dock = storyDock();
                          if (!dock->form().tbNewStoryboard->isEnabled())
@@ -467,10 +456,21 @@ std::vector<Step> storyFirstRun()
                          auto* orbit = dynamic_cast<kvon::OrbitAnimation*>(board->getItems().back());
                          if (!orbit)
                              return storyFail(QStringLiteral("the second item is no orbit"));
-                         orbit->setSettings(90.0, 0.0);
-                         storyTimeline()->undoCheckpoint(L"Edit storyboard item", board->id);
                          storyFlow().note(QStringLiteral("value orbit-start %1").arg(orbit->getStartTime()));
                          storyFlow().note(QStringLiteral("value storyboard %1").arg(QString::fromStdString(board->id)));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("click the orbit"), [] {
+                         kvon::StoryboardQt* board = storyTimeline()->currentStoryboard();
+                         return board && board->getItems().size() == 2
+                                && oriv::e2e::clickStoryboardItem(storyDock(), *board->getItems().back());
+                     }});
+    steps.push_back({QStringLiteral("the orbit's settings"), [] {
+                         // What the details show of the new orbit.
+                         double around = 0.0;
+                         if (!oriv::e2e::shownOrbitAround(around))
+                             return false;
+                         storyFlow().note(QStringLiteral("value orbit-around %1").arg(around));
                          return true;
                      }});
     steps.push_back({QStringLiteral("the window active"), &storyWindowActive});
@@ -493,7 +493,7 @@ std::vector<Step> storySecondRun()
                          storyFlow().note(QStringLiteral("value reopened-ucs %1").arg(storyUserCS(model)));
                          return true;
                      }});
-    steps.push_back({QStringLiteral("action_Window_Chronell"), &storyShowDock});
+    steps.push_back({QStringLiteral("action_Window_Chronell"), &oriv::e2e::showStoryboardDock});
     steps.push_back({QStringLiteral("the storyboard"), [] {
                          kvon::TimelineModelQt* timeline = storyTimeline();
                          const std::vector<std::string> names = timeline->getStoryboardNames();
