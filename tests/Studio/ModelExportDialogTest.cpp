@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -219,7 +220,8 @@ TEST_F(ModelExportDialogTest, TheWindowCommandExportsAnObjFileAndRemembersTheFol
     app->SetUserDataSourcePath(out.path());
     kvon::Analytics::ClearRecorded();
     const QString target = out.filePath(QStringLiteral("sub/Model.obj"));
-    ExportModalWatch watch([&target](QWidget* modal) {
+    QStringList told;
+    ExportModalWatch watch([&target, &told](QWidget* modal) {
         if (auto* dialog = qobject_cast<ModelExportDialog*>(modal)) {
             EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("leSingleFile"))
                             ->text()
@@ -230,13 +232,19 @@ TEST_F(ModelExportDialogTest, TheWindowCommandExportsAnObjFileAndRemembersTheFol
             if (dialog->isVisible())
                 dialog->reject();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            ADD_FAILURE() << box->text().toStdString();
+            // The finished export says where it wrote; anything else is a fault.
+            if (box->icon() == QMessageBox::Information)
+                told << box->windowTitle() + QStringLiteral(": ") + box->text();
+            else
+                ADD_FAILURE() << box->text().toStdString();
             box->done(QMessageBox::Ok);
             if (auto* open = qobject_cast<QDialog*>(box->parentWidget()))
                 QTimer::singleShot(0, open, &QDialog::reject);
         }
     });
     window->exportToModelFile();
+    EXPECT_EQ(told, QStringList{QStringLiteral("Export Model: The model was exported to:\n\"%1\"")
+                                    .arg(QDir::toNativeSeparators(target))});
     QFile obj(target);
     ASSERT_TRUE(obj.open(QIODevice::ReadOnly));
     const QByteArray text = obj.readAll();

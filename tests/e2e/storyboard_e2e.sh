@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Model Properties and storyboards in the real terrovan: a sample model is
-# made, terrovan starts from a temporary application folder with the test
-# plug-in, which changes the description and the user coordinate system in
-# Model Properties (one undo step "Edit model properties", no regeneration),
+# Model Properties and storyboards in the real terrovan: terrovan starts
+# from a temporary application folder with the test plug-in, which opens the
+# shipped sample from its home-screen tile, changes the description and the
+# user coordinate system in Model Properties (one undo step "Edit model properties", no regeneration),
 # makes a storyboard in the dock with a camera path of three keyframes and an
 # orbit, and plays it: the view's camera at 1 s is the path's point and the
 # screenshots along the play differ. A second start opens the model again
@@ -20,7 +20,12 @@ e2e_display_begin storyboard-e2e zz_storyboardflow.orivplugin.so "$@"
 FEATURES=${ORIV_E2E_STORY_FEATURES:-40}
 # A large model spreads as the view benchmark's does.
 SIZE=600; [ "$FEATURES" -gt 1000 ] && SIZE=3000
-e2e_sample_model StoryModel --features "$FEATURES" --size "$SIZE"
+# The shipped sample, as a user starts; the benchmark's model is made.
+if [ -n "${ORIV_E2E_STORY_BENCH:-}" ]; then
+  e2e_sample_model StoryModel --features "$FEATURES" --size "$SIZE"
+else
+  MODEL="Sample Village"
+fi
 
 noted() { awk -v k="$1" '$1 == "value" && $2 == k { $1 = ""; $2 = ""; sub(/^  /, ""); print }' "$OUT/status.txt"; }
 # The play checks of phase $1: three keyframes, frames drawn, the camera at
@@ -55,6 +60,9 @@ if [ -n "${ORIV_E2E_STORY_BENCH:-}" ]; then
   exit 0
 fi
 
+# The second start opens the user's copy of the sample with Open.
+MODEL=$(noted opened)
+[ -f "$MODEL" ] || fail "the opened model '$MODEL' is not there"
 mv "$OUT/status.txt" "$OUT/status1.txt"
 ORIV_E2E_STORY_PHASE=2 E2E_SHOW="" e2e_run STORY "did not play the storyboard again"
 grep '^value ' "$OUT/status.txt"

@@ -143,6 +143,8 @@ void VideoExportController::ChronellStoryboardPlaybackAdapter::start(double time
     auto* qt = dynamic_cast<StoryboardQt*>(storyboard);
     if (!qt)
         return;
+    // A play along the clock (the user's) stops first: it would not step.
+    qt->stopHere();
     savedTime = qt->playTime();
     qt->setPlayTime(time);
     // Stepped, not along the clock: frame n shows the storyboard at n frame

@@ -1,6 +1,7 @@
 // A plug-in for the Model Properties and storyboard end-to-end test, built
-// only with the tests. First run (ORIV_E2E_STORY_PHASE=1): with the sample
-// model open it changes the description and the user coordinate system in
+// only with the tests. First run (ORIV_E2E_STORY_PHASE=1): with the shipped
+// sample named by ORIV_E2E_STORY_MODEL opened from its home-screen tile (a
+// model file, opened with Open, for the benchmark) it changes the description and the user coordinate system in
 // Model Properties and presses OK (one undo step, no regeneration: the one
 // step is undone and redone); then, in the storyboard dock, it makes a new
 // storyboard, imports a camera path of three points (a Shapefile it writes
@@ -14,6 +15,7 @@
 // then "ok <text>" or "failed <text>") and play<phase>-<n>.png.
 
 #include "E2eFlow.h"
+#include "E2eSampleTile.h"
 #include "E2eStoryboard.h"
 #include "E2eView.h"
 
@@ -422,8 +424,19 @@ std::vector<Step> storyFirstRun()
 {
     oriv::e2e::Flow& flow = storyFlow();
     std::vector<Step> steps;
-    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
-    steps.push_back({QStringLiteral("the model drawn"), [] { return storySettled()(); }});
+    // A shipped sample from its home-screen tile; a model file (the
+    // benchmark's) with Open.
+    if (QFileInfo(flow.model).isFile())
+        steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
+    else
+        oriv::e2e::appendOpenSample(steps, flow.model);
+    steps.push_back({QStringLiteral("the model drawn"), [] {
+                         if (!storySettled()())
+                             return false;
+                         // Where the user's copy is, to open it again.
+                         storyFlow().note(QStringLiteral("value opened %1").arg(storyDocument()->Model()->Uri()));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("action_Project_Properties"), [] { return oriv::e2e::triggerFromLoop("action_Project_Properties"); }});
     steps.push_back({QStringLiteral("edit properties"), &storyEditProperties});
     steps.push_back({QStringLiteral("properties stored"), &storyPropertiesStored});
