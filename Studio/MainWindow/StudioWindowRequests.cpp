@@ -287,8 +287,15 @@ void StudioWindowRequests::ShowFdoExpressionEditor()
         // parse selects nothing.
         const fdo::Expression filter = fdo::Expression::FromFilterString(text.toStdWString(), nullptr, nullptr);
         if (filter.IsValid() && !filter.IsEmpty())
-            for (const ClassID id : eligible)
-                selection->combineFilter(api::SelectionSet::Add, id, filter);
+            for (const ClassID id : eligible) {
+                // A class without the attributes the filter names has none of
+                // its features selected: it is left out rather than refused.
+                const std::shared_ptr<const fdo::TableDef> def = database->GetTableDef(id);
+                std::string where;
+                std::vector<fdo::Value> binds;
+                if (def && filter.ToSql(def.get(), where, binds, nullptr))
+                    selection->combineFilter(api::SelectionSet::Add, id, filter);
+            }
     }
     document->OnSelectionChanged();
 }

@@ -30,6 +30,8 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
 //       style and parent columns design roads are stored with);
 //   "DrainagePipe" (ClassType_Pipeline, 10 %): 3-D LINESTRINGs of two points, with Diameter;
 //   "DrainageStructure" (ClassType_PipeConnector, 10 %): POINT Zs of inlets and manholes, with Kind.
+// Every class keeps its features' data source (DataSourceID), so outside
+// data can be imported into it; "Terrain" also names raster files (Uri).
 // The elevation is a smooth surface, the same in every class. The same
 // options give the same model. No undo steps; each layer's GeoPackage
 // geometry type, z flag and extent are set.
