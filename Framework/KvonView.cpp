@@ -539,7 +539,12 @@ void KvonView::setDefaultInteractionMode(int mode)
 
 void KvonView::SetStatusLine(const std::string& text)
 {
+    if (text == d->statusLine)
+        return;
     d->statusLine = text;
+    // The status bar is drawn with the frame: a read-out that follows the
+    // pointer over a still scene needs one.
+    postUpdate();
 }
 
 std::string KvonView::StatusLine() const

@@ -6,13 +6,21 @@
 # line, draws a building in the middle of the view, turns the wheel and
 # presses F4. The script checks the plug-in's status, the model file's
 # system, extent and building, and that nothing was logged at warning level.
-# Needs an X server with OpenGL (run under xvfb-run; label "display").
+# Needs an X server with OpenGL (run under xvfb-run; label "display") and
+# openbox.
 #   new_model_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin new-model-e2e zz_newmodelflow.orivplugin.so "$@"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+command -v openbox >/dev/null || fail "openbox is missing"
+
+# The window manager activates windows as a user's does: a picker that
+# takes the activation takes the keys typed into its field.
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+WM=$!
+trap 'kill "$WM" 2>/dev/null; [ -n "${ORIV_E2E_KEEP:-}" ] || rm -rf "$WORK"' EXIT
 
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/Extent Model.sqlite"

@@ -31,6 +31,9 @@ CSPickerWidget::CSPickerWidget(QWidget* parent, bool popup)
     Ui::CSPickerWidget& ui = *m_form;
 
     if (popup) {
+        // Opened while the user types into the field: the keys stay there.
+        // Down and the field's button give the picker the focus themselves.
+        setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusProxy(ui.treeViewCS);
         ui.labelSearch->hide();
         ui.lineEditSearch->hide();

@@ -20,6 +20,10 @@ void sampleModelFill(FendraModelData& record, const ModelInfo& info)
     record.size = info.size;
     record.lastUpdate = info.lastUpdate.toLocalTime().toString(Qt::ISODate).toStdWString();
     record.dbVersion = info.dbVersion;
+    // Someone other than the user made the sample, and the service names
+    // nobody: the tile's date line says no "by Me", which only the user's
+    // own copy of it says.
+    record.lastUpdateUserInfo = UserInfo().toJson();
 }
 
 // The service's sample list; false (logged) when the query failed.

@@ -23,6 +23,8 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/Widgets/CSPicker/CSLineEdit.h>
+#include <Framework/Widgets/CSPicker/CSPickerWidget.h>
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 
@@ -65,6 +67,9 @@ struct NewModelState {
     int wheels = 0;
     int framesAtHome = -1;
     qint64 buildingsBefore = -1;
+    QElapsedTimer typed; // since the database system was typed
+    QPoint dialogAt;           // where the New Model dialog stands
+    QElapsedTimer dialogStill; // since it stands there
 };
 
 NewModelState& newState()
@@ -134,33 +139,77 @@ void newType(QWidget* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+kvon::NewCityDialog* newDialog()
+{
+    return qobject_cast<kvon::NewCityDialog*>(QApplication::activeModalWidget());
+}
+
+QWidget* newField(const char* name)
+{
+    kvon::NewCityDialog* dialog = newDialog();
+    return dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+}
+
+// Name, folder and the database system typed; the picker opens under the
+// system's field while the code is typed.
+bool newTypeDialog()
+{
+    // As the user, only once the window manager has placed the dialog: a
+    // field that moves falls back to its committed system.
+    kvon::NewCityDialog* dialog = newDialog();
+    NewModelState& s = newState();
+    if (!dialog || !dialog->isActiveWindow())
+        return false;
+    const QPoint at = dialog->mapToGlobal(QPoint(0, 0));
+    if (at != s.dialogAt || !s.dialogStill.isValid()) {
+        s.dialogAt = at;
+        s.dialogStill.start();
+        return false;
+    }
+    if (s.dialogStill.elapsed() < 500)
+        return false;
+    auto* database = qobject_cast<kvon::CSLineEdit*>(newField("lineEditCsDb"));
+    if (!newField("lineEditCityName") || !newField("lineEditDataURI") || !database)
+        return newFail(QStringLiteral("the New Model dialog lacks its fields (a coordinate-system field among them)"));
+    const QFileInfo file(newFlow().model);
+    newType(newField("lineEditCityName"), file.completeBaseName());
+    newType(newField("lineEditDataURI"), file.absolutePath());
+    newType(database, QStringLiteral("EPSG:32633"));
+    newState().typed.start();
+    return true;
+}
+
+// Once the window manager had its time, the keys still go to the field
+// (a picker that took the activation would take them); then Return takes
+// the code, the extent is given and OK pressed.
 bool newFillDialog()
 {
-    auto* dialog = qobject_cast<kvon::NewCityDialog*>(QApplication::activeModalWidget());
-    if (!dialog)
+    if (newState().typed.elapsed() < 700)
         return false;
-    const auto field = [dialog](const char* name) { return dialog->findChild<QWidget*>(QLatin1String(name)); };
-    auto* extent = dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxExtent"));
-    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
-    if (!field("lineEditCityName") || !field("lineEditDataURI") || !field("lineEditCsDb") || !extent || !ok)
+    auto* database = qobject_cast<kvon::CSLineEdit*>(newField("lineEditCsDb"));
+    auto* extent = qobject_cast<QCheckBox*>(newField("checkBoxExtent"));
+    auto* ok = qobject_cast<QPushButton*>(newField("okButton"));
+    if (!database || !extent || !ok)
         return newFail(QStringLiteral("the New Model dialog lacks its fields"));
-    const QFileInfo file(newFlow().model);
-    newType(field("lineEditCityName"), file.completeBaseName());
-    newType(field("lineEditDataURI"), file.absolutePath());
-    // The picker opens while the code is typed; Return takes the code.
-    newType(field("lineEditCsDb"), QStringLiteral("EPSG:32633"));
-    QTest::keyClick(field("lineEditCsDb"), Qt::Key_Return);
+    if (database->picker()->isActiveWindow() || database->text() != QLatin1String("EPSG:32633"))
+        return newFail(QStringLiteral("the picker took the keys typed into the database system (the field reads "
+                                      "'%1', the active window is %2)")
+                           .arg(database->text(),
+                                QApplication::activeWindow()
+                                    ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className())
+                                    : QStringLiteral("none")));
+    QTest::keyClick(database, Qt::Key_Return);
     // On its box: the row is wider than the box and its text.
     QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
     const std::pair<const char*, double> values[] = {{"spinExtentMinX", kNewMinX}, {"spinExtentMinY", kNewMinY},
                                                      {"spinExtentMaxX", kNewMaxX}, {"spinExtentMaxY", kNewMaxY}};
     for (const auto& [name, value] : values) {
-        QWidget* spin = field(name);
+        QWidget* spin = newField(name);
         if (!spin || !spin->isEnabled())
             return newFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(name)));
         newType(spin, QString::number(value, 'f', 0));
     }
-    newFlow().note(QStringLiteral("database system %1").arg(qobject_cast<QLineEdit*>(field("lineEditCsDb"))->text()));
+    newFlow().note(QStringLiteral("database system %1").arg(database->text()));
     // OK may answer with a message box: clicked from the event loop.
     const QPointer<QPushButton> button(ok);
     QTimer::singleShot(0, [button] {
@@ -351,6 +400,7 @@ std::vector<Step> newSteps()
                          });
                          return true;
                      }});
+    steps.push_back({QStringLiteral("the New Model dialog typed"), &newTypeDialog});
     steps.push_back({QStringLiteral("the New Model dialog filled"), &newFillDialog});
     steps.push_back({QStringLiteral("the new model shown"), &newModelShown});
     steps.push_back({QStringLiteral("the first frames"), [] {

@@ -6,7 +6,9 @@
 // over the view, clicks a building, closes the model and ends the program.
 // It writes what it saw to status.txt in ORIV_E2E_SAMPLE_OUT ("sample
 // <name>" per sample tile, "opened <path>", "count opened <n>", "drawn
-// <pixels>", "moved", "selected <n>", then "ok <text>" or "failed <text>").
+// <pixels>", "moved", "selected <n>", "tile <name> | <badge> | <date>" for
+// the sample's tile and its copy's once home again, then "ok <text>" or
+// "failed <text>").
 // ORIV_E2E_SAMPLE_MODEL names the sample to open. Without the variables it
 // does nothing.
 
@@ -29,6 +31,7 @@
 #include <Oriv_Visualization/RenderList.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -219,6 +222,21 @@ std::vector<Step> sampleSteps()
     steps.push_back({QStringLiteral("the home screen again"), [] {
                          if (!oriv::e2e::noModelShown() || sampleView())
                              return false;
+                         // The sample and the user's copy of it, as their
+                         // tiles tell them apart: "tile <name> | <badge
+                         // tooltip> | <date line>".
+                         kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+                         QStringList tiles;
+                         for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>())
+                             if (tile->isVisible() && tile->text() == sampleFlow().model)
+                                 tiles << QStringLiteral("tile %1 | %2 | %3")
+                                              .arg(tile->text(), tile->form().m_modelTypeButton->toolTip(),
+                                                   tile->form().m_modelDateLabel->text());
+                         if (tiles.size() < 2)
+                             return false; // the copy's tile comes with the model list's update
+                         tiles.sort();
+                         for (const QString& line : tiles)
+                             sampleFlow().note(line);
                          sampleFlow().finish(true, QStringLiteral("sample flow done"));
                          oriv::e2e::quit();
                          return true;
