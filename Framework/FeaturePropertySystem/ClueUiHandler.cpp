@@ -118,11 +118,9 @@ int ClueUiHandler::createClueAnnotation(const ClueRecord& record)
     AnnoConfig config;
     config.name = QString::fromStdWString(record.iconName).toStdString();
     config.style = static_cast<int>(record.annoInfo["_style"].asInt(0));
-    const AnnoID id = world.size() < 2 ? api->addAnno(config, world.empty() ? Vec3d(0, 0, 0) : world.front())
-                                       : api->addAnno(config, world.front(), world.back(), false);
-    if (world.size() > 2)
-        api->updatePosition(id, world);
-    cachedClueIcon(record.iconName);
+    config.alignmentMode = static_cast<int>(record.annoInfo["_alignmentMode"].asInt(0));
+    config.image = cachedClueIcon(record.iconName);
+    const AnnoID id = api->addAnno(config, world, false);
     if (record.points.empty() || record.iconName.empty())
         api->hideAnno(id);
     return id;
@@ -133,8 +131,9 @@ void ClueUiHandler::updateClue(int id, const ClueRecord& record)
     AnnoAPI* api = annoApi();
     if (!api)
         return;
-    // The label layer draws text only: the icon is loaded for when it draws pictures.
-    cachedClueIcon(record.iconName);
+    if (!record.iconName.empty())
+        if (const std::shared_ptr<QImage> icon = cachedClueIcon(record.iconName))
+            api->updateContent(id, icon);
     api->showOrHideAnno(id, !record.iconName.empty() || !record.points.empty());
     const std::vector<Vec3d> world = local2World(record.points, false);
     if (!world.empty())

@@ -10,13 +10,17 @@
 #include "SimpleStackClient.h"
 #include "StylePickerCallbacks.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Widgets/ToolTipEditor.h>
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Platform/Properties/ForwardingValidator.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/SimpleValidatorGroup.h>
@@ -150,6 +154,28 @@ void corePanelsEditToolTip(const RowConfig& row, const std::shared_ptr<IPanelTra
         row.value()->setValue(Dom(editor.getText().toStdString()));
 }
 
+// The opacity slider dragged: the selected terrain overlays drawn at the
+// slider's percentage at once. The model takes the value when the slider
+// is let go, through the row's binding.
+void corePanelsPreviewOpacity(const Dom& value)
+{
+    if (!value.isInt())
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    ICanvas* canvas = view ? view->canvas() : nullptr;
+    KvonDocument* doc = view ? view->Document() : nullptr;
+    const auto selection = doc ? doc->GetSelectionSet() : nullptr;
+    if (!canvas || !selection)
+        return;
+    const float opacity = float(value.asInt()) * 0.01f;
+    std::vector<ClassFeatureID> selected;
+    selection->queryClassFeatureIDs(-1, selected);
+    for (const ClassFeatureID& id : selected)
+        if (id.isValid() && canvas->containsOverlay(id))
+            canvas->setTerrainOverlayOpacity(id, opacity);
+}
+
 } // namespace
 
 CorePanelsModule::CorePanelsModule() = default;
@@ -215,6 +241,8 @@ void CorePanelsModule::init(bool createSelectionSetHelper)
                                       [advanced, database = kvonModel->Db()](const RowConfig& row) {
                                           corePanelsEditToolTip(row, advanced, database);
                                       });
+    layouts.registerSliderDraggedCallback(StackFeature::GetPanelTag(StackFeature::Attributes), "OPACITY",
+                                          &corePanelsPreviewOpacity);
     layouts.registerStylePickerCallbackFactory(std::make_shared<CorePanelStylePickerCallbackFactory>([weakData] {
         const std::shared_ptr<Data> data = weakData.lock();
         return data ? data->stackClient->getDbModelHelper()->currentTable() : std::string();

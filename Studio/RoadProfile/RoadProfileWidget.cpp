@@ -751,13 +751,14 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
         if (drawing) {
             double start = horizontal->getStartStation();
             const double end = horizontal->getEndStation();
-            const std::vector<ModelCore::HorizElement> joints = horizontal->getGeometryElements();
-            // While drawing, only the part near the last points is of use.
-            if (joints.size() + 1 >= 5) {
-                double station = 0.0;
-                if (horizontal->getStationAtPoint(joints[joints.size() - 2].start, station, true))
-                    start = station;
-            }
+            // While drawing, only the last two legs are of use: from the
+            // third-last control point on.
+            const int points = horizontal->getControlPointCount();
+            Vec3d from;
+            double station = 0.0;
+            if (points >= 5 && horizontal->getControlPoint(points - 3, from)
+                && horizontal->getStationAtPoint(from, station, true))
+                start = station;
             ground = sampleGround(start, end);
         } else {
             if (!verticalChangeOnly)

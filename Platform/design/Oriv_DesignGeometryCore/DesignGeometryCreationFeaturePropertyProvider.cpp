@@ -69,7 +69,7 @@ std::vector<FeatureProperty> DesignGeometryCreationFeaturePropertyProvider::getF
         double z = reference.z;
         if (!featurizer || !featurizer->groundElevationAt(reference.x + x, reference.y + y, z))
             z = reference.z;
-        return Vec3d(x, y, std::isfinite(z) ? z : 0.0);
+        return publishedPoint(Vec3d(x, y, std::isfinite(z) ? z : 0.0), reference);
     };
     // A single click solves no alignment yet: its point is the first vertex.
     std::vector<Vec3d> vertices;
@@ -136,6 +136,11 @@ std::vector<FeatureProperty> DesignGeometryCreationFeaturePropertyProvider::getF
         for (FeatureProperty& p : sub->getFeatureProperties())
             out.push_back(std::move(p));
     return out;
+}
+
+Vec3d DesignGeometryCreationFeaturePropertyProvider::publishedPoint(const Vec3d& point, const Vec3d&) const
+{
+    return point;
 }
 
 bool DesignGeometryCreationFeaturePropertyProvider::undo()

@@ -18,6 +18,7 @@
 // values go through CreationElementValueBindingHandler.
 
 #include <Oriv_DesignGeometryCore/IFeaturePropertyProvider.h>
+#include <Oriv_Platform/Math/Vec.h>
 
 #include <memory>
 
@@ -36,6 +37,12 @@ public:
     // A tool's own properties of the drawn geometry, listed after these and
     // asked again whenever the geometry changes.
     void addSubProvider(std::shared_ptr<IFeaturePropertyProvider> provider);
+
+protected:
+    // A published point from one in the geometry's frame (plan offsets from
+    // its reference point, model heights): the draw tool's frame starts
+    // there, so by default the same.
+    virtual Vec3d publishedPoint(const Vec3d& point, const Vec3d& reference) const;
 
 private:
     std::weak_ptr<DrawToolController> m_controller;

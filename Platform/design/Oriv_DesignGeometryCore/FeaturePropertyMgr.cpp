@@ -1,5 +1,6 @@
 #include "FeaturePropertyMgr.h"
 
+#include <Oriv_DesignGeometryCore/DesignGeometryClueBindingHandler.h>
 #include <Oriv_DesignGeometryCore/GripBindingHandlerBase.h>
 
 #include <Oriv_Platform/Properties/PropertyList.h>
@@ -128,6 +129,8 @@ std::vector<std::shared_ptr<IPropertyBindingHandler>> FeaturePropertyMgr::handle
     std::vector<std::shared_ptr<IPropertyBindingHandler>> out;
     if (property.kind == HT_Grip)
         out.push_back(std::make_shared<GripBindingHandlerBase>(property.bindingName));
+    else if (property.kind == HT_Clue)
+        out.push_back(std::make_shared<DesignGeometryClueBindingHandler>());
     else
         out.push_back(std::make_shared<FeaturePropertyBindingHandlerBase>(property.kind, PL_Display));
     for (const auto& map : m_custom) {

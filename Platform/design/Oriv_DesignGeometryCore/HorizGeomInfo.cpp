@@ -71,6 +71,21 @@ bool HorizGeomInfo::getGeomDataNearPoint(const Vec3d& point, ModelCore::HorizLoc
     return true;
 }
 
+int HorizGeomInfo::getControlPointCount() const
+{
+    return m_geometry ? int(m_geometry->getConstraintManager()->horizontal().vertexCount()) : 0;
+}
+
+bool HorizGeomInfo::getControlPoint(int index, Vec3d& point) const
+{
+    if (!m_geometry || index < 0 || index >= getControlPointCount())
+        return false;
+    const Vec2d p = m_geometry->getConstraintManager()->horizontal().vertex(std::size_t(index)).point;
+    const Vec3d r = m_geometry->getReferencePoint();
+    point = Vec3d(r.x + p.x, r.y + p.y, 0.0);
+    return true;
+}
+
 std::vector<ModelCore::HorizElement> HorizGeomInfo::getGeometryElements() const
 {
     std::vector<ModelCore::HorizElement> elements;

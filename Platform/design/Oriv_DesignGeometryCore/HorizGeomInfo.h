@@ -28,6 +28,8 @@ public:
     bool getStationAtPoint(const Vec3d& point, double& station, bool onAlignment) const override;
     bool getGeomDataNearPoint(const Vec3d& point, ModelCore::HorizLocation& location) const override;
     std::vector<ModelCore::HorizElement> getGeometryElements() const override;
+    int getControlPointCount() const override;
+    bool getControlPoint(int index, Vec3d& point) const override;
     bool getCrossings(std::vector<ModelCore::HorizCrossing>& crossings, int classType, double tolerance) const override;
 
 private:

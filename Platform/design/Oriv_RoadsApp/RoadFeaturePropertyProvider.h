@@ -7,6 +7,15 @@
 // the road property providers', shown by their own toolbars beside it.
 // The alignment is the edited one, so the shared manager holder answers
 // for the road while it is edited.
+//
+// With the clue kind (HT_Clue) among its clue types it also publishes where
+// the road starts and ends, as clues in the local frame:
+//   "StartClue" (binding "_typeOfClueAtStartDom") and
+//   "EndClue"   (binding "_typeOfClueAtEndDom"): {"Icon": "RoadStart" or
+//               "RoadEnd", "_annoPts": [p, p]}, p the first or last vertex;
+//               the icon is blank while the road has fewer than two vertices.
+// A two-point path: the clue handler takes single points of all clues as
+// one place.
 
 #include <Oriv_DesignGeometryCore/DesignGeometryCreationFeaturePropertyProvider.h>
 #include <Oriv_Platform/ClassFeatureID.h>
@@ -36,6 +45,7 @@ public:
     void enableChangingValues() { m_changingValues = true; }
     bool changingValuesEnabled() const { return m_changingValues; }
 
+    std::vector<FeatureProperty> getFeatureProperties() const override;
     std::shared_ptr<const DesignGeom::HAlignment> getAlignment() const override;
 
     Database* database() const { return m_db; }
@@ -43,6 +53,10 @@ public:
     const LocalCS* localCS() const { return m_localCS; }
     const std::vector<int>& clueTypes() const { return m_clueTypes; }
     bool crossReferenced() const { return m_crossReferenced; }
+
+protected:
+    // In the edit tool's frame (`localCS`), which is not the geometry's.
+    Vec3d publishedPoint(const Vec3d& point, const Vec3d& reference) const override;
 
 private:
     Database* m_db;

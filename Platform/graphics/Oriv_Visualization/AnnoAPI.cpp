@@ -19,6 +19,7 @@ namespace kvon {
 struct AnnoAPI::Pictures {
     struct Picture {
         std::wstring content;
+        qint64 imageKey = 0; // the shown picture's cacheKey; 0 for a text
         QFont font;
         qreal ratio = 0.0;
         QSize size;
@@ -26,11 +27,10 @@ struct AnnoAPI::Pictures {
     };
     std::map<AnnoID, Picture> byLabel;
 
-    // The label's picture, made again only when its text, font or pixel
-    // ratio changed: laying out and drawing text is what a frame of many
-    // labels would spend its time on.
-    Picture& make(AnnoID id, const std::wstring& content, const QFont& font, qreal ratio,
-                  QPainter::RenderHints hints);
+    // The label's picture, made again only when its text or picture, font
+    // or pixel ratio changed: laying out and drawing text is what a frame of
+    // many labels would spend its time on.
+    Picture& make(AnnoID id, const Label& label, const QFont& font, qreal ratio, QPainter::RenderHints hints);
     // Pictures of labels removed since go.
     void dropRemoved(const std::map<AnnoID, Label>& labels);
 
@@ -49,12 +49,18 @@ struct AnnoAPI::Pictures {
 AnnoAPI::AnnoAPI() : m_pictures(std::make_unique<Pictures>()) {}
 AnnoAPI::~AnnoAPI() = default;
 
+bool AnnoAPI::Label::hasPicture() const
+{
+    return image && !image->isNull();
+}
+
 AnnoID AnnoAPI::add(const AnnoConfig& config, const Vec3d& anchor)
 {
     const AnnoID id = m_next++;
     Label& label = m_labels[id];
     label.config = config;
     label.anchor = anchor;
+    label.image = config.image;
     ++m_revision;
     return id;
 }
@@ -73,6 +79,13 @@ AnnoID AnnoAPI::addAnno(const AnnoConfig& config, const Vec3d& point)
 AnnoID AnnoAPI::addAnno(const AnnoConfig& config, const Vec3d& from, const Vec3d& to, bool)
 {
     return add(config, (from + to) * 0.5);
+}
+
+AnnoID AnnoAPI::addAnno(const AnnoConfig& config, const std::vector<Vec3d>& points, bool)
+{
+    const AnnoID id = add(config, points.empty() ? Vec3d(0, 0, 0) : points.front());
+    updatePosition(id, points);
+    return id;
 }
 
 AnnoID AnnoAPI::addAnno(const AnnoConfig& config, const ArcDef& arc)
@@ -95,8 +108,22 @@ bool AnnoAPI::updateContent(AnnoID id, const std::wstring& content)
     Label* label = find(id);
     if (!label)
         return false;
-    if (label->content != content) {
+    if (label->content != content || label->image) {
         label->content = content;
+        label->image.reset();
+        ++m_revision;
+    }
+    return true;
+}
+
+bool AnnoAPI::updateContent(AnnoID id, const std::shared_ptr<QImage>& image)
+{
+    Label* label = find(id);
+    if (!label)
+        return false;
+    if (label->image != image || !label->content.empty()) {
+        label->image = image;
+        label->content.clear();
         ++m_revision;
     }
     return true;
@@ -181,6 +208,12 @@ std::wstring AnnoAPI::content(AnnoID id) const
     return found == m_labels.end() ? std::wstring() : found->second.content;
 }
 
+std::shared_ptr<QImage> AnnoAPI::image(AnnoID id) const
+{
+    const auto found = m_labels.find(id);
+    return found == m_labels.end() ? nullptr : found->second.image;
+}
+
 Vec3d AnnoAPI::anchor(AnnoID id) const
 {
     const auto found = m_labels.find(id);
@@ -222,6 +255,16 @@ QSize AnnoAPI::labelSize(const std::wstring& content, const QFontMetrics& metric
     return QSize(textWidth + 8, metrics.height() * lines.size() + 4);
 }
 
+QSize AnnoAPI::labelSize(const Label& label, const QFontMetrics& metrics)
+{
+    if (!label.hasPicture())
+        return labelSize(label.content, metrics);
+    // A picture made for a denser screen keeps its logical size.
+    const qreal ratio = label.image->devicePixelRatio() > 0.0 ? label.image->devicePixelRatio() : 1.0;
+    return QSize(std::max(1, int(std::lround(label.image->width() / ratio))),
+                 std::max(1, int(std::lround(label.image->height() / ratio))));
+}
+
 bool AnnoAPI::labelBox(const Label& label, const QSize& size, QRect& box) const
 {
     if (!label.shown || !m_lastCamera)
@@ -236,20 +279,30 @@ bool AnnoAPI::labelBox(const Label& label, const QSize& size, QRect& box) const
     return true;
 }
 
-AnnoAPI::Pictures::Picture& AnnoAPI::Pictures::make(AnnoID id, const std::wstring& content, const QFont& font,
-                                                    qreal ratio, QPainter::RenderHints hints)
+AnnoAPI::Pictures::Picture& AnnoAPI::Pictures::make(AnnoID id, const Label& label, const QFont& font, qreal ratio,
+                                                    QPainter::RenderHints hints)
 {
     Picture& picture = byLabel[id];
-    if (!picture.image.isNull() && picture.content == content && picture.font == font && picture.ratio == ratio)
+    const std::wstring& content = label.content;
+    const qint64 imageKey = label.hasPicture() ? label.image->cacheKey() : 0;
+    if (!picture.image.isNull() && picture.content == content && picture.imageKey == imageKey && picture.font == font
+        && picture.ratio == ratio)
         return picture;
     const QFontMetrics metrics(font);
     picture.content = content;
+    picture.imageKey = imageKey;
     picture.font = font;
     picture.ratio = ratio;
-    picture.size = labelSize(content, metrics);
+    picture.size = labelSize(label, metrics);
     picture.image = QImage(picture.size * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.image.setDevicePixelRatio(ratio);
     picture.image.fill(Qt::transparent);
+    if (imageKey != 0) {
+        QPainter icon(&picture.image);
+        icon.setRenderHint(QPainter::SmoothPixmapTransform);
+        icon.drawImage(QRect(QPoint(0, 0), picture.size), *label.image);
+        return picture;
+    }
     QPainter text(&picture.image);
     text.setFont(font);
     text.setRenderHints(hints);
@@ -282,10 +335,9 @@ void AnnoAPI::paint(QPainter& painter, const ICamera& camera, int width, int hei
     const qreal ratio = painter.deviceTransform().m11() > 0.0 ? painter.deviceTransform().m11() : 1.0;
     for (const auto& entry : m_labels) {
         const Label& label = entry.second;
-        if (label.content.empty() || !label.shown)
+        if (label.isEmpty() || !label.shown)
             continue;
-        const Pictures::Picture& picture =
-            m_pictures->make(entry.first, label.content, font, ratio, painter.renderHints());
+        const Pictures::Picture& picture = m_pictures->make(entry.first, label, font, ratio, painter.renderHints());
         QRect box;
         if (labelBox(label, picture.size, box))
             painter.drawImage(box.topLeft(), picture.image);
@@ -305,10 +357,9 @@ const LabelSprites& AnnoAPI::layout(const ICamera& camera, int width, int height
     const QFont font = annoLabelFont(QFont());
     std::vector<std::pair<AnnoID, qint64>> pictures;
     for (const auto& entry : m_labels)
-        if (!entry.second.content.empty() && entry.second.shown)
-            pictures.emplace_back(entry.first, p.make(entry.first, entry.second.content, font, ratio,
-                                                      QPainter::TextAntialiasing)
-                                                   .image.cacheKey());
+        if (!entry.second.isEmpty() && entry.second.shown)
+            pictures.emplace_back(entry.first,
+                                  p.make(entry.first, entry.second, font, ratio, QPainter::TextAntialiasing).image.cacheKey());
     p.dropRemoved(m_labels);
     if (pictures != p.atlasPictures) {
         // Rows of pictures, as wide as the widest picture or 1024 pixels.
@@ -343,7 +394,7 @@ const LabelSprites& AnnoAPI::layout(const ICamera& camera, int width, int height
     for (const auto& entry : m_labels) {
         const auto inAtlas = p.inAtlas.find(entry.first);
         QRect box;
-        if (inAtlas != p.inAtlas.end() && entry.second.shown && !entry.second.content.empty()
+        if (inAtlas != p.inAtlas.end() && entry.second.shown && !entry.second.isEmpty()
             && labelBox(entry.second, p.byLabel[entry.first].size, box))
             p.laidOut.sprites.push_back({inAtlas->second, box});
     }
@@ -411,7 +462,7 @@ BBox<2, float> AnnoAPI::getAnnoScreenBBox(AnnoID id) const
     const auto it = m_labels.find(id);
     QRect box;
     if (it == m_labels.end() ||
-        !labelBox(it->second, labelSize(it->second.content, QFontMetrics(annoLabelFont(QFont()))), box))
+        !labelBox(it->second, labelSize(it->second, QFontMetrics(annoLabelFont(QFont()))), box))
         return BBox<2, float>();
     return BBox<2, float>(Vec<2, float>(float(box.left()), float(box.top())),
                           Vec<2, float>(float(box.right()), float(box.bottom())));

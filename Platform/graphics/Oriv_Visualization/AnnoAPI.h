@@ -1,11 +1,13 @@
 #pragma once
 
-// The text labels of a canvas, anchored in the scene: at a point, along a
-// line or polyline (at its middle), or in the arc between two directions at
-// a corner. The canvas paints the shown ones with QPainter over each frame
-// and screenshot, centred on their anchor's pixel; a multi-line content
-// paints as a block. The configuration is kept as given: only its
-// alignment mode moves a label (2: above its anchor; others: centred).
+// The text and icon labels of a canvas, anchored in the scene: at a point,
+// along a line or polyline (at its middle), or in the arc between two
+// directions at a corner. The canvas paints the shown ones with QPainter over
+// each frame and screenshot, centred on their anchor's pixel; a multi-line
+// text paints as a block, a picture at its own size in logical pixels. A
+// label holds a text or a picture: setting one replaces the other. The
+// configuration is kept as given: only its alignment mode moves a label (2:
+// above its anchor; others: centred).
 //
 // Main thread only.
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 class QFontMetrics;
+class QImage;
 class QPainter;
 class QRect;
 class QSize;
@@ -42,6 +45,8 @@ struct AnnoConfig {
     float floatSetting = 0.0f;
     double rangeMin = 0.0;
     double rangeMax = 0.0;
+    // The picture a new label shows; none for a text label.
+    std::shared_ptr<QImage> image;
 
     // Styles: 0 not editable, 1 editable, 2 being edited, 3 editable under
     // the pointer; 255 is none.
@@ -79,12 +84,17 @@ public:
     // New labels are shown and empty.
     AnnoID addAnno(const AnnoConfig& config, const Vec3d& point);
     AnnoID addAnno(const AnnoConfig& config, const Vec3d& from, const Vec3d& to, bool flag);
+    // At the middle of the open polyline by length; at the origin without points.
+    AnnoID addAnno(const AnnoConfig& config, const std::vector<Vec3d>& points, bool flag);
     AnnoID addAnno(const AnnoConfig& config, const ArcDef& arc);
     // Leaves the id invalid; an unknown id only becomes invalid.
     void removeAnno(AnnoID& id);
 
     // False for an unknown id.
     bool updateContent(AnnoID id, const std::wstring& content);
+    // The picture in place of the label's text; a null or empty one leaves
+    // the label empty (and so not painted).
+    bool updateContent(AnnoID id, const std::shared_ptr<QImage>& image);
     bool updatePosition(AnnoID id, const Vec3d& point);
     // A line or open polyline: the label sits at its middle by length.
     bool updatePosition(AnnoID id, const std::vector<Vec3d>& points);
@@ -106,6 +116,7 @@ public:
     bool isValid(AnnoID id) const;
     bool isShown(AnnoID id) const;
     std::wstring content(AnnoID id) const;
+    std::shared_ptr<QImage> image(AnnoID id) const;
     // The world point the label stands at.
     Vec3d anchor(AnnoID id) const;
     const AnnoConfig* config(AnnoID id) const;
@@ -127,7 +138,10 @@ private:
         AnnoConfig config;
         Vec3d anchor;
         std::wstring content;
+        std::shared_ptr<QImage> image;
         bool shown = true;
+        bool hasPicture() const;
+        bool isEmpty() const { return content.empty() && !hasPicture(); }
     };
     AnnoID add(const AnnoConfig& config, const Vec3d& anchor);
     Label* find(AnnoID id);
@@ -135,9 +149,10 @@ private:
     std::map<AnnoID, Label> m_labels;
     std::map<AnnoID, std::shared_ptr<AnnotationCallbacks>> m_callbacks;
     static QSize labelSize(const std::wstring& content, const QFontMetrics& metrics);
+    static QSize labelSize(const Label& label, const QFontMetrics& metrics);
     bool labelBox(const Label& label, const QSize& size, QRect& box) const;
-    // The shown labels as painted last, each kept while its text, font and
-    // pixel ratio stay.
+    // The shown labels as painted last, each kept while its text or picture,
+    // font and pixel ratio stay.
     struct Pictures;
     mutable std::unique_ptr<Pictures> m_pictures;
     mutable const ICamera* m_lastCamera = nullptr;

@@ -273,7 +273,26 @@ bool TerrainOverlaySupport::updateDbTerrainOverlays(ICanvas* canvas)
         if (ReadPlacement(id, m_db, placement))
             canvas->setTerrainOverlayPlacement(id, placement.position, placement.matrix);
     }
-    return applySettings(canvas, nullptr);
+    const bool applied = applySettings(canvas, nullptr);
+    // The row's opacity, where its class keeps one, is what the properties
+    // panel last stored: it wins over the settings file's.
+    if (overlayClass != -1) {
+        DatabaseTable rows(m_db, overlayClass);
+        if (rows.isValid() && rows.getTableDef()->IndexOf(GetOpacityColumnName()) >= 0 && rows.querySequential()) {
+            while (rows.readNext())
+                if (!rows.isNull(GetOpacityColumnName()))
+                    canvas->setTerrainOverlayOpacity(ClassFeatureID(overlayClass, rows.getID()),
+                                                     float(rows.get(GetOpacityColumnName()).AsReal()));
+            rows.endQuery();
+        }
+    }
+    return applied;
+}
+
+const std::wstring& TerrainOverlaySupport::GetOpacityColumnName()
+{
+    static const std::wstring name = L"OPACITY";
+    return name;
 }
 
 void TerrainOverlaySupport::removeAllDbTerrainOverlays(ICanvas* canvas)

@@ -51,9 +51,12 @@ public:
 
     // Makes the canvas draw exactly the database's overlays: adds those it
     // lacks, removes those of the overlay class the database no longer
-    // has, then applies the stored settings. False without database or
-    // canvas.
+    // has, then applies the stored settings and the rows' opacities. False
+    // without database or canvas.
     bool updateDbTerrainOverlays(ICanvas* canvas);
+    // The overlay class's column of an overlay's opacity (0 to 1), which
+    // the properties panel's slider stores; a class may lack it.
+    static const std::wstring& GetOpacityColumnName();
     // Removes every overlay of the database's overlay class from the canvas.
     void removeAllDbTerrainOverlays(ICanvas* canvas);
 

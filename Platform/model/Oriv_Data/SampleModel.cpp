@@ -72,7 +72,9 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
                                        &why);
     const ClassID clouds = db->AddClass(L"PointCloud", ClassType_PlatformPointCloud, {nameCol, dsCol, uriCol}, &why);
     const ClassID overlays = db->AddClass(L"TerrainOverlay", ClassType_PlatformTerrainOverlay,
-                                          {nameCol, dsCol, uriCol, {L"Visible", fdo::DataType_Boolean}}, &why);
+                                          {nameCol, dsCol, uriCol, {L"Visible", fdo::DataType_Boolean},
+                                           {L"OPACITY", fdo::DataType_Double}},
+                                          &why);
     if (dataSources < 0 || buildings < 0 || roads < 0 || clouds < 0 || overlays < 0)
         return fail(why);
 

@@ -50,6 +50,11 @@ public:
     virtual bool getGeomDataNearPoint(const Vec3d& point, HorizLocation& location) const = 0;
     // The elements in station order; empty by default.
     virtual std::vector<HorizElement> getGeometryElements() const;
+    // The control points in station order (start, PIs, end: the points the
+    // alignment was drawn through), in plan (z 0); none by default, and
+    // false for an index that is none.
+    virtual int getControlPointCount() const;
+    virtual bool getControlPoint(int index, Vec3d& point) const;
     // The crossings with the features of one class type (the ClassType
     // number) within `tolerance` in plan, in station order; false when they
     // cannot be listed (the default).

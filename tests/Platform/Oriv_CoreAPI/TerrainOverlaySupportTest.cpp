@@ -138,3 +138,25 @@ TEST_F(TerrainOverlaySupportTest, TheCanvasDrapesTheImageTheRowNamesWhereItsFoot
     EXPECT_TRUE(other.terrainOverlayDrawings().empty());
     QFile::remove(outside);
 }
+
+TEST_F(TerrainOverlaySupportTest, TheRowsOpacityWinsOverTheSettingsFileAndANullOneKeepsIt)
+{
+    // What the properties panel's slider stores in the row.
+    writeSettings(QByteArray(R"({"overlays": [{"featureId": )") + QByteArray::number(qlonglong(overlay.featureID)) +
+                  R"(, "opacity": 0.25}]})");
+    const std::wstring& column = TerrainOverlaySupport::GetOpacityColumnName();
+    kvon::DatabaseTable row(db.get(), overlayClass);
+    ASSERT_TRUE(row.queryID(overlay.featureID));
+    ASSERT_GE(row.getTableDef()->IndexOf(column), 0) << "the sample's overlay class keeps an opacity";
+    row.set(column, 0.37);
+    ASSERT_TRUE(row.update());
+    TerrainOverlaySupport support(db.get(), nullptr);
+    ASSERT_TRUE(support.updateDbTerrainOverlays(&canvas));
+    EXPECT_FLOAT_EQ(canvas.terrainOverlayOpacity(overlay), 0.37f);
+
+    ASSERT_TRUE(row.queryID(overlay.featureID));
+    row.set(column, fdo::Value());
+    ASSERT_TRUE(row.update());
+    ASSERT_TRUE(support.updateDbTerrainOverlays(&canvas));
+    EXPECT_FLOAT_EQ(canvas.terrainOverlayOpacity(overlay), 0.25f) << "no value of its own: the file's";
+}

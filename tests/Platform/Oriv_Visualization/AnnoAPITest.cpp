@@ -203,3 +203,63 @@ TEST(AnnoAPI, LabelsLaidOutFromOneAtlasLookAsPaintedAndAreLaidOutAgainOnlyOnACha
         camera.setViewPoint(kvon::ViewPoint(Vec3d(0, -100, 0), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
     }
 }
+
+TEST(AnnoAPI, AnIconLabelShowsItsPictureAtItsOwnSizeInPlaceOfText)
+{
+    // An icon of 16 x 10 blue pixels on a line label: painted and laid out
+    // at its own size, centred on the line's middle, at any pixel ratio.
+    oriv::test::app();
+    kvon::BrivoCamera camera;
+    camera.setViewPoint(kvon::ViewPoint(Vec3d(0, -100, 0), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+    const int w = 200, h = 100;
+    camera.setViewportSize(w, h);
+    kvon::AnnoConfig config;
+    config.image = std::make_shared<QImage>(16, 10, QImage::Format_ARGB32);
+    config.image->fill(QColor(0, 0, 255));
+    AnnoAPI labels;
+    const AnnoID id = labels.addAnno(config, std::vector<Vec3d>{{-20, 0, 0}, {20, 0, 0}}, false);
+    EXPECT_EQ(labels.anchor(id), Vec3d(0, 0, 0));
+    const auto blue = [](const QImage& image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(0, 0, 255))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage background(int(w * ratio), int(h * ratio), QImage::Format_ARGB32_Premultiplied);
+        background.fill(QColor(0, 128, 0));
+        QImage painted = background;
+        painted.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&painted);
+            labels.paint(painter, camera, w, h);
+        }
+        painted.setDevicePixelRatio(1.0);
+        const QRect shown = blue(painted);
+        EXPECT_EQ(shown.size(), QSize(16, 10) * ratio);
+        EXPECT_TRUE(shown.contains(QPoint(int(w * ratio / 2), int(h * ratio / 2)))) << "on the line's middle";
+        EXPECT_EQ(annoComposeSprites(labels.layout(camera, w, h, ratio), background, ratio), painted);
+    }
+    const kvon::BBox<2, float> box = labels.getAnnoScreenBBox(id);
+    EXPECT_EQ(box.max.x - box.min.x, 15.0f) << "the box of the picture, not of a text";
+
+    // A text replaces the picture and a picture the text; no picture is
+    // an empty label, which is not painted.
+    labels.updateContent(id, L"12 m");
+    EXPECT_FALSE(labels.image(id));
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 0));
+    {
+        QPainter painter(&image);
+        labels.paint(painter, camera, w, h);
+    }
+    EXPECT_TRUE(blue(image).isEmpty());
+    EXPECT_TRUE(labels.updateContent(id, config.image));
+    EXPECT_TRUE(labels.content(id).empty());
+    EXPECT_TRUE(labels.updateContent(id, std::shared_ptr<QImage>()));
+    EXPECT_TRUE(labels.layout(camera, w, h, 1.0).sprites.empty());
+    EXPECT_FALSE(labels.updateContent(AnnoAPI::InvalidID, config.image));
+}

@@ -1,10 +1,15 @@
 // A design road selected in the live view, with the roads plug-in loaded as
-// the program loads it: the road's grips are drawn where its PI is.
+// the program loads it: the road's grips are drawn where its PI is, and the
+// road's own edit gizmo shows the shipped start and end icons above its ends.
 
 #include "Framework_display/DrawnFrameSupport.h"
 #include "RoadsHighwaysUi/RoadEditFixture.h"
 
+#include <Framework/KvonApplication.h>
+
+#include <QColor>
 #include <QImage>
+#include <QString>
 
 namespace {
 
@@ -41,6 +46,42 @@ TEST_F(RoadGripsInTheDrawnView, ASelectedRoadShowsItsPIGrip)
     auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
     ASSERT_TRUE(gizmo && gizmo->hasStatusLine()) << "the road's own gizmo";
     EXPECT_GT(drawnframe::changed(before, drawnframe::nextFrame(*view), pi), 20) << "the PI grip is drawn";
+}
+
+TEST_F(RoadGripsInTheDrawnView, TheRoadEditGizmoShowsTheStartAndEndCluesAtTheRoadsEnds)
+{
+    // The icons and their style as the program ships them.
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    const QString resources = app->GetResourceDataPath();
+    ASSERT_TRUE(app->SetResourceDataPath(QStringLiteral(ORIV_SHIPPED_RESOURCES)));
+    struct Restore {
+        kvon::KvonApplication* app;
+        QString path;
+        ~Restore() { app->SetResourceDataPath(path); }
+    } restore{app, resources};
+    setCdg(true);
+    const auto pixelOf = [&](double x, double y) {
+        const kvon::Vec3d screen = tool->localEdit2Screen_D(
+            tool->world2LocalEditCS_D(kvon::Vec3d(dglevelground::kX + x, dglevelground::kY + y, 0)));
+        return QPointF(screen.x, screen.y);
+    };
+    // The icons stand above the ends (UiStyle.config), clear of the end grips.
+    const QPointF start = pixelOf(0, 0) - QPointF(0, 16), end = pixelOf(150, 150) - QPointF(0, 16);
+    // The icons' fills (Visual_Assets/Icons/RoadStart.png, RoadEnd.png).
+    const QColor green(0x1e, 0x9e, 0x3a), red(0xc8, 0x28, 0x1e);
+    const QImage before = drawnframe::nextFrame(*view);
+    ASSERT_TRUE(before.rect().contains(start.toPoint()) && before.rect().contains(end.toPoint()));
+    EXPECT_LT(drawnframe::coloured(before, start, green, 12), 5);
+    EXPECT_LT(drawnframe::coloured(before, end, red, 12), 5);
+
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_NE(dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo()), nullptr)
+        << "the road's edit gizmo of the core's properties";
+    const QImage editing = drawnframe::nextFrame(*view);
+    EXPECT_GT(drawnframe::coloured(editing, start, green, 12), 60) << "the start icon above the road's start";
+    EXPECT_GT(drawnframe::coloured(editing, end, red, 12), 60) << "the end icon above the road's end";
+    EXPECT_LT(drawnframe::coloured(editing, start, red, 12), 5) << "each icon at its own end";
 }
 
 } // namespace

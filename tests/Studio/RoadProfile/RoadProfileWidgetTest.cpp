@@ -18,7 +18,9 @@
 #include <Framework/KvonView.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
+#include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -28,6 +30,7 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_GraphPlot/GraphPlotCurve.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_GraphPlot/PlotAxes.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -310,16 +313,20 @@ TEST_F(RoadProfileWidgetTest, RightClicksOpenTheMenuOfWhatIsUnderThePointer)
 // A road drawn over the model's ground as the road draw tools store it,
 // made the active road; null on a failure. `onGround` false: drawn where
 // the tool knew no ground, so it has no profile.
-std::shared_ptr<kvon::ModelCore::IRoadModel> rpwDrawNewRoad(kvon::KvonView* view, bool onGround)
+std::shared_ptr<kvon::ModelCore::IRoadModel> rpwDrawNewRoad(kvon::KvonView* view, bool onGround,
+                                                            const std::vector<Vec3d>& points = {Vec3d(120, 0, 0),
+                                                                                                Vec3d(180, -120, 0)})
 {
     auto featurizer = std::make_unique<kvon::RoadAlignmentFeaturizer>(view->Db());
     if (onGround)
         featurizer->setGroundElevation(kvon::DesignGeometryGround::OfActiveView());
     kvon::DesignGeometry::DrawToolController controller(std::move(featurizer));
     const kvon::ClassID roadClass = view->Db()->GetClassID(L"DesignRoad");
-    if (!controller.initialize({Vec3d(500060, 5500230, 25), Vec3d()}, static_cast<short>(roadClass))
-        || !controller.addPoint(Vec3d(120, 0, 0)) || !controller.addPoint(Vec3d(180, -120, 0)))
+    if (!controller.initialize({Vec3d(500060, 5500230, 25), Vec3d()}, static_cast<short>(roadClass)))
         return nullptr;
+    for (const Vec3d& point : points)
+        if (!controller.addPoint(point))
+            return nullptr;
     const ClassFeatureID feature = controller.commitDesignGeometry();
     const ClassFeatureID definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(view->Db(), feature);
     kvon::AppLayer::InteractionContext* context = view->Document()->GetInteractionContext();
@@ -538,6 +545,43 @@ TEST_F(RoadProfileWidgetTest, RoadsCrossingTheAlignmentAreMarkedWhileMarkersAreO
     settings->setValue(key, false);
     profile->resetWithActiveRoadModel();
     EXPECT_EQ(symbols->plot(), nullptr) << "switched off, the crossings leave the plot";
+}
+
+} // namespace
+
+namespace {
+
+// While a road is drawn the profile shows the ground of its last two legs
+// only: from its third-last control point (the PI two back) to its end, or
+// the whole road while it has fewer than five control points.
+TEST_F(RoadProfileWidgetTest, WhileARoadIsDrawnTheGroundShowsFromItsThirdLastControlPoint)
+{
+    struct Case {
+        std::vector<Vec3d> points; // after the first, relative to it
+        int from;                  // the control point the ground starts at
+    };
+    const Case cases[] = {
+        {{Vec3d(60, 0, 0), Vec3d(100, -40, 0), Vec3d(160, -40, 0)}, 0},
+        {{Vec3d(60, 0, 0), Vec3d(100, -40, 0), Vec3d(160, -40, 0), Vec3d(200, 0, 0)}, 2},
+    };
+    kvon::DesignGeometryDrawToolBase drawing;
+    view->GetToolManager()->PushTool(&drawing, false);
+    ASSERT_EQ(view->GetToolManager()->CurrentTool(), &drawing);
+    for (const Case& c : cases) {
+        const auto road = rpwDrawNewRoad(view, true, c.points);
+        ASSERT_TRUE(road);
+        profile->resetWithActiveRoadModel();
+        const auto horizontal = road->horizontalGeometry();
+        ASSERT_EQ(horizontal->getControlPointCount(), int(c.points.size() + 1));
+        const Vec3d at = c.from == 0 ? Vec3d() : c.points[size_t(c.from - 1)];
+        double expected = 0.0;
+        ASSERT_TRUE(horizontal->getStationAtPoint(Vec3d(500060 + at.x, 5500230 + at.y, 0), expected, true));
+        kvon::GraphPlotCurve* ground = profile->existingGroundCurve();
+        ASSERT_TRUE(ground && ground->dataSize() >= 2);
+        EXPECT_NEAR(ground->sample(0).x(), expected, 1e-6) << c.points.size() + 1 << " control points";
+        EXPECT_NEAR(ground->sample(ground->dataSize() - 1).x(), horizontal->getEndStation(), 1e-6);
+    }
+    view->GetToolManager()->RemoveTool(&drawing);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "E2eModelFile.h"
 #include "E2eEditing.h"
 #include "E2eOpening.h"
+#include "E2eSlider.h"
 #include "E2eFlow.h"
 #include "E2eView.h"
 
@@ -31,8 +32,6 @@
 
 #include <QApplication>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -249,43 +248,6 @@ QSlider* densitySlider()
     return nullptr;
 }
 
-QStyleOptionSlider densityOption(QSlider* slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.upsideDown = slider->invertedAppearance();
-    return option;
-}
-
-QRect densityRect(QSlider* slider, QStyle::SubControl part)
-{
-    const QStyleOptionSlider option = densityOption(slider);
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
-}
-
-// Where the handle's centre stands for the value, as QSlider maps a press.
-QPoint densityPointOf(QSlider* slider, int value)
-{
-    const QRect groove = densityRect(slider, QStyle::SC_SliderGroove);
-    const QRect handle = densityRect(slider, QStyle::SC_SliderHandle);
-    const int span = groove.width() - handle.width();
-    return QPoint(groove.x() + handle.width() / 2
-                      + QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span),
-                  handle.center().y());
-}
-
-void densityMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
 // The slider shows the drawn spacing (82 for 10), then its handle is
 // pressed, dragged in steps to where 20 lies and let go.
 bool densityDragSlider()
@@ -298,16 +260,12 @@ bool densityDragSlider()
     if (std::lround((51.0 - spacing) * 2.0) != shown)
         return densityFail(QStringLiteral("the slider shows %1 for the spacing %2").arg(shown).arg(spacing));
     densityFlow().note(QStringLiteral("slider shown %1").arg(shown));
-    const QPoint from = densityRect(slider, QStyle::SC_SliderHandle).center();
-    const QPoint to = densityPointOf(slider, 20);
-    densityMouse(slider, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    if (!slider->isSliderDown())
+    QPoint from, to;
+    if (!oriv::e2e::pressSliderHandle(slider, from))
         return densityFail(QStringLiteral("pressing the slider's handle at %1 %2 did not take it").arg(from.x()).arg(from.y()));
-    const int steps = 8;
-    for (int i = 1; i <= steps; ++i)
-        densityMouse(slider, QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton);
+    oriv::e2e::moveSliderHandle(slider, from, 20, to);
     densityState().released = slider->value();
-    densityMouse(slider, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    oriv::e2e::releaseSliderHandle(slider, to);
     densityFlow().note(QStringLiteral("slider released %1").arg(densityState().released));
     if (densityState().released < 10 || densityState().released > 30)
         return densityFail(QStringLiteral("the drag left the slider at %1").arg(densityState().released));

@@ -11,10 +11,15 @@
 // Overlay", and after Undo the overlay and its pixels are back.
 // It writes status.txt in ORIV_E2E_OVERLAY_OUT ("value ..." lines, then
 // "ok <text>" or "failed <text>") and the screenshots overlay_before.png and
-// overlay_placed.png. Without the variables it does nothing.
+// overlay_placed.png. Then the property stack's Opacity slider of the
+// selected overlay is dragged to 37 with mouse events: while it is held the
+// overlay is drawn at 37 % (its pixels change), and when it is let go the
+// model's row keeps 0.37 and the overlay stays drawn so (overlay_opacity.png).
+// Without the variables it does nothing.
 
 #include "E2eFlow.h"
 #include "E2eOpening.h"
+#include "E2eSlider.h"
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
@@ -28,6 +33,9 @@
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 #include <UIPlatform/API/Command.h>
+#include <UIPlatform/API/Qt/LabeledSliderQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_Data/CityObject.h>
@@ -77,6 +85,8 @@ struct OverlayState {
     QPoint from, to;   // the pair's pixels: on the overlay, the target
     Vec3d offset;      // the ground under `to` minus the ground under `from`
     QString lastSeen; // the last look at the image, for a timeout
+    QImage opaque;    // the frame before the opacity slider moved
+    QPoint sliderAt;  // where the slider's handle is held
 };
 
 OverlayState& overlayState()
@@ -132,7 +142,8 @@ bool overlayAdd(const QString& modelPath, QString& footprint, QString& error)
     const kvon::ClassID overlays = db->AddClass(L"TerrainOverlay", kvon::ClassType_PlatformTerrainOverlay,
                                                 {{L"Name", fdo::DataType_String},
                                                  {kvon::CityObject::_Uri(), fdo::DataType_String},
-                                                 {L"Visible", fdo::DataType_Boolean}},
+                                                 {L"Visible", fdo::DataType_Boolean},
+                                                 {kvon::TerrainOverlaySupport::GetOpacityColumnName(), fdo::DataType_Double}},
                                                 &error);
     if (overlays < 0)
         return false;
@@ -142,6 +153,7 @@ bool overlayAdd(const QString& modelPath, QString& footprint, QString& error)
     row.set(L"Name", std::wstring(L"Park"));
     row.set(kvon::CityObject::_Uri(), file.toStdWString());
     row.set(L"Visible", true);
+    row.set(kvon::TerrainOverlaySupport::GetOpacityColumnName(), 1.0);
     row.setExtent(square);
     row.setGeometryBuffer(kvon::GeometryBuffer(square));
     const int64_t id = row.insert();
@@ -379,18 +391,119 @@ bool overlayRestored()
     return true;
 }
 
+// The visible opacity slider of the property stack, titled by its column
+// (the model names no display name for it); null without one.
+QSlider* overlayOpacitySlider()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return nullptr;
+    for (auto* row : column->findChildren<kvon::uiplatform::qt::LabeledSliderQWidget*>())
+        if (row->titleLabel()->text() == QLatin1String("OPACITY") && row->isVisibleTo(column) && row->slider())
+            return row->slider();
+    return nullptr;
+}
+
+// Inside the box where the image was first seen: the mean of how far each
+// pixel moved between two frames (sum over the three channels).
+double overlayMeanChange(const QImage& a, const QImage& b)
+{
+    const QRect box = overlayState().drawnBefore.box.adjusted(4, 4, -4, -4);
+    double sum = 0.0;
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!a.rect().contains(x, y) || !b.rect().contains(x, y))
+                continue;
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
+float overlayCanvasOpacity()
+{
+    kvon::TerrainOverlayConfig now;
+    return overlayPlacement(now) ? now.opacity : -1.0f;
+}
+
+// The slider shows the row's full opacity; its handle is pressed and
+// dragged to 37 and held there.
+bool overlayDragOpacity()
+{
+    OverlayState& s = overlayState();
+    QSlider* slider = overlayOpacitySlider();
+    if (!slider)
+        return false; // the stack shows the overlay's panel after the selection
+    if (slider->value() != 100)
+        return overlayFail(QStringLiteral("the Opacity slider shows %1 for an opaque overlay").arg(slider->value()));
+    s.opaque = overlayView()->grabFramebuffer();
+    QPoint from;
+    if (!oriv::e2e::pressSliderHandle(slider, from))
+        return overlayFail(QStringLiteral("the Opacity slider did not take the press on its handle"));
+    oriv::e2e::moveSliderHandle(slider, from, 37, s.sliderAt);
+    overlayFlow().note(QStringLiteral("value opacity dragged to %1, drawn at %2")
+                           .arg(slider->value())
+                           .arg(overlayCanvasOpacity(), 0, 'f', 2));
+    if (std::abs(overlayCanvasOpacity() - slider->value() * 0.01f) > 1e-4)
+        return overlayFail(QStringLiteral("the overlay is not drawn at the dragged opacity"));
+    return true;
+}
+
+// While the handle is held the overlay's pixels show the ground through it.
+bool overlayShowsThrough()
+{
+    const QImage now = overlayView()->grabFramebuffer();
+    const double change = overlayMeanChange(overlayState().opaque, now);
+    overlayState().lastSeen = QStringLiteral("mean change %1").arg(change, 0, 'f', 1);
+    if (change < 60.0)
+        return false;
+    now.save(QDir(overlayFlow().out).filePath(QStringLiteral("overlay_opacity.png")));
+    overlayFlow().note(QStringLiteral("value opacity pixels changed by %1").arg(change, 0, 'f', 1));
+    return true;
+}
+
+double overlayStoredOpacity()
+{
+    kvon::DatabaseTable row(overlayView()->Db(), overlayState().overlay.classID);
+    if (!row.isValid() || !row.queryID(overlayState().overlay.featureID)
+        || row.isNull(kvon::TerrainOverlaySupport::GetOpacityColumnName()))
+        return -1.0;
+    return row.get(kvon::TerrainOverlaySupport::GetOpacityColumnName()).AsReal();
+}
+
+// Let go: the row keeps the slider's opacity and the overlay stays drawn so.
+bool overlayOpacityStored()
+{
+    const double stored = overlayStoredOpacity();
+    if (std::abs(stored - 0.37) > 0.015)
+        return false;
+    overlayView()->postUpdate();
+    if (std::abs(overlayCanvasOpacity() - stored) > 1e-4
+        || overlayMeanChange(overlayState().opaque, overlayView()->grabFramebuffer()) < 60.0)
+        return overlayFail(QStringLiteral("after the slider was let go the overlay is drawn at %1, not at the stored %2")
+                               .arg(overlayCanvasOpacity())
+                               .arg(stored));
+    overlayFlow().note(QStringLiteral("value opacity stored %1").arg(stored, 0, 'f', 2));
+    return true;
+}
+
+bool overlaySelect()
+{
+    const kvon::ClassFeatureID& id = overlayState().overlay;
+    overlayView()->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, id.classID, id.featureID);
+    return true;
+}
+
 std::vector<Step> overlaySteps()
 {
     oriv::e2e::Flow& flow = overlayFlow();
     std::vector<Step> steps;
     oriv::e2e::appendOpenAndLookDown(steps, flow, overlayState().settled, overlayState().framesBefore, 450.0);
     steps.push_back({QStringLiteral("the overlay's image drawn"), &overlayDrawn});
-    steps.push_back({QStringLiteral("the overlay selected"), [] {
-                         const kvon::ClassFeatureID& id = overlayState().overlay;
-                         overlayView()->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace,
-                                                                                      id.classID, id.featureID);
-                         return true;
-                     }});
+    steps.push_back({QStringLiteral("the overlay selected"), &overlaySelect});
     steps.push_back({QStringLiteral("Tools.Edit"), &overlayStartEditTool});
     steps.push_back({QStringLiteral("Place by Reference Points"), &overlayMenuEntry});
     steps.push_back({QStringLiteral("one pair and Return"), &overlayOnePair});
@@ -405,6 +518,15 @@ std::vector<Step> overlaySteps()
     steps.push_back({QStringLiteral("drawn in its place again"), [] {
                          return overlayDrawnAt(QPoint(), QStringLiteral("overlay_undone.png"), "undone");
                      }});
+    steps.push_back({QStringLiteral("the overlay selected for its panel"), &overlaySelect});
+    steps.push_back({QStringLiteral("the Opacity slider dragged to 37"), &overlayDragOpacity});
+    steps.push_back({QStringLiteral("the ground shows through the overlay"), &overlayShowsThrough});
+    steps.push_back({QStringLiteral("the Opacity slider let go"), [] {
+                         if (QSlider* slider = overlayOpacitySlider())
+                             oriv::e2e::releaseSliderHandle(slider, overlayState().sliderAt);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the model keeps the opacity"), &overlayOpacityStored});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("overlay placing flow done")));
     return steps;
 }
