@@ -11,8 +11,7 @@
 // does nothing.
 
 #include "E2eFlow.h"
-
-#include <Studio/Features/Home/Impl/ModelBrowser/ModelTileQWidget.h>
+#include "E2eSample.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -30,7 +29,6 @@
 #include <Oriv_Visualization/RenderList.h>
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -60,18 +58,7 @@ SampleState& sampleState()
     return state;
 }
 
-// The tiles of the home screen that show a sample model.
-std::vector<kvon::ModelTileQWidget*> sampleTiles()
-{
-    std::vector<kvon::ModelTileQWidget*> tiles;
-    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-    if (!window)
-        return tiles;
-    for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>())
-        if (tile->isVisible() && tile->form().m_modelTypeButton->property("sampleModel").toBool())
-            tiles.push_back(tile);
-    return tiles;
-}
+using oriv::e2e::sampleTiles;
 
 kvon::KvonView* sampleView()
 {
@@ -138,22 +125,8 @@ std::vector<Step> sampleSteps()
                              }
                          return false;
                      }});
-    steps.push_back({QStringLiteral("click Open on the sample"), [] {
-                         for (kvon::ModelTileQWidget* tile : sampleTiles()) {
-                             QPushButton* open = tile->form().m_modelTileOpenModelButton;
-                             if (tile->text() != sampleFlow().model || !open->isVisible())
-                                 continue;
-                             // The copy shows a progress window: click from the
-                             // event loop, not inside the flow's tick.
-                             const QPointer<QPushButton> button(open);
-                             QTimer::singleShot(0, [button] {
-                                 if (button)
-                                     QTest::mouseClick(button, Qt::LeftButton);
-                             });
-                             return true;
-                         }
-                         return false;
-                     }});
+    steps.push_back({QStringLiteral("click Open on the sample"),
+                     [] { return oriv::e2e::clickOpenOnSample(sampleFlow().model); }});
     steps.push_back({QStringLiteral("the sample shown"), [] {
                          kvon::KvonView* view = sampleView();
                          kvon::KvonModel* model = view && view->Document() ? view->Document()->Model() : nullptr;
