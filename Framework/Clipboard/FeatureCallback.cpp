@@ -1,5 +1,8 @@
 #include "FeatureCallback.h"
 
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
+
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -10,6 +13,8 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <cmath>
 
 namespace kvon {
 
@@ -60,6 +65,8 @@ bool ExtractExtentReaderCallback::Feature(const fdo::Row& row)
         widen(storedExtent(row));
     return true;
 }
+
+void ExtractExtentReaderCallback::setSourceGround(std::vector<double>) {}
 
 void ExtractExtentReaderCallback::widen(const BBox2d& box)
 {
@@ -113,12 +120,31 @@ FeatureCallback::FeatureCallback(ClassID classId, const Vec2d& insertPoint, cons
     m_toGeographic = SRSTransform::Create(SRSCoordSys::Create(srsCode), ll84);
     if (db)
         m_toModel = SRSTransform::Create(ll84, db->GetCoordinateSystem());
+    // The elevation grid is the ground itself: it keeps its heights.
+    if (m_classType != ClassType_TerrainSurface)
+        m_terrain = DesignGeometryGround::TerrainOfActiveView(db);
 }
 
 FeatureCallback::~FeatureCallback() = default;
 
+void FeatureCallback::setSourceGround(std::vector<double> ground)
+{
+    m_sourceGround = std::move(ground);
+}
+
+double FeatureCallback::groundShift(const BBox2d& landed) const
+{
+    const size_t row = m_row - 1;
+    if (!m_terrain || !landed.isValid() || row >= m_sourceGround.size() || !std::isfinite(m_sourceGround[row]))
+        return 0.0;
+    const Vec2d centre = landed.center();
+    const double target = m_terrain->groundElevation(centre.x, centre.y);
+    return std::isfinite(target) ? target - m_sourceGround[row] : 0.0;
+}
+
 bool FeatureCallback::Feature(const fdo::Row& row)
 {
+    ++m_row;
     if (m_classId == -1 || m_columnMap.empty() || !m_table)
         return false;
     const fdo::TableDef& target = *m_table->getTableDef();
@@ -153,6 +179,7 @@ bool FeatureCallback::Feature(const fdo::Row& row)
             return true;
     }
 
+    double rise = 0.0;
     if (hasGeometry) {
         const double dx = m_insertPoint.x - m_sourceCentre.x;
         const double dy = m_insertPoint.y - m_sourceCentre.y;
@@ -164,6 +191,10 @@ bool FeatureCallback::Feature(const fdo::Row& row)
         }
         if (m_toModel)
             m_toModel->Transform(geometry);
+        rise = groundShift(geometry.GetBBox2d());
+        if (rise != 0.0 && geometry.Is3D())
+            for (size_t i = 0; i < geometry.point_count(); ++i)
+                geometry.SetPoint(i, geometry.GetPoint(i) + Vec3d(0.0, 0.0, rise));
         m_table->setGeometryBuffer(geometry);
         widen(geometry.GetBBox2d());
     } else if (const BBox2d box = storedExtent(row); box.isValid()) {
@@ -182,7 +213,13 @@ bool FeatureCallback::Feature(const fdo::Row& row)
         moved.extend(corners[1]);
         m_table->setExtent(moved);
         widen(moved);
+        rise = groundShift(moved);
     }
+    // A roof given above sea level rises with its footprint's ground.
+    if (rise != 0.0 && target.IndexOf(Building::_RoofHeight()) >= 0
+        && target.IndexOf(Building::_RoofHeightAbsolute()) >= 0 && !m_table->isNull(Building::_RoofHeight())
+        && !m_table->isNull(Building::_RoofHeightAbsolute()) && m_table->get(Building::_RoofHeightAbsolute()).AsBool())
+        m_table->set(Building::_RoofHeight(), fdo::Value(m_table->get(Building::_RoofHeight()).AsReal() + rise));
 
     if (componentRoad) {
         m_table->setGuid(mappedGuid(*m_guidMap, row.Get(DatabaseTable::_Guid()).AsString()));

@@ -18,6 +18,7 @@ namespace kvon {
 class Database;
 class DatabaseTable;
 class SRSTransform;
+class TileMeshGenerator;
 
 // Widens its extent by each row's geometry, in the document's coordinates.
 class ExtractExtentReaderCallback {
@@ -27,6 +28,9 @@ public:
 
     // True when the row was handled.
     virtual bool Feature(const fdo::Row& row);
+    // The heights of the ground each of the rows to come stood on where it
+    // was copied (in their order; NaN where none was known).
+    virtual void setSourceGround(std::vector<double> ground);
     const BBox2d* extent() const { return &m_extent; }
 
 protected:
@@ -38,7 +42,10 @@ private:
 
 // Pastes rows of one class into the target database: columns matched by
 // name, geometry moved from the clipboard extent's centre to the insertion
-// point (both in longitude and latitude), new GUIDs.
+// point (both in longitude and latitude), new GUIDs. A feature whose source
+// ground is known is raised or lowered by the difference between that ground
+// and the target's ground where it lands (3-D vertices and a roof height
+// above sea level), so that it stands on the ground there.
 class FeatureCallback : public ExtractExtentReaderCallback {
 public:
     FeatureCallback(ClassID classId, const Vec2d& insertPoint, const BBox2d& extent, const std::wstring& srsCode,
@@ -47,8 +54,13 @@ public:
     ~FeatureCallback() override;
 
     bool Feature(const fdo::Row& row) override;
+    void setSourceGround(std::vector<double> ground) override;
 
 private:
+    // The vertical move that sets the row landing over `landed` (model
+    // coordinates) on the target's ground; 0 when either ground is unknown.
+    double groundShift(const BBox2d& landed) const;
+
     const Database* m_db;
     std::unique_ptr<DatabaseTable> m_table;
     ClassID m_classId;
@@ -60,6 +72,9 @@ private:
     std::vector<int> m_columnMap;
     std::shared_ptr<SRSTransform> m_toModel;
     std::shared_ptr<SRSTransform> m_toGeographic;
+    std::shared_ptr<const TileMeshGenerator> m_terrain; // the target's ground, when shown
+    std::vector<double> m_sourceGround;
+    size_t m_row = 0; // the rows seen so far
 };
 
 // Fills `columnMap` with, for each target column, the index of the document

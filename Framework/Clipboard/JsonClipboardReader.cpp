@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -150,6 +151,10 @@ private:
             m_entryKey.clear();
         } else if (m_depth == 4 && m_topKey == "features" && m_entryKey == "data") {
             m_ok = m_ok && !object && !m_className.empty();
+        } else if (m_depth == 4 && m_topKey == "features" && m_entryKey == "ground") {
+            // The ground under each row of the entry, before its rows.
+            m_ok = m_ok && !object && !m_className.empty();
+            startBuilding(object);
         } else if (m_depth == 5 && m_topKey == "features" && m_entryKey == "data") {
             startBuilding(object);
         }
@@ -233,6 +238,12 @@ private:
                 if (std::shared_ptr<const fdo::TableDef> table = ClipboardJsonCodec::tableFromJson(name, it.value()))
                     m_tables[name] = table;
             }
+        } else if (depth == 4) {
+            std::vector<double> ground;
+            for (const nlohmann::ordered_json& z : value)
+                ground.push_back(z.is_number() ? z.get<double>() : std::nan(""));
+            if (m_callback)
+                m_callback->setSourceGround(std::move(ground));
         } else if (m_callback && m_table) {
             fdo::Row row(m_table);
             if (ClipboardJsonCodec::rowFromJson(value, row))

@@ -4,6 +4,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 #include <Styles/Style.h>
 #include <Styles/StyleManager.h>
 
@@ -25,6 +26,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
+
+#include <cmath>
 
 #include <unistd.h>
 
@@ -147,6 +150,17 @@ std::string clipboardResourcesValue(const QString& dataRoot, const std::set<QStr
     return text;
 }
 
+// The height of the ground drawn at the middle of a feature's extent (where
+// the generator stands a building); null without a terrain or an extent.
+nlohmann::ordered_json clipboardGroundUnder(const TileMeshGenerator* terrain, const BBox2d& extent)
+{
+    if (!terrain || !extent.isValid())
+        return nullptr;
+    const Vec2d centre = extent.center();
+    const double z = terrain->groundElevation(centre.x, centre.y);
+    return std::isfinite(z) ? nlohmann::ordered_json(z) : nlohmann::ordered_json(nullptr);
+}
+
 } // namespace
 
 VexoMimeData::VexoMimeData(const api::SelectionSet* selection, const api::CoreModel* model,
@@ -189,6 +203,9 @@ bool VexoMimeData::exportData(const QString& path, const api::CoreModel* model, 
     text += "  \"session_id\": " + quoted(sessionId().toStdString());
     if (db) {
         nlohmann::ordered_json schema = nlohmann::ordered_json::object();
+        // The ground each feature stands on here goes with it, so that a
+        // paste can set it on the ground where it lands.
+        const std::shared_ptr<const TileMeshGenerator> terrain = DesignGeometryGround::TerrainOfActiveView(db);
         std::string features = "[\n";
         bool first = true;
         for (ClassID classID : selection->queryNonEmptyClassIDs()) {
@@ -196,8 +213,10 @@ bool VexoMimeData::exportData(const QString& path, const api::CoreModel* model, 
             if (!table.isValid() || !table.querySequential(selection->getFilter(classID)))
                 continue;
             nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+            nlohmann::ordered_json ground = nlohmann::ordered_json::array();
             while (table.readNext()) {
                 rows.push_back(ClipboardJsonCodec::rowToJson(table.getRow()));
+                ground.push_back(clipboardGroundUnder(terrain.get(), table.getExtent()));
                 addClipboardRowStyles(table, named);
             }
             table.endQuery();
@@ -206,7 +225,10 @@ bool VexoMimeData::exportData(const QString& path, const api::CoreModel* model, 
             if (!first)
                 features += ",\n";
             first = false;
-            features += "    {\n      \"class_name\": " + quoted(name) + ",\n      \"data\": " + rows.dump() + "\n    }";
+            features += "    {\n      \"class_name\": " + quoted(name) + ",\n";
+            if (terrain)
+                features += "      \"ground\": " + ground.dump() + ",\n";
+            features += "      \"data\": " + rows.dump() + "\n    }";
         }
         features += "\n  ]";
         text += ",\n  \"srs_code\": " + quoted(db->GetCoordinateSystemCode()) + ",\n";

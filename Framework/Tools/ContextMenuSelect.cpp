@@ -1,6 +1,6 @@
 #include "ContextMenuSelect.h"
 
-#include <Framework/Clipboard/KvonClipboard.h>
+#include <Framework/Clipboard/ClipboardMenuEntries.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -24,7 +24,6 @@
 #include <UIPlatform/API/styles/StyleSheetReader.h>
 
 #include <QIcon>
-#include <QKeySequence>
 
 #include <future>
 #include <memory>
@@ -61,12 +60,6 @@ bool contextMenuSelectKeepsTooltip(Database* db, ClassID classID)
     CityObject row(db, classID);
     const fdo::TableDef* def = row.isValid() ? row.getTableDef() : nullptr;
     return def && def->IndexOf(CityObject::_ToolTip()) >= 0;
-}
-
-KvonClipboard* contextMenuSelectClipboard()
-{
-    KvonApplication* app = KvonApplication::Instance();
-    return app ? app->Clipboard() : nullptr;
 }
 
 } // namespace
@@ -120,24 +113,9 @@ ContextMenuSelect::ContextMenuSelect(KvonView* view, NavToolBase* tool, const Ob
         addSeparator();
     }
 
-    const bool usable = clipboardAnswers("containsUsableData");
     const bool copyable = m_object.valid() && !associated && siteOk
-                          && (clipboardAnswers("containsValidObjectsForCopy") || usable);
-    addClipboardEntry(tr("Cut"), "onCutSelection", QStringLiteral(":/Icons/Common/cut_16.ico"), editable && copyable)
-        ->setObjectName(QStringLiteral("kCut"));
-    addClipboardEntry(tr("Copy"), "onCopySelection", QStringLiteral(":/Icons/Common/copy_16.ico"), copyable)
-        ->setObjectName(QStringLiteral("kCopy"));
-    QAction* paste =
-        addClipboardEntry(tr("Paste..."), "onPaste", QStringLiteral(":/Icons/Common/paste_16.ico"), editable && usable);
-    paste->setObjectName(QStringLiteral("kPaste"));
-    paste->setShortcut(QKeySequence::Paste);
-    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addClipboardEntry(tr("Paste In Place"), "onPasteInPlace", QStringLiteral(":/Icons/Common/paste_original_cor_16.ico"),
-                      editable && usable)
-        ->setObjectName(QStringLiteral("kPasteInPlace"));
-    addClipboardEntry(tr("Duplicate"), "onDuplicateSelection", QStringLiteral(":/Icons/Common/duplicate_selected_16.ico"),
-                      editable && copyable)
-        ->setObjectName(QStringLiteral("kDuplicate"));
+                          && (ClipboardMenuEntries::selectionCopyable() || ClipboardMenuEntries::holdsFeatures());
+    ClipboardMenuEntries::add(*this, copyable, editable);
     addOverlayPlacementEntries(editable);
 
     if (m_object.valid()) {
@@ -156,34 +134,6 @@ QAction* ContextMenuSelect::addEntry(const QString& text, const QString& objectN
     QAction* action = icon.isEmpty() ? addAction(text) : addAction(QIcon(icon), text);
     if (!objectName.isEmpty())
         action->setObjectName(objectName);
-    return action;
-}
-
-bool ContextMenuSelect::clipboardAnswers(const char* query) const
-{
-    KvonClipboard* clipboard = contextMenuSelectClipboard();
-    if (!clipboard || clipboard->metaObject()->indexOfMethod((QByteArray(query) + "()").constData()) < 0)
-        return false;
-    bool answer = false;
-    QMetaObject::invokeMethod(clipboard, query, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
-    return answer;
-}
-
-QAction* ContextMenuSelect::addClipboardEntry(const QString& text, const char* slot, const QString& icon, bool enabled)
-{
-    QAction* action = addEntry(text, QString(), icon);
-    KvonClipboard* clipboard = contextMenuSelectClipboard();
-    const QByteArray signature = QByteArray(slot) + "()";
-    const bool offered = clipboard && clipboard->metaObject()->indexOfSlot(signature.constData()) >= 0;
-    if (offered) {
-        const QPointer<KvonClipboard> target(clipboard);
-        const QByteArray name(slot);
-        connect(action, &QAction::triggered, clipboard, [target, name] {
-            if (target)
-                QMetaObject::invokeMethod(target, name.constData(), Qt::DirectConnection);
-        });
-    }
-    action->setEnabled(offered && enabled);
     return action;
 }
 

@@ -46,9 +46,6 @@ public Q_SLOTS:
 
 private:
     QAction* addEntry(const QString& text, const QString& objectName, const QString& icon);
-    // A clipboard entry: connected to the clipboard's slot when it has one.
-    QAction* addClipboardEntry(const QString& text, const char* slot, const QString& icon, bool enabled);
-    bool clipboardAnswers(const char* query) const;
     // Copy and Paste Placement, while only terrain overlays are selected.
     void addOverlayPlacementEntries(bool editable);
 

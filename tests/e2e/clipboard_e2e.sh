@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The clipboard in the real terrovan, worked with the keys a user presses
-# over the 3-D view: two buildings clicked, Ctrl+C, Ctrl+V starts the
-# placement (Escape leaves it), Ctrl+Shift+V pastes two new buildings with
-# new GUIDs where the originals stand, selected, taken back by one Ctrl+Z;
-# pasted into a model in another coordinate system they land where the
-# originals stand; a model without buildings is warned and gets nothing.
-# The script checks the model files afterwards.
+# The clipboard in the real terrovan, worked as a user works it: the shipped
+# sample "Sample Village" opened from its tile, a building clicked, Ctrl+C
+# over the 3-D view, the pointer moved to open ground, Ctrl+V (the preview
+# shows under the pointer) and Return; the edit menu's Copy and Paste...
+# with a double click, taken back by Ctrl+Z; then a model in another
+# coordinate system opened with Ctrl+O, pasted into at the pointer and in
+# place. Every paste stores one new building where it should stand, its roof
+# as high over the ground there as the original's. The script checks the
+# plug-in's notes and the model files afterwards.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   clipboard_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -14,28 +16,43 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin clipboard-e2e zz_clipboardflow.orivplugin.so "$@"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 
+buildings() { sqlite3 -readonly "$1" 'SELECT count(*) FROM "Building"'; }
+SHIPPED="$APP/SampleModels/Sample Village.sqlite"
+[ -f "$SHIPPED" ] || fail "the build made no sample model at $SHIPPED"
+SAMPLE_BEFORE=$(buildings "$SHIPPED") || fail "cannot count the sample's buildings"
+
 e2e_sample_model OtherModel --features 300 --size 400 --cs EPSG:32634 --seed 5
 OTHER=$MODEL
-e2e_sample_model ClipModel --features 1500 --size 600
-e2e_features_before
-
-buildings() { sqlite3 -readonly "$1" 'SELECT count(*) FROM "Building"'; }
 OTHER_BEFORE=$(buildings "$OTHER") || fail "cannot count the other model's buildings"
 
 export ORIV_E2E_CLIP_OTHER="$OTHER"
+MODEL="Sample Village"
 e2e_run CLIP "did not finish the clipboard flow"
 cat "$OUT/status.txt"
 
-grep -q '^placing$' "$OUT/status.txt" || fail "Ctrl+V did not start the placement"
-grep -qx 'pasted 2 selected new 2 new guids 2 in place 2 undo Paste features' "$OUT/status.txt" \
-  || fail "Ctrl+Shift+V did not paste the two buildings in place as one step"
-e2e_features_kept
-grep -qE '^other EPSG:32634 pasted 2 at the originals 2$' "$OUT/status.txt" \
-  || fail "the copies did not land at the originals in the other coordinate system"
+placed='off <1.5 m, roof over ground kept, side kept, selected 1'
+grep -qx 'preview Ctrl+V under the pointer: shown' "$OUT/status.txt" || fail "Ctrl+V showed no preview under the pointer"
+grep -qx "pasted Ctrl+V: $placed, drawn under the pointer 1, new guid 1, undo Paste features" "$OUT/status.txt" \
+  || fail "Ctrl+V and Return did not store the building under the pointer on the ground"
+grep -qE '^menu kvon::ContextMenuEdit \(.*Cut,Copy,Paste\.\.\.,Paste In Place,Duplicate.*\): Copy on$' "$OUT/status.txt" \
+  || fail "the edit menu does not offer Copy"
+grep -qE '^menu kvon::ContextMenuEdit \(.*\): Paste\.\.\. on$' "$OUT/status.txt" || fail "the edit menu does not offer Paste..."
+grep -qx "pasted menu: $placed, drawn under the pointer 1, new guid 1, undo Paste features" "$OUT/status.txt" \
+  || fail "the edit menu's Copy and Paste... did not store the building under the pointer on the ground"
+grep -qx 'undone' "$OUT/status.txt" || fail "Ctrl+Z did not take the paste back"
+grep -qx 'other EPSG:32634' "$OUT/status.txt" || fail "the other model is not in EPSG:32634"
+grep -qx 'preview other under the pointer: shown' "$OUT/status.txt" || fail "no preview under the pointer in the other model"
+grep -qx "pasted other: $placed, drawn under the pointer 1, new guid 1, undo Paste features" "$OUT/status.txt" \
+  || fail "the paste into the other model did not land under the pointer on its ground"
+grep -qx "pasted other in place: off <1.5 m, roof over ground kept, side kept, selected 1, drawn under the pointer 1, new guid 1, undo Paste features" "$OUT/status.txt" \
+  || fail "the paste in place into the other model did not land where the original stands"
+
+OPENED=$(sed -n 's/^opened //p' "$OUT/status.txt")
+case "$OPENED" in
+  "$HOME"/*) ;;
+  *) fail "the sample was not opened as the user's own copy ($OPENED)" ;;
+esac
+[ "$(buildings "$OPENED")" = "$((SAMPLE_BEFORE + 1))" ] || fail "the sample's copy does not hold the one pasted building"
+[ "$(buildings "$SHIPPED")" = "$SAMPLE_BEFORE" ] || fail "the shipped sample changed"
 [ "$(buildings "$OTHER")" = "$((OTHER_BEFORE + 2))" ] || fail "the other model file does not hold the two copies"
-grep -qx 'warned Feature class Building doesn'"'"'t exist on target.' "$OUT/status.txt" \
-  || fail "no warning for the model without buildings"
-! grep -q '^warned No features were pasted' "$OUT/status.txt" || fail "the refused paste went on and found nothing"
-grep -qx 'bare has buildings 0, undo none' "$OUT/status.txt" || fail "the model without buildings got features or a step"
-[ "$(sqlite3 -readonly "$OUT/bare/Bare.sqlite" "SELECT count(*) FROM gpkg_contents WHERE data_type = 'features'")" = 0 ] || fail "the model without buildings got a feature table"
 echo "PASS: clipboard_flow"

@@ -2,7 +2,9 @@
 
 #include <Framework/Tools/DrawTools/TransitionLengthEditGizmo.h>
 
+#include <Framework/Clipboard/ClipboardMenuEntries.h>
 #include <Framework/FeatureOps/EditCommitQueue.h>
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/Graphs/GraphFactory.h>
 #include <Framework/KvonApplication.h>
@@ -1353,6 +1355,10 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
     if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)
         m_combine = std::make_unique<FeatureCombineEdit>(localEditCS(), db, canvas());
     ContextMenuEdit menu(this, event, int(flags));
+    // The clipboard's commands, as in the selection menu: the edit tool is
+    // the tool a user right-clicks a selected feature with.
+    ClipboardMenuEntries::add(menu, ClipboardMenuEntries::selectionCopyable(), ModelCanBeEditedByUser::IsTrue(),
+                              menu.findChild<QAction*>(QStringLiteral("kShowProperties")));
     if (!menu.isEmpty())
         menu.exec(QCursor::pos());
     m_combine.reset();

@@ -59,8 +59,11 @@ std::shared_ptr<SceneGraph> ClipboardPlacementTool::createFallbackGeometry() con
     const double shiftY = centre.y - (m_footprint.min.y + m_footprint.max.y) / 2.0;
     const double minX = m_footprint.min.x + shiftX, maxX = m_footprint.max.x + shiftX;
     const double minY = m_footprint.min.y + shiftY, maxY = m_footprint.max.y + shiftY;
-    const std::array<Vec3d, 4> lonLat{Vec3d(minX, minY, 0.5), Vec3d(minX, maxY, 0.5), Vec3d(maxX, maxY, 0.5),
-                                      Vec3d(maxX, minY, 0.5)};
+    // Half a metre over the ground under the cursor: a height above the
+    // ellipsoid would bury the preview under any terrain above sea level.
+    const double z = centre.z + 0.5;
+    const std::array<Vec3d, 4> lonLat{Vec3d(minX, minY, z), Vec3d(minX, maxY, z), Vec3d(maxX, maxY, z),
+                                      Vec3d(maxX, minY, z)};
     std::array<Vec3f, 4> corners;
     for (size_t i = 0; i < corners.size(); ++i) {
         Vec3d world;

@@ -5,7 +5,9 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/Clipboard/ClipboardJsonCodec.h>
+#include <Framework/Clipboard/FeatureCallback.h>
 #include <Framework/Clipboard/JsonClipboardPasteHandler.h>
+#include <Framework/Clipboard/JsonClipboardReader.h>
 #include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/Clipboard/VexoMimeData.h>
 #include <Framework/SelectionSet.h>
@@ -37,6 +39,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -483,6 +486,79 @@ fdo::Row pasteRow(const std::shared_ptr<const fdo::TableDef>& def,
 }
 
 } // namespace cliptest
+
+namespace cliptest {
+
+// Records what the reader hands the callbacks of each class.
+class GroundRecordingReader : public kvon::JsonClipboardReader {
+public:
+    struct Seen {
+        std::vector<double> ground;
+        int rows = 0;
+    };
+    std::map<std::wstring, Seen> seen;
+
+protected:
+    class Callback : public kvon::ExtractExtentReaderCallback {
+    public:
+        explicit Callback(Seen& seen) : m_seen(seen) {}
+        bool Feature(const fdo::Row&) override { return ++m_seen.rows, true; }
+        void setSourceGround(std::vector<double> ground) override { m_seen.ground = std::move(ground); }
+
+    private:
+        Seen& m_seen;
+    };
+    std::unique_ptr<kvon::ExtractExtentReaderCallback> beginClass(const std::wstring& name,
+                                                                 const fdo::TableDef*) override
+    {
+        return std::make_unique<Callback>(seen[name]);
+    }
+};
+
+} // namespace cliptest
+
+// Each class entry may say, before its rows, the height of the ground each
+// row stood on where it was copied; the reader hands it on before the rows
+// (null as not a number), and an entry without it reads as before.
+TEST(JsonClipboardReader, HandsOnTheGroundEachRowStoodOn)
+{
+    oriv::test::app();
+    auto def = std::make_shared<fdo::TableDef>(L"Building");
+    def->AddColumn(fdo::ColumnDef(L"Name", fdo::DataType_String));
+    nlohmann::ordered_json schema;
+    schema["Building"] = kvon::ClipboardJsonCodec::tableToJson(*def);
+    schema["Tree"] = kvon::ClipboardJsonCodec::tableToJson(*def);
+    const auto rows = [&](std::initializer_list<const char*> names) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const char* name : names)
+            out.push_back(kvon::ClipboardJsonCodec::rowToJson(pasteRow(def, {{L"Name", fdo::Value(name)}})));
+        return out;
+    };
+    nlohmann::ordered_json doc;
+    doc["city_name"] = "City";
+    doc["session_id"] = "s";
+    doc["srs_code"] = "EPSG:32633";
+    doc["schema"] = schema;
+    doc["features"] = nlohmann::ordered_json::array(
+        {{{"class_name", "Building"}, {"ground", {312.5, nullptr}}, {"data", rows({"a", "b"})}},
+         {{"class_name", "Tree"}, {"data", rows({"c"})}}});
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/ground.cb.json";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(doc.dump(2)));
+    file.close();
+
+    GroundRecordingReader reader;
+    ASSERT_TRUE(reader.read(path));
+    const auto& building = reader.seen[L"Building"];
+    EXPECT_EQ(building.rows, 2);
+    ASSERT_EQ(building.ground.size(), 2u);
+    EXPECT_DOUBLE_EQ(building.ground[0], 312.5);
+    EXPECT_TRUE(std::isnan(building.ground[1]));
+    EXPECT_EQ(reader.seen[L"Tree"].rows, 1);
+    EXPECT_TRUE(reader.seen[L"Tree"].ground.empty());
+}
 
 TEST(JsonClipboardPasteHandler, MarkupChildrenFollowTheirParentsNewGuidInEitherOrder)
 {

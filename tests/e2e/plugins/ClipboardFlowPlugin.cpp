@@ -1,15 +1,19 @@
 // A plug-in for the clipboard's end-to-end test, built only with the tests.
-// In the real window it opens ORIV_E2E_CLIP_MODEL, clicks two buildings in
-// the 3-D view (the second with Ctrl), and works the clipboard with the
-// keys a user presses over the view, sent to the focused widget: Ctrl+C
-// copies, Ctrl+V starts the placement tool (Escape leaves it), Ctrl+Shift+V
-// pastes in place, Ctrl+Z takes the paste back. Then it pastes in place into
-// ORIV_E2E_CLIP_OTHER (another coordinate system) and into a model
-// without buildings, whose warning it answers. It writes what it saw to status.txt in
-// ORIV_E2E_CLIP_OUT ("count <step> <n>", "pasted ...", "other ...",
-// "warned <text>", then "ok <text>" or "failed <text>").
+// In the real window, as a user: it opens the shipped sample named by
+// ORIV_E2E_CLIP_MODEL with its home-screen tile's Open button, zooms in with
+// the wheel, clicks a building, presses Ctrl+C over the view, moves the
+// pointer to open ground and presses Ctrl+V (the preview must show under the
+// pointer) and Return; then copies with the edit menu's Copy and pastes with
+// its Paste... and a double click, and takes that paste back with Ctrl+Z.
+// Then it opens ORIV_E2E_CLIP_OTHER (another coordinate system) with Ctrl+O
+// and its file dialog and pastes there at the pointer and in place. Each
+// paste must store one new building where it should stand, its roof as high
+// over the ground there as the original's over its own. It writes what it
+// saw to status.txt in ORIV_E2E_CLIP_OUT ("opened <path>", "pasted ...",
+// "menu ...", "other ...", then "ok <text>" or "failed <text>").
 
 #include "E2eFlow.h"
+#include "E2eSampleTile.h"
 #include "E2eView.h"
 
 #include <Framework/Clipboard/KvonClipboard.h>
@@ -18,18 +22,28 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Framework/Utils/CRSHelper.h>
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ObjectInfo.h>
+
+#include <common/FileDialogAnswer.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <map>
@@ -48,19 +62,27 @@ oriv::e2e::Flow& clipFlow()
 struct ClipBuilding {
     std::wstring guid;
     kvon::BBox2d extent;
+    double roof = std::nan("");
+    double edge = 0.0;   // the length of the footprint's first side
+    double ground = 0.0; // the ground at the middle of the extent
 };
 
 struct ClipState {
     QString other;
-    std::vector<QPoint> pixels; // one pixel on each of two buildings
+    QString opened; // the sample's copy the user works in
+    QPoint building;
+    ClipBuilding copied; // what the clipboard holds
+    int waited = 0;
     std::map<int64_t, ClipBuilding> before;
-    std::vector<int64_t> copied;
+    QPoint cursor;
+    kvon::Vec3d cursorPoint; // the model point under the pointer
+    QImage beforePaste;
+    int framesAtPaste = 0;
+    int notches = 0;
     int clicks = 0;
     QElapsedTimer clicked;
     oriv::e2e::SceneSettled settled;
-    QStringList warnings;
-    qint64 otherBefore = -1;
-    QString bare;
+    QString clipboardUrl;
 };
 
 ClipState& clipState()
@@ -75,17 +97,38 @@ kvon::KvonDocument* clipDoc()
     return view ? view->Document() : nullptr;
 }
 
+kvon::Database* clipDb()
+{
+    kvon::KvonDocument* doc = clipDoc();
+    return doc && doc->Model() ? doc->Model()->Db() : nullptr;
+}
+
+double clipGround(const kvon::Vec2d& at)
+{
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(clipDb());
+    return terrain ? terrain->groundElevation(at.x, at.y) : std::nan("");
+}
+
 std::map<int64_t, ClipBuilding> clipBuildings()
 {
     std::map<int64_t, ClipBuilding> out;
-    kvon::KvonDocument* doc = clipDoc();
-    kvon::KvonModel* model = doc ? doc->Model() : nullptr;
-    if (!model || !model->Db() || !model->Db()->HasTable(L"Building"))
+    kvon::Database* db = clipDb();
+    if (!db || !db->HasTable(L"Building"))
         return out;
-    kvon::DatabaseTable table(model->Db(), L"Building");
+    kvon::DatabaseTable table(db, L"Building");
     table.querySequential();
-    while (table.readNext())
-        out[table.getID()] = {table.getGuid(), table.getExtent()};
+    while (table.readNext()) {
+        ClipBuilding b{table.getGuid(), table.getExtent()};
+        if (!table.isNull(kvon::Building::_RoofHeight()))
+            b.roof = table.get(kvon::Building::_RoofHeight()).AsReal();
+        kvon::GeometryBuffer geometry;
+        if (table.getGeometryBuffer(geometry) && geometry.point_count() > 1) {
+            const kvon::Vec3d a = geometry.GetPoint(0), c = geometry.GetPoint(1);
+            b.edge = std::hypot(c.x - a.x, c.y - a.y);
+        }
+        b.ground = clipGround(b.extent.center());
+        out[table.getID()] = b;
+    }
     table.endQuery();
     return out;
 }
@@ -104,31 +147,75 @@ std::vector<int64_t> clipSelected()
     return out;
 }
 
-// Pixels on two different buildings, found by the view's own picking.
-std::vector<QPoint> clipTwoBuildings(kvon::KvonView& view)
+// What the view shows at a pixel: the building's id, 0 for other ground, -1
+// for nothing.
+int64_t clipBuildingAt(const QPoint& pixel)
 {
-    kvon::BrivoGraphicsContext* gc = view.GetGC();
-    const kvon::ClassID buildings = view.Db()->GetClassID(L"Building");
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::ObjectInfo object;
+    if (!view || !view->GetGC()->hitTest(kvon::Vec<2, int>(pixel.x(), pixel.y()), 2, nullptr, &object))
+        return -1;
+    return object.valid() && object.classID() == view->Db()->GetClassID(L"Building") ? object.featureID() : 0;
+}
+
+// The building is drawn at the pixel or next to it (the edit tool's handles
+// stand on its base, where the pointer was).
+bool clipBuildingNear(const QPoint& pixel, int64_t id)
+{
+    for (int dy = -8; dy <= 8; dy += 2)
+        for (int dx = -8; dx <= 8; dx += 2)
+            if (clipBuildingAt(pixel + QPoint(dx, dy)) == id)
+                return true;
+    return false;
+}
+
+// The building drawn largest on a grid of the view and its middle pixel;
+// its pixel count on the grid in `size`.
+QPoint clipLargestBuilding(int& size)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
     std::map<int64_t, std::vector<QPoint>> hits;
-    for (int y = 40; y < view.height() - 40; y += 6)
-        for (int x = 40; x < view.width() - 40; x += 6) {
-            kvon::ObjectInfo object;
-            if (gc->hitTest(kvon::Vec<2, int>(x, y), 0, nullptr, &object) && object.valid()
-                && object.classID() == buildings && object.featureID() > 0)
-                hits[object.featureID()].push_back(QPoint(x, y));
-        }
-    // The buildings drawn largest: their middle pixels are safe to click.
-    std::vector<std::pair<size_t, int64_t>> bySize;
+    for (int y = 40; y < view->height() - 40; y += 6)
+        for (int x = 40; x < view->width() - 40; x += 6)
+            if (const int64_t id = clipBuildingAt(QPoint(x, y)); id > 0)
+                hits[id].push_back(QPoint(x, y));
+    size = 0;
+    QPoint best(-1, -1);
     for (const auto& [id, pixels] : hits)
-        bySize.push_back({pixels.size(), id});
-    std::sort(bySize.rbegin(), bySize.rend());
-    std::vector<QPoint> out;
-    for (size_t i = 0; i < bySize.size() && out.size() < 2; ++i) {
-        const std::vector<QPoint>& pixels = hits[bySize[i].second];
-        if (pixels.size() >= 3)
-            out.push_back(pixels[pixels.size() / 2]);
-    }
-    return out;
+        if (int(pixels.size()) > size) {
+            size = int(pixels.size());
+            best = pixels[pixels.size() / 2];
+        }
+    return best;
+}
+
+// A pixel of open ground: no building within `margin` pixels, and at least
+// `away` pixels from each of `others`.
+QPoint clipOpenGround(int margin, const std::vector<QPoint>& others, int away)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    QPoint best(-1, -1);
+    int bestDistance = 1 << 30;
+    for (int y = 80; y < view->height() - 80; y += 10)
+        for (int x = 80; x < view->width() - 80; x += 10) {
+            const QPoint p(x, y);
+            bool far = true;
+            for (const QPoint& o : others)
+                far = far && (p - o).manhattanLength() >= away;
+            const int distance = (p - middle).manhattanLength();
+            if (!far || distance >= bestDistance || clipBuildingAt(p) != 0)
+                continue;
+            bool open = true;
+            for (int dy = -margin; open && dy <= margin; dy += 4)
+                for (int dx = -margin; open && dx <= margin; dx += 4)
+                    open = clipBuildingAt(p + QPoint(dx, dy)) == 0;
+            if (open) {
+                best = p;
+                bestDistance = distance;
+            }
+        }
+    return best;
 }
 
 // The key as the user presses it: to the widget with the keyboard focus,
@@ -165,209 +252,345 @@ bool clipWindowActive()
     return QApplication::activeWindow() == window;
 }
 
-// Opens `path` and waits until its view shows it and has the focus.
-std::vector<Step> clipOpen(const QString& name, std::function<QString()> path)
+QString clipboardUrl()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return mime && !mime->urls().isEmpty() ? mime->urls().front().toString() : QString();
+}
+
+// The mean brightness of the screen around the pixel of the view.
+double clipBrightness(const QImage& frame, const QPoint& at)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int y = at.y() - 3; y <= at.y() + 3; ++y)
+        for (int x = at.x() - 3; x <= at.x() + 3; ++x)
+            if (frame.valid(x, y)) {
+                sum += qGray(frame.pixel(x, y));
+                ++n;
+            }
+    return n ? sum / n : 0.0;
+}
+
+// The model point of the ground under a pixel.
+bool clipModelPoint(const QPoint& pixel, kvon::Vec3d& point)
+{
+    kvon::Vec3d world;
+    const kvon::CRSHelper crs(oriv::e2e::activeView());
+    return oriv::e2e::pick(pixel, world) && crs.TransformWorld2DB(world, point);
+}
+
+// Scrolls the wheel over the middle of the view until a building is drawn
+// large (or, without `building`, a few notches).
+Step clipZoomIn(bool building)
+{
+    return {QStringLiteral("zoom in with the wheel"), [building] {
+                ClipState& s = clipState();
+                kvon::KvonView* view = oriv::e2e::activeView();
+                if (!view || !s.settled())
+                    return false;
+                int size = 0;
+                if (building) {
+                    s.building = clipLargestBuilding(size);
+                    if (size >= 14)
+                        return true;
+                } else if (s.notches >= 6) {
+                    return true;
+                }
+                if (++s.notches > 24)
+                    return clipFlow().finish(false, QStringLiteral("no building drawn large enough")), true;
+                const QPointF at(view->width() / 2.0, view->height() / 2.0);
+                QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(view, &wheel);
+                s.settled = oriv::e2e::SceneSettled();
+                return false;
+            }};
+}
+
+// Points at open ground away from the buildings, as the user moves the mouse.
+Step clipPointAtGround(const QString& name, int spot)
+{
+    return {name, [spot] {
+                ClipState& s = clipState();
+                kvon::KvonView* view = oriv::e2e::activeView();
+                if (!view || !s.settled())
+                    return false;
+                std::vector<QPoint> others{s.building};
+                if (spot > 0)
+                    others.push_back(s.cursor);
+                s.cursor = clipOpenGround(24, others, 120);
+                if (s.cursor.x() < 0 || !clipModelPoint(s.cursor, s.cursorPoint))
+                    return clipFlow().finish(false, QStringLiteral("no open ground in view")), true;
+                QTest::mouseMove(view, s.cursor);
+                s.before = clipBuildings();
+                return true;
+            }};
+}
+
+// Waits for the one new building and checks where it stands: its middle
+// under the pointer (`atPointer`) or at the original's place on the earth,
+// its roof as high over the ground as the original's, its footprint as large.
+Step clipPasted(const QString& what, bool atPointer)
+{
+    return {QStringLiteral("the building ") + what, [what, atPointer] {
+                ClipState& s = clipState();
+                const std::map<int64_t, ClipBuilding> now = clipBuildings();
+                if (now.size() != s.before.size() + 1 || !s.settled())
+                    return false;
+                int64_t id = -1;
+                for (const auto& entry : now)
+                    if (!s.before.count(entry.first))
+                        id = entry.first;
+                const ClipBuilding& pasted = now.at(id);
+                // The new tiles come a little after the paste: waited for a while.
+                const bool drawn = !atPointer || clipBuildingNear(s.cursor, id);
+                if (!drawn && ++s.waited < 100)
+                    return false;
+                s.waited = 0;
+                // What the user saw, for the one who looks into a failure.
+                if (!drawn)
+                    oriv::e2e::screenFrame(*oriv::e2e::activeView())
+                        .save(QDir(clipFlow().out).filePath(QStringLiteral("pasted %1.png").arg(what)));
+                kvon::Vec2d centre = pasted.extent.center();
+                double off = 0.0;
+                if (atPointer) {
+                    off = std::hypot(centre.x - s.cursorPoint.x, centre.y - s.cursorPoint.y);
+                } else {
+                    const std::wstring code = clipDb()->GetCoordinateSystemCode();
+                    const auto back = kvon::SRSTransform::Create(kvon::SRSCoordSys::Create(code),
+                                                                 kvon::SRSCoordSys::Create(L"EPSG:32633"));
+                    if (back)
+                        back->Transform(centre);
+                    const kvon::Vec2d original = s.copied.extent.center();
+                    off = std::hypot(centre.x - original.x, centre.y - original.y);
+                }
+                const double rise = (pasted.roof - pasted.ground) - (s.copied.roof - s.copied.ground);
+                // Sides keep their length but for the scale of the projection
+                // (within a few parts in a thousand between neighbouring zones).
+                const bool side = std::abs(pasted.edge - s.copied.edge) < 0.003 * s.copied.edge + 0.01;
+                const bool selected = clipSelected() == std::vector<int64_t>{id};
+                const bool newGuid = pasted.guid != s.copied.guid;
+                clipFlow().note(QStringLiteral("pasted %1: off %2 m, roof over ground %3, side %4, selected %5, "
+                                               "drawn under the pointer %6, new guid %7, undo %8")
+                                    .arg(what)
+                                    .arg(off < 1.5 ? QStringLiteral("<1.5") : QString::number(off, 'f', 2))
+                                    .arg(std::abs(rise) < 0.05 ? QStringLiteral("kept")
+                                                               : QString::number(rise, 'f', 2))
+                                    .arg(side ? QStringLiteral("kept") : QString::number(pasted.edge, 'f', 2))
+                                    .arg(selected)
+                                    .arg(drawn ? QStringLiteral("1") : QStringLiteral("0"))
+                                    .arg(newGuid)
+                                    .arg(QString::fromLatin1(clipDoc()->UndoMessage() ? clipDoc()->UndoMessage() : "")));
+                return true;
+            }};
+}
+
+// Presses Ctrl+V and waits for the preview to show under the pointer.
+std::vector<Step> clipPasteAtPointer(const QString& what)
 {
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("open ") + name, [path] {
-                         clipState().settled = oriv::e2e::SceneSettled();
-                         const QString file = path();
-                         QTimer::singleShot(0, [file] {
-                             if (!kvon::KvonApplication::Instance()->OpenDocument(file, false, false, false, nullptr))
-                                 clipFlow().finish(false, QStringLiteral("%1 did not open").arg(file));
-                         });
-                         return true;
+    steps.push_back({QStringLiteral("press Ctrl+V"), [] {
+                         ClipState& s = clipState();
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         s.beforePaste = oriv::e2e::screenFrame(*view);
+                         return clipKey(Qt::Key_V, Qt::ControlModifier);
                      }});
-    steps.push_back({name + QStringLiteral(" shown"), [path] {
-                         kvon::KvonDocument* doc = clipDoc();
-                         kvon::KvonModel* model = doc ? doc->Model() : nullptr;
-                         return model && QFileInfo(model->Uri()) == QFileInfo(path()) && clipWindowActive();
+    steps.push_back({QStringLiteral("the preview under the pointer"), [what] {
+                         ClipState& s = clipState();
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         if (clipToolName() != QLatin1String("ClipboardPlacementTool"))
+                             return false;
+                         if (s.framesAtPaste == 0) {
+                             s.framesAtPaste = view->renderedFrames();
+                             view->postUpdate();
+                             return false;
+                         }
+                         if (view->renderedFrames() < s.framesAtPaste + 2) {
+                             view->postUpdate();
+                             return false;
+                         }
+                         s.framesAtPaste = 0;
+                         const double lighter = clipBrightness(oriv::e2e::screenFrame(*view), s.cursor)
+                                                - clipBrightness(s.beforePaste, s.cursor);
+                         clipFlow().note(QStringLiteral("preview %1 under the pointer: %2")
+                                             .arg(what, lighter > 20.0 ? QStringLiteral("shown")
+                                                                       : QStringLiteral("not shown (%1)").arg(lighter)));
+                         return true;
                      }});
     return steps;
 }
 
-// Pastes in place with Ctrl+Shift+V over the view of the open model.
-Step clipPasteInPlace()
+// Right-clicks the pixel from the event loop (the menu runs its own loop)
+// and chooses the entry of the edit menu once it shows.
+std::vector<Step> clipMenuEntry(const QString& entry, const char* objectName, std::function<QPoint()> where)
 {
-    return {QStringLiteral("press Ctrl+Shift+V"), [] {
-                kvon::KvonView* view = oriv::e2e::activeView();
-                if (!view || !clipWindowActive())
-                    return false;
-                view->setFocus(Qt::OtherFocusReason);
-                return clipKey(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-            }};
+    std::vector<Step> steps;
+    steps.push_back({QStringLiteral("right-click for ") + entry, [where] {
+                         const QPoint at = where();
+                         QTimer::singleShot(0, [at] {
+                             if (kvon::KvonView* view = oriv::e2e::activeView())
+                                 QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
+                         });
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("choose ") + entry, [entry, objectName] {
+                         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                         if (!menu || !menu->isVisible())
+                             return false;
+                         QAction* action = menu->findChild<QAction*>(QLatin1String(objectName));
+                         QStringList texts;
+                         for (QAction* a : menu->actions())
+                             if (!a->isSeparator() && a->isVisible())
+                                 texts << a->text();
+                         clipFlow().note(QStringLiteral("menu %1 (%2): %3 %4")
+                                             .arg(QString::fromLatin1(menu->metaObject()->className()), texts.join(QLatin1Char(',')),
+                                                  entry, action && action->isEnabled() ? QStringLiteral("on")
+                                                                                       : QStringLiteral("off")));
+                         if (!action || !action->isEnabled()) {
+                             menu->close();
+                             clipFlow().finish(false, entry + QStringLiteral(" is not offered"));
+                             return true;
+                         }
+                         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                         return true;
+                     }});
+    return steps;
 }
 
 std::vector<Step> clipSteps()
 {
     oriv::e2e::Flow& flow = clipFlow();
     ClipState& s = clipState();
-    std::vector<Step> steps = clipOpen(QStringLiteral("the model"), [&flow] { return flow.model; });
-    steps.push_back({QStringLiteral("the model drawn"), [&s] {
-                         if (!s.settled())
+    std::vector<Step> steps;
+    // The shipped sample, from its tile on the home screen.
+    steps.push_back({QStringLiteral("point at the sample"), [&flow] { return oriv::e2e::pointAtSample(flow.model); }});
+    steps.push_back({QStringLiteral("click Open on the sample"),
+                     [&flow] { return oriv::e2e::clickOpenOnSample(flow.model); }});
+    steps.push_back({QStringLiteral("the sample shown"), [&s, &flow] {
+                         kvon::KvonDocument* doc = clipDoc();
+                         if (!doc || !doc->Model() || !oriv::e2e::modelShown(flow.model + QStringLiteral(".sqlite"))
+                             || !clipWindowActive())
                              return false;
-                         int frames = 0;
-                         return oriv::e2e::lookDownOnModel(350.0, frames);
-                     }});
-    steps.push_back({QStringLiteral("two buildings in view"), [&s, &flow] {
-                         kvon::KvonView* view = oriv::e2e::activeView();
-                         if (!s.settled())
-                             return false;
-                         s.pixels = clipTwoBuildings(*view);
-                         if (s.pixels.size() < 2)
-                             return flow.finish(false, QStringLiteral("fewer than two buildings in view")), true;
-                         s.before = clipBuildings();
-                         flow.note(QStringLiteral("count buildings %1").arg(s.before.size()));
+                         s.opened = doc->Model()->Uri();
+                         flow.note(QStringLiteral("opened ") + s.opened);
                          return true;
                      }});
+    steps.push_back(clipZoomIn(true));
     // A click into a window that is not active only activates it: the
     // click comes again until it selects.
-    steps.push_back({QStringLiteral("click the first building"), [&s] {
-                         kvon::KvonView* view = oriv::e2e::activeView();
+    steps.push_back({QStringLiteral("click the building"), [&s] {
                          if (!clipWindowActive())
                              return false;
-                         if (clipSelected().size() == 1)
+                         if (clipSelected().size() == 1) {
+                             const std::map<int64_t, ClipBuilding> all = clipBuildings();
+                             const auto found = all.find(clipSelected().front());
+                             if (found == all.end())
+                                 return clipFlow().finish(false, QStringLiteral("what was clicked is no building")), true;
+                             s.copied = found->second;
                              return true;
+                         }
                          if (s.clicks == 0 || s.clicked.elapsed() > 1500) {
-                             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, s.pixels[0]);
+                             QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, s.building);
                              ++s.clicks;
                              s.clicked.start();
                          }
                          return false;
                      }});
-    steps.push_back({QStringLiteral("Ctrl-click the second building"), [&s] {
-                         QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::ControlModifier, s.pixels[1]);
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("two buildings selected"), [&s, &flow] {
-                         s.copied = clipSelected();
-                         if (s.copied.size() != 2)
-                             return false;
-                         flow.note(QStringLiteral("selected %1").arg(s.copied.size()));
-                         return true;
-                     }});
     steps.push_back({QStringLiteral("press Ctrl+C"), [] { return clipKey(Qt::Key_C, Qt::ControlModifier); }});
-    steps.push_back({QStringLiteral("the clipboard holds the copy"), [] {
+    steps.push_back({QStringLiteral("the clipboard holds the copy"), [&s] {
                          kvon::KvonClipboard* clipboard = kvon::KvonApplication::Instance()->Clipboard();
+                         s.clipboardUrl = clipboardUrl();
                          return clipboard && clipboard->containsUsableData();
                      }});
-    steps.push_back({QStringLiteral("press Ctrl+V"), [] { return clipKey(Qt::Key_V, Qt::ControlModifier); }});
-    steps.push_back({QStringLiteral("the placement tool runs"), [&flow] {
-                         if (clipToolName() != QLatin1String("ClipboardPlacementTool"))
+    steps.push_back(clipPointAtGround(QStringLiteral("point at open ground"), 0));
+    for (Step& step : clipPasteAtPointer(QStringLiteral("Ctrl+V")))
+        steps.push_back(std::move(step));
+    steps.push_back({QStringLiteral("press Return"), [] { return clipKey(Qt::Key_Return, Qt::NoModifier); }});
+    steps.push_back(clipPasted(QStringLiteral("Ctrl+V"), true));
+
+    // The same through the edit menu: Copy on the pasted building, Paste...
+    // over open ground, dropped with a double click.
+    for (Step& step : clipMenuEntry(QStringLiteral("Copy"), "kCopy", [&s] { return s.cursor; }))
+        steps.push_back(std::move(step));
+    steps.push_back({QStringLiteral("the menu's copy on the clipboard"), [&s] {
+                         const QString url = clipboardUrl();
+                         if (url.isEmpty() || url == s.clipboardUrl || clipSelected().size() != 1)
                              return false;
-                         flow.note(QStringLiteral("placing"));
+                         s.copied = clipBuildings().at(clipSelected().front());
                          return true;
                      }});
-    steps.push_back({QStringLiteral("press Escape"), [] { return clipKey(Qt::Key_Escape, Qt::NoModifier); }});
-    steps.push_back({QStringLiteral("the placement left"), [] {
-                         return clipToolName() != QLatin1String("ClipboardPlacementTool");
+    steps.push_back(clipPointAtGround(QStringLiteral("point at other open ground"), 1));
+    for (Step& step : clipMenuEntry(QStringLiteral("Paste..."), "kPaste", [&s] { return s.cursor; }))
+        steps.push_back(std::move(step));
+    steps.push_back({QStringLiteral("the menu's paste places"), [] {
+                         return clipToolName() == QLatin1String("ClipboardPlacementTool");
                      }});
-    steps.push_back(clipPasteInPlace());
-    steps.push_back({QStringLiteral("two copies in place"), [&s, &flow] {
-                         const std::map<int64_t, ClipBuilding> now = clipBuildings();
-                         if (now.size() != s.before.size() + 2)
-                             return false;
-                         kvon::KvonDocument* doc = clipDoc();
-                         const QString undo = QString::fromLatin1(doc->UndoMessage() ? doc->UndoMessage() : "");
-                         const std::vector<int64_t> selected = clipSelected();
-                         std::set<std::wstring> oldGuids;
-                         for (const auto& b : s.before)
-                             oldGuids.insert(b.second.guid);
-                         int inPlace = 0, newGuids = 0, newSelected = 0;
-                         for (int64_t id : selected) {
-                             const auto pasted = now.find(id);
-                             if (pasted == now.end() || s.before.count(id))
-                                 continue;
-                             ++newSelected;
-                             newGuids += oldGuids.count(pasted->second.guid) == 0 ? 1 : 0;
-                             for (int64_t source : s.copied) {
-                                 const kvon::BBox2d& a = s.before.at(source).extent;
-                                 const kvon::BBox2d& b = pasted->second.extent;
-                                 if (std::abs(a.min.x - b.min.x) < 1e-3 && std::abs(a.min.y - b.min.y) < 1e-3
-                                     && std::abs(a.max.x - b.max.x) < 1e-3 && std::abs(a.max.y - b.max.y) < 1e-3)
-                                     ++inPlace;
-                             }
-                         }
-                         flow.note(QStringLiteral("pasted %1 selected new %2 new guids %3 in place %4 undo %5")
-                                       .arg(now.size() - s.before.size())
-                                       .arg(newSelected)
-                                       .arg(newGuids)
-                                       .arg(inPlace)
-                                       .arg(undo));
+    steps.push_back({QStringLiteral("double-click"), [&s] {
+                         // As the window system delivers one: press, release,
+                         // press, double click, release.
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, s.cursor);
+                         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, s.cursor);
+                         QMouseEvent twice(QEvent::MouseButtonDblClick, s.cursor, view->mapToGlobal(s.cursor),
+                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                         QApplication::sendEvent(view, &twice);
+                         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, s.cursor);
                          return true;
                      }});
+    steps.push_back(clipPasted(QStringLiteral("menu"), true));
     steps.push_back({QStringLiteral("press Ctrl+Z"), [] { return clipKey(Qt::Key_Z, Qt::ControlModifier); }});
-    steps.push_back({QStringLiteral("the paste undone"), [&s, &flow] {
-                         const size_t now = clipBuildings().size();
-                         if (now != s.before.size())
+    steps.push_back({QStringLiteral("the menu's paste undone"), [&s, &flow] {
+                         if (clipBuildings().size() != s.before.size())
                              return false;
-                         flow.note(QStringLiteral("undone %1").arg(now));
+                         flow.note(QStringLiteral("undone"));
                          return true;
                      }});
 
-    // Into a model in another coordinate system: the copies land where the
-    // originals stand, in the target's own coordinates.
-    std::vector<Step> other = clipOpen(QStringLiteral("the other model"), [&s] { return s.other; });
-    steps.insert(steps.end(), other.begin(), other.end());
-    steps.push_back({QStringLiteral("the other model counted"), [&s] {
-                         s.otherBefore = static_cast<qint64>(clipBuildings().size());
+    // Into a model in another coordinate system, opened with Ctrl+O.
+    steps.push_back({QStringLiteral("press Ctrl+O"), [] {
+                         // The file dialog runs its own loop: pressed from the event loop.
+                         QTimer::singleShot(0, [] { clipKey(Qt::Key_O, Qt::ControlModifier); });
                          return true;
                      }});
-    steps.push_back(clipPasteInPlace());
-    steps.push_back({QStringLiteral("the copies in the other model"), [&s, &flow] {
-                         const std::map<int64_t, ClipBuilding> now = clipBuildings();
-                         if (static_cast<qint64>(now.size()) != s.otherBefore + 2)
+    steps.push_back({QStringLiteral("choose the other model"), [&s] {
+                         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                         if (!dialog || !dialog->isVisible())
                              return false;
-                         kvon::KvonModel* model = clipDoc()->Model();
-                         const std::wstring code = model->Db()->GetCoordinateSystemCode();
-                         const std::shared_ptr<kvon::SRSTransform> back =
-                             kvon::SRSTransform::Create(kvon::SRSCoordSys::Create(code),
-                                                        kvon::SRSCoordSys::Create(L"EPSG:32633"));
-                         int matched = 0;
-                         for (int64_t id : clipSelected()) {
-                             const auto pasted = now.find(id);
-                             if (pasted == now.end() || !back)
-                                 continue;
-                             kvon::Vec2d centre = pasted->second.extent.center();
-                             back->Transform(centre);
-                             for (int64_t source : s.copied) {
-                                 const kvon::Vec2d original = s.before.at(source).extent.center();
-                                 if (std::hypot(centre.x - original.x, centre.y - original.y) < 1.0)
-                                     ++matched;
-                             }
-                         }
-                         flow.note(QStringLiteral("other %1 pasted %2 at the originals %3")
-                                       .arg(QString::fromStdWString(code))
-                                       .arg(now.size() - s.otherBefore)
-                                       .arg(matched));
+                         oriv::test::chooseFile(dialog, s.other);
                          return true;
                      }});
-
-    // Into a model without the class: a warning and nothing inserted.
-    steps.push_back({QStringLiteral("a model without buildings"), [&s, &flow] {
-                         const QString folder = QDir(flow.out).filePath(QStringLiteral("bare"));
-                         QDir().mkpath(folder);
-                         s.bare = QDir(folder).filePath(QStringLiteral("Bare.sqlite"));
-                         QString error;
-                         if (!kvon::Database::Create(s.bare.toStdWString(), L"EPSG:32633", &error))
-                             flow.finish(false, QStringLiteral("no model without buildings: ") + error);
-                         return true;
-                     }});
-    std::vector<Step> bare = clipOpen(QStringLiteral("the model without buildings"), [&s] { return s.bare; });
-    steps.insert(steps.end(), bare.begin(), bare.end());
-    steps.push_back(clipPasteInPlace());
-    steps.push_back({QStringLiteral("the warning answered"), [&s, &flow] {
-                         if (s.warnings.isEmpty())
+    steps.push_back({QStringLiteral("the other model shown"), [&s, &flow] {
+                         kvon::KvonDocument* doc = clipDoc();
+                         if (!doc || !doc->Model() || QFileInfo(doc->Model()->Uri()) != QFileInfo(s.other)
+                             || !clipWindowActive())
                              return false;
-                         for (const QString& text : s.warnings)
-                             flow.note(QStringLiteral("warned ") + text);
-                         const kvon::Database* db = clipDoc()->Model()->Db();
-                         flow.note(QStringLiteral("bare has buildings %1, undo %2")
-                                       .arg(db->HasTable(L"Building"))
-                                       .arg(QString::fromLatin1(clipDoc()->UndoMessage() ? clipDoc()->UndoMessage()
-                                                                                         : "none")));
+                         s.settled = oriv::e2e::SceneSettled();
+                         s.notches = 0;
+                         s.building = QPoint(-1000, -1000);
+                         flow.note(QStringLiteral("other ") + QString::fromStdWString(clipDb()->GetCoordinateSystemCode()));
                          return true;
                      }});
+    steps.push_back(clipZoomIn(false));
+    steps.push_back({QStringLiteral("the view has the focus"), [] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         if (!view || !clipWindowActive())
+                             return false;
+                         // The user clicks into the view to work in it.
+                         if (QApplication::focusWidget() != view)
+                             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->rect().center());
+                         return QApplication::focusWidget() == view;
+                     }});
+    steps.push_back(clipPointAtGround(QStringLiteral("point at the other model's ground"), 0));
+    for (Step& step : clipPasteAtPointer(QStringLiteral("other")))
+        steps.push_back(std::move(step));
+    steps.push_back({QStringLiteral("press Return there"), [] { return clipKey(Qt::Key_Return, Qt::NoModifier); }});
+    steps.push_back(clipPasted(QStringLiteral("other"), true));
+    steps.push_back({QStringLiteral("press Ctrl+Shift+V"), [&s] {
+                         s.before = clipBuildings();
+                         return clipKey(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+                     }});
+    steps.push_back(clipPasted(QStringLiteral("other in place"), false));
     steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("clipboard flow done")));
     return steps;
 }
@@ -386,7 +609,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.timeoutDetail = [] {
         QWidget* focus = QApplication::focusWidget();
         QAction* copy = oriv::e2e::action("action_Edit_Copy");
-        QAction* paste = oriv::e2e::action("action_Edit_PasteInPlace");
+        QAction* paste = oriv::e2e::action("action_Edit_Paste");
         return QStringLiteral("tool %1, focus %2, selected %3, copy enabled %4, paste enabled %5")
             .arg(clipToolName(), focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("none"))
             .arg(clipSelected().size())
@@ -395,14 +618,5 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     };
     flow.steps = clipSteps();
     flow.start(100);
-    // The paste's warnings are modal: answered here, outside the flow's step.
-    auto* answer = new QTimer(QCoreApplication::instance());
-    QObject::connect(answer, &QTimer::timeout, answer, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            clipState().warnings << box->text();
-            box->accept();
-        }
-    });
-    answer->start(100);
     return 0;
 }

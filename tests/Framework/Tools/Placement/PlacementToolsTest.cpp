@@ -52,7 +52,7 @@ public:
         if (!terrain || !world)
             return false;
         const kvon::CRSHelper crs(this->View());
-        return crs.TransformDB2World(Vec3d(E0 + pixel.x, N0 - pixel.y, 0.0), *world);
+        return crs.TransformDB2World(Vec3d(E0 + pixel.x, N0 - pixel.y, ground), *world);
     }
     void placementFinished() override
     {
@@ -61,6 +61,7 @@ public:
     }
 
     bool terrain = true;
+    double ground = 0.0; // the terrain's height
     int finishedCalls = 0;
     mutable std::vector<int> filters;
 };
@@ -233,9 +234,11 @@ TEST_F(PlacementToolsTest, TheClipboardFootprintIsACentredTranslucentRectangleAt
     struct Case {
         double width, height;
         double localWidth, localHeight;
+        double ground;
     };
-    for (const Case& c : std::vector<Case>{{20, 10, 20, 10}, {0, 10, 2, 10}, {0.5, 0, 2, 2}}) {
+    for (const Case& c : std::vector<Case>{{20, 10, 20, 10, 0.0}, {0, 10, 2, 10, 320.0}, {0.5, 0, 2, 2, -20.0}}) {
         OverTerrain<kvon::ClipboardPlacementTool> tool;
+        tool.ground = c.ground;
         tool.configure(kvon::BBox2d(Vec2d(E0, N0), Vec2d(E0 + c.width, N0 + c.height)), L"EPSG:32633", nullptr);
         EXPECT_TRUE(tool.footprintPreview());
         const Pushed pushed(view, &tool);
@@ -252,6 +255,7 @@ TEST_F(PlacementToolsTest, TheClipboardFootprintIsACentredTranslucentRectangleAt
         for (const Vec3f& p : shape.positions) {
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            EXPECT_NEAR(p.z, 0.5, 0.05) << "half a metre over the ground under the cursor, at " << c.ground << " m";
         }
         EXPECT_NEAR(maxX - minX, c.localWidth, 0.05);
         EXPECT_NEAR(maxY - minY, c.localHeight, 0.05);
