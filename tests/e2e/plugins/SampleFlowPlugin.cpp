@@ -11,6 +11,7 @@
 // does nothing.
 
 #include "E2eFlow.h"
+#include "E2eSampleTile.h"
 
 #include <Studio/Features/Home/Impl/ModelBrowser/ModelTileQWidget.h>
 
@@ -60,18 +61,7 @@ SampleState& sampleState()
     return state;
 }
 
-// The tiles of the home screen that show a sample model.
-std::vector<kvon::ModelTileQWidget*> sampleTiles()
-{
-    std::vector<kvon::ModelTileQWidget*> tiles;
-    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-    if (!window)
-        return tiles;
-    for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>())
-        if (tile->isVisible() && tile->form().m_modelTypeButton->property("sampleModel").toBool())
-            tiles.push_back(tile);
-    return tiles;
-}
+using oriv::e2e::sampleTiles;
 
 kvon::KvonView* sampleView()
 {
