@@ -87,6 +87,22 @@ bool modelOpenerNoUpgradeRecorded(const DatabaseUpgradeJournal& journal)
     return !journal.upgraded && journal.sourceVersion == DbVersion();
 }
 
+// The message for a database that cannot be read: the file as the user
+// named it, and whether it is no model at all or a damaged one.
+QString modelOpenerUnreadable(const QString& appName, const QString& path, DatabaseSchema::UnreadableReason reason)
+{
+    const QString text = KvonApplication::tr("%1 cannot open the database file.").arg(appName);
+    const QString name = QFileInfo(path).fileName();
+    switch (reason) {
+    case DatabaseSchema::NotAModel:
+        return text + QStringLiteral("\n\n") + KvonApplication::tr("The file \"%1\" is not a model.").arg(name);
+    case DatabaseSchema::Damaged:
+        return text + QStringLiteral("\n\n") + KvonApplication::tr("The model file \"%1\" is damaged.").arg(name);
+    default:
+        return text;
+    }
+}
+
 const char* const kModelOpenerUpgradeHelpUrl = "https://help.corvane.com/terrovan/upgrade-options";
 const char* const kModelOpenerUpgradeAuthorEmail = "upgrade@terrovan.invalid";
 
@@ -96,6 +112,19 @@ KvonDocument* KvonAppModelOpener::OpenDocument(const QString& path, bool interac
                                                bool markUpgraded, DatabaseUpgradeJournal* journal)
 {
     ORIV_ASSERT_MAIN_THREAD();
+    // A file that cannot be opened leaves the open model as it is: it is
+    // checked before the open model closes. The open model's own file is
+    // in use by it and is checked after.
+    if (!m_app.m_documentPending && m_app.isInitialized() && m_app.ActiveDocument() && !m_app.IsActiveDocument(path)) {
+        QString error;
+        bool needsUpgrade = false;
+        std::wstring details;
+        if (!ModelFilesAreOpenable(path, error) || !DatabaseIsOpenable(path, needsUpgrade, error, details)) {
+            ReportOpenFailure(error, details, interactive);
+            modelOpenerCloseFreeConnections(path);
+            return nullptr;
+        }
+    }
     if (!m_app.ReadyToAddDocument())
         return nullptr;
     // The log handler that peeks into the Windows message queue while a
@@ -111,6 +140,23 @@ KvonDocument* KvonAppModelOpener::OpenDocument(const QString& path, bool interac
         modelOpenerCloseFreeConnections(path);
     modelOpenerReportSetAside(interactive);
     return doc;
+}
+
+void KvonAppModelOpener::ReportOpenFailure(const QString& error, const std::wstring& details, bool interactive) const
+{
+    if (error.isEmpty())
+        return;
+    if (interactive) {
+        uiplatform::ModalMessageBox box(KvonApplication::tr("Unable to Open Model").toStdString(), error.toStdString(),
+                                        uiplatform::StandardButton::OK, true);
+        box.setButtonText(uiplatform::StandardButton::OK, KvonApplication::tr("Close").toStdString());
+        box.show();
+    } else {
+        QString text = error;
+        if (!details.empty())
+            text += QStringLiteral("\nDetails: ") + QString::fromStdWString(details);
+        KVON_LOG(Log::Warning, "Opening Document Failed: " << text);
+    }
 }
 
 KvonDocument* KvonAppModelOpener::OpenDocumentImpl(const QString& path, bool interactive, bool readOnly,
@@ -156,19 +202,7 @@ KvonDocument* KvonAppModelOpener::OpenDocumentImpl(const QString& path, bool int
     auto fail = [&]() -> KvonDocument* {
         // The progress window closes before the message, or it hides it.
         journal.setNotifier(nullptr);
-        if (!error.isEmpty()) {
-            if (interactive) {
-                uiplatform::ModalMessageBox box(KvonApplication::tr("Unable to Open Model").toStdString(), error.toStdString(),
-                                                uiplatform::StandardButton::OK, true);
-                box.setButtonText(uiplatform::StandardButton::OK, KvonApplication::tr("Close").toStdString());
-                box.show();
-            } else {
-                QString text = error;
-                if (!details.empty())
-                    text += QStringLiteral("\nDetails: ") + QString::fromStdWString(details);
-                KVON_LOG(Log::Warning, "Opening Document Failed: " << text);
-            }
-        }
+        ReportOpenFailure(error, details, interactive);
         // A copy, or the model moved into the cache, goes. A moved model is
         // the only one left when the move did not keep its source: then it
         // stays, or the user would lose the model.
@@ -351,9 +385,10 @@ bool KvonAppModelOpener::ModelFilesAreOpenable(const QString& path, QString& err
         // A file that is not a model has no files folder either; the user
         // must hear about the database, not the folder.
         std::wstring details;
-        if (DatabaseSchema::ValidateModel(pathW, &details) == DatabaseSchema::Unreadable) {
+        DatabaseSchema::UnreadableReason reason = DatabaseSchema::CannotOpen;
+        if (DatabaseSchema::ValidateModel(pathW, &details, &reason) == DatabaseSchema::Unreadable) {
             KVON_LOG(Log::Warning, QString::fromStdWString(details));
-            error = KvonApplication::tr("%1 cannot open the database file.").arg(m_app.GetApplicationName());
+            error = modelOpenerUnreadable(m_app.GetApplicationName(), path, reason);
         } else {
             error = KvonApplication::tr("Specify an existing model files directory with read and write access.");
         }
@@ -368,7 +403,8 @@ bool KvonAppModelOpener::DatabaseIsOpenable(const QString& path, bool& needsUpgr
     error.clear();
     details.clear();
     const std::wstring pathW = modelOpenerW(path);
-    const int result = DatabaseSchema::ValidateModel(pathW, &details);
+    DatabaseSchema::UnreadableReason reason = DatabaseSchema::CannotOpen;
+    const int result = DatabaseSchema::ValidateModel(pathW, &details, &reason);
     switch (result) {
     case 0:
         needsUpgrade = DatabaseSchema::NeedsUpgrade(pathW);
@@ -383,7 +419,7 @@ bool KvonAppModelOpener::DatabaseIsOpenable(const QString& path, bool& needsUpgr
         return false;
     }
     case 1:
-        error = KvonApplication::tr("%1 cannot open the database file.").arg(m_app.GetApplicationName());
+        error = modelOpenerUnreadable(m_app.GetApplicationName(), path, reason);
         return false;
     case 2:
         error = KvonApplication::tr("The database schema version is unknown.");

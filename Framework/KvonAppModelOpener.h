@@ -42,6 +42,8 @@ private:
     bool CreateAndActivateDocument(const QString& path, bool interactive, bool readOnly,
                                    DatabaseUpgradeJournal& journal, QString& error);
     bool ModelFilesAreOpenable(const QString& path, QString& error) const;
+    // The failure's message: a box when interactive, else a warning with the details.
+    void ReportOpenFailure(const QString& error, const std::wstring& details, bool interactive) const;
     bool DatabaseIsOpenable(const QString& path, bool& needsUpgrade, QString& error, std::wstring& details) const;
     bool CopyModelIfRequested(const QString& path, QString& error, QString& newPath, bool& markUpgraded,
                               DatabaseUpgradeJournal& journal);

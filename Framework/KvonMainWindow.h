@@ -112,6 +112,9 @@ public:
     const CommandMapType& CommandMap() const;
     KvonCommandDef* FindCommand(const char* name) const;
     CommandGroup* FindCommandGroup(const QString& group, const QString& subgroup, bool create);
+    // Nothing goes under "Sites" while the site-design service says no: not
+    // into the menu, not onto the toolbar.
+    bool CanPlaceUnderGroup(const QString& group) const;
     // A command sits at most once in a group.
     void AddCommandMenuEntry(QAction* action, const QString& group, const QString& subgroup, double order);
     // Makes the action triggerable by name through the command dispatcher,
@@ -165,9 +168,6 @@ private:
     bool HasRunningProgressDialog() const;
     const QString TranslateGroup(const QString& groupId) const;
     const QString TranslateSubgroup(const QString& subgroupId) const;
-    // Nothing goes under "Sites" while the site-design service says no.
-    bool CanPlaceUnderGroup(const QString& group) const;
-
     KvonView* m_activeView = nullptr;
     DragDropEventHandlers m_dragDropEventHandlers;
     DataTableModel* m_dataTableModel = nullptr;

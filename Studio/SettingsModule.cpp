@@ -153,8 +153,14 @@ void SettingsModule::createCommandAndToolbarItems(SunAndSkyPanel* sunAndSkyPanel
         item->bind(*command);
         m_toolbarItems.push_back(item);
     };
-    for (const MainEntry& entry : mainEntries)
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonMainWindow* window = app ? app->MainWindow() : nullptr;
+    for (const MainEntry& entry : mainEntries) {
+        // No "Sites" group without site design: the window's rule for every command.
+        if (window && !window->CanPlaceUnderGroup(QLatin1String(entry.workflow)))
+            continue;
         addEntry(toolbarContext.getOrCreateMainItem(entry.workflow, entry.group, 2), entry.order);
+    }
     addEntry(toolbarContext.getOrCreateUtilsItem("Present"), 600);
 }
 

@@ -66,7 +66,7 @@ QAction* studioViewAction(StudioMainWindow* window, const char* name)
     return window->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
-const char* const kStudioViewToolActions[] = {"action_Tools_Select_Window", "action_Tools_Select_SpatialRectangle",
+const char* const kStudioViewToolActions[] = {"action_Tools_Select_Picking", "action_Tools_Select_Window", "action_Tools_Select_SpatialRectangle",
                                               "action_Tools_Select_SpatialPolygon",
                                               "action_Tools_Select_SpatialDistance",
                                               "action_Tools_Measure_Point2Point",
@@ -120,6 +120,30 @@ void StudioView::addTool(QAction* action, const std::shared_ptr<kvon::Tool>& too
     m_tools.push_back(tool);
 }
 
+void StudioView::addPickingCommand(QAction* action)
+{
+    StudioApp* app = StudioApp::Instance();
+    StudioMainWindow* window = app ? app->MainWindow() : nullptr;
+    kvon::ToolManager* manager = GetToolManager();
+    if (!action || !window || !manager)
+        return;
+    QPointer<StudioView> self(this);
+    const std::shared_ptr<kvon::uiplatform::service::Command> command =
+        window->AddToolbarCommand(action, m_selectionToolCheck.get(), [self] {
+            if (self)
+                self->activateDefaultTool();
+        });
+    // Picking is what the view does when no other tool is at work: the
+    // navigation tool or the edit tool that the default mode starts.
+    const std::weak_ptr<kvon::uiplatform::service::Command> weakCommand = command;
+    const auto follow = [weakCommand, manager](kvon::Tool* active) {
+        if (const auto held = weakCommand.lock())
+            held->setToggled(active == manager->DefaultTool() || dynamic_cast<kvon::EditTool*>(active));
+    };
+    m_toolConnections.push_back(
+        connect(manager, &kvon::ToolManager::ActiveToolHasChanged, this, follow, Qt::DirectConnection));
+}
+
 StudioView::~StudioView()
 {
     // The palette's tools may be current: it takes them off first.
@@ -161,6 +185,7 @@ void StudioView::PostInitialize()
     // toolbar command.
     StudioApp* app = StudioApp::Instance();
     if (StudioMainWindow* window = app ? app->MainWindow() : nullptr) {
+        addPickingCommand(studioViewAction(window, "action_Tools_Select_Picking"));
         addTool(studioViewAction(window, "action_Tools_Select_Window"),
                 std::make_shared<kvon::RectSelectionManipulator>(), m_selectionToolCheck.get());
         const std::pair<const char*, kvon::SelectionUtil::SpatialShape> spatial[] = {

@@ -157,6 +157,8 @@ private:
     void addTool(QAction* action, const std::shared_ptr<kvon::Tool>& tool, kvon::IFeatureOpCheck* check);
     // Takes the tools' commands off the main window.
     void removeToolCommands();
+    // The select-picking command: back to the view's default tool.
+    void addPickingCommand(QAction* action);
     void createHUD();
     void deleteHUD();
     // Takes the view's own gizmos off the canvas host and deletes them, then

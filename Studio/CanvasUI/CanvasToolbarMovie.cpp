@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QCursor>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
@@ -112,6 +113,21 @@ void toolbarMovieClick(const std::weak_ptr<ToolbarMovieItem>& weak, QWidget* fro
             return;
         const uiplatform::panel::Panel::OpeningAnchor anchor(toolbarMovieAnchor(source.data()));
         item->clicked.emit(true);
+    });
+}
+
+// A menu takes the pointer while it is open: the button it opened from
+// hears of no leave and would go on showing as hovered once the menu closes
+// away from it.
+void toolbarMovieEndHoverOnClose(QToolButton* button, QMenu* menu)
+{
+    QObject::connect(menu, &QMenu::aboutToHide, button, [button] {
+        QTimer::singleShot(0, button, [button] {
+            if (button->underMouse() && !button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                button->update();
+            }
+        });
     });
 }
 
@@ -264,7 +280,9 @@ QToolButton* CanvasToolbarMovie::addButton(const std::shared_ptr<Item>& item)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromStdString(item->getId()));
-    button->setFocusPolicy(Qt::StrongFocus);
+    // F10 and the arrows bring the keyboard to the bar; a click leaves the
+    // focus (and its frame) where it was, with the view.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCursor(Qt::PointingHandCursor);
     button->installEventFilter(this);
@@ -282,6 +300,7 @@ QToolButton* CanvasToolbarMovie::addButton(const std::shared_ptr<Item>& item)
         });
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        toolbarMovieEndHoverOnClose(button, menu);
         // An item without sub-items is a button of its own.
         connect(button, &QToolButton::clicked, this, [weak, button] {
             const std::shared_ptr<Item> strong = weak.lock();
@@ -300,7 +319,7 @@ QToolButton* CanvasToolbarMovie::addCommandButton(const char* name)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(QLatin1String(name));
-    button->setFocusPolicy(Qt::StrongFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCursor(Qt::PointingHandCursor);
     button->installEventFilter(this);
@@ -322,7 +341,7 @@ void CanvasToolbarMovie::addFileMenu()
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("ModelFiles"));
     button->setText(tr("Model"));
-    button->setFocusPolicy(Qt::StrongFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCursor(Qt::PointingHandCursor);
     button->installEventFilter(this);
@@ -345,6 +364,7 @@ void CanvasToolbarMovie::addFileMenu()
     });
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
+    toolbarMovieEndHoverOnClose(button, menu);
     m_layout->addWidget(button);
     button->show();
     m_buttons.emplace_back(button, std::weak_ptr<Item>());

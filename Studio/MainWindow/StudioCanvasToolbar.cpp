@@ -135,9 +135,15 @@ void StudioCanvasToolbar::Setup()
                 continue;
             const std::string id = mainToolbarUtf8(child->id);
             std::shared_ptr<MainToolbarItem> sub = mainToolbarFind(item->getSubItems(), id);
-            if (sub)
+            // A sub-group nothing was placed in would be a menu entry that
+            // does nothing; a command placed there later makes its panel.
+            if (!sub && !child->HasCommands())
+                continue;
+            if (sub) {
+                // A panel that a command made first: the menu says where it goes.
                 sub->setText(mainToolbarUtf8(child->title));
-            else
+                sub->setOrder(static_cast<int>(child->order));
+            } else
                 sub = item->createSubItem(id, mainToolbarUtf8(child->title), mainToolbarIcon(child->icon),
                                           static_cast<int>(child->order));
             if (!sub)
@@ -175,18 +181,21 @@ void StudioCanvasToolbar::Setup()
         if (!group)
             continue;
         std::shared_ptr<MainToolbarItem> item;
+        const int order = static_cast<int>(group->order);
         if (group->isUtility) {
             item = context.getOrCreateUtilsItem(mainToolbarUtf8(group->id));
             item->setText(mainToolbarUtf8(group->title));
             item->icon()->setValue(Dom(mainToolbarIcon(group->icon)));
+            item->setOrder(order);
         } else {
             const std::string id = mainToolbarUtf8(group->id);
             item = mainToolbarFind(context.getMainItems(), id);
             if (item) {
                 item->setText(mainToolbarUtf8(group->title));
                 item->icon()->setValue(Dom(mainToolbarIcon(group->icon)));
+                item->setOrder(order);
             } else {
-                item = context.createMainItem(id, mainToolbarUtf8(group->title), mainToolbarIcon(group->icon));
+                item = context.createMainItem(id, mainToolbarUtf8(group->title), mainToolbarIcon(group->icon), order);
             }
         }
         if (!item)

@@ -6,6 +6,8 @@
 
 #include "StudioMainWindowPrivate.h"
 
+#include <Framework/CommandGroup.h>
+
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/NavToolBase.h>
@@ -183,7 +185,7 @@ StudioCommandRegistry::ToolbarItemPtr StudioCommandRegistry::AddCommandToToolbar
     int order)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    if (!command || !m_window.d->toolbarFeature)
+    if (!command || !m_window.d->toolbarFeature || !m_window.CanPlaceUnderGroup(group))
         return {};
     uiplatform::toolbar::ToolbarContext& context = m_window.d->toolbarFeature->getContext();
     const ToolbarItemPtr parent =
@@ -191,6 +193,15 @@ StudioCommandRegistry::ToolbarItemPtr StudioCommandRegistry::AddCommandToToolbar
                            : context.getOrCreateMainItem(commandsUtf8(group), commandsUtf8(subGroup), 2);
     if (!parent)
         return {};
+    // A group or panel made here stands where the main menu orders it; until
+    // the menu is finished its groups have no order, and building the
+    // toolbar sets it then.
+    if (const CommandGroup* configured = m_window.FindCommandGroup(group, subGroup, false))
+        parent->setOrder(static_cast<int>(configured->order));
+    if (!subGroup.isEmpty())
+        if (const CommandGroup* configured = m_window.FindCommandGroup(group, QString(), false))
+            if (auto* main = dynamic_cast<uiplatform::toolbar::ToolbarItem*>(parent->getParent()))
+                main->setOrder(static_cast<int>(configured->order));
 
     ToolbarItemPtr button =
         parent->createSubItem(command->getName(), commandsUtf8(text), commandsUtf8(icon), order);

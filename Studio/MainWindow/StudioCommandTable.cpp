@@ -1,13 +1,10 @@
 // The window's command table: which action becomes a command through which
 // path, which check enables it and what running it does. Most commands only
 // forward to the window, the active view, the document or the application.
-// Commands whose panel, tool or dialog is not part of this build stay
-// disabled rather than pretending to work.
 
 #include "StudioCommandTable.h"
 
 #include "StudioMainWindowPrivate.h"
-#include "StudioNotAvailableNotice.h"
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/ActionManager.h>
@@ -172,12 +169,6 @@ void StudioCommandTable::Setup()
         actions.RegisterAction(action, std::move(execute), std::move(update));
     };
 
-    // Commands whose panel, tool or dialog this build does not have.
-    auto unavailable = [](QAction* action) {
-        if (action)
-            action->setEnabled(false);
-    };
-
     // Developer commands.
     auto* reloadUi = new QAction(StudioMainWindow::tr("Reload UI"), &m_window);
     reloadUi->setObjectName(QStringLiteral("ID_Reload_UI"));
@@ -296,7 +287,6 @@ void StudioCommandTable::Setup()
         &StudioMainWindow::NeedsNavigation);
 
     // New, Open, Duplicate and Close have their commands already.
-    unavailable(ui.action_Project_UpdateThumbnail);
     // Placed into the canvas menus by the action's groups.
     m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_Project_ExportMovra,
@@ -321,6 +311,13 @@ void StudioCommandTable::Setup()
                 self->ShowAppPreferences();
         },
         {}, kvon::CommandAppearanceFlags(1), true);
+    m_window.AddToolbarCommand(ui.action_Project_UpdateThumbnail, checks.editableDocument.get(), [] {
+        StudioView* view = actionsView();
+        if (!view)
+            return;
+        const kvon::OverrideCursor cursor(Qt::WaitCursor);
+        kvon::ScreenShotDialog::UpdateProjectThumbnail(view, true);
+    });
 
     // F5 and Shift+F5.
     const QKeySequence generate = ui.action_View_Generate->shortcut();
@@ -530,13 +527,14 @@ void StudioCommandTable::Setup()
                 self->ShowCityProperties();
         },
         &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
-    actions.RegisterAction(
+    // Placed into the canvas menus by the action's groups.
+    m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_View_CameraSnapshotDialog,
         [](QAction*) {
             if (StudioView* view = actionsView())
                 kvon::ScreenShotDialog::SaveScreenShot(view);
         },
-        &StudioMainWindow::NeedsDocument);
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
 
     m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_Present_StoryboardPlayer, [](QAction* action) {

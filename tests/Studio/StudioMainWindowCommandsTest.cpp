@@ -291,9 +291,23 @@ TEST_F(StudioMainWindowCommandsTest, InconsistentPlacementsAreLoggedAndTheExisti
     }
 }
 
+TEST_F(StudioMainWindowCommandsTest, NothingGoesUnderSitesWithoutSiteDesign)
+{
+    // This build has no site design: the menu's rule holds on the toolbar too.
+    ASSERT_FALSE(window->CanPlaceUnderGroup(QStringLiteral("Sites")));
+    QAction* action = makeAction(QStringLiteral("action_Test_Terrain"), QStringLiteral("Roads,Sites"),
+                                 QStringLiteral("Design,Design"), QStringLiteral("5,6"));
+    ASSERT_TRUE(window->AddToolbarCommand(action, nullptr, {}));
+    const std::vector<std::shared_ptr<ToolbarItem>> found = buttons("action_Test_Terrain");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->getOrder(), 5);
+    for (const auto& item : toolbar->getContext().getMainItems())
+        EXPECT_NE(item->getId(), "Sites");
+}
+
 TEST_F(StudioMainWindowCommandsTest, RemovingFromTheToolbarTakesEveryButtonAndTheToolbarCommand)
 {
-    QAction* action = makeAction(QStringLiteral("action_Test_Measure"), QStringLiteral("Roads,Sites,Present"),
+    QAction* action = makeAction(QStringLiteral("action_Test_Measure"), QStringLiteral("Roads,Drainage,Present"),
                                  QStringLiteral("Analyze,Analyze,"), QStringLiteral("1,2,3"));
     int calls = 0;
     const std::shared_ptr<Command> command = window->AddToolbarCommand(action, nullptr, [&calls] { ++calls; });

@@ -49,6 +49,15 @@ e2e_display_begin() {
   e2e_app_folder "$PLUGIN" "$plugin_name"
 }
 
+# A window manager on the display, as a user's session has: it places,
+# stacks, focuses and decorates the windows. It ends with the script.
+e2e_window_manager() {
+  command -v openbox >/dev/null || fail "openbox is missing"
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  E2E_WM=$!
+  trap 'kill "$E2E_WM" 2>/dev/null; [ -n "${ORIV_E2E_KEEP:-}" ] || rm -rf "$WORK"' EXIT
+}
+
 # Ends the test: what the plug-in wrote (status.txt and the files in $OUT
 # that E2E_SHOW names) and the end of the program's log, then exit 1.
 fail() {

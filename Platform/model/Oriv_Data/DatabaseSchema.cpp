@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace kvon {
 
 std::wstring DatabaseSchema::FilesPath(const std::wstring& dbPath)
@@ -64,25 +66,35 @@ bool DatabaseSchema::GetDBSchemaVersion(const std::wstring& dbPath, DbVersion& o
            && DbVersion::fromString(QString::fromStdWString(text).toStdString(), out);
 }
 
-int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* details)
+int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* details, UnreadableReason* reason)
 {
     auto result = [&](int code, const QString& text) {
         if (details)
             *details = text.toStdWString();
         return code;
     };
+    auto unreadable = [&](UnreadableReason why, const QString& text) {
+        if (reason)
+            *reason = why;
+        return result(Unreadable, text);
+    };
     const QString path = QString::fromStdWString(dbPath);
     auto db = schemaOpenReadOnly(dbPath);
     if (!db)
-        return result(Unreadable, QStringLiteral("Cannot open %1").arg(path));
+        return unreadable(CannotOpen, QStringLiteral("Cannot open %1").arg(path));
     {
-        // A file that is not SQLite fails here, not at open.
+        // A file that is not SQLite fails here, not at open; so does one
+        // whose schema pages are damaged.
         fdo::Statement st = db->Prepare("SELECT COUNT(*) FROM sqlite_master");
-        if (!st.isValid() || !st.step())
-            return result(Unreadable, QStringLiteral("%1 is not a model database").arg(path));
+        if (!st.isValid() || !st.step()) {
+            if ((sqlite3_errcode(db->Handle()) & 0xff) == SQLITE_CORRUPT)
+                return unreadable(Damaged, QStringLiteral("%1 is damaged: %2")
+                                               .arg(path, QString::fromStdWString(db->LastError())));
+            return unreadable(NotAModel, QStringLiteral("%1 is not a model database").arg(path));
+        }
     }
     if (!db->HasTable(L"kvon_meta") || !db->HasTable(L"kvon_class"))
-        return result(Unreadable, QStringLiteral("%1 is not a model database").arg(path));
+        return unreadable(NotAModel, QStringLiteral("%1 is not a model database").arg(path));
 
     std::wstring text;
     DbVersion version;

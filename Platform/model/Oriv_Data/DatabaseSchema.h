@@ -27,9 +27,17 @@ public:
     static DbVersion CurrentVersion();
     // Reads the version without opening the model; false when it cannot.
     static bool GetDBSchemaVersion(const std::wstring& dbPath, DbVersion& out);
+    // Why ValidateModel found a database Unreadable.
+    enum UnreadableReason : int {
+        CannotOpen = 0, // missing, or no access
+        NotAModel = 1,  // not SQLite, or SQLite without the model's tables
+        Damaged = 2,    // SQLite, but its pages are damaged
+    };
+
     // 0 ok, 1 unreadable, 2 unknown version, 3 newer, 4 bad CS, 5 damaged
-    // support files. `details` (may be null) gets a line for the log.
-    static int ValidateModel(const std::wstring& dbPath, std::wstring* details);
+    // support files. `details` (may be null) gets a line for the log;
+    // `reason` (may be null) says why an unreadable one is.
+    static int ValidateModel(const std::wstring& dbPath, std::wstring* details, UnreadableReason* reason = nullptr);
     // Readable, and its version is older than CurrentVersion() or it lacks
     // the GeoPackage tables (GeoPackage::UpgradeModel adds them).
     static bool NeedsUpgrade(const std::wstring& dbPath);

@@ -40,10 +40,12 @@ std::vector<std::shared_ptr<widget::UIObject>> ToolbarContext::getChildObjects()
 }
 
 std::shared_ptr<ToolbarItem> ToolbarContext::createMainItem(const std::string& id, const std::string& text,
-                                                            const std::string& icon)
+                                                            const std::string& icon, int order)
 {
     auto item = std::make_shared<ToolbarItem>(id, text, icon);
+    item->m_order = order;
     m_mainItems.push_back(item);
+    ToolbarItem::sortByOrder(m_mainItems);
     item->setParent(this);
     adopt(item);
     return item;
@@ -101,6 +103,12 @@ std::shared_ptr<ToolbarItem> ToolbarContext::takeItem(const ToolbarItem* item)
         }
     }
     return {};
+}
+
+void ToolbarContext::sortItems()
+{
+    ToolbarItem::sortByOrder(m_mainItems);
+    ToolbarItem::sortByOrder(m_utilsItems);
 }
 
 void ToolbarContext::adopt(const std::shared_ptr<ToolbarItem>& item)

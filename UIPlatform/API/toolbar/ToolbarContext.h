@@ -1,7 +1,7 @@
 #pragma once
 
 // The root of a toolbar's items. It holds the main items (one per group,
-// each holding its panels) and the utility items, both in creation order,
+// each holding its panels) and the utility items, both by their order,
 // and announces every item made in its toolbar (main and utility items and
 // sub-items at any depth) through `itemCreated`, so watchers need not walk
 // the tree.
@@ -10,6 +10,8 @@
 #include <UIPlatform/API/UIContext.h>
 
 #include <signals.h>
+
+#include <climits>
 
 #include <memory>
 #include <string>
@@ -33,9 +35,11 @@ public:
     std::string getType() const override;
     std::vector<std::shared_ptr<widget::UIObject>> getChildObjects() const override;
 
-    // A new main item, last in the toolbar.
+    // A new main item, placed by `order` (INT_MAX: last) among the main
+    // items; equal orders keep creation order. The utility items are kept
+    // by order the same way (`ToolbarItem::setOrder`).
     std::shared_ptr<ToolbarItem> createMainItem(const std::string& id, const std::string& text,
-                                                const std::string& icon);
+                                                const std::string& icon, int order = INT_MAX);
     std::vector<std::shared_ptr<ToolbarItem>> getMainItems() const;
 
     // The panel `subGroup` of the main item `group` (the first of that id
@@ -62,6 +66,8 @@ private:
     void adopt(const std::shared_ptr<ToolbarItem>& item);
     // The main or utility item taken out of its list, or empty.
     std::shared_ptr<ToolbarItem> takeItem(const ToolbarItem* item);
+    // Both lists sorted by their items' orders again.
+    void sortItems();
 
     std::vector<std::shared_ptr<ToolbarItem>> m_mainItems;
     std::vector<std::shared_ptr<ToolbarItem>> m_utilsItems;

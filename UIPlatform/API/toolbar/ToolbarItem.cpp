@@ -69,6 +69,26 @@ std::vector<std::shared_ptr<ToolbarItem>> ToolbarItem::getSubItems() const
     return m_subItems;
 }
 
+void ToolbarItem::sortByOrder(std::vector<std::shared_ptr<ToolbarItem>>& items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const std::shared_ptr<ToolbarItem>& a, const std::shared_ptr<ToolbarItem>& b) {
+                         return a->m_order < b->m_order;
+                     });
+}
+
+void ToolbarItem::setOrder(int order)
+{
+    if (order == m_order)
+        return;
+    m_order = order;
+    widget::UIObject* parent = getParent();
+    if (auto* item = dynamic_cast<ToolbarItem*>(parent))
+        sortByOrder(item->m_subItems);
+    else if (auto* context = dynamic_cast<ToolbarContext*>(parent))
+        context->sortItems();
+}
+
 std::shared_ptr<ToolbarItem> ToolbarItem::takeSubItem(const ToolbarItem* item)
 {
     const auto found = std::find_if(m_subItems.begin(), m_subItems.end(),

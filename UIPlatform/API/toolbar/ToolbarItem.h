@@ -33,6 +33,9 @@ public:
     const std::string& getId() const { return m_id; }
     // Sub-items are kept sorted by order; equal orders keep creation order.
     int getOrder() const { return m_order; }
+    // Moves the item among its siblings (the sub-items of its parent, or the
+    // main or utility items of its toolbar) to where the order puts it.
+    void setOrder(int order);
 
     // A new sub-item placed by `order` (INT_MAX: last), announced by the
     // toolbar that holds this item; empty when a sub-item has that id already.
@@ -76,6 +79,8 @@ private:
 
     // The sub-item taken out of this item's list, or empty.
     std::shared_ptr<ToolbarItem> takeSubItem(const ToolbarItem* item);
+    // Sorted by order again, equal orders in their present sequence.
+    static void sortByOrder(std::vector<std::shared_ptr<ToolbarItem>>& items);
 
     std::string m_id;
     int m_order = INT_MAX;

@@ -2,6 +2,7 @@
 
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Files/SideFile.h>
 
 #include <QDir>
@@ -32,20 +33,42 @@ TEST(DatabaseSchema, ValidateModelCodes)
         int code;
         std::function<void(TempModel&)> damage;
         bool settingsSetAside = false; // opens with default settings, the file set aside
+        int reason = -1;               // why an unreadable one is
     } cases[] = {
         {"valid", 0, [](TempModel&) {}},
         {"missing", 1,
          [](TempModel& m) {
              m.db.reset();
              QFile::remove(QString::fromStdWString(m.path));
-         }},
+         },
+         false, DatabaseSchema::CannotOpen},
         {"not sqlite", 1,
          [](TempModel& m) {
              m.db.reset(); // closed first: closing writes the database file
              QFile f(QString::fromStdWString(m.path));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("this is not a database, only some text long enough to be read as one......");
-         }},
+         },
+         false, DatabaseSchema::NotAModel},
+        {"sqlite without the model's tables", 1,
+         [](TempModel& m) {
+             m.db.reset();
+             QFile::remove(QString::fromStdWString(m.path));
+             const auto db = fdo::Database::Open(m.path, fdo::Database::Open_Create, nullptr);
+             ASSERT_TRUE(db);
+             EXPECT_TRUE(db->Exec("CREATE TABLE shopping(item TEXT)"));
+         },
+         false, DatabaseSchema::NotAModel},
+        // The schema page's header overwritten, as a failing disk leaves it.
+        {"damaged schema page", 1,
+         [](TempModel& m) {
+             m.db.reset();
+             QFile f(QString::fromStdWString(m.path));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(100));
+             f.write(QByteArray(12, '\xff'));
+         },
+         false, DatabaseSchema::Damaged},
         {"no version", 2, [](TempModel& m) { ASSERT_TRUE(m.db->RemoveMetaValue("SchemaVersion")); }},
         {"bad version", 2, [](TempModel& m) { ASSERT_TRUE(m.db->SetMetaValue("SchemaVersion", L"x.1")); }},
         {"newer", 3, [](TempModel& m) { ASSERT_TRUE(m.db->SetMetaValue("SchemaVersion", L"15.0.1")); }},
@@ -101,8 +124,10 @@ TEST(DatabaseSchema, ValidateModelCodes)
         c.damage(m);
         m.db.reset();
         std::wstring details;
-        EXPECT_EQ(DatabaseSchema::ValidateModel(m.path, &details), c.code);
+        DatabaseSchema::UnreadableReason reason = DatabaseSchema::UnreadableReason(-1);
+        EXPECT_EQ(DatabaseSchema::ValidateModel(m.path, &details, &reason), c.code);
         EXPECT_EQ(details.empty(), c.code == 0);
+        EXPECT_EQ(int(reason), c.reason);
         QString error;
         SideFile::TakeSetAside();
         std::unique_ptr<Database> opened = Database::Open(m.path, &error);

@@ -5,6 +5,7 @@
 #include "Studio/StudioDocumentFixture.h"
 
 #include <Framework/DynamicSky/SunAndSky.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonModelSession.h>
 #include <UIPlatform/API/toolbar/ToolbarContext.h>
 #include <UIPlatform/API/toolbar/ToolbarFeature.h>
@@ -122,7 +123,7 @@ private:
     bool m_filed = false;
 };
 
-TEST_F(SettingsModuleTest, AnOpenModelHasTheFeatureThePanelTheCommandAndFiveEntries)
+TEST_F(SettingsModuleTest, AnOpenModelHasTheFeatureThePanelTheCommandAndItsEntries)
 {
     EXPECT_FALSE(SettingsFeature::Get());
     openModel();
@@ -143,14 +144,18 @@ TEST_F(SettingsModuleTest, AnOpenModelHasTheFeatureThePanelTheCommandAndFiveEntr
         std::string subGroup; // empty: the utility item
         int order;
     };
-    const Entry expected[] = {{"General", "Analyze", 400},
-                              {"Roads", "Review & Modify", 400},
-                              {"Roads", "Preliminary Analysis", 500},
-                              {"Sites", "Preliminary Analysis", 300},
-                              {"Present", "", 600}};
+    std::vector<Entry> expected = {{"General", "Analyze", 400},
+                                   {"Roads", "Review & Modify", 400},
+                                   {"Roads", "Preliminary Analysis", 500},
+                                   {"Sites", "Preliminary Analysis", 300},
+                                   {"Present", "", 600}};
+    // Nothing goes under "Sites" in a build without site design.
+    const kvon::KvonMainWindow* window = kvon::KvonApplication::Instance()->MainWindow();
+    if (window && !window->CanPlaceUnderGroup(QStringLiteral("Sites")))
+        expected.erase(expected.begin() + 3);
     const auto items = module()->toolbarItems();
-    ASSERT_EQ(items.size(), 5u);
-    EXPECT_EQ(entries().size(), 5u);
+    ASSERT_EQ(items.size(), expected.size());
+    EXPECT_EQ(entries().size(), expected.size());
     kvon::uiplatform::toolbar::ToolbarContext& context = ToolbarFeature::Get()->getContext();
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
@@ -172,7 +177,7 @@ TEST_F(SettingsModuleTest, AnOpenModelHasTheFeatureThePanelTheCommandAndFiveEntr
     EXPECT_EQ(storedVisibility(), QVariant(true));
     for (const auto& item : items)
         EXPECT_TRUE(item->getPropertyValue("toggled").asBool());
-    items[4]->clicked.emit(true);
+    items.back()->clicked.emit(true);
     EXPECT_FALSE(panel()->getVisible());
     EXPECT_EQ(storedVisibility(), QVariant(false));
 

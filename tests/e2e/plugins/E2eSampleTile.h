@@ -9,9 +9,15 @@
 
 #include <Studio/Features/Home/Impl/ModelBrowser/ModelTileQWidget.h>
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -30,15 +36,23 @@ inline std::vector<kvon::ModelTileQWidget*> sampleTiles()
     return tiles;
 }
 
+// The shown tile of the sample `name`, else null.
+inline kvon::ModelTileQWidget* sampleTile(const QString& name)
+{
+    for (kvon::ModelTileQWidget* tile : sampleTiles())
+        if (tile->text() == name)
+            return tile;
+    return nullptr;
+}
+
 // The pointer over the tile of the sample `name`; false until it is shown.
 inline bool pointAtSample(const QString& name)
 {
-    for (kvon::ModelTileQWidget* tile : sampleTiles())
-        if (tile->text() == name) {
-            QTest::mouseMove(tile, tile->rect().center());
-            return true;
-        }
-    return false;
+    kvon::ModelTileQWidget* tile = sampleTile(name);
+    if (!tile)
+        return false;
+    QTest::mouseMove(tile, tile->rect().center());
+    return true;
 }
 
 // Clicks the Open button the tile of `name` shows under the pointer; false
@@ -46,28 +60,34 @@ inline bool pointAtSample(const QString& name)
 // progress window.
 inline bool clickOpenOnSample(const QString& name)
 {
-    for (kvon::ModelTileQWidget* tile : sampleTiles()) {
-        QPushButton* open = tile->form().m_modelTileOpenModelButton;
-        if (tile->text() != name || !open->isVisible())
-            continue;
-        const QPointer<QPushButton> button(open);
-        QTimer::singleShot(0, [button] {
-            if (button)
-                QTest::mouseClick(button, Qt::LeftButton);
-        });
-        return true;
-    }
-    return false;
+    kvon::ModelTileQWidget* tile = sampleTile(name);
+    QPushButton* open = tile ? tile->form().m_modelTileOpenModelButton : nullptr;
+    if (!open || !open->isVisible())
+        return false;
+    const QPointer<QPushButton> button(open);
+    QTimer::singleShot(0, [button] {
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+    });
+    return true;
+}
+
+// The model of the active view, once the window's title names `name`.
+inline kvon::KvonModel* shownModel(const QString& name)
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    kvon::KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    kvon::KvonModel* model = view && view->Document() ? view->Document()->Model() : nullptr;
+    return model && modelShown(name + QStringLiteral(".sqlite")) ? model : nullptr;
 }
 
 // The steps that open the sample `name` from its tile and wait until the
-// window shows it.
+// window shows it (the user's own copy of the sample).
 inline void appendOpenSample(std::vector<Step>& steps, const QString& name)
 {
     steps.push_back({QStringLiteral("point at the sample"), [name] { return pointAtSample(name); }});
     steps.push_back({QStringLiteral("click Open on the sample"), [name] { return clickOpenOnSample(name); }});
-    steps.push_back({QStringLiteral("the sample shown"),
-                     [name] { return modelShown(name + QStringLiteral(".sqlite")); }});
+    steps.push_back({QStringLiteral("the sample shown"), [name] { return shownModel(name) != nullptr; }});
 }
 
 } // namespace oriv::e2e
