@@ -1,5 +1,7 @@
 #include <Oriv_Data/Building.h>
 
+#include <cmath>
+
 namespace kvon {
 
 const std::wstring& Building::_RoofHeight()
@@ -24,6 +26,17 @@ const std::wstring& Building::_RoofMaterial()
 {
     static const std::wstring name = L"RoofMaterial";
     return name;
+}
+
+double Building::RoofTop(double roofHeight, bool roofAbove, double height, const std::function<double()>& ground)
+{
+    if (std::isfinite(roofHeight) && roofAbove)
+        return roofHeight > 0.0 ? ground() + roofHeight : NAN;
+    if (std::isfinite(roofHeight))
+        return roofHeight;
+    if (std::isfinite(height) && height > 0.0)
+        return ground() + height;
+    return NAN;
 }
 
 } // namespace kvon
