@@ -156,6 +156,7 @@ void FeaturePropertyUiHandlerMgr::initialize(const SelectionInfo* selection, con
     fillMessages(selection);
     m_provider->setJournal(journal);
     initPropertyUIHandlers();
+    m_core->setConfigurator(m_configurator);
     m_core->initParams(m_provider, m_properties, m_messages,
                        m_custom ? std::make_shared<CustomBindingHandlers>(*m_custom) : nullptr);
     if (m_contextMenu)

@@ -1,5 +1,6 @@
 #include "UiStyleConfigurator.h"
 
+#include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
 #include <Oriv_Platform/Log.h>
 
 #include <algorithm>
@@ -77,15 +78,7 @@ void UiStyleConfigurator::replaceItemValues(const std::shared_ptr<Overrides>& ov
 
 bool UiStyleConfigurator::isValidConfigName(const std::wstring& fileName)
 {
-    static const std::wstring extension = L".config";
-    std::wstring stem = fileName;
-    if (stem.size() > extension.size() && stem.compare(stem.size() - extension.size(), extension.size(), extension) == 0)
-        stem.resize(stem.size() - extension.size());
-    if (stem.empty())
-        return false;
-    return std::all_of(stem.begin(), stem.end(), [](wchar_t c) {
-        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
-    });
+    return FeaturePropertyConfigurator::IsValidConfigName(fileName);
 }
 
 } // namespace DesignGeometry

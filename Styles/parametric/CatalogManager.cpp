@@ -109,7 +109,8 @@ const std::shared_ptr<ContentManagement::PartsManager>& CatalogManager::PartsMan
 std::shared_ptr<ParametricInstanceManager> CatalogManager::GetParametricManager()
 {
     if (!parametricManager) {
-        parametricManager = std::make_shared<ParametricInstanceManager>(modelFolder, resourcesFolder, cacheFolder);
+        // The catalogue's own part sizes are keyed by rounded values.
+        parametricManager = std::make_shared<LocalParametricInstanceManager>(modelFolder, resourcesFolder, cacheFolder);
         parametricManager->setContentDomain(contentDomain);
     }
     return parametricManager;

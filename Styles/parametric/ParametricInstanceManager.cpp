@@ -721,7 +721,9 @@ std::vector<std::wstring> ParametricInstanceManager::getMultipleSFF(
                 continue;
             }
             e.cached = true;
-            proxyCopy(sffKey(name, sizeId, e.rounded, assemblies[generated[j]], false), e.path, L".sff", json);
+            // The same proxy name as a single request's for this instance:
+            // rounded appendices, so that a snapshot holds one entry per part.
+            proxyCopy(sffKey(name, sizeId, e.rounded, assemblies[generated[j]], true), e.path, L".sff", json);
         }
     }
     for (size_t i = 0; i < n; ++i) {

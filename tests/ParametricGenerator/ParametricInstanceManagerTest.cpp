@@ -7,6 +7,7 @@
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ContentManager/PartsManager.h>
 #include <Oriv_Platform/ModelPaths.h>
+#include <Styles/parametric/AssemblyGenerationInfo.h>
 #include <Styles/parametric/CatalogManager.h>
 #include <Styles/parametric/ParametricInstanceManager.h>
 #include <Styles/parametric/workers/WorkerProcess.h>
@@ -254,6 +255,57 @@ TEST_F(ParametricInstanceManagerTest, ASnapshotMakesTheProxyEntriesTheCacheOfAno
     EXPECT_EQ(QDir(m_dir.filePath("other/ParametricModelCache")).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(ParametricInstanceManager::clearSnapshot(other));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("other/ParametricModelCache")));
+}
+
+TEST_F(ParametricInstanceManagerTest, AnInstanceHasOneProxyNameWhetherAskedAloneOrInABatch)
+{
+    // A texture size that rounds: the proxy key's assembly appendix is rounded in both paths.
+    kvon::AssemblyGenerationInfo assembly;
+    assembly.volumeType = "Solid";
+    kvon::PartGenerationInfo part;
+    part.partName = L"Top";
+    kvon::TextureGenerationInfo texture;
+    texture.width = 1.23456;
+    texture.height = 0.98765;
+    part.textureInfos.push_back(texture);
+    assembly.partInfos.push_back(part);
+    const Dom params = pimTestObject(R"({"Length": 7.25})");
+    const auto proxies = [this](const char* root) {
+        return QDir(m_dir.filePath(QString::fromLatin1(root) + "/ParametricModelCache/proxy")).entryList(QDir::Files);
+    };
+    ASSERT_FALSE(m_manager->getSFF(L"Block", L"B-1", params, nullptr, false, &assembly, nullptr).empty());
+    ParametricInstanceManager batch(m_dir.filePath("model/").toStdWString(), m_dir.filePath("library").toStdWString(),
+                                    m_dir.filePath("batch/").toStdWString());
+    batch.setContentDomain(L"TestStructure");
+    const auto paths = batch.getMultipleSFF(L"Block", L"B-1", {params}, {params}, Dom(), {&assembly}, false);
+    ASSERT_EQ(paths.size(), 1u);
+    ASSERT_TRUE(isSff(paths[0]));
+    EXPECT_EQ(proxies("cache").size(), 2);
+    EXPECT_EQ(proxies("batch"), proxies("cache"));
+}
+
+TEST_F(ParametricInstanceManagerTest, TheCatalogueKeysItsPartsByRoundedValues)
+{
+    const std::wstring folder = m_dir.filePath("catalogue/").toStdWString();
+    kvon::ParametricPartCatalog::CatalogManager catalogs(folder, m_dir.filePath("library").toStdWString(), folder,
+                                                         L"TestStructure");
+    const std::shared_ptr<ParametricInstanceManager> manager = catalogs.GetParametricManager();
+    ASSERT_TRUE(std::dynamic_pointer_cast<LocalParametricInstanceManager>(manager));
+    EXPECT_EQ(catalogs.GetParametricManager(), manager);
+    EXPECT_EQ(manager->getContentDomain(), L"TestStructure");
+    // Values that differ only past the rounding are one part: one request, one file.
+    const std::wstring a =
+        manager->getSFF(L"Block", L"B-1", pimTestObject(R"({"Length": 3.00041})"), nullptr, false, nullptr, nullptr);
+    const std::wstring b =
+        manager->getSFF(L"Block", L"B-1", pimTestObject(R"({"Length": 3.00012})"), nullptr, false, nullptr, nullptr);
+    EXPECT_TRUE(isSff(a));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(requests().size(), 1);
+    // The base manager keeps them apart.
+    EXPECT_NE(m_manager->getSFF(L"Block", L"B-1", pimTestObject(R"({"Length": 3.00041})"), nullptr, false, nullptr,
+                                nullptr),
+              m_manager->getSFF(L"Block", L"B-1", pimTestObject(R"({"Length": 3.00012})"), nullptr, false, nullptr,
+                                nullptr));
 }
 
 TEST(ParametricLibraries, AModelsCatalogueFindsTheShippedFamiliesThroughItsLibrary)

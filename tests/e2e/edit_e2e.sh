@@ -7,7 +7,9 @@
 # model file, the handles in the next frame and the Undo text; then three
 # undos take back the turn, the drag and the building. The script checks the
 # corners and the turn the plug-in noted, the file after the run and that
-# nothing was logged at warning level or above.
+# nothing was logged at warning level or above. Last a sample building
+# (a footprint with an absolute roof) is selected: its handles stand on its
+# roof.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   edit_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -33,7 +35,7 @@ awk -v t="$turn" 'BEGIN { a = t < 0 ? -t : t; exit !(a > 85 && a < 95) }' \
 after=$(buildings) || fail "cannot count the buildings after the run"
 # The third undo takes the building back out.
 [ "$after" = "$before" ] || fail "the model file holds $after buildings after the run, $before before"
-for shot in edited.png turned.png; do
+for shot in edited.png turned.png roof.png; do
   [ -s "$OUT/$shot" ] || fail "no screenshot $shot"
 done
 e2e_log_clean

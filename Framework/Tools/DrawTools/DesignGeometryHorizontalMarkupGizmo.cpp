@@ -9,6 +9,8 @@
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 
+#include <cmath>
+
 namespace kvon {
 
 namespace {
@@ -19,11 +21,16 @@ constexpr double kDgHorizontalMarkupChord = 0.05;
 DesignGeometryHorizontalMarkupGizmo::DesignGeometryHorizontalMarkupGizmo(
     std::shared_ptr<const IDesignGeometryDef> geometry, const ClassFeatureID& feature, DrawToolBase* tool,
     const LocalCS* localCS, int viewVisibility, const std::map<std::wstring, Color>& overrides,
-    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> uiManager)
+    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> uiManager, const MarkupStyle* style)
     : DesignGeometryMarkupGizmo(std::move(geometry), feature, tool, localCS, viewVisibility)
     , m_localCS(localCS)
     , m_uiManager(std::move(uiManager))
 {
+    if (style) {
+        m_markupStyle = *style;
+        if (std::isfinite(style->scaleX) && style->scaleX > 0.0)
+            m_elementWidthScale = float(style->scaleX);
+    }
     m_colors[ExtensionLineColor] = Color(0xA0, 0xA0, 0xA0, 0xFF);
     m_colors[LineColor] = Color(0x1C, 0x32, 0x4A, 0xFF);
     m_colors[ArcColor] = Color(0x01, 0x75, 0x39, 0xFF);

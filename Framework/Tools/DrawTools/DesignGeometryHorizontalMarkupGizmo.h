@@ -5,6 +5,10 @@
 
 #include <Framework/Tools/DrawTools/DesignGeometryMarkupGizmo.h>
 
+#include <Styles/LinearFeatureStyle.h>
+
+#include <optional>
+
 namespace kvon {
 
 namespace DesignGeom {
@@ -20,10 +24,12 @@ public:
     // `overrides` by colour name: "UnselectedHorizontalLine", "...Arc",
     // "...Spiral", "GeometryExtentionLines". With a UI handler manager,
     // elements it reports in a warning state are drawn yellow and wider.
+    // A markup style (kept as a copy) widens the elements by its ScaleX.
     DesignGeometryHorizontalMarkupGizmo(std::shared_ptr<const IDesignGeometryDef> geometry,
                                         const ClassFeatureID& feature, DrawToolBase* tool, const LocalCS* localCS,
                                         int viewVisibility, const std::map<std::wstring, Color>& overrides,
-                                        std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> uiManager = nullptr);
+                                        std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> uiManager = nullptr,
+                                        const MarkupStyle* style = nullptr);
     ~DesignGeometryHorizontalMarkupGizmo() override;
 
     // By element id. While an edit runs, the temporary graphics draw the
@@ -40,6 +46,8 @@ public:
 
     // A previewed alignment (the geometry's own frame) as temporary graphics.
     void drawPreview(const DesignGeom::HAlignment& preview);
+    // Null when none was given.
+    const MarkupStyle* markupStyle() const { return m_markupStyle ? &*m_markupStyle : nullptr; }
 
     // A plan element makes it the element for edit; anything else, or a
     // hidden markup, clears that element.
@@ -64,6 +72,7 @@ private:
 
     const LocalCS* m_localCS;
     std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_uiManager;
+    std::optional<MarkupStyle> m_markupStyle;
 };
 
 } // namespace kvon

@@ -109,11 +109,12 @@ protected:
     // the cursor.
     float drawWidth(unsigned element, bool warned, float scale) const
     {
-        return widthFor(element != 0 && element == m_selected, warned, scale);
+        return widthFor(element != 0 && element == m_selected, warned, scale) * m_elementWidthScale;
     }
     float redrawWidth(unsigned element, bool warned, float scale) const
     {
-        return widthFor(element != 0 && (element == m_selected || element == m_highlighted), warned, scale);
+        return widthFor(element != 0 && (element == m_selected || element == m_highlighted), warned, scale)
+               * m_elementWidthScale;
     }
     static float widthFor(bool marked, bool warned, float scale)
     {
@@ -185,6 +186,9 @@ protected:
     unsigned m_selected = 0;
     // Set from the view's reports; 0 for none.
     float m_screenScaleOverride = 0.0f;
+    // Widens the elements' outlines (a markup style's ScaleX); extension
+    // lines keep theirs.
+    float m_elementWidthScale = 1.0f;
     signals::connections m_connections;
 };
 

@@ -359,10 +359,13 @@ void DrawTool::updateToolBar()
         return;
     if (!m_miniToolBar) {
         const QString name = Settings() ? QString::fromStdWString(Settings()->className()) : QString();
-        m_miniToolBar = new MiniToolBar(app->MainWindow(), documentView, name);
+        // In the view: a window of its own took the keyboard from the view
+        // (and, under a window manager, the next click) as it came up.
+        m_miniToolBar = new MiniToolBar(app->MainWindow(), documentView, name, MiniToolBar::Placement::InView);
         m_segmentEdit = new MiniToolBarEdit(QStringLiteral("SegmentLength"), UT_Length, true, false);
         m_segmentEdit->setUnit(app->GetUnit(UT_Length));
         m_miniToolBar->addEdit(m_segmentEdit);
+        m_segmentEdit->installEventFilter(this);
         connect(m_segmentEdit, &QLineEdit::returnPressed, this, &DrawTool::UpdateSegmentLength);
         connect(m_segmentEdit, &QLineEdit::textEdited, this, &DrawTool::UpdateSegmentLength);
         m_miniToolBar->init(app->UserSettings());
@@ -376,11 +379,35 @@ void DrawTool::updateToolBar()
     Vec<3, float> screen;
     if (localEditCS() && WorldToScreen(localEditCS()->local2WorldPoint((from + to) * 0.5), screen)) {
         const QSize size = m_miniToolBar->sizeHint();
-        m_miniToolBar->setScreenPos(int(std::lround(screen.x)) - size.width() / 2,
-                                    int(std::lround(screen.y)) - size.height() / 2, false);
+        QPoint at(int(std::lround(screen.x)) - size.width() / 2, int(std::lround(screen.y)) - size.height() / 2);
+        // A short segment puts its middle near the cursor: the bar steps
+        // aside, so that the next click places a vertex, not the caret.
+        constexpr int clearance = 16;
+        const QPoint cursor = m_cursor.toPoint();
+        if (QRect(at, size).adjusted(-clearance, -clearance, clearance, clearance).contains(cursor)) {
+            const int above = cursor.y() - clearance - size.height();
+            at.setY(above >= 0 ? above : cursor.y() + clearance);
+        }
+        m_miniToolBar->setScreenPos(at.x(), at.y(), false);
     }
-    // Typing goes on where it is; otherwise the whole length is offered.
-    m_miniToolBar->focus(!typed);
+}
+
+bool DrawTool::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_segmentEdit && m_miniToolBar) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            if (key != Qt::Key_Escape && m_segmentEdit->isModified())
+                UpdateSegmentLength();
+            // The view takes the keyboard back for the drawing.
+            if (KvonView* documentView = View())
+                documentView->setFocus(Qt::OtherFocusReason);
+            OnKeyDown(keyEvent);
+            return true;
+        }
+    }
+    return DrawToolBase::eventFilter(watched, event);
 }
 
 void DrawTool::UpdateSegmentLength()
@@ -496,13 +523,15 @@ bool DrawTool::OnKeyDown(QKeyEvent* event)
         FinishDraw();
         return true;
     }
-    // The bar is a window of its own, which the keyboard does not reach
-    // while the view has it: a length typed over the view goes to its edit.
-    if (MiniToolBarEdit* edit = segmentLengthEdit(); edit && edit->isVisible() && !edit->hasFocus()) {
+    // The view keeps the keyboard while drawing: a length typed over it
+    // goes to the bar's edit, replacing the length it offered.
+    if (MiniToolBarEdit* edit = segmentLengthEdit(); edit && !m_miniToolBar->isHidden() && !edit->hasFocus()) {
         const QString text = event->text();
         const bool number = text.size() == 1
             && (text.front().isDigit() || text == QLatin1String(".") || text == QLatin1String(","));
         if (number || (key == Qt::Key_Backspace && edit->isModified())) {
+            if (number && !edit->isModified())
+                edit->selectAll();
             QCoreApplication::sendEvent(edit, event);
             return true;
         }

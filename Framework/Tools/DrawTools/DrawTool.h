@@ -113,6 +113,9 @@ protected:
     // The local edit frame is centred on the first vertex.
     void InitCoordinateSystems(const Vec3d& world);
 
+    // Return, Enter and Escape in the segment-length edit are the tool's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void appendVertex(GeometryBuffer& buffer, const Vec3d& local) const;
     void snapLast(GeometryBuffer& buffer) const;

@@ -16,7 +16,9 @@
 #include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -36,6 +38,7 @@
 #include <QCursor>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <typeinfo>
 
@@ -159,6 +162,9 @@ void FeatureEditGizmo::InitializeNodes()
     if (!reuse)
         previous.clear();
     m_vertexHandles.reserve(vertices.size());
+    // A building's corners are seen at its roof: its handles stand there.
+    double roof = 0.0;
+    const bool onRoof = type == ClassType_Building && roofElevation(roof);
     for (size_t k = 0; k < vertices.size(); ++k) {
         const int i = vertices[k];
         std::shared_ptr<VertexHandleGizmo> handle;
@@ -172,6 +178,8 @@ void FeatureEditGizmo::InitializeNodes()
             handle = std::make_shared<VertexHandleGizmo>(
                 m_tool, m_tool->localEditCS(), int16_t(classID), m_editGeometry.get(), withCone, i, nullptr, true);
         }
+        if (onRoof)
+            handle->setStandingElevation(roof);
         ++m_handlesMade;
         if (!reuse)
             ++m_handlesCreated;
@@ -248,6 +256,43 @@ void FeatureEditGizmo::UpdatePolylineGizmo()
             return; // the replaced gizmo's outline is this one's
     }
     m_polyline->UpdateGeom(&shown, &m_markupInfo.style);
+}
+
+bool FeatureEditGizmo::roofElevation(double& z) const
+{
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    const Database* db = view ? view->Db() : nullptr;
+    ICanvas* gc = canvas();
+    if (!db || !gc || !m_editGeometry || m_editGeometry->Is3D() || m_editGeometry->point_count() == 0)
+        return false;
+    DatabaseTable row(db, m_objectInfo.classID());
+    const fdo::TableDef* def = row.getTableDef();
+    if (!def || !row.queryID(m_objectInfo.featureID()))
+        return false;
+    const auto number = [&](const std::wstring& column) {
+        return def->IndexOf(column) >= 0 && !row.isNull(column) ? row.get(column).AsReal() : NAN;
+    };
+    const bool roofAbove = def->IndexOf(Building::_RoofHeightAbsolute()) >= 0
+                           && (row.isNull(Building::_RoofHeightAbsolute())
+                               || !row.get(Building::_RoofHeightAbsolute()).AsBool());
+    // The ground under the footprint's middle, as the building is drawn.
+    bool grounded = true;
+    const BBox2d box = m_editGeometry->GetBBox2d();
+    const auto ground = [&] {
+        Vec3d world = m_tool->localEdit2World_D(
+            Vec3d((box.min.x + box.max.x) / 2.0, (box.min.y + box.max.y) / 2.0, 0.0));
+        if (!gc->findElevationECEF(world)) {
+            grounded = false;
+            return 0.0;
+        }
+        return world.z;
+    };
+    const double top = Building::RoofTop(number(Building::_RoofHeight()), roofAbove, number(L"Height"), ground);
+    if (!std::isfinite(top) || !grounded)
+        return false;
+    const Vec3d centre = m_tool->localEdit2World_D(m_editGeometry->GetPoint(0));
+    z = m_tool->world2LocalEditCS_D(Vec3d(centre.x, centre.y, top)).z;
+    return std::isfinite(z);
 }
 
 std::shared_ptr<GeometryBuffer> FeatureEditGizmo::drapedGeometry() const

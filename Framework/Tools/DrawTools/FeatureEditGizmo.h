@@ -133,6 +133,10 @@ private:
     void releaseActiveHandle();
     // A 2-D geometry as it is drawn: on the terrain under its handles.
     std::shared_ptr<GeometryBuffer> drapedGeometry() const;
+    // The roof of a building drawn from a 2-D footprint, as the view draws
+    // it, in the tool's local frame; false for other features or when the
+    // ground under a roof over the footprint cannot be found.
+    bool roofElevation(double& z) const;
 
     EditTool* m_tool;
     ObjectInfo m_objectInfo;

@@ -84,6 +84,7 @@ void VertexHandleGizmo::Reattach(GeometryBuffer* geometry, int vertexIndex)
     m_boxSelected = m_coneSelected = false;
     m_valid = false;
     m_displayElevation = 0.0;
+    m_standing = false;
     m_sceneTransaction = 0;
     m_start = m_current = m_user = Vec3d();
     if (!m_drawnByOwner)
@@ -97,7 +98,9 @@ void VertexHandleGizmo::InitNode()
     if (!m_geometry || m_vertexIndex < 0 || size_t(m_vertexIndex) >= m_geometry->point_count())
         return;
     Vec3d p = m_geometry->GetPoint(size_t(m_vertexIndex));
-    if (!m_geometry->Is3D()) {
+    if (!m_geometry->Is3D() && m_standing) {
+        p.z = m_standingElevation;
+    } else if (!m_geometry->Is3D()) {
         if (!gripTool() || !canvas())
             return;
         Vec3d world = gripTool()->localEdit2World_D(p);
@@ -124,6 +127,20 @@ void VertexHandleGizmo::InitNode()
                                                 m_config.coneRadius, Color(0, 166, 166, 255), 10));
         m_coneShape = addShape(cone, 1, std::string());
     }
+}
+
+void VertexHandleGizmo::setStandingElevation(double z)
+{
+    if (!std::isfinite(z))
+        return;
+    m_standing = true;
+    m_standingElevation = z;
+    if (!m_geometry || m_geometry->Is3D())
+        return;
+    if (m_valid)
+        m_displayElevation = z;
+    else
+        InitNode(); // no terrain needed any more
 }
 
 std::shared_ptr<Shape> VertexHandleGizmo::BoxShape()
@@ -240,11 +257,14 @@ bool VertexHandleGizmo::OnMousePosition(const MouseEvent& event)
         m_current = Vec3d(m_start.x, m_start.y, z);
         UpdateVertexPosition(m_current);
     } else {
-        const bool plane = m_geometry->Is3D()
-                           && (m_classType == 202 || m_classType == 205 || m_classType == 206 || m_classType == 216);
+        const bool standing = m_standing && !m_geometry->Is3D();
+        const bool plane = standing
+                           || (m_geometry->Is3D()
+                               && (m_classType == 202 || m_classType == 205 || m_classType == 206 || m_classType == 216));
         Vec3d world;
         const Vec3d vertex = m_geometry->GetPoint(size_t(m_vertexIndex));
-        const bool found = plane ? tool->HitTestHorizontalPlane(tx, ty, tool->localEdit2World_D(vertex).z, world)
+        const Vec3d onPlane(vertex.x, vertex.y, standing ? m_standingElevation : vertex.z);
+        const bool found = plane ? tool->HitTestHorizontalPlane(tx, ty, tool->localEdit2World_D(onPlane).z, world)
                                  : tool->HitTestTerrain(tx, ty, world);
         if (!found)
             return false;
@@ -254,7 +274,7 @@ bool VertexHandleGizmo::OnMousePosition(const MouseEvent& event)
         UpdateVertexPosition(local);
         m_current = local;
     }
-    m_displayElevation = m_current.z;
+    m_displayElevation = m_standing && !m_geometry->Is3D() ? m_standingElevation : m_current.z;
     UpdateToolBar();
     return true;
 }

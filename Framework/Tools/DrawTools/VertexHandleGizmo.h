@@ -69,8 +69,15 @@ public:
     int boxShape() const { return m_boxShape; }
     int coneShape() const { return m_coneShape; }
     int vertexIndex() const { return m_vertexIndex; }
-    // The height the handle shows its vertex at (the terrain's under a 2-D vertex).
+    // The height the handle shows its vertex at (the terrain's under a 2-D
+    // vertex, or the height it was told to stand at).
     double Elevation() const { return m_displayElevation; }
+    // A 2-D vertex shown at this height (local edit z) instead of on the
+    // terrain: a building's handles stand on its roof, where the user sees
+    // its corners, and drag across the roof's plane. No effect on a 3-D
+    // geometry; a Reattach forgets it.
+    void setStandingElevation(double z);
+    bool hasStandingElevation() const { return m_standing; }
     MiniToolBarEdit* xEdit() const { return m_xEdit; }
     MiniToolBarEdit* yEdit() const { return m_yEdit; }
     MiniToolBarEdit* zEdit() const { return m_zEdit; }
@@ -115,6 +122,8 @@ private:
     bool m_dragging = false;
     mutable bool m_elevationMode;
     double m_displayElevation = 0.0;
+    bool m_standing = false;
+    double m_standingElevation = 0.0;
     bool m_valid = false;
     uint64_t m_sceneTransaction = 0;
     bool m_withCone;

@@ -4,9 +4,45 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
 
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace kvon::DesignGeometry {
+
+const wchar_t* const DGDT_3PtCurve_FirstPoint = L"3PtCurve_FirstPoint";
+const wchar_t* const DGDT_3PtCurve_SecondPoint = L"3PtCurve_SecondPoint";
+const wchar_t* const DGDT_3PtCurve_CenterPoint = L"3PtCurve_CenterPoint";
+const wchar_t* const DGDT_DashedLine = L"dashed_line";
+const wchar_t* const DGDT_DirectionArrow = L"direction_arrow";
+
+namespace {
+
+GeometryBuffer dgdtvmBuffer(const std::vector<Vec3d>& points)
+{
+    GeometryBuffer buffer(int(std::max<std::size_t>(points.size(), 1)), GeometryBuffer::Dim_XYZ, false);
+    buffer.SetGeometryType(points.size() > 1 ? GeometryBuffer::GT_LineString : GeometryBuffer::GT_Point);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        buffer.AddPoint(i == 0, points[i]);
+    return buffer;
+}
+
+// The centre of the circle through three plan points; false when they lie
+// on a line.
+bool dgdtvmCentre(const Vec3d& a, const Vec3d& b, const Vec3d& c, Vec3d& centre)
+{
+    const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+    const double d = 2.0 * (bx * cy - by * cx);
+    if (std::fabs(d) <= 1e-9 * std::max(1.0, bx * bx + by * by + cx * cx + cy * cy))
+        return false;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    centre = Vec3d(a.x + (cy * b2 - by * c2) / d, a.y + (bx * c2 - cx * b2) / d, 0.0);
+    return std::isfinite(centre.x) && std::isfinite(centre.y);
+}
+
+} // namespace
 
 DesignGeometryDrawToolViewModel::DesignGeometryDrawToolViewModel(
     std::unique_ptr<DesignGeometryFeaturizerBase> featurizer,
@@ -15,8 +51,66 @@ DesignGeometryDrawToolViewModel::DesignGeometryDrawToolViewModel(
 {
     if (configurator)
         m_controller->setConfigurator(std::move(configurator));
-    m_connections += m_controller->geometryChanged.connect([this] { geometryChanged.emit(true); });
-    m_connections += m_controller->actionChanged.connect([this] { currentActionChanged.emit(true); });
+    m_connections += m_controller->geometryChanged.connect([this] {
+        geometryChanged.emit(true);
+        publishState();
+    });
+    m_connections += m_controller->actionChanged.connect([this] {
+        // The tool takes every preview away when the action changes.
+        m_shownState.clear();
+        currentActionChanged.emit(true);
+        publishState();
+    });
+}
+
+void DesignGeometryDrawToolViewModel::publishState()
+{
+    using Info = DesignGeometryDrawToolStateChangeInfo;
+    std::map<std::wstring, std::pair<int, std::vector<Vec3d>>> wanted;
+    const auto geometry = designGeometry();
+    Vec3d last, through;
+    if (m_controller->getCurrentElementAction() == DesignGeometryLayoutAction::ThreePointCurve && geometry
+        && m_controller->getLastGeomPoint(last)) {
+        const auto& vertices = geometry->getConstraintManager()->horizontal().vertices();
+        // The curve leaves the end along its last tangent.
+        if (vertices.size() >= 2) {
+            const Vec2d from = vertices[vertices.size() - 2].point, to = vertices.back().point;
+            const Vec2d d = to - from;
+            const double length = d.length();
+            if (length > 0.0) {
+                const Vec3d end(to.x, to.y, 0.0);
+                const Vec3d tip = end + Vec3d(d.x / length, d.y / length, 0.0) * DirectionArrowLength;
+                wanted[DGDT_DirectionArrow] = {Info::DirectionArrow, {toLocal(end), toLocal(tip)}};
+            }
+        }
+        if (m_controller->getCurvePassThroughPoint(through)) {
+            wanted[DGDT_3PtCurve_FirstPoint] = {Info::Dots, {toLocal(last)}};
+            wanted[DGDT_3PtCurve_SecondPoint] = {Info::Dots, {toLocal(through)}};
+            Vec3d centre;
+            if (m_previewed && dgdtvmCentre(last, through, *m_previewed, centre))
+                wanted[DGDT_3PtCurve_CenterPoint] = {Info::Dots, {toLocal(centre)}};
+        }
+    }
+    Info info;
+    Info::Entry removed{Info::Remove, {}};
+    for (const auto& shown : m_shownState)
+        if (!wanted.count(shown.first))
+            removed.elements.emplace(shown.first, GeometryBuffer(8, GeometryBuffer::Dim_XYZ, false));
+    if (!removed.elements.empty())
+        info.entries.push_back(std::move(removed));
+    for (const int kind : {int(Info::Dots), int(Info::DirectionArrow)}) {
+        Info::Entry entry{kind, {}};
+        for (const auto& element : wanted) {
+            const auto shown = m_shownState.find(element.first);
+            if (element.second.first == kind && (shown == m_shownState.end() || shown->second != element.second))
+                entry.elements.emplace(element.first, dgdtvmBuffer(element.second.second));
+        }
+        if (!entry.elements.empty())
+            info.entries.push_back(std::move(entry));
+    }
+    m_shownState = std::move(wanted);
+    if (!info.entries.empty())
+        stateDataChanged.emit(true, info);
 }
 
 DesignGeometryDrawToolViewModel::~DesignGeometryDrawToolViewModel()
@@ -32,7 +126,9 @@ bool DesignGeometryDrawToolViewModel::initialize(Database* db, const Vec3d& mode
     if (!m_controller->initialize({modelPoint, Vec3d()}, f->classID()))
         return false;
     m_origin = localPoint;
+    m_previewed.reset();
     geometryChanged.emit(true);
+    publishState();
     return true;
 }
 
@@ -42,6 +138,8 @@ bool DesignGeometryDrawToolViewModel::appendToExistingGeometry(const ClassFeatur
         return false;
     const auto geometry = designGeometry();
     m_origin = geometry->getReferencePoint() + modelToLocal;
+    m_previewed.reset();
+    publishState();
     return true;
 }
 
@@ -52,12 +150,18 @@ bool DesignGeometryDrawToolViewModel::firstPointClicked() const
 
 bool DesignGeometryDrawToolViewModel::addPoint(const Vec3d& local)
 {
-    return m_controller->addPoint(toGeometry(local));
+    const bool added = m_controller->addPoint(toGeometry(local));
+    // A curve's first click changes no geometry: its dots show it.
+    publishState();
+    return added;
 }
 
 bool DesignGeometryDrawToolViewModel::previewPoint(const Vec3d& local)
 {
-    return m_controller->previewPoint(toGeometry(local));
+    m_previewed = toGeometry(local);
+    const bool previewed = m_controller->previewPoint(*m_previewed);
+    publishState();
+    return previewed;
 }
 
 bool DesignGeometryDrawToolViewModel::closeGeometry()
@@ -72,7 +176,9 @@ bool DesignGeometryDrawToolViewModel::CanUndo() const
 
 bool DesignGeometryDrawToolViewModel::HandleUndo()
 {
-    return m_controller->undo();
+    const bool undone = m_controller->undo();
+    publishState();
+    return undone;
 }
 
 std::vector<DesignGeometryLayoutAction> DesignGeometryDrawToolViewModel::getActions() const

@@ -14,6 +14,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -22,6 +24,29 @@ namespace kvon {
 class Database;
 
 namespace DesignGeometry {
+
+// What the drawing shows beside its elements, as named preview elements in
+// the tool's frame: entries in order, each of one kind.
+struct DesignGeometryDrawToolStateChangeInfo {
+    enum Kind : int {
+        Dots = 1,           // a dot at each element's first point
+        ClosingSegment = 2, // the segment that closes an area, ending at the element's last point
+        Remove = 3,         // the elements named go
+        DirectionArrow = 4, // an arrow from each element's first point to its second
+    };
+    struct Entry {
+        int kind = 0;
+        std::map<std::wstring, GeometryBuffer> elements;
+    };
+    std::vector<Entry> entries;
+};
+
+// Names of the preview elements of a three-point curve.
+extern const wchar_t* const DGDT_3PtCurve_FirstPoint;
+extern const wchar_t* const DGDT_3PtCurve_SecondPoint;
+extern const wchar_t* const DGDT_3PtCurve_CenterPoint;
+extern const wchar_t* const DGDT_DashedLine;
+extern const wchar_t* const DGDT_DirectionArrow;
 
 class DesignGeometryDrawToolViewModel {
 public:
@@ -76,11 +101,26 @@ public:
     // A point of the tool's frame in the geometry's.
     Vec3d localToGeometry(const Vec3d& local) const { return toGeometry(local); }
 
+    // Length of the arrow that shows where a three-point curve leaves the
+    // geometry's end, metres.
+    static constexpr double DirectionArrowLength = 5.0;
+
     signals::signal<void()> geometryChanged;
+    // The preview elements changed: dots at a three-point curve's points and
+    // the centre it would have, the direction it leaves the end in. After an
+    // action change (which takes every preview away) all that shows is sent
+    // again.
+    signals::signal<void(const DesignGeometryDrawToolStateChangeInfo&)> stateDataChanged;
     signals::signal<void()> currentActionChanged;
 
 private:
     Vec3d toGeometry(const Vec3d& local) const { return local - m_origin; }
+    Vec3d toLocal(const Vec3d& geometry) const { return geometry + m_origin; }
+    // Sends what changed in the preview elements since the last time.
+    void publishState();
+
+    std::map<std::wstring, std::pair<int, std::vector<Vec3d>>> m_shownState;
+    std::optional<Vec3d> m_previewed; // geometry frame
 
     std::shared_ptr<DrawToolController> m_controller;
     Vec3d m_origin;

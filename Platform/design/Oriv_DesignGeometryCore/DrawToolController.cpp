@@ -443,6 +443,14 @@ bool DrawToolController::getLastGeomPoint(Vec3d& local) const
     return true;
 }
 
+bool DrawToolController::getCurvePassThroughPoint(Vec3d& local) const
+{
+    if (!m_curvePassThrough)
+        return false;
+    local = Vec3d(m_curvePassThrough->x, m_curvePassThrough->y, 0.0);
+    return true;
+}
+
 ClassFeatureID DrawToolController::commitDesignGeometry()
 {
     if (!isValid()) {

@@ -112,6 +112,9 @@ public:
     const DrawToolControllerWendleData& wendleData() const { return m_wendleData; }
     bool getFirstGeomPoint(Vec3d& local) const;
     bool getLastGeomPoint(Vec3d& local) const;
+    // The point on the curve clicked first in a three-point curve, until its
+    // end is clicked; false while none is pending.
+    bool getCurvePassThroughPoint(Vec3d& local) const;
 
     // Writes the geometry through the featurizer when it is valid; the
     // feature's id, invalid on failure.

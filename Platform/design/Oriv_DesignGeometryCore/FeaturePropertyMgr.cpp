@@ -1,6 +1,7 @@
 #include "FeaturePropertyMgr.h"
 
 #include <Oriv_DesignGeometryCore/DesignGeometryClueBindingHandler.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
 #include <Oriv_DesignGeometryCore/GripBindingHandlerBase.h>
 
 #include <Oriv_Platform/Properties/PropertyList.h>
@@ -148,7 +149,11 @@ void FeaturePropertyMgr::refresh()
     if (m_done || !m_provider || !m_properties || m_publishing)
         return;
     m_publishing = true;
-    const std::vector<FeatureProperty> wanted = m_provider->getFeatureProperties();
+    std::vector<FeatureProperty> wanted = m_provider->getFeatureProperties();
+    if (m_configurator)
+        wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                    [this](const FeatureProperty& p) { return !m_configurator->isSectionOn(p.bindingName); }),
+                     wanted.end());
     std::set<std::string> names;
     for (const FeatureProperty& p : wanted)
         names.insert(p.name);

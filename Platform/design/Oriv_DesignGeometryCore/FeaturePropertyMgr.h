@@ -30,6 +30,8 @@ class PropertyList;
 
 namespace kvon::DesignGeometry {
 
+class FeaturePropertyConfigurator;
+
 class FeaturePropertyMgr {
 public:
     using PropertyList = Platform::Properties::PropertyList;
@@ -44,6 +46,12 @@ public:
 
     void initParams(std::shared_ptr<IFeaturePropertyProvider> provider, std::shared_ptr<PropertyList> properties,
                     std::shared_ptr<PropertyList> messages, std::shared_ptr<CustomBindingHandlers> custom);
+    // Properties whose binding name is a section the configurator switches
+    // off are not published.
+    void setConfigurator(std::shared_ptr<const FeaturePropertyConfigurator> configurator)
+    {
+        m_configurator = std::move(configurator);
+    }
 
     // The kind of the last FeaturePropertyBindingHandlerBase among the
     // handlers; 0 when there is none.
@@ -80,6 +88,7 @@ private:
     std::shared_ptr<PropertyList> m_properties;
     std::shared_ptr<PropertyList> m_messages;
     std::vector<std::shared_ptr<CustomBindingHandlers>> m_custom;
+    std::shared_ptr<const FeaturePropertyConfigurator> m_configurator;
     // Published property name -> its binding property.
     std::map<std::string, std::shared_ptr<Property>> m_bindings;
     std::vector<std::shared_ptr<Property>> m_boundMessages;

@@ -6,6 +6,7 @@
 #include <Oriv_FeatureStore/Value.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon {
 
@@ -73,6 +74,17 @@ bool Building::KeepHeightsTogether(const fdo::Database& writer, const fdo::Table
             return false;
     }
     return true;
+}
+
+double Building::RoofTop(double roofHeight, bool roofAbove, double height, const std::function<double()>& ground)
+{
+    if (std::isfinite(roofHeight) && roofAbove)
+        return roofHeight > 0.0 ? ground() + roofHeight : NAN;
+    if (std::isfinite(roofHeight))
+        return roofHeight;
+    if (std::isfinite(height) && height > 0.0)
+        return ground() + height;
+    return NAN;
 }
 
 } // namespace kvon

@@ -5,6 +5,7 @@
 #include <Oriv_Data/CityFeature.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
     static bool KeepHeightsTogether(const fdo::Database& writer, const fdo::TableDef& table,
                                     const std::wstring& edited, const fdo::Value& value,
                                     const std::vector<int64_t>& ids);
+
+    // The height of a building's roof above sea level (metres). `roofHeight`
+    // and `height` (the "Height" column) are NaN where null; `roofAbove`:
+    // the roof height is over the footprint (the absolute flag is in the
+    // table and not set). A roof height over the footprint counts only above
+    // 0; without a roof height a positive "Height" stands over the ground.
+    // NaN when the building has no roof. `ground` is asked only when needed.
+    static double RoofTop(double roofHeight, bool roofAbove, double height, const std::function<double()>& ground);
 };
 
 } // namespace kvon

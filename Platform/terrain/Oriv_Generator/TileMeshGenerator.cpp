@@ -1749,13 +1749,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         const bool roofAbove = info.roofHeightAbsolute
                                && (table.isNull(Building::_RoofHeightAbsolute())
                                    || !table.get(Building::_RoofHeightAbsolute()).AsBool());
-        if (std::isfinite(roof) && roofAbove) {
-            if (roof > 0.0)
-                row.top = ground() + roof;
-        } else if (std::isfinite(roof))
-            row.top = roof;
-        else if (std::isfinite(height) && height > 0.0)
-            row.top = ground() + height;
+        row.top = Building::RoofTop(roof, roofAbove, height, ground);
         row.width = meshRowWidth(table, info);
         row.style = styled ? CityFeature::CurrentStyleOf(table) : std::wstring();
         row.parentGuid = text(designRoads, CityObject::_ParentGuid());

@@ -12,15 +12,20 @@
 
 namespace kvon {
 
-MiniToolBar::MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& title)
-    : QFrame(mainWindow, Qt::Tool | Qt::FramelessWindowHint)
+MiniToolBar::MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& title, Placement placement)
+    : QFrame(placement == Placement::InView ? view : mainWindow,
+             placement == Placement::InView ? Qt::WindowFlags() : Qt::WindowFlags(Qt::Tool | Qt::FramelessWindowHint))
     , m_title(title)
+    , m_placement(placement)
     , m_view(view)
     , m_layout(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("MiniToolBar"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameShape(QFrame::StyledPanel);
+    // Drawn over the view's frame, it needs a background of its own.
+    if (placement == Placement::InView)
+        setAutoFillBackground(true);
     m_layout->setContentsMargins(4, 2, 4, 2);
     setWindowTitle(title);
 }
@@ -39,6 +44,9 @@ void MiniToolBar::addEdit(MiniToolBarEdit* edit)
     if (!edit)
         return;
     edit->setParent(this);
+    // Only a click gives it the keyboard: the view keeps it for its tool.
+    if (m_placement == Placement::InView)
+        edit->setFocusPolicy(Qt::ClickFocus);
     m_layout->addWidget(edit);
     edit->show();
     m_edits.push_back(edit);
@@ -93,6 +101,10 @@ void MiniToolBar::setScreenPos(int x, int y, bool)
 {
     m_screenPos = QPoint(x, y);
     ++m_screenPosCount;
+    if (m_placement == Placement::InView) {
+        move(clearOfOtherBars(m_screenPos));
+        return;
+    }
     move(clearOfOtherBars(m_view ? m_view->mapToGlobal(m_screenPos) : m_screenPos));
 }
 
@@ -108,7 +120,7 @@ void MiniToolBar::showEvent(QShowEvent* event)
         QPoint at = m_view->mapFromGlobal(QCursor::pos()) + QPoint(offset, offset);
         at.setX(std::max(view.left(), std::min(at.x(), view.right() + 1 - size.width())));
         at.setY(std::max(view.top(), std::min(at.y(), view.bottom() + 1 - size.height())));
-        move(clearOfOtherBars(m_view->mapToGlobal(at)));
+        move(clearOfOtherBars(m_placement == Placement::InView ? at : m_view->mapToGlobal(at)));
         return;
     }
     // Others may have come up since this bar was placed.
@@ -122,9 +134,15 @@ QPoint MiniToolBar::clearOfOtherBars(QPoint at) const
     // one bar, so this ends after as many steps as there are bars.
     constexpr int gap = 5;
     std::vector<QRect> others;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
+    // Bars in one view are its children, in its coordinates; the others are
+    // windows of one main window, in the screen's.
+    const QList<QWidget*> candidates = m_placement == Placement::InView && parentWidget()
+                                           ? parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                                           : QApplication::topLevelWidgets();
+    for (QWidget* widget : candidates) {
         auto* bar = qobject_cast<MiniToolBar*>(widget);
-        if (bar && bar != this && bar->isVisible() && bar->parentWidget() == parentWidget())
+        if (bar && bar != this && bar->isVisible() && bar->parentWidget() == parentWidget()
+            && bar->m_placement == m_placement)
             others.push_back(bar->frameGeometry());
     }
     QRect area(at, isVisible() ? frameGeometry().size() : sizeHint());

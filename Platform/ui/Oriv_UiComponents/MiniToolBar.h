@@ -2,7 +2,9 @@
 
 // A small floating bar of labelled number edits beside a grip in a 3-D
 // view: a frameless tool window of the main window, placed in the view's
-// pixel coordinates. It remembers the unit of each edit (by the bar's
+// pixel coordinates; or, for a bar that must never take the keyboard from
+// the view (a draw tool's), a child of the view itself whose edits take the
+// focus only when clicked. It remembers the unit of each edit (by the bar's
 // title and the edit's name) in the settings it is saved to and restored
 // from.
 
@@ -24,11 +26,15 @@ class MiniToolBar : public QFrame {
     Q_OBJECT
 
 public:
+    enum class Placement { ToolWindow, InView };
+
     // `view` is the widget whose pixels setScreenPos takes. The title names
     // the bar (its window title and the settings it keeps) and may be empty;
     // it is not shown: titles are the callers' internal names, and the
     // captions beside the edits say what the values are.
-    MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& title);
+    // In the view, the main window is not used.
+    MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& title,
+                Placement placement = Placement::ToolWindow);
     ~MiniToolBar() override;
 
     QString title() const { return m_title; }
@@ -38,6 +44,7 @@ public:
     // Any other field (a list, a button); the bar takes it.
     void addWidget(QWidget* widget);
     const std::vector<MiniToolBarEdit*>& edits() const { return m_edits; }
+    Placement placement() const { return m_placement; }
 
     // The edits' units from the settings, where they were saved.
     void init(QSettings* settings);
@@ -59,6 +66,7 @@ private:
     QPoint clearOfOtherBars(QPoint at) const;
 
     QString m_title;
+    Placement m_placement;
     QPointer<QWidget> m_view;
     QHBoxLayout* m_layout;
     std::vector<MiniToolBarEdit*> m_edits;

@@ -2,11 +2,16 @@
 // copied by the test into an application folder of its own. In the real
 // program, with a sample model open and drawn, it looks straight down on
 // the model, starts the Buildings draw tool through its command, clicks four
-// corners on bare ground of the view with mouse events, and presses Return.
+// corners on bare ground of the view with mouse events, each to the widget
+// under its pixel as the window system would send it, and presses Return
+// where the keyboard is. After the second corner the segment-length bar
+// stands in the view, which keeps the keyboard; a length typed over the view
+// (a metre less than the third corner's distance) places the third corner.
 // Then the model file holds one more building, whose footprint corners are
 // the ground points the view shows under the clicked pixels (to within a
-// pixel's ground size), and Undo reads "Undo: New feature"; after Undo the
-// file holds as many buildings as before.
+// pixel's ground size; the third at the typed length toward its pixel), and
+// Undo reads "Undo: New feature"; after Undo the file holds as many
+// buildings as before.
 // It writes status.txt in ORIV_E2E_DRAW_OUT ("count <step> <n>" lines for the
 // file's buildings, "corner ..." lines, then "ok <text>" or "failed <text>")
 // and the screenshot drawn.png. Without the variables it does nothing.
@@ -21,6 +26,9 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
@@ -30,7 +38,10 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +67,8 @@ struct DrawState {
     std::vector<QPoint> corners;
     std::vector<Vec3d> picks;
     std::vector<double> pixelSizes; // the ground a pixel spans at each corner
+    int barTicks = 0;        // ticks the bar has stood so far
+    double typedMeters = 0.0; // the length typed for the third corner
 };
 
 DrawState& drawState()
@@ -210,10 +223,98 @@ bool drawStartBuildings()
     return started > 0 || (started < 0 && drawFail(error));
 }
 
-bool drawClickCorners()
+// A mouse event to the widget under the view's pixel, as the window system
+// sends it: a window over the view takes it.
+void drawMouseAt(QEvent::Type type, const QPoint& pixel, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
-    oriv::e2e::clickShape(drawState().corners);
+    kvon::KvonView* view = drawView();
+    const QPoint global = view->mapToGlobal(pixel);
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target)
+        target = view;
+    QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void drawClick(const QPoint& pixel)
+{
+    drawMouseAt(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    drawMouseAt(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    drawMouseAt(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+}
+
+// A key where the keyboard is; false when no widget has it.
+bool drawKey(int key, const QString& text = QString())
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(focus, &release);
     return true;
+}
+
+kvon::DrawTool* drawTool()
+{
+    kvon::ToolManager* tools = drawView()->GetToolManager();
+    return tools ? qobject_cast<kvon::DrawTool*>(tools->CurrentTool()) : nullptr;
+}
+
+Step drawCornerStep(size_t i)
+{
+    return {QStringLiteral("corner %1").arg(i + 1), [i] {
+                drawClick(drawState().corners[i]);
+                return true;
+            }};
+}
+
+// The bar shows in the view, not as a window of its own, and for some ticks
+// (a window manager's time to activate a new window) the view keeps the
+// keyboard.
+bool drawBarLeavesTheKeyboard()
+{
+    DrawState& s = drawState();
+    kvon::DrawTool* tool = drawTool();
+    kvon::MiniToolBar* bar = tool ? tool->miniToolBar() : nullptr;
+    if (!bar || !bar->isVisible())
+        return false;
+    if (bar->isWindow() || bar->parentWidget() != drawView())
+        return drawFail(QStringLiteral("the segment-length bar is a window of its own"));
+    if (QApplication::focusWidget() != drawView())
+        return drawFail(QStringLiteral("the segment-length bar took the keyboard from the view (it is with %1)")
+                            .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                             : "nothing"));
+    return ++s.barTicks >= 10;
+}
+
+// Over the view: a whole number of the bar's unit a metre short of the
+// third corner's distance.
+bool drawTypeLength()
+{
+    DrawState& s = drawState();
+    kvon::DrawTool* tool = drawTool();
+    kvon::MiniToolBarEdit* edit = tool ? tool->segmentLengthEdit() : nullptr;
+    if (!edit)
+        return drawFail(QStringLiteral("no segment-length edit"));
+    const double distance = std::hypot(s.picks[2].x - s.picks[1].x, s.picks[2].y - s.picks[1].y);
+    const int typed = int(std::floor(kvon::UnitConverter::MetersToUnit(edit->unit(), distance - 1.0)));
+    s.typedMeters = kvon::UnitConverter::UnitToMeters(edit->unit(), typed);
+    for (const QChar digit : QString::number(typed))
+        if (!drawKey(Qt::Key_0 + digit.digitValue(), QString(digit)))
+            return drawFail(QStringLiteral("no widget has the keyboard"));
+    if (edit->text() != QString::number(typed))
+        return drawFail(QStringLiteral("typed %1 over the view, the bar shows '%2'").arg(typed).arg(edit->text()));
+    drawFlow().note(QStringLiteral("typed %1 (%2 m)").arg(typed).arg(s.typedMeters, 0, 'f', 3));
+    return true;
+}
+
+bool drawReturn()
+{
+    if (QApplication::focusWidget() != drawView())
+        return drawFail(QStringLiteral("the view does not have the keyboard for Return"));
+    return drawKey(Qt::Key_Return);
 }
 
 // The new building's footprint has the four picked corners, each within its
@@ -243,10 +344,15 @@ bool drawFootprintMatches()
     drawFlow().note(QStringLiteral("footprint %1").arg(shown.join(QStringLiteral(", "))));
     if (ring.size() != s.picks.size())
         return drawFail(QStringLiteral("the footprint has %1 corners, not %2").arg(ring.size()).arg(s.picks.size()));
-    for (size_t i = 0; i < s.picks.size(); ++i) {
+    // The third corner lies at the typed length toward its pixel.
+    std::vector<Vec3d> wanted = s.picks;
+    const Vec3d toward = s.picks[2] - s.picks[1];
+    const double along = std::hypot(toward.x, toward.y);
+    wanted[2] = s.picks[1] + Vec3d(toward.x / along, toward.y / along, 0.0) * s.typedMeters;
+    for (size_t i = 0; i < wanted.size(); ++i) {
         double nearest = 1e300;
         for (const Vec3d& p : ring)
-            nearest = std::min(nearest, std::hypot(p.x - s.picks[i].x, p.y - s.picks[i].y));
+            nearest = std::min(nearest, std::hypot(p.x - wanted[i].x, p.y - wanted[i].y));
         if (nearest > s.pixelSizes[i])
             return drawFail(QStringLiteral("the footprint misses corner %1 by %2 m (a pixel spans %3 m)")
                                 .arg(i + 1)
@@ -272,7 +378,13 @@ std::vector<Step> drawSteps()
     oriv::e2e::appendOpenAndLookDown(steps, flow, drawState().settled, drawState().framesBefore, 450.0);
     steps.push_back({QStringLiteral("corners on the ground"), &drawChooseCorners});
     steps.push_back({QStringLiteral("Buildings"), &drawStartBuildings});
-    steps.push_back({QStringLiteral("four corners and Return"), &drawClickCorners});
+    steps.push_back(drawCornerStep(0));
+    steps.push_back(drawCornerStep(1));
+    steps.push_back({QStringLiteral("the bar in the view, the keyboard with the view"), &drawBarLeavesTheKeyboard});
+    steps.push_back({QStringLiteral("a length typed over the view"), &drawTypeLength});
+    steps.push_back(drawCornerStep(2));
+    steps.push_back(drawCornerStep(3));
+    steps.push_back({QStringLiteral("Return"), &drawReturn});
     steps.push_back(drawBuildingsAre(QStringLiteral("drawn"), 1));
     steps.push_back({QStringLiteral("the footprint"), &drawFootprintMatches});
     // The window refreshes its undo actions after the change.

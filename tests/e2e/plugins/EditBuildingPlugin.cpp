@@ -12,7 +12,9 @@
 // right: the outline in the file turns about 90 degrees with its edges kept,
 // the next frames show the handles at the turned corner and Undo reads
 // "Undo: Edit feature" again. Three undos then take back the turn, the drag
-// and the building.
+// and the building. Last it selects one of the sample's buildings, a 2-D
+// footprint with an absolute roof height: its handles stand on its roof,
+// where the frame shows them at the roof's corners.
 // It writes status.txt in ORIV_E2E_EDIT_OUT ("corner <step> x y" and
 // "turn <degrees>" lines, then "ok <text>" or "failed <text>") and the
 // screenshots edited.png and turned.png. Without the variables it does
@@ -25,9 +27,11 @@
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/RotationGrip.h>
+#include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 
@@ -58,6 +62,7 @@ struct EditState {
     std::vector<Vec3d> edited; // the outline after the corner's drag
     Vec3d turnedCorner; // the first corner after the turn
     QString fill; // what the last look at the edited fill saw
+    Vec3d roofCorner; // a sample building's first corner, at its roof
 };
 
 EditState& editState()
@@ -320,6 +325,68 @@ bool editCornerRestored()
     return true;
 }
 
+// The sample's building nearest the middle of the view whose roof corners
+// are all well inside it, selected.
+bool editSelectSampleBuilding()
+{
+    EditState& s = editState();
+    kvon::KvonView* view = editView();
+    const kvon::Database* db = view->Db();
+    const kvon::ClassID cls = db->GetClassID(L"Building");
+    kvon::DatabaseTable table(db, cls);
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    double best = 1e300;
+    for (int64_t id : table.queryIDs()) {
+        kvon::GeometryBuffer footprint;
+        if (!table.queryID(id) || !table.getGeometryBuffer(footprint) || footprint.Is3D() || footprint.cntr_count() != 1
+            || table.isNull(L"RoofHeight") || table.isNull(L"RoofHeightAbsolute")
+            || !table.get(L"RoofHeightAbsolute").AsBool())
+            continue;
+        const double roof = table.get(L"RoofHeight").AsReal();
+        bool inside = true;
+        for (size_t i = 0; i < footprint.point_count() && inside; ++i) {
+            const Vec3d p = footprint.GetPoint(i);
+            inside = QRect(40, 40, view->width() - 80, view->height() - 80).contains(editPixelOf(Vec3d(p.x, p.y, roof)));
+        }
+        const Vec3d first = footprint.GetPoint(0);
+        const QPoint at = editPixelOf(Vec3d(first.x, first.y, roof));
+        const double distance = std::hypot(at.x() - middle.x(), at.y() - middle.y());
+        if (inside && distance < best) {
+            best = distance;
+            s.building = id;
+            s.roofCorner = Vec3d(first.x, first.y, roof);
+        }
+    }
+    if (best > 1e299)
+        return editFail(QStringLiteral("no sample building with an absolute roof in view"));
+    editFlow().note(QStringLiteral("roof corner %1 %2 %3")
+                        .arg(s.roofCorner.x, 0, 'f', 3)
+                        .arg(s.roofCorner.y, 0, 'f', 3)
+                        .arg(s.roofCorner.z, 0, 'f', 3));
+    view->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, cls, s.building);
+    s.framesAfterEdit = view->renderedFrames();
+    return true;
+}
+
+// Every handle of the selected sample building stands at its roof.
+bool editHandlesOnTheRoof()
+{
+    kvon::EditTool* tool = editCurrentTool();
+    const auto* gizmo = tool ? dynamic_cast<const kvon::FeatureEditGizmo*>(tool->FindEditGizmo()) : nullptr;
+    if (!gizmo || gizmo->GetObjectInfo()->featureID() != editState().building || gizmo->vertexHandles().size() != 4)
+        return false;
+    for (const auto& handle : gizmo->vertexHandles()) {
+        if (!handle->valid())
+            return false;
+        const double z = tool->localEdit2World_D(Vec3d(0.0, 0.0, handle->Elevation())).z;
+        if (std::abs(z - editState().roofCorner.z) > 0.01)
+            return editFail(QStringLiteral("a handle stands at %1, the roof at %2")
+                                .arg(z, 0, 'f', 3)
+                                .arg(editState().roofCorner.z, 0, 'f', 3));
+    }
+    return true;
+}
+
 std::vector<Step> editSteps()
 {
     oriv::e2e::Flow& flow = editFlow();
@@ -353,6 +420,11 @@ std::vector<Step> editSteps()
     steps.push_back({QStringLiteral("the building gone from the file"), [] {
                          std::vector<Vec3d> outline;
                          return !editFileOutline(outline);
+                     }});
+    steps.push_back({QStringLiteral("a sample building selected"), &editSelectSampleBuilding});
+    steps.push_back({QStringLiteral("its handles on its roof"), &editHandlesOnTheRoof});
+    steps.push_back({QStringLiteral("the roof's handles in the frame"), [] {
+                         return editFrameShowsHandles(editState().roofCorner, QStringLiteral("roof.png"));
                      }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("editing flow done")));
     return steps;

@@ -28,6 +28,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDrawToolViewModel.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
+#include <Oriv_DesignGeometryCore/RoadCenterlineLayoutConfigurator.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -39,6 +40,7 @@
 
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -55,6 +57,8 @@ namespace {
 
 const wchar_t* const kDgdtClosingSegment = L"Closing_Segment";
 constexpr Color kDgdtClosingSegmentColor(79, 101, 125, 255);
+constexpr Color kDgdtDotColor(244, 23, 54, 200);
+constexpr Color kDgdtArrowColor(82, 70, 40, 255);
 
 bool dgdtControlOnly(const QInputEvent* event)
 {
@@ -175,11 +179,11 @@ std::unique_ptr<DesignGeometryFeaturizer> DesignGeometryDrawTool::createFeaturiz
 
 std::unique_ptr<DesignGeometry::IDesignGeometryStateConfigurator> DesignGeometryDrawTool::createConfigurator()
 {
-    // No layout configuration is read yet: the controller offers its own
-    // actions. The path is still resolved so a bad name is refused early.
+    auto configurator = std::make_unique<DesignGeometry::RoadCenterlineLayoutConfigurator>();
     std::wstring path;
     getConfigFile(path);
-    return nullptr;
+    configurator->initialize(path);
+    return configurator;
 }
 
 bool DesignGeometryDrawTool::getConfigFile(std::wstring& path) const
@@ -233,6 +237,8 @@ void DesignGeometryDrawTool::setConnections()
     if (!m_viewModel)
         return;
     m_viewModelConnections += m_viewModel->geometryChanged.connect([this] { onGeometryChanged(); });
+    m_viewModelConnections += m_viewModel->stateDataChanged.connect(
+        [this](const DesignGeometry::DesignGeometryDrawToolStateChangeInfo& info) { onStateDataChanged(info); });
     m_viewModelConnections += m_viewModel->currentActionChanged.connect([this] { onCurrentActionChanged(); });
 }
 
@@ -244,8 +250,18 @@ void DesignGeometryDrawTool::initializeGizmos()
     if (!canvas() || !frame)
         return;
     if (!m_markupGizmo) {
-        m_markupGizmo = new DesignGeometryHorizontalMarkupGizmo(nullptr, ClassFeatureID(), this, frame, 0,
-                                                                std::map<std::wstring, Color>());
+        // The drawn elements as plain lines in the class's markup.
+        MarkupStyle style = Settings() ? *Settings()->lineStyle() : MarkupStyle();
+        style.strokeFile = L"styles/symboldef/2d_line2.sd";
+        style.smoothParam = 0.0;
+        style.drawControlPolyline = false;
+        std::map<std::wstring, Color> overrides;
+        if (const auto* layout = m_viewModel ? dynamic_cast<const DesignGeometry::RoadCenterlineLayoutConfigurator*>(
+                                                   m_viewModel->configurator())
+                                             : nullptr)
+            overrides = layout->getColorOverrides();
+        m_markupGizmo =
+            new DesignGeometryHorizontalMarkupGizmo(nullptr, ClassFeatureID(), this, frame, 0, overrides, nullptr, &style);
         m_markupGizmo->connectGeometryInitializedSignal(geometryInitialized);
         m_markupGizmo->Show();
         addGizmo(m_markupGizmo);
@@ -680,11 +696,78 @@ void DesignGeometryDrawTool::drawClosingSegmentPreview()
 
 void DesignGeometryDrawTool::onCurrentActionChanged()
 {
-    for (const wchar_t* name :
-         {L"3PtCurve_FirstPoint", L"3PtCurve_SecondPoint", L"3PtCurve_CenterPoint", L"dashed_line", L"direction_arrow"})
-        removePreviewElement(name);
+    // Whatever the core drew under these names goes with the old action.
+    using Info = DesignGeometry::DesignGeometryDrawToolStateChangeInfo;
+    Info info;
+    for (const wchar_t* name : {DesignGeometry::DGDT_3PtCurve_FirstPoint, DesignGeometry::DGDT_3PtCurve_SecondPoint,
+                                DesignGeometry::DGDT_3PtCurve_CenterPoint, DesignGeometry::DGDT_DashedLine,
+                                DesignGeometry::DGDT_DirectionArrow}) {
+        Info::Entry entry;
+        entry.kind = Info::Remove;
+        entry.elements.emplace(name, GeometryBuffer(8, GeometryBuffer::Dim_XYZ, false));
+        info.entries.push_back(std::move(entry));
+    }
+    onStateDataChanged(info);
     if (m_activelyDrawing)
         initFeaturePropertyUiManager();
+}
+
+void DesignGeometryDrawTool::onStateDataChanged(const DesignGeometry::DesignGeometryDrawToolStateChangeInfo& info)
+{
+    using Info = DesignGeometry::DesignGeometryDrawToolStateChangeInfo;
+    for (const Info::Entry& entry : info.entries) {
+        for (const auto& [name, geometry] : entry.elements) {
+            switch (entry.kind) {
+            case Info::Dots:
+                if (geometry.point_count() > 0)
+                    updatePreviewDots(name, geometry.GetPoint(0));
+                break;
+            case Info::ClosingSegment:
+                // The segment from the element's last point back to the start.
+                if (forceGeometryClosed() && drawClosingSegment() && geometry.point_count() >= 2) {
+                    Vec3d first;
+                    const auto controller = m_viewModel ? m_viewModel->controller() : nullptr;
+                    if (controller && controller->getFirstGeomPoint(first))
+                        updateDashedLines(kDgdtClosingSegment,
+                                          {geometry.GetPoint(geometry.point_count() - 1), geometryToLocal(first)}, true,
+                                          8.0, kDgdtClosingSegmentColor, std::wstring());
+                }
+                break;
+            case Info::Remove: removePreviewElement(name); break;
+            case Info::DirectionArrow: updateDirectionArrow(name, geometry); break;
+            default: break;
+            }
+        }
+    }
+    updateLabel();
+}
+
+void DesignGeometryDrawTool::updatePreviewDots(const std::wstring& name, const Vec3d& local)
+{
+    if (!m_sceneGizmo)
+        return;
+    // A dot stays where it was first put: one that moved is put anew.
+    removePreviewElement(name);
+    const Vec3f centre(float(local.x), float(local.y), float(findElevationOnTerrain(local)));
+    m_sceneGizmo->updateElementDisc(name, centre, Vec2f(0.5f, 0.05f), kDgdtDotColor, true, 0.0);
+}
+
+void DesignGeometryDrawTool::updateDirectionArrow(const std::wstring& name, const GeometryBuffer& geometry)
+{
+    if (!m_sceneGizmo || geometry.point_count() < 2)
+        return;
+    Vec3d p0 = geometry.GetPoint(0), p1 = geometry.GetPoint(1);
+    p0.z = findElevationOnTerrain(p0);
+    p1.z = findElevationOnTerrain(p1);
+    const double length = (p1 - p0).length();
+    if (!(length > 0.0))
+        return;
+    const Vec3d u = (p1 - p0) * (1.0 / length);
+    const Vec3f tail(float(p0.x), float(p0.y), float(p0.z));
+    const Vec3f head(float(p1.x), float(p1.y), float(p1.z));
+    // Flat on the ground: the plane that holds the side vector.
+    const Vec3f side(float(u.y), float(-u.x), 0.0f);
+    m_sceneGizmo->updateElementArrow(name, tail, head, side, 0.75f, 1.5f, 1.5f, 0.05f, kDgdtArrowColor, 0.5);
 }
 
 void DesignGeometryDrawTool::updateDashedLines(const std::wstring& name, const std::vector<Vec3d>& local,
@@ -776,13 +859,16 @@ void DesignGeometryDrawTool::initFeaturePropertyUiManager()
     m_uiManager.reset();
     if (!m_viewModel)
         return;
-    auto configurator = std::make_shared<DesignGeometry::FeaturePropertyConfigurator>();
-    Dom overrides = Dom::Object();
-    overrides["_dataPoints"] = "On";
-    overrides["_area"] = "Off";
-    overrides["_typeOfClueAtEndDom"] = "Off";
-    overrides["_chordLine"] = "On";
-    configurator->addDom(overrides);
+    KvonApplication* app = KvonApplication::Instance();
+    QString resources = QDir::fromNativeSeparators(app ? app->GetResourceDataPath() : QString());
+    if (!resources.isEmpty() && !resources.endsWith(QLatin1Char('/')))
+        resources += QLatin1Char('/');
+    auto configurator =
+        std::make_shared<DesignGeometry::FeaturePropertyConfigurator>(resources.toStdWString(), getToolConfigFileName());
+    configurator->addDom("_dataPoints", Dom("On"));
+    configurator->addDom("_area", Dom("Off"));
+    configurator->addDom("_typeOfClueAtEndDom", Dom("Off"));
+    configurator->addDom("_chordLine", Dom("On"));
     const auto provider = getFeaturePropertyProvider();
     if (!provider)
         return;

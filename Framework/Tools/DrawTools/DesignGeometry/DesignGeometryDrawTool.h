@@ -36,6 +36,7 @@ namespace kvon {
 
 class Database;
 class DesignGeometryFeaturizer;
+class GeometryBuffer;
 class DesignGeometryHorizontalMarkupGizmo;
 class DesignGeometryMarkupGizmo;
 class IDesignGeometryDef;
@@ -46,6 +47,7 @@ class PlaygroundSceneGraphicsGizmo;
 }
 namespace DesignGeometry {
 class DesignGeometryDrawToolViewModel;
+struct DesignGeometryDrawToolStateChangeInfo;
 class FeaturePropertyUiHandlerMgr;
 class IDesignGeometryStateConfigurator;
 class IFeaturePropertyProvider;
@@ -99,10 +101,13 @@ public:
     virtual void initializeGizmos();
     virtual void uninitializeGizmos();
     virtual void onGeometryChanged();
+    virtual void onStateDataChanged(const DesignGeometry::DesignGeometryDrawToolStateChangeInfo& info);
     virtual void onCurrentActionChanged();
+    virtual void updatePreviewDots(const std::wstring& name, const Vec3d& local);
     virtual void updateDashedLines(const std::wstring& name, const std::vector<Vec3d>& local, bool dashed,
                                    double width, const Color& color, const std::wstring& strokeFile);
     virtual void removePreviewElement(const std::wstring& name);
+    virtual void updateDirectionArrow(const std::wstring& name, const GeometryBuffer& geometry);
     virtual void updateSupportingGeometry();
     virtual void updateLabel();
     virtual std::wstring getToolConfigFileName() const;

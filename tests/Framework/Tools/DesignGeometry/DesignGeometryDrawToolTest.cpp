@@ -9,6 +9,7 @@
 #include "DesignGeometryLevelGroundFixture.h"
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
 #include <Framework/FeaturePropertySystem/MarkupUiHandler.h>
 #include <Framework/FeaturePropertySystem/PlaygroundGizmoUiComponent.h>
@@ -17,7 +18,9 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
+#include <Framework/Tools/DrawTools/DesignGeometryHorizontalMarkupGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometryMarkupGizmo.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -39,7 +42,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -484,6 +491,92 @@ TEST_F(DesignGeometryDrawToolTest, TheLayoutFileIsAPlainNameInTheModelsDrawTools
         }
         view->GetToolManager()->PopTool();
     }
+}
+
+TEST_F(DesignGeometryDrawToolTest, TheLayoutFileSetsActionsAndColoursAndTheCoreShowsACurvesPointsAsPreviews)
+{
+    const QString folder = QString::fromStdWString(model->getUnverDataFolder()) + QStringLiteral("DrawTools");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile layout(QDir(folder).filePath(QStringLiteral("layout.config")));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write(R"({"Actions": [{"Action": 1, "StartWith": true}, {"Action": 0}],
+        "ColorOverrides": {"UnselectedHorizontalLine": [10, 20, 30]}})");
+    layout.close();
+    makeTool("Design Line", R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true, "ElementBased": true,
+        "Configuration": {"ConfigFile": "layout.config"},
+        "MarkupStyle": {"BaseAssetType": "Railway", "StrokeFile": "styles/symboldef/own.sd", "SmoothParam": 3,
+                        "DrawControlPolyline": true, "ScaleX": 2}}})");
+    using Action = kvon::DesignGeometryLayoutAction;
+    EXPECT_EQ(tool->ViewModel()->getActions(), (std::vector<Action>{Action::ThreePointCurve, Action::TangentsByPIs}));
+    EXPECT_EQ(tool->ViewModel()->getCurrentElementAction(), Action::ThreePointCurve) << "the file's first action";
+    // The markup: the class's style as plain lines, in the file's colours.
+    const auto* markup = dynamic_cast<const kvon::DesignGeometryHorizontalMarkupGizmo*>(tool->markupGizmo());
+    ASSERT_TRUE(markup && markup->markupStyle());
+    EXPECT_EQ(markup->markupStyle()->baseAssetType, L"Railway");
+    EXPECT_EQ(markup->markupStyle()->strokeFile, L"styles/symboldef/2d_line2.sd");
+    EXPECT_EQ(markup->markupStyle()->smoothParam, 0.0);
+    EXPECT_FALSE(markup->markupStyle()->drawControlPolyline);
+    EXPECT_EQ(markup->markupStyle()->scaleX, 2.0);
+    EXPECT_EQ(markup->elementColor(kvon::DesignGeometryMarkupGizmo::LineColor), kvon::Color(10, 20, 30, 255));
+
+    // A three-point curve: its start and the point on it show as dots, the
+    // centre it would have follows the cursor.
+    kvon::Gizmos::PlaygroundSceneGraphicsGizmo* previews = tool->sceneGraphicsGizmo();
+    ASSERT_TRUE(previews);
+    click(0, 0);
+    click(20, -6);
+    EXPECT_TRUE(previews->hasElement(L"3PtCurve_FirstPoint"));
+    EXPECT_TRUE(previews->hasElement(L"3PtCurve_SecondPoint"));
+    EXPECT_FALSE(previews->hasElement(L"3PtCurve_CenterPoint"));
+    mouse(QEvent::MouseMove, pixel(40, 0), Qt::NoModifier);
+    EXPECT_TRUE(previews->hasElement(L"3PtCurve_CenterPoint"));
+    // The line key changes the action: the curve's previews go.
+    key(kvon::DesignGeometryDrawTool::LineKey);
+    EXPECT_EQ(tool->ViewModel()->getCurrentElementAction(), Action::TangentsByPIs);
+    for (const wchar_t* name : {L"3PtCurve_FirstPoint", L"3PtCurve_SecondPoint", L"3PtCurve_CenterPoint"})
+        EXPECT_FALSE(previews->hasElement(name)) << name;
+    // Back to the curve at the end of a tangent: an arrow shows where it leaves.
+    click(40, 0);
+    QAction curve(QStringLiteral("curve"));
+    curve.setData(int(Action::ThreePointCurve));
+    tool->OnActionSelected(&curve);
+    EXPECT_TRUE(previews->hasElement(L"direction_arrow"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(tool->sceneGraphicsGizmo()) << "cancelled: the previews go with their gizmo";
+}
+
+TEST_F(DesignGeometryDrawToolTest, TheToolsConfigurationFileSwitchesSectionsOfItsPropertyUi)
+{
+    QTemporaryDir resources;
+    ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("ToolConfigs")));
+    const QString shipped = app->GetResourceDataPath();
+    ASSERT_TRUE(app->SetResourceDataPath(resources.path()));
+    const auto published = [this](const char* binding) {
+        int n = 0;
+        if (const auto& manager = tool->uiHandlerManager())
+            for (const auto& entry : manager->propertyList()->getProperties())
+                n += entry.first.rfind(std::string(binding) + "_", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    for (const bool lengthsOff : {false, true}) {
+        SCOPED_TRACE(lengthsOff ? "length labels off" : "no file");
+        if (lengthsOff) {
+            QFile file(QDir(resources.path()).filePath(QStringLiteral("ToolConfigs/area_of_interests.config")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(R"({"LengthAnnotation": "Off"})");
+        }
+        makeTool("Design Line", dgdrawtooltest::kLine);
+        click(0, 0);
+        click(20, 0);
+        click(40, 10);
+        ASSERT_TRUE(tool->uiHandlerManager());
+        EXPECT_GT(published("PIGrip"), 0);
+        EXPECT_EQ(published("Length") > 0, !lengthsOff);
+        key(Qt::Key_Escape);
+        view->EmptyToolManager();
+        tool.reset();
+    }
+    app->SetResourceDataPath(shipped);
 }
 
 TEST_F(DesignGeometryDrawToolTest, ADoubleClickPlacesItsPointOnceAndFinishes)

@@ -303,14 +303,14 @@ TEST_F(DrawToolTest, TheSegmentLengthBarShowsTheCurrentSegmentBesideIt)
         makeTool("Shape", c.json);
         click(0, 0);
         click(10, 0);
-        send(QEvent::MouseMove, pixel(10, 10));
+        send(QEvent::MouseMove, pixel(10, 30));
         kvon::MiniToolBar* bar = tool->miniToolBar();
         kvon::MiniToolBarEdit* edit = tool->segmentLengthEdit();
         ASSERT_TRUE(bar && edit) << c.what;
         EXPECT_EQ(edit->objectName(), QStringLiteral("SegmentLength"));
-        EXPECT_NEAR(kvon::UnitConverter::UnitToMeters(edit->unit(), edit->getValue()), 10.0, 0.3) << c.what;
-        // Centred on the segment's middle.
-        const QPointF middle = pixel(10, 5);
+        EXPECT_NEAR(kvon::UnitConverter::UnitToMeters(edit->unit(), edit->getValue()), 30.0, 0.5) << c.what;
+        // Centred on the segment's middle (the cursor is well away).
+        const QPointF middle = pixel(10, 15);
         const QSize size = bar->sizeHint();
         EXPECT_NEAR(bar->screenPos().x() + size.width() / 2, middle.x(), 2.0) << c.what;
         EXPECT_NEAR(bar->screenPos().y() + size.height() / 2, middle.y(), 2.0) << c.what;
@@ -380,6 +380,57 @@ TEST_F(DrawToolTest, DigitsTypedOverTheViewWhileDrawingGoToTheSegmentLength)
     const Vec3d first = tool->localEdit2World_D(tool->geometry().GetPoint(0));
     const Vec3d second = tool->localEdit2World_D(tool->geometry().GetPoint(1));
     EXPECT_NEAR((second - first).length(), kvon::UnitConverter::UnitToMeters(edit->unit(), 1.5), 0.05);
+}
+
+TEST_F(DrawToolTest, TheSegmentLengthBarStandsInTheViewAndLeavesItTheKeyboard)
+{
+    makeTool("Shape", drawtooltest::kPolygon);
+    view->window()->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+    click(0, 0);
+    click(10, 0);
+    send(QEvent::MouseMove, pixel(10, 10));
+    kvon::MiniToolBar* bar = tool->miniToolBar();
+    kvon::MiniToolBarEdit* edit = tool->segmentLengthEdit();
+    ASSERT_TRUE(bar && edit);
+    // No window of its own, which a window manager would activate.
+    EXPECT_FALSE(bar->isWindow());
+    EXPECT_EQ(bar->parentWidget(), view.data());
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(edit->focusPolicy(), Qt::ClickFocus) << "only a click into it takes the keyboard";
+    EXPECT_FALSE(edit->hasFocus());
+    // The cursor near the segment's middle: the bar steps aside, so that a
+    // click there places a vertex, not the caret.
+    send(QEvent::MouseMove, pixel(10, 1));
+    EXPECT_FALSE(bar->geometry().adjusted(-8, -8, 8, 8).contains(pixel(10, 1).toPoint()));
+    send(QEvent::MouseMove, pixel(10, 10));
+    // Clicked into, it has the keyboard; Return there applies the length
+    // and reaches the tool, which finishes (the view takes the keyboard
+    // back: the end-to-end drawing test sees that in the real window).
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(tool->segmentLength(), kvon::UnitConverter::UnitToMeters(edit->unit(), 8.0));
+    click(10, 10);
+    ASSERT_EQ(tool->geometry().point_count(), 3u);
+    const Vec3d second = tool->localEdit2World_D(tool->geometry().GetPoint(1));
+    const Vec3d third = tool->localEdit2World_D(tool->geometry().GetPoint(2));
+    EXPECT_NEAR((third - second).length(), kvon::UnitConverter::UnitToMeters(edit->unit(), 8.0), 0.05);
+    ASSERT_EQ(tool->segmentLengthEdit(), edit);
+    edit->setFocus(Qt::MouseFocusReason);
+    const int64_t before = rows(L"Coverage");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(rows(L"Coverage"), before + 1) << "Return in the bar finished the outline";
+    EXPECT_EQ(tool->miniToolBar(), nullptr);
+    // Escape there cancels the drawing, as over the view.
+    click(0, 0);
+    click(10, 0);
+    send(QEvent::MouseMove, pixel(10, 10));
+    ASSERT_TRUE(tool->segmentLengthEdit());
+    tool->segmentLengthEdit()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(tool->segmentLengthEdit(), Qt::Key_Escape);
+    EXPECT_EQ(tool->geometry().point_count(), 0u);
+    EXPECT_EQ(tool->miniToolBar(), nullptr);
 }
 
 TEST_F(DrawToolTest, WhileDrawingTheCursorNearTheViewsEdgePansTheViewTowardIt)
