@@ -2,6 +2,10 @@
 
 #include <Oriv_Platform/Log.h>
 
+#include <algorithm>
+#include <deque>
+#include <optional>
+
 namespace kvon {
 
 namespace {
@@ -31,34 +35,96 @@ int32_t facadePatternOperator(wchar_t c)
     }
 }
 
-// Mirrors the group that ends at the last token: its symbols in reverse
-// order, each with the operators that followed it; the flags of the written
-// positions are toggled in place.
-bool facadePatternMirrorGroup(std::vector<int32_t>& tokens, std::vector<bool>& flags)
-{
-    const int close = int(tokens.size()) - 1;
-    int open = close - 1;
-    while (open >= 0 && tokens[size_t(open)] != FacadePattern::GroupOpen)
-        --open;
-    if (open < 0)
-        return false;
-    std::vector<std::vector<int32_t>> runs;
-    for (int i = open + 1; i < close; ++i) {
-        const int32_t token = tokens[size_t(i)];
-        if (token >= 0)
-            runs.push_back({token});
-        else if (!runs.empty())
-            runs.back().push_back(token);
-    }
-    size_t at = size_t(open) + 1;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
-        for (int32_t token : *run) {
-            tokens[at] = token;
-            flags[at] = !flags[at];
-            ++at;
+// The tokens after the last "(" while a pattern is parsed. A mirror mark
+// after ")" rewrites them (the ")" aside): symbols in reverse order, each
+// with the operators that followed it; operators before the first symbol are
+// not written, and the positions they leave at the end keep their tokens.
+// Kept as runs (a symbol and its operators) in a deque read forwards or
+// backwards, a rewrite is a turn of the reading direction: linear in the
+// pattern however often the group is mirrored. Flags stay with positions:
+// a rewrite toggles a range of them, noted at its ends and applied once.
+class FacadePatternGroup {
+public:
+    explicit FacadePatternGroup(size_t first) : m_first(first) {}
+
+    size_t size() const { return m_size; }
+
+    void push(int32_t token)
+    {
+        ++m_size;
+        if (token >= 0) {
+            Run run{token, {}};
+            if (m_backwards)
+                m_runs.push_front(std::move(run));
+            else
+                m_runs.push_back(std::move(run));
+        } else if (m_runs.empty()) {
+            m_leading.push_back(token);
+        } else {
+            lastRun().operators.push_back(token);
         }
-    return true;
-}
+    }
+
+    // The rewrite for a mirror mark whose last token is the ")"; toggles
+    // go to `cuts` (a toggle of every position before an index).
+    void mirror(std::vector<char>& cuts)
+    {
+        if (m_runs.empty())
+            return; // no symbol: nothing is written
+        lastRun().operators.pop_back(); // the ")" stays where it is
+        const size_t written = m_size - 1 - m_leading.size();
+        // What the leading operators leave unwritten: the last tokens.
+        std::vector<int32_t> tail;
+        if (!m_leading.empty()) {
+            const size_t count = m_leading.size();
+            for (size_t r = m_runs.size(); r-- > 0 && tail.size() < count;) {
+                const Run& run = m_backwards ? m_runs[m_runs.size() - 1 - r] : m_runs[r];
+                for (size_t o = run.operators.size(); o-- > 0 && tail.size() < count;)
+                    tail.push_back(run.operators[o]);
+                if (tail.size() < count)
+                    tail.push_back(run.symbol);
+            }
+            for (size_t l = m_leading.size(); l-- > 0 && tail.size() < count;)
+                tail.push_back(m_leading[l]);
+            std::reverse(tail.begin(), tail.end());
+        }
+        m_backwards = !m_backwards;
+        m_size -= m_leading.size() + 1;
+        m_leading.clear();
+        for (int32_t token : tail)
+            push(token);
+        push(FacadePattern::GroupClose);
+        cuts[m_first] ^= 1;
+        cuts[m_first + written] ^= 1;
+    }
+
+    void appendTo(std::vector<int32_t>& tokens) const
+    {
+        tokens.insert(tokens.end(), m_leading.begin(), m_leading.end());
+        const auto append = [&](const Run& run) {
+            tokens.push_back(run.symbol);
+            tokens.insert(tokens.end(), run.operators.begin(), run.operators.end());
+        };
+        if (m_backwards)
+            std::for_each(m_runs.rbegin(), m_runs.rend(), append);
+        else
+            std::for_each(m_runs.begin(), m_runs.end(), append);
+    }
+
+private:
+    struct Run {
+        int32_t symbol;
+        std::vector<int32_t> operators;
+    };
+
+    Run& lastRun() { return m_backwards ? m_runs.front() : m_runs.back(); }
+
+    size_t m_first; // the position of its first token in the pattern
+    size_t m_size = 0;
+    std::vector<int32_t> m_leading;
+    std::deque<Run> m_runs;
+    bool m_backwards = false;
+};
 
 } // namespace
 
@@ -68,16 +134,35 @@ FacadePattern FacadePattern::ParsePatternString(const std::wstring& pattern, con
     FacadePattern out;
     std::wstring errors;
     std::wstring pending;
+    // The tokens before the last "(" are final; those after it are in `group`.
+    std::optional<FacadePatternGroup> group;
+    std::vector<char> cuts(1, 0);
+    int32_t last = GroupOpen; // the last token; "(" stands for none yet
+    bool anyToken = false;
+    const auto push = [&](int32_t token) {
+        anyToken = true;
+        last = token;
+        out.mirrorFlags.push_back(false);
+        cuts.push_back(0);
+        if (token == GroupOpen) {
+            if (group)
+                group->appendTo(out.tokens);
+            out.tokens.push_back(token);
+            group.emplace(out.mirrorFlags.size());
+        } else if (group) {
+            group->push(token);
+        } else {
+            out.tokens.push_back(token);
+        }
+    };
     const auto flush = [&]() {
         if (pending.empty())
             return;
         const auto found = symbols.find(pending);
-        if (found == symbols.end()) {
+        if (found == symbols.end())
             errors += L"invalid string symbol: " + pending + L"\n";
-        } else {
-            out.tokens.push_back(found->second);
-            out.mirrorFlags.push_back(false);
-        }
+        else
+            push(found->second);
         pending.clear();
     };
     for (wchar_t c : pattern) {
@@ -91,20 +176,30 @@ FacadePattern FacadePattern::ParsePatternString(const std::wstring& pattern, con
         }
         flush();
         if (op) {
-            out.tokens.push_back(op);
-            out.mirrorFlags.push_back(false);
+            push(op);
         } else if (mirror) {
-            const int32_t last = out.tokens.empty() ? GroupOpen : out.tokens.back();
-            if (last >= 0) {
-                out.mirrorFlags.back() = !out.mirrorFlags.back();
-            } else if (last != GroupClose) {
+            if (anyToken && last >= 0) {
+                const size_t back = out.mirrorFlags.size() - 1;
+                out.mirrorFlags[back] = !out.mirrorFlags[back];
+            } else if (!anyToken || last != GroupClose) {
                 errors += L"could not parse pattern: '~' must follow a ')' or a non-operator symbol\n";
-            } else if (!facadePatternMirrorGroup(out.tokens, out.mirrorFlags)) {
+            } else if (!group) {
                 errors += L"could not parse pattern: right parenthesis without left one.\n";
+            } else {
+                group->mirror(cuts);
             }
         }
     }
     flush();
+    if (group)
+        group->appendTo(out.tokens);
+    // Each cut toggles the flags of the positions before it.
+    bool toggle = false;
+    for (size_t i = out.mirrorFlags.size(); i-- > 0;) {
+        toggle = toggle != (cuts[i + 1] != 0);
+        if (toggle)
+            out.mirrorFlags[i] = !out.mirrorFlags[i];
+    }
     if (error)
         *error = errors;
     InsertDefaultOperator(out);

@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kvon {
@@ -56,6 +57,8 @@ void FacadeStyleUtil::parseList(const std::wstring& definition)
     // once per item.
     size_t invalidItems = 0;
     size_t cutRanges = 0;
+    int64_t partsLeft = MaxListParts;
+    size_t skippedItems = 0;
     for (size_t p = 1; p < pieces.size(); ++p) {
         std::vector<std::wstring> assignment;
         if (!StringUtils::Split(pieces[p], L"=", assignment) || assignment.size() != 2)
@@ -83,6 +86,12 @@ void FacadeStyleUtil::parseList(const std::wstring& definition)
                 ++cutRanges;
                 last = first + MaxRangeParts - 1;
             }
+            if (partsLeft <= 0) {
+                ++skippedItems;
+                continue;
+            }
+            last = std::min(last, first + partsLeft - 1);
+            partsLeft -= last - first + 1;
             for (int64_t k = first; k <= last; ++k)
                 setStyle(uint64_t(k), style.c_str());
         }
@@ -93,6 +102,9 @@ void FacadeStyleUtil::parseList(const std::wstring& definition)
     if (cutRanges > 0)
         KVON_LOG(Log::Warning, L"facade style range cut to " << MaxRangeParts << L" parts (" << cutRanges
                                    << L" ranges): " << definition);
+    if (skippedItems > 0)
+        KVON_LOG(Log::Warning, L"facade style definition cut at " << MaxListParts << L" parts (" << skippedItems
+                                   << L" items left out): " << definition);
 }
 
 void FacadeStyleUtil::setDefaultStyle(const wchar_t* style)

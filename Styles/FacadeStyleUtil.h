@@ -18,6 +18,9 @@ class FacadeStyleUtil {
 public:
     // Parts of one list item at most; a longer range is cut there (and logged).
     static constexpr int64_t MaxRangeParts = 10000;
+    // Parts set by one list form at most, its items together (the same part
+    // named twice counts twice); the items beyond are skipped (and logged).
+    static constexpr int64_t MaxListParts = 100000;
 
     explicit FacadeStyleUtil(const wchar_t* definition);
     FacadeStyleUtil(const FacadeStyleUtil&) = default;

@@ -20,6 +20,11 @@ namespace kvon {
 
 namespace {
 
+// Classes a document may list (in its schema, and entries of features) and
+// feature rows it may hold: a document beyond them is refused whole.
+constexpr int kClipboardMaxClasses = 10000;
+constexpr int64_t kClipboardMaxFeatures = 1000000;
+
 std::wstring readerWide(const std::string& utf8)
 {
     return QString::fromStdString(utf8).toStdWString();
@@ -97,6 +102,11 @@ public:
             m_ok = m_ok && order(key);
         } else if (m_depth == 2 && m_topKey == "resources") {
             m_entryKey = key;
+        } else if (m_depth == 2 && m_topKey == "schema") {
+            // One class at a time: the schema whole, as one object, took
+            // time quadratic in its classes to build.
+            m_entryKey = key;
+            m_ok = m_ok && count(m_schemaClasses, kClipboardMaxClasses, "classes");
         } else if (m_depth == 3) {
             m_entryKey = key;
         }
@@ -136,6 +146,7 @@ private:
             m_ok = m_ok && object;
         } else if (m_depth == 2 && m_topKey == "schema") {
             m_ok = m_ok && object;
+        } else if (m_depth == 3 && m_topKey == "schema") {
             startBuilding(object);
         } else if (m_depth == 2 && m_topKey == "styles" && object) {
             startBuilding(object);
@@ -146,7 +157,7 @@ private:
             m_ok = m_ok && !object;
         } else if (m_depth == 3 && m_topKey == "features") {
             // One entry: its class name comes first, then its rows.
-            m_ok = m_ok && object;
+            m_ok = m_ok && object && count(m_featureClasses, kClipboardMaxClasses, "classes");
             m_className.clear();
             m_entryKey.clear();
         } else if (m_depth == 4 && m_topKey == "features" && m_entryKey == "data") {
@@ -156,6 +167,7 @@ private:
             m_ok = m_ok && !object && !m_className.empty();
             startBuilding(object);
         } else if (m_depth == 5 && m_topKey == "features" && m_entryKey == "data") {
+            m_ok = m_ok && count(m_features, kClipboardMaxFeatures, "features");
             startBuilding(object);
         }
     }
@@ -198,6 +210,8 @@ private:
             } else if (m_topKey == "features" || m_topKey == "schema") {
                 m_ok = false;
             }
+        } else if (m_depth == 2 && m_topKey == "schema") {
+            m_tables.erase(readerWide(m_entryKey)); // a later value of the name stands: no table
         } else if (m_depth == 2 && m_topKey == "resources" && value.is_string()) {
             // Checked in the first pass too, so a broken list pastes nothing.
             if (m_entryKey.empty()) {
@@ -220,6 +234,17 @@ private:
         return m_ok;
     }
 
+    // Counts one more of what `what` names; false, with the reason, beyond `cap`.
+    bool count(int64_t& counter, int64_t cap, const char* what)
+    {
+        if (++counter <= cap)
+            return true;
+        if (!m_deliver)
+            KVON_LOG(Log::Error, "the clipboard document holds more than " << cap << " " << what
+                                                                           << ": it is not read");
+        return false;
+    }
+
     void startBuilding(bool object)
     {
         m_building = true;
@@ -232,13 +257,14 @@ private:
         if (depth == 2 && m_topKey == "styles") {
             if (m_deliver)
                 m_reader.readStyles(Dom::FromJson(value.dump()));
-        } else if (depth == 2) {
-            for (auto it = value.begin(); it != value.end(); ++it) {
-                const std::wstring name = readerWide(it.key());
-                if (std::shared_ptr<const fdo::TableDef> table = ClipboardJsonCodec::tableFromJson(name, it.value()))
-                    m_tables[name] = table;
-            }
-        } else if (depth == 4) {
+        } else if (depth == 3 && m_topKey == "schema") {
+            // A name listed twice: its later value stands, as in a JSON object.
+            const std::wstring name = readerWide(m_entryKey);
+            if (std::shared_ptr<const fdo::TableDef> table = ClipboardJsonCodec::tableFromJson(name, value))
+                m_tables[name] = table;
+            else
+                m_tables.erase(name);
+        } else if (depth == 4 && m_topKey == "features" && m_entryKey == "ground") {
             std::vector<double> ground;
             for (const nlohmann::ordered_json& z : value)
                 ground.push_back(z.is_number() ? z.get<double>() : std::nan(""));
@@ -278,6 +304,9 @@ private:
     bool m_building = false;
     int m_depth = 0;
     int m_nextKey = 0;
+    int64_t m_schemaClasses = 0;
+    int64_t m_featureClasses = 0;
+    int64_t m_features = 0;
     std::string m_topKey;
     std::string m_entryKey;
     std::wstring m_className;

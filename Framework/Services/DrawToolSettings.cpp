@@ -112,13 +112,13 @@ void DrawToolSettings::setDrawStyle(const wchar_t* style)
 }
 
 std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const api::CoreModel* model, const wchar_t* path,
-                                                                 bool& skip)
+                                                                 bool& skip, bool shipped)
 {
-    return LoadFromFile(model ? model->Db() : nullptr, path, skip);
+    return LoadFromFile(model ? model->Db() : nullptr, path, skip, shipped);
 }
 
 std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database* database, const wchar_t* path,
-                                                                 bool& skip)
+                                                                 bool& skip, bool shipped)
 {
     const std::wstring filePath = path ? path : L"";
     Dom root;
@@ -155,6 +155,12 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
         const ClassType schemaType = StandardClasses::SchemaClassType(line.baseAssetType);
         if (schemaType >= ClassType_DesignGeometryFirst && schemaType <= ClassType_DesignGeometryLast) {
             skip = true;
+            return nullptr;
+        }
+        if (shipped && schemaType != ClassType_Unknown) {
+            skip = true;
+            KVON_LOG(Log::Info, "The model has no class " << line.baseAssetType << ": its draw tool is not offered ("
+                                                          << filePath << ")");
             return nullptr;
         }
         skip = false;

@@ -47,10 +47,13 @@ public:
     // Reads the member "Tool" of the file; null after an error log line. A
     // base asset type that the model lacks but design geometry knows (class
     // types 2000 to 2200) is skipped quietly with `skip` set; callers clear
-    // it before the call.
+    // it before the call. So is, with an info line, any standard class the
+    // model lacks when `shipped` says the file is one of the program's own
+    // defaults (a model made by an earlier version lacks newer classes).
     static std::unique_ptr<DrawToolSettings> LoadFromFile(const api::CoreModel* model, const wchar_t* path,
-                                                          bool& skip);
-    static std::unique_ptr<DrawToolSettings> LoadFromFile(const Database* database, const wchar_t* path, bool& skip);
+                                                          bool& skip, bool shipped = false);
+    static std::unique_ptr<DrawToolSettings> LoadFromFile(const Database* database, const wchar_t* path, bool& skip,
+                                                          bool shipped = false);
 
     bool supportsSingleFeatureMode() const { return m_supportsSingleFeatureMode; }
     bool supportsScaling() const { return m_supportsScaling; }

@@ -41,6 +41,7 @@
 #include <Styles/StyleManager.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -172,6 +173,20 @@ bool drawToolManagerReadVersion(const QString& folder, double& version, bool shi
     return true;
 }
 
+// Whether the model's file is the shipped file of its name, unchanged: one
+// of the program's own defaults rather than the user's.
+bool drawToolManagerIsShipped(const QString& shippedFolder, const std::wstring& path)
+{
+    const QFileInfo own(QString::fromStdWString(path));
+    QFile mine(own.filePath());
+    QFile shipped(shippedFolder + own.fileName());
+    constexpr qint64 kLargest = 1 << 20; // the shipped files are a few hundred bytes
+    if (mine.size() != shipped.size() || mine.size() > kLargest || !mine.open(QIODevice::ReadOnly)
+        || !shipped.open(QIODevice::ReadOnly))
+        return false;
+    return mine.readAll() == shipped.readAll();
+}
+
 std::shared_ptr<ModelCore::ISiteDesignFrameworkService> drawToolManagerSiteService()
 {
     return DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>();
@@ -301,7 +316,8 @@ void DrawToolManager::LoadToolSettings()
 
     for (const std::wstring& path : files) {
         bool skip = false;
-        std::unique_ptr<DrawToolSettings> loaded = DrawToolSettings::LoadFromFile(model, path.c_str(), skip);
+        std::unique_ptr<DrawToolSettings> loaded = DrawToolSettings::LoadFromFile(
+            model, path.c_str(), skip, drawToolManagerIsShipped(source, path));
         if (!loaded) {
             if (!skip)
                 KVON_LOG(Log::Warning, "Exception during draw tool loading: " << QString::fromStdWString(path));

@@ -22,6 +22,10 @@ namespace fdo {
 
 namespace {
 
+// Fields of one layer, at most (SQLite's default limit on the columns of a
+// table): each feature of a wider layer costs its every field to read.
+constexpr int kFeatureFileMaxFields = 2000;
+
 DataType fdoFieldType(OGRFieldType type)
 {
     switch (type) {
@@ -103,6 +107,14 @@ bool GdalFeatureFileReader::Open(const std::wstring& path, std::wstring& error)
         table.identityColumn = fid && *fid ? fdoText(fid) : std::wstring(L"FID");
         table.def->AddColumn(ColumnDef(table.identityColumn, DataType_Int64));
         table.attributeCount = OGR_FD_GetFieldCount(defn);
+        if (table.attributeCount > kFeatureFileMaxFields) {
+            error = L"the layer '" + table.def->Name() + L"' has " + std::to_wstring(table.attributeCount)
+                    + L" fields, more than the " + std::to_wstring(kFeatureFileMaxFields) + L" a layer may have";
+            d->tables.clear();
+            GDALClose(d->dataset);
+            d->dataset = nullptr;
+            return false;
+        }
         for (int f = 0; f < table.attributeCount; ++f) {
             OGRFieldDefnH field = OGR_FD_GetFieldDefn(defn, f);
             table.def->AddColumn(ColumnDef(fdoText(OGR_Fld_GetNameRef(field)), fdoFieldType(OGR_Fld_GetType(field))));

@@ -7,10 +7,13 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 
 #include <cpl_error.h>
+#include <cpl_string.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace kvon {
@@ -29,6 +32,42 @@ const char* const kTerrainRasterDrivers[] = {"GTiff", "AAIGrid", "GRASSASCIIGrid
 constexpr int64_t kTerrainRasterMaxNodes = 2049;
 // Raster cells along a side of the buffer read at once, at most.
 constexpr int kTerrainRasterMaxBuffer = 4096;
+// Cells of a raster, at most (65536 x 65536): a header may claim any size,
+// and a format read line by line would scan all of them.
+constexpr int64_t kTerrainRasterMaxCells = int64_t(1) << 32;
+
+// Formats that store each cell as text (at least one byte a cell) or as a
+// raw binary value (at least its type's size): a header claiming more cells
+// than the files hold is damaged or hostile.
+bool terrainRasterIsText(const char* driver)
+{
+    for (const char* name : {"AAIGrid", "GRASSASCIIGrid", "USGSDEM", "XYZ", "GSAG", "ISG"})
+        if (std::strcmp(driver, name) == 0)
+            return true;
+    return false;
+}
+
+bool terrainRasterIsRaw(const char* driver)
+{
+    for (const char* name : {"EHdr", "ENVI", "BT", "GSBG", "GS7BG", "SRTMHGT", "DTED"})
+        if (std::strcmp(driver, name) == 0)
+            return true;
+    return false;
+}
+
+// The bytes of the dataset's files together.
+int64_t terrainRasterFileBytes(GDALDatasetH dataset)
+{
+    int64_t total = 0;
+    char** files = GDALGetFileList(dataset);
+    for (char** f = files; f && *f; ++f) {
+        VSIStatBufL stat;
+        if (VSIStatL(*f, &stat) == 0)
+            total += int64_t(stat.st_size);
+    }
+    CSLDestroy(files);
+    return total;
+}
 
 // GDAL's messages become the reason given to the caller instead of going to
 // standard error; the handler stack is per thread.
@@ -116,6 +155,29 @@ bool GdalTerrainRasterReader::open(const std::wstring& path, const std::shared_p
     if (GDALGetRasterCount(d->dataset) < 1 || d->width < 1 || d->height < 1) {
         error = L"the raster has no cells";
         return false;
+    }
+    // Checked before any cell is read: GDAL reads what the header claims.
+    const int64_t cells = int64_t(d->width) * int64_t(d->height);
+    const std::wstring claimed = L"the raster claims " + std::to_wstring(d->width) + L" x "
+                                 + std::to_wstring(d->height) + L" cells";
+    if (cells > kTerrainRasterMaxCells) {
+        error = claimed + L", more than the " + std::to_wstring(kTerrainRasterMaxCells) + L" a terrain raster may have";
+        return false;
+    }
+    const char* driver = GDALGetDriverShortName(GDALGetDatasetDriver(d->dataset));
+    const int64_t cellBytes = !driver ? 0
+                              : terrainRasterIsText(driver)
+                                  ? 1
+                                  : terrainRasterIsRaw(driver)
+                                        ? std::max(1, GDALGetDataTypeSizeBytes(GDALGetRasterDataType(
+                                                          GDALGetRasterBand(d->dataset, 1))))
+                                        : 0;
+    if (cellBytes > 0) {
+        const int64_t bytes = terrainRasterFileBytes(d->dataset);
+        if (cells > bytes / cellBytes) {
+            error = claimed + L" but its files hold only " + std::to_wstring(bytes) + L" bytes";
+            return false;
+        }
     }
     if (GDALGetGeoTransform(d->dataset, d->toGeo) != CE_None) {
         error = L"the raster has no georeferencing";

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Generator/TerrainRaster.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -267,4 +268,58 @@ TEST(TileMeshGeneratorRaster, UnreadableOrOutsideFilesLeaveTheGround)
     for (const std::wstring& uri : uris)
         EXPECT_EQ(log.count(Log::Warning, L"\"" + uri + L"\""), 1u) << ToUtf8(uri);
     EXPECT_EQ(log.count(), uris.size());
+}
+
+// Headers claiming more cells than their files can hold, or more than any
+// terrain raster may have, are refused at the open before a cell is read: a
+// 100-byte ASCII grid claiming 100,000 x 100,000 cells kept GDAL's line
+// scan busy for minutes.
+TEST(TileMeshGeneratorRaster, ClaimedSizesBeyondTheFileOrTheCapAreRefusedAtTheOpen)
+{
+    QTemporaryDir dir;
+    const QString hugeAsc = dir.filePath(QStringLiteral("huge.asc"));
+    rasterTestWriteText(hugeAsc, "ncols 60000\nnrows 60000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n4 5 6\n");
+    // Raw 16-bit cells behind an ESRI header: 3000 x 3000 claimed, 4 stored.
+    const QString rawBil = dir.filePath(QStringLiteral("short.bil"));
+    rasterTestWriteText(rawBil, QByteArray(8, '\1'));
+    rasterTestWriteText(dir.filePath(QStringLiteral("short.hdr")),
+                        "nrows 3000\nncols 3000\nnbands 1\nnbits 16\npixeltype signedint\nbyteorder I\n"
+                        "ulxmap 0.5\nulymap 2999.5\nxdim 1\nydim 1\n");
+    // A sparse GeoTIFF is small whatever its size: only the cap stops it.
+    const QString sparse = dir.filePath(QStringLiteral("sparse.tif"));
+    {
+        GDALAllRegister();
+        const char* options[] = {"SPARSE_OK=TRUE", "TILED=YES", "BIGTIFF=YES", nullptr};
+        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), sparse.toUtf8().constData(), 70000, 70000, 1,
+                                     GDT_Float32, const_cast<char**>(options));
+        ASSERT_TRUE(ds);
+        double transform[6] = {0, 1, 0, 70000, 0, -1};
+        EXPECT_EQ(GDALSetGeoTransform(ds, transform), CE_None);
+        GDALClose(ds);
+    }
+    // Within both: a small grid opens.
+    const QString small = dir.filePath(QStringLiteral("small.asc"));
+    rasterTestWriteText(small, "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n4 5 6\n");
+
+    const std::vector<std::pair<QString, std::wstring>> cases = {
+        {hugeAsc, L"the raster claims 60000 x 60000 cells but its files hold only "},
+        {rawBil, L"the raster claims 3000 x 3000 cells but its files hold only "},
+        {sparse, L"the raster claims 70000 x 70000 cells, more than the 4294967296 a terrain raster may have"},
+        {small, L""},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        TerrainRaster raster;
+        std::wstring error;
+        const bool opened = raster.open(path.toStdWString(), nullptr, error);
+        EXPECT_EQ(opened, message.empty()) << ToUtf8(error);
+        if (!message.empty()) {
+            EXPECT_NE(error.find(message), std::wstring::npos) << ToUtf8(error);
+        } else {
+            EXPECT_TRUE(raster.read(raster.extent(), 1.0, error)) << ToUtf8(error);
+            double z = 0.0;
+            EXPECT_TRUE(raster.elevation(1.5, 0.5, z));
+            EXPECT_TRUE(z >= 1.0 && z <= 6.0) << z;
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include <Oriv_Xml/DomReaderXml.h>
 
+#include "common/GrowthRatio.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,33 +117,6 @@ TEST(DomReaderXmlTest, RefusesDocumentsNestedTooDeeply)
     }
 }
 
-// Processor time of this thread in seconds. In a virtual machine it still
-// counts what the host takes away under load, hence the pairs below.
-double domXmlThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// How many times longer `large` takes than `small`: the median of the
-// ratios of runs made one right after the other, so that a spell of load on
-// the machine slows both runs of a pair alike.
-double domXmlGrowth(const std::function<void()>& small, const std::function<void()>& large)
-{
-    std::vector<double> ratios;
-    for (int pair = 0; pair < 9; ++pair) {
-        const double start = domXmlThreadSeconds();
-        small();
-        const double middle = domXmlThreadSeconds();
-        large();
-        const double end = domXmlThreadSeconds();
-        ratios.push_back((end - middle) / std::max(middle - start, 1e-9));
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + 4, ratios.end());
-    return ratios[4];
-}
-
 // A wide element with `count` children of distinct names, and one whose
 // children's names repeat only at the last child.
 std::pair<std::string, std::string> domXmlWideDocuments(int count)
@@ -172,7 +147,7 @@ TEST(DomReaderXmlTest, ReadsWideElementsInLinearTime)
         EXPECT_TRUE(DomReaderXml::FromString(documents.first, wide, &error)) << error;
         EXPECT_TRUE(DomReaderXml::FromString(documents.second, list, &error)) << error;
     };
-    const double growth = domXmlGrowth([&] { readBoth(small); }, [&] { readBoth(large); });
+    const double growth = oriv::test::growthRatio([&] { readBoth(small); }, [&] { readBoth(large); });
     EXPECT_LT(growth, 8.0) << "4n children take " << growth << " times as long as n";
 
     Dom wide;

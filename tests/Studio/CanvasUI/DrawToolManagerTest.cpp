@@ -256,6 +256,53 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
     }
 }
 
+// A model made by an earlier version lacks newer standard classes: the
+// shipped tools for them are left out quietly at every open, while a file
+// of the user's (their own or a shipped one they changed) naming a class
+// the model lacks is still an error.
+TEST_F(DrawToolManagerTest, ShippedToolsForClassesAnOlderModelLacksAreLeftOutQuietly)
+{
+    const char* trees = R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Tree"}}})";
+    tool("Forest.json", trees);
+    const std::wstring lacks = L"unsupported base asset type (Tree) used in draw tool: ";
+    QString tools;
+    {
+        oriv::test::LogCapture log(kvon::Log::Info);
+        StudioView* view = openModel(); // the sample model has no Tree class
+        ASSERT_NE(view, nullptr);
+        tools = modelTools(view);
+        EXPECT_TRUE(QFile::exists(tools + "Forest.json"));
+        EXPECT_EQ(log.count(kvon::Log::Error, lacks), 0u);
+        EXPECT_EQ(log.count(kvon::Log::Info, L"The model has no class Tree: its draw tool is not offered"), 1u);
+        EXPECT_EQ(log.count(kvon::Log::Error, L"unsupported base asset type (Nowhere)"), 1u)
+            << "a shipped file naming no standard class stays an error";
+        app->CloseDocument();
+    }
+    {
+        QFile mine(tools + "My Trees.json");
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write(trees);
+    }
+    oriv::test::LogCapture log(kvon::Log::Info);
+    ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDirs.back()->dbPath), false, false, false, nullptr),
+              nullptr);
+    EXPECT_EQ(log.count(kvon::Log::Error, L"My Trees.json"), 1u);
+    EXPECT_EQ(log.count(kvon::Log::Error, lacks), 1u) << "the shipped copy stays quiet";
+    app->CloseDocument();
+
+    // A shipped file the user changed is theirs.
+    {
+        QFile changed(tools + "Forest.json");
+        ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Append));
+        changed.write("\n");
+    }
+    oriv::test::LogCapture again(kvon::Log::Error);
+    ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDirs.back()->dbPath), false, false, false, nullptr),
+              nullptr);
+    EXPECT_EQ(again.count(kvon::Log::Error, L"Forest.json"), 1u);
+    EXPECT_EQ(again.count(kvon::Log::Error, lacks), 2u);
+}
+
 TEST_F(DrawToolManagerTest, ActivatingADrawToolPreselectsItsStyleOrItsClassDefault)
 {
     tool("Component Road.json", R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true,

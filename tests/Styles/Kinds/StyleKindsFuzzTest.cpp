@@ -83,7 +83,9 @@ TEST(StyleBodyFuzz, EveryKindReadsAnyBody)
 TEST(FacadeDefinitionFuzz, DefinitionsAndPatterns)
 {
     const std::vector<QByteArray> seeds = {"A;B=1-3,5;C=0", R"({"default":"A","overrides":["","B"]})",
-                                           "(W,D*)~,W^!", "A;B=2-9", "W)~ X"};
+                                           "(W,D*)~,W^!", "A;B=2-9", "W)~ X",
+                                           // shapes that were quadratic: grown, repeated and leading-operator groups
+                                           "(A,A,A)~)~)~)~", "(A,B*,A,B*)~~~~", "(**A,B)~~~", "A;B=0-9999999;B=0-9999999"};
     oriv::test::FuzzOptions options;
     options.dictionary = {";", "=", ",", "-", "(", ")", "*", "+", "?", "!", "^", "~", " ", "{", "}", "[", "]",
                           "\"overrides\":", "\"default\":", "9999999", "99999999999999999999"};

@@ -29,5 +29,14 @@ bool Create(QSharedMemory& segment, int size);
 // to let go and then destroys it. A holder still there after that keeps it.
 void Release(QSharedMemory& segment, int waitMs);
 
+// Segments made by Create, with their lock semaphores, are noted in a folder
+// of this user's that no environment moves ("/tmp/.terrovan-ipc-<uid>"):
+// Qt keys them by files in the temporary folder, so a process that ends
+// without detaching (killed, crashed, a death test's child) while its
+// temporary folder is private leaves objects that no key finds again. The
+// first Create of a process removes those of ended processes that nobody
+// holds; Release forgets its segment. Returns how many objects it removed.
+int RemoveLeftOvers();
+
 } // namespace SharedSegment
 } // namespace kvon
