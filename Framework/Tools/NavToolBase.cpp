@@ -170,8 +170,9 @@ NavToolBase::NavToolBase(QObject* parent) : Tool(parent)
     connect(&m_tooltipTimer, &QTimer::timeout, this, &NavToolBase::ShowToolTip);
     ModelCanBeEditedByUser& editing = navToolBaseEditing();
     m_selectionEnabled = editing.isTrue();
-    // A change of the editing check re-enables selection too (also after
-    // EnableSelection(false)). Queued: the check may change on another thread.
+    // A change of the editing check follows it, except in a tool that
+    // switched selection off itself (a measuring click must never select).
+    // Queued: the check may change on another thread.
     QPointer<NavToolBase> self(this);
     m_subscriptions.push_back(editing.stateChanged.connect([self](IFeatureOpCheck* check) {
         const bool passing = check && check->isTrue();
@@ -182,7 +183,8 @@ NavToolBase::NavToolBase(QObject* parent) : Tool(parent)
             app,
             [self, passing] {
                 if (self)
-                    self->setSelectionFlag(passing && navToolBaseEditing().isTrue());
+                    self->setSelectionFlag(passing && !self->m_selectionSwitchedOff
+                                           && navToolBaseEditing().isTrue());
             },
             Qt::AutoConnection);
     }));
@@ -409,6 +411,7 @@ void NavToolBase::getHrzVrtDisplayPhi(float& horizontal, float& vertical) const
 
 void NavToolBase::EnableSelection(bool enable)
 {
+    m_selectionSwitchedOff = !enable;
     setSelectionFlag(enable && navToolBaseEditing().isTrue());
 }
 

@@ -246,6 +246,8 @@ private:
     bool m_gizmoTookPress = false;
     float m_dotsPerInch = 96.0f;
     bool m_selectionEnabled = true;
+    // EnableSelection(false) was called: the editing check no longer turns it on.
+    bool m_selectionSwitchedOff = false;
     bool m_invertButtons = false;
     bool m_invertArrow = false;
     bool m_newButtonNavigation = false;

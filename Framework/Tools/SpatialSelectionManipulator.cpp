@@ -81,8 +81,7 @@ void SpatialSelectionManipulator::setSuspended(bool suspended)
     if (suspended && m_label)
         m_label->hide();
     ShowGizmo(!suspended, m_gizmo.get());
-    if (auto* widget = dynamic_cast<QWidget*>(view()))
-        widget->update();
+    redraw();
 }
 
 SelectionUtil::SpatialShape SpatialSelectionManipulator::Shape() const
@@ -228,6 +227,40 @@ void SpatialSelectionManipulator::ClearCoordinateField()
     delete m_label.data();
 }
 
+void SpatialSelectionManipulator::redraw()
+{
+    // The outline is painted with the frame: a frame is only drawn on request.
+    if (view())
+        view()->Update();
+}
+
+QString SpatialSelectionManipulator::Prompt() const
+{
+    switch (m_shape) {
+    case 1:
+        return tr("Select features by clicking vertices of a polygon") + tr("; double-click or press Enter to finish, "
+                                                                             "Esc to start again");
+    case 2:
+        return tr("Select features by clicking three points of a rectangle") + tr("; Esc to start again");
+    case 4:
+        return tr("Select features by clicking a center point and radius of a circle")
+               + tr("; double-click or press Enter to finish, Esc to start again");
+    default:
+        return QString();
+    }
+}
+
+void SpatialSelectionManipulator::UpdateStatusLine()
+{
+    NavToolBase::UpdateStatusLine();
+    KvonView* documentView = View();
+    const QString prompt = Prompt();
+    if (!documentView || prompt.isEmpty())
+        return;
+    // How the shape is drawn and finished above the coordinates.
+    documentView->SetStatusLine(prompt.toStdString() + "\n" + documentView->StatusLine());
+}
+
 bool SpatialSelectionManipulator::hitWorld(const QPoint& pixel, Vec3d& world) const
 {
     return hitTest(Vec<2, int>(pixel.x(), pixel.y()), 1, &world, nullptr);
@@ -252,8 +285,10 @@ bool SpatialSelectionManipulator::OnMousePosition(QMouseEvent* event)
         if (m_gizmo && m_gizmo->ControlPointCount() == 0)
             initLocalEditCS(world);
         const Vec3f local = world2LocalEditCS(world);
-        if (m_gizmo && m_gizmo->ControlPointCount() > 0)
+        if (m_gizmo && m_gizmo->ControlPointCount() > 0) {
             m_gizmo->UpdateControlPoint(m_gizmo->ControlPointCount() - 1, local.x, local.y);
+            redraw();
+        }
         updateReadout(world, event->globalPos());
         UpdatePolygonExtrusion(local);
     }
@@ -277,15 +312,25 @@ bool SpatialSelectionManipulator::OnMouseButtonUp(QMouseEvent* event)
             if (m_gizmo->ControlPointCount() == 0) {
                 m_gizmo->AppendControlPoint(local.x, local.y);
                 Q_EMIT beginSelection();
+            } else {
+                // The placed point is where the click was, moved there or not.
+                m_gizmo->UpdateControlPoint(m_gizmo->ControlPointCount() - 1, local.x, local.y);
             }
             m_gizmo->AppendControlPoint(local.x, local.y); // follows the mouse
             ShowGizmo(true, m_gizmo.get());
+            redraw();
             if (event->button() == Qt::RightButton)
                 ShowContextMenu(event);
+            // A rectangle is three clicks: the third one finishes it.
+            if (m_shape == 2 && m_gizmo && m_gizmo->ControlPointCount() >= 4 && m_gizmo->IsPolygonValid())
+                m_finishPending = true;
         }
-    } else if (m_finishPending) {
-        FinishSelection(true);
     }
+    QPointer<SpatialSelectionManipulator> self(this);
+    if (m_finishPending)
+        FinishSelection(true);
+    if (!self)
+        return false;
     m_finishPending = false;
     resetPressState();
     return false;
@@ -306,6 +351,7 @@ bool SpatialSelectionManipulator::escape()
         resetPressState();
         Q_EMIT endSelection();
         NewPolygonGizmoInstance();
+        redraw();
         return true;
     }
     if (m_allowSelectionChange) {
@@ -325,6 +371,7 @@ bool SpatialSelectionManipulator::OnKeyDown(QKeyEvent* event)
         if (m_gizmo && m_gizmo->ControlPointCount() > 1) {
             ShowGizmo(true, m_gizmo.get());
             m_gizmo->RemoveLastControlPoint();
+            redraw();
             return true;
         }
         return escape();
@@ -333,8 +380,9 @@ bool SpatialSelectionManipulator::OnKeyDown(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         resetPressState();
-        // Three corners and the point that follows the mouse.
-        if (m_shape == 1 && m_gizmo && m_gizmo->ControlPointCount() >= 4)
+        // A polygon needs three corners and the point that follows the
+        // mouse; the other shapes finish once they enclose an area.
+        if (m_shape == 1 ? m_gizmo && m_gizmo->ControlPointCount() >= 4 : m_gizmo && m_gizmo->IsPolygonValid())
             FinishSelection(true);
         return true;
     case Qt::Key_Control:
@@ -361,8 +409,7 @@ void SpatialSelectionManipulator::FinishSelection(bool closeLast)
     if (closeLast && m_shape == 1 && !points.empty()) {
         points.pop_back(); // the point that followed the mouse
         m_gizmo->SetPolygon(points);
-        if (auto* widget = dynamic_cast<QWidget*>(view()))
-            widget->update();
+        redraw();
     }
     ExecuteRequest();
     m_contour.clear();
@@ -374,6 +421,7 @@ void SpatialSelectionManipulator::FinishSelection(bool closeLast)
     }
     m_gizmo->RemoveShape();
     m_gizmo->Hide();
+    redraw();
     ClearCoordinateField();
     if (auto* widget = dynamic_cast<QWidget*>(view()))
         widget->setCursor(m_cursor);

@@ -3,8 +3,9 @@
 // A one-shot tool that draws a shape on the ground (polygon, rectangle,
 // circle or axis-aligned box) as an extruded outline and selects the
 // features that the shape meets. Clicks place points (the last one follows
-// the mouse); a double click, or Return on a polygon with three corners,
-// finishes it. With selection changes switched off a finished shape only
+// the mouse); the third click of a rectangle, a double click, or Return on
+// a shape with an area (a polygon with three corners) finishes it, and the
+// status line says how. With selection changes switched off a finished shape only
 // records its contour (database coordinates). The camera still moves
 // (NavToolBase). Main thread only.
 
@@ -61,6 +62,9 @@ public:
     bool OnKeyDown(QKeyEvent* event) override;
     bool OnKeyUp(QKeyEvent* event) override;
 
+    // How the shape is drawn and finished, shown on the status line.
+    QString Prompt() const;
+
 Q_SIGNALS:
     void beginSelection();
     void endSelection();
@@ -70,6 +74,7 @@ protected:
     void UpdateCoordinateField(const Vec2d& user, const QPoint& global);
     void ClearCoordinateField();
     void UpdatePolygonExtrusion(const Vec3f& local);
+    void UpdateStatusLine() override;
 
 private:
     void NewPolygonGizmoInstance();
@@ -80,6 +85,7 @@ private:
     bool hitWorld(const QPoint& pixel, Vec3d& world) const;
     void updateReadout(const Vec3d& world, const QPoint& global);
     bool escape();
+    void redraw();
 
     std::vector<Vec3d> m_contour;
     std::vector<Vec2f> m_shapeDef;

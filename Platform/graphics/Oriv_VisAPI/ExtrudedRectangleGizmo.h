@@ -1,8 +1,10 @@
 #pragma once
 
-// An extruded rectangle given by two opposite corners (the first and the
-// last control point). The flag of the constructor says whether
-// the shape stands for an axis-aligned box; both draw the same rectangle.
+// An extruded rectangle. A rectangle is given by three points: the first two
+// are the ends of one side, the last one sets how far the opposite side
+// lies (with two points it is that side alone). An axis-aligned box (the
+// constructor's flag) is given by two opposite corners, the first and the
+// last control point.
 
 #include <Oriv_VisAPI/ExtrudedPolygonGizmo.h>
 

@@ -858,10 +858,18 @@ TEST_F(SpatialView, RectangleWithSelectionChangesSelectsWhatTheShapeMeets)
     selection().combineFeature(kvon::SelectionSet::Replace, building, library);
 
     // Around the town hall (10..50, 10..40), clear of the library and the
-    // streets; the Control key changes nothing of it.
+    // streets: one side, then the opposite side's distance; the third click
+    // finishes, and the Control key changes nothing of it.
     QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
     QCoreApplication::sendEvent(view, &control);
-    drawBox(QPoint(20, 20), {5, 5}, QPoint(80, 70), {55, 42});
+    drawn({ObjectInfo(building, 1)});
+    clickAt(QPoint(20, 70), 5, 5);
+    clickAt(QPoint(80, 70), 55, 5);
+    EXPECT_EQ(finished.count(), 0);
+    mouse(QEvent::MouseMove, QPoint(80, 40), Qt::NoButton, Qt::NoButton);
+    const std::string prompt = view->StatusLine();
+    EXPECT_EQ(prompt.rfind("Select features by clicking three points of a rectangle", 0), 0u) << prompt;
+    clickAt(QPoint(80, 20), 55, 42);
     QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &controlUp);
 

@@ -6,8 +6,11 @@
 // distance in metres, and in feet once the display unit changes), Path
 // Distance over three points and Return (two segment labels and a total),
 // Terrain Statistics over a square on the hill (its 3-D area and volumes),
-// and Escape three times back to the navigation tool. It saves the view with
-// the labels as measure.png and checks that a label is painted there.
+// and Escape three times back to the navigation tool. A feature selected by a
+// click beforehand stays the selection through every measuring click. It
+// saves the view with
+// the labels as measure.png and checks that a label is painted
+// there.
 // It writes status.txt in ORIV_E2E_MEASURE_OUT ("value ..." lines, then
 // "ok <text>" or "failed <text>"). Without the variables it does nothing.
 
@@ -16,6 +19,8 @@
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Tools/Measurement/MeasurementData.h>
 #include <Framework/Tools/Measurement/P2PDistTool.h>
 #include <Framework/Tools/Measurement/PathGizmo.h>
@@ -59,6 +64,7 @@ struct MeasureState {
     std::vector<Vec3d> ground;
     double distance = 0.0;
     bool progressSeen = false;
+    kvon::ClassFeatureID selected;
 };
 
 MeasureState& measureState()
@@ -330,14 +336,64 @@ bool measureAddHill(const QString& modelPath, QString& error)
     return row.insert() >= 0 && db->CommitChanges("Terrain surface", 0);
 }
 
+std::vector<kvon::ClassFeatureID> measureSelection()
+{
+    std::vector<kvon::ClassFeatureID> ids;
+    kvon::KvonDocument* document = kvon::KvonApplication::Instance()->ActiveDocument();
+    if (const auto selection = document ? document->GetSelectionSet() : nullptr)
+        selection->queryClassFeatureIDs(-1, ids);
+    return ids;
+}
+
+// With the navigation tool, a click on the first selectable feature drawn
+// along the view's middle row.
+bool measureSelectAFeature()
+{
+    kvon::KvonView* view = measureView();
+    kvon::KvonDocument* document = kvon::KvonApplication::Instance()->ActiveDocument();
+    const auto selection = document ? document->GetSelectionSet() : nullptr;
+    if (!selection)
+        return measureFail(QStringLiteral("no selection set"));
+    for (int x = view->width() / 10; x < view->width() * 9 / 10; x += 4) {
+        const QPoint pixel(x, view->height() / 2);
+        kvon::ObjectInfo shown;
+        if (!oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(pixel.x(), pixel.y()), -1, nullptr, &shown)
+            || shown.classFeatureID().featureID <= 0 || !selection->isSelectableClassID(shown.classFeatureID().classID))
+            continue;
+        measureClick(pixel);
+        const std::vector<kvon::ClassFeatureID> ids = measureSelection();
+        // The first click may only activate the window: click again.
+        if (ids.empty())
+            return false;
+        if (ids.size() != 1)
+            return measureFail(QStringLiteral("a click on a feature selected %1 features").arg(ids.size()));
+        measureState().selected = ids.front();
+        measureFlow().note(QStringLiteral("value selected %1").arg(ids.front().featureID));
+        return true;
+    }
+    return measureFail(QStringLiteral("no feature drawn along the middle of the view"));
+}
+
+// The measuring clicks left the selection as it was.
+bool measureSelectionKept(const QString& after)
+{
+    const std::vector<kvon::ClassFeatureID> ids = measureSelection();
+    if (ids != std::vector<kvon::ClassFeatureID>{measureState().selected})
+        return measureFail(QStringLiteral("%1 changed the selection (%2 features)").arg(after).arg(ids.size()));
+    return true;
+}
+
 std::vector<Step> measureSteps()
 {
     oriv::e2e::Flow& flow = measureFlow();
     std::vector<Step> steps;
     oriv::e2e::appendOpenAndLookDown(steps, flow, measureState().settled, measureState().framesBefore, 450.0);
+    steps.push_back({QStringLiteral("a feature selected"), &measureSelectAFeature});
     steps.push_back({QStringLiteral("Point-to-Point Distance"),
                      [] { return measureStart("action_Tools_Measure_Point2Point", "P2PDistTool"); }});
-    steps.push_back({QStringLiteral("two points"), &measureTwoPoints});
+    steps.push_back({QStringLiteral("two points"), [] {
+                         return measureTwoPoints() && measureSelectionKept(QStringLiteral("measuring a distance"));
+                     }});
     steps.push_back({QStringLiteral("label in metres"), [] { return measureDistanceLabel(kvon::UOM_Meter, " m"); }});
     // Grabbing the view draws it as it is now, labels included.
     steps.push_back({QStringLiteral("label drawn"), &measureScreenshot});
@@ -345,7 +401,9 @@ std::vector<Step> measureSteps()
     steps.push_back({QStringLiteral("metres again"), [] { return measureDistanceLabel(kvon::UOM_Meter, " m"); }});
     steps.push_back({QStringLiteral("Path Distance"),
                      [] { return measureStart("action_Tools_Measure_Polyline", "PathTool"); }});
-    steps.push_back({QStringLiteral("three points and Return"), &measurePath});
+    steps.push_back({QStringLiteral("three points and Return"), [] {
+                         return measurePath() && measureSelectionKept(QStringLiteral("measuring a path"));
+                     }});
     steps.push_back({QStringLiteral("Terrain Statistics"),
                      [] { return measureStart("action_Tools_Measure_Polygon", "PolygonTool"); }});
     steps.push_back({QStringLiteral("four corners and Return"), &measureTerrain});

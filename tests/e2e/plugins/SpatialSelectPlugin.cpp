@@ -11,10 +11,14 @@
 //    again (the model's coordinates) and draws a polygon with Polygon
 //    Select: the read-out beside the cursor shows the picked point in the
 //    model's coordinates, and the selection is exactly the features whose
-//    geometry meets the polygon through the picked points.
+//    geometry meets the polygon through the picked points;
+//  - with Rectangular Select reads its prompt on the status line, finishes a
+//    rectangle with the third click (the selection is what it meets), one
+//    with two clicks and Return, and drops one with Escape: the outline
+//    leaves the screen and the tool stays.
 // It writes status.txt in ORIV_E2E_SELECT_OUT ("rect ...", "polygon ...",
 // "readout ..." lines, then "ok <text>" or "failed <text>") and the
-// screenshots rect.png and polygon.png. Without the variables it does nothing.
+// screenshots rect.png, polygon.png, rectangle.png and escape.png. Without the variables it does nothing.
 
 #include "E2eFlow.h"
 #include "E2eView.h"
@@ -27,6 +31,7 @@
 #include <Framework/Tools/RectSelectionManipulator.h>
 #include <Framework/Tools/SpatialSelectionManipulator.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Oriv_VisAPI/ExtrudedPolygonGizmo.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/Database.h>
@@ -67,6 +72,7 @@ struct SelectState {
     oriv::e2e::SceneSettled settled;
     std::vector<QPoint> corners; // the polygon's pixels
     std::vector<Vec3d> picks;    // what the scene shows under them
+    QImage before;               // the screen before an outline was drawn
 };
 
 SelectState& selectState()
@@ -451,18 +457,11 @@ bool selectMeets(const kvon::GeometryBuffer& geometry, const std::vector<Vec2d>&
     return false;
 }
 
-// The selection is exactly the selectable features that meet the polygon
-// through the picked points, in every class.
-bool selectPolygonSelected()
+// The selection is exactly the selectable features that meet the convex
+// ring, in every class.
+bool selectShapeSelected(std::vector<Vec2d> polygon, const QString& what)
 {
     kvon::KvonView* view = selectView();
-    kvon::ToolManager* tools = view->GetToolManager();
-    if (!tools || dynamic_cast<kvon::SpatialSelectionManipulator*>(tools->CurrentTool()))
-        return false;
-    SelectState& s = selectState();
-    std::vector<Vec2d> polygon;
-    for (const Vec3d& p : s.picks)
-        polygon.emplace_back(p.x, p.y);
     const kvon::Database* db = view->Db();
     // The picks are in the model's coordinates: inside its extent.
     const kvon::BBox3d terrain = view->getCityTerrainExtents();
@@ -496,18 +495,122 @@ bool selectPolygonSelected()
     std::vector<kvon::ClassFeatureID> missing, extra;
     std::set_difference(expected.begin(), expected.end(), selected.begin(), selected.end(), std::back_inserter(missing));
     std::set_difference(selected.begin(), selected.end(), expected.begin(), expected.end(), std::back_inserter(extra));
-    selectFlow().note(QStringLiteral("polygon selected %1, expected %2 (%3), missing %4, extra %5")
+    selectFlow().note(QStringLiteral("%1 selected %2, expected %3 (%4), missing %5, extra %6")
+                          .arg(what)
                           .arg(selected.size())
                           .arg(expected.size())
                           .arg(perClass.join(QStringLiteral(", ")))
                           .arg(missing.size())
                           .arg(extra.size()));
-    selectSaveShot(QStringLiteral("polygon.png"));
+    selectSaveShot(what + QStringLiteral(".png"));
     if (expected.size() < 20)
-        return selectFail(QStringLiteral("the polygon meets too few features to tell"));
+        return selectFail(QStringLiteral("the %1 meets too few features to tell").arg(what));
     if (!missing.empty() || !extra.empty())
-        return selectFail(QStringLiteral("the selection is not what the polygon meets"));
+        return selectFail(QStringLiteral("the selection is not what the %1 meets").arg(what));
     return true;
+}
+
+kvon::SpatialSelectionManipulator* selectSpatialTool()
+{
+    kvon::ToolManager* tools = selectView()->GetToolManager();
+    return tools ? dynamic_cast<kvon::SpatialSelectionManipulator*>(tools->CurrentTool()) : nullptr;
+}
+
+// The selection is exactly what meets the polygon through the picked points.
+bool selectPolygonSelected()
+{
+    if (selectSpatialTool())
+        return false;
+    std::vector<Vec2d> polygon;
+    for (const Vec3d& p : selectState().picks)
+        polygon.emplace_back(p.x, p.y);
+    return selectShapeSelected(polygon, QStringLiteral("polygon"));
+}
+
+// --- Rectangular Select ---
+
+// The status line tells how the rectangle is drawn, above the coordinates.
+bool selectRectanglePrompt()
+{
+    const QString line = selectStatusOver(selectPixel(0.5, 0.5));
+    selectFlow().note(QStringLiteral("rectangle prompt %1").arg(QString(line).replace(QLatin1Char('\n'), QStringLiteral(" | "))));
+    if (!line.startsWith(QStringLiteral("Select features by clicking three points of a rectangle"))
+        || !line.contains(QRegularExpression(QStringLiteral("\nX: -?[0-9.]+ Y: -?[0-9.]+ Z: [-0-9.]+ m$"))))
+        return selectFail(QStringLiteral("the status line of Rectangular Select reads '%1'").arg(line));
+    return true;
+}
+
+// A side along the bottom of the view, the opposite side near the top.
+std::vector<QPoint> selectRectanglePixels()
+{
+    return {selectPixel(0.30, 0.66), selectPixel(0.64, 0.62), selectPixel(0.58, 0.32)};
+}
+
+void selectClick(const QPoint& at)
+{
+    selectMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    selectMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    selectMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+bool selectClickRectangle(size_t clicks)
+{
+    SelectState& s = selectState();
+    s.corners = selectRectanglePixels();
+    s.picks.clear();
+    for (size_t i = 0; i < clicks; ++i) {
+        Vec3d pick;
+        if (!selectPick(s.corners[i], pick))
+            return selectFail(QStringLiteral("nothing drawn at a point of the rectangle"));
+        s.picks.push_back(pick);
+        selectClick(s.corners[i]);
+    }
+    return true;
+}
+
+// The rectangle through the three picks: the first two are one side, the
+// third sets the opposite side.
+std::vector<Vec2d> selectPickedRectangle()
+{
+    const std::vector<Vec3d>& p = selectState().picks;
+    const Vec2d a(p[0].x, p[0].y), b(p[1].x, p[1].y), c(p[2].x, p[2].y);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const Vec2d n(-(b.y - a.y) / length, (b.x - a.x) / length);
+    const double offset = (c.x - a.x) * n.x + (c.y - a.y) * n.y;
+    return {a, b, Vec2d(b.x + n.x * offset, b.y + n.y * offset), Vec2d(a.x + n.x * offset, a.y + n.y * offset)};
+}
+
+// The third click finished the shape: the tool is gone and the selection is
+// what the rectangle meets.
+bool selectRectangleByClicksSelected()
+{
+    if (selectSpatialTool())
+        return selectFail(QStringLiteral("the third click did not finish the rectangle"));
+    return selectShapeSelected(selectPickedRectangle(), QStringLiteral("rectangle"));
+}
+
+// The screen along the rectangle's first side, where its outline shows
+// from above (away from the read-out at the cursor).
+QImage selectScreenAlongFirstSide()
+{
+    const std::vector<QPoint> c = selectRectanglePixels();
+    const QImage frame = oriv::e2e::screenFrame(*selectView());
+    return frame.copy(QRect(c[0], c[1]).normalized().adjusted(8, -12, -8, 12));
+}
+
+// How many pixels of the band differ from the band before the outline.
+int selectChangedPixels(const QImage& before, const QImage& now)
+{
+    if (before.isNull() || now.isNull() || before.size() != now.size())
+        return -1;
+    int changed = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x) {
+            const QRgb a = before.pixel(x, y), b = now.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 30)
+                ++changed;
+        }
+    return changed;
 }
 
 std::vector<Step> selectSteps()
@@ -531,6 +634,55 @@ std::vector<Step> selectSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the polygon selected"), &selectPolygonSelected});
+    // Rectangular Select: three clicks finish it.
+    steps.push_back(selectToolActive<kvon::SpatialSelectionManipulator>("action_Tools_Select_SpatialRectangle"));
+    steps.push_back({QStringLiteral("the rectangle's prompt"), &selectRectanglePrompt});
+    steps.push_back({QStringLiteral("click three points"), [] { return selectClickRectangle(3); }});
+    steps.push_back({QStringLiteral("the rectangle selected"), &selectRectangleByClicksSelected});
+    // Two clicks and Return: the side and the point under the mouse.
+    steps.push_back(selectToolActive<kvon::SpatialSelectionManipulator>("action_Tools_Select_SpatialRectangle"));
+    steps.push_back({QStringLiteral("click two points and move"), [] {
+                         if (!selectClickRectangle(2))
+                             return false;
+                         selectMouse(QEvent::MouseMove, selectRectanglePixels()[2], Qt::NoButton, Qt::NoButton);
+                         selectKey(Qt::Key_Return);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("Return finished the rectangle"), [] {
+                         if (selectSpatialTool())
+                             return selectFail(QStringLiteral("Return did not finish the rectangle"));
+                         return !selectSelected().empty() || selectFail(QStringLiteral("Return selected nothing"));
+                     }});
+    // Escape takes the outline off the screen and keeps the tool.
+    steps.push_back(selectToolActive<kvon::SpatialSelectionManipulator>("action_Tools_Select_SpatialRectangle"));
+    steps.push_back({QStringLiteral("the screen before the rectangle"), [] {
+                         selectState().before = selectScreenAlongFirstSide();
+                         return selectClickRectangle(2);
+                     }});
+    steps.push_back({QStringLiteral("the outline on screen"), [] {
+                         selectMouse(QEvent::MouseMove, selectRectanglePixels()[2], Qt::NoButton, Qt::NoButton);
+                         const QImage band = selectScreenAlongFirstSide();
+                         const int changed = selectChangedPixels(selectState().before, band);
+                         if (changed < 40)
+                             return false; // not presented yet
+                         selectFlow().note(QStringLiteral("escape outline drawn: %1 pixels changed").arg(changed));
+                         selectKey(Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the outline gone after Escape"), [] {
+                         kvon::SpatialSelectionManipulator* tool = selectSpatialTool();
+                         if (!tool)
+                             return selectFail(QStringLiteral("Escape while drawing left the tool"));
+                         if (tool->outline() && tool->outline()->ControlPointCount() != 0)
+                             return selectFail(QStringLiteral("Escape kept the outline's points"));
+                         const int changed = selectChangedPixels(selectState().before, selectScreenAlongFirstSide());
+                         if (changed < 0 || changed > 10)
+                             return false; // still on screen
+                         selectFlow().note(QStringLiteral("escape outline gone: %1 pixels changed").arg(changed));
+                         selectSaveShot(QStringLiteral("escape.png"));
+                         selectKey(Qt::Key_Escape);
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("done"), [] {
                          selectFlow().finish(true, QStringLiteral("selection flow done"));
                          oriv::e2e::quit();
