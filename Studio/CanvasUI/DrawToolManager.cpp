@@ -41,7 +41,6 @@
 #include <Styles/StyleManager.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -177,14 +176,13 @@ bool drawToolManagerReadVersion(const QString& folder, double& version, bool shi
 // of the program's own defaults rather than the user's.
 bool drawToolManagerIsShipped(const QString& shippedFolder, const std::wstring& path)
 {
+    constexpr int64_t kLargest = 1 << 20; // the shipped files are a few hundred bytes
     const QFileInfo own(QString::fromStdWString(path));
-    QFile mine(own.filePath());
-    QFile shipped(shippedFolder + own.fileName());
-    constexpr qint64 kLargest = 1 << 20; // the shipped files are a few hundred bytes
-    if (mine.size() != shipped.size() || mine.size() > kLargest || !mine.open(QIODevice::ReadOnly)
-        || !shipped.open(QIODevice::ReadOnly))
-        return false;
-    return mine.readAll() == shipped.readAll();
+    std::string mine;
+    std::string shipped;
+    return SideFile::Read(path, kLargest, mine) == SideFile::Status::Ok
+           && SideFile::Read((shippedFolder + own.fileName()).toStdWString(), kLargest, shipped) == SideFile::Status::Ok
+           && mine == shipped;
 }
 
 std::shared_ptr<ModelCore::ISiteDesignFrameworkService> drawToolManagerSiteService()
