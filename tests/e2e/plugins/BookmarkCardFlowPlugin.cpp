@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -244,6 +245,14 @@ std::vector<oriv::e2e::Step> marksSteps()
          }},
         {QStringLiteral("the snapshot is written"),
          [&flow] {
+             // The dialog tells where the picture went; the user answers it.
+             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                 if (!box->text().startsWith(QStringLiteral("The snapshot was saved to:")))
+                     return false;
+                 flow.note(QStringLiteral("told ") + box->text().section(QLatin1Char('\n'), 0, 0));
+                 QTimer::singleShot(0, box->button(QMessageBox::Ok), &QAbstractButton::click);
+                 return false;
+             }
              if (QApplication::activeModalWidget())
                  return false;
              const QString path = QDir(flow.out).filePath(QStringLiteral("snapshot.jpg"));
