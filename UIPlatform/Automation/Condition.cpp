@@ -252,14 +252,20 @@ DescendantOfCondition::~DescendantOfCondition()
     }
 }
 
-void DescendantOfCondition::copyChain(const DescendantOfCondition& other)
+const Condition* DescendantOfCondition::chainBelow(std::vector<const DescendantOfCondition*>& steps) const
 {
-    std::vector<const DescendantOfCondition*> steps;
-    const Condition* base = other.m_ancestor.get();
+    const Condition* base = m_ancestor.get();
     while (const auto* step = dynamic_cast<const DescendantOfCondition*>(base)) {
         steps.push_back(step);
         base = step->m_ancestor.get();
     }
+    return base;
+}
+
+void DescendantOfCondition::copyChain(const DescendantOfCondition& other)
+{
+    std::vector<const DescendantOfCondition*> steps;
+    const Condition* base = other.chainBelow(steps);
     std::unique_ptr<Condition> copy = base ? base->clone() : nullptr;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         copy = std::make_unique<DescendantOfCondition>(std::move(copy), conditionCloneOf((*it)->m_descendant));
@@ -272,11 +278,7 @@ void DescendantOfCondition::copyChain(const DescendantOfCondition& other)
 ElementList DescendantOfCondition::chainSearch(const UIElement& root, bool outermostOnly) const
 {
     std::vector<const DescendantOfCondition*> steps{this};
-    const Condition* base = m_ancestor.get();
-    while (const auto* step = dynamic_cast<const DescendantOfCondition*>(base)) {
-        steps.push_back(step);
-        base = step->m_ancestor.get();
-    }
+    const Condition* base = chainBelow(steps);
     // Each step searches below the outermost elements the steps before it found.
     ElementList found = conditionChildSearch(base, root, false, true);
     for (auto it = steps.rbegin(); it != steps.rend() && !found.empty(); ++it) {

@@ -110,6 +110,9 @@ private:
     // loops, so its length never reaches the stack's.
     ElementList chainSearch(const UIElement& root, bool outermostOnly) const;
     void copyChain(const DescendantOfCondition& other);
+    // Appends the chain's steps below this one, top first; returns the
+    // condition the chain starts from.
+    const Condition* chainBelow(std::vector<const DescendantOfCondition*>& steps) const;
 
     std::unique_ptr<Condition> m_ancestor;
     std::unique_ptr<Condition> m_descendant;
