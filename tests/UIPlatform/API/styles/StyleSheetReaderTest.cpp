@@ -177,6 +177,17 @@ TEST_F(StyleSheetReaderTest, UnreadableSheetsAreLoggedWithTheirPaths)
     EXPECT_EQ(log.lines(), (std::vector<std::wstring>{L"Unable to open style sheet file " + folder.path("Missing.qss"),
                                                       L"Failed to load style sheet file Missing.qss"}));
 
+    // Asked for again, as every row of a long list does, it is neither
+    // looked for nor reported again.
+    log.clear();
+    int lookups = 0;
+    for (int row = 0; row < 3; ++row) {
+        QWidget other;
+        apply(&other, L"Missing.qss", L"", nullptr, &lookups);
+    }
+    EXPECT_EQ(lookups, 0);
+    EXPECT_TRUE(log.lines().empty());
+
     // A missing configuration sheet: logged, the sheet still applies.
     log.clear();
     folder.write("NoConfig.qss", "QLabel{}");
