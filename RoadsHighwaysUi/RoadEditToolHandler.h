@@ -17,6 +17,10 @@ public:
 
 protected:
     EditGizmoBase* createEditGizmo(CityObject& row, const LocalCSTransforms* localCS, const ObjectInfo& object) override;
+
+private:
+    // The road row a picked definition shapes; any other pick as it is.
+    ObjectInfo editedRoad(const ObjectInfo& object) const;
 };
 
 } // namespace kvon

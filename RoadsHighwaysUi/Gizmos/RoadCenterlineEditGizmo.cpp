@@ -133,6 +133,13 @@ bool RoadCenterlineEditGizmo::onGizmoUpdate(float x, float y, double time)
         if (m_activeCrossSectionGrip)
             m_activeCrossSectionGrip->updateSliceScale(info);
     }
+    // The value bars stand at their places on the road whatever the camera does.
+    if (const ViewPoint now = viewPoint(); !(now == m_barsViewPoint)) {
+        m_barsViewPoint = now;
+        for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
+            if (*mtbs)
+                (*mtbs)->followView();
+    }
     return DesignGeometryEditGizmo::onGizmoUpdate(x, y, time);
 }
 

@@ -11,6 +11,8 @@
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 
+#include <Oriv_Visualization/ViewPoint.h>
+
 #include <memory>
 #include <string>
 
@@ -87,6 +89,8 @@ private:
     std::unique_ptr<RoadPropertyMtbs> m_designSpeedUiMgr;
     std::unique_ptr<RoadPropertyMtbs> m_superelevationUiMgr;
     bool m_viewChangeConnected = false;
+    // The camera the bars were last placed for.
+    ViewPoint m_barsViewPoint;
     // Makes the road the context's active road: its facets apply then.
     std::shared_ptr<ActiveRoadModelFeaturizer> m_roadModelFeaturizer;
 };

@@ -84,6 +84,12 @@ void RoadPropertyMtbs::showAll()
             widget->setVisible(true);
 }
 
+void RoadPropertyMtbs::followView()
+{
+    for (const auto& bar : m_toolBars)
+        bar->setMtbLocation(bar->getScreenLocation());
+}
+
 void RoadPropertyMtbs::hideAll()
 {
     m_shown = false;

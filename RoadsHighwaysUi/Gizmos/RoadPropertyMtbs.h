@@ -40,6 +40,8 @@ public:
     void clearAll();
     void showAll();
     void hideAll();
+    // Each bar placed again at its place's pixel: the camera moved.
+    void followView();
 
     const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider() const { return m_provider; }
     const std::vector<std::shared_ptr<ElementStatePropertyMtb>>& toolBars() const { return m_toolBars; }

@@ -190,8 +190,15 @@ void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std:
         return;
     const UpdateBatch batch(*this);
     const Vec3d reference = m_geometry->getReferencePoint();
+    // The plan keeps no heights: with a profile the alignment is drawn at the
+    // profile's height, where the road is, not at the reference point's.
+    const std::shared_ptr<ConstraintManager> manager = m_geometry->getConstraintManager();
+    const bool profiled = manager && manager->hasProfile();
     const auto local = [&](const Vec2d& p) {
-        const Vec3d world(p.x + reference.x, p.y + reference.y, reference.z);
+        double z = reference.z, station = 0.0, offset = 0.0, elevation = 0.0;
+        if (profiled && alignment.getStationOffset(p, station, offset) && manager->getElevationAtStation(station, elevation))
+            z = elevation;
+        const Vec3d world(p.x + reference.x, p.y + reference.y, z);
         return m_localCS ? m_localCS->world2LocalPoint(world) : world;
     };
     const auto& vertices = alignment.vertices();

@@ -39,6 +39,7 @@
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/Tunnel.h>
@@ -600,10 +601,26 @@ const std::shared_ptr<MarkupFeaturizer>& EditTool::Featurizer(const std::wstring
     return getEditToolHandler(type)->getFeaturizer();
 }
 
-const DrawToolSettings* EditTool::GetDrawSettings(short classID, int64_t) const
+const DrawToolSettings* EditTool::GetDrawSettings(short classID, int64_t featureID) const
 {
     if (!m_settingsByClass || classID < 0)
         return nullptr;
+    // A picked design road is its definition: it is drawn and edited with
+    // the settings of the class its asset type names.
+    const KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    if (db && classID == ConstrainedDefinition::DbClassID(db)) {
+        ConstrainedDefinition definition(db);
+        ClassID asset = -1;
+        if (definition.isValid() && definition.queryID(featureID)) {
+            asset = db->GetClassID(definition.getAssetType());
+            definition.endQuery();
+        }
+        if (asset >= 0)
+            classID = short(asset);
+        else
+            KVON_LOG(Log::Warning, "Failed to get DrawSettings for asset type of ConstrainedDefinition");
+    }
     const auto it = m_settingsByClass->find(uint16_t(classID));
     if (it == m_settingsByClass->end() || it->second.empty())
         return nullptr;

@@ -8,7 +8,9 @@
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
@@ -52,8 +54,15 @@ bool EditToolHandler::skipBboxGizmo(std::vector<ClassFeatureID>& selected)
     const auto* gizmo = m_tool && selected.size() == 1
                             ? dynamic_cast<const DesignGeometryEditGizmo*>(m_tool->FindEditGizmo())
                             : nullptr;
-    if (gizmo && gizmo->featurizer() && gizmo->featureId() == selected.front())
-        return true;
+    if (gizmo && gizmo->featurizer()) {
+        // A design road is selected as its definition.
+        const DesignGeometryFeaturizerBase& featurizer = *gizmo->featurizer();
+        const Database* db = featurizer.db();
+        const ClassFeatureID definition(db ? ConstrainedDefinition::DbClassID(db) : ClassID(-1),
+                                        featurizer.definitionRow());
+        if (gizmo->featureId() == selected.front() || (featurizer.definitionRow() >= 0 && definition == selected.front()))
+            return true;
+    }
     // Nor is a junction edited by its zones.
     const auto* junction = m_tool && selected.size() == 1
                                ? dynamic_cast<const IntersectionEditGizmo*>(m_tool->FindEditGizmo())

@@ -12,6 +12,7 @@
 // It writes status.txt in ORIV_E2E_DESIGN_OUT ("count <step> <n>" lines,
 // then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png.
 
+#include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
 #include "E2eFlow.h"
 #include "E2eOpening.h"
@@ -142,71 +143,25 @@ bool designPrepareModel()
     return true;
 }
 
-// How far the ground point is, in plan, from every feature outline the
-// tools snap to or that would hide the ground.
-double designClearance(const Vec3d& ground)
-{
-    const kvon::Database* db = designView()->Db();
-    double nearest = 1e300;
-    const auto segment = [&ground](const Vec3d& a, const Vec3d& b) {
-        const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
-        const double t =
-            length > 0 ? std::clamp(((ground.x - a.x) * dx + (ground.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
-        return std::hypot(a.x + t * dx - ground.x, a.y + t * dy - ground.y);
-    };
-    for (const wchar_t* name : {L"Building", L"Road", L"Railway", L"DesignRoad"}) {
-        kvon::DatabaseTable table(db, db->GetClassID(name));
-        if (!table.isValid())
-            continue;
-        for (int64_t id : table.queryIDs()) {
-            kvon::GeometryBuffer geometry;
-            if (!table.queryID(id) || !table.getGeometryBuffer(geometry))
-                continue;
-            const kvon::BBox2d e = table.getExtent();
-            if (ground.x > e.min.x && ground.x < e.max.x && ground.y > e.min.y && ground.y < e.max.y
-                && std::wstring(name) == L"Building")
-                return 0.0;
-            for (int c = 0; c < geometry.cntr_count(); ++c)
-                for (size_t i = 0; i + 1 < geometry.cntr_size(c); ++i)
-                    nearest = std::min(nearest, segment(geometry.GetPoint(geometry.cntr_start(c) + i),
-                                                        geometry.GetPoint(geometry.cntr_start(c) + i + 1)));
-        }
-    }
-    return nearest;
-}
-
 // Three pixels of the shape (fractions of the view), moved until each lies
 // on ground well clear of every feature.
 bool designChoose(const double (&shape)[3][2], DesignShape& out, const char* what)
 {
-    const kvon::KvonView* view = designView();
-    for (int ring = 0; ring < 8; ++ring)
-        for (int dx = -ring; dx <= ring; ++dx)
-            for (int dy = -ring; dy <= ring; ++dy) {
-                if (std::max(std::abs(dx), std::abs(dy)) != ring)
-                    continue;
-                out = DesignShape();
-                for (const auto& p : shape) {
-                    const QPoint pixel(int((p[0] + 0.02 * dx) * view->width()), int((p[1] + 0.02 * dy) * view->height()));
-                    Vec3d ground;
-                    if (!oriv::e2e::pick(pixel, ground) || designClearance(ground) < 15.0)
-                        break;
-                    out.pixels.push_back(pixel);
-                    out.ground.push_back(ground);
-                }
-                if (out.pixels.size() == 3) {
-                    for (size_t i = 0; i < 3; ++i)
-                        designFlow().note(QStringLiteral("%1 pixel %2 %3 ground %4 %5 %6")
-                                              .arg(QLatin1String(what))
-                                              .arg(out.pixels[i].x())
-                                              .arg(out.pixels[i].y())
-                                              .arg(out.ground[i].x, 0, 'f', 2)
-                                              .arg(out.ground[i].y, 0, 'f', 2)
-                                              .arg(out.ground[i].z, 0, 'f', 2));
-                    return true;
-                }
-            }
-    return designFail(QStringLiteral("no three points on bare ground for the %1").arg(QLatin1String(what)));
+    std::vector<std::pair<double, double>> fractions;
+    for (const auto& p : shape)
+        fractions.emplace_back(p[0], p[1]);
+    out = DesignShape();
+    if (!oriv::e2e::chooseClearPixels(fractions, 15.0, out.pixels, out.ground))
+        return designFail(QStringLiteral("no three points on bare ground for the %1").arg(QLatin1String(what)));
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        designFlow().note(QStringLiteral("%1 pixel %2 %3 ground %4 %5 %6")
+                              .arg(QLatin1String(what))
+                              .arg(out.pixels[i].x())
+                              .arg(out.pixels[i].y())
+                              .arg(out.ground[i].x, 0, 'f', 2)
+                              .arg(out.ground[i].y, 0, 'f', 2)
+                              .arg(out.ground[i].z, 0, 'f', 2));
+    return true;
 }
 
 void designClick(const QPoint& at)

@@ -13,12 +13,17 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QApplication>
+#include <QPoint>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace oriv::e2e {
@@ -98,6 +103,67 @@ inline bool dragPIGripUp(QPoint& from)
         sendMouse(QEvent::MouseMove, from - QPoint(0, 10 * step), Qt::NoButton, Qt::LeftButton);
     sendMouse(QEvent::MouseButtonRelease, from - QPoint(0, 40), Qt::LeftButton, Qt::NoButton);
     return true;
+}
+
+// How far the ground point is, in plan, from every feature outline the
+// tools snap to or that would hide the ground (0 inside a building).
+inline double featureClearance(const kvon::Vec3d& ground)
+{
+    const kvon::Database* db = activeView()->Db();
+    double nearest = 1e300;
+    const auto segment = [&ground](const kvon::Vec3d& a, const kvon::Vec3d& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+        const double t =
+            length > 0 ? std::clamp(((ground.x - a.x) * dx + (ground.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+        return std::hypot(a.x + t * dx - ground.x, a.y + t * dy - ground.y);
+    };
+    for (const wchar_t* name : {L"Building", L"Road", L"Railway", L"DesignRoad"}) {
+        kvon::DatabaseTable table(db, db->GetClassID(name));
+        if (!table.isValid())
+            continue;
+        for (int64_t id : table.queryIDs()) {
+            kvon::GeometryBuffer geometry;
+            if (!table.queryID(id) || !table.getGeometryBuffer(geometry))
+                continue;
+            const kvon::BBox2d e = table.getExtent();
+            if (ground.x > e.min.x && ground.x < e.max.x && ground.y > e.min.y && ground.y < e.max.y
+                && std::wstring(name) == L"Building")
+                return 0.0;
+            for (int c = 0; c < geometry.cntr_count(); ++c)
+                for (size_t i = 0; i + 1 < geometry.cntr_size(c); ++i)
+                    nearest = std::min(nearest, segment(geometry.GetPoint(geometry.cntr_start(c) + i),
+                                                        geometry.GetPoint(geometry.cntr_start(c) + i + 1)));
+        }
+    }
+    return nearest;
+}
+
+// Pixels of a shape (fractions of the view), moved together in rings of 2 %
+// steps until each lies on ground at least `clearance` metres from every
+// feature; `ground` gets the points they show. False when no ring fits.
+inline bool chooseClearPixels(const std::vector<std::pair<double, double>>& fractions, double clearance,
+                              std::vector<QPoint>& pixels, std::vector<kvon::Vec3d>& ground)
+{
+    const kvon::KvonView* view = activeView();
+    for (int ring = 0; ring < 8; ++ring)
+        for (int dx = -ring; dx <= ring; ++dx)
+            for (int dy = -ring; dy <= ring; ++dy) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring)
+                    continue;
+                pixels.clear();
+                ground.clear();
+                for (const auto& [fx, fy] : fractions) {
+                    const QPoint pixel(int((fx + 0.02 * dx) * view->width()), int((fy + 0.02 * dy) * view->height()));
+                    kvon::Vec3d point;
+                    if (!pick(pixel, point) || featureClearance(point) < clearance)
+                        break;
+                    pixels.push_back(pixel);
+                    ground.push_back(point);
+                }
+                if (pixels.size() == fractions.size())
+                    return true;
+            }
+    return false;
 }
 
 // The feature's outline in the file is `expected` (in plan).

@@ -43,6 +43,15 @@ bool ConstraintGeometryGripGizmo::getControlPoint(Vec3d& local) const
     if (!geometryPoint(point))
         return false;
     if (m_pointId.horizontal) {
+        // The plan keeps no heights: with a profile the grip stands at the
+        // profile's height where the point meets the alignment, as the road
+        // is drawn there (the reference point's height may be far below).
+        const auto geometry = getDesignGeometry();
+        const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+        double station = 0.0, elevation = 0.0;
+        if (manager && manager->hasProfile() && manager->getStationAtPoint(Vec3d(point.x, point.y, 0.0), station)
+            && manager->getElevationAtStation(station, elevation))
+            point.z = elevation - geometry->getReferencePoint().z;
         local = geometryToLocal(point);
         return true;
     }

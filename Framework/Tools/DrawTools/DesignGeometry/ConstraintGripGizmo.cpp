@@ -166,11 +166,12 @@ bool ConstraintGripGizmo::onGizmoUpdate(float x, float y, double, const Mat4f& m
                     continue;
                 pair.first->createShapes(*this, !pair.second, pair.first->isVisible());
             }
+        // A horizontal grip without heights of its own follows the ground;
+        // one with a profile stands at its control point's height.
         double height = p.z;
-        if (isHorizontal()) {
+        if (isHorizontal() && m_elevationDraped) {
             height = m_elevation;
-            if (m_elevationDraped)
-                getDrapedElevation(p, height);
+            getDrapedElevation(p, height);
         }
         if (!m_ignoreHeightOffset)
             height += PlaygroundGenerator::markupHeighOffset();

@@ -286,7 +286,11 @@ bool DesignGeometryEditGizmo::onGizmoUpdate(float x, float y, double time)
         return false;
     const DesignGeometryUI::ViewChangeInfo info = getViewInfo(x, y, time);
     m_lastPlanView = info.planView;
-    m_lastScreenScale = info.screenScale;
+    // A new scale held back while the mouse is down (the gizmo may be made
+    // by the release of the click that selected the road) is kept unheard:
+    // the next update reports it, else the grips would never be placed.
+    if (info.scaleChanged)
+        m_lastScreenScale = info.screenScale;
     if (info.scaleChanged || info.planViewChanged)
         viewChangedSignal.emit(true, info);
     // The grip and element under the cursor are what a right click offers.

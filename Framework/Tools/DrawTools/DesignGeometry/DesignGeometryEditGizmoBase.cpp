@@ -369,7 +369,9 @@ bool DesignGeometryEditGizmoBase::onGizmoUpdate(float x, float y, double time)
 bool DesignGeometryEditGizmoBase::handleGizmoUpdate(float x, float y, double time, DesignGeometryUI::ViewChangeInfo& info)
 {
     m_planView = info.planView;
-    m_screenScale = info.screenScale;
+    // A new scale held back while the mouse is down is reported by the next update.
+    if (info.scaleChanged)
+        m_screenScale = info.screenScale;
     const bool changed = info.scaleChanged || info.planViewChanged;
     if (changed)
         viewChanged.emit(true, info);

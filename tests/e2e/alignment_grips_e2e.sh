@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A design road's horizontal grips in the real terrovan, as a user works
+# them: under a window manager the test plug-in opens the shipped "Sample
+# Village" from its tile, draws a road of four PIs with the Design Roads
+# tool under the camera the model opens with (zoomed in with the wheel),
+# checks that the PI grips stand at the stored PIs, deselects and selects
+# the road again with clicks (the grips are back, on the road), zooms in
+# over the second PI (the "Station:" boxes follow), drags that PI 30 m (the
+# stored PI moves there, one undo step, the road drawn anew), types 400 into that curve's radius box (stored) and undoes
+# both, one step each. The script checks the notes, the screenshots and a
+# clean log.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   alignment_grips_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin alignment-grips-e2e zz_alignmentgrips.orivplugin.so "$@"
+e2e_window_manager
+
+[ -f "$APP/SampleModels/Sample Village.sqlite" ] || fail "the build made no sample model"
+MODEL="Sample Village"
+E2E_TIMEOUT=300 e2e_run GRIPS "did not finish the alignment grips flow"
+grep -E '^(grip|zoomed|station|PI|road|radius|undone) ' "$OUT/status.txt"
+for note in 'grip drawn PI 1' 'grip reselected PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone'; do
+  grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
+done
+for shot in drawn reselected dragged radius; do
+  [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
+done
+# The draw-tool base's own configurator names a layout action the
+# controller of a plain line lacks; the core says so once a tool starts.
+e2e_log_clean 'The draw configurator offers no layout action this controller has'
+echo "PASS: alignment_grips"

@@ -1,0 +1,662 @@
+// A plug-in for the alignment-grips end-to-end test, built only with the
+// tests. In the real program it opens the shipped "Sample Village" from its
+// tile (ground about 300 m above sea level), zooms in with the wheel under
+// the camera the model opens with and, as a user does:
+// - draws a design road of four PIs with the palette's Design Roads tool
+//   (four clicks on bare ground, Return): the PI grips stand where the
+//   stored PIs are, in the perspective view;
+// - deselects it (Escape, a click on bare ground) and selects it again with
+//   a click on the road: the grips are back, on the road;
+// - zooms in with the wheel over the second PI: every "Station:" box moves
+//   with the camera;
+// - drags the second PI's grip 30 m (towards its neighbours' chord, where
+//   the curves still fit), pressing where no box covers it: the stored PI
+//   moved 30 m within 0.1 m, to the ground under the release, one undo step
+//   "Undo: Edit horizontal geometry", the road's pixels change;
+// - clicks that curve's grip and types 400 into its "Radius:" box: the
+//   stored radius is 400, one more undo step;
+// - undoes twice: the radius, then the PI, come back one step each, and
+//   "Undo: New feature" is next.
+// It writes status.txt in ORIV_E2E_GRIPS_OUT and drawn.png, reselected.png,
+// dragged.png and radius.png.
+
+#include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
+#include "E2eEditing.h"
+#include "E2eModelFile.h"
+#include "E2eSampleTile.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+using GripType = kvon::DesignGeom::eGripType;
+
+oriv::e2e::Flow& gripsFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct GripsState {
+    oriv::e2e::SceneSettled settled;
+    int notches = 0;
+    std::vector<QPoint> pis;     // the clicked pixels
+    std::vector<Vec3d> ground;   // the ground they show
+    QPoint bare;                 // a pixel of bare ground away from the road
+    qint64 definitionsBefore = -1;
+    int64_t definition = -1;
+    std::vector<Vec3d> stored;   // the PIs as drawn, model coordinates
+    Vec3d target, dropped;       // the drag's aim and the ground under its release
+    double radiusBefore = 0.0;
+    QImage beforeDrag;
+    int framesAfterDrag = -1;
+    int closeNotches = 0;
+    int undoCommits = 0;         // undo steps stored since the model opened
+    int commitsBeforeDrag = -1;
+    std::vector<std::pair<QPointer<kvon::MiniToolBar>, QPoint>> stationBars; // shown before the zoom
+};
+
+GripsState& gripsState()
+{
+    static GripsState state;
+    return state;
+}
+
+bool gripsFail(const QString& message)
+{
+    gripsFlow().finish(false, message);
+    return false;
+}
+
+QString gripsModelFile()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
+}
+
+std::optional<double> gripsFileValue(const QByteArray& sql, std::optional<int64_t> id = std::nullopt)
+{
+    return oriv::e2e::modelFileValue(gripsModelFile(), sql, id);
+}
+
+// The definition's vertex `i` as stored in the file, in model coordinates.
+std::optional<Vec3d> gripsStoredPI(int i)
+{
+    const QByteArray at = "$.Vertices[" + QByteArray::number(i) + "].";
+    const auto value = [&](const QByteArray& path) {
+        return gripsFileValue("SELECT json_extract(\"DesignGeometry\", '" + path
+                                  + "') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?",
+                              gripsState().definition);
+    };
+    const auto rx = value("$.ReferencePoint[0]"), ry = value("$.ReferencePoint[1]");
+    const auto x = value(at + "X"), y = value(at + "Y");
+    if (!rx || !ry || !x || !y)
+        return std::nullopt;
+    return Vec3d(*rx + *x, *ry + *y, 0.0);
+}
+
+std::optional<double> gripsStoredRadius(int i)
+{
+    return gripsFileValue("SELECT json_extract(\"DesignGeometry\", '$.Vertices[" + QByteArray::number(i)
+                              + "].Radius') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?",
+                          gripsState().definition);
+}
+
+void gripsShot(const char* file)
+{
+    oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(gripsFlow().out).filePath(QLatin1String(file)));
+}
+
+// The pixel a grip is drawn at.
+bool gripsPixel(const kvon::ConstraintGripGizmo& grip, QPoint& at)
+{
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    Vec3d local;
+    if (!tool || !grip.getControlPoint(local))
+        return false;
+    const Vec3d screen = tool->localEdit2Screen_D(local);
+    at = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    return screen.z >= 0 && oriv::e2e::activeView()->rect().contains(at);
+}
+
+// The PI grip of vertex `vertex`; null without one.
+std::shared_ptr<kvon::ConstraintGripGizmo> gripsPIGrip(unsigned vertex)
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    const auto& grips = gizmo ? gizmo->horizontalGrips() : nullptr;
+    for (unsigned i = 0; grips && i < grips->getGripCount(); ++i) {
+        const auto grip = grips->getGrip(i);
+        const auto* point = dynamic_cast<const kvon::ConstraintGeometryGripGizmo*>(grip.get());
+        if (point && grip->getGripType() == GripType::PointOfIntersection && point->PointId().key == vertex)
+            return grip;
+    }
+    return nullptr;
+}
+
+// Every inner PI has its grip where the stored PI is: the ground seen at the
+// grip's pixel lies within 3 m of it in plan (a grip drawn at another
+// height shows ground far from it in this perspective view).
+bool gripsOnTheRoad(const char* when)
+{
+    for (unsigned vertex = 1; vertex + 1 < gripsState().stored.size(); ++vertex) {
+        const auto grip = gripsPIGrip(vertex);
+        const std::optional<Vec3d> stored = gripsStoredPI(int(vertex));
+        QPoint at;
+        Vec3d seen;
+        if (!grip || !stored || !gripsPixel(*grip, at) || !oriv::e2e::pick(at, seen))
+            return false;
+        const double off = std::hypot(seen.x - stored->x, seen.y - stored->y);
+        gripsFlow().note(QStringLiteral("grip %1 PI %2 at pixel %3 %4, ground there %5 m from the PI")
+                             .arg(QLatin1String(when))
+                             .arg(vertex)
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(off, 0, 'f', 2));
+        if (off > 3.0)
+            return gripsFail(QStringLiteral("the %1 PI grip %2 is drawn %3 m away from its PI")
+                                 .arg(QLatin1String(when))
+                                 .arg(vertex)
+                                 .arg(off, 0, 'f', 1));
+    }
+    return true;
+}
+
+void gripsClick(const QPoint& at)
+{
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// One wheel notch towards the camera at the pixel.
+void gripsWheel(const QPoint& at)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    QWheelEvent wheel(QPointF(at), view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+}
+
+bool gripsZoomIn()
+{
+    GripsState& s = gripsState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (!view || !s.settled())
+        return false;
+    if (s.notches >= 5)
+        return true;
+    ++s.notches;
+    gripsWheel(QPoint(view->width() / 2, view->height() / 2));
+    s.settled = oriv::e2e::SceneSettled();
+    return false;
+}
+
+// 30 m from the second PI towards the chord of its neighbours: the road
+// straightens there, so its curves keep fitting between the PIs.
+Vec3d gripsDragAim(const std::vector<Vec3d>& pis)
+{
+    const Vec3d towards = (pis[0] + pis[2]) * 0.5 - pis[1];
+    const double length = std::hypot(towards.x, towards.y);
+    return Vec3d(pis[1].x + 30.0 * towards.x / length, pis[1].y + 30.0 * towards.y / length, 0.0);
+}
+
+// Four PIs and a pixel for the deselecting click, all on bare ground; the
+// drag's aim, 30 m from the second PI, too.
+bool gripsChoosePoints()
+{
+    GripsState& s = gripsState();
+    if (!s.settled())
+        return false;
+    std::vector<QPoint> bare;
+    std::vector<Vec3d> bareGround;
+    if (!oriv::e2e::chooseClearPixels({{0.50, 0.72}, {0.60, 0.55}, {0.72, 0.55}, {0.80, 0.38}}, 15.0, s.pis, s.ground)
+        || !oriv::e2e::chooseClearPixels({{0.25, 0.80}}, 10.0, bare, bareGround))
+        return gripsFail(QStringLiteral("no bare ground for the road's PIs"));
+    s.bare = bare.front();
+    s.target = gripsDragAim(s.ground);
+    if (!oriv::e2e::activeGC()->findElevationECEF(s.target) || oriv::e2e::featureClearance(s.target) < 10.0)
+        return gripsFail(QStringLiteral("no bare ground 30 m from the second PI"));
+    for (size_t i = 0; i < s.pis.size(); ++i)
+        gripsFlow().note(QStringLiteral("click %1 %2 ground %3 %4 %5")
+                             .arg(s.pis[i].x())
+                             .arg(s.pis[i].y())
+                             .arg(s.ground[i].x, 0, 'f', 2)
+                             .arg(s.ground[i].y, 0, 'f', 2)
+                             .arg(s.ground[i].z, 0, 'f', 2));
+    s.definitionsBefore = qint64(gripsFileValue("SELECT count(*) FROM \"ConstrainedDefinition\"").value_or(0));
+    // The model raises it once for each undo step it stores.
+    kvon::KvonModel* model = oriv::e2e::activeView()->Document()->Model();
+    QObject::connect(model, &kvon::KvonModel::UndoCommitted, model, [] { ++gripsState().undoCommits; });
+    return true;
+}
+
+bool gripsRoadStored()
+{
+    GripsState& s = gripsState();
+    const qint64 count = qint64(gripsFileValue("SELECT count(*) FROM \"ConstrainedDefinition\"").value_or(-1));
+    if (count != s.definitionsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+        return false;
+    s.definition = int64_t(gripsFileValue("SELECT max(\"ID\") FROM \"ConstrainedDefinition\"").value_or(-1));
+    s.stored.clear();
+    for (int i = 0; i < 4; ++i)
+        if (const std::optional<Vec3d> pi = gripsStoredPI(i))
+            s.stored.push_back(*pi);
+    if (s.stored.size() != 4)
+        return gripsFail(QStringLiteral("the stored road has %1 PIs, not 4").arg(s.stored.size()));
+    s.radiusBefore = gripsStoredRadius(1).value_or(0.0);
+    gripsFlow().note(QStringLiteral("road stored: definition %1, radius at the second PI %2")
+                         .arg(s.definition)
+                         .arg(s.radiusBefore));
+    return true;
+}
+
+bool gripsNothingSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view->Document()->GetSelectionSet()->queryIsEmpty() && !oriv::e2e::designEditGizmo();
+}
+
+// A click on the road where its last tangent runs (the stored outline, at
+// the ground the view shows there).
+bool gripsClickTheRoad()
+{
+    GripsState& s = gripsState();
+    const Vec3d middle = (s.stored[2] + s.stored[3]) * 0.5;
+    Vec3d on(middle.x, middle.y, 0.0);
+    if (!oriv::e2e::activeGC()->findElevationECEF(on))
+        return gripsFail(QStringLiteral("no ground under the road's last tangent"));
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(on);
+    oriv::e2e::focusView();
+    gripsClick(QPoint(int(std::lround(screen.x)), int(std::lround(screen.y))));
+    return true;
+}
+
+// The shown mini toolbars that hold a "Station:" caption.
+std::vector<kvon::MiniToolBar*> gripsStationBars()
+{
+    std::vector<kvon::MiniToolBar*> bars;
+    for (kvon::MiniToolBar* bar : oriv::e2e::mainWindow()->findChildren<kvon::MiniToolBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        for (const QLabel* label : bar->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("Station:")) {
+                bars.push_back(bar);
+                break;
+            }
+    }
+    return bars;
+}
+
+// The ground one pixel spans at `at`, in metres; a large figure without ground.
+double gripsPixelFootprint(const QPoint& at)
+{
+    Vec3d a, b;
+    if (!oriv::e2e::pick(at, a) || !oriv::e2e::pick(at + QPoint(1, 0), b))
+        return 1e300;
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// Wheel notches over the middle of the drag (the second PI to its aim)
+// until a pixel there spans less than 9 cm of ground, so that a drop lands
+// within 0.1 m of its aim; both ends stay in the view.
+bool gripsZoomOnPI()
+{
+    GripsState& s = gripsState();
+    const auto grip = gripsPIGrip(1);
+    const std::optional<Vec3d> pi = gripsStoredPI(1);
+    QPoint at;
+    if (!s.settled() || !grip || !pi || !gripsPixel(*grip, at))
+        return false;
+    if (s.closeNotches == 0)
+        for (kvon::MiniToolBar* bar : gripsStationBars())
+            s.stationBars.emplace_back(bar, bar->pos());
+    Vec3d aim = gripsDragAim({s.stored[0], *pi, s.stored[2]});
+    Vec3d middle = (aim + *pi) * 0.5;
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    if (!gc->findElevationECEF(aim) || !gc->findElevationECEF(middle))
+        return gripsFail(QStringLiteral("no ground where the PI is to be dragged"));
+    const Vec3d end = gc->world2Screen(aim), centre = gc->world2Screen(middle);
+    const QPoint endPixel(int(std::lround(end.x)), int(std::lround(end.y)));
+    const QPoint centrePixel(int(std::lround(centre.x)), int(std::lround(centre.y)));
+    const QRect inside = oriv::e2e::activeView()->rect().adjusted(20, 20, -20, -20);
+    if (!inside.contains(at) || !inside.contains(endPixel))
+        return gripsFail(QStringLiteral("the zoom took the PI or its aim out of the view"));
+    if (gripsPixelFootprint(endPixel) < 0.09) {
+        gripsFlow().note(QStringLiteral("zoomed on the PI: %1 notches, a pixel at the aim spans %2 m")
+                             .arg(s.closeNotches)
+                             .arg(gripsPixelFootprint(endPixel), 0, 'f', 3));
+        return true;
+    }
+    if (++s.closeNotches > 20)
+        return gripsFail(QStringLiteral("20 wheel notches did not bring the view close to the PI"));
+    gripsWheel(centrePixel);
+    s.settled = oriv::e2e::SceneSettled();
+    return false;
+}
+
+// Every "Station:" box shown before the zoom was placed anew for the new
+// camera (where it stays shown).
+bool gripsStationBarsFollowed()
+{
+    GripsState& s = gripsState();
+    if (s.stationBars.empty())
+        return gripsFail(QStringLiteral("no \"Station:\" box was shown on the selected road"));
+    int followed = 0, shown = 0;
+    for (const auto& [bar, before] : s.stationBars) {
+        if (!bar || !bar->isVisible())
+            continue;
+        ++shown;
+        followed += bar->pos() != before;
+    }
+    gripsFlow().note(QStringLiteral("station boxes: %1 of %2 still shown moved with the camera").arg(followed).arg(shown));
+    return followed == shown || gripsFail(QStringLiteral("a \"Station:\" box stayed where it was as the camera moved"));
+}
+
+// The pressed pixel is the view's: no floating box covers the grip there.
+bool gripsViewAt(const QPoint& at)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    QWidget* top = QApplication::widgetAt(view->mapToGlobal(at));
+    return top && (top == view || view->isAncestorOf(top));
+}
+
+bool gripsDragSecondPI()
+{
+    GripsState& s = gripsState();
+    const auto grip = gripsPIGrip(1);
+    const std::optional<Vec3d> pi = gripsStoredPI(1);
+    QPoint from;
+    if (!grip || !pi || !gripsPixel(*grip, from))
+        return false;
+    if (!gripsViewAt(from))
+        return gripsFail(QStringLiteral("a floating box covers the second PI's grip at %1 %2").arg(from.x()).arg(from.y()));
+    std::vector<Vec3d> pis{s.stored[0], *pi, s.stored[2]};
+    s.target = gripsDragAim(pis);
+    if (!oriv::e2e::activeGC()->findElevationECEF(s.target))
+        return gripsFail(QStringLiteral("no ground 30 m from the second PI"));
+    // The pixel whose ground lies nearest the aim.
+    const Vec3d aim = oriv::e2e::activeGC()->world2Screen(s.target);
+    QPoint to;
+    double best = 1e300;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QPoint at(int(std::lround(aim.x)) + dx, int(std::lround(aim.y)) + dy);
+            Vec3d ground;
+            if (oriv::e2e::pick(at, ground)) {
+                const double d = std::hypot(ground.x - s.target.x, ground.y - s.target.y);
+                if (d < best) {
+                    best = d;
+                    to = at;
+                    s.dropped = ground;
+                }
+            }
+        }
+    if (best > 0.1 || !gripsViewAt(to))
+        return gripsFail(QStringLiteral("no pixel of the view shows the ground 30 m from the PI"));
+    s.stored[1] = *pi;
+    s.commitsBeforeDrag = s.undoCommits;
+    s.beforeDrag = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 6, Qt::NoButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    gripsFlow().note(QStringLiteral("drag from %1 %2 to %3 %4").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()));
+    return true;
+}
+
+bool gripsPIMoved()
+{
+    GripsState& s = gripsState();
+    const std::optional<Vec3d> now = gripsStoredPI(1);
+    if (!now || std::hypot(now->x - s.stored[1].x, now->y - s.stored[1].y) < 1e-6)
+        return false;
+    const double moved = std::hypot(now->x - s.stored[1].x, now->y - s.stored[1].y);
+    const double off = std::hypot(now->x - s.dropped.x, now->y - s.dropped.y);
+    gripsFlow().note(QStringLiteral("PI moved %1 m, %2 m from the ground under the release")
+                         .arg(moved, 0, 'f', 3)
+                         .arg(off, 0, 'f', 3));
+    if (off > 0.1 || std::abs(moved - 30.0) > 0.1) {
+        gripsShot("dragged.png");
+        return gripsFail(QStringLiteral("the PI moved %1 m, %2 m from where it was dropped")
+                             .arg(moved, 0, 'f', 2)
+                             .arg(off, 0, 'f', 2));
+    }
+    return true;
+}
+
+// Pixels round the moved PI (the road's outline within 40 m of it) differ
+// from the frame before the drag: the road's tiles were drawn anew.
+bool gripsRoadRedrawn()
+{
+    GripsState& s = gripsState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (s.framesAfterDrag < 0)
+        s.framesAfterDrag = view->renderedFrames();
+    view->postUpdate();
+    if (view->renderedFrames() < s.framesAfterDrag + 3)
+        return false;
+    std::vector<Vec3d> outline;
+    const int64_t road = int64_t(gripsFileValue("SELECT r.\"ID\" FROM \"Road\" r JOIN \"ConstrainedDefinition\" d ON "
+                                                "r.\"ParentGuid\" = d.\"Guid\" WHERE d.\"ID\" = ?",
+                                                s.definition)
+                                     .value_or(-1));
+    if (!oriv::e2e::fileOutline(gripsModelFile(), QStringLiteral("Road"), road, outline))
+        return gripsFail(QStringLiteral("the road row has no outline in the file"));
+    const QImage now = oriv::e2e::screenFrame(*view);
+    const std::optional<Vec3d> pi = gripsStoredPI(1);
+    int probed = 0, changed = 0;
+    for (const Vec3d& p : outline) {
+        if (!pi || std::hypot(p.x - pi->x, p.y - pi->y) > 40.0)
+            continue;
+        const Vec3d screen = oriv::e2e::activeGC()->world2Screen(p);
+        const QPoint at(int(std::lround(screen.x)), int(std::lround(screen.y)));
+        if (!now.rect().contains(at) || now.size() != s.beforeDrag.size())
+            continue;
+        ++probed;
+        const QRgb a = now.pixel(at), b = s.beforeDrag.pixel(at);
+        changed += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 30;
+    }
+    gripsShot("dragged.png");
+    gripsFlow().note(QStringLiteral("road redrawn: %1 of %2 pixels round the moved PI changed").arg(changed).arg(probed));
+    return (probed >= 3 && changed * 2 >= probed)
+           || gripsFail(QStringLiteral("the road's pixels round the moved PI did not change"));
+}
+
+// The curve grip of the second PI nearest the PI: clicked, its "Radius:"
+// box takes 400 and Return.
+bool gripsTypeRadius()
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    const auto& grips = gizmo ? gizmo->horizontalGrips() : nullptr;
+    const std::optional<Vec3d> pi = gripsStoredPI(1);
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    std::shared_ptr<kvon::ConstraintGripGizmo> curve;
+    double nearest = 1e300;
+    for (unsigned i = 0; grips && pi && tool && i < grips->getGripCount(); ++i) {
+        const auto grip = grips->getGrip(i);
+        Vec3d local;
+        if (grip->getGripType() != GripType::CurveMidPoint || !grip->getControlPoint(local))
+            continue;
+        const Vec3d world = tool->localEdit2World_D(local);
+        const double d = std::hypot(world.x - pi->x, world.y - pi->y);
+        if (d < nearest) {
+            nearest = d;
+            curve = grip;
+        }
+    }
+    QPoint at;
+    if (!curve || !gripsPixel(*curve, at))
+        return false;
+    oriv::e2e::focusView();
+    gripsClick(at);
+    kvon::MiniToolBar* bar = curve->miniToolBar(0);
+    auto* edit = bar ? bar->findChild<kvon::MiniToolBarEdit*>() : nullptr;
+    if (!edit || !edit->isVisible())
+        return gripsFail(QStringLiteral("the curve grip shows no radius box"));
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("400"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+bool gripsRadiusStored()
+{
+    const std::optional<double> radius = gripsStoredRadius(1);
+    if (!radius || std::abs(*radius - 400.0) > 1e-6)
+        return false;
+    gripsShot("radius.png");
+    gripsFlow().note(QStringLiteral("radius stored 400, '%1'").arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool gripsUndo()
+{
+    return oriv::e2e::trigger(oriv::e2e::action("action_Undo"));
+}
+
+std::vector<Step> gripsSteps()
+{
+    oriv::e2e::Flow& flow = gripsFlow();
+    GripsState& s = gripsState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenSample(steps, QStringLiteral("Sample Village"));
+    steps.push_back({QStringLiteral("zoom in with the wheel"), &gripsZoomIn});
+    steps.push_back({QStringLiteral("PIs on bare ground"), &gripsChoosePoints});
+    steps.push_back({QStringLiteral("Design Roads"), [] {
+                         // The palette names a tool "<kind>.<settings name>".
+                         auto* view = dynamic_cast<StudioView*>(oriv::e2e::activeView());
+                         oriv::e2e::focusView();
+                         for (const kvon::DrawToolManager::ToolEntry& entry : view->DrawToolMan()->entries()) {
+                             if (!entry.command
+                                 || !QString::fromStdString(entry.command->getName()).endsWith(QLatin1String(".Design Roads")))
+                                 continue;
+                             if (!entry.command->isEnabled())
+                                 return false; // the window's refresh enables it
+                             entry.command->trigger();
+                             kvon::Tool* tool = view->GetToolManager()->CurrentTool();
+                             return (tool && QLatin1String(tool->metaObject()->className()) == "kvon::DesignRoadDrawTool")
+                                    || gripsFail(QStringLiteral("Design Roads started no road tool"));
+                         }
+                         return gripsFail(QStringLiteral("no Design Roads in the draw-tool palette"));
+                     }});
+    steps.push_back({QStringLiteral("four clicks and Return"), [&s] {
+                         oriv::e2e::focusView();
+                         oriv::e2e::clickShape(s.pis);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the road stored"), &gripsRoadStored});
+    steps.push_back({QStringLiteral("the grips on the drawn road"), [] {
+                         if (!gripsPIGrip(1))
+                             return false;
+                         gripsShot("drawn.png");
+                         return gripsOnTheRoad("drawn");
+                     }});
+    steps.push_back({QStringLiteral("Escape and a click on bare ground"), [&s] {
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         gripsClick(s.bare);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("nothing selected"), &gripsNothingSelected});
+    steps.push_back({QStringLiteral("a click on the road"), &gripsClickTheRoad});
+    steps.push_back({QStringLiteral("the grips on the selected road"), [] {
+                         if (!gripsPIGrip(1))
+                             return false;
+                         gripsShot("reselected.png");
+                         return gripsOnTheRoad("reselected");
+                     }});
+    steps.push_back({QStringLiteral("zoom in on the second PI"), &gripsZoomOnPI});
+    steps.push_back({QStringLiteral("the station boxes follow the camera"), &gripsStationBarsFollowed});
+    steps.push_back({QStringLiteral("drag the second PI 30 m"), &gripsDragSecondPI});
+    steps.push_back({QStringLiteral("the stored PI moved"), &gripsPIMoved});
+    steps.push_back({QStringLiteral("one undo step for the drag"), [&s] {
+                         if (s.undoCommits == s.commitsBeforeDrag)
+                             return false;
+                         return (s.undoCommits == s.commitsBeforeDrag + 1
+                                 && oriv::e2e::undoText() == QLatin1String("Undo: Edit horizontal geometry"))
+                                || gripsFail(QStringLiteral("the drag stored %1 undo steps, the last '%2'")
+                                                 .arg(s.undoCommits - s.commitsBeforeDrag)
+                                                 .arg(oriv::e2e::undoText()));
+                     }});
+    steps.push_back({QStringLiteral("the road drawn anew"), &gripsRoadRedrawn});
+    steps.push_back({QStringLiteral("400 typed into the curve's radius box"), &gripsTypeRadius});
+    steps.push_back({QStringLiteral("the stored radius 400"), &gripsRadiusStored});
+    steps.push_back({QStringLiteral("one undo step for the radius"), [&s] {
+                         if (s.undoCommits == s.commitsBeforeDrag + 1)
+                             return false;
+                         return (s.undoCommits == s.commitsBeforeDrag + 2
+                                 && oriv::e2e::undoText() == QLatin1String("Undo: Edit horizontal geometry"))
+                                || gripsFail(QStringLiteral("the radius stored %1 undo steps, the last '%2'")
+                                                 .arg(s.undoCommits - s.commitsBeforeDrag - 1)
+                                                 .arg(oriv::e2e::undoText()));
+                     }});
+    steps.push_back({QStringLiteral("Undo"), &gripsUndo});
+    steps.push_back({QStringLiteral("the radius back, the PI still moved"), [&s] {
+                         const std::optional<double> radius = gripsStoredRadius(1);
+                         const std::optional<Vec3d> pi = gripsStoredPI(1);
+                         if (!radius || !pi || std::abs(*radius - s.radiusBefore) > 1e-6)
+                             return false;
+                         return std::hypot(pi->x - s.dropped.x, pi->y - s.dropped.y) < 0.1
+                                || gripsFail(QStringLiteral("one Undo took back more than the radius"));
+                     }});
+    steps.push_back({QStringLiteral("Undo again"), &gripsUndo});
+    steps.push_back({QStringLiteral("the PI back where it was drawn"), [&s] {
+                         const std::optional<Vec3d> pi = gripsStoredPI(1);
+                         if (!pi || std::hypot(pi->x - s.stored[1].x, pi->y - s.stored[1].y) > 1e-6)
+                             return false;
+                         if (oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+                             return gripsFail(QStringLiteral("after two undos the next is '%1'").arg(oriv::e2e::undoText()));
+                         gripsFlow().note(QStringLiteral("undone: radius and PI back, '%1'").arg(oriv::e2e::undoText()));
+                         return true;
+                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("alignment grips flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = gripsFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_GRIPS_MODEL", "ORIV_E2E_GRIPS_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("alignment grips flow");
+    flow.noteSteps = true;
+    flow.giveUpMs = 280000;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = gripsSteps();
+    flow.timeoutDetail = [] {
+        kvon::KvonView* view = oriv::e2e::activeView();
+        kvon::Tool* current = view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+        return QStringLiteral("tool %1, undo '%2', edit gizmo %3")
+            .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
+            .arg(oriv::e2e::undoText())
+            .arg(oriv::e2e::designEditGizmo() ? QStringLiteral("yes") : QStringLiteral("no"));
+    };
+    flow.start(50);
+    return 0;
+}
