@@ -18,6 +18,7 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -275,6 +276,22 @@ bool DesignRoadModel::commit()
     }
     // Stored: later commits update its rows as for any stored road.
     m_new.reset();
+    return fileGradings(road);
+}
+
+bool DesignRoadModel::fileGradings(const ClassFeatureID& road)
+{
+    Database* db = ModelCore::CacheManager::DatabaseFromContext(context());
+    if (!db)
+        db = const_cast<Database*>(m_db); // a model of no session is still this model
+    // A superelevated road's sides turn with it; getAllCurvesSuperElevData
+    // is empty while it is not applied.
+    const auto super = superelevation();
+    const auto curves = super ? super->getAllCurvesSuperElevData() : std::vector<ModelCore::Superelevation::CurveData>();
+    if (!RoadSideGradings::Update(db, road, *m_geometry, zones().get(), curves)) {
+        m_lastError = L"the road's gradings were not written";
+        return false;
+    }
     return true;
 }
 
@@ -325,7 +342,7 @@ bool DesignRoadModel::commitExisting()
         return false;
     }
     updateExtent(definitionExtent(*db, id().featureID));
-    return true;
+    return fileGradings(ClassFeatureID(roadClass, row));
 }
 
 std::shared_ptr<RoadZones> DesignRoadModel::zones() const
