@@ -24,5 +24,12 @@ done
 for shot in before after profile; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done
+FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
+road=$(awk '$1 == "road" && $2 ~ /^[0-9]+$/ { print $2 }' "$OUT/status.txt")
+if [ -n "$FILE" ] && [ -n "$road" ]; then
+  sides=$(sqlite3 -readonly "$FILE" "SELECT count(DISTINCT owner_part) FROM kvon_terrain_operation
+    WHERE kind = 1 AND owner_feature = $road") || fail "cannot read the road's gradings"
+  [ "$sides" = "2" ] || fail "the file keeps $sides graded sides of the road"
+fi
 e2e_log_clean 'The draw configurator offers no layout action this controller has'
 echo "PASS: road_surface"

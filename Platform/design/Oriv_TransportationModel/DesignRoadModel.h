@@ -82,8 +82,6 @@ private:
     struct NewRoad;
     DesignRoadModel(Database* db, std::unique_ptr<NewRoad> creation, int64_t context);
     bool commit() override;
-    // Files the road's side gradings anew for its stored row.
-    bool fileGradings(const ClassFeatureID& road);
     bool commitExisting();
     // The road row that names the definition as its parent; -1 for none.
     int64_t roadRow(ClassID& roadClass) const;

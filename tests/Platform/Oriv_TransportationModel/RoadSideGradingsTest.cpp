@@ -4,14 +4,22 @@
 // as the terrain library applies them, lay the ground onto the road and
 // grade only the band between each edge and its daylight line.
 
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/HorizGeomInfo.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/RoadComponentFeaturePartID.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tin/TerrainOperation.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadZones.h>
+
+#include "common/TileMeshModel.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +214,70 @@ TEST(RoadSideGradings, ASuperelevatedCurveTurnsTheSidesItsWay)
     EXPECT_NEAR(edgeAt(leftSide, 1050.0), 100.0 + 0.06 * 3.5, 1e-9);
     EXPECT_NEAR(edgeAt(rightSide, 1050.0), 100.0 - 0.06 * 3.5, 1e-9);
     EXPECT_NEAR(edgeAt(leftSide, 1010.0), 100.0 - 0.02 * 3.5, 1e-9);
+}
+
+// In a real model over a level survey at 20 m: a design road drawn and
+// committed has its two sides graded in the same change; its profile raised
+// 10 m at its middle and committed again, the graded ground under the road
+// rises with it and the ground well beside it stays; undone, the earlier
+// gradings are back.
+TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    m.addElevationGrid([](double, double) { return 20.0; });
+    const kvon::ClassID roads = m.addClass(L"Road", kvon::ClassType_Road,
+                                           {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                            {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                            {L"Width", fdo::DataType_Double}});
+    ASSERT_GE(roads, 0) << m.error.toStdString();
+    ASSERT_TRUE(m.db->CommitChanges("Survey", 0));
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    struct Unregister {
+        ~Unregister() { kvon::DesignRoadModel::UnregisterRoadModelFactory(); }
+    } unregister;
+
+    // Along y = 50 from x = 10 to 90, 20 m all along.
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(m.db.get()));
+    ASSERT_TRUE(controller.initialize({Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 50, 0), Vec3d()}, roads));
+    ASSERT_TRUE(controller.addPoint(Vec3d(80, 0, 0)));
+    const auto manager = controller.featurizer()->designGeometry()->getConstraintManager();
+    manager->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
+    const kvon::ClassFeatureID road = controller.commitDesignGeometry();
+    ASSERT_TRUE(road.isValid());
+    ASSERT_TRUE(m.db->CommitChanges("New feature", 0));
+
+    const kvon::TerrainAPI terrain(m.db.get());
+    const auto gradingsFiled = [&] {
+        return terrain
+            .operationNames(kvon::TerrainAPI::OperationFilter(kvon::ObjectInfo(road), 0, std::wstring(), BBox2d(),
+                                                              kvon::TerrainOperationType_Grading))
+            .size();
+    };
+    const auto graded = [&](double x, double y) {
+        Vec3d p(TileMeshModel::X0 + x, TileMeshModel::Y0 + y, -999.0);
+        return terrain.fitElevation(p, kvon::TerrainType_Graded) ? p.z : NAN;
+    };
+    EXPECT_EQ(gradingsFiled(), 2u);
+    EXPECT_NEAR(graded(50, 50), 20.0, 1e-6);
+
+    // Raised 10 m at x = 50: the road and the ground under it with it.
+    manager->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {40.0, 30.0, 0.0}, {80.0, 20.0, 0.0}});
+    ASSERT_TRUE(controller.commitDesignGeometry().isValid());
+    ASSERT_TRUE(m.db->CommitChanges("Edit vertical geometry", 0));
+    EXPECT_EQ(gradingsFiled(), 2u);
+    EXPECT_NEAR(graded(50, 50), 30.0, 1e-6);
+    const double half = kvon::RoadSideGradings::RowWidth(*m.db, road) / 2.0;
+    ASSERT_GT(half, 1.0);
+    EXPECT_NEAR(graded(50, 50 + half / 2), 30.0 - RoadSideGradings::NormalCrossSlope * half / 2, 1e-3);
+    EXPECT_NEAR(graded(50, 50 - half / 2), 30.0 - RoadSideGradings::NormalCrossSlope * half / 2, 1e-3);
+    EXPECT_NEAR(graded(50, 50 + half + 30), 20.0, 1e-6) << "beyond the grading's reach";
+
+    kvon::DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(gradingsFiled(), 2u);
+    EXPECT_NEAR(graded(50, 50), 20.0, 1e-6);
 }
 
 } // namespace roadsidegradingstest

@@ -151,6 +151,17 @@ bool surfaceRoadStored()
     const double dx = ahead.x - at.x, dy = ahead.y - at.y, len = std::hypot(dx, dy);
     s.under = Vec3d(reference.x + at.x, reference.y + at.y, reference.z + s.profileBefore);
     s.beside = s.under + Vec3d(-dy / len, dx / len, 0.0) * kSurfaceBeside;
+    surfaceFlow().note(QStringLiteral("opened ") + surfaceModelFile());
+    // Its two sides graded with it, in the same step.
+    const double gradings = oriv::e2e::modelFileValue(surfaceModelFile(),
+                                                      "SELECT count(*) FROM kvon_terrain_operation WHERE owner_feature = ? "
+                                                      "AND kind = 1 AND owner_class = (SELECT class_id FROM kvon_class "
+                                                      "WHERE name = 'Road')",
+                                                      s.road)
+                                .value_or(-1);
+    surfaceFlow().note(QStringLiteral("road gradings %1").arg(gradings));
+    if (gradings != 2.0)
+        return surfaceFail(QStringLiteral("the drawn road has %1 gradings, not one a side").arg(gradings));
     surfaceFlow().note(QStringLiteral("road %1 reference %2 pvis %3 middle %4 at %5 profile %6")
                            .arg(s.road)
                            .arg(reference.z)
@@ -281,6 +292,10 @@ bool surfacePickAfter()
                            .arg(ground.z - s.groundPick.z));
     surfaceShot("after.png");
     surfaceProfile()->grab().save(QDir(surfaceFlow().out).filePath(QStringLiteral("profile.png")));
+    if (std::abs(road.z - (s.profileBefore + surfaceRaised)) > 0.15)
+        return surfaceFail(QStringLiteral("the road's surface reads %1 m where its profile is %2 m")
+                               .arg(road.z)
+                               .arg(s.profileBefore + surfaceRaised));
     if (std::abs(road.z - s.roadPick.z - surfaceRaised) > 0.25)
         return surfaceFail(QStringLiteral("the road's surface rose %1 m where its profile rose %2 m")
                                .arg(road.z - s.roadPick.z)
