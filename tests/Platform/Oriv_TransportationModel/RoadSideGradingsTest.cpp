@@ -21,8 +21,11 @@
 
 #include "common/TileMeshModel.h"
 
+#include <Oriv_Visualization/SceneMesh.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -273,6 +276,34 @@ TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)
     EXPECT_NEAR(graded(50, 50 + half / 2), 30.0 - RoadSideGradings::NormalCrossSlope * half / 2, 1e-3);
     EXPECT_NEAR(graded(50, 50 - half / 2), 30.0 - RoadSideGradings::NormalCrossSlope * half / 2, 1e-3);
     EXPECT_NEAR(graded(50, 50 + half + 30), 20.0, 1e-6) << "beyond the grading's reach";
+
+    // Drawn: its surface facing up at the profile's heights, its side
+    // slopes down to the ground in the fill colour.
+    const kvon::TileMeshGenerator generator(m.db.get());
+    const kvon::Color fillColor = kvon::TileMeshGenerator::FillColor();
+    size_t fill = 0, up = 0, down = 0;
+    double top = -INFINITY, lowestFill = INFINITY;
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            if (mesh.triangleObject(t).classID() != roads || mesh.triangleObject(t).featureID() != road.featureID)
+                continue;
+            const Vec3d a = mesh.position(mesh.indices[3 * t]), b = mesh.position(mesh.indices[3 * t + 1]),
+                        c = mesh.position(mesh.indices[3 * t + 2]);
+            const kvon::Color colour = mesh.colors[mesh.indices[3 * t]];
+            if (colour.r == fillColor.r && colour.g == fillColor.g && colour.b == fillColor.b) {
+                ++fill;
+                lowestFill = std::min({lowestFill, a.z, b.z, c.z});
+                continue;
+            }
+            ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0 ? up : down) += 1;
+            top = std::max({top, a.z, b.z, c.z});
+        }
+    });
+    EXPECT_GT(fill, 0u);
+    EXPECT_NEAR(lowestFill, 20.0, 0.1) << "the fill reaches the ground (the edge dips below it at the ends)";
+    EXPECT_GT(up, 0u);
+    EXPECT_EQ(down, 0u);
+    EXPECT_NEAR(top, 30.0 + kvon::TileMeshGenerator::DrapeOffset, 1e-3);
 
     kvon::DiffStat diff;
     ASSERT_TRUE(m.db->UndoCommit(diff));
