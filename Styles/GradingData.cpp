@@ -2,7 +2,6 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/StringUtils.h>
-#include <Oriv_Platform/Hash/MD5Util.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/RoadComponentFeaturePartID.h>
 
@@ -12,31 +11,6 @@
 namespace kvon {
 
 namespace {
-
-// The text as UTF-16LE bytes: part ids hash the text as models made on
-// 2-byte wchar_t platforms stored them, whatever wchar_t is here.
-std::string gradingUtf16LeBytes(const std::wstring& text)
-{
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    const auto unit = [&bytes](uint32_t u) {
-        bytes.push_back(char(u & 0xFF));
-        bytes.push_back(char((u >> 8) & 0xFF));
-    };
-    for (const wchar_t ch : text) {
-        uint32_t c = uint32_t(ch);
-        if (c > 0x10FFFF)
-            c = 0xFFFD;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            unit(0xD800 | (c >> 10));
-            unit(0xDC00 | (c & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
-    return bytes;
-}
 
 const GradingData::GradingGroup& gradingDefaultGroup()
 {
@@ -406,22 +380,11 @@ void GradingData::Convert(double factor)
 
 int64_t GradingData::GetfeaturePartID(const RoadSideGradingType& type, const std::wstring& text, int index)
 {
-    int64_t hash = 0;
-    if (!text.empty()) {
-        const std::wstring digits = MD5Util::Of(gradingUtf16LeBytes(text)).toString().substr(0, 15);
-        try {
-            hash = std::stoll(ToUtf8(digits), nullptr, 16);
-        } catch (const std::exception&) {
-            KVON_LOG(Log::Error, L"Failed to generate feature part id by std::stoll for " << digits);
-            return -1;
-        }
-    }
-    const int64_t value = ((hash & 0x3FFFFFFFFFFLL) << 6) | (int64_t(index) & 0x3F);
     switch (type) {
     case RoadSideGrading_SideA:
-        return encodeRoadComponentFeaturePartID(1, value, 0);
+        return roadSideGradingFeaturePartID(1, text, index);
     case RoadSideGrading_SideB:
-        return encodeRoadComponentFeaturePartID(2, value, 0);
+        return roadSideGradingFeaturePartID(2, text, index);
     default:
         return 0;
     }

@@ -48,22 +48,12 @@ const std::wstring& GradingZoneInfo::sideProperty(int sideIndex)
 
 int64_t GradingZoneInfo::partOfKey(int sideIndex, const Key& key)
 {
-    const RoadSideGradingType side = sideIndex == 0 ? RoadSideGrading_SideA
-                                     : sideIndex == 1 ? RoadSideGrading_SideB
-                                                      : RoadSideGrading_None;
-    return GradingData::GetfeaturePartID(side, key.first + L"/" + key.second, 0);
+    return RoadZones::gradingPartOfKey(sideIndex, key);
 }
 
 std::vector<GradingZoneInfo::Key> GradingZoneInfo::zonesOfSide(const ModelCore::IZoneReader* reader, int sideIndex)
 {
-    std::vector<Key> keys;
-    const std::wstring& property = sideProperty(sideIndex);
-    if (!reader || property.empty() || reader->zoneCount(property) <= 0)
-        return keys;
-    keys.emplace_back(property, L"0");
-    for (const Key& k : reader->transitionKeys(property))
-        keys.push_back(k);
-    return keys;
+    return RoadZones::gradingZoneKeys(reader, sideIndex);
 }
 
 bool GradingZoneInfo::neighbour(const ModelCore::IZoneReader* reader, const Key& key, bool next, Key& out)

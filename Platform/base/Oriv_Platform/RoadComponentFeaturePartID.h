@@ -9,6 +9,7 @@
 // bits 0..47 the value. Ids of zero or below name no part.
 
 #include <cstdint>
+#include <string>
 
 namespace kvon {
 
@@ -20,6 +21,10 @@ int64_t encodeRoadComponentFeaturePartID(int kind, int64_t value, int region);
 // Splits a part id (with or without the flag); false, with all three 0,
 // for an id of zero or below.
 bool decodeRoadComponentFeaturePartID(int64_t partID, int& kind, int64_t& value, int& region);
+// The part id of a road-side grading (kind 1 or 2 for the two sides) named
+// by a text (its zone's key) and an index: the text's MD5 as models have
+// always stored it; -1 when the digest does not read as a number.
+int64_t roadSideGradingFeaturePartID(int kind, const std::wstring& text, int index);
 // The id without the flag; ids of zero or below are returned unchanged.
 int64_t removeFlagOnRoadComponentFeaturePartID(int64_t partID);
 

@@ -222,6 +222,21 @@ void dgfExtendProfile(const std::shared_ptr<DesignGeometryDef>& stored, DesignGe
 
 } // namespace
 
+namespace {
+
+DesignGeometryFeaturizerBase::CommitHook& dgfCommitHook()
+{
+    static DesignGeometryFeaturizerBase::CommitHook hook;
+    return hook;
+}
+
+} // namespace
+
+void DesignGeometryFeaturizerBase::SetCommitHook(CommitHook hook)
+{
+    dgfCommitHook() = std::move(hook);
+}
+
 ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
 {
     m_lastError.clear();
@@ -312,6 +327,7 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
         if (!written)
             return rollBack(L"the feature row was not written");
         writer.Exec("RELEASE kvon_design_commit");
+        runCommitHook();
         committed(false);
         return m_id;
     }
@@ -322,8 +338,21 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
         return rollBack(L"the feature row was not written");
     writer.Exec("RELEASE kvon_design_commit");
     m_id = ClassFeatureID(m_classID, feature);
+    runCommitHook();
     committed(true);
     return m_id;
+}
+
+void DesignGeometryFeaturizerBase::runCommitHook()
+{
+    // After the rows are released, so that what it reads sees them; its
+    // writes join the same pending change.
+    if (!dgfCommitHook())
+        return;
+    const std::wstring why = dgfCommitHook()(*m_db, m_id, m_geometry);
+    if (!why.empty())
+        KVON_LOG(Log::Warning, L"Design geometry of feature " << m_id.featureID << L" committed without all it carries: "
+                                                               << why);
 }
 
 void DesignGeometryFeaturizerBase::committed(bool) {}

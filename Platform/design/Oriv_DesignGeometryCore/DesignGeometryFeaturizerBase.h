@@ -77,6 +77,15 @@ public:
     // Why the last commit wrote nothing; empty after a commit that wrote.
     const std::wstring& lastError() const { return m_lastError; }
 
+    // What every commit writes with the feature, in the same change (a
+    // design road's side gradings): called with the written feature and its
+    // geometry once both rows are written; a non-empty answer says why it
+    // failed, which is logged (the rows stay written). One for the process
+    // (the road model sets it when it registers); empty: none.
+    using CommitHook =
+        std::function<std::wstring(Database& db, const ClassFeatureID& feature, std::shared_ptr<DesignGeometryDef> geometry)>;
+    static void SetCommitHook(CommitHook hook);
+
     // The constrained-definition class, made when the model has none; -1
     // when it exists without a "DesignGeometry" column (older models keep
     // no geometry there) or it cannot be made.
@@ -114,6 +123,8 @@ protected:
     virtual void carryStoredMembers(const Dom& stored, Dom& written) const;
 
 private:
+    void runCommitHook();
+
     Database* m_db = nullptr;
     ClassID m_classID = -1;
     ClassFeatureID m_id;

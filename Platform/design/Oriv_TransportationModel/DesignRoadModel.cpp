@@ -18,6 +18,7 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -147,6 +148,52 @@ std::wstring designRoadText(const CityFeature& row, const std::wstring& column)
     return value.IsNull() ? std::wstring() : value.AsString();
 }
 
+// What a road's zones default to: its row's style, lane counts and grading.
+RoadZones::Defaults designRoadRowDefaults(const Database* db, ClassID roadClass, int64_t row)
+{
+    RoadZones::Defaults defaults;
+    CityFeature road(db, roadClass);
+    if (row >= 0 && road.isValid() && road.queryID(row)) {
+        defaults.style = designRoadText(road, CityFeature::_ManualStyle());
+        const auto lanes = [&road](const std::wstring& column, int& out) {
+            const fdo::Value value = road.get(column);
+            if (value.IsNumber() && value.AsInt64() >= 0)
+                out = int(value.AsInt64());
+        };
+        lanes(Road::_LanesForward(), defaults.lanesForward);
+        lanes(Road::_LanesBackward(), defaults.lanesBackward);
+        const std::wstring grading = designRoadText(road, Road::_GradingData());
+        if (!grading.empty())
+            defaults.grading = Dom::FromJson(QString::fromStdWString(grading).toStdString());
+        road.endQuery();
+    }
+    return defaults;
+}
+
+SuperelevationDesign::Inputs designRoadSuperelevationInputs(const RoadZones::Defaults& row)
+{
+    SuperelevationDesign::Inputs inputs;
+    inputs.lanesPerSide = std::max({1, row.lanesForward, row.lanesBackward});
+    return inputs;
+}
+
+// Every commit of a design road, by whichever tool, files its side
+// gradings anew with it: drawn, its alignment edited or its profile.
+std::wstring designRoadFileGradings(Database& db, const ClassFeatureID& feature,
+                                    const std::shared_ptr<DesignGeometryDef>& geometry)
+{
+    if (!geometry || db.GetClassType(feature.classID) != ClassType_Road)
+        return std::wstring();
+    const RoadZones::Defaults defaults = designRoadRowDefaults(&db, feature.classID, feature.featureID);
+    const RoadZones zones(geometry, std::make_shared<HorizGeomInfo>(geometry), defaults);
+    // Empty while the road's superelevation is not applied.
+    const auto curves = SuperelevationDesign(geometry->getConstraintManager(), designRoadSuperelevationInputs(defaults))
+                            .getAllCurvesSuperElevData();
+    if (!RoadSideGradings::Update(&db, feature, *geometry, &zones, curves))
+        return L"the road's gradings were not written";
+    return std::wstring();
+}
+
 } // namespace
 
 // What a new road is stored with: its class, style, function and speed go
@@ -224,6 +271,7 @@ DesignRoadModel::~DesignRoadModel() = default;
 
 void DesignRoadModel::RegisterRoadModelFactory()
 {
+    DesignGeometryFeaturizerBase::SetCommitHook(&designRoadFileGradings);
     ModelCore::CacheManager::Instance()->registerFeatureFactory(
         ConstrainedDefinition::ClassTypeNumber,
         [](const Database* db, int64_t ctx, const ClassFeatureID& id, int classType, const std::wstring& guid,
@@ -243,6 +291,7 @@ void DesignRoadModel::RegisterRoadModelFactory()
 
 void DesignRoadModel::UnregisterRoadModelFactory()
 {
+    DesignGeometryFeaturizerBase::SetCommitHook(nullptr);
     ModelCore::CacheManager::Instance()->unregisterFeatureFactory(ConstrainedDefinition::ClassTypeNumber);
     ModelCore::CacheManager::Instance()->setFeatureCreator(nullptr);
 }
@@ -338,27 +387,11 @@ std::shared_ptr<RoadZones> DesignRoadModel::zones() const
 
 RoadZones::Defaults DesignRoadModel::rowDefaults() const
 {
-    RoadZones::Defaults defaults;
     if (m_new || !m_db)
-        return defaults;
+        return RoadZones::Defaults();
     ClassID roadClass = -1;
     const int64_t row = roadRow(roadClass);
-    CityFeature road(m_db, roadClass);
-    if (row >= 0 && road.isValid() && road.queryID(row)) {
-        defaults.style = designRoadText(road, CityFeature::_ManualStyle());
-        const auto lanes = [&road](const std::wstring& column, int& out) {
-            const fdo::Value value = road.get(column);
-            if (value.IsNumber() && value.AsInt64() >= 0)
-                out = int(value.AsInt64());
-        };
-        lanes(Road::_LanesForward(), defaults.lanesForward);
-        lanes(Road::_LanesBackward(), defaults.lanesBackward);
-        const std::wstring grading = designRoadText(road, Road::_GradingData());
-        if (!grading.empty())
-            defaults.grading = Dom::FromJson(QString::fromStdWString(grading).toStdString());
-        road.endQuery();
-    }
-    return defaults;
+    return designRoadRowDefaults(m_db, roadClass, row);
 }
 
 std::shared_ptr<ModelCore::IZoneReader> DesignRoadModel::zoneReader() const
@@ -399,10 +432,8 @@ std::shared_ptr<ModelCore::Superelevation::ISuperelevation> DesignRoadModel::sup
 {
     if (!supportsSuperelevation())
         return nullptr;
-    SuperelevationDesign::Inputs inputs;
-    const RoadZones::Defaults row = rowDefaults();
-    inputs.lanesPerSide = std::max({1, row.lanesForward, row.lanesBackward});
-    return std::make_shared<SuperelevationDesign>(m_geometry->getConstraintManager(), inputs);
+    return std::make_shared<SuperelevationDesign>(m_geometry->getConstraintManager(),
+                                                  designRoadSuperelevationInputs(rowDefaults()));
 }
 
 bool DesignRoadModel::isEditable() const

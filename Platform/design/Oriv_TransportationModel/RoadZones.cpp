@@ -1,5 +1,7 @@
 #include "RoadZones.h"
 
+#include <Oriv_Platform/RoadComponentFeaturePartID.h>
+
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
@@ -51,6 +53,25 @@ const std::wstring& RoadZones::gradingSideProperty(int sideIndex)
     static const std::wstring sides[] = {L"GradingSideA", L"GradingSideB"};
     static const std::wstring none;
     return sideIndex == 0 || sideIndex == 1 ? sides[sideIndex] : none;
+}
+
+std::vector<RoadZones::TransitionKey> RoadZones::gradingZoneKeys(const ModelCore::IZoneReader* reader, int sideIndex)
+{
+    std::vector<TransitionKey> keys;
+    const std::wstring& property = gradingSideProperty(sideIndex);
+    if (!reader || property.empty() || reader->zoneCount(property) <= 0)
+        return keys;
+    keys.emplace_back(property, L"0");
+    for (const TransitionKey& k : reader->transitionKeys(property))
+        keys.push_back(k);
+    return keys;
+}
+
+int64_t RoadZones::gradingPartOfKey(int sideIndex, const TransitionKey& key)
+{
+    if (sideIndex != 0 && sideIndex != 1)
+        return 0;
+    return roadSideGradingFeaturePartID(sideIndex + 1, key.first + L"/" + key.second, 0);
 }
 
 double RoadZones::startStation() const

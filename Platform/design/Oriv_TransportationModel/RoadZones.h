@@ -48,6 +48,11 @@ public:
     static bool isZoneProperty(const std::wstring& property);
     // The zone property of the grading on side 0 or 1; empty for others.
     static const std::wstring& gradingSideProperty(int sideIndex);
+    // The keys of a side's grading zones in station order: the side's
+    // property with "0" for its first zone, then its transitions.
+    static std::vector<TransitionKey> gradingZoneKeys(const ModelCore::IZoneReader* reader, int sideIndex);
+    // The feature part id of a side's grading zone (its key's text).
+    static int64_t gradingPartOfKey(int sideIndex, const TransitionKey& key);
 
     int64_t zoneCount(const std::wstring& property) const override;
     int64_t zoneIndexAtPoint(const std::wstring& property, const Vec3d& point) const override;

@@ -135,6 +135,16 @@ bool IRoadModel::setVerticalControlPoints(const std::vector<std::pair<CONTROL_PO
         if (pending.size() == before)
             break;
     }
+    // A PVI held sideways by the curves beside it still takes its new
+    // height: a drag up never lands on exactly the station it started at.
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (profile->setPVIStnElev(it->index, it->oldStation, it->elevation)) {
+            done.push_back(*it);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (pending.empty())
         return true;
     for (auto it = done.rbegin(); it != done.rend(); ++it)

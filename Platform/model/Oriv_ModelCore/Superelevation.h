@@ -105,6 +105,13 @@ public:
     // The curve whose elements include the element; null for none.
     const CurveData* curveOfElement(const std::vector<CurveData>& curves,
                                     const DesignGeom::DesignGeomElementID& element) const;
+    // The cross slopes of the two sides at a station, rise over run out
+    // from the centreline (a normal crown is -nominal on both): a curve's
+    // outside turns from the normal crown through level to its rate over
+    // its run-out and run-off, its inside follows once the outside passes
+    // the reverse crown. False, both untouched, where no curve's
+    // transitions reach the station.
+    static bool SideSlopesAt(const std::vector<CurveData>& curves, double station, double& left, double& right);
     // The data as a document (settings, curves, critical stations); false
     // while not applied.
     virtual bool exportData(Dom& out) const = 0;

@@ -25,6 +25,7 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_Tin/TerrainOperationTable.h>
 
 #include <QDateTime>
@@ -473,6 +474,27 @@ std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, 
 
 // The stretch of a line between two distances along it (in plan) from its
 // first point; its first contour only.
+// How far along the first part of a line (in plan) its nearest point to p lies.
+double meshAlongLine(const GeometryBuffer& line, const Vec3d& p)
+{
+    if (line.cntr_count() < 1)
+        return 0.0;
+    const size_t s = line.cntr_start(0), n = line.cntr_size(0);
+    double best = std::numeric_limits<double>::infinity(), along = 0.0, walked = 0.0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Vec3d a = line.GetPoint(s + i), b = line.GetPoint(s + i + 1);
+        const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        const double t = len > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (len * len), 0.0, 1.0) : 0.0;
+        const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+        if (d < best) {
+            best = d;
+            along = walked + t * len;
+        }
+        walked += len;
+    }
+    return along;
+}
+
 GeometryBuffer meshLineStretch(const GeometryBuffer& line, double from, double to)
 {
     GeometryBuffer piece(16, GeometryBuffer::Dim_XYZ, false);
@@ -614,11 +636,8 @@ double meshRowWidth(const DatabaseTable& table, const MeshClassInfo& info)
     const auto number = [&](bool has, const wchar_t* column) {
         return has && !table.isNull(column) ? table.get(column).AsReal() : NAN;
     };
-    const double width = number(info.width, L"Width");
-    if (width > 0.0)
-        return width;
-    const double lanes = number(info.lanes, L"Lanes"), diameter = number(info.diameter, L"Diameter");
-    return lanes > 0.0 ? 3.5 * lanes : diameter > 0.0 ? diameter : TileMeshGenerator::DefaultLineWidth(info.type);
+    return TileMeshGenerator::LineWidth(number(info.width, L"Width"), number(info.lanes, L"Lanes"),
+                                        number(info.diameter, L"Diameter"), info.type);
 }
 
 // Builds one tile's feature meshes.
@@ -752,6 +771,106 @@ public:
         }
         if (!indices.empty())
             open.addFeature(object, corners, indices, color);
+    }
+
+    // The gradings filed under a feature, in their order; empty without.
+    std::vector<std::shared_ptr<const Grading>> gradingsOf(const ObjectInfo& object) const
+    {
+        std::vector<std::shared_ptr<const Grading>> found;
+        if (!m_ground.operationRows)
+            return found;
+        for (const StoredTerrainOperation& row : *m_ground.operationRows)
+            if (row.kind == TerrainOperation::GradingKind && row.owner.classID() == object.classID()
+                && row.owner.featureID() == object.featureID())
+                if (auto grading = std::dynamic_pointer_cast<const Grading>(row.operation()))
+                    found.push_back(std::move(grading));
+        return found;
+    }
+
+    // A graded road's surface: each grading's footprint, the half of the
+    // road from its centreline to its edge at the side's cross slope, at
+    // its own heights (never draped on a ground that the lattice draws
+    // coarser than the grading). False when no grading has a footprint.
+    // With style zones (where each starts along `line`, its colour), each
+    // piece takes the colour of the zone it lies in.
+    bool addGradedSurface(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
+                          const Color& color, const GeometryBuffer& line,
+                          const std::vector<std::pair<double, Color>>& zones)
+    {
+        // Per colour: its corners and indices.
+        std::vector<std::pair<std::vector<Vec3d>, std::vector<uint32_t>>> pieces(std::max<size_t>(1, zones.size()));
+        const auto zoneAt = [&](const Vec3d& p) {
+            size_t z = 0;
+            const double along = zones.empty() ? 0.0 : meshAlongLine(line, p);
+            while (z + 1 < zones.size() && along >= zones[z + 1].first)
+                ++z;
+            return z;
+        };
+        const Vec3d lift(0.0, 0.0, TileMeshGenerator::DrapeOffset);
+        for (const auto& grading : gradings) {
+            // The centre forward, then the edge back along it.
+            const GeometryBuffer& g = grading->geometry();
+            if (g.cntr_count() != 1)
+                continue;
+            size_t count = g.cntr_size(0);
+            const size_t s = g.cntr_start(0);
+            if (count > 1 && g.GetPoint(s) == g.GetPoint(s + count - 1)) // a ring stored closed
+                --count;
+            if (count < 4 || count % 2 != 0)
+                continue;
+            const size_t n = count / 2;
+            // Wound to face up whichever side of the centre the edge lies.
+            double area = 0.0;
+            for (size_t i = 0; i < count; ++i) {
+                const Vec3d p = g.GetPoint(s + i), q = g.GetPoint(s + (i + 1) % count);
+                area += p.x * q.y - q.x * p.y;
+            }
+            const uint32_t second = area >= 0.0 ? 1 : 3, fourth = area >= 0.0 ? 3 : 1;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const Vec3d a = g.GetPoint(s + i), b = g.GetPoint(s + i + 1);
+                auto& [corners, indices] = pieces[zoneAt((a + b) * 0.5)];
+                const uint32_t base = uint32_t(corners.size());
+                corners.insert(corners.end(), {a + lift, b + lift, g.GetPoint(s + 2 * n - 2 - i) + lift,
+                                               g.GetPoint(s + 2 * n - 1 - i) + lift});
+                indices.insert(indices.end(), {base, base + second, base + 2, base, base + 2, base + fourth});
+            }
+        }
+        bool drawn = false;
+        for (size_t z = 0; z < pieces.size(); ++z)
+            if (!pieces[z].second.empty()) {
+                open.addFeature(object, pieces[z].first, pieces[z].second, zones.empty() ? color : zones[z].second);
+                drawn = true;
+            }
+        return drawn;
+    }
+
+    // Each grading's face from the edge it ties to out to its daylight
+    // line, in the cut colour where the daylight stands above the edge and
+    // in the fill colour where it lies below.
+    void addGradingFaces(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
+                         const Color* themed)
+    {
+        std::vector<Vec3d> cut, fill;
+        for (const auto& grading : gradings) {
+            const std::vector<Vec3d>& edge = grading->tiedEdge();
+            const std::vector<Vec3d>& daylight = grading->boundaries().daylight;
+            if (edge.size() < 2 || edge.size() != daylight.size())
+                continue;
+            for (size_t i = 0; i + 1 < edge.size(); ++i) {
+                const bool cutting = daylight[i].z + daylight[i + 1].z > edge[i].z + edge[i + 1].z;
+                std::vector<Vec3d>& out = cutting ? cut : fill;
+                out.insert(out.end(), {edge[i], edge[i + 1], daylight[i + 1], edge[i], daylight[i + 1], daylight[i]});
+            }
+        }
+        for (auto* faces : {&cut, &fill}) {
+            if (faces->empty())
+                continue;
+            std::vector<uint32_t> indices(faces->size());
+            for (size_t i = 0; i < indices.size(); ++i)
+                indices[i] = uint32_t(i);
+            open.addFeature(object, *faces, indices,
+                            themed ? *themed : faces == &cut ? TileMeshGenerator::CutColor() : TileMeshGenerator::FillColor());
+        }
     }
 
     // The road section provider of this tile's generation; null: none.
@@ -1390,6 +1509,16 @@ Color TileMeshGenerator::GroundColor()
     return Color(118, 146, 96);
 }
 
+Color TileMeshGenerator::CutColor()
+{
+    return Color(150, 112, 74);
+}
+
+Color TileMeshGenerator::FillColor()
+{
+    return Color(176, 160, 104);
+}
+
 Color TileMeshGenerator::ClassColor(ClassType type)
 {
     switch (type) {
@@ -1402,6 +1531,13 @@ Color TileMeshGenerator::ClassColor(ClassType type)
     }
     static const Color others[] = {Color(150, 90, 170), Color(60, 170, 170), Color(200, 160, 40), Color(120, 120, 200)};
     return others[size_t(std::abs(type)) % (sizeof(others) / sizeof(others[0]))];
+}
+
+double TileMeshGenerator::LineWidth(double width, double lanes, double diameter, ClassType type)
+{
+    if (width > 0.0)
+        return width;
+    return lanes > 0.0 ? 3.5 * lanes : diameter > 0.0 ? diameter : DefaultLineWidth(type);
 }
 
 double TileMeshGenerator::DefaultLineWidth(ClassType type)
@@ -1874,15 +2010,34 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_LineString:
         case GeometryBuffer::GT_MultiLineString:
         case GeometryBuffer::GT_CurveString:
-        case GeometryBuffer::GT_MultiCurveString:
+        case GeometryBuffer::GT_MultiCurveString: {
             // A named street style keeps its ribbon; an instanced body
-            // (beginning with "{") is an assembly.
+            // (beginning with "{") is an assembly. A road graded by its
+            // design has its side slopes drawn with it.
+            const auto gradings = info.type == ClassType_Road && row.geometry.Is3D()
+                                      ? builder.gradingsOf(object)
+                                      : std::vector<std::shared_ptr<const Grading>>();
             if ((info.type == ClassType_ConstrainedDefinition
                  || (info.type == ClassType_Road && !row.style.empty() && row.style.front() == L'{'))
                 && ((info.type == ClassType_ConstrainedDefinition
                      && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr))
-                    || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr)))
+                    || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr))) {
+                builder.addGradingFaces(object, gradings, themed ? &color : nullptr);
                 break;
+            }
+            if (!gradings.empty()) {
+                // Its style zones as they start along its line.
+                std::vector<std::pair<double, Color>> zoneColors;
+                const auto zones = !row.parentGuid.empty() && !themed ? meshStyleZones(db, row.parentGuid)
+                                                                      : std::vector<std::pair<double, std::wstring>>();
+                for (const auto& zone : zones)
+                    zoneColors.emplace_back(zone.first - zones.front().first,
+                                            colorOf(zone.second.empty() ? row.style : zone.second));
+                if (builder.addGradedSurface(object, gradings, color, row.geometry, zoneColors)) {
+                    builder.addGradingFaces(object, gradings, themed ? &color : nullptr);
+                    break;
+                }
+            }
             if (!row.parentGuid.empty() && !themed && row.geometry.cntr_count() == 1) {
                 const auto zones = meshStyleZones(db, row.parentGuid);
                 for (size_t z = 0; z < zones.size(); ++z) {
@@ -1903,6 +2058,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             } else
                 builder.addLine(object, row.geometry, color, row.width);
             break;
+        }
         case GeometryBuffer::GT_Polygon:
         case GeometryBuffer::GT_MultiPolygon:
         case GeometryBuffer::GT_CurvePolygon:

@@ -181,9 +181,17 @@ public:
     // The colour of a class type's features and of the ground.
     static Color ClassColor(ClassType type);
     static Color GroundColor();
+    // The faces of a road's gradings from its edge to the daylight line:
+    // where the ground was cut away and where it was filled up.
+    static Color CutColor();
+    static Color FillColor();
     // The ribbon width of a line class without a Width column; roads take
     // 3.5 m per lane and pipes their Diameter when they have those columns.
     static double DefaultLineWidth(ClassType type);
+    // The ribbon width of a line row from its Width, Lanes and Diameter
+    // (NaN where the row has none): its Width, else 3.5 m a lane, else its
+    // Diameter, else its class type's.
+    static double LineWidth(double width, double lanes, double diameter, ClassType type);
 
 private:
     struct Impl;

@@ -10,6 +10,34 @@
 
 namespace kvon {
 
+namespace {
+
+// The plan distance from (x, y) to the segment ab and the segment's height
+// at its nearest point.
+void tinNearestOnSegment(const Vec3d& a, const Vec3d& b, double x, double y, double& d, double& z)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    d = std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+    z = a.z + t * (b.z - a.z);
+}
+
+// The same for the nearest segment of a polyline; d infinite without one.
+void tinNearestOnLine(const std::vector<Vec3d>& line, double x, double y, double& d, double& z)
+{
+    d = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        double di = 0.0, zi = 0.0;
+        tinNearestOnSegment(line[i], line[i + 1], x, y, di, zi);
+        if (di < d) {
+            d = di;
+            z = zi;
+        }
+    }
+}
+
+} // namespace
+
 TerrainOperation::TerrainOperation(Kind kind, const GeometryBuffer& geometry) : m_kind(kind), m_geometry(geometry) {}
 
 TerrainOperation::~TerrainOperation() = default;
@@ -42,6 +70,7 @@ std::shared_ptr<TerrainOperation> TerrainOperation::Create(int kind, const Geome
             b.next = edges["next"].isNumber() ? edges["next"].asInt() : -1;
             grading->setBoundaries(b);
         }
+        grading->setTiedEdge(Grading::PointsFromDom(body["edge"]));
         return grading;
     }
     case CutOutKind:
@@ -74,13 +103,11 @@ bool TerrainOperation::nearestOutline(double x, double y, double& distance, doub
         const size_t s = m_geometry.cntr_start(c), n = m_geometry.cntr_size(c);
         for (size_t i = 0; i < n; ++i) {
             // Rings close on their first point whether or not it is repeated.
-            const Vec3d a = m_geometry.GetPoint(s + i), b = m_geometry.GetPoint(s + (i + 1) % n);
-            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-            const double t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-            const double d = std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+            double d = 0.0, at = 0.0;
+            tinNearestOnSegment(m_geometry.GetPoint(s + i), m_geometry.GetPoint(s + (i + 1) % n), x, y, d, at);
             if (d < distance) {
                 distance = d;
-                z = a.z + t * (b.z - a.z);
+                z = at;
             }
         }
     }
@@ -127,18 +154,72 @@ BBox2d Grading::extent() const
     return box;
 }
 
-void Grading::apply(double x, double y, bool& has, double& z) const
+namespace {
+
+// Whether (x, y) lies inside the closed ring of plan points.
+bool tinInRing(const std::vector<Vec3d>& ring, double x, double y)
 {
-    if (contains(x, y)) {
-        has = true;
-        z = footprintElevation(x, y);
-        return;
+    bool inside = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const Vec3d& a = ring[i];
+        const Vec3d& b = ring[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
+    return inside;
+}
+
+} // namespace
+
+double Grading::stripElevation(double x, double y) const
+{
+    // A road side is a long strip between its tied edge and its other long
+    // side: linear across it between the nearest point of each (weights of
+    // every corner would pull it towards stations far away).
+    double toEdge = 0.0, edgeZ = 0.0;
+    tinNearestOnLine(m_edge, x, y, toEdge, edgeZ);
+    const auto onEdge = [this](const Vec3d& p) { return m_edgeVertices.count({p.x, p.y}) > 0; };
+    const GeometryBuffer& g = geometry();
+    double toOther = std::numeric_limits<double>::infinity(), otherZ = 0.0;
+    for (int c = 0; c < g.cntr_count(); ++c) {
+        const size_t s = g.cntr_start(c), n = g.cntr_size(c);
+        for (size_t i = 0; i < n; ++i) {
+            const Vec3d a = g.GetPoint(s + i), b = g.GetPoint(s + (i + 1) % n);
+            if (onEdge(a) && onEdge(b))
+                continue;
+            double d = 0.0, z = 0.0;
+            tinNearestOnSegment(a, b, x, y, d, z);
+            if (d < toOther) {
+                toOther = d;
+                otherZ = z;
+            }
+        }
+    }
+    if (!std::isfinite(toEdge) || !std::isfinite(toOther))
+        return footprintElevation(x, y);
+    if (toEdge + toOther <= 0.0)
+        return edgeZ;
+    return (edgeZ * toOther + otherZ * toEdge) / (toEdge + toOther);
+}
+
+void Grading::setTiedEdge(std::vector<Vec3d> edge)
+{
+    m_edge = std::move(edge);
+    m_edgeVertices.clear();
+    for (const Vec3d& p : m_edge)
+        m_edgeVertices.insert({p.x, p.y});
+}
+
+bool Grading::inBand(double x, double y) const
+{
+    std::vector<Vec3d> ring = m_edge;
+    ring.insert(ring.end(), m_boundaries.daylight.rbegin(), m_boundaries.daylight.rend());
+    return tinInRing(ring, x, y);
+}
+
+void Grading::tieBack(double d, double edge, double& z) const
+{
     const double limit = gradingLimit();
-    double d = 0.0, edge = 0.0;
-    // Where there is no terrain there is nothing to tie back to.
-    if (!has || limit <= 0 || !nearestOutline(x, y, d, edge) || d > limit)
-        return;
     if (const auto* sloped = dynamic_cast<const SlopedGrading*>(m_component.get())) {
         // Cut down to, or fill up to, the slope from the outline until it
         // meets the ground.
@@ -147,8 +228,33 @@ void Grading::apply(double x, double y, bool& has, double& z) const
         else
             z = std::max(z, edge - d * std::abs(sloped->fillSlope()));
     } else {
-        z = edge + (z - edge) * (d / limit);
+        z = edge + (z - edge) * std::min(1.0, d / limit);
     }
+}
+
+void Grading::apply(double x, double y, bool& has, double& z) const
+{
+    if (contains(x, y)) {
+        has = true;
+        z = m_edge.empty() ? footprintElevation(x, y) : stripElevation(x, y);
+        return;
+    }
+    const double limit = gradingLimit();
+    // Where there is no terrain there is nothing to tie back to.
+    if (!has || limit <= 0)
+        return;
+    if (m_edge.size() >= 2 && m_boundaries.daylight.size() >= 2) {
+        if (!inBand(x, y))
+            return;
+        double d = 0.0, edge = 0.0;
+        tinNearestOnLine(m_edge, x, y, d, edge);
+        tieBack(d, edge, z);
+        return;
+    }
+    double d = 0.0, edge = 0.0;
+    if (!nearestOutline(x, y, d, edge) || d > limit)
+        return;
+    tieBack(d, edge, z);
 }
 
 Dom Grading::PointsToDom(const std::vector<Vec3d>& points)
@@ -187,6 +293,8 @@ void Grading::toDom(Dom& body) const
         m_component->toDom(component);
         body["component"] = component;
     }
+    if (!m_edge.empty())
+        body["edge"] = PointsToDom(m_edge);
     const Boundaries& b = m_boundaries;
     if (b.startMovingLine.empty() && b.endMovingLine.empty() && b.daylight.empty() && b.previous < 0 && b.next < 0)
         return;

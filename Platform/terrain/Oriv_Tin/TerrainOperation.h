@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -87,6 +89,13 @@ public:
     bool isTransition() const;
     const Boundaries& boundaries() const { return m_boundaries; }
     void setBoundaries(const Boundaries& boundaries) { m_boundaries = boundaries; }
+    // The edge of the footprint the grading ties the terrain to, the
+    // terrain it grades to its left. With a daylight line as well, only the
+    // band between the two is graded (a road side's slope, which leaves the
+    // other side of the road to its own grading); without, all round the
+    // footprint within the grading limit.
+    const std::vector<Vec3d>& tiedEdge() const { return m_edge; }
+    void setTiedEdge(std::vector<Vec3d> edge);
     // A polyline as the body keeps it: an array of [x, y, z]; reading
     // skips entries that are not three numbers.
     static Dom PointsToDom(const std::vector<Vec3d>& points);
@@ -97,8 +106,16 @@ public:
     void toDom(Dom& body) const override;
 
 private:
+    // The terrain at a plan distance from the edge whose elevation there
+    // is `edge`.
+    void tieBack(double distance, double edge, double& z) const;
+    bool inBand(double x, double y) const;
+    double stripElevation(double x, double y) const;
+
     std::shared_ptr<const GradingComponent> m_component;
     Boundaries m_boundaries;
+    std::vector<Vec3d> m_edge;
+    std::set<std::pair<double, double>> m_edgeVertices; // the edge's corners in plan
 };
 
 class CutOut : public TerrainOperation {

@@ -4,6 +4,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/DesignRoadProfileGeomTransformer.h>
 
 #include <gtest/gtest.h>
@@ -149,4 +150,26 @@ TEST(DesignRoadProfile, ElevationsConvertBetweenLocalFrameAndMetres)
     }
     const kvon::DesignRoadProfileGeomTransformer bare(nullptr, kvon::UOM_Meter);
     EXPECT_DOUBLE_EQ(bare.convElevLocalToMetric(Vec2d(), 7.0), 7.0);
+}
+
+// A PVI whose curves touch the curves beside it cannot move sideways; a
+// drag up that lands a little off its station still raises it.
+TEST(DesignRoadProfile, APviHeldByItsCurvesStillTakesItsNewHeight)
+{
+    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+    geometry->getConstraintManager()->horizontal() = kvon::DesignGeom::HAlignment({{0.0, 0.0}, {400.0, 0.0}});
+    geometry->getConstraintManager()->vertical() =
+        kvon::DesignGeom::VProfile({{0, 10, 0}, {100, 14, 80}, {180, 15, 80}, {270, 12, 100}, {400, 11, 0}});
+    kvon::DesignRoadModel road(nullptr, kvon::ClassFeatureID(1, 1), 52, L"{road}", BBox2d(), 0, geometry);
+    kvon::CONTROL_POINT_ID pvi;
+    pvi.key = 2;
+    ASSERT_TRUE(road.setVerticalControlPoints({{pvi, Vec3d(180.06, 0.0, 25.0)}}));
+    const auto pvis = [&geometry] { return geometry->getConstraintManager()->vertical().pvis(); };
+    EXPECT_DOUBLE_EQ(pvis()[2].station, 180.0);
+    EXPECT_DOUBLE_EQ(pvis()[2].elevation, 25.0);
+    // With room beside it, it goes where it is put.
+    pvi.key = 4;
+    ASSERT_TRUE(road.setVerticalControlPoints({{pvi, Vec3d(390.0, 0.0, 9.0)}}));
+    EXPECT_DOUBLE_EQ(pvis()[4].station, 390.0);
+    EXPECT_DOUBLE_EQ(pvis()[4].elevation, 9.0);
 }

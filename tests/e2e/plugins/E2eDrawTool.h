@@ -8,6 +8,7 @@
 #include "E2eView.h"
 
 #include <Framework/Tools/DrawTools/DrawTool.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/StudioView.h>
@@ -21,7 +22,8 @@
 
 namespace oriv::e2e {
 
-// 1: the tool of the entry named `command` ("DrawTool.Building") runs; 0:
+// 1: the tool of the entry named `command` ("DrawTool.Building"), or whose
+// name ends in "." and `command` ("Design Roads"), runs; 0:
 // its command is not enabled yet (the window's refresh enables it); -1:
 // it cannot be started, `error` says why.
 inline int startDrawTool(const std::string& command, QString& error)
@@ -35,12 +37,15 @@ inline int startDrawTool(const std::string& command, QString& error)
     view->activateWindow();
     view->setFocus(Qt::OtherFocusReason);
     for (const kvon::DrawToolManager::ToolEntry& entry : manager->entries())
-        if (entry.command && entry.command->getName() == command) {
+        if (entry.command
+            && (entry.command->getName() == command
+                || QString::fromStdString(entry.command->getName()).endsWith(QLatin1Char('.') + QString::fromStdString(command)))) {
             if (!entry.command->isEnabled())
                 return 0;
             entry.command->trigger();
             kvon::ToolManager* tools = view->GetToolManager();
-            if (!tools || tools->CurrentTool() != entry.tool.get() || !qobject_cast<kvon::DrawTool*>(entry.tool.get())) {
+            if (!tools || tools->CurrentTool() != entry.tool.get()
+                || (!qobject_cast<kvon::DrawTool*>(entry.tool.get()) && !qobject_cast<kvon::DrawToolBase*>(entry.tool.get()))) {
                 error = QStringLiteral("%1 did not start the draw tool").arg(QString::fromStdString(command));
                 return -1;
             }

@@ -1,0 +1,74 @@
+#pragma once
+
+// The gradings that tie a design road's two sides to the ground. For each
+// grading zone of each side (side 0 left of the direction of travel, side 1
+// right) one grading, filed under the road's row with the zone's part id:
+// - its footprint: that half of the road, from the centreline at the
+//   profile's height out to the edge at the side's cross slope (the normal
+//   crown, or the superelevation where the road keeps one); the road's
+//   surface is drawn from these footprints;
+// - the edge it ties back from and its daylight line: where the zone's cut
+//   or fill slope meets the surveyed ground, at most the grading limit out
+//   (a fixed-width grading reaches the ground at its limit);
+// - the lines its boundaries slide along (the side's edge) and its
+//   neighbours along the side.
+// The terrain operations then lay the ground onto the road and grade it
+// between the edge and the daylight line, so the ground drawn, the
+// terrain queries and the cross-sections all see the same earthwork.
+
+#include <Oriv_ModelCore/Superelevation.h>
+#include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/ObjectInfo.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+class DesignGeometryDef;
+class Grading;
+
+namespace ModelCore {
+class IZoneReader;
+}
+
+class RoadSideGradings {
+public:
+    // The longest step between the stations a grading is made at.
+    static constexpr double Spacing = 5.0;
+    // The normal crown: each half falls this much (rise over run) from the
+    // centreline to its edge.
+    static constexpr double NormalCrossSlope = 0.02;
+
+    struct Made {
+        int64_t part = 0;
+        std::shared_ptr<Grading> grading;
+    };
+
+    // The gradings of a road `width` wide along the geometry (model
+    // coordinates), its zones read from `zones` (null: one zone a side with
+    // the default fixed-width grading), graded against `ground` (false
+    // where there is no terrain), its sides sloped by `superelevation`'s
+    // curves (none: the normal crown all along). Nothing for a road of no
+    // length or no width, or where no terrain reaches any of its edges;
+    // stations whose edge has no terrain keep their footprint and grade
+    // nothing.
+    static std::vector<Made> Make(const DesignGeometryDef& geometry, double width, const ModelCore::IZoneReader* zones,
+                                  const std::function<bool(double x, double y, double& z)>& ground,
+                                  const std::vector<ModelCore::Superelevation::CurveData>& superelevation = {});
+
+    // Files the gradings of the stored road `road` anew: those filed under
+    // it before are removed, then those of `geometry` added, as part of the
+    // caller's change of the model. False when the model could not be
+    // written.
+    static bool Update(Database* db, const ClassFeatureID& road, const DesignGeometryDef& geometry,
+                       const ModelCore::IZoneReader* zones,
+                       const std::vector<ModelCore::Superelevation::CurveData>& superelevation = {});
+
+    // The road's width as it is drawn: its row's Width, else 3.5 m a lane.
+    static double RowWidth(const Database& db, const ClassFeatureID& road);
+};
+
+} // namespace kvon

@@ -1,0 +1,314 @@
+// A design road's side gradings over a ground that rises to the left of a
+// straight, level road: the left side is cut, the right side filled, each
+// slope reaching the ground at its daylight line, and the gradings, applied
+// as the terrain library applies them, lay the ground onto the road and
+// grade only the band between each edge and its daylight line.
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/HorizGeomInfo.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/RoadComponentFeaturePartID.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperation.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
+#include <Oriv_TransportationModel/RoadZones.h>
+
+#include "common/TileMeshModel.h"
+
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace roadsidegradingstest {
+
+using kvon::Dom;
+using kvon::RoadSideGradings;
+using kvon::Vec3d;
+namespace dg = kvon::DesignGeom;
+
+// Rises 0.2 a metre to the left (+y) of the road; 100 under its line.
+bool rsgtGround(double, double y, double& z)
+{
+    z = 100.0 + 0.2 * (y - 2000.0);
+    return true;
+}
+
+std::shared_ptr<kvon::DesignGeometryDef> rsgtRoad()
+{
+    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+    geometry->setReferencePoint(Vec3d(1000.0, 2000.0, 0.0), nullptr);
+    geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {100.0, 0.0}});
+    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 100.0, 0.0}, {100.0, 100.0, 0.0}});
+    return geometry;
+}
+
+// The side's grading and its daylight distance from the edge at the middle.
+struct RsgtSide {
+    std::shared_ptr<kvon::Grading> grading;
+    double reach = 0.0;
+    double daylightZ = 0.0;
+};
+
+RsgtSide rsgtSide(const std::vector<RoadSideGradings::Made>& made, int kind)
+{
+    RsgtSide side;
+    for (const auto& m : made) {
+        int k = 0, region = 0;
+        int64_t value = 0;
+        kvon::decodeRoadComponentFeaturePartID(m.part, k, value, region);
+        if (k != kind)
+            continue;
+        side.grading = m.grading;
+        const auto& daylight = m.grading->boundaries().daylight;
+        const Vec3d middle = daylight[daylight.size() / 2];
+        side.reach = std::abs(middle.y - 2000.0) - 3.5;
+        side.daylightZ = middle.z;
+    }
+    return side;
+}
+
+TEST(RoadSideGradings, EachSideSlopesFromItsEdgeToWhereItMeetsTheGround)
+{
+    const auto geometry = rsgtRoad();
+    const double edge = 100.0 - RoadSideGradings::NormalCrossSlope * 3.5;
+    // Edge heights 99.93; the ground at the left edge 100.7 (cut), at the
+    // right edge 99.3 (fill); the slope meets it where 99.93 + s d equals
+    // the ground 0.2 d further out.
+    const struct {
+        const char* name;
+        Dom grading; // the road's own grading for both sides; null: none
+        double left, right; // daylight distances from the edge
+    } cases[] = {
+        {"fixed slope 1:2", Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 0.5,
+            "fillSlope": 0.5, "direction": 3}})"),
+         (100.7 - edge) / 0.3, (edge - 99.3) / 0.3},
+        {"fixed slope 1:1 in cut, 1:4 in fill", Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20,
+            "cutSlope": 1.0, "fillSlope": 0.25, "direction": 3}})"),
+         (100.7 - edge) / 0.8, (edge - 99.3) / 0.05},
+        {"slopes beyond the limit stop there", Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 3,
+            "cutSlope": 0.25, "fillSlope": 0.25, "direction": 3}})"),
+         3.0, 3.0},
+        {"no grading of its own: fixed width, 10 m", Dom(), 10.0, 10.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvon::RoadZones::Defaults defaults;
+        defaults.grading = c.grading;
+        const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+        const auto made = RoadSideGradings::Make(*geometry, 7.0, &zones, &rsgtGround);
+        ASSERT_EQ(made.size(), 2u);
+        const RsgtSide left = rsgtSide(made, 1), right = rsgtSide(made, 2);
+        ASSERT_TRUE(left.grading && right.grading);
+        EXPECT_NEAR(left.reach, c.left, 1e-3);
+        EXPECT_NEAR(right.reach, c.right, 1e-3);
+        // The part ids are the zones' own.
+        EXPECT_EQ(made[0].part, kvon::RoadZones::gradingPartOfKey(0, {kvon::RoadZones::gradingSideProperty(0), L"0"}));
+
+        // Applied in turn over the ground: across the road at its middle.
+        const auto graded = [&](double y) {
+            double z = 0.0;
+            rsgtGround(1050.0, 2000.0 + y, z);
+            bool has = true;
+            for (const auto& m : made)
+                m.grading->apply(1050.0, 2000.0 + y, has, z);
+            return z;
+        };
+        EXPECT_NEAR(graded(0.2), 100.0 - 0.02 * 0.2, 0.01) << "on the road: its surface";
+        EXPECT_NEAR(graded(-2.0), 100.0 - 0.02 * 2.0, 0.01);
+        if (c.grading.isNull())
+            continue;
+        const double cut = c.grading["gradingComponent"]["cutSlope"].asDouble();
+        const double d = std::min(1.0, left.reach / 2.0);
+        EXPECT_NEAR(graded(3.5 + d), edge + cut * d, 1e-6) << "in the cut";
+        double beyond = 0.0;
+        rsgtGround(0.0, 2003.5 + left.reach + 1.0, beyond);
+        EXPECT_DOUBLE_EQ(graded(3.5 + left.reach + 1.0), beyond) << "past the daylight line";
+    }
+}
+
+TEST(RoadSideGradings, NoGroundGivesNoGradingAndTheTiedEdgeIsStored)
+{
+    const auto geometry = rsgtRoad();
+    EXPECT_TRUE(RoadSideGradings::Make(*geometry, 7.0, nullptr, [](double, double, double&) { return false; }).empty());
+    EXPECT_TRUE(RoadSideGradings::Make(*geometry, 0.0, nullptr, &rsgtGround).empty());
+
+    const auto made = RoadSideGradings::Make(*geometry, 7.0, nullptr, &rsgtGround);
+    ASSERT_EQ(made.size(), 2u);
+    Dom body = Dom::Object();
+    made[0].grading->toDom(body);
+    const auto read = std::dynamic_pointer_cast<kvon::Grading>(
+        kvon::TerrainOperation::Create(kvon::TerrainOperation::GradingKind, made[0].grading->geometry(), body));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->tiedEdge().size(), made[0].grading->tiedEdge().size());
+    EXPECT_EQ(read->boundaries().daylight.size(), made[0].grading->boundaries().daylight.size());
+    EXPECT_EQ(read->boundaries().next, -1);
+    // The lines the boundaries slide along: the side's whole edge.
+    EXPECT_NEAR(read->boundaries().startMovingLine.front().x, 1000.0, 1e-9);
+    EXPECT_NEAR(read->boundaries().startMovingLine.back().x, 1100.0, 1e-9);
+}
+
+// A curve turning right between stations 40 and 60 at a rate of 6 %: its
+// outside (the left) turns from the normal crown through level to the
+// rate, the inside follows once the outside passes the reverse crown; the
+// road's edges are graded from the slopes they come to.
+TEST(RoadSideGradings, ASuperelevatedCurveTurnsTheSidesItsWay)
+{
+    namespace se = kvon::ModelCore::Superelevation;
+    se::CurveData curve;
+    curve.clockwise = true;
+    curve.nominalSlope = 0.02;
+    curve.rate = 0.06;
+    const auto range = [](double a, double b) {
+        se::StationRange r;
+        r.present = true;
+        r.start = a;
+        r.end = b;
+        return r;
+    };
+    // Run-out 5 m (0.02 of the run-off's 0.06 over 15 m), run-off 15 m.
+    curve.ranges[se::RunoutIn] = range(20.0, 25.0);
+    curve.ranges[se::RunoffIn] = range(25.0, 40.0);
+    curve.ranges[se::Full] = range(40.0, 60.0);
+    curve.ranges[se::RunoffOut] = range(60.0, 75.0);
+    curve.ranges[se::RunoutOut] = range(75.0, 80.0);
+    const struct {
+        double station, left, right;
+    } cases[] = {
+        {10.0, -0.02, -0.02}, // before: untouched (normal crown)
+        {20.0, -0.02, -0.02}, {25.0, 0.0, -0.02}, {30.0, 0.02, -0.02}, {35.0, 0.04, -0.04},
+        {50.0, 0.06, -0.06},  {70.0, 0.02, -0.02}, {77.5, -0.01, -0.02}, {90.0, -0.02, -0.02},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        double left = -0.02, right = -0.02;
+        const bool within = se::ISuperelevation::SideSlopesAt({curve}, c.station, left, right);
+        EXPECT_EQ(within, c.station >= 20.0 && c.station <= 80.0);
+        EXPECT_NEAR(left, c.left, 1e-9);
+        EXPECT_NEAR(right, c.right, 1e-9);
+    }
+    // Turning left, the sides swap.
+    curve.clockwise = false;
+    double left = 0.0, right = 0.0;
+    ASSERT_TRUE(se::ISuperelevation::SideSlopesAt({curve}, 50.0, left, right));
+    EXPECT_NEAR(left, -0.06, 1e-9);
+    EXPECT_NEAR(right, 0.06, 1e-9);
+
+    const auto geometry = rsgtRoad();
+    curve.clockwise = true;
+    const auto made = RoadSideGradings::Make(*geometry, 7.0, nullptr, &rsgtGround, {curve});
+    const RsgtSide leftSide = rsgtSide(made, 1), rightSide = rsgtSide(made, 2);
+    ASSERT_TRUE(leftSide.grading && rightSide.grading);
+    const auto edgeAt = [](const RsgtSide& side, double x) {
+        for (const Vec3d& p : side.grading->tiedEdge())
+            if (std::abs(p.x - x) < 1e-6)
+                return p.z;
+        return double(NAN);
+    };
+    EXPECT_NEAR(edgeAt(leftSide, 1050.0), 100.0 + 0.06 * 3.5, 1e-9);
+    EXPECT_NEAR(edgeAt(rightSide, 1050.0), 100.0 - 0.06 * 3.5, 1e-9);
+    EXPECT_NEAR(edgeAt(leftSide, 1010.0), 100.0 - 0.02 * 3.5, 1e-9);
+}
+
+// In a real model over a level survey at 20 m: a design road drawn and
+// committed has its two sides graded in the same change; its profile raised
+// 10 m at its middle and committed again, the graded ground under the road
+// rises with it and the ground well beside it stays; undone, the earlier
+// gradings are back.
+TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    m.addElevationGrid([](double, double) { return 20.0; });
+    const kvon::ClassID roads = m.addClass(L"Road", kvon::ClassType_Road,
+                                           {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                            {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                            {L"Width", fdo::DataType_Double}});
+    ASSERT_GE(roads, 0) << m.error.toStdString();
+    ASSERT_TRUE(m.db->CommitChanges("Survey", 0));
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    struct Unregister {
+        ~Unregister() { kvon::DesignRoadModel::UnregisterRoadModelFactory(); }
+    } unregister;
+
+    // Along y = 50 from x = 10 to 90, 20 m all along.
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(m.db.get()));
+    ASSERT_TRUE(controller.initialize({Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 50, 0), Vec3d()}, roads));
+    ASSERT_TRUE(controller.addPoint(Vec3d(80, 0, 0)));
+    const auto manager = controller.featurizer()->designGeometry()->getConstraintManager();
+    manager->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
+    const kvon::ClassFeatureID road = controller.commitDesignGeometry();
+    ASSERT_TRUE(road.isValid());
+    ASSERT_TRUE(m.db->CommitChanges("New feature", 0));
+
+    const kvon::TerrainAPI terrain(m.db.get());
+    const auto gradingsFiled = [&] {
+        return terrain
+            .operationNames(kvon::TerrainAPI::OperationFilter(kvon::ObjectInfo(road), 0, std::wstring(), BBox2d(),
+                                                              kvon::TerrainOperationType_Grading))
+            .size();
+    };
+    const auto graded = [&](double x, double y) {
+        Vec3d p(TileMeshModel::X0 + x, TileMeshModel::Y0 + y, -999.0);
+        return terrain.fitElevation(p, kvon::TerrainType_Graded) ? p.z : NAN;
+    };
+    EXPECT_EQ(gradingsFiled(), 2u);
+    EXPECT_NEAR(graded(50, 50), 20.0, 1e-6);
+
+    // Raised 10 m at x = 50: the road and the ground under it with it.
+    manager->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {40.0, 30.0, 0.0}, {80.0, 20.0, 0.0}});
+    ASSERT_TRUE(controller.commitDesignGeometry().isValid());
+    ASSERT_TRUE(m.db->CommitChanges("Edit vertical geometry", 0));
+    EXPECT_EQ(gradingsFiled(), 2u);
+    EXPECT_NEAR(graded(50, 50), 30.0, 1e-6);
+    const double half = kvon::RoadSideGradings::RowWidth(*m.db, road) / 2.0;
+    ASSERT_GT(half, 1.0);
+    EXPECT_NEAR(graded(50, 50 + half / 2), 30.0 - RoadSideGradings::NormalCrossSlope * half / 2, 1e-3);
+    EXPECT_NEAR(graded(50, 50 - half / 2), 30.0 - RoadSideGradings::NormalCrossSlope * half / 2, 1e-3);
+    EXPECT_NEAR(graded(50, 50 + half + 30), 20.0, 1e-6) << "beyond the grading's reach";
+
+    // Drawn: its surface facing up at the profile's heights, its side
+    // slopes down to the ground in the fill colour.
+    const kvon::TileMeshGenerator generator(m.db.get());
+    const kvon::Color fillColor = kvon::TileMeshGenerator::FillColor();
+    size_t fill = 0, up = 0, down = 0;
+    double top = -INFINITY, lowestFill = INFINITY;
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            if (mesh.triangleObject(t).classID() != roads || mesh.triangleObject(t).featureID() != road.featureID)
+                continue;
+            const Vec3d a = mesh.position(mesh.indices[3 * t]), b = mesh.position(mesh.indices[3 * t + 1]),
+                        c = mesh.position(mesh.indices[3 * t + 2]);
+            const kvon::Color colour = mesh.colors[mesh.indices[3 * t]];
+            if (colour.r == fillColor.r && colour.g == fillColor.g && colour.b == fillColor.b) {
+                ++fill;
+                lowestFill = std::min({lowestFill, a.z, b.z, c.z});
+                continue;
+            }
+            ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0 ? up : down) += 1;
+            top = std::max({top, a.z, b.z, c.z});
+        }
+    });
+    EXPECT_GT(fill, 0u);
+    EXPECT_NEAR(lowestFill, 20.0, 0.1) << "the fill reaches the ground (the edge dips below it at the ends)";
+    EXPECT_GT(up, 0u);
+    EXPECT_EQ(down, 0u);
+    EXPECT_NEAR(top, 30.0 + kvon::TileMeshGenerator::DrapeOffset, 1e-3);
+
+    kvon::DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(gradingsFiled(), 2u);
+    EXPECT_NEAR(graded(50, 50), 20.0, 1e-6);
+}
+
+} // namespace roadsidegradingstest

@@ -1,0 +1,357 @@
+// A plug-in for the road surface end-to-end test, built only with the tests.
+// In the real program it opens the shipped sample "Sample Village" from its
+// home-screen tile, looks down on it, draws a design road with the palette's
+// road tool (three clicks, Return), opens the Profile View on it and drags
+// the middle PVI 10 m up with the mouse. Picks in the 3-D view read the
+// road's surface at the PVI's station and the ground well beside it before
+// and after: the road rises as its profile does there, the ground beside it
+// stays where it was.
+// It writes status.txt in ORIV_E2E_SURFACE_OUT ("road", "pvi", "pick"
+// lines, then "ok <text>" or "failed <text>") and before.png, after.png,
+// profile.png.
+
+#include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
+#include "E2eModelFile.h"
+#include "E2eSampleTile.h"
+
+#include <Studio/RoadProfile/RoadProfilePviSymbols.h>
+#include <Studio/RoadProfile/RoadProfileWidget.h>
+#include <Studio/StudioDockWidget.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_GraphPlot/PlotAxes.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+namespace dg = kvon::DesignGeom;
+
+oriv::e2e::Flow& surfaceFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+const QString kSurfaceSample = QStringLiteral("Sample Village");
+// How far beside the road the ground is read: past any grading's reach.
+const double kSurfaceBeside = 60.0;
+
+struct SurfaceState {
+    oriv::e2e::SceneSettled settled;
+    int framesBefore = 0;
+    qint64 roadsBefore = -1;
+    int64_t road = -1;
+    double station = 0.0;  // of the middle PVI
+    double pviBefore = 0.0;
+    double profileBefore = 0.0; // the profile's elevation there
+    Vec3d under;                // the alignment's point there (plan)
+    Vec3d beside;               // a point of the ground beside it (plan)
+    Vec3d roadPick, groundPick; // what the view showed before the drag
+    int framesAtDrag = 0;
+    oriv::e2e::SceneSettled settledAfter;
+};
+
+SurfaceState& surfaceState()
+{
+    static SurfaceState state;
+    return state;
+}
+
+bool surfaceFail(const QString& message)
+{
+    surfaceFlow().finish(false, message);
+    return false;
+}
+
+QString surfaceModelFile()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
+}
+
+qint64 surfaceRoads()
+{
+    return qint64(oriv::e2e::modelFileValue(surfaceModelFile(), "SELECT count(*) FROM \"Road\"").value_or(-1));
+}
+
+// The design geometry the file holds for the drawn road.
+std::shared_ptr<kvon::IDesignGeometryDef> surfaceStored()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::DesignGeometryFeaturizerBase reader(view->Db());
+    if (!reader.initializeDesignGeometry(kvon::ClassFeatureID(view->Db()->GetClassID(L"Road"), surfaceState().road)))
+        return nullptr;
+    return reader.getDesignGeometry();
+}
+
+bool surfaceStartTool()
+{
+    surfaceState().roadsBefore = surfaceRoads();
+    QString error;
+    const int started = oriv::e2e::startDrawTool("Design Roads", error);
+    return started < 0 ? surfaceFail(error) : started > 0;
+}
+
+// Three clicks across the middle of the view, then Return.
+bool surfaceDraw()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    oriv::e2e::focusView();
+    const int w = view->width(), h = view->height();
+    oriv::e2e::clickShape({QPoint(int(0.2 * w), int(0.55 * h)), QPoint(int(0.5 * w), int(0.45 * h)),
+                           QPoint(int(0.8 * w), int(0.55 * h))});
+    return true;
+}
+
+bool surfaceRoadStored()
+{
+    SurfaceState& s = surfaceState();
+    if (surfaceRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+        return false;
+    s.road = int64_t(oriv::e2e::modelFileValue(surfaceModelFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1));
+    const auto stored = surfaceStored();
+    if (!stored)
+        return surfaceFail(QStringLiteral("the drawn road has no design geometry"));
+    const auto manager = stored->getConstraintManager();
+    const std::vector<dg::PVI> pvis = manager->vertical().pvis();
+    if (pvis.size() < 3)
+        return surfaceFail(QStringLiteral("the drawn road's profile has %1 PVIs").arg(pvis.size()));
+    QStringList listed;
+    for (const dg::PVI& p : pvis)
+        listed << QStringLiteral("%1/%2/%3").arg(p.station).arg(p.elevation).arg(p.curveLength);
+    surfaceFlow().note(QStringLiteral("road profile ") + listed.join(QLatin1Char(' ')));
+    const dg::PVI& middle = pvis[pvis.size() / 2];
+    s.station = middle.station;
+    s.pviBefore = middle.elevation;
+    Vec3d reference = stored->getReferencePoint();
+    kvon::Vec2d at, ahead;
+    if (!manager->horizontal().pointAt(s.station, at) || !manager->horizontal().pointAt(s.station + 1.0, ahead)
+        || !manager->getElevationAtStation(s.station, s.profileBefore))
+        return surfaceFail(QStringLiteral("the road has no point at its middle PVI"));
+    const double dx = ahead.x - at.x, dy = ahead.y - at.y, len = std::hypot(dx, dy);
+    s.under = Vec3d(reference.x + at.x, reference.y + at.y, reference.z + s.profileBefore);
+    s.beside = s.under + Vec3d(-dy / len, dx / len, 0.0) * kSurfaceBeside;
+    surfaceFlow().note(QStringLiteral("opened ") + surfaceModelFile());
+    // Its two sides graded with it, in the same step.
+    const double gradings = oriv::e2e::modelFileValue(surfaceModelFile(),
+                                                      "SELECT count(*) FROM kvon_terrain_operation WHERE owner_feature = ? "
+                                                      "AND kind = 1 AND owner_class = (SELECT class_id FROM kvon_class "
+                                                      "WHERE name = 'Road')",
+                                                      s.road)
+                                .value_or(-1);
+    surfaceFlow().note(QStringLiteral("road gradings %1").arg(gradings));
+    if (gradings != 2.0)
+        return surfaceFail(QStringLiteral("the drawn road has %1 gradings, not one a side").arg(gradings));
+    surfaceFlow().note(QStringLiteral("road %1 reference %2 pvis %3 middle %4 at %5 profile %6")
+                           .arg(s.road)
+                           .arg(reference.z)
+                           .arg(pvis.size())
+                           .arg(s.pviBefore)
+                           .arg(s.station)
+                           .arg(s.profileBefore));
+    return true;
+}
+
+// The pixel a world point is drawn at.
+QPoint surfacePixel(const Vec3d& world)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+// The road's surface above its alignment at the PVI and the ground beside it.
+bool surfacePicks(Vec3d& road, Vec3d& ground)
+{
+    SurfaceState& s = surfaceState();
+    return oriv::e2e::pick(surfacePixel(s.under), road) && oriv::e2e::pick(surfacePixel(s.beside), ground);
+}
+
+bool surfaceShot(const char* name)
+{
+    const QImage shot = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    return !shot.isNull() && shot.save(QDir(surfaceFlow().out).filePath(QLatin1String(name)));
+}
+
+bool surfacePickBefore()
+{
+    SurfaceState& s = surfaceState();
+    if (!s.settled())
+        return false;
+    if (!surfacePicks(s.roadPick, s.groundPick))
+        return surfaceFail(QStringLiteral("nothing drawn under the road or beside it"));
+    surfaceFlow().note(QStringLiteral("pick before road %1 ground %2").arg(s.roadPick.z).arg(s.groundPick.z));
+    return surfaceShot("before.png");
+}
+
+kvon::RoadProfileWidget* surfaceProfile()
+{
+    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+    auto* dock = window ? window->findChild<kvon::StudioDockWidget*>(QStringLiteral("RoadProfileDock")) : nullptr;
+    return dock ? dock->findChild<kvon::RoadProfileWidget*>() : nullptr;
+}
+
+bool surfaceProfileShown()
+{
+    kvon::RoadProfileWidget* profile = surfaceProfile();
+    QPointF pvi;
+    return profile && profile->isVisible() && profile->pviSymbols() && profile->pviSymbols()->dataSize() >= 3
+           && profile->getPviPoint(int(profile->pviSymbols()->dataSize() / 2), pvi);
+}
+
+// The middle PVI pressed where the plot draws it, moved up to 10 m higher
+// in steps and released; then the pointer leaves the plot.
+bool surfaceDragPvi()
+{
+    kvon::RoadProfileWidget* profile = surfaceProfile();
+    SurfaceState& s = surfaceState();
+    QPointF pvi;
+    const int index = int(profile->pviSymbols()->dataSize() / 2);
+    if (!profile->getPviPoint(index, pvi))
+        return surfaceFail(QStringLiteral("the plot has no middle PVI"));
+    kvon::GraphPlot* plot = profile->plot();
+    QWidget* canvas = plot->canvas();
+    const QPoint from = kvon::PlotAxes::ToPixel(plot, pvi).toPoint();
+    const QPoint to = kvon::PlotAxes::ToPixel(plot, pvi + QPointF(0.0, 10.0)).toPoint();
+    surfaceFlow().note(QStringLiteral("pvi plotted %1 %2 pixels %3,%4 to %5,%6")
+                           .arg(pvi.x())
+                           .arg(pvi.y())
+                           .arg(from.x())
+                           .arg(from.y())
+                           .arg(to.x())
+                           .arg(to.y()));
+    s.framesAtDrag = oriv::e2e::activeView()->renderedFrames();
+    QTest::mouseMove(canvas, from);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = from + (to - from) * step / 5;
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    // The pointer leaves the profile: the edit goes to the model.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(profile, &leave);
+    return true;
+}
+
+double surfaceRaised = 0.0; // how much the profile rose at the PVI's station
+
+bool surfacePviStored()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit vertical geometry"))
+        return false;
+    SurfaceState& s = surfaceState();
+    const auto stored = surfaceStored();
+    const std::vector<dg::PVI> pvis = stored ? stored->getConstraintManager()->vertical().pvis() : std::vector<dg::PVI>();
+    double profile = 0.0;
+    if (pvis.size() < 3 || !stored->getConstraintManager()->getElevationAtStation(s.station, profile))
+        return surfaceFail(QStringLiteral("the edited profile does not read"));
+    const double pvi = pvis[pvis.size() / 2].elevation;
+    surfaceRaised = profile - s.profileBefore;
+    surfaceFlow().note(
+        QStringLiteral("pvi stored %1 from %2 profile %3 raised %4").arg(pvi).arg(s.pviBefore).arg(profile).arg(surfaceRaised));
+    if (std::abs(pvi - s.pviBefore - 10.0) > 1.0)
+        return surfaceFail(QStringLiteral("the PVI moved %1 m, not about 10").arg(pvi - s.pviBefore));
+    return true;
+}
+
+bool surfacePickAfter()
+{
+    SurfaceState& s = surfaceState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    if (view->renderedFrames() <= s.framesAtDrag + 2 || !s.settledAfter())
+        return false;
+    Vec3d road, ground;
+    if (!surfacePicks(road, ground))
+        return surfaceFail(QStringLiteral("nothing drawn under the road or beside it after the drag"));
+    surfaceFlow().note(QStringLiteral("pick after road %1 ground %2 road rose %3 ground moved %4")
+                           .arg(road.z)
+                           .arg(ground.z)
+                           .arg(road.z - s.roadPick.z)
+                           .arg(ground.z - s.groundPick.z));
+    surfaceShot("after.png");
+    surfaceProfile()->grab().save(QDir(surfaceFlow().out).filePath(QStringLiteral("profile.png")));
+    if (std::abs(road.z - (s.profileBefore + surfaceRaised)) > 0.15)
+        return surfaceFail(QStringLiteral("the road's surface reads %1 m where its profile is %2 m")
+                               .arg(road.z)
+                               .arg(s.profileBefore + surfaceRaised));
+    if (std::abs(road.z - s.roadPick.z - surfaceRaised) > 0.25)
+        return surfaceFail(QStringLiteral("the road's surface rose %1 m where its profile rose %2 m")
+                               .arg(road.z - s.roadPick.z)
+                               .arg(surfaceRaised));
+    if (std::abs(ground.z - s.groundPick.z) > 0.01)
+        return surfaceFail(QStringLiteral("the ground beside the road moved %1 m").arg(ground.z - s.groundPick.z));
+    return true;
+}
+
+std::vector<Step> surfaceSteps()
+{
+    oriv::e2e::Flow& flow = surfaceFlow();
+    SurfaceState& s = surfaceState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenSample(steps, kSurfaceSample);
+    steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("look down"), [&s] {
+                         return oriv::e2e::lookDownOnModel(450.0, s.framesBefore)
+                                    ? true
+                                    : surfaceFail(QStringLiteral("the sample has no terrain extent"));
+                     }});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 2;
+                     }});
+    steps.push_back({QStringLiteral("Design Roads"), &surfaceStartTool});
+    steps.push_back({QStringLiteral("three clicks and Return"), &surfaceDraw});
+    steps.push_back({QStringLiteral("the road stored, Undo: New feature"), &surfaceRoadStored});
+    steps.push_back({QStringLiteral("picks before"), &surfacePickBefore});
+    steps.push_back({QStringLiteral("the road selected"), [&s] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         view->Document()->GetSelectionSet()->combineFeatures(
+                             kvon::SelectionSet::Replace, {kvon::ClassFeatureID(view->Db()->GetClassID(L"Road"), s.road)});
+                         return true;
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
+    steps.push_back({QStringLiteral("the profile with its PVIs"), &surfaceProfileShown});
+    steps.push_back({QStringLiteral("drag the middle PVI 10 m up"), &surfaceDragPvi});
+    steps.push_back({QStringLiteral("Undo: Edit vertical geometry"), &surfacePviStored});
+    steps.push_back({QStringLiteral("picks after"), &surfacePickAfter});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road surface flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = surfaceFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_SURFACE_MODEL", "ORIV_E2E_SURFACE_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("road surface flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return oriv::e2e::windowShown(); };
+    flow.steps = surfaceSteps();
+    flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };
+    flow.start(50);
+    return 0;
+}
