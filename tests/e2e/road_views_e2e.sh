@@ -8,7 +8,8 @@
 # that PVI's curve length in the curve table opened from the plot's menu
 # (the line plotted through every tangent point, the stack's Elevation Range
 # anew) and opens the cross-section panel from the road's right-click menu
-# at station 150. The script checks the notes, the road in the file after
+# at station 150: its two lanes, a side slope either side down to the
+# ground line, the ground and the slopes in the picture. The script checks the notes, the road in the file after
 # the run, the screenshots and that nothing was logged at error level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   road_views_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -23,7 +24,7 @@ e2e_sample_model RoadViewsModel --features 4 --size 500
 e2e_run ROADVIEWS "did not finish the road views flow"
 grep -E '^(radius|plot|pvi|view|curve|range|menu|section) ' "$OUT/status.txt"
 for note in 'radius stored 100' 'plot ground' 'pvi stored' 'view pixels changed' 'curve 80 plotted through' \
-            'range after' 'section shapes'; do
+            'range after' 'section lanes 2'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in window profile section; do

@@ -13,7 +13,8 @@
 // through every tangent point again and the stack's "Elevation Range" follows
 // at once; then, with the edit tool, right-clicks the road at 0+150 and
 // chooses "Show Cross Section View": the cross-section panel shows the road
-// there. It saves the window, the profile and the cross-section plot.
+// there, its two lanes, a side slope either side from a lane's outer edge to
+// the ground and the ground line, in its plot and its picture. It saves the window, the profile and the cross-section plot.
 // It writes status.txt in ORIV_E2E_ROADVIEWS_OUT ("radius", "pvi", "plot",
 // "curve", "range", "menu", "section" lines, then "ok <text>" or "failed
 // <text>") and window.png, profile.png, section.png.
@@ -63,8 +64,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <qwt_plot_curve.h>
 #include <qwt_plot_item.h>
+#include <qwt_plot_shapeitem.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -507,22 +511,132 @@ bool rvRightClickRoad()
     return true;
 }
 
+// The plotted lines drawn in a colour of the section's style sheet.
+std::vector<const QwtPlotCurve*> rvCurvesIn(const kvon::GraphPlot& plot, const QColor& colour)
+{
+    std::vector<const QwtPlotCurve*> found;
+    for (const QwtPlotItem* item : plot.itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        const auto* curve = static_cast<const QwtPlotCurve*>(item);
+        if (curve->pen().color() == colour && curve->dataSize() >= 2)
+            found.push_back(curve);
+    }
+    return found;
+}
+
+// The line's height at x, between its samples; false outside it.
+bool rvHeightOn(const QwtPlotCurve& line, double x, double& y)
+{
+    for (size_t i = 1; i < line.dataSize(); ++i) {
+        const QPointF a = line.sample(i - 1);
+        const QPointF b = line.sample(i);
+        if (x < std::min(a.x(), b.x()) - 1e-9 || x > std::max(a.x(), b.x()) + 1e-9)
+            continue;
+        y = std::abs(b.x() - a.x()) < 1e-12 ? a.y() : a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x());
+        return true;
+    }
+    return false;
+}
+
+// How many pixels of the picture show a colour over the background, at
+// least half of it (a thin line is blended with what lies under it).
+int rvPixelsNear(const QImage& image, const QColor& colour, const QColor& background)
+{
+    const double t[3] = {double(colour.red() - background.red()), double(colour.green() - background.green()),
+                         double(colour.blue() - background.blue())};
+    const double length2 = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+    if (!(length2 > 0.0))
+        return 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const double d[3] = {double(c.red() - background.red()), double(c.green() - background.green()),
+                                 double(c.blue() - background.blue())};
+            const double w = (d[0] * t[0] + d[1] * t[1] + d[2] * t[2]) / length2;
+            double off = 0.0;
+            for (int k = 0; k < 3; ++k)
+                off += std::abs(d[k] - w * t[k]);
+            count += w >= 0.5 && w <= 1.1 && off < 30.0;
+        }
+    return count;
+}
+
+// The section at 0+150 holds the road's two lanes, a side slope either
+// side running from a lane's outer edge down or up to the ground line, and
+// that line across both; the picture shows the ground and the slopes.
 bool rvSectionShown()
 {
     QWidget* section = rvSectionPlot();
     auto* plot = section ? section->findChild<kvon::GraphPlot*>() : nullptr;
     if (!plot)
         return false;
-    const int shapes = plot->itemList(QwtPlotItem::Rtti_PlotShape).size();
-    const int curves = plot->itemList(QwtPlotItem::Rtti_PlotCurve).size();
-    if (shapes < 2)
-        return false;
     const double station = rvState().sectionStation;
     if (std::isnan(station))
         return false;
     if (std::abs(station - 150.0) > 2.0)
         return rvFail(QStringLiteral("the section shows station %1, the click was at 150").arg(station));
-    rvFlow().note(QStringLiteral("section shapes %1 curves %2 at %3").arg(shapes).arg(curves).arg(station, 0, 'f', 1));
+
+    const QColor laneShade = section->property("roadLaneComponentShadeColor").value<QColor>();
+    std::vector<QRectF> lanes;
+    for (const QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotShape)) {
+        const auto* shape = static_cast<const QwtPlotShapeItem*>(item);
+        if (shape->brush().color() == laneShade)
+            lanes.push_back(shape->boundingRect());
+    }
+    if (lanes.size() < 2)
+        return false;
+    const double left = std::min_element(lanes.begin(), lanes.end(), [](const QRectF& a, const QRectF& b) {
+                            return a.left() < b.left();
+                        })->left();
+    const double right = std::max_element(lanes.begin(), lanes.end(), [](const QRectF& a, const QRectF& b) {
+                             return a.right() < b.right();
+                         })->right();
+    if (lanes.size() != 2 || !(left < 0.0 && right > 0.0))
+        return rvFail(QStringLiteral("the section holds %1 lanes from %2 to %3").arg(lanes.size()).arg(left).arg(right));
+
+    const QColor groundColour = section->property("terrainSurfaceColor").value<QColor>();
+    const std::vector<const QwtPlotCurve*> groundLines = rvCurvesIn(*plot, groundColour);
+    if (groundLines.size() != 1)
+        return rvFail(QStringLiteral("the section holds %1 ground lines").arg(groundLines.size()));
+    const QwtPlotCurve& ground = *groundLines.front();
+
+    std::vector<const QwtPlotCurve*> slopes = rvCurvesIn(*plot, section->property("roadCutSlopeColor").value<QColor>());
+    for (const QwtPlotCurve* fill : rvCurvesIn(*plot, section->property("roadFillSlopeColor").value<QColor>()))
+        slopes.push_back(fill);
+    if (slopes.size() != 2)
+        return rvFail(QStringLiteral("the section holds %1 side slopes").arg(slopes.size()));
+    QStringList ends;
+    for (const QwtPlotCurve* slope : slopes) {
+        const QPointF first = slope->sample(0);
+        const QPointF last = slope->sample(slope->dataSize() - 1);
+        const bool onLeft = last.x() <= 0.0;
+        const QPointF edge = onLeft ? last : first;
+        const QPointF outer = onLeft ? first : last;
+        double groundThere = 0.0;
+        if (std::abs(edge.x() - (onLeft ? left : right)) > 1e-3)
+            return rvFail(QStringLiteral("a side slope starts at %1, not at the lane's edge").arg(edge.x()));
+        if (!rvHeightOn(ground, outer.x(), groundThere) || std::abs(groundThere - outer.y()) > 1e-3)
+            return rvFail(QStringLiteral("a side slope ends at %1, %2, off the ground").arg(outer.x()).arg(outer.y()));
+        ends << QStringLiteral("%1").arg(outer.x(), 0, 'f', 1);
+    }
+
+    const QImage picture = section->grab().toImage();
+    const QColor background = section->property("backgroundColor").value<QColor>();
+    const int groundPixels = rvPixelsNear(picture, groundColour, background);
+    const int slopePixels =
+        rvPixelsNear(picture, section->property("roadCutSlopeColor").value<QColor>(), background)
+        + rvPixelsNear(picture, section->property("roadFillSlopeColor").value<QColor>(), background);
+    if (groundPixels < 10 || slopePixels < 10) {
+        picture.save(QDir(rvFlow().out).filePath(QStringLiteral("section.png")));
+        return rvFail(QStringLiteral("the picture shows %1 ground and %2 slope pixels").arg(groundPixels).arg(slopePixels));
+    }
+    rvFlow().note(QStringLiteral("section lanes %1 from %2 to %3, slopes ending at %4, ground %5 points, at %6")
+                      .arg(lanes.size())
+                      .arg(left, 0, 'f', 2)
+                      .arg(right, 0, 'f', 2)
+                      .arg(ends.join(QLatin1Char(' ')))
+                      .arg(ground.dataSize())
+                      .arg(station, 0, 'f', 1));
     return true;
 }
 
