@@ -4,14 +4,18 @@
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
+#include <Framework/Tools/DrawTools/GradingZoneInfo.h>
 #include <Styles/ComponentModelStyles.h>
+#include <Styles/GradingData.h>
 #include <Styles/StyleCache.h>
 #include <Styles/StyleManager.h>
 
@@ -97,6 +101,39 @@ void placeCrossSectionsOnRoad(RoadViewModels::CrossSectionViewModel& model,
         return true;
     };
     model.setPlacement(std::move(frame), std::move(ground));
+    model.setGradingSource([weak](double station, RoadViewModels::CrossSectionViewModel::Grading& left,
+                                  RoadViewModels::CrossSectionViewModel::Grading& right) {
+        const auto locked = weak.lock();
+        const auto zones = locked ? locked->zoneReader() : nullptr;
+        if (!zones)
+            return false;
+        // Side A lies right of the road, side B left.
+        gradingOfSide(*zones, 0, station, right);
+        gradingOfSide(*zones, 1, station, left);
+        return true;
+    });
+}
+
+void gradingOfSide(const ModelCore::IZoneReader& zones, int sideIndex, double station,
+                   RoadViewModels::CrossSectionViewModel::Grading& grading)
+{
+    const std::wstring& property = GradingZoneInfo::sideProperty(sideIndex);
+    Dom value;
+    const int64_t zone = zones.zoneIndexAtStation(property, station);
+    GradingData data;
+    if (zone < 0 || !zones.zoneValue(property, zone, value) || !data.from(value))
+        data = GradingData::defaultGradingData();
+    const std::shared_ptr<GradingComponent> component = data.gradingComponent();
+    // As the graded terrain reads it: a sloped kind runs at its slopes,
+    // any other ties back to the ground at its limit.
+    grading = RoadViewModels::CrossSectionViewModel::Grading();
+    grading.limit = component ? component->gradingLimit() : data.getGradingLimit();
+    if (const auto* sloped = dynamic_cast<const SlopedGrading*>(component.get())) {
+        grading.cutSlope = sloped->cutSlope();
+        grading.fillSlope = sloped->fillSlope();
+    } else {
+        grading.tiedAtLimit = true;
+    }
 }
 
 } // namespace kvon

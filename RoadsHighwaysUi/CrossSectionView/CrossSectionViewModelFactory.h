@@ -15,6 +15,7 @@ class StyleManager;
 
 namespace ModelCore {
 class IRoadModel;
+class IZoneReader;
 }
 
 // Null when the road is no component road or its style names no assembly.
@@ -28,10 +29,16 @@ std::shared_ptr<RoadViewModels::CrossSectionViewModel>
 makeCrossSectionViewModel(const ModelCore::IRoadModel& road, const StyleManager& styles, const Database* db);
 
 // Places the model's sections on the road (its centreline height and
-// direction at each station) and over `ground`. The model holds the road
-// weakly: a road gone leaves the sections unplaced.
+// direction at each station) and over `ground`, graded to it as the road's
+// sides are. The model holds the road weakly: a road gone leaves the
+// sections unplaced.
 void placeCrossSectionsOnRoad(RoadViewModels::CrossSectionViewModel& model,
                               const std::shared_ptr<const ModelCore::IRoadModel>& road,
                               RoadViewModels::CrossSectionViewModel::GroundSource ground);
+
+// The grading of one side of a road at a station (side index 0 its right,
+// 1 its left), the default grading where the road keeps none.
+void gradingOfSide(const ModelCore::IZoneReader& zones, int sideIndex, double station,
+                   RoadViewModels::CrossSectionViewModel::Grading& grading);
 
 } // namespace kvon

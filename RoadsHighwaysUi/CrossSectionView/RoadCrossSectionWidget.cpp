@@ -119,7 +119,7 @@ void RoadCrossSectionWidget::onActiveObjectChanged(AppLayer::InteractionContext*
         styles ? makeCrossSectionViewModel(*road, *styles, activeViewDatabase()) : nullptr;
     if (model) {
         model->setRoadModel(road);
-        placeCrossSectionsOnRoad(*model, road, DesignGeometryGround::OfActiveView());
+        placeCrossSectionsOnRoad(*model, road, DesignGeometryGround::SurveyedOfActiveView());
     }
     setViewModel(std::move(model));
     m_roadId = road->id();

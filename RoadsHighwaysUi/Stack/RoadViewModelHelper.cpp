@@ -101,6 +101,13 @@ RoadViewModelHelper::RoadViewModelHelper(KvonDocument* document)
             [this] { onEditElementChanged(); });
         m_connections += context->DesignGeometryEditAborted.connect(
             [this](InteractionContext::eSourceOfChange, int, ClassFeatureID id) { onDesignRoadModified(id); });
+        // The profile view and the curve table announce a finished edit only
+        // so: the road's figures (its elevation range) are read again.
+        m_connections += context->DesignGeometryModified.connect(
+            [this](InteractionContext::eSourceOfChange, int, ClassFeatureID id, bool complete) {
+                if (complete)
+                    onDesignRoadModified(id);
+            });
         m_connections += context->CurrentRoadCrossSectionChanged.connect(
             [this](bool flag, double station) { onCrossSectionChanged(flag, station); });
         m_connections += context->RoadCrossSectionVisiblityChanged.connect(

@@ -406,10 +406,12 @@ void StudioDockManager::ShowRoadProfileDock(bool bShow)
         m_roadProfileDock->setWidgetInScrollArea(profile);
         m_roadProfileDock->setWindowTitle(profile->title());
         QObject::connect(profile, &RoadProfileWidget::titleChanged, m_roadProfileDock, &QWidget::setWindowTitle);
-    } else if (auto* profile = m_roadProfileDock->findChild<RoadProfileWidget*>()) {
-        profile->resetWithActiveRoadModel();
     }
     m_roadProfileDock->showDock(bShow);
+    // A hidden view loads nothing: the road is loaded once the dock shows,
+    // the first time too.
+    if (auto* profile = m_roadProfileDock->findChild<RoadProfileWidget*>())
+        profile->resetWithActiveRoadModel();
     if (bShow)
         Analytics::LogUsage(46);
 }

@@ -174,9 +174,10 @@ TEST_F(RoadCrossSectionViewPanelTest, OpensAtTheNearestStationAndDrawsTheRoadsOw
     EXPECT_EQ(visibility.back(), false);
 }
 
-TEST_F(RoadCrossSectionViewPanelTest, TheGroundTheViewDrawsGivesTheCutAndFillUnderTheRoad)
+// The existing ground is the surveyed one, never the road's own grading.
+TEST_F(RoadCrossSectionViewPanelTest, TheSurveyedGroundGivesTheCutAndFillUnderTheRoadAndItsSidesAreGradedToIt)
 {
-    const auto ground = kvon::DesignGeometryGround::OfActiveView();
+    const auto ground = kvon::DesignGeometryGround::SurveyedOfActiveView();
     double probe = 0.0;
     if (!ground(500150, 5500100, probe))
         GTEST_SKIP() << "the view draws no ground here";
@@ -222,6 +223,25 @@ TEST_F(RoadCrossSectionViewPanelTest, TheGroundTheViewDrawsGivesTheCutAndFillUnd
     ASSERT_FALSE(section.cutFillAreas.empty()) << "the ground does not lie exactly on the road's bottom";
     EXPECT_EQ(shapesDrawn(), int(section.components.size() + section.cutFillAreas.size()));
     EXPECT_EQ(plot->cutFillLabels().size(), 2);
+
+    // The road keeps no grading of its own: the default fixed width ties
+    // each side to the ground 10 m beyond its outer edge.
+    const struct {
+        const kvon::RoadViewModels::GradingSlope* slope;
+        double edge;
+        double out;
+    } sides[] = {{&section.firstSlope, left, -10.0}, {&section.secondSlope, right, 10.0}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.out);
+        ASSERT_GE(side.slope->points.size(), 2u);
+        const auto& inner = side.out < 0 ? side.slope->points.back() : side.slope->points.front();
+        const auto& outer = side.out < 0 ? side.slope->points.front() : side.slope->points.back();
+        EXPECT_NEAR(inner.x, side.edge, 1e-9);
+        EXPECT_NEAR(outer.x, side.edge + side.out, 1e-9);
+        double z = 0.0;
+        ASSERT_TRUE(ground(500150, 5500100 - outer.x, z));
+        EXPECT_NEAR(outer.y, z, 1e-6) << "it ends on the ground";
+    }
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # A design road's views in the real terrovan: a sample model is made, the
-# test plug-in writes a design road with two lanes into it, and in the
-# program selects the road, types 100 into the stack's "Curve Radius" (one
-# undo step "Edit radius"), opens the Road Profile dock (ground, finished
-# ground, three PVIs), drags the middle PVI up and leaves the plot (one step
-# "Edit vertical geometry", the 3-D view drawn anew) and opens the
-# cross-section panel at station 150. The script checks the notes, the road
-# in the file after the run, the screenshots and that nothing was logged at
-# error level.
+# test plug-in writes a design road with two lanes into its road class, and
+# in the program selects the road, types 100 into the stack's "Curve Radius"
+# (one undo step "Edit radius"), opens the Road Profile dock (ground,
+# finished ground, four PVIs), drags the 0+300 PVI up and leaves the plot
+# (one step "Edit vertical geometry", the 3-D view drawn anew), types 80 as
+# that PVI's curve length in the curve table opened from the plot's menu
+# (the line plotted through every tangent point, the stack's Elevation Range
+# anew) and opens the cross-section panel from the road's right-click menu
+# at station 150: its two lanes, a side slope either side down to the
+# ground line, the ground and the slopes in the picture. The script checks the notes, the road in the file after
+# the run, the screenshots and that nothing was logged at error level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   road_views_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -19,13 +22,15 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 e2e_sample_model RoadViewsModel --features 4 --size 500
 
 e2e_run ROADVIEWS "did not finish the road views flow"
-grep -E '^(radius|plot|pvi|view|section) ' "$OUT/status.txt"
-for note in 'radius stored 100' 'plot ground' 'pvi stored' 'view pixels changed' 'section shapes'; do
+grep -E '^(radius|plot|pvi|view|curve|range|menu|section) ' "$OUT/status.txt"
+for note in 'radius stored 100' 'plot ground' 'pvi stored' 'view pixels changed' 'curve 80 plotted through' \
+            'range after' 'section lanes 2'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in window profile section; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done
-[ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "DesignRoad"')" = "1" ] || fail "the file does not hold the road"
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM \"Road\" WHERE \"ParentTable\" = 'ConstrainedDefinition'")" = "1" ] \
+  || fail "the file does not hold the road"
 e2e_log_clean
 echo "PASS: road_views"

@@ -456,8 +456,12 @@ std::vector<ModelCore::ProfileElem> ProfileGeomManip::getTesselatedDesignProfile
     double from = vertical.pvi(0).station;
     for (std::size_t i = 1; i + 1 < count; ++i) {
         const DesignGeom::PVI& pvi = vertical.pvi(i);
-        if (!(pvi.curveLength > 0.0))
+        if (!(pvi.curveLength > 0.0)) {
+            // The grade breaks at a PVI without a curve: a tangent ends there.
+            add(1, {point(from), point(pvi.station)});
+            from = pvi.station;
             continue;
+        }
         const double pvc = pvi.station - pvi.curveLength / 2.0;
         const double pvt = pvi.station + pvi.curveLength / 2.0;
         add(1, {point(from), point(pvc)});

@@ -271,20 +271,64 @@ std::vector<CutFillArea> csvmCutFillAreas(const std::vector<SectionPoint>& road,
     return areas;
 }
 
+// A grading tied to the ground at its limit: at each run d out from the
+// edge it stands (d / limit) of the way from the edge's height to the
+// ground's, so it ends on the ground the limit away. Cut where it ends
+// above the edge. Empty where the ground does not reach that far.
+GradingSlope csvmTiedSlope(const SectionPoint& edge, int direction, double limit,
+                           const std::vector<SectionPoint>& ground)
+{
+    GradingSlope slope;
+    double atLimit = 0.0;
+    if (!csvmHeightAt(ground, edge.x + direction * limit, atLimit) || !std::isfinite(atLimit))
+        return slope;
+    slope.side = atLimit > edge.y + 1e-9 ? 0 : 1;
+    std::vector<double> runs{0.0};
+    for (const SectionPoint& p : ground) {
+        const double run = (p.x - edge.x) * direction;
+        if (run > 1e-9 && run < limit - 1e-9)
+            runs.push_back(run);
+    }
+    runs.push_back(limit);
+    std::sort(runs.begin(), runs.end());
+    std::vector<SectionPoint> points;
+    for (double run : runs) {
+        double g = edge.y;
+        if (run > 0.0 && !csvmHeightAt(ground, edge.x + direction * run, g))
+            continue;
+        const SectionPoint p{edge.x + direction * run, edge.y + (g - edge.y) * (run / limit)};
+        // Points in line with their neighbours say nothing.
+        if (points.size() >= 2) {
+            const SectionPoint& a = points[points.size() - 2];
+            const SectionPoint& b = points.back();
+            if (std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) <= 1e-9)
+                points.pop_back();
+        }
+        points.push_back(p);
+    }
+    if (direction < 0)
+        std::reverse(points.begin(), points.end());
+    slope.points = std::move(points);
+    return slope;
+}
+
 // Where a slope from the edge, outward (direction -1 left, +1 right),
 // meets the ground: cut (side 0) rising where the ground lies above the
 // edge, else fill falling; it stops at the limit when it meets nothing.
-GradingSlope csvmGradingSlope(const SectionPoint& edge, int direction, double cutSlope, double fillSlope,
-                              double limit, const std::vector<SectionPoint>& ground)
+GradingSlope csvmGradingSlope(const SectionPoint& edge, int direction,
+                              const CrossSectionViewModel::Grading& grading, const std::vector<SectionPoint>& ground)
 {
     GradingSlope slope;
+    const double limit = grading.limit;
     double atEdge = 0.0;
-    if (!csvmHeightAt(ground, edge.x, atEdge) || !(limit > 0.0))
+    if (!csvmHeightAt(ground, edge.x, atEdge) || !(limit > 0.0) || !std::isfinite(limit))
         return slope;
-    slope.side = atEdge > edge.y + 1e-9 ? 0 : 1;
-    const double rate = slope.side == 0 ? std::fabs(cutSlope) : -std::fabs(fillSlope);
     if (std::fabs(atEdge - edge.y) <= 1e-9)
         return slope; // the edge lies on the ground already
+    if (grading.tiedAtLimit)
+        return csvmTiedSlope(edge, direction, limit, ground);
+    slope.side = atEdge > edge.y + 1e-9 ? 0 : 1;
+    const double rate = slope.side == 0 ? std::fabs(grading.cutSlope) : -std::fabs(grading.fillSlope);
     // Ground minus slope along the run, at the edge and at every ground
     // point outward: the slope ends where that changes sign.
     const auto gap = [&](double run, double& difference) {
@@ -458,10 +502,14 @@ RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
                     rightEdge = link.end;
                 top = std::max({top, link.start.y, link.end.y});
             }
-            section.firstSlope = csvmGradingSlope(leftEdge, -1, m_grading[0].cutSlope, m_grading[0].fillSlope,
-                                                  m_grading[0].limit, section.terrain);
-            section.secondSlope = csvmGradingSlope(rightEdge, 1, m_grading[1].cutSlope, m_grading[1].fillSlope,
-                                                   m_grading[1].limit, section.terrain);
+            Grading left = m_grading[0];
+            Grading right = m_grading[1];
+            if (m_gradingSource && !m_gradingSource(station, left, right)) {
+                left = m_grading[0];
+                right = m_grading[1];
+            }
+            section.firstSlope = csvmGradingSlope(leftEdge, -1, left, section.terrain);
+            section.secondSlope = csvmGradingSlope(rightEdge, 1, right, section.terrain);
             // The land the road takes ends where its grading meets the
             // ground (at its edge where it has none).
             for (const auto& [slope, edge] : {std::make_pair(&section.firstSlope, leftEdge),

@@ -49,18 +49,26 @@ public:
     }
 
     // How the ground is met beyond the road's outer top edges: slopes as
-    // rise over run, the limit as the widest horizontal reach. Without a
-    // call both sides take the default grading (1:3 both ways, 10 m).
+    // rise over run, the limit as the widest horizontal reach. A sloped
+    // grading runs at its slope until it meets the ground (stopping at the
+    // limit); one tied at its limit (a fixed width, a transition) runs
+    // straight to the ground the limit away, as the graded terrain does.
+    // Without a call both sides take 1:3 both ways, 10 m.
     struct Grading {
         double cutSlope = 1.0 / 3.0;
         double fillSlope = 1.0 / 3.0;
         double limit = 10.0;
+        bool tiedAtLimit = false;
     };
     void setGrading(const Grading& left, const Grading& right)
     {
         m_grading[0] = left;
         m_grading[1] = right;
     }
+    // The road's own grading of each side at a station; where it answers
+    // false the grading above stands.
+    using GradingSource = std::function<bool(double station, Grading& left, Grading& right)>;
+    void setGradingSource(GradingSource source) { m_gradingSource = std::move(source); }
 
     bool isComponentRoad() const { return static_cast<bool>(m_source); }
     void refreshProperties() {}
@@ -106,6 +114,7 @@ private:
     std::shared_ptr<const ModelCore::Superelevation::ISuperelevation> m_superelevation;
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
     Grading m_grading[2];
+    GradingSource m_gradingSource;
 };
 
 } // namespace kvon::RoadViewModels

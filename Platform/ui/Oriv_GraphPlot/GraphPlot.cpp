@@ -258,18 +258,18 @@ bool GraphPlot::removeQwtPlotItem(QwtPlotItem* item)
     return detach(item);
 }
 
-QRectF GraphPlot::fitToAspect(QRectF box) const
+QRectF GraphPlot::fitToAspect(QRectF box, Fit fit) const
 {
     box = box.normalized();
     // The pixels the scales span (the canvas less its margins).
     const double across = std::abs(canvasMap(QwtPlot::xBottom).pDist());
     const double up = std::abs(canvasMap(QwtPlot::yLeft).pDist());
-    if (m_aspectRatio <= 0 || across <= 0 || up <= 0 || box.width() <= 0)
+    if (fit == Fit::None || m_aspectRatio <= 0 || across <= 0 || up <= 0 || box.width() <= 0)
         return box;
     // Metres along per pixel, and a metre up drawn `ratio` times longer.
     const double perPixel = box.width() / across;
     const double height = perPixel * up / m_aspectRatio;
-    if (box.height() > height) {
+    if (fit == Fit::Whole && box.height() > height) {
         // Keep the whole height in view: widen the stations instead.
         const double width = box.height() * m_aspectRatio * across / up;
         return QRectF(box.center().x() - width / 2, box.top(), width, box.height());
@@ -277,17 +277,18 @@ QRectF GraphPlot::fitToAspect(QRectF box) const
     return QRectF(box.left(), box.center().y() - height / 2, box.width(), height);
 }
 
-void GraphPlot::setWindow(QRectF box, bool keepAspect)
+void GraphPlot::setWindow(QRectF box, Fit fit)
 {
     box = box.normalized();
     const QRectF before = PlotAxes::VisibleBox(this);
     m_wanted = box;
-    if (keepAspect) {
+    m_wantedFit = fit;
+    if (fit != Fit::None) {
         // New axis labels can change the canvas's size: fit, lay out, fit again.
         const QRectF wanted = box;
-        PlotAxes::SetVisibleBox(this, fitToAspect(wanted));
+        PlotAxes::SetVisibleBox(this, fitToAspect(wanted, fit));
         updateLayout();
-        box = fitToAspect(wanted);
+        box = fitToAspect(wanted, fit);
     }
     PlotAxes::SetVisibleBox(this, box);
     const QRectF after = PlotAxes::VisibleBox(this);
@@ -303,17 +304,20 @@ void GraphPlot::zoomExtents()
     // A margin so end points are not cut by the frame.
     const double mx = std::max(bounds.width() * 0.05, 1.0);
     const double my = std::max(bounds.height() * 0.05, 1.0);
-    setWindow(bounds.adjusted(-mx, -my, mx, my), true);
+    // The stations drawn fill the width; the elevations follow the
+    // exaggeration about their middle (widening would show stations far
+    // beyond the line's ends).
+    setWindow(bounds.adjusted(-mx, -my, mx, my), Fit::Stations);
 }
 
 void GraphPlot::zoomWindow(double x1, double y1, double x2, double y2, bool keepAspect)
 {
-    setWindow(QRectF(QPointF(x1, y1), QPointF(x2, y2)), keepAspect);
+    setWindow(QRectF(QPointF(x1, y1), QPointF(x2, y2)), keepAspect ? Fit::Whole : Fit::None);
 }
 
 void GraphPlot::zoomWindow(const QPointF& corner1, const QPointF& corner2, bool keepAspect)
 {
-    setWindow(QRectF(corner1, corner2), keepAspect);
+    setWindow(QRectF(corner1, corner2), keepAspect ? Fit::Whole : Fit::None);
 }
 
 bool GraphPlot::getZoomWindow(QPointF& lowerLeft, QPointF& upperRight) const
@@ -339,16 +343,15 @@ bool GraphPlot::getExtents(QPointF& lowerLeft, QPointF& upperRight) const
 void GraphPlot::panToPoint(const QPointF& centre)
 {
     const QRectF box = PlotAxes::VisibleBox(this);
-    setWindow(box.translated(centre - box.center()), false);
+    setWindow(box.translated(centre - box.center()), Fit::None);
 }
 
-bool GraphPlot::setAspectRatio(double ratio, bool apply)
+bool GraphPlot::setAspectRatio(double ratio, bool wanted)
 {
     if (!(ratio > 0.0 && ratio <= 100.0))
         return false;
     m_aspectRatio = ratio;
-    if (apply)
-        setWindow(PlotAxes::VisibleBox(this), true);
+    setWindow(wanted && m_wanted.isValid() ? m_wanted : PlotAxes::VisibleBox(this), Fit::Stations);
     return true;
 }
 
@@ -530,7 +533,7 @@ bool GraphPlot::eventFilter(QObject* watched, QEvent* event)
             const QPointF from = PlotAxes::ToPlot(this, m_drag->start);
             const QPointF to = PlotAxes::ToPlot(this, mouse->pos());
             const QRectF now = PlotAxes::VisibleBox(this);
-            setWindow(now.translated(from - to), false);
+            setWindow(now.translated(from - to), Fit::None);
             m_drag->start = mouse->pos();
             return true;
         }
@@ -577,7 +580,7 @@ bool GraphPlot::eventFilter(QObject* watched, QEvent* event)
         // The point under the pointer stays there.
         setWindow(QRectF(at.x() - (at.x() - box.left()) * factor, at.y() - (at.y() - box.top()) * factor,
                          box.width() * factor, box.height() * factor),
-                  false);
+                  Fit::None);
         return true;
     }
     default:
@@ -592,7 +595,10 @@ void GraphPlot::resizeEvent(QResizeEvent* event)
     updateLayout();
     // The window asked for, not the one fitted to the old size: a plot
     // zoomed before its dock had its size would stay squeezed.
-    setWindow(m_wanted.isValid() ? m_wanted : PlotAxes::VisibleBox(this), true);
+    if (m_wanted.isValid())
+        setWindow(m_wanted, m_wantedFit == Fit::None ? Fit::Stations : m_wantedFit);
+    else
+        setWindow(PlotAxes::VisibleBox(this), Fit::Whole);
 }
 
 } // namespace kvon

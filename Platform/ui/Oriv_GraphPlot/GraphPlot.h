@@ -75,8 +75,10 @@ public:
     bool getExtents(QPointF& lowerLeft, QPointF& upperRight) const;
     void panToPoint(const QPointF& centre);
     // Vertical exaggeration: a metre up is drawn `ratio` times as long as a
-    // metre along. Ratios outside (0, 100] are refused (false).
-    bool setAspectRatio(double ratio, bool apply = true);
+    // metre along. Ratios outside (0, 100] are refused (false). The window
+    // is fitted to it at once, keeping its stations: with `wanted` the
+    // window last asked for, else the one in view.
+    bool setAspectRatio(double ratio, bool wanted = true);
     double getAspectRatio() const { return m_aspectRatio; }
     // No dragging of symbols while read-only.
     void setReadOnly(bool readOnly);
@@ -112,8 +114,11 @@ private:
 
     bool attach(QwtPlotItem* item);
     bool detach(QwtPlotItem* item);
-    QRectF fitToAspect(QRectF box) const;
-    void setWindow(QRectF box, bool keepAspect);
+    // How a window meets the exaggeration: not at all, with all of it in
+    // view (a taller one gets more stations), or with its stations kept.
+    enum class Fit { None, Whole, Stations };
+    QRectF fitToAspect(QRectF box, Fit fit) const;
+    void setWindow(QRectF box, Fit fit);
     void hoverAt(const QPoint& pixel);
     // The hovered symbol is left: cleared, redrawn, told.
     void unhover();
@@ -129,6 +134,7 @@ private:
     double m_aspectRatio = 1.0;
     // The last window asked for, before it was fitted to the exaggeration.
     QRectF m_wanted;
+    Fit m_wantedFit = Fit::Whole;
     bool m_readOnly = false;
     GraphPlotSymbols* m_hovered = nullptr;
     Drag* m_drag = nullptr;

@@ -79,6 +79,44 @@ TEST_F(GraphPlotFixture, ItemsAreAttachedAndDetachedOnceAndNeverDeleted)
     EXPECT_EQ(curve.dataSize(), 2u);
 }
 
+// Zoom to extents shows the stations drawn, whatever the exaggeration, and
+// a new exaggeration applies at once to the stations in view.
+TEST_F(GraphPlotFixture, ExtentsKeepTheirStationsAndANewExaggerationAppliesAtOnce)
+{
+    ASSERT_TRUE(plot->removeSymbols(symbols.get()));
+    GraphPlotCurve line;
+    line.setSamples(QVector<QPointF>{{0, 290}, {400, 330}, {811, 300}});
+    ASSERT_TRUE(plot->addCurve(&line));
+    for (const double ratio : {1.0, 10.0, 25.0}) {
+        SCOPED_TRACE(ratio);
+        ASSERT_TRUE(plot->setAspectRatio(ratio, false));
+        plot->zoomExtents();
+        QPointF low, high;
+        ASSERT_TRUE(plot->getZoomWindow(low, high));
+        // The line's stations with a small margin, never far beyond its ends.
+        EXPECT_LE(low.x(), 0.0);
+        EXPECT_GE(low.x(), -0.06 * 811);
+        EXPECT_GE(high.x(), 811.0);
+        EXPECT_LE(high.x(), 1.06 * 811);
+        const QPointF perUnit = PlotAxes::PixelsPerUnit(plot.get());
+        EXPECT_NEAR(std::abs(perUnit.y()) / perUnit.x(), ratio, 0.05 * ratio);
+        EXPECT_NEAR((low.y() + high.y()) / 2, 310.0, 1.0) << "the elevations about their middle";
+    }
+    // Chosen while a window is in view: applied without a new zoom, the
+    // stations kept.
+    plot->zoomWindow(100, 300, 300, 320, false);
+    QPointF before, beforeHigh;
+    ASSERT_TRUE(plot->getZoomWindow(before, beforeHigh));
+    ASSERT_TRUE(plot->setAspectRatio(4.0, false));
+    QPointF low, high;
+    ASSERT_TRUE(plot->getZoomWindow(low, high));
+    EXPECT_NEAR(low.x(), before.x(), 1e-6);
+    EXPECT_NEAR(high.x(), beforeHigh.x(), 1e-6);
+    const QPointF perUnit = PlotAxes::PixelsPerUnit(plot.get());
+    EXPECT_NEAR(std::abs(perUnit.y()) / perUnit.x(), 4.0, 0.2);
+    plot->removeCurve(&line);
+}
+
 TEST_F(GraphPlotFixture, TheWindowKeepsTheVerticalExaggeration)
 {
     EXPECT_FALSE(plot->setAspectRatio(0.0));

@@ -217,6 +217,9 @@ TEST(CrossSectionViewModelPlacement, GradingSlopesRunFromTheEdgesToTheGroundAndT
         {"a steeper cut on the left", 51.0, Grading{0.5, 1.0 / 3.0, 10.0}, 0, -5.0, 6.0},
         {"too deep: the slope stops at its limit", 47.0, Grading{1.0 / 3.0, 1.0 / 3.0, 4.5}, 1, -7.5, 12.0},
         {"ground at the edges: no slope", 50.0, Grading(), -1, -3.0, 3.0},
+        {"a fixed width ends on the ground at its limit", 47.0, Grading{1.0 / 3.0, 1.0 / 3.0, 4.5, true}, 1, -7.5,
+         12.0},
+        {"a fixed width in cut", 52.0, Grading{1.0, 1.0, 8.0, true}, 0, -11.0, 9.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +242,8 @@ TEST(CrossSectionViewModelPlacement, GradingSlopesRunFromTheEdgesToTheGroundAndT
             EXPECT_NEAR(section.secondSlope.points[0].x, 3.0, 1e-9);
             EXPECT_NEAR(section.secondSlope.points[1].x, c.rightEnd, 1e-9);
             const double rate = c.side == 0 ? c.left.cutSlope : -c.left.fillSlope;
-            EXPECT_NEAR(section.firstSlope.points[0].y, 50.0 + rate * (-3.0 - c.leftEnd), 1e-9);
+            EXPECT_NEAR(section.firstSlope.points[0].y, c.left.tiedAtLimit ? c.ground : 50.0 + rate * (-3.0 - c.leftEnd),
+                        1e-9);
         }
         ASSERT_EQ(section.rightOfWays.size(), 2u);
         EXPECT_NEAR(section.rightOfWays[0].offset, c.leftEnd, 1e-9);
@@ -255,6 +259,60 @@ TEST(CrossSectionViewModelPlacement, GradingSlopesRunFromTheEdgesToTheGroundAndT
     const RoadCrossSection bare = unplaced.getSectionData(10.0);
     EXPECT_TRUE(bare.firstSlope.points.empty());
     EXPECT_TRUE(bare.rightOfWays.empty());
+}
+
+// A grading tied at its limit follows a sloping ground as the graded
+// terrain does: at each run d it stands d / limit of the way from the edge
+// to the ground. The road's own grading source overrides the set one.
+TEST(CrossSectionViewModelPlacement, AFixedWidthGradingFollowsTheGroundToItsLimitAndTheRoadsGradingIsUsed)
+{
+    using Grading = CrossSectionViewModel::Grading;
+    CrossSectionViewModel model(0.0, 100.0, csvmtTwoLanes);
+    // Offsets run along model x here; the ground rises to the right.
+    model.setPlacement(
+        [](double, CrossSectionViewModel::Frame& frame) {
+            frame = {0.0, 0.0, 50.0, 0.0, 1.0};
+            return true;
+        },
+        [](double x, double, double& z) {
+            z = 50.0 + 0.1 * x;
+            return true;
+        });
+    int asked = 0;
+    model.setGradingSource([&asked](double station, Grading& left, Grading& right) {
+        ++asked;
+        EXPECT_DOUBLE_EQ(station, 10.0);
+        left = Grading{1.0 / 3.0, 1.0 / 3.0, 10.0, true};
+        right = Grading{0.5, 0.5, 10.0, false};
+        return true;
+    });
+    const RoadCrossSection section = model.getSectionData(10.0);
+    ASSERT_TRUE(section.valid);
+    EXPECT_EQ(asked, 1);
+
+    const auto& left = section.firstSlope;
+    EXPECT_EQ(left.side, 1) << "the ground falls away on the left";
+    ASSERT_GT(left.points.size(), 2u) << "a curve, not a straight line";
+    EXPECT_NEAR(left.points.front().x, -13.0, 1e-9);
+    EXPECT_NEAR(left.points.front().y, 50.0 - 1.3, 1e-9) << "on the ground at the limit";
+    EXPECT_NEAR(left.points.back().x, -3.0, 1e-9);
+    bool halfway = false;
+    for (const auto& p : left.points)
+        if (std::fabs(p.x + 8.0) < 1e-9) {
+            halfway = true;
+            EXPECT_NEAR(p.y, 50.0 + (49.2 - 50.0) * 0.5, 1e-9);
+        }
+    EXPECT_TRUE(halfway);
+    for (size_t i = 1; i < left.points.size(); ++i)
+        EXPECT_LT(left.points[i - 1].x, left.points[i].x) << "left to right";
+
+    // The right side at 1:2 meets the ground rising at 1:10 from 0.3 above.
+    const auto& right = section.secondSlope;
+    EXPECT_EQ(right.side, 0);
+    ASSERT_EQ(right.points.size(), 2u);
+    const double run = 0.3 / (0.5 - 0.1);
+    EXPECT_NEAR(right.points[1].x, 3.0 + run, 1e-9);
+    EXPECT_NEAR(right.points[1].y, 50.0 + 0.5 * run, 1e-9);
 }
 
 // With the road's superelevation applied, the lanes' ends on the top

@@ -7,6 +7,7 @@
 #include "RoadModelDocumentFixture.h"
 
 #include <Studio/RoadProfile/CulvertProfileSymbols.h>
+#include <Studio/RoadProfile/RoadCurvePropertiesWidget.h>
 #include <Studio/RoadProfile/RoadProfileCrossingSymbols.h>
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
@@ -48,12 +49,14 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <qwt_plot_marker.h>
 #include <qwt_symbol.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -582,6 +585,91 @@ TEST_F(RoadProfileWidgetTest, WhileARoadIsDrawnTheGroundShowsFromItsThirdLastCon
         EXPECT_NEAR(ground->sample(ground->dataSize() - 1).x(), horizontal->getEndStation(), 1e-6);
     }
     view->GetToolManager()->RemoveTool(&drawing);
+}
+
+} // namespace
+
+namespace {
+
+// After a curve's length changes in the curve table, the finished ground
+// runs through every PVI's tangent points: a curve's ends, and a PVI
+// without a curve, where the grade breaks. First the three PVIs of the
+// road, then with a PVI without a curve between the curve and the end.
+TEST_F(RoadProfileWidgetTest, TheFinishedGroundRunsThroughEveryTangentPointAfterACurveLengthChanges)
+{
+    window->ShowRoadCurvePropertiesDock(true);
+    auto* table = window->findChild<kvon::RoadCurvePropertiesWidget*>();
+    ASSERT_NE(table, nullptr);
+    for (const bool barePvi : {false, true}) {
+        SCOPED_TRACE(barePvi ? "four PVIs, one without a curve" : "three PVIs");
+        if (barePvi) {
+            ASSERT_TRUE(road->getProfileManip()->insertPVI(160, 11));
+        }
+        profile->resetWithActiveRoadModel();
+        std::vector<std::pair<CONTROL_POINT_ID, int>> ids;
+        road->getProfileManip()->getVerticalControlIds(ids);
+        ASSERT_GE(ids.size(), 2u);
+        context->firePVISelected(ids[1].first);
+        QTableWidgetItem* length = table->propertyTable()->item(3, 1);
+        ASSERT_NE(length, nullptr);
+        // The grade out of the curve: to the next PVI.
+        const QPointF next = barePvi ? QPointF(160, 11) : QPointF(200, 12);
+        const double gradeOut = (next.y() - 14) / (next.x() - 100);
+
+        for (const char* typed : {"60", "24"}) {
+            SCOPED_TRACE(typed);
+            length->setText(QLatin1String(typed));
+            kvon::GraphPlotCurve* finished = profile->finishedGroundCurve();
+            ASSERT_TRUE(finished && finished->plot() == profile->plot());
+            const double half = QByteArray(typed).toDouble() / 2.0;
+            // The start, the curve's ends on its tangents, the bare PVI, the end.
+            std::vector<QPointF> tangentPoints{{0, 10}, {100 - half, 14 - 0.04 * half}, {100 + half, 14 + gradeOut * half}};
+            if (barePvi)
+                tangentPoints.emplace_back(160, 11);
+            tangentPoints.emplace_back(200, 12);
+            for (const QPointF& point : tangentPoints) {
+                bool sampled = false;
+                for (size_t i = 0; i < finished->dataSize() && !sampled; ++i)
+                    sampled = std::abs(finished->sample(i).x() - point.x()) < 1e-6
+                        && std::abs(finished->sample(i).y() - point.y()) < 1e-6;
+                EXPECT_TRUE(sampled) << "no sample at " << point.x() << ", " << point.y();
+            }
+            // Between the tangent points the line is straight: halfway to the
+            // next PVI it is on the tangent, not on a chord that skips it.
+            double elevation = 0.0;
+            ASSERT_TRUE(finished->getElevationAtStation((100 + half + next.x()) / 2.0, elevation));
+            EXPECT_NEAR(elevation, (14 + gradeOut * half + next.y()) / 2.0, 1e-6);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using RoadProfileDockOpenTest = roadprofiletest::RoadModelDocumentFixture;
+
+// The dock opened while a road is active shows its profile at once, the
+// first time and after it was closed.
+TEST_F(RoadProfileDockOpenTest, OpeningTheDockWithARoadActiveShowsItsProfile)
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        window->ShowRoadProfileDock(true);
+        auto* profile = window->findChild<kvon::RoadProfileWidget*>();
+        ASSERT_NE(profile, nullptr);
+        ASSERT_TRUE(profile->isVisible());
+        ASSERT_NE(profile->pviSymbols(), nullptr);
+        EXPECT_EQ(profile->pviSymbols()->plot(), profile->plot());
+        EXPECT_EQ(profile->pviSymbols()->dataSize(), size_t(3 + opening));
+        ASSERT_NE(profile->finishedGroundCurve(), nullptr);
+        EXPECT_GE(profile->finishedGroundCurve()->dataSize(), 2u);
+        window->ShowRoadProfileDock(false);
+        // Closed, the road edited: the next opening shows the edit.
+        if (opening == 0) {
+            ASSERT_TRUE(road->getProfileManip()->insertPVI(160, 11));
+        }
+    }
 }
 
 } // namespace

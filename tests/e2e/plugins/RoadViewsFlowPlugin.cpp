@@ -1,18 +1,25 @@
 // A plug-in for the road views end-to-end test, built only with the tests.
 // Before the program opens the script's sample model it writes a design road
-// into it (two tangents joined by a 60 m arc, three PVIs, two lanes as its
+// into the sample's road class (two tangents joined by a 60 m arc, four PVIs:
+// a 40 m curve at 0+300 and a PVI without a curve at 0+450, two lanes as its
 // components). In the real program it opens the model, selects the road,
 // makes its arc the edited element and types 100 into the stack's "Curve
 // Radius" (one undo step "Edit radius", the radius in the file); opens the
 // Road Profile dock, whose plot holds the ground and finished-ground curves
-// and the three PVIs, drags the middle PVI up through the plot and leaves it
+// and the four PVIs, drags the 0+300 PVI up through the plot and leaves it
 // (the PVI's elevation in the file, one step "Edit vertical geometry", the
-// 3-D view drawn anew); then opens the cross-section panel at station 150 and
-// saves the window, the profile and the cross-section plot.
-// It writes status.txt in ORIV_E2E_ROADVIEWS_OUT ("radius", "pvi", "plot"
-// lines, then "ok <text>" or "failed <text>") and window.png, profile.png,
-// section.png.
+// 3-D view drawn anew); opens the curve table from that PVI's right-click
+// menu in the plot and types 80 as its curve's length: the plotted line runs
+// through every tangent point again and the stack's "Elevation Range" follows
+// at once; then, with the edit tool, right-clicks the road at 0+150 and
+// chooses "Show Cross Section View": the cross-section panel shows the road
+// there, its two lanes, a side slope either side from a lane's outer edge to
+// the ground and the ground line, in its plot and its picture. It saves the window, the profile and the cross-section plot.
+// It writes status.txt in ORIV_E2E_ROADVIEWS_OUT ("radius", "pvi", "plot",
+// "curve", "range", "menu", "section" lines, then "ok <text>" or "failed
+// <text>") and window.png, profile.png, section.png.
 
+#include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eOpening.h"
@@ -20,6 +27,7 @@
 
 #include <Host/tools/RoadViewsRoad.h>
 
+#include <Studio/RoadProfile/RoadCurvePropertiesWidget.h>
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
@@ -32,15 +40,16 @@
 #include <Framework/SelectionSet.h>
 
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_GraphPlot/GraphPlotCurve.h>
+#include <Oriv_GraphPlot/PlotAxes.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
@@ -48,10 +57,20 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
+#include <qwt_plot_curve.h>
 #include <qwt_plot_item.h>
+#include <qwt_plot_shapeitem.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -76,6 +95,10 @@ struct RvState {
     double pviBefore = 0.0;
     QImage viewBefore;
     int framesAtDrag = 0;
+    QString rangeBefore;
+    // The station the cross-section panel announced last; NaN before.
+    double sectionStation = std::numeric_limits<double>::quiet_NaN();
+    signals::connections events;
 };
 
 RvState& rvState()
@@ -101,13 +124,13 @@ bool rvWriteRoad()
 {
     QString error;
     std::unique_ptr<kvon::Database> db = kvon::Database::Open(rvFlow().model.toStdWString(), &error);
-    if (!db || !kvon::StandardClasses::AddMissing(*db, &error))
+    if (!db)
         return rvFail(QStringLiteral("cannot open the model: ") + error);
-    if (roadviews::AddDesignRoadClass(*db, &error) < 0)
-        return rvFail(QStringLiteral("cannot add the road class: ") + error);
+    // The sample's own road class, as a user draws design roads into it.
+    if (db->GetClassID(L"Road") < 0)
+        return rvFail(QStringLiteral("the sample has no road class"));
     kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
-    if (!controller.initialize({Vec3d(500100, 5500100, 0), Vec3d()},
-                               static_cast<short>(db->GetClassID(L"DesignRoad")))
+    if (!controller.initialize({Vec3d(500100, 5500100, 0), Vec3d()}, static_cast<short>(db->GetClassID(L"Road")))
         || !controller.addPoint(Vec3d(300, 0, 0)) || !controller.addPoint(Vec3d(300, 300, 0)))
         return rvFail(QStringLiteral("the road's line was refused"));
     const auto manager = controller.designGeometry()->getConstraintManager();
@@ -115,7 +138,7 @@ bool rvWriteRoad()
     curve.radius = 60.0;
     if (manager->horizontal().setPICurveValues(1, curve) != dg::StatusCode::Ok)
         return rvFail(QStringLiteral("the road's arc was refused"));
-    manager->vertical() = dg::VProfile({{0, 10, 0}, {300, 14, 40}, {550, 12, 0}});
+    manager->vertical() = dg::VProfile({{0, 10, 0}, {300, 14, 40}, {450, 11, 0}, {550, 12, 0}});
     manager->designSpeeds().setSpeed(0, 50);
     RvState& s = rvState();
     s.roadRow = controller.commitDesignGeometry();
@@ -237,7 +260,7 @@ bool rvProfileShown()
     const size_t ground = profile->existingGroundCurve()->dataSize();
     const size_t finished = profile->finishedGroundCurve()->dataSize();
     const size_t pvis = profile->pviSymbols()->dataSize();
-    if (ground < 2 || finished < 2 || pvis != 3u)
+    if (ground < 2 || finished < 2 || pvis != 4u)
         return false;
     rvFlow().note(QStringLiteral("plot ground %1 finished %2 pvis %3").arg(ground).arg(finished).arg(pvis));
     return true;
@@ -270,7 +293,7 @@ bool rvPviStored()
         return false;
     const auto stored = rvStored();
     const auto pvis = stored ? stored->getConstraintManager()->vertical().pvis() : std::vector<dg::PVI>();
-    if (pvis.size() != 3 || std::abs(pvis[1].elevation - (rvState().pviBefore + 4.0)) > 1e-6)
+    if (pvis.size() != 4 || std::abs(pvis[1].elevation - (rvState().pviBefore + 4.0)) > 1e-6)
         return false;
     rvFlow().note(QStringLiteral("pvi stored %1 from %2").arg(pvis[1].elevation).arg(rvState().pviBefore));
     return true;
@@ -304,31 +327,323 @@ QWidget* rvSectionPlot()
     return nullptr;
 }
 
-bool rvOpenSection()
+kvon::RoadCurvePropertiesWidget* rvCurveTable()
+{
+    QWidget* window = oriv::e2e::mainWindow();
+    auto* table = window ? window->findChild<kvon::RoadCurvePropertiesWidget*>() : nullptr;
+    return table && table->isVisible() ? table : nullptr;
+}
+
+// The whole road in the stack again (no element edited): its figures.
+bool rvWholeRoad()
 {
     kvon::KvonDocument* doc = rvDoc();
     kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
     if (!context)
         return false;
-    context->fireShowRoadCrossSectionPanel(true, true, 150.0);
+    context->getDesignGeometryState().clearCurrentHorizElementForEdit();
     return true;
 }
 
+bool rvRangeShown()
+{
+    auto* row = oriv::e2e::stackRow(QStringLiteral("Elevation Range"));
+    if (!row || row->valueEditor()->text().isEmpty())
+        return false;
+    rvState().rangeBefore = row->valueEditor()->text();
+    rvFlow().note(QStringLiteral("range before %1").arg(rvState().rangeBefore));
+    return true;
+}
+
+// Right-clicks the plot at the PVI from the event loop (the menu runs its own).
+bool rvRightClickPvi()
+{
+    kvon::RoadProfileWidget* profile = rvProfile();
+    QPointF pvi;
+    if (!profile || !profile->getPviPoint(1, pvi))
+        return rvFail(QStringLiteral("the profile has no PVI at 0+300"));
+    const QPoint at = kvon::PlotAxes::ToPixel(profile->plot(), pvi).toPoint();
+    QPointer<QWidget> canvas = profile->plot()->canvas();
+    QTimer::singleShot(0, [canvas, at] {
+        if (canvas)
+            QTest::mouseClick(canvas, Qt::RightButton, Qt::NoModifier, at);
+    });
+    return true;
+}
+
+// The open pop-up menu's entry `text` (or of object name `name`) clicked;
+// noted with the menu's entries. False while no menu shows.
+bool rvChoose(const QString& text, const char* name)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible())
+        return false;
+    QAction* chosen = nullptr;
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        texts << action->text();
+        if (action->text() == text || (name && action->objectName() == QLatin1String(name)))
+            chosen = action;
+    }
+    rvFlow().note(QStringLiteral("menu %1: %2").arg(QLatin1String(menu->metaObject()->className()), texts.join(QLatin1Char(','))));
+    if (!chosen || !chosen->isEnabled()) {
+        menu->close();
+        return rvFail(text + QStringLiteral(" is not offered"));
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+    return true;
+}
+
+// 80 typed into the curve's "Length" cell: a double-click opens its editor.
+bool rvTypeCurveLength()
+{
+    kvon::RoadCurvePropertiesWidget* table = rvCurveTable();
+    QTableWidget* props = table ? table->propertyTable() : nullptr;
+    QTableWidgetItem* length = props ? props->item(3, 1) : nullptr;
+    if (!length || !(length->flags() & Qt::ItemIsEditable) || length->text().isEmpty())
+        return false;
+    rvFlow().note(QStringLiteral("curve length shown %1").arg(length->text()));
+    const QPoint cell = props->visualItemRect(length).center();
+    QTest::mouseClick(props->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(props->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QWidget* editor = nullptr;
+    for (auto* line : props->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    if (!editor)
+        return rvFail(QStringLiteral("the length cell opened no editor"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("80"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    return true;
+}
+
+// The road holds the 80 m curve, and the plotted line runs through every
+// tangent point the road has: each curve's ends and each PVI without one.
+bool rvPlotThroughTangentPoints()
+{
+    kvon::RoadProfileWidget* profile = rvProfile();
+    kvon::KvonDocument* doc = rvDoc();
+    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    const auto road = context ? context->activeRoadModel().lock() : nullptr;
+    const auto manip = road ? road->getProfileManip() : nullptr;
+    kvon::GraphPlotCurve* finished = profile ? profile->finishedGroundCurve() : nullptr;
+    std::vector<kvon::ModelCore::VerticalCurveProperties> pvis;
+    if (!finished || !manip || !manip->getPVIProperties(pvis, false) || pvis.size() != 4
+        || std::abs(pvis[1].length - 80.0) > 1e-6)
+        return false;
+    std::vector<QPointF> points;
+    for (const auto& p : pvis) {
+        if (p.length > 0.0) {
+            points.emplace_back(p.pvcStation, p.pvcElevation);
+            points.emplace_back(p.pvtStation, p.pvtElevation);
+        } else {
+            points.emplace_back(p.pviStation, p.pviElevation);
+        }
+    }
+    for (const QPointF& point : points) {
+        bool sampled = false;
+        for (size_t i = 0; i < finished->dataSize() && !sampled; ++i)
+            sampled = std::abs(finished->sample(i).x() - point.x()) < 1e-6
+                && std::abs(finished->sample(i).y() - point.y()) < 1e-3;
+        if (!sampled)
+            return rvFail(QStringLiteral("the plotted line misses the tangent point %1, %2").arg(point.x()).arg(point.y()));
+    }
+    rvFlow().note(QStringLiteral("curve 80 plotted through %1 tangent points").arg(points.size()));
+    return true;
+}
+
+bool rvRangeFollows()
+{
+    auto* row = oriv::e2e::stackRow(QStringLiteral("Elevation Range"));
+    if (!row || row->valueEditor()->text().isEmpty() || row->valueEditor()->text() == rvState().rangeBefore)
+        return false;
+    rvFlow().note(QStringLiteral("range after %1").arg(row->valueEditor()->text()));
+    return true;
+}
+
+// The edit tool from the canvas toolbar's command, the road still selected.
+bool rvEditTool()
+{
+    QString error;
+    if (oriv::e2e::startEditTool(error))
+        return true;
+    return !error.isEmpty() && rvFail(error);
+}
+
+// The pixel of the road's centre line at 0+150 (world 500250, 5500100: the
+// first tangent runs east from the road's start), found by picking the
+// scene seen from straight above; then right-clicked from the event loop.
+bool rvRightClickRoad()
+{
+    if (!oriv::e2e::designEditGizmo())
+        return false;
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    Vec3d a, b;
+    if (!oriv::e2e::pick(middle, a) || !oriv::e2e::pick(middle + QPoint(100, 0), b) || !(std::abs(b.x - a.x) > 1e-6))
+        return false;
+    const double metresPerPixel = (b.x - a.x) / 100.0;
+    QPoint at = middle + QPoint(int(std::lround((500250.0 - a.x) / metresPerPixel)),
+                                int(std::lround(-(5500100.0 - a.y) / metresPerPixel)));
+    // The road stands above the ground picked at the middle: a few steps
+    // from where its surface is hit.
+    Vec3d hit;
+    for (int step = 0; step < 3 && oriv::e2e::pick(at, hit); ++step)
+        at += QPoint(int(std::lround((500250.0 - hit.x) / metresPerPixel)),
+                     int(std::lround(-(5500100.0 - hit.y) / metresPerPixel)));
+    if (!oriv::e2e::pick(at, hit) || std::hypot(hit.x - 500250.0, hit.y - 5500100.0) > 1.5)
+        return rvFail(QStringLiteral("the road's pixel at 0+150 shows %1, %2").arg(hit.x, 0, 'f', 1).arg(hit.y, 0, 'f', 1));
+    kvon::KvonDocument* doc = rvDoc();
+    if (kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr)
+        rvState().events += context->CurrentRoadCrossSectionChanged.connect([](bool shown, double station) {
+            if (shown)
+                rvState().sectionStation = station;
+        });
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    QTimer::singleShot(0, [at] {
+        if (kvon::KvonView* v = oriv::e2e::activeView())
+            QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, at);
+    });
+    return true;
+}
+
+// The plotted lines drawn in a colour of the section's style sheet.
+std::vector<const QwtPlotCurve*> rvCurvesIn(const kvon::GraphPlot& plot, const QColor& colour)
+{
+    std::vector<const QwtPlotCurve*> found;
+    for (const QwtPlotItem* item : plot.itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        const auto* curve = static_cast<const QwtPlotCurve*>(item);
+        if (curve->pen().color() == colour && curve->dataSize() >= 2)
+            found.push_back(curve);
+    }
+    return found;
+}
+
+// The line's height at x, between its samples; false outside it.
+bool rvHeightOn(const QwtPlotCurve& line, double x, double& y)
+{
+    for (size_t i = 1; i < line.dataSize(); ++i) {
+        const QPointF a = line.sample(i - 1);
+        const QPointF b = line.sample(i);
+        if (x < std::min(a.x(), b.x()) - 1e-9 || x > std::max(a.x(), b.x()) + 1e-9)
+            continue;
+        y = std::abs(b.x() - a.x()) < 1e-12 ? a.y() : a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x());
+        return true;
+    }
+    return false;
+}
+
+// How many pixels of the picture show a colour over the background, at
+// least half of it (a thin line is blended with what lies under it).
+int rvPixelsNear(const QImage& image, const QColor& colour, const QColor& background)
+{
+    const double t[3] = {double(colour.red() - background.red()), double(colour.green() - background.green()),
+                         double(colour.blue() - background.blue())};
+    const double length2 = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+    if (!(length2 > 0.0))
+        return 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const double d[3] = {double(c.red() - background.red()), double(c.green() - background.green()),
+                                 double(c.blue() - background.blue())};
+            const double w = (d[0] * t[0] + d[1] * t[1] + d[2] * t[2]) / length2;
+            double off = 0.0;
+            for (int k = 0; k < 3; ++k)
+                off += std::abs(d[k] - w * t[k]);
+            count += w >= 0.5 && w <= 1.1 && off < 30.0;
+        }
+    return count;
+}
+
+// The section at 0+150 holds the road's two lanes, a side slope either
+// side running from a lane's outer edge down or up to the ground line, and
+// that line across both; the picture shows the ground and the slopes.
 bool rvSectionShown()
 {
     QWidget* section = rvSectionPlot();
     auto* plot = section ? section->findChild<kvon::GraphPlot*>() : nullptr;
     if (!plot)
         return false;
-    const int shapes = plot->itemList(QwtPlotItem::Rtti_PlotShape).size();
-    if (shapes < 2)
+    const double station = rvState().sectionStation;
+    if (std::isnan(station))
         return false;
-    rvFlow().note(QStringLiteral("section shapes %1").arg(shapes));
+    if (std::abs(station - 150.0) > 2.0)
+        return rvFail(QStringLiteral("the section shows station %1, the click was at 150").arg(station));
+
+    const QColor laneShade = section->property("roadLaneComponentShadeColor").value<QColor>();
+    std::vector<QRectF> lanes;
+    for (const QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotShape)) {
+        const auto* shape = static_cast<const QwtPlotShapeItem*>(item);
+        if (shape->brush().color() == laneShade)
+            lanes.push_back(shape->boundingRect());
+    }
+    if (lanes.size() < 2)
+        return false;
+    const double left = std::min_element(lanes.begin(), lanes.end(), [](const QRectF& a, const QRectF& b) {
+                            return a.left() < b.left();
+                        })->left();
+    const double right = std::max_element(lanes.begin(), lanes.end(), [](const QRectF& a, const QRectF& b) {
+                             return a.right() < b.right();
+                         })->right();
+    if (lanes.size() != 2 || !(left < 0.0 && right > 0.0))
+        return rvFail(QStringLiteral("the section holds %1 lanes from %2 to %3").arg(lanes.size()).arg(left).arg(right));
+
+    const QColor groundColour = section->property("terrainSurfaceColor").value<QColor>();
+    const std::vector<const QwtPlotCurve*> groundLines = rvCurvesIn(*plot, groundColour);
+    if (groundLines.size() != 1)
+        return rvFail(QStringLiteral("the section holds %1 ground lines").arg(groundLines.size()));
+    const QwtPlotCurve& ground = *groundLines.front();
+
+    std::vector<const QwtPlotCurve*> slopes = rvCurvesIn(*plot, section->property("roadCutSlopeColor").value<QColor>());
+    for (const QwtPlotCurve* fill : rvCurvesIn(*plot, section->property("roadFillSlopeColor").value<QColor>()))
+        slopes.push_back(fill);
+    if (slopes.size() != 2)
+        return rvFail(QStringLiteral("the section holds %1 side slopes").arg(slopes.size()));
+    QStringList ends;
+    for (const QwtPlotCurve* slope : slopes) {
+        const QPointF first = slope->sample(0);
+        const QPointF last = slope->sample(slope->dataSize() - 1);
+        const bool onLeft = last.x() <= 0.0;
+        const QPointF edge = onLeft ? last : first;
+        const QPointF outer = onLeft ? first : last;
+        double groundThere = 0.0;
+        if (std::abs(edge.x() - (onLeft ? left : right)) > 1e-3)
+            return rvFail(QStringLiteral("a side slope starts at %1, not at the lane's edge").arg(edge.x()));
+        if (!rvHeightOn(ground, outer.x(), groundThere) || std::abs(groundThere - outer.y()) > 1e-3)
+            return rvFail(QStringLiteral("a side slope ends at %1, %2, off the ground").arg(outer.x()).arg(outer.y()));
+        ends << QStringLiteral("%1").arg(outer.x(), 0, 'f', 1);
+    }
+
+    const QImage picture = section->grab().toImage();
+    const QColor background = section->property("backgroundColor").value<QColor>();
+    const int groundPixels = rvPixelsNear(picture, groundColour, background);
+    const int slopePixels =
+        rvPixelsNear(picture, section->property("roadCutSlopeColor").value<QColor>(), background)
+        + rvPixelsNear(picture, section->property("roadFillSlopeColor").value<QColor>(), background);
+    if (groundPixels < 10 || slopePixels < 10) {
+        picture.save(QDir(rvFlow().out).filePath(QStringLiteral("section.png")));
+        return rvFail(QStringLiteral("the picture shows %1 ground and %2 slope pixels").arg(groundPixels).arg(slopePixels));
+    }
+    rvFlow().note(QStringLiteral("section lanes %1 from %2 to %3, slopes ending at %4, ground %5 points, at %6")
+                      .arg(lanes.size())
+                      .arg(left, 0, 'f', 2)
+                      .arg(right, 0, 'f', 2)
+                      .arg(ends.join(QLatin1Char(' ')))
+                      .arg(ground.dataSize())
+                      .arg(station, 0, 'f', 1));
     return true;
 }
 
 bool rvSaveShots()
 {
+    // The document outlives no step after this one: its events are left here.
+    signals::disconnect_all(rvState().events, true);
     const QDir out(rvFlow().out);
     QWidget* window = oriv::e2e::mainWindow();
     QWidget* section = rvSectionPlot();
@@ -357,11 +672,24 @@ std::vector<Step> rvSteps()
     steps.push_back({QStringLiteral("Curve Radius 100"), &rvTypeRadius});
     steps.push_back({QStringLiteral("Undo: Edit radius, 100 m in the file"), &rvRadiusStored});
     steps.push_back({QStringLiteral("Road Profile dock"), &rvOpenProfile});
-    steps.push_back({QStringLiteral("ground, finished ground and three PVIs"), &rvProfileShown});
+    steps.push_back({QStringLiteral("ground, finished ground and four PVIs"), &rvProfileShown});
     steps.push_back({QStringLiteral("drag the middle PVI up and leave"), &rvDragPvi});
     steps.push_back({QStringLiteral("Undo: Edit vertical geometry, the PVI in the file"), &rvPviStored});
     steps.push_back({QStringLiteral("the 3-D view drawn anew"), &rvViewChanged});
-    steps.push_back({QStringLiteral("cross-section panel at 150"), &rvOpenSection});
+    steps.push_back({QStringLiteral("the whole road in the stack"), &rvWholeRoad});
+    steps.push_back({QStringLiteral("its Elevation Range"), &rvRangeShown});
+    steps.push_back({QStringLiteral("right-click the PVI at 0+300"), &rvRightClickPvi});
+    steps.push_back({QStringLiteral("choose Curve Properties"),
+                     [] { return rvChoose(QStringLiteral("Curve Properties"), nullptr); }});
+    steps.push_back({QStringLiteral("curve length 80 typed"), &rvTypeCurveLength});
+    steps.push_back({QStringLiteral("the plot through every tangent point"), &rvPlotThroughTangentPoints});
+    steps.push_back({QStringLiteral("the Elevation Range follows"), &rvRangeFollows});
+    steps.push_back({QStringLiteral("Tools.Edit"), &rvEditTool});
+    steps.push_back({QStringLiteral("right-click the road at 0+150"), &rvRightClickRoad});
+    steps.push_back({QStringLiteral("choose Show Cross Section View"), [] {
+                         return rvChoose(QStringLiteral("Show Cross Section View"),
+                                         "RoadContextMenuEdit_ShowCrossSectionView");
+                     }});
     steps.push_back({QStringLiteral("the section plotted"), &rvSectionShown});
     steps.push_back({QStringLiteral("screenshots"), &rvSaveShots});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road views flow done")));

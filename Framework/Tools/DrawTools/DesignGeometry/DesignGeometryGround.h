@@ -63,5 +63,19 @@ inline DesignGeometryFeaturizerBase::GroundElevation OfActiveView()
     });
 }
 
+// The active document view's ground as surveyed, before any grading (a
+// road's own among them): the existing ground a design is drawn against.
+inline DesignGeometryFeaturizerBase::GroundElevation SurveyedOfActiveView()
+{
+    return [](double x, double y, double& z) {
+        KvonApplication* app = KvonApplication::Instance();
+        const auto source = TerrainOf(app ? app->ActiveDocumentView() : nullptr);
+        if (!source)
+            return false;
+        z = source->surveyedGroundElevation(x, y);
+        return true;
+    };
+}
+
 } // namespace DesignGeometryGround
 } // namespace kvon

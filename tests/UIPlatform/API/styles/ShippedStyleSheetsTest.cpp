@@ -236,7 +236,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"road/ConvertPanel.qss", {197, "981623149dcddb50"}},
         {"road/CrossSectionViewDisplayConfigButton.qss", {105, "fe30f97b83e697d3"}},
         {"road/CrossSectionViewLabeledDropdown.qss", {101, "0ca7bfc4337ae7a2"}},
-        {"road/CrossSectionViewPanel.qss", {1313, "0180ca56261bd19b"}},
+        {"road/CrossSectionViewPanel.qss", {2058, "d644d4c0b703f813"}},
         {"road/CrossSectionViewRow.qss", {89, "7e090a2f4f81fd42"}},
         {"road/CrossSectionViewSection.qss", {93, "7cf648a720a21854"}},
         {"road/CrossSectionViewToolbarRow.qss", {96, "339784b5e9da42a7"}},
