@@ -83,10 +83,12 @@ ToolTipUI* TooltipManager::showTooltip(const ClassFeatureID& id, QWidget* parent
 {
     if (!m_processor)
         return nullptr;
-    const std::wstring text = m_processor->getToolTip(id);
-    if (text.empty())
+    const QString text = QString::fromStdWString(m_processor->getToolTip(id));
+    // A template whose values are all empty here ("<b>{Name}</b>") would
+    // open an empty box.
+    if (text.isEmpty() || ToolTipUI::ShowsNothing(text))
         return nullptr;
-    return showTooltip(QString::fromStdWString(text), parent, appearance, id);
+    return showTooltip(text, parent, appearance, id);
 }
 
 ToolTipUI* TooltipManager::showTooltip(const QString& text, QWidget* parent, ToolTipUI::Appearance appearance,

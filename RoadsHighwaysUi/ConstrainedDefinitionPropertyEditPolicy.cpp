@@ -1,6 +1,7 @@
 #include "ConstrainedDefinitionPropertyEditPolicy.h"
 
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 
 namespace kvon {
 
@@ -11,6 +12,10 @@ ConstrainedDefinitionPropertyEditPolicy::getPropertyEditMode(const std::wstring&
     static const std::wstring userDefaultAsset = L"UserDefaultAsset";
     if (columnName == ConstrainedDefinition::_AssetType() || columnName == referencePoint
         || columnName == ConstrainedDefinition::_DefaultAssetGuid() || columnName == userDefaultAsset)
+        return Hidden;
+    // The design geometry is the design core's own record (JSON), edited
+    // with the road's grips, never as text.
+    if (columnName == DesignGeometryFeaturizerBase::_DesignGeometry())
         return Hidden;
     if (columnName == ConstrainedDefinition::_DesignStandards())
         return ReadOnly;

@@ -1,8 +1,8 @@
 #pragma once
 
 // How the property panels show the columns of a component road's design
-// record: what ties it to its asset is hidden, its design standards are
-// shown but not edited.
+// record: what ties it to its asset and its stored design geometry are
+// hidden, its design standards are shown but not edited.
 
 #include <Framework/Policies/IPropertyEditPolicy.h>
 

@@ -3,6 +3,7 @@
 #include "ui_NewProposalDialog.h"
 
 #include <QLineEdit>
+#include <QToolTip>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -25,6 +26,16 @@ NewProposalDialog::NewProposalDialog(QWidget* parent, const QString& name)
     // but "_" and "#".
     m_ui->nameLineEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("([\\p{L}\\p{M}\\p{Nd}_#]+)*")), this));
+    // A refused character would otherwise vanish without a word.
+    connect(m_ui->nameLineEdit, &QLineEdit::inputRejected, this, [this] {
+        QLineEdit* edit = m_ui->nameLineEdit;
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), RefusedCharacterText(), edit);
+    });
+}
+
+QString NewProposalDialog::RefusedCharacterText()
+{
+    return tr("A proposal name can hold only letters, digits, \"_\" and \"#\": no blanks or other signs.");
 }
 
 NewProposalDialog::~NewProposalDialog() = default;

@@ -26,6 +26,8 @@ public:
     ~NewProposalDialog() override;
 
     QString name() const;
+    // Shown under the name when a typed or pasted character is refused.
+    static QString RefusedCharacterText();
 
 public Q_SLOTS:
     void activateOkButton(const QString& text);

@@ -1,6 +1,5 @@
 #include "CorePanelsModule.h"
 
-#include "ColorPickerCallbacks.h"
 #include "CorePanelsTranslationProviderFactory.h"
 #include "DataSourceTranslator.h"
 #include "DbModelHelper.h"
@@ -8,7 +7,8 @@
 #include "SelectionSetHelper.h"
 #include "SimplePanelLayoutHelper.h"
 #include "SimpleStackClient.h"
-#include "StylePickerCallbacks.h"
+#include "StackModuleConnections.h"
+#include "TableStylePickerCallbackFactory.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -25,7 +25,6 @@
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/SimpleValidatorGroup.h>
 #include <UIPlatform/API/LayoutManagement/IPanelTranslationProvider.h>
-#include <UIPlatform/API/SharedPanels/IStyleControlCallbackFactory.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
@@ -61,11 +60,7 @@ struct CorePanelsModule::Data {
 
     ~Data()
     {
-        stackClient->releaseStack();
-        if (std::shared_ptr<StackFeature> feature = StackFeature::Get())
-            feature->unregisterStackClient(stackClient);
-        for (const signals::connection& c : connections)
-            c.disconnect(true);
+        LeaveStack(stackClient, connections);
     }
 
     void showPanelsForSelection()
@@ -97,29 +92,6 @@ struct CorePanelsModule::Data {
 };
 
 namespace {
-
-// The colour and style rows of the schema. The callbacks ask for the
-// current table through a weak reference: they may outlive the module's data.
-class CorePanelStylePickerCallbackFactory : public IStyleControlCallbackFactory {
-public:
-    explicit CorePanelStylePickerCallbackFactory(std::function<std::string()> table)
-        : m_table(std::move(table))
-    {
-    }
-
-    std::shared_ptr<uiplatform::controls::IStylePreviewControlCallbackHandler>
-    createCallbackHandler(const std::string& propertyName, const std::string& representation) override
-    {
-        if (representation == "ColorPicker")
-            return std::make_shared<ColorPickerCallbacks>(m_table, propertyName, true);
-        if (representation == "StylePicker")
-            return std::make_shared<StylePickerCallbacks>(m_table, propertyName, true);
-        return nullptr;
-    }
-
-private:
-    std::function<std::string()> m_table;
-};
 
 // The tooltip row's "...": the tooltip editor over the attributes of the
 // one selected class, previewed with the one selected feature.
@@ -243,7 +215,7 @@ void CorePanelsModule::init(bool createSelectionSetHelper)
                                       });
     layouts.registerSliderDraggedCallback(StackFeature::GetPanelTag(StackFeature::Attributes), "OPACITY",
                                           &corePanelsPreviewOpacity);
-    layouts.registerStylePickerCallbackFactory(std::make_shared<CorePanelStylePickerCallbackFactory>([weakData] {
+    layouts.registerStylePickerCallbackFactory(std::make_shared<TableStylePickerCallbackFactory>([weakData] {
         const std::shared_ptr<Data> data = weakData.lock();
         return data ? data->stackClient->getDbModelHelper()->currentTable() : std::string();
     }));
@@ -253,25 +225,9 @@ void CorePanelsModule::init(bool createSelectionSetHelper)
     for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
         m_data->templatesByTable[entry.first] = entry.second;
 
-    const std::shared_ptr<SelectionSetHelper> helper = SelectionSetHelper::CurrentInstance();
-    if (helper) {
-        std::weak_ptr<Data> current = m_data;
-        m_data->connections.push_back(helper->modelChanged.connect([current](bool) {
-            if (std::shared_ptr<Data> data = current.lock())
-                data->showPanelsForSelection();
-        }));
-        // New layouts in the new units. The notification runs inside the
-        // connection that the rebuild drops: rebuild from the event loop.
-        m_data->connections.push_back(helper->unitsChanged.connect([this, current] {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [this, current] {
-                std::shared_ptr<Data> data = current.lock();
-                if (!data || data != m_data)
-                    return; // unloaded or rebuilt meanwhile
-                data.reset();
-                init(false);
-            }, Qt::QueuedConnection);
-        }));
-    }
+    if (const std::shared_ptr<SelectionSetHelper> helper = SelectionSetHelper::CurrentInstance())
+        m_data->connections = ConnectStackModule(
+            *helper, m_data, &Data::showPanelsForSelection, [this] { return m_data; }, [this] { init(false); });
     m_data->showPanelsForSelection();
 }
 

@@ -2,9 +2,13 @@
 
 #include <Framework/KvonModelSessionModule.h>
 
+#include <memory>
+
 namespace kvon {
 
-// Shows one combined set of panels ("Various Assets") when the selection mixes features of different stack clients.
+// Shows one combined set of panels ("Various Assets") when the selection
+// mixes features of different classes or stack clients: the database columns
+// the classes share, merged with the other clients' mixed-selection models.
 class MultiFeatureStackModule : public KvonModelSessionModule {
 public:
     MultiFeatureStackModule();
@@ -12,6 +16,13 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+
+private:
+    struct Data;
+
+    void init();
+
+    std::shared_ptr<Data> m_data;
 };
 
 } // namespace kvon

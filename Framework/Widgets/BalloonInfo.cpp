@@ -18,6 +18,7 @@
 #include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTransform>
 
@@ -45,6 +46,17 @@ QUrl balloonAddressOf(const QString& text)
 }
 
 } // namespace
+
+bool BalloonInfo::ShowsNothing(const QString& text)
+{
+    if (balloonAddressOf(text).isValid() || balloonHasImageOrFrame(text))
+        return false;
+    if (!Qt::mightBeRichText(text))
+        return text.trimmed().isEmpty();
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText().trimmed().isEmpty();
+}
 
 BalloonInfo::BalloonInfo(const QString& text, ControlBar controlBar, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint)

@@ -53,6 +53,9 @@ public:
     // runs (its nested event loop), which changes nothing.
     bool setTextAndWait(const QString& text, int timeoutMs = DefaultWaitMs);
     static constexpr int DefaultWaitMs = 30000;
+    // Whether `text` would show the user nothing: no address, no image or
+    // frame, and no visible character once its markup is taken out.
+    static bool ShowsNothing(const QString& text);
 
     // Base address of relative references in HTML text.
     void setBaseFolder(const QString& folder);

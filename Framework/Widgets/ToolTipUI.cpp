@@ -76,13 +76,32 @@ ToolTipUI::~ToolTipUI()
             manager->RemoveToolTip(this);
 }
 
-void ToolTipUI::setText(const QString& text)
+namespace {
+
+// The tooltip definition in a text ("<tooltip .../>" or "<tooltip>...</tooltip>").
+QRegularExpressionMatch toolTipUiDefinition(const QString& text)
 {
     // '.' spans lines: script definitions carry code over many lines.
     static const QRegularExpression definitionPattern(QStringLiteral("<tooltip[^>]*(/>|>.*</tooltip>)"),
                                                       QRegularExpression::DotMatchesEverythingOption);
+    return definitionPattern.match(text);
+}
+
+} // namespace
+
+bool ToolTipUI::ShowsNothing(const QString& text)
+{
     QString shown = text;
-    const QRegularExpressionMatch match = definitionPattern.match(text);
+    const QRegularExpressionMatch match = toolTipUiDefinition(text);
+    if (match.hasMatch())
+        shown.remove(match.capturedStart(), match.capturedLength());
+    return BalloonInfo::ShowsNothing(shown);
+}
+
+void ToolTipUI::setText(const QString& text)
+{
+    QString shown = text;
+    const QRegularExpressionMatch match = toolTipUiDefinition(text);
     if (match.hasMatch()) {
         shown.remove(match.capturedStart(), match.capturedLength());
         Dom definition;

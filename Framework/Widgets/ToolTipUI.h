@@ -39,6 +39,9 @@ public:
     // Cuts the tooltip definition out of the text and applies it, then
     // shows the rest.
     void setText(const QString& text) override;
+    // Whether a tooltip text, its definition cut out, shows nothing at all:
+    // such a text gets no window, not an empty box.
+    static bool ShowsNothing(const QString& text);
 
     void setFeatureId(const ClassFeatureID& id);
     ClassFeatureID getFeatureId() const;

@@ -83,6 +83,7 @@ std::unique_ptr<DesignGeometryFeaturizerBase> RoadDrawToolBase::createFeaturizer
     if (const auto* current =
             m_controller ? dynamic_cast<const RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr) {
         road->setOverrideStyle(current->getOverrideStyle());
+        road->setName(current->getName());
         road->setAssemblyReferences(current->assemblyReferences());
         road->setRoadDesignStandards(current->getRoadDesignStandards());
         std::wstring function;

@@ -18,17 +18,19 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
-        resize(kSize, kSize);
+        resize(kWidth, kHeight);
         hide();
     }
 
     void place(double x, double y)
     {
-        move(int(x) - kSize / 2, int(y) - kSize / 2);
+        move(int(x) - kWidth / 2, int(y) - kHeight / 2);
         raise();
     }
 
-    static constexpr int kSize = 240;
+    // Wide enough on the right for the longest reading ("Inclination: -89.9°").
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 240;
     bool valid = true;
     QStringList labels;
 
@@ -37,7 +39,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPoint c(kSize / 2, kSize / 2);
+        const QPoint c(kWidth / 2, kHeight / 2);
         const QColor colour = valid ? QColor(80, 255, 120) : QColor(160, 160, 160, 160);
         painter.setPen(QPen(colour, 2));
         painter.drawEllipse(c, 18, 18);
@@ -50,7 +52,9 @@ protected:
         font.setPixelSize(12);
         painter.setFont(font);
         for (int i = 0; i < 4; ++i)
-            painter.drawText(QPoint(c.x() + 26, c.y() + 26 + i * 15),
+            // Below the box of a reading stored at this point (centred on
+            // it), which would otherwise overprint these lines after a click.
+            painter.drawText(QPoint(c.x() + 26, c.y() + 48 + i * 15),
                              QCoreApplication::translate("RangeFinderHUDPanel", names[i]) + QStringLiteral(": ")
                                  + labels[i]);
     }

@@ -46,12 +46,13 @@ grep -qx 'moved' "$OUT/status.txt" || fail "the wheel did not move the camera"
 grep -q '^selected [1-9]' "$OUT/status.txt" || fail "the click selected nothing"
 [ "$(shipped_state)" = "$BEFORE_STATE" ] || fail "the shipped samples changed"
 # Home again, the sample and the user's copy of it are told apart: the
-# sample's badge says so and its date line names nobody; the copy's badge
-# names the file in the user's folders and its date line the user.
+# sample's badge says so in its tooltip and in words, and its date line
+# names nobody; the copy's badge names the file in the user's folders and
+# its date line the user.
 grep '^tile ' "$OUT/status.txt"
-grep -qx "tile $MODEL | Sample model | [^|]*" "$OUT/status.txt" || fail "no tile of the sample itself"
+grep -qx "tile $MODEL | Sample model | [^|]* | Sample" "$OUT/status.txt" || fail "no tile of the sample itself, saying so"
 grep -q "^tile $MODEL | Sample model | .* by " "$OUT/status.txt" && fail "the sample's tile says who changed it"
-grep -qx "tile $MODEL | Local model $OPENED | .* by Me" "$OUT/status.txt" || fail "no tile of the user's copy at $OPENED"
+grep -qx "tile $MODEL | Local model $OPENED | .* by Me | " "$OUT/status.txt" || fail "no tile of the user's copy at $OPENED"
 echo "$(grep -c '^sample ' "$OUT/status.txt") samples listed; opened a copy of $BEFORE features, $(grep '^selected ' "$OUT/status.txt")"
 
 e2e_log_clean

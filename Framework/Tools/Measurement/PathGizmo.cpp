@@ -21,12 +21,6 @@ bool pathGizmoFinite(const Vec3f& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The drawn line of a segment: thin, but never lost at a long distance.
-float pathGizmoLineRadius(float length)
-{
-    return std::max(0.03f, length * 0.002f);
-}
-
 } // namespace
 
 PathGizmo::PathGizmo(ICanvas* canvas, const LocalCS* localCS, const std::shared_ptr<const PolylineMeasurementData>& data,
@@ -159,9 +153,7 @@ void PathGizmo::createSceneAndLabels()
             m_segmentLabels[i] = anno->addAnno(m_segmentConfig, Vec3d(), Vec3d(), true);
             anno->showOrHideAnno(m_segmentLabels[i], m_labelsShown && IsShown());
         }
-        auto line = std::make_shared<SceneGraph>();
-        line->addShape(SimpleShapes::CreateCylinder(from, to, pathGizmoLineRadius(d.length()), m_endSymbol.color, 6));
-        addShape(line, 0, std::string());
+        addShape(segmentScene(from, to), 0, std::string());
         if (i == 0)
             addShape(symbolScene(m_startSymbol, from, -d), 0, std::string());
         if (i == segments - 1) {
@@ -172,6 +164,18 @@ void PathGizmo::createSceneAndLabels()
             addShape(symbolScene(m_endSymbol, to, d), 0, std::string());
         }
     }
+}
+
+float PathGizmo::LineRadius(float length)
+{
+    return std::max(0.03f, length * 0.002f);
+}
+
+std::shared_ptr<SceneGraph> PathGizmo::segmentScene(const Vec3f& from, const Vec3f& to) const
+{
+    auto line = std::make_shared<SceneGraph>();
+    line->addShape(SimpleShapes::CreateCylinder(from, to, LineRadius((to - from).length()), m_endSymbol.color, 6));
+    return line;
 }
 
 void PathGizmo::updateLabelsText()

@@ -69,6 +69,10 @@ protected:
     virtual void clearLabels();
     virtual void updateSceneAndLabels();
     virtual void showOrHideLabels(bool show);
+    // The drawn line of one segment (local points): a thin cylinder.
+    virtual std::shared_ptr<SceneGraph> segmentScene(const Vec3f& from, const Vec3f& to) const;
+    // Thin, but never lost at a long distance.
+    static float LineRadius(float length);
 
     // The gizmo's frame point in world coordinates.
     Vec3d toWorld(const Vec3d& local) const;

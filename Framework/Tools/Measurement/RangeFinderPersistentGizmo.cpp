@@ -2,6 +2,9 @@
 
 #include <Framework/Tools/Measurement/MeasurementData.h>
 
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QString>
@@ -25,8 +28,9 @@ RangeFinderPersistentGizmo::RangeFinderPersistentGizmo(ICanvas* canvas, const Lo
     : PathGizmo(canvas, localCS, data, SymbolConfig{0.0f, Color::fromPacked(0xFFFFFFFF)}, endSymbol,
                 rangeFinderSegmentLabel(), EndLabelConfig())
 {
-    // The base wrote plain lengths while it was being built.
-    updateLabelsText();
+    // The base built its own line and wrote plain lengths while it was being
+    // built, before this class's overrides could take part.
+    updateSceneAndLabels();
 }
 
 RangeFinderPersistentGizmo::~RangeFinderPersistentGizmo() = default;
@@ -45,6 +49,13 @@ std::wstring RangeFinderPersistentGizmo::ReadingText(const RangeData& data)
                    + QString::fromStdWString(inclination);
     text.replace(QRegularExpression(QStringLiteral("(\t)+")), QStringLiteral(" "));
     return text.toStdWString();
+}
+
+std::shared_ptr<SceneGraph> RangeFinderPersistentGizmo::segmentScene(const Vec3f& from, const Vec3f& to) const
+{
+    auto line = std::make_shared<SceneGraph>();
+    line->addShape(SimpleShapes::CreateCone(to, from, LineRadius((to - from).length()), Color::fromPacked(0xFFFFFFFF), 6));
+    return line;
 }
 
 void RangeFinderPersistentGizmo::updateSegmentLabelText(int segment)

@@ -23,6 +23,9 @@ public:
 
 protected:
     void updateSegmentLabelText(int segment) override;
+    // The sight line narrows to a point at the viewer: a tube around the eye
+    // would fill the whole view and catch the next reading.
+    std::shared_ptr<SceneGraph> segmentScene(const Vec3f& from, const Vec3f& to) const override;
 };
 
 } // namespace kvon

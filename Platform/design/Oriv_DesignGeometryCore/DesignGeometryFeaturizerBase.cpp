@@ -191,6 +191,8 @@ bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const ClassFeatureID
 
 void DesignGeometryFeaturizerBase::prepareNewAsset(CityObject&) const {}
 
+void DesignGeometryFeaturizerBase::prepareUpdatedAsset(CityObject&) const {}
+
 std::shared_ptr<IDesignGeometryDef> DesignGeometryFeaturizerBase::getDesignGeometry() const
 {
     return m_geometry;
@@ -322,6 +324,7 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
         // An imported row edited here is no longer as its source has it.
         if (asset.isImported() && asset.getTableDef()->IndexOf(CityObject::_EditState()) > 0)
             asset.set(CityObject::_EditState(), fdo::Value(1));
+        prepareUpdatedAsset(asset);
         const bool written = asset.update();
         asset.endQuery();
         if (!written)

@@ -107,6 +107,8 @@ protected:
     // Fills what a derived featurizer adds to a new feature row before it is
     // inserted (a style, defaults); nothing here.
     virtual void prepareNewAsset(CityObject& asset) const;
+    // The same for a feature row written again (the drawing went on).
+    virtual void prepareUpdatedAsset(CityObject& asset) const;
     // The same for a new constrained-definition row; nothing here.
     virtual void prepareNewDefinition(CityObject& definition) const;
     // Last changes to the geometry before it is written (a derived

@@ -26,11 +26,24 @@ void roadFeaturizerSetStyle(CityObject& row, const std::wstring& style)
         row.set(CityFeature::_ManualStyle(), fdo::Value(style));
 }
 
+void roadFeaturizerSetName(CityObject& row, const std::wstring& name)
+{
+    const auto* def = row.getTableDef();
+    if (def && !name.empty() && def->IndexOf(CityObject::_Name()) > 0)
+        row.set(CityObject::_Name(), fdo::Value(name));
+}
+
 } // namespace
 
 void RoadAlignmentFeaturizer::prepareNewAsset(CityObject& asset) const
 {
     roadFeaturizerSetStyle(asset, m_overrideStyle);
+    roadFeaturizerSetName(asset, m_name);
+}
+
+void RoadAlignmentFeaturizer::prepareUpdatedAsset(CityObject& asset) const
+{
+    roadFeaturizerSetName(asset, m_name);
 }
 
 void RoadAlignmentFeaturizer::prepareNewDefinition(CityObject& definition) const

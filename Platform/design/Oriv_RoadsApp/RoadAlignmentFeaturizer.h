@@ -27,6 +27,10 @@ public:
     void setAssemblyReferences(const Dom& references) { m_references = references; }
     const Dom& assemblyReferences() const { return m_references; }
 
+    // The name typed in the road-creation panel; empty keeps the row's own.
+    void setName(const std::wstring& name) { m_name = name; }
+    const std::wstring& getName() const { return m_name; }
+
     // What the road-creation panel chose for the road, for its usage record.
     void setRoadDesignStandards(const std::wstring& name) { m_standards = name; }
     const std::wstring& getRoadDesignStandards() const { return m_standards; }
@@ -39,6 +43,7 @@ public:
 
 protected:
     void prepareNewAsset(CityObject& asset) const override;
+    void prepareUpdatedAsset(CityObject& asset) const override;
     void prepareNewDefinition(CityObject& definition) const override;
     // A component road drawn on keeps its zones reaching over its whole
     // alignment.
@@ -49,6 +54,7 @@ protected:
 
 private:
     std::wstring m_overrideStyle;
+    std::wstring m_name;
     Dom m_references;
     std::wstring m_standards;
     std::wstring m_function;

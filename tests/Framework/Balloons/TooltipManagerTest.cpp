@@ -11,6 +11,7 @@
 #include <Oriv_Image/ImageUtil.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 
@@ -196,6 +197,32 @@ TEST_F(TooltipManagerTest, TheFeatureTextComesFromTheModel)
     ASSERT_TRUE(hover);
     EXPECT_EQ(hover->getAppearance(), ToolTipUI::AppearanceHover);
     EXPECT_EQ(hover->parentWidget(), view->window());
+}
+
+// A template that shows nothing for a feature, its values empty there, opens
+// no window (an empty box over the feature); the same template still opens
+// one for a feature that has the value.
+TEST_F(TooltipManagerTest, ATooltipThatShowsNothingOpensNoWindow)
+{
+    kvon::ToolTipProcessor* processor = model->getToolTipProcessor();
+    ASSERT_TRUE(processor);
+    {
+        kvon::CityObject row(model->Db(), otherRoad.classID);
+        ASSERT_TRUE(row.queryID(otherRoad.featureID));
+        row.set(kvon::CityObject::_Name(), fdo::Value(std::wstring()));
+        ASSERT_TRUE(row.update());
+    }
+    for (const wchar_t* text : {L"<b>{Name}</b>", L"{Name} \n", L"<p>&nbsp;{Name}</p>", L"<tooltip radius=\"7\"/>{Name}"}) {
+        SCOPED_TRACE(QString::fromWCharArray(text).toStdString());
+        ASSERT_TRUE(processor->setClassToolTip(road.classID, text));
+        EXPECT_FALSE(manager->showTooltip(otherRoad, window, ToolTipUI::AppearanceHover));
+        EXPECT_FALSE(view->ShowTooltipQt(otherRoad, true));
+        ToolTipUI* named = manager->showTooltip(road, window, ToolTipUI::AppearanceHover);
+        ASSERT_TRUE(named);
+        EXPECT_TRUE(textOf(named).contains(roadName));
+        named->close();
+        flushDeletes();
+    }
 }
 
 TEST_F(TooltipManagerTest, SelectMakesTheFeatureTheOnlySelection)

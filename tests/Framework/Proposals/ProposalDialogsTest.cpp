@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using kvon::MergeProposalsDialog;
 using kvon::NewProposalDialog;
@@ -87,11 +88,16 @@ TEST(NewProposalDialog, TakesLettersDigitsUnderscoresAndNumberSignsOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
+        QToolTip::hideText();
         NewProposalDialog dialog(nullptr, QString());
+        dialog.show();
         EXPECT_FALSE(proposalOk(&dialog)->isEnabled());
         proposalKeys(proposalNameEdit(&dialog), c.typed);
         EXPECT_EQ(dialog.name(), c.kept);
         EXPECT_TRUE(proposalOk(&dialog)->isEnabled());
+        // A refused character is said, not dropped in silence.
+        const bool refused = c.kept != c.typed;
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == NewProposalDialog::RefusedCharacterText(), refused);
     }
 }
 

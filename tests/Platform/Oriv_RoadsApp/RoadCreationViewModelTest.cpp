@@ -11,6 +11,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
+#include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadCreationViewModel.h>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,46 @@ TEST(RoadCreationViewModel, RoadDrawnWithThePanelsValuesIsStoredWithThemAsOneSte
     kvon::DiffStat diff;
     ASSERT_TRUE(db->UndoCommit(diff));
     EXPECT_EQ(kvon::DatabaseTable(db.get(), road).queryCount(), 0);
+}
+
+// The name typed in the panel, before the road's first point or while it is
+// drawn on, is the stored road's name.
+TEST(RoadCreationViewModel, TheNameTypedInThePanelIsTheRoadsName)
+{
+    QTemporaryDir dir;
+    QString error;
+    std::unique_ptr<kvon::Database> db =
+        kvon::Database::Create(dir.filePath(QStringLiteral("Roads.sqlite")).toStdWString(), L"EPSG:32633", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const kvon::ClassID road = db->AddClass(L"Road", kvon::ClassType_Road,
+                                            {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                             {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                             {kvon::CityObject::_Name(), fdo::DataType_String}},
+                                            &error);
+    ASSERT_GE(road, 0) << error.toStdString();
+    const auto storedName = [&db, road](const kvon::ClassFeatureID& id) {
+        kvon::CityObject row(db.get(), road);
+        EXPECT_TRUE(row.queryID(id.featureID));
+        const fdo::Value name = row.get(kvon::CityObject::_Name());
+        row.endQuery();
+        return name.IsNull() ? std::wstring(L"(null)") : name.AsString();
+    };
+
+    auto controller = std::make_shared<DrawToolController>(std::make_unique<kvon::RoadAlignmentFeaturizer>(db.get()));
+    RoadCreationViewModel vm(shippedStandards(L"AASHTO_Metric_2011"), L"AASHTO_Metric_2011",
+                             [&controller] { return controller; }, Dom(), 0, false);
+    ASSERT_TRUE(vm.setPropertyValue(RoadCreationViewModel::Name, Dom("Main Street")));
+    ASSERT_TRUE(controller->initialize({kvon::Vec3d(500000.0, 4000000.0, 0.0), kvon::Vec3d(0, 0, -1)}, road));
+    vm.refreshEmptyRoad(); // the tool's first point
+    ASSERT_TRUE(controller->addPoint(kvon::Vec3d(300.0, 0.0, 0.0)));
+    const kvon::ClassFeatureID id = controller->commitDesignGeometry();
+    ASSERT_TRUE(id.isValid());
+    EXPECT_EQ(storedName(id), L"Main Street");
+
+    ASSERT_TRUE(vm.setPropertyValue(RoadCreationViewModel::Name, Dom("Ring Road")));
+    ASSERT_TRUE(controller->addPoint(kvon::Vec3d(300.0, 300.0, 0.0)));
+    ASSERT_EQ(controller->commitDesignGeometry(), id);
+    EXPECT_EQ(storedName(id), L"Ring Road");
 }
 
 TEST(RoadCreationViewModel, UnreadableStandardsLeaveTheRowsUnboundedAndSaySo)

@@ -20,6 +20,8 @@
 #include <UIPlatform/API/PushButton.h>
 #include <UIPlatform/API/Qt/QElidePlainTextEdit.h>
 #include <UIPlatform/API/SearchBox.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownImpl.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownQWidget.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <common/LogCapture.h>
 #include <common/MessageBoxAnswer.h>
@@ -241,3 +243,42 @@ TEST_F(BookmarksDropdownTest, ARowWhoseBookmarkIsGoneIsLoggedAndTheCloudProjectH
 }
 
 } // namespace
+
+// Open with no bookmark, then one added: the popup grows to show the new row
+// and keeps its Add button inside what it draws (its shape, when it has one).
+TEST_F(BookmarksDropdownTest, TheOpenPopupGrowsWithItsFirstBookmarkAndKeepsItsAddButtonShown)
+{
+    BookmarksDropdown dropdown(marks);
+    kvon::DropdownQWidget* popup = dropdown.getImpl()->popup();
+    ASSERT_TRUE(popup);
+    kvon::BBox<2, int> anchor;
+    anchor.min = kvon::Vec<2, int>(100, 100);
+    anchor.max = kvon::Vec<2, int>(130, 130);
+    dropdown.show(anchor);
+    ASSERT_TRUE(oriv::test::waitFor([&] { return popup->isVisible(); }));
+    QCoreApplication::processEvents();
+    const int before = popup->height();
+
+    const std::string first = add("First");
+    ASSERT_TRUE(oriv::test::waitFor([&] { return dropdown.getRow(first) != nullptr; }));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    if (kvon::BookmarkItemQWidget* title = row(dropdown, first))
+        title->title()->discard();
+    QCoreApplication::processEvents();
+
+    QWidget* rowWidget = dropdown.getRow(first)->getQWidget();
+    QWidget* addWidget = dropdown.addButton()->getQWidget();
+    ASSERT_TRUE(rowWidget && addWidget);
+    EXPECT_GT(popup->height(), before);
+    for (QWidget* shown : {rowWidget, addWidget}) {
+        const QRect inPopup(shown->mapTo(popup, QPoint(0, 0)), shown->size());
+        SCOPED_TRACE(shown->objectName().toStdString());
+        EXPECT_TRUE(popup->rect().contains(inPopup)) << "popup " << popup->height() << " item bottom "
+                                                     << inPopup.bottom();
+        if (!popup->mask().isEmpty()) {
+            EXPECT_TRUE(popup->mask().contains(inPopup.center())) << "the popup's shape leaves it out: shape "
+                << popup->mask().boundingRect().height() << " of " << popup->height();
+        }
+    }
+}

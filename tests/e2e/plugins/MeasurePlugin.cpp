@@ -6,7 +6,8 @@
 // distance in metres, and in feet once the display unit changes), Path
 // Distance over three points and Return (two segment labels and a total),
 // Terrain Statistics over a square on the hill (its 3-D area and volumes),
-// and Escape three times back to the navigation tool. A feature selected by a
+// and Escape three times back to the navigation tool; then Range Finder,
+// whose click stores a reading without covering the view. A feature selected by a
 // click beforehand stays the selection through every measuring click. It
 // saves the view with
 // the labels as measure.png and checks that a label is painted
@@ -65,6 +66,7 @@ struct MeasureState {
     double distance = 0.0;
     bool progressSeen = false;
     kvon::ClassFeatureID selected;
+    QImage before;
 };
 
 MeasureState& measureState()
@@ -294,6 +296,86 @@ bool measureEscapes()
     return true;
 }
 
+// The share of pixels that differ between two frames of one size, outside
+// a box of `around` pixels about `spot`.
+double measureChangedOutside(const QImage& a, const QImage& b, const QPoint& spot, int around)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    long changed = 0, total = 0;
+    for (int y = 0; y < a.height(); y += 4)
+        for (int x = 0; x < a.width(); x += 4) {
+            if (std::abs(x - spot.x()) < around && std::abs(y - spot.y()) < around)
+                continue;
+            ++total;
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 30)
+                ++changed;
+        }
+    return total > 0 ? double(changed) / double(total) : 1.0;
+}
+
+// A click stores a reading: its label shows, and the rest of the view is
+// drawn as before (the stored sight line starts at the viewer's eye).
+bool measureRangeClick()
+{
+    MeasureState& s = measureState();
+    if (!measureChoosePixels({{0.45, 0.55}, {0.62, 0.38}}))
+        return false;
+    oriv::e2e::sendMouse(QEvent::MouseMove, s.pixels[0], Qt::NoButton, Qt::NoButton);
+    s.before = oriv::e2e::screenFrame(*measureView());
+    measureClick(s.pixels[0]);
+    s.framesBefore = measureView()->renderedFrames();
+    measureView()->postUpdate();
+    return true;
+}
+
+bool measureRangeStored()
+{
+    MeasureState& s = measureState();
+    if (measureView()->renderedFrames() <= s.framesBefore) {
+        measureView()->postUpdate();
+        return false;
+    }
+    kvon::AnnoAPI* anno = measureAnno();
+    bool labelled = false;
+    for (const std::wstring& shown : anno ? anno->shownContents() : std::vector<std::wstring>())
+        labelled = labelled || QString::fromStdWString(shown).startsWith(QStringLiteral("Distance: "));
+    if (!labelled)
+        return measureFail(QStringLiteral("a range finder click stored no reading label"));
+    const QImage after = oriv::e2e::screenFrame(*measureView());
+    after.save(QDir(measureFlow().out).filePath(QStringLiteral("rangefinder.png")));
+    const double changed = measureChangedOutside(s.before, after, s.pixels[0], 140);
+    measureFlow().note(QStringLiteral("value range changed outside the reading %1").arg(changed, 0, 'f', 3));
+    if (changed > 0.05)
+        return measureFail(QStringLiteral("the stored reading changed %1% of the view away from its target")
+                               .arg(changed * 100.0, 0, 'f', 1));
+    return true;
+}
+
+// The live reading at another ground point measures from the eye to that
+// point, not to the stored line.
+bool measureRangeLive()
+{
+    const MeasureState& s = measureState();
+    auto* tool = dynamic_cast<kvon::MeasurementToolBase*>(measureCurrentTool());
+    if (!tool)
+        return measureFail(QStringLiteral("the range finder is not current"));
+    oriv::e2e::sendMouse(QEvent::MouseMove, s.pixels[1], Qt::NoButton, Qt::NoButton);
+    const auto* range = dynamic_cast<const kvon::RangeData*>(tool->currentMeasurement().get());
+    if (!range || range->empty())
+        return measureFail(QStringLiteral("no live range reading"));
+    const Vec3d eye = oriv::e2e::activeGC()->camera()->viewPoint().eye;
+    const double expected = (s.ground[1] - eye).length();
+    measureFlow().note(QStringLiteral("value range live %1 expected %2").arg(range->length()).arg(expected));
+    if (std::abs(range->length() - expected) > 0.01 * expected)
+        return measureFail(QStringLiteral("the live reading measures %1 m, the ground point is %2 m away")
+                               .arg(range->length()).arg(expected));
+    oriv::e2e::sendKey(Qt::Key_Escape);
+    oriv::e2e::sendKey(Qt::Key_Escape);
+    return true;
+}
+
 // A hill on the sample model's square (origin 500000, 5500000, 500 m) as
 // a GeoTIFF terrain surface of the model, for the terrain statistics.
 bool measureAddHill(const QString& modelPath, QString& error)
@@ -408,6 +490,11 @@ std::vector<Step> measureSteps()
                      [] { return measureStart("action_Tools_Measure_Polygon", "PolygonTool"); }});
     steps.push_back({QStringLiteral("four corners and Return"), &measureTerrain});
     steps.push_back({QStringLiteral("three Escapes"), &measureEscapes});
+    steps.push_back({QStringLiteral("Range Finder"),
+                     [] { return measureStart("action_Tools_Measure_RangeFinder", "RangeFinderTool"); }});
+    steps.push_back({QStringLiteral("a range reading stored"), &measureRangeClick});
+    steps.push_back({QStringLiteral("the view beside it unchanged"), &measureRangeStored});
+    steps.push_back({QStringLiteral("a live reading elsewhere"), &measureRangeLive});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("measuring flow done")));
     return steps;
 }

@@ -9,7 +9,8 @@
 // writes all three, which the grid then shows. The property stack shows the
 // same selections ("Building", the roof in metres, "Building (3)" with
 // "Various values"), and an edit of the three typed into the stack is
-// written to all and undone in one step.
+// written to all and undone in one step. A building with a road shows the
+// stack's "Various Assets (2)".
 // It writes status.txt in ORIV_E2E_PROPS_OUT ("value <what> <text>",
 // "changed <n>" lines, then "ok <text>" or "failed <text>") and the
 // screenshots before.png and taller.png. Without the variables it does nothing.
@@ -423,6 +424,27 @@ std::vector<Step> propsSteps()
                          if (!propsStackText(QStringLiteral("RoofHeight")).startsWith(QStringLiteral("321.5")))
                              return false;
                          flow.note(QStringLiteral("roofs unstacked 3"));
+                         return true;
+                     }});
+    // A building and a road: the stack shows what the two classes share
+    // under "Various Assets" (it had hidden itself).
+    steps.push_back({QStringLiteral("a building and a road"), [] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         kvon::DatabaseTable roads(view->Db(), L"Road");
+                         if (!roads.querySequential() || !roads.readNext())
+                             return propsFail(QStringLiteral("no road to select"));
+                         const std::vector<kvon::ClassFeatureID> ids{
+                             {view->Db()->GetClassID(L"Building"), propsState().near[0].id},
+                             {view->Db()->GetClassID(L"Road"), roads.getID()}};
+                         view->Document()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, ids);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the stack: Various Assets (2)"), [&flow] {
+                         kvon::uiplatform::stack::Stack* stack = kvon::uiplatform::stack::Stack::Instance();
+                         QWidget* column = stack ? stack->getQWidget() : nullptr;
+                         if (propsStackTitle() != QLatin1String("Various Assets (2)") || !column || !column->isVisible())
+                             return false;
+                         flow.note(QStringLiteral("value stack %1").arg(propsStackTitle()));
                          return true;
                      }});
     // ORIV_E2E_PROPS_BENCH=n (the README's benchmark): n buildings selected

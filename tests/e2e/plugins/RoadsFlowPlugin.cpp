@@ -2,9 +2,10 @@
 // real program it makes a new model through the New Model dialog with the
 // metric road standards chosen, looks down on it and, with the roads
 // plug-in's own tools:
-// - draws a design road with the palette's road tool, its speed typed in
-//   the road-creation panel, which shows the model's standards (three
-//   clicks, Return): one road row more in the model file, "Undo: New feature";
+// - draws a design road with the palette's road tool, its speed and name
+//   typed in the road-creation panel, which shows the model's standards
+//   (three clicks, Return): one road row more in the model file, with that
+//   name, "Undo: New feature";
 // - edits it in place: the edit tool's road gizmo, the middle PI's grip
 //   dragged 40 pixels up: the row moved, "Undo: Edit horizontal geometry",
 //   one Undo gives the row back;
@@ -12,6 +13,8 @@
 //   clicks, Return) and inserts a barrier with the place tool (a click left
 //   of the centreline, Return): one reference more in the road's stored
 //   components, "Undo: Add component"; one Undo takes back only the barrier;
+// - selects the design road and shows the Properties dock: its attributes,
+//   and no row of raw design-geometry JSON;
 // - closes the model and opens it again: both roads and the standards are
 //   still there.
 // It writes status.txt in ORIV_E2E_ROADS_OUT ("model ...", "panel ...",
@@ -22,7 +25,10 @@
 #include "E2eModelFile.h"
 #include "E2eStack.h"
 
+#include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
+#include <Framework/FeatureProperties/FdoPropertyManager.h>
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
@@ -182,6 +188,52 @@ bool roadsDesignRoadStored()
     if (!pvis || *pvis < 2)
         return roadsFail(QStringLiteral("the drawn road was stored without a profile"));
     roadsFlow().note(QStringLiteral("profile PVIs %1").arg(*pvis));
+    const std::optional<double> named = oriv::e2e::modelFileValue(
+        roadsFlow().model, "SELECT \"Name\" = 'Main Street' FROM \"Road\" WHERE \"ID\" = ?", s.road);
+    if (!named || *named != 1.0)
+        return roadsFail(QStringLiteral("the drawn road was stored without the name typed in the panel"));
+    roadsFlow().note(QStringLiteral("row name Main Street"));
+    return true;
+}
+
+// The name typed into the road-creation panel's header, as the user types it.
+bool roadsPanelName(const QString& name)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    auto* edit = column ? column->findChild<QLineEdit*>(QStringLiteral("m_lineEditAssetName")) : nullptr;
+    if (!edit || !edit->isVisible() || edit->isReadOnly())
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+// The drawn road in the Properties dock: its attributes, and no row of the
+// design geometry that the road's definition keeps as JSON.
+bool roadsPropertiesShown()
+{
+    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+    auto* panel = window ? window->findChild<kvon::CityObjectPropertyWidget*>() : nullptr;
+    if (!panel || !panel->isVisible() || panel->nameLabel()->text() == QLatin1String("No Selection"))
+        return false;
+    QStringList rows;
+    bool json = false;
+    for (QtProperty* property : panel->valueManager()->properties()) {
+        const QString value = property->valueText();
+        rows << property->propertyName() + QLatin1Char('=') + value;
+        // A GUID is braced too, but holds no member.
+        const QString trimmed = value.trimmed();
+        json = json || ((trimmed.startsWith(QLatin1Char('{')) || trimmed.startsWith(QLatin1Char('[')))
+                        && trimmed.contains(QLatin1Char(':')));
+    }
+    if (rows.isEmpty())
+        return false;
+    roadsFlow().note(QStringLiteral("properties %1: %2").arg(panel->nameLabel()->text(), rows.join(QStringLiteral("; "))));
+    if (json || panel->valueManager()->propertyByColumnName(L"DesignGeometry"))
+        return roadsFail(QStringLiteral("the Properties dock shows the road's design geometry as raw JSON"));
     return true;
 }
 
@@ -475,6 +527,7 @@ std::vector<Step> roadsSteps()
     // A design road from the panel's standards, edited in place with its PI grip.
     steps.push_back(roadsStartTool("Design Roads", "kvon::DesignRoadDrawTool"));
     steps.push_back(roadsPanelSpeed(QStringLiteral("60")));
+    steps.push_back({QStringLiteral("the road named in the panel"), [] { return roadsPanelName(QStringLiteral("Main Street")); }});
     steps.push_back({QStringLiteral("three clicks and Return"), [] {
                          return roadsDraw({{0.30, 0.45}, {0.50, 0.25}, {0.70, 0.45}});
                      }});
@@ -544,6 +597,33 @@ std::vector<Step> roadsSteps()
                              || oriv::e2e::undoText() != QLatin1String("Undo: New feature") || roadsCount() != s.roadsBefore + 1)
                              return false;
                          roadsFlow().note(QStringLiteral("references undone %1").arg(s.referencesBefore));
+                         return true;
+                     }});
+
+    steps.push_back({QStringLiteral("the design road selected, the Properties dock"), [&s] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+                         if (!view || !window)
+                             return false;
+                         // A click on the road selects its definition.
+                         const std::optional<double> definition = oriv::e2e::modelFileValue(
+                             roadsFlow().model,
+                             "SELECT d.\"ID\" FROM \"Road\" r JOIN \"ConstrainedDefinition\" d "
+                             "ON r.\"ParentGuid\" = d.\"Guid\" WHERE r.\"ID\" = ?",
+                             s.road);
+                         if (!definition)
+                             return roadsFail(QStringLiteral("the design road has no definition"));
+                         view->Document()->GetSelectionSet()->combineFeatures(
+                             kvon::SelectionSet::Replace,
+                             {{view->Db()->GetClassID(kvon::ConstrainedDefinition::DbTableName()),
+                               int64_t(*definition)}});
+                         window->ShowPropertiesDock(true);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the road's properties without raw JSON"), &roadsPropertiesShown});
+    steps.push_back({QStringLiteral("the Properties dock closed"), [] {
+                         if (auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()))
+                             window->ShowPropertiesDock(false);
                          return true;
                      }});
 

@@ -6,9 +6,10 @@
 // over the view, clicks a building, closes the model and ends the program.
 // It writes what it saw to status.txt in ORIV_E2E_SAMPLE_OUT ("sample
 // <name>" per sample tile, "opened <path>", "count opened <n>", "drawn
-// <pixels>", "moved", "selected <n>", "tile <name> | <badge> | <date>" for
-// the sample's tile and its copy's once home again, then "ok <text>" or
-// "failed <text>").
+// <pixels>", "moved", "selected <n>", "tile <name> | <badge tooltip> |
+// <date> | <badge text>" for
+// the sample's tile and its copy's once home again, with the home screen
+// as home.png, then "ok <text>" or "failed <text>").
 // ORIV_E2E_SAMPLE_MODEL names the sample to open. Without the variables it
 // does nothing.
 
@@ -229,12 +230,16 @@ std::vector<Step> sampleSteps()
                          QStringList tiles;
                          for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>())
                              if (tile->isVisible() && tile->text() == sampleFlow().model)
-                                 tiles << QStringLiteral("tile %1 | %2 | %3")
+                                 tiles << QStringLiteral("tile %1 | %2 | %3 | %4")
                                               .arg(tile->text(), tile->form().m_modelTypeButton->toolTip(),
-                                                   tile->form().m_modelDateLabel->text());
+                                                   tile->form().m_modelDateLabel->text(),
+                                                   tile->form().m_modelTypeButton->isVisible()
+                                                       ? tile->form().m_modelTypeButton->text()
+                                                       : QStringLiteral("(no badge)"));
                          if (tiles.size() < 2)
                              return false; // the copy's tile comes with the model list's update
                          tiles.sort();
+                         window->grab().save(QDir(sampleFlow().out).filePath(QStringLiteral("home.png")));
                          for (const QString& line : tiles)
                              sampleFlow().note(line);
                          sampleFlow().finish(true, QStringLiteral("sample flow done"));

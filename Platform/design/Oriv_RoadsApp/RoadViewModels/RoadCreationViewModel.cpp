@@ -146,6 +146,7 @@ RoadCreationViewModel::RoadCreationViewModel(std::shared_ptr<const RoadDesignSta
     getProperty(DesignSpeed)->bindChanged(this, [this](const Property*, const Dom& v) {
         applySpeed(v.asDouble());
     });
+    getProperty(Name)->bindChanged(this, [this](const Property*, const Dom&) { pushName(); });
     getProperty(CurveRadius)->bindChanged(this, [this](const Property*, const Dom&) { pushCurveValues(); });
     getProperty(SpiralLength)->bindChanged(this, [this](const Property*, const Dom&) { pushCurveValues(); });
     refreshEmptyRoad();
@@ -153,7 +154,7 @@ RoadCreationViewModel::RoadCreationViewModel(std::shared_ptr<const RoadDesignSta
 
 RoadCreationViewModel::~RoadCreationViewModel()
 {
-    for (const char* name : {RoadFunction, DesignSpeed, CurveRadius, SpiralLength})
+    for (const char* name : {Name, RoadFunction, DesignSpeed, CurveRadius, SpiralLength})
         if (auto p = getProperty(name))
             p->unbind(this);
 }
@@ -221,8 +222,17 @@ void RoadCreationViewModel::pushCurveValues()
     }
 }
 
+void RoadCreationViewModel::pushName()
+{
+    auto c = m_controller ? m_controller() : nullptr;
+    if (auto* road = c ? dynamic_cast<RoadAlignmentFeaturizer*>(c->featurizer()) : nullptr)
+        road->setName(QString::fromStdString(getPropertyValue(Name).asString()).toStdWString());
+}
+
 void RoadCreationViewModel::refreshEmptyRoad()
 {
+    // Each road drawn takes the name the panel shows when it starts.
+    pushName();
     auto c = m_controller ? m_controller() : nullptr;
     const bool empty = !c || !c->firstPointClicked();
     setPropertyValueIgnoreReadOnly(IsEmptyRoad, Dom(empty));

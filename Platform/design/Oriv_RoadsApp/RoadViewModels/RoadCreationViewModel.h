@@ -78,6 +78,8 @@ private:
     void applyFunction(const std::string& function);
     void applySpeed(double speed);
     void pushCurveValues();
+    // The panel's name to the featurizer of the road being drawn.
+    void pushName();
     double toModelLength(double v) const;
     double toModelSpeed(double v) const;
 

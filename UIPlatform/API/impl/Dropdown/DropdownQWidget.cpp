@@ -292,6 +292,12 @@ void DropdownQWidget::setAnchorRect(const BBox<2, int>& box)
 
 void DropdownQWidget::adjustToContents()
 {
+    // A row just added or removed reaches the list's size hint only when the
+    // posted layout requests run; the popup would keep its old size (and
+    // shape) and clip what it holds. Take the new hints now.
+    m_scrollArea->updateGeometry();
+    m_layout->invalidate();
+    m_layout->activate();
     if (m_resizable)
         resize(sizeHint());
     else
@@ -436,7 +442,8 @@ void DropdownQWidget::updateShape()
     m_shaping = true;
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Past the current mask, or the shape could never grow.
+    render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
     const QRegion shape(QBitmap::fromImage(image.createAlphaMask()));
     if (shape != mask())
         setMask(shape);

@@ -312,6 +312,10 @@ void ModelTileWidget::updateTile()
             badgeTip = modelTileText("Viewing-only") + QLatin1Char(' ') + badgeTip;
     }
     badge->setToolTip(badgeTip);
+    // A sample and the user's working copy of it share their name: the
+    // sample's badge says in words what it is, the copy's date line names
+    // the user.
+    badge->setText(record.isSampleModel ? modelTileText("Sample") : QString());
 
     tile->warningButton()->setVisible(ModelBrowserUtils::CompareDbVersion(model, nullptr));
     tile->warningButton()->setToolTip(GetModelVersionButtonToolTip(model.get()));
