@@ -32,7 +32,7 @@ grep -E '^(ground|camera|status|building|wheel|home) ' "$OUT/status.txt"
 srs=$(sqlite3 -readonly "$MODEL" "SELECT organization || ':' || organization_coordsys_id FROM gpkg_spatial_ref_sys \
   WHERE srs_id = (SELECT srs_id FROM gpkg_geometry_columns WHERE table_name = 'Building')") || fail "cannot read the system"
 [ "$srs" = "EPSG:32633" ] || fail "the buildings are stored in $srs, not EPSG:32633"
-inside=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE MinX >= 500000 AND MaxX <= 503000 AND MinY >= 5300000 AND MaxY <= 5303000') \
+inside=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE MinX >= 500000 AND MaxX <= 502993 AND MinY >= 5299628 AND MaxY <= 5302631') \
   || fail "cannot read the buildings"
 [ "$inside" = 1 ] || fail "$inside buildings inside the extent in the file"
 for f in first drawn home; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png"; done

@@ -4,7 +4,8 @@
 // it has the raster's bilinear heights), a Shapefile of roads (lines) in UTM
 // 32N, a Shapefile of lots (polygons) in the model's UTM 33N and a LAS 1.2
 // point cloud. In the real program it makes a new model through the New
-// Model dialog, looks down on it and drops each file on the main window as a
+// Model dialog (no extent: the first data are framed) and drops each file on
+// the main window as a
 // file manager does. It answers the Data Source Configuration dialog as a user
 // would: the Type picked from its list (the raster's Terrain and the cloud's
 // PointCloud are the only classes offered and are chosen already), the No-Data
@@ -21,6 +22,7 @@
 // nothing.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eView.h"
 #include "common/LasTestFile.h"
 #include "common/OgrTestSrs.h"
@@ -54,6 +56,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <cpl_conv.h>
 #include <gdal.h>
@@ -128,13 +131,15 @@ struct ImportState {
     ImportRaster raster;
     QImage shot;      // the view before the current drop
     uint64_t scene = 0; // the scene's number before it
-    int framesBefore = 0;
     std::unique_ptr<oriv::e2e::SceneSettled> settled;
     QString answer; // what the dialog's answer did
     QString undoBefore;
     // The model's rows before the first drop and after each import.
     std::vector<QString> rows;
     int drops = 0;
+    qint64 cubeClickedAt = 0;
+    int wheels = 0;           // notches turned towards the cloud's place
+    int framesAtWheel = -1;
     QElapsedTimer listOpened; // the Type list was opened
     QString dialogNoData;     // what the No-Data field showed
 };
@@ -355,16 +360,23 @@ void importSaveShot(const QImage& shot, const QString& name)
     shot.save(QDir(importFlow().out).filePath(name));
 }
 
-// Straight down on the model's middle from high enough to see all of it.
-bool importLookDown()
+// Six notches of the wheel over where the cloud will lie, each once the
+// last was drawn.
+bool importZoomToCloud()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
-    const Vec3d target(500200.0, 5500150.0, 100.0);
-    importState().framesBefore = view->renderedFrames();
-    oriv::e2e::activeGC()->camera()->setViewPoint(
-        kvon::ViewPoint(target + Vec3d(0.0, 0.0, 700.0), target, Vec3d(0.0, 1.0, 0.0)));
-    view->postUpdate();
-    return true;
+    ImportState& s = importState();
+    if (s.framesAtWheel >= 0 && view->renderedFrames() <= s.framesAtWheel)
+        return false;
+    if (s.wheels == 6)
+        return true;
+    ++s.wheels;
+    s.framesAtWheel = view->renderedFrames();
+    const QPointF at = importPixelOf(Vec3d(kCloudX + kCloudSide / 2.0, kCloudY + kCloudSide / 2.0, kCloudZ));
+    QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    return false;
 }
 
 // Drops the file on the main window: enter, then drop, as a file manager's drag does.
@@ -829,11 +841,7 @@ std::vector<Step> importSteps()
                          s.settled.reset();
                          s.rows = {importRows()};
                          importFlow().note(QStringLiteral("value rows before %1").arg(s.rows[0]));
-                         return !s.rows[0].isEmpty() && importLookDown();
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"), [&s] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
+                         return !s.rows[0].isEmpty();
                      }});
     // Dropped, the dialog's Type list offers `offered`, `type` is picked.
     const auto drop = [&steps](const QString& file, const QString& offered, const QString& type) {
@@ -855,12 +863,39 @@ std::vector<Step> importSteps()
                                     ? true
                                     : importFail(QStringLiteral("the No-Data field shows '%1'").arg(importState().dialogNoData));
                      }});
+    // The ground was checked where the first data were framed; the rest is
+    // checked from above, as the cube's top face turns the camera.
     imported(QStringLiteral("dem.tif"), {}, &importCheckGround);
+    steps.push_back({QStringLiteral("the cube's top face"), [] {
+                         if (!oriv::e2e::clickNadrixTop(*oriv::e2e::activeView()))
+                             return importFail(QStringLiteral("the view shows no top face on its cube"));
+                         importState().cubeClickedAt = importFlow().elapsed();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("looking down"), [] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         if (oriv::e2e::nadrixMoveRunning(*view) || importFlow().elapsed() - importState().cubeClickedAt < 300)
+                             return false;
+                         const kvon::ViewPoint vp = oriv::e2e::activeGC()->viewPoint();
+                         const Vec3d look = (vp.target - vp.eye).normalized();
+                         importFlow().note(QStringLiteral("value looking down %1").arg(-look.z, 0, 'f', 4));
+                         return look.z < -0.9998 || importFail(QStringLiteral("the top face did not turn the camera down"));
+                     }});
     drop(QStringLiteral("roads.shp"), features, QStringLiteral("Road"));
     imported(QStringLiteral("roads.shp"), {{L"Name", QStringLiteral("NAME")}, {L"Lanes", QStringLiteral("LANES")}},
              &importCheckRoads);
     drop(QStringLiteral("lots.shp"), features, QStringLiteral("Building"));
     imported(QStringLiteral("lots.shp"), {{L"Name", QStringLiteral("NAME")}}, &importCheckLots);
+    // Points a few decimetres wide show once the user zooms in on their place.
+    steps.push_back({QStringLiteral("the wheel over the cloud's place"), &importZoomToCloud});
+    steps.push_back({QStringLiteral("zoomed in"), [&s] {
+                         if (!s.settled)
+                             s.settled = std::make_unique<oriv::e2e::SceneSettled>();
+                         if (!(*s.settled)())
+                             return false;
+                         s.settled.reset();
+                         return true;
+                     }});
     drop(QStringLiteral("scan.las"), QStringLiteral("PointCloud"), QStringLiteral("PointCloud"));
     steps.push_back({QStringLiteral("cancel scan.las"), &importCancel});
     steps.push_back({QStringLiteral("cancelled scan.las"), &importCancelled});

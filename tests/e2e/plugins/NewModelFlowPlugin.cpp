@@ -2,7 +2,8 @@
 // and copied by the test into an application folder of its own. In the real
 // program it makes a model as a user does: Ctrl+N on the home screen, the
 // New Model dialog filled with the keyboard and the mouse (name, folder, the
-// database system EPSG:32633, "Define Model Extent" with a box of 3 km),
+// database system EPSG:32633, "Define Model Extent" with a box of 3 km typed
+// in longitude and latitude, the user's system),
 // OK. Then it looks at what the user sees: the first frames show ground, the
 // camera looks at the extent, the status line reads the longitude and
 // latitude of the extent under the cursor in the middle of the view. It
@@ -31,7 +32,6 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 
-#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
@@ -49,9 +49,9 @@ namespace {
 using oriv::e2e::Step;
 using kvon::Vec3d;
 
-// The extent typed into the dialog, in the database's system (UTM 33 N):
-// about 15.0 E, 47.85 N.
-constexpr double kNewMinX = 500000.0, kNewMinY = 5300000.0, kNewMaxX = 503000.0, kNewMaxY = 5303000.0;
+// The extent typed into the dialog, in the user's system (longitude and
+// latitude, as the dialog starts): about 3 km by 3 km.
+constexpr double kNewMinLon = 15.0, kNewMinLat = 47.85, kNewMaxLon = 15.04, kNewMaxLat = 47.877;
 
 oriv::e2e::Flow& newFlow()
 {
@@ -84,9 +84,26 @@ bool newFail(const QString& message)
     return false;
 }
 
+// The typed extent in the database's system (UTM 33 N), as the model keeps
+// it: the box around the four corners.
+kvon::BBox2d newExtentInDb()
+{
+    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
+    const auto transform = utm ? kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), utm) : nullptr;
+    kvon::BBox2d box;
+    double x[4] = {kNewMinLon, kNewMaxLon, kNewMaxLon, kNewMinLon}, y[4] = {kNewMinLat, kNewMinLat, kNewMaxLat, kNewMaxLat};
+    double z[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!transform || !transform->TransformPoints(x, y, z, 4))
+        return box;
+    for (int i = 0; i < 4; ++i)
+        box.extend(kvon::Vec2d(x[i], y[i]));
+    return box;
+}
+
 bool newInExtent(double x, double y)
 {
-    return x >= kNewMinX && x <= kNewMaxX && y >= kNewMinY && y <= kNewMaxY;
+    const kvon::BBox2d box = newExtentInDb();
+    return x >= box.min.x && x <= box.max.x && y >= box.min.y && y <= box.max.y;
 }
 
 // A pixel of the ground: green over red and blue, whatever the light.
@@ -201,13 +218,14 @@ bool newFillDialog()
     QTest::keyClick(database, Qt::Key_Return);
     // On its box: the row is wider than the box and its text.
     QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
-    const std::pair<const char*, double> values[] = {{"spinExtentMinX", kNewMinX}, {"spinExtentMinY", kNewMinY},
-                                                     {"spinExtentMaxX", kNewMaxX}, {"spinExtentMaxY", kNewMaxY}};
+    // The extent's fields take the user's system: degrees here.
+    const std::pair<const char*, double> values[] = {
+        {"m_leMinX", kNewMinLon}, {"m_leMinY", kNewMinLat}, {"m_leMaxX", kNewMaxLon}, {"m_leMaxY", kNewMaxLat}};
     for (const auto& [name, value] : values) {
-        QWidget* spin = newField(name);
-        if (!spin || !spin->isEnabled())
+        QWidget* field = newField(name);
+        if (!field || !field->isVisible() || !field->isEnabled())
             return newFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(name)));
-        newType(spin, QString::number(value, 'f', 0));
+        newType(field, QString::number(value, 'f', 3));
     }
     newFlow().note(QStringLiteral("database system %1").arg(database->text()));
     // OK may answer with a message box: clicked from the event loop.
@@ -238,27 +256,12 @@ bool newCameraOnExtent()
                        .arg(camera.eye.x, 0, 'f', 1)
                        .arg(camera.eye.y, 0, 'f', 1)
                        .arg(camera.eye.z, 0, 'f', 1));
-    const double cx = (kNewMinX + kNewMaxX) / 2.0, cy = (kNewMinY + kNewMaxY) / 2.0;
+    const kvon::BBox2d extent = newExtentInDb();
+    const double cx = (extent.min.x + extent.max.x) / 2.0, cy = (extent.min.y + extent.max.y) / 2.0;
     if (std::hypot(camera.target.x - cx, camera.target.y - cy) > 300.0)
         return newFail(QStringLiteral("the camera looks at %1 %2, not at the extent's middle")
                            .arg(camera.target.x, 0, 'f', 1)
                            .arg(camera.target.y, 0, 'f', 1));
-    return true;
-}
-
-// The extent's box in longitude and latitude.
-bool newExtentLongLat(kvon::BBox2d& box)
-{
-    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
-    const auto transform = utm ? kvon::SRSTransform::Create(utm, kvon::SRSCoordSys::LL84()) : nullptr;
-    if (!transform)
-        return false;
-    double x[4] = {kNewMinX, kNewMaxX, kNewMaxX, kNewMinX}, y[4] = {kNewMinY, kNewMinY, kNewMaxY, kNewMaxY};
-    double z[4] = {0.0, 0.0, 0.0, 0.0};
-    if (!transform->TransformPoints(x, y, z, 4))
-        return false;
-    for (int i = 0; i < 4; ++i)
-        box.extend(kvon::Vec2d(x[i], y[i]));
     return true;
 }
 
@@ -276,9 +279,7 @@ bool newStatusLine()
     if (!read.hasMatch())
         return false; // the read-out follows the pointer's next frame
     newFlow().note(QStringLiteral("status %1").arg(line.trimmed()));
-    kvon::BBox2d box;
-    if (!newExtentLongLat(box))
-        return newFail(QStringLiteral("cannot turn the extent into longitude and latitude"));
+    const kvon::BBox2d box(kvon::Vec2d(kNewMinLon, kNewMinLat), kvon::Vec2d(kNewMaxLon, kNewMaxLat));
     const double lon = read.captured(1).toDouble(), lat = read.captured(2).toDouble();
     if (!box.contains(kvon::Vec2d(lon, lat)))
         return newFail(QStringLiteral("the status line reads %1 %2, outside the extent (%3 .. %4 E, %5 .. %6 N)")
