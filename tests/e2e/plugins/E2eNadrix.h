@@ -1,10 +1,13 @@
 // The view's navigation cube as a user meets it, for the end-to-end
 // plug-ins: its box in the view, a pixel over one of its regions, mouse
-// input through the window system, and a click on its top face that turns
-// the camera straight down. Inline, as E2eFlow.h.
+// input through the window system, a click on its top face that turns
+// the camera straight down, and a user's way to look down from a height:
+// that click, then the wheel, also after the shared opening. Inline, as
+// E2eFlow.h.
 
 #pragma once
 
+#include "E2eOpening.h"
 #include "E2eView.h"
 
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
@@ -12,9 +15,15 @@
 #include <GyrantUI/GyrantOriv/Nadrix.h>
 #include <GyrantUI/KvonGyrantManager.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QRect>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <memory>
+#include <vector>
 
 namespace oriv::e2e {
 
@@ -85,6 +94,103 @@ inline bool nadrixMoveRunning(kvon::KvonView& view)
 {
     kvon::KvonGyrantManager* manager = view.gyrantManager();
     return manager && manager->cameraOperations() && manager->cameraOperations()->IsShotActive();
+}
+
+// Looking straight down on the middle of the view from about `height`
+// metres, as a user gets there: the cube's top face, then the wheel over the
+// view's middle, a notch once the last was drawn, in or out until the eye
+// stands within a tenth of `height` above the point it looks at (or a notch
+// went past it). Polled as a flow step: true once there; false meanwhile,
+// and false with `error` set when it cannot get there.
+class LookDownAsUser {
+public:
+    explicit LookDownAsUser(double height) : m_height(height) {}
+
+    bool operator()(QString& error)
+    {
+        kvon::KvonView* view = activeView();
+        if (!view || !activeGC())
+            return false;
+        if (!m_clicked.isValid()) {
+            if (!clickNadrixTop(*view)) {
+                error = QStringLiteral("the view shows no top face on its cube");
+                return false;
+            }
+            m_clicked.start();
+            return false;
+        }
+        if (nadrixMoveRunning(*view) || m_clicked.elapsed() < 300)
+            return false;
+        const QPoint middle(view->width() / 2, view->height() / 2);
+        if (m_notches == 0 && m_framesAtNotch < 0) {
+            // The pointer leaves the cube for the view, as the user's hand does.
+            windowMouse(*view, "move", Qt::NoButton, middle);
+            m_framesAtNotch = view->renderedFrames();
+            view->postUpdate();
+            return false;
+        }
+        if (m_framesAtNotch >= 0 && view->renderedFrames() <= m_framesAtNotch) {
+            view->postUpdate();
+            return false;
+        }
+        const kvon::ViewPoint vp = activeGC()->viewPoint();
+        const kvon::Vec3d look = (vp.target - vp.eye).normalized();
+        if (look.z > -0.999) {
+            error = QStringLiteral("the cube's top face did not turn the camera down");
+            return false;
+        }
+        const double above = vp.eye.z - vp.target.z;
+        const int towards = above > m_height * 1.1 ? 1 : above < m_height / 1.1 ? -1 : 0;
+        if (towards == 0 || (m_last != 0 && towards != m_last))
+            return true;
+        if (++m_notches > 80) {
+            error = QStringLiteral("the wheel did not bring the camera to %1 m (it stands %2 m above)")
+                        .arg(m_height)
+                        .arg(above, 0, 'f', 1);
+            return false;
+        }
+        m_last = towards;
+        m_framesAtNotch = view->renderedFrames();
+        const QPointF at(middle);
+        QWheelEvent wheel(at, view->mapToGlobal(middle), QPoint(), QPoint(0, 120 * towards), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+        return false;
+    }
+
+private:
+    double m_height;
+    QElapsedTimer m_clicked;
+    int m_framesAtNotch = -1;
+    int m_last = 0; // the last notch: 1 in, -1 out
+    int m_notches = 0;
+};
+
+// `look` polled as a flow's step: once there, the frames drawn so far go to
+// `framesBefore` and a frame is asked for; what stops it ends the flow.
+inline bool lookDownAsUser(LookDownAsUser& look, Flow& flow, int& framesBefore)
+{
+    QString error;
+    if (look(error)) {
+        framesBefore = activeView()->renderedFrames();
+        activeView()->postUpdate();
+        return true;
+    }
+    if (!error.isEmpty())
+        flow.finish(false, error);
+    return false;
+}
+
+// The shared opening (E2eOpening.h) with the user's way down: the cube's top
+// face over the middle of the model's first view and the wheel turned over it
+// to about `height`.
+inline void appendOpenAndLookDownAsUser(std::vector<Step>& steps, Flow& flow, SceneSettled& settled, int& framesBefore,
+                                        double height)
+{
+    auto look = std::make_shared<LookDownAsUser>(height);
+    appendOpenAndLook(steps, settled, framesBefore,
+                      {QStringLiteral("look down with the cube and the wheel"),
+                       [&flow, &framesBefore, look] { return lookDownAsUser(*look, flow, framesBefore); }});
 }
 
 } // namespace oriv::e2e
