@@ -35,6 +35,7 @@
 #include <QDebug>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <exception>
 #include <set>
@@ -403,7 +404,18 @@ bool KvonView::isAnimating() const
 
 void KvonView::animate(double elapsed)
 {
-    d->ground.drop(false);
+    const BBox2d plane = d->ground.shownAroundOrigin() ? d->ground.area() : BBox2d();
+    if (d->ground.drop(false) && !plane.isEmpty()) {
+        // The model had nothing to frame and got its first data. Away from
+        // the plane the user was shown, they are framed, and Home goes there,
+        // as if the model had been opened with them.
+        BBox3d data;
+        cityExtentECEF(data);
+        if (data.isValid()
+            && (data.max.x < plane.min.x || data.min.x > plane.max.x || data.max.y < plane.min.y
+                || data.min.y > plane.max.y))
+            QTimer::singleShot(0, this, [this] { setInitialView(); });
+    }
     if (SunShadow* sun = getSunParams())
         sun->onViewPointChanged();
     d->sky.updateSkyImage();

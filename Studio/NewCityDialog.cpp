@@ -4,6 +4,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/Widgets/CSPicker/CSLineEdit.h>
+#include <Framework/Widgets/CityExtentWidget.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
@@ -16,10 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,21 +125,9 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     m_extentCheck = new QCheckBox(tr("Define Model Extent"), this);
     m_extentCheck->setObjectName(QStringLiteral("checkBoxExtent"));
     layout->addWidget(m_extentCheck);
-    m_extentBox = new QGroupBox(tr("Extent"), this);
+    m_extentBox = new CityExtentWidget(this);
     m_extentBox->setObjectName(QStringLiteral("groupBoxCityExtent"));
-    m_extentBox->setEnabled(false);
-    auto* extentGrid = new QGridLayout(m_extentBox);
-    static const char* const extentNames[4] = {"spinExtentMinX", "spinExtentMinY", "spinExtentMaxX",
-                                               "spinExtentMaxY"};
-    const QString extentLabels[4] = {tr("Min X:"), tr("Min Y:"), tr("Max X:"), tr("Max Y:")};
-    for (int i = 0; i < 4; ++i) {
-        m_extentValues[i] = new QDoubleSpinBox(m_extentBox);
-        m_extentValues[i]->setObjectName(QLatin1String(extentNames[i]));
-        m_extentValues[i]->setDecimals(8);
-        m_extentValues[i]->setRange(-1.0e9, 1.0e9);
-        extentGrid->addWidget(new QLabel(extentLabels[i], m_extentBox), i / 2, (i % 2) * 2);
-        extentGrid->addWidget(m_extentValues[i], i / 2, (i % 2) * 2 + 1);
-    }
+    m_extentBox->setTitle(tr("Extent"));
     connect(m_extentCheck, &QCheckBox::toggled, m_extentBox, &QWidget::setEnabled);
     layout->addWidget(m_extentBox);
 
@@ -158,6 +145,7 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     m_csDb = newCityCoordSysEdit(advanced, "lineEditCsDb");
     m_csDb->showArbitraryCS(false);
     advancedForm->addRow(tr("Database:"), m_csDb);
+    m_extentBox->initialize(m_csDb->coordSys(), m_csUcs->coordSys());
     auto* drivingRow = new QHBoxLayout;
     m_left = new QRadioButton(tr("Left side of road"), advanced);
     m_left->setObjectName(QStringLiteral("rbLeft"));
@@ -217,6 +205,10 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     connect(m_roadStandards, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &NewCityDialog::RoadStandardsFileChanged);
     connect(m_filterStandards, &QCheckBox::toggled, this, &NewCityDialog::FilterStandardsChecked);
+    connect(m_csUcs, &CSLineEdit::coordSysChanged, this, &NewCityDialog::UpdateCoordSysUcs);
+    connect(m_csDb, &CSLineEdit::coordSysChanged, this, &NewCityDialog::UpdateCoordSysDb);
+    m_extentBox->setEnabled(false);
+    m_name->setFocus();
 }
 
 NewCityDialog::~NewCityDialog() = default;
@@ -291,10 +283,17 @@ bool NewCityDialog::isRightSideDriving() const
 
 BBox2d NewCityDialog::extent() const
 {
-    if (!m_extentCheck->isChecked())
-        return BBox2d();
-    return BBox2d(Vec2d(m_extentValues[0]->value(), m_extentValues[1]->value()),
-                  Vec2d(m_extentValues[2]->value(), m_extentValues[3]->value()));
+    return m_extentCheck->isChecked() ? m_extentBox->extent() : BBox2d();
+}
+
+void NewCityDialog::UpdateCoordSysUcs()
+{
+    m_extentBox->setUserCoordSys(m_csUcs->coordSys());
+}
+
+void NewCityDialog::UpdateCoordSysDb()
+{
+    m_extentBox->setDBCoordSys(m_csDb->coordSys());
 }
 
 void NewCityDialog::ShowURIPicker()
@@ -406,8 +405,9 @@ void NewCityDialog::CheckValues()
         refuse(tr("Invalid Database Coordinate System"), tr("Specify a valid database coordinate system."));
         return;
     }
-    if (m_extentCheck->isChecked() && extent().isEmpty()) {
-        refuse(tr("Invalid Extents"), tr("The minimum of the extent must not lie above its maximum."));
+    QString extentMessage;
+    if (m_extentCheck->isChecked() && !m_extentBox->extentValidInDbCS(extentMessage)) {
+        refuse(tr("Invalid Extents"), extentMessage);
         return;
     }
     if (locked) {

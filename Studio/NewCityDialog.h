@@ -22,8 +22,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
-class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +29,7 @@ class QRadioButton;
 
 namespace kvon {
 
+class CityExtentWidget;
 class CSLineEdit;
 
 class NewCityDialog : public StylizedDialog {
@@ -77,6 +76,10 @@ public Q_SLOTS:
     void RoadStandardsFileChanged(int index);
     // Remembers the filter and lists the road standards again.
     void FilterStandardsChecked(bool checked);
+    // The extent follows the systems: typed in the user's, kept in the
+    // database's.
+    void UpdateCoordSysUcs();
+    void UpdateCoordSysDb();
 
 private:
     // The road standards of the resource data folder (only those of the
@@ -88,8 +91,7 @@ private:
     QLineEdit* m_dataUri = nullptr;
     QLineEdit* m_localStorage = nullptr;
     QCheckBox* m_extentCheck = nullptr;
-    QGroupBox* m_extentBox = nullptr;
-    QDoubleSpinBox* m_extentValues[4] = {}; // min x, min y, max x, max y
+    CityExtentWidget* m_extentBox = nullptr;
     QLineEdit* m_schemaTemplate = nullptr;
     CSLineEdit* m_csUcs = nullptr;
     CSLineEdit* m_csDb = nullptr;

@@ -35,17 +35,20 @@ void PlaceholderGround::show(const BBox2d& area)
                      {0, 1, 2, 0, 2, 3}, TileMeshGenerator::GroundColor());
     gc->renderList()->setTile(placeholderGroundLayer, TileCoords(), {mesh}, true);
     m_shown = true;
+    m_aroundOrigin = area.isEmpty();
+    m_area = plane;
 }
 
-void PlaceholderGround::drop(bool always)
+bool PlaceholderGround::drop(bool always)
 {
     BrivoGraphicsContext* gc = m_view.GetGC();
     if (!m_shown || !gc)
-        return;
+        return false;
     if (!always && gc->renderList()->snapshot().size() < 2)
-        return;
+        return false;
     gc->renderList()->removeLayer(placeholderGroundLayer);
     m_shown = false;
+    return true;
 }
 
 } // namespace kvon

@@ -11,12 +11,13 @@
 #include <Studio/NewCityDialog.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST_F(NewCityDialogAcceptanceTest, CheckValuesStopsAtTheFirstFailingStepWithIts
         QString schema;
         QString title;
         QString text;
+        bool extent = false; // "Define Model Extent" ticked with nothing entered
     } cases[] = {
         {missing, QStringLiteral("a|b"), {}, QStringLiteral("EPSG:32633"), {}, QStringLiteral("Invalid Data URI"),
          QStringLiteral("Enter a valid path to an existing data directory.")},
@@ -108,6 +110,8 @@ TEST_F(NewCityDialogAcceptanceTest, CheckValuesStopsAtTheFirstFailingStepWithIts
         {target.path(), QStringLiteral("Fine"), {}, QStringLiteral("nonsense"), {},
          QStringLiteral("Invalid Database Coordinate System"),
          QStringLiteral("Specify a valid database coordinate system.")},
+        {target.path(), QStringLiteral("Fine"), {}, QStringLiteral("EPSG:32633"), {}, QStringLiteral("Invalid Extents"),
+         QStringLiteral("The model extent is invalid."), true},
         {target.path(), QStringLiteral("Fine"), {}, QStringLiteral("EPSG:32633"), target.filePath(QStringLiteral("none.xml")),
          QStringLiteral("Invalid Schema Template URI"),
          QStringLiteral("Select a schema template file or leave this field empty to use the default schema.")},
@@ -121,6 +125,7 @@ TEST_F(NewCityDialogAcceptanceTest, CheckValuesStopsAtTheFirstFailingStepWithIts
         dialog.findChild<QLineEdit*>(QStringLiteral("lineEditCsDb"))->setText(c.db);
         if (!c.schema.isEmpty())
             dialog.setSchemaTemplateUri(c.schema);
+        dialog.findChild<QCheckBox*>(QStringLiteral("checkBoxExtent"))->setChecked(c.extent);
         QStringList said;
         dialogtest::ModalWatch watch(
             [&said](QWidget* modal) {

@@ -4,8 +4,9 @@
 # fresh home, and the plug-in presses Ctrl+N, fills the dialog (EPSG:32633,
 # an extent of 3 km), looks at the first frames, the camera and the status
 # line, draws a building in the middle of the view, turns the wheel and
-# presses F4. The script checks the plug-in's status, the model file's
-# system, extent and building, and that nothing was logged at warning level.
+# presses F4, then places a dropped 3-D model with Interactive Placing. The
+# script checks the plug-in's status, the model file's system, extent,
+# building and placed model, and that nothing was logged at warning level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display") and
 # openbox.
 #   new_model_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -26,15 +27,18 @@ mkdir -p "$WORK/models"
 MODEL="$WORK/models/Extent Model.sqlite"
 E2E_SHOW="first.png"
 e2e_run NEWMODEL "did not finish the new model flow"
-grep -E '^(ground|camera|status|building|wheel|home) ' "$OUT/status.txt"
+grep -E '^(ground|camera|status|building|wheel|home|placing|placed) ' "$OUT/status.txt"
 
 [ -f "$MODEL" ] || fail "no model file at $MODEL"
 srs=$(sqlite3 -readonly "$MODEL" "SELECT organization || ':' || organization_coordsys_id FROM gpkg_spatial_ref_sys \
   WHERE srs_id = (SELECT srs_id FROM gpkg_geometry_columns WHERE table_name = 'Building')") || fail "cannot read the system"
 [ "$srs" = "EPSG:32633" ] || fail "the buildings are stored in $srs, not EPSG:32633"
-inside=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE MinX >= 500000 AND MaxX <= 503000 AND MinY >= 5300000 AND MaxY <= 5303000') \
+inside=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE MinX >= 500000 AND MaxX <= 502993 AND MinY >= 5299628 AND MaxY <= 5302631') \
   || fail "cannot read the buildings"
 [ "$inside" = 1 ] || fail "$inside buildings inside the extent in the file"
+placed=$(sqlite3 -readonly "$MODEL" "SELECT json_extract(mapping, '\$.model.simplification') || ' ' || json_extract(mapping, '\$.placement.placed') \
+  FROM kvon_datasource WHERE name = 'cube'") || fail "cannot read the data sources"
+[ "$placed" = "40 1" ] || fail "the placed cube is stored as '$placed', not simplified to 40 and placed"
 for f in first drawn home; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png"; done
 e2e_log_clean
 echo "PASS: new_model_flow"

@@ -4,6 +4,7 @@
 #include "DataImportConfig.h"
 #include "FdoFileDataProvider.h"
 #include "PointCloudDataProvider.h"
+#include "ThreeDimensionalModelDataProvider.h"
 
 #include <QString>
 
@@ -32,6 +33,8 @@ std::shared_ptr<DataImportConfig> dataSourceKindOf(std::shared_ptr<DataImportCon
     std::shared_ptr<DataImportConfig> kind = FdoFileDataProvider::ConfigForStoredSource(*record);
     if (!kind)
         kind = PointCloudDataProvider::ConfigForStoredSource(*record);
+    if (!kind)
+        kind = ThreeDimensionalModelDataProvider::ConfigForStoredSource(*record);
     return kind ? kind : record;
 }
 

@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
+#include <initializer_list>
 #include <mutex>
 
 namespace kvon {
@@ -47,6 +50,31 @@ bool dataImportEnsureTable(Database& db)
 }
 
 const char kDataImportSrcCSKey[] = "srcCS";
+const char kDataImportPlacementKey[] = "placement";
+
+QJsonArray dataImportNumbers(std::initializer_list<double> values)
+{
+    QJsonArray array;
+    for (const double value : values)
+        array.append(value);
+    return array;
+}
+
+// The numbers of `key`, as many as `out` takes; false, nothing read, for
+// another count or a value that is no number.
+bool dataImportReadNumbers(const QJsonObject& object, const char* key, std::initializer_list<double*> out)
+{
+    const QJsonArray array = object.value(QLatin1String(key)).toArray();
+    if (array.size() != int(out.size()))
+        return false;
+    for (const QJsonValue& value : array)
+        if (!value.isDouble())
+            return false;
+    int i = 0;
+    for (double* value : out)
+        *value = array.at(i++).toDouble();
+    return true;
+}
 
 // A class that can name a copied source file: its rows keep the file and
 // the data source.
@@ -90,6 +118,14 @@ std::vector<std::wstring> DataImportConfig::sourceFiles() const
     if (path.empty())
         return {};
     return {path};
+}
+
+std::wstring DataImportConfig::wholeSourceFile() const
+{
+    if (connectionString.find(L";DataStore=") != std::wstring::npos)
+        return std::wstring();
+    const std::vector<std::wstring> files = sourceFiles();
+    return files.empty() ? std::wstring() : files.front();
 }
 
 bool DataImportConfig::setSourceFiles(const std::vector<std::wstring>& paths)
@@ -194,6 +230,20 @@ void DataImportConfig::writeMapping(QJsonObject& mapping) const
     mapping.insert(QStringLiteral("link"), QString::fromStdWString(link));
     mapping.insert(QStringLiteral("toolTip"), QString::fromStdWString(toolTip));
     mapping.insert(QStringLiteral("proximity"), proximity);
+    // Where the user placed it stays with it until the import.
+    if (getGeoLocationCapabilities() == 0) {
+        mapping.remove(QLatin1String(kDataImportPlacementKey));
+        return;
+    }
+    QJsonObject placement;
+    placement.insert(QStringLiteral("coordinateSystem"), QString::fromStdWString(coordinateSystem));
+    placement.insert(QStringLiteral("anchor"), int(anchorType));
+    placement.insert(QStringLiteral("position"), dataImportNumbers({position.x, position.y, position.z}));
+    placement.insert(QStringLiteral("offset"), dataImportNumbers({translationX, translationY, verticalOffset}));
+    placement.insert(QStringLiteral("rotation"), dataImportNumbers({rotationX, rotationY, rotationZ}));
+    placement.insert(QStringLiteral("scale"), dataImportNumbers({scaleX, scaleY, scaleZ}));
+    placement.insert(QStringLiteral("placed"), placed);
+    mapping.insert(QLatin1String(kDataImportPlacementKey), placement);
 }
 
 void DataImportConfig::readMapping(const QJsonObject& mapping)
@@ -202,6 +252,17 @@ void DataImportConfig::readMapping(const QJsonObject& mapping)
     link = mapping.value(QStringLiteral("link")).toString().toStdWString();
     toolTip = mapping.value(QStringLiteral("toolTip")).toString().toStdWString();
     proximity = mapping.value(QStringLiteral("proximity")).toDouble(0.0);
+    const QJsonValue stored = mapping.value(QLatin1String(kDataImportPlacementKey));
+    if (!stored.isObject())
+        return;
+    const QJsonObject placement = stored.toObject();
+    coordinateSystem = placement.value(QStringLiteral("coordinateSystem")).toString().toStdWString();
+    anchorType = unsigned(std::max(0, placement.value(QStringLiteral("anchor")).toInt(0)));
+    dataImportReadNumbers(placement, "position", {&position.x, &position.y, &position.z});
+    dataImportReadNumbers(placement, "offset", {&translationX, &translationY, &verticalOffset});
+    dataImportReadNumbers(placement, "rotation", {&rotationX, &rotationY, &rotationZ});
+    dataImportReadNumbers(placement, "scale", {&scaleX, &scaleY, &scaleZ});
+    placed = placement.value(QStringLiteral("placed")).toBool(false);
 }
 
 bool DataImportConfig::hasMappingColumn(const fdo::Database& connection)

@@ -59,10 +59,10 @@ public:
     std::wstring toolTip;
     double proximity = 0.0;
 
-    // How the source is to be placed, chosen before the import (not
-    // stored with the record). Rotations in degrees.
     const wchar_t* providerId = nullptr; // compared by identity with the kinds' PROVIDER_GUID
     std::wstring sourcePath;             // the file of a raster or a point cloud
+    // How the source is to be placed, chosen before the import; stored with
+    // the record of a source that takes a placement. Rotations in degrees.
     std::wstring coordinateSystem;       // of `position`: the model database's system
     unsigned anchorType = 0;
     Vec3d position;
@@ -100,6 +100,9 @@ public:
     // connection; none for other sources.
     std::vector<std::wstring> sourceFiles() const;
     bool isFileBased() const { return !sourceFiles().empty(); }
+    // The file of a "File=<path>" source that names no data store (a file
+    // read whole, as a point cloud or a 3-D model); empty for any other.
+    std::wstring wholeSourceFile() const;
     // Points the source at moved files: as many paths, in the same order;
     // false, nothing changed, for another count.
     virtual bool setSourceFiles(const std::vector<std::wstring>& paths);

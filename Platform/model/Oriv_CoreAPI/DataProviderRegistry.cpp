@@ -3,6 +3,7 @@
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
 #include <Oriv_CoreAPI/IDataProvider.h>
 #include <Oriv_CoreAPI/PointCloudDataProvider.h>
+#include <Oriv_CoreAPI/ThreeDimensionalModelDataProvider.h>
 
 #include <QString>
 
@@ -18,6 +19,7 @@ DataProviderRegistry::DataProviderRegistry()
     for (const std::wstring& driver : FdoFileDataProvider::FileDriverNames())
         m_providers.push_back(std::make_shared<FdoFileDataProvider>(driver));
     m_providers.push_back(std::make_shared<PointCloudDataProvider>());
+    m_providers.push_back(std::make_shared<ThreeDimensionalModelDataProvider>());
 }
 
 DataProviderRegistry& DataProviderRegistry::Instance()

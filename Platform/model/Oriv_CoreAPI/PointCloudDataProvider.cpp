@@ -79,11 +79,8 @@ bool PointCloudDataProvider::fileConnect(CoreModel* model, const DataImportConfi
 
 std::shared_ptr<DataImportConfig> PointCloudDataProvider::ConfigForStoredSource(const DataImportConfig& record)
 {
-    const std::wstring& source = record.connectionString;
-    if (source.compare(0, 5, L"File=") != 0 || source.find(L";DataStore=") != std::wstring::npos)
-        return nullptr;
-    const std::wstring path = source.substr(5);
-    if (QFileInfo(QString::fromStdWString(path)).suffix().compare(QLatin1String("las"), Qt::CaseInsensitive) != 0)
+    const std::wstring path = record.wholeSourceFile();
+    if (path.empty() || QFileInfo(QString::fromStdWString(path)).suffix().compare(QLatin1String("las"), Qt::CaseInsensitive) != 0)
         return nullptr;
     auto config = std::make_shared<PointCloudDataImportConfig>(nullptr);
     static_cast<DataImportConfig&>(*config) = record;

@@ -78,6 +78,11 @@ void ThreeDimensionalModelDataImportConfig::readMapping(const QJsonObject& mappi
         customLodFiles.push_back(file.toString().toStdWString());
 }
 
+bool ThreeDimensionalModelDataImportConfig::import(BBox2d&, uint64_t&, uint64_t&, uint64_t&, bool, bool)
+{
+    return importFailed(L"The 3-D model '" + name + L"' cannot be imported: this build does not draw 3-D models.");
+}
+
 MovraDataImportConfig::MovraDataImportConfig(CoreModel* model) : ThreeDimensionalModelDataImportConfig(model)
 {
     providerId = PROVIDER_GUID;

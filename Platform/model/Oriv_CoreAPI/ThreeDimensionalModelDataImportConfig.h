@@ -41,6 +41,11 @@ public:
     // How the renderer draws it; custom levels of detail are drawn as levels of detail.
     ModelRenderFlags renderFlags() const;
 
+    // The view draws no 3-D model in this build: the import is refused with
+    // that reason, nothing is added.
+    bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,
+                bool silent) override;
+
 protected:
     void writeMapping(QJsonObject& mapping) const override;
     void readMapping(const QJsonObject& mapping) override;

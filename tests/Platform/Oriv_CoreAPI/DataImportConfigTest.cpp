@@ -4,6 +4,7 @@
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
@@ -165,6 +166,43 @@ TEST_F(DataImportConfigTest, ARecordThatOutlivesItsModelStoresNothing)
 
     DataImportConfig orphan(nullptr);
     EXPECT_FALSE(orphan.save(false));
+}
+
+TEST_F(DataImportConfigTest, AModelPlacedByHandReadsBackWithItsPlacementAndItsSettings)
+{
+    auto placed = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
+    placed->name = L"tower";
+    placed->connectionString = L"File=/data/tower.obj";
+    placed->simplification = 40;
+    placed->coordinateSystem = L"EPSG:32633";
+    placed->anchorType = 2;
+    placed->position = kvon::Vec3d(501500.25, 5301500.5, 12.0);
+    placed->translationX = 1.5;
+    placed->verticalOffset = -2.0;
+    placed->rotationZ = 270.0;
+    placed->scaleX = 2.0;
+    placed->placed = true;
+    ASSERT_TRUE(placed->save(false));
+    // Another source beside it stays unplaced.
+    auto table = stored(L"Roads", L"Road", 1);
+
+    const auto back = std::dynamic_pointer_cast<kvon::api::ThreeDimensionalModelDataImportConfig>(
+        model->getDataImportConfig(placed->id()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->simplification, 40);
+    EXPECT_EQ(back->coordinateSystem, L"EPSG:32633");
+    EXPECT_EQ(back->anchorType, 2u);
+    EXPECT_EQ(back->position, kvon::Vec3d(501500.25, 5301500.5, 12.0));
+    EXPECT_DOUBLE_EQ(back->translationX, 1.5);
+    EXPECT_DOUBLE_EQ(back->verticalOffset, -2.0);
+    EXPECT_DOUBLE_EQ(back->rotationZ, 270.0);
+    EXPECT_DOUBLE_EQ(back->scaleX, 2.0);
+    EXPECT_DOUBLE_EQ(back->scaleY, 1.0);
+    EXPECT_TRUE(back->placed);
+    const auto tableBack = model->getDataImportConfig(table->id());
+    ASSERT_TRUE(tableBack);
+    EXPECT_FALSE(tableBack->placed);
+    EXPECT_TRUE(tableBack->coordinateSystem.empty());
 }
 
 } // namespace

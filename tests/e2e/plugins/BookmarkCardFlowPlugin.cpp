@@ -11,6 +11,7 @@
 // ORIV_E2E_MARKS_OUT.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eView.h"
 
 #include <Framework/AssetCard/AssetCard.h>
@@ -56,6 +57,8 @@ namespace {
 struct MarksState {
     oriv::e2e::SceneSettled settled;
     int framesBefore = 0;
+    oriv::e2e::LookDownAsUser lookNear{250.0}; // the view the bookmark keeps
+    oriv::e2e::LookDownAsUser lookFar{900.0};  // away from it
     kvon::ViewPoint saved;
     std::string id;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
@@ -126,7 +129,7 @@ std::vector<oriv::e2e::Step> marksSteps()
              kvon::KvonView* view = oriv::e2e::activeView();
              if (!view || !view->Document() || !s.settled())
                  return false;
-             return oriv::e2e::lookDownOnModel(250.0, s.framesBefore);
+             return oriv::e2e::lookDownAsUser(s.lookNear, marksFlow(), s.framesBefore);
          }},
         {QStringLiteral("add a bookmark"),
          [&flow, &s] {
@@ -147,7 +150,7 @@ std::vector<oriv::e2e::Step> marksSteps()
              return true;
          }},
         {QStringLiteral("move away"),
-         [&s] { return oriv::e2e::lookDownOnModel(900.0, s.framesBefore); }},
+         [&s] { return oriv::e2e::lookDownAsUser(s.lookFar, marksFlow(), s.framesBefore); }},
         {QStringLiteral("fly to the bookmark"),
          [&flow, &s] {
              kvon::KvonView* view = oriv::e2e::activeView();

@@ -1,26 +1,31 @@
 // A plug-in for the outside-data end-to-end test, built only with the tests.
-// At load it writes four sources with GDAL and by hand: a GeoTIFF terrain in
+// At load it writes five sources with GDAL and by hand: a GeoTIFF terrain in
 // WGS 84 that declares a no-data value (a plane, so that any triangulation of
 // it has the raster's bilinear heights), a Shapefile of roads (lines) in UTM
-// 32N, a Shapefile of lots (polygons) in the model's UTM 33N and a LAS 1.2
-// point cloud. In the real program it makes a new model through the New
-// Model dialog, looks down on it and drops each file on the main window as a
-// file manager does. It answers the Data Source Configuration dialog as a user
-// would: the Type picked from its list (the raster's Terrain and the cloud's
-// PointCloud are the only classes offered and are chosen already), the No-Data
-// field read, NAME to Name and LANES to Lanes typed into the Table page's
-// editors, then Close & Refresh clicked. The cloud is dropped once and
-// cancelled first: that adds nothing. After each import it checks what was
-// stored and what is drawn: the ground's height under a pixel, each road's
-// and lot's values, source guid and vertices against PROJ within 1 mm and
-// their pixels, the cloud's row and its red points. Each drop is one undo
-// step; undoing the four leaves the model's rows as they were.
+// 32N, a Shapefile of lots (polygons) in the model's UTM 33N, a LAS 1.2
+// point cloud and a Wavefront cube. In the real program it makes a new model
+// through the New Model dialog, without an extent (the first data it gets
+// are framed), and drops each file on the main window as a file manager
+// does. After the ground it turns the camera down with the navigation
+// cube's top face and zooms in on the cloud's place with the wheel. It
+// answers the Data Source Configuration dialog as a user would: the Type
+// picked from its list (the raster's Terrain and the cloud's PointCloud are
+// the only classes offered and are chosen already), the No-Data field read,
+// NAME to Name and LANES to Lanes typed into the Table page's editors, then
+// Close & Refresh clicked. The cloud is dropped once and cancelled first:
+// that adds nothing. After each import it checks what was stored and what
+// is drawn: the ground's height under a pixel, each road's and lot's
+// values, source guid and vertices against PROJ within 1 mm and their
+// pixels, the cloud's row and its red points. Each drop is one undo step;
+// undoing the four leaves the model's rows as they were. Last, the cube's
+// 3D Model page is edited and OK pressed: the stored source keeps the edits.
 // It writes status.txt in ORIV_E2E_IMPORT_OUT ("value ..." lines, then
 // "ok <text>" or "failed <text>") and import-<n>.png; ORIV_E2E_IMPORT_MODEL
 // names the model file the dialog makes. Without the variables it does
 // nothing.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eView.h"
 #include "common/LasTestFile.h"
 #include "common/OgrTestSrs.h"
@@ -30,6 +35,7 @@
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/Widgets/ExpressionLineEdit.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -39,21 +45,23 @@
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QUrl>
+#include <QTextStream>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <cpl_conv.h>
 #include <gdal.h>
@@ -128,13 +136,16 @@ struct ImportState {
     ImportRaster raster;
     QImage shot;      // the view before the current drop
     uint64_t scene = 0; // the scene's number before it
-    int framesBefore = 0;
     std::unique_ptr<oriv::e2e::SceneSettled> settled;
     QString answer; // what the dialog's answer did
     QString undoBefore;
     // The model's rows before the first drop and after each import.
     std::vector<QString> rows;
     int drops = 0;
+    qint64 cubeClickedAt = 0;
+    qint64 modelOkAt = 0; // OK of the 3D Model page was clicked
+    int wheels = 0;           // notches turned towards the cloud's place
+    int framesAtWheel = -1;
     QElapsedTimer listOpened; // the Type list was opened
     QString dialogNoData;     // what the No-Data field showed
 };
@@ -355,19 +366,33 @@ void importSaveShot(const QImage& shot, const QString& name)
     shot.save(QDir(importFlow().out).filePath(name));
 }
 
-// Straight down on the model's middle from high enough to see all of it.
-bool importLookDown()
+// Six notches of the wheel over where the cloud will lie, each once the
+// last was drawn.
+bool importZoomToCloud()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
-    const Vec3d target(500200.0, 5500150.0, 100.0);
-    importState().framesBefore = view->renderedFrames();
-    oriv::e2e::activeGC()->camera()->setViewPoint(
-        kvon::ViewPoint(target + Vec3d(0.0, 0.0, 700.0), target, Vec3d(0.0, 1.0, 0.0)));
-    view->postUpdate();
-    return true;
+    ImportState& s = importState();
+    if (s.framesAtWheel >= 0 && view->renderedFrames() <= s.framesAtWheel)
+        return false;
+    if (s.wheels == 6)
+        return true;
+    ++s.wheels;
+    s.framesAtWheel = view->renderedFrames();
+    const QPointF at = importPixelOf(Vec3d(kCloudX + kCloudSide / 2.0, kCloudY + kCloudSide / 2.0, kCloudZ));
+    QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    return false;
 }
 
-// Drops the file on the main window: enter, then drop, as a file manager's drag does.
+// Drops the file on the main window, as a file manager's drag does.
+bool importSendDrop(const QString& name)
+{
+    return oriv::e2e::dropOnMainWindow(QDir(importState().data).filePath(name))
+           || importFail(QStringLiteral("the main window does not take a drag of %1").arg(name));
+}
+
+// An import's drop, with what it is checked against afterwards noted.
 bool importDrop(const QString& name)
 {
     if (QApplication::activeModalWidget())
@@ -380,16 +405,72 @@ bool importDrop(const QString& name)
     if (s.rows.size() != size_t(s.drops) + 1)
         return importFail(QStringLiteral("the rows before drop %1 were not noted").arg(s.drops + 1));
     ++s.drops;
-    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QDir(s.data).filePath(name))});
-    const QPoint at = window->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    if (!enter.isAccepted())
-        return importFail(QStringLiteral("the main window does not take a drag of %1").arg(name));
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
+    return importSendDrop(name);
+}
+
+// A cube of 10 m, its lowest corner at the origin, as a Wavefront file.
+bool importWriteModel(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    for (int i = 0; i < 8; ++i)
+        out << "v " << (i & 1 ? 10 : 0) << ' ' << (i & 2 ? 10 : 0) << ' ' << (i & 4 ? 10 : 0) << '\n';
+    out << "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+    return out.status() == QTextStream::Ok;
+}
+
+kvon::DataSourceConfigurationDlg* importDialog();
+
+// The 3-D model page, reached by its tab: "Simplify Model" typed to 40 and
+// "Invert Orientation" ticked with the mouse, then Return.
+bool importEditModelPage()
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    if (!dialog)
+        return false;
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    int page = -1;
+    QStringList shown;
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        shown << tabs->tabText(i);
+        if (tabs->tabText(i) == QLatin1String("3D Model"))
+            page = i;
+    }
+    importFlow().note(QStringLiteral("value model pages %1").arg(shown.join(QLatin1Char(','))));
+    if (page < 0)
+        return importFail(QStringLiteral("the dialog of cube.obj has no 3D Model page"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
+    auto* simplify = dialog->findChild<QLineEdit*>(QStringLiteral("editSimplification"));
+    auto* invert = dialog->findChild<QAbstractButton*>(QStringLiteral("boxInvertOrientation"));
+    if (!simplify || !invert || !simplify->isVisible() || !invert->isVisible())
+        return importFail(QStringLiteral("the 3D Model page does not show its fields"));
+    QTest::mouseClick(invert, Qt::LeftButton, Qt::NoModifier, QPoint(6, invert->height() / 2));
+    // Return takes the typed number and presses the dialog's default button, OK.
+    QTest::mouseClick(simplify, Qt::LeftButton, Qt::NoModifier, QPoint(4, simplify->height() / 2));
+    QTest::keyClick(simplify, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(simplify, QStringLiteral("40"));
+    QTest::keyClick(simplify, Qt::Key_Return);
+    importState().modelOkAt = importFlow().elapsed();
+    return true;
+}
+
+// The source of cube.obj is stored as a 3-D model with the page's edits.
+bool importModelKept()
+{
+    // Stored once the dialog's run has returned.
+    if (QApplication::activeModalWidget() || importFlow().elapsed() - importState().modelOkAt < 500)
+        return false;
+    const auto model = std::dynamic_pointer_cast<kvon::api::ThreeDimensionalModelDataImportConfig>(
+        importSourceOf(QStringLiteral("cube.obj")));
+    if (!model)
+        return importFail(QStringLiteral("no 3-D model source of cube.obj is stored"));
+    importFlow().note(QStringLiteral("value model simplification %1 invert orientation %2")
+                          .arg(model->simplification)
+                          .arg(model->invertOrientation ? 1 : 0));
+    if (model->simplification != 40 || !model->invertOrientation)
+        return importFail(QStringLiteral("the 3D Model page's edits were not kept"));
     return true;
 }
 
@@ -829,11 +910,7 @@ std::vector<Step> importSteps()
                          s.settled.reset();
                          s.rows = {importRows()};
                          importFlow().note(QStringLiteral("value rows before %1").arg(s.rows[0]));
-                         return !s.rows[0].isEmpty() && importLookDown();
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"), [&s] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
+                         return !s.rows[0].isEmpty();
                      }});
     // Dropped, the dialog's Type list offers `offered`, `type` is picked.
     const auto drop = [&steps](const QString& file, const QString& offered, const QString& type) {
@@ -855,12 +932,39 @@ std::vector<Step> importSteps()
                                     ? true
                                     : importFail(QStringLiteral("the No-Data field shows '%1'").arg(importState().dialogNoData));
                      }});
+    // The ground was checked where the first data were framed; the rest is
+    // checked from above, as the cube's top face turns the camera.
     imported(QStringLiteral("dem.tif"), {}, &importCheckGround);
+    steps.push_back({QStringLiteral("the cube's top face"), [] {
+                         if (!oriv::e2e::clickNadrixTop(*oriv::e2e::activeView()))
+                             return importFail(QStringLiteral("the view shows no top face on its cube"));
+                         importState().cubeClickedAt = importFlow().elapsed();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("looking down"), [] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         if (oriv::e2e::nadrixMoveRunning(*view) || importFlow().elapsed() - importState().cubeClickedAt < 300)
+                             return false;
+                         const kvon::ViewPoint vp = oriv::e2e::activeGC()->viewPoint();
+                         const Vec3d look = (vp.target - vp.eye).normalized();
+                         importFlow().note(QStringLiteral("value looking down %1").arg(-look.z, 0, 'f', 4));
+                         return look.z < -0.9998 || importFail(QStringLiteral("the top face did not turn the camera down"));
+                     }});
     drop(QStringLiteral("roads.shp"), features, QStringLiteral("Road"));
     imported(QStringLiteral("roads.shp"), {{L"Name", QStringLiteral("NAME")}, {L"Lanes", QStringLiteral("LANES")}},
              &importCheckRoads);
     drop(QStringLiteral("lots.shp"), features, QStringLiteral("Building"));
     imported(QStringLiteral("lots.shp"), {{L"Name", QStringLiteral("NAME")}}, &importCheckLots);
+    // Points a few decimetres wide show once the user zooms in on their place.
+    steps.push_back({QStringLiteral("the wheel over the cloud's place"), &importZoomToCloud});
+    steps.push_back({QStringLiteral("zoomed in"), [&s] {
+                         if (!s.settled)
+                             s.settled = std::make_unique<oriv::e2e::SceneSettled>();
+                         if (!(*s.settled)())
+                             return false;
+                         s.settled.reset();
+                         return true;
+                     }});
     drop(QStringLiteral("scan.las"), QStringLiteral("PointCloud"), QStringLiteral("PointCloud"));
     steps.push_back({QStringLiteral("cancel scan.las"), &importCancel});
     steps.push_back({QStringLiteral("cancelled scan.las"), &importCancelled});
@@ -871,6 +975,12 @@ std::vector<Step> importSteps()
         steps.push_back({QStringLiteral("undo %1").arg(imports - i), &importUndo});
         steps.push_back({QStringLiteral("as before import %1").arg(i + 1), [i] { return importUndone(i); }});
     }
+    // A 3-D model file reaches its page; what the page edits is kept with the source.
+    steps.push_back({QStringLiteral("drop cube.obj"), [] {
+                         return !QApplication::activeModalWidget() && importSendDrop(QStringLiteral("cube.obj"));
+                     }});
+    steps.push_back({QStringLiteral("the 3D Model page of cube.obj"), &importEditModelPage});
+    steps.push_back({QStringLiteral("cube.obj kept"), &importModelKept});
     steps.push_back(importFlow().doneStep(QStringLiteral("done"), QStringLiteral("data import flow done")));
     return steps;
 }
@@ -890,7 +1000,8 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     if (!QDir().mkpath(s.data) || !importWriteTerrain(QDir(s.data).filePath(QStringLiteral("dem.tif")), s.raster)
         || !importWriteRoads(QDir(s.data).filePath(QStringLiteral("roads.shp")))
         || !importWriteLots(QDir(s.data).filePath(QStringLiteral("lots.shp")))
-        || !importWriteCloud(QDir(s.data).filePath(QStringLiteral("scan.las")))) {
+        || !importWriteCloud(QDir(s.data).filePath(QStringLiteral("scan.las")))
+        || !importWriteModel(QDir(s.data).filePath(QStringLiteral("cube.obj")))) {
         flow.finish(false, QStringLiteral("the sources could not be written"));
         return 0;
     }

@@ -12,6 +12,7 @@
 
 #include "E2eModelFile.h"
 #include "E2eEditing.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 #include "E2eSlider.h"
 #include "E2eFlow.h"
@@ -295,7 +296,7 @@ std::vector<Step> densitySteps()
     oriv::e2e::Flow& flow = densityFlow();
     DensityState& s = densityState();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("two points on the ground"), &densityChooseClicks});
     steps.push_back({QStringLiteral("Row of Trees"), &densityStartRowOfTrees});
     steps.push_back({QStringLiteral("two clicks and Return"), &densityClickRow});

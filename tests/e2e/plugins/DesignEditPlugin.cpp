@@ -11,6 +11,7 @@
 
 #include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
@@ -143,7 +144,7 @@ std::vector<Step> dgEditSteps()
     DgEditState& s = dgEditState();
     std::vector<Step> steps;
     steps.push_back({QStringLiteral("the standard classes"), [] { return oriv::e2e::addStandardClasses(dgEditFlow()); }});
-    oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("Design Line"), &dgEditStartLineTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &dgEditDrawLine});
     steps.push_back({QStringLiteral("the line stored, Undo: New feature"), &dgEditLineStored});

@@ -19,6 +19,7 @@
 #include "E2eDrawTool.h"
 #include "E2eModelFile.h"
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 #include "E2eView.h"
 
@@ -375,7 +376,7 @@ std::vector<Step> drawSteps()
 {
     oriv::e2e::Flow& flow = drawFlow();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDown(steps, flow, drawState().settled, drawState().framesBefore, 450.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, drawState().settled, drawState().framesBefore, 450.0);
     steps.push_back({QStringLiteral("corners on the ground"), &drawChooseCorners});
     steps.push_back({QStringLiteral("Buildings"), &drawStartBuildings});
     steps.push_back(drawCornerStep(0));

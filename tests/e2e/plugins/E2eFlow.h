@@ -14,12 +14,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -49,6 +53,23 @@ inline QAction* action(const char* name)
 }
 
 // Runs the action once it is enabled, as the window's refresh leaves it.
+// The file dropped on the main window as a file manager's drag does it:
+// enter, then drop. False when the window does not take the drag.
+inline bool dropOnMainWindow(const QString& path)
+{
+    kvon::KvonMainWindow* window = mainWindow();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return true;
+}
+
 inline bool trigger(QAction* action)
 {
     if (!action || !action->isEnabled())

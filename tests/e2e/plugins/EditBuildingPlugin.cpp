@@ -21,6 +21,7 @@
 // nothing.
 
 #include "E2eEditing.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 
 #include <Framework/KvonApplication.h>
@@ -391,7 +392,7 @@ std::vector<Step> editSteps()
 {
     oriv::e2e::Flow& flow = editFlow();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDown(steps, flow, editState().settled, editState().framesBefore, 300.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, editState().settled, editState().framesBefore, 300.0);
     steps.push_back({QStringLiteral("a building"), &editMakeBuilding});
     steps.push_back({QStringLiteral("Tools.Edit"), &editStartTool});
     steps.push_back({QStringLiteral("handles on the building"), &editHandlesShown});

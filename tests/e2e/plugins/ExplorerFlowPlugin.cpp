@@ -14,6 +14,7 @@
 // export.csv into ORIV_E2E_EXPLORER_OUT.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eView.h"
 
 #include <Framework/KvonDocument.h>
@@ -60,6 +61,7 @@ namespace {
 struct ExplorerState {
     oriv::e2e::SceneSettled settled;
     int framesBefore = 0;
+    oriv::e2e::LookDownAsUser look{350.0};
     qint64 actedAt = 0;
     QImage before;
     std::vector<QPoint> buildingPixels;
@@ -230,12 +232,12 @@ std::vector<oriv::e2e::Step> explorerSteps()
     return {
         flow.openModelStep(),
         {QStringLiteral("the model drawn"),
-         [&s] {
+         [&flow, &s] {
              kvon::KvonView* view = oriv::e2e::activeView();
              if (!view || !view->Document() || !s.settled())
                  return false;
              view->SetSky(QString(), false, true);
-             return oriv::e2e::lookDownOnModel(350.0, s.framesBefore);
+             return oriv::e2e::lookDownAsUser(s.look, flow, s.framesBefore);
          }},
         {QStringLiteral("Model Explorer dock"),
          [] {

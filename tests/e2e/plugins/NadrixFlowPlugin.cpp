@@ -11,6 +11,7 @@
 // "Navigate Home" returns to the home kept with the model. Writes status.txt and the pictures into ORIV_E2E_NADRIX_OUT.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
@@ -69,39 +70,15 @@ kvon::KvonGyrantManager* nadrixManager()
     return view ? view->gyrantManager() : nullptr;
 }
 
-// Mouse input as the window system delivers it, so that the application
-// knows which buttons are held.
 void nadrixMouse(kvon::KvonView& view, const char* what, Qt::MouseButton button, const QPoint& at)
 {
-    QWindow* window = view.window()->windowHandle();
-    const QPoint p = view.mapTo(view.window(), at);
-    const QByteArray kind(what);
-    if (kind == "move")
-        QTest::mouseMove(window, p);
-    else if (kind == "press")
-        QTest::mousePress(window, button, Qt::NoModifier, p);
-    else
-        QTest::mouseRelease(window, button, Qt::NoModifier, p);
+    oriv::e2e::windowMouse(view, what, button, at);
 }
 
 // A pixel of the view over the cube's entries first..last.
 bool nadrixFind(kvon::KvonView& view, int first, int last, QPoint& at)
 {
-    kvon::KvonGyrantManager* manager = view.gyrantManager();
-    Gyrant::Nadrix* cube = manager ? manager->nadrix() : nullptr;
-    if (!cube)
-        return false;
-    const QRect box = nadrixState().box;
-    for (int y = box.top(); y <= box.bottom(); y += 2)
-        for (int x = box.left(); x <= box.right(); x += 2) {
-            cube->SetPointer(x, y);
-            const int entry = cube->GetHoveredRegion();
-            if (entry >= first && entry <= last) {
-                at = QPoint(x, y);
-                return true;
-            }
-        }
-    return false;
+    return oriv::e2e::nadrixPixel(view, first, last, at);
 }
 
 kvon::Vec3d nadrixViewDirection()
@@ -117,8 +94,8 @@ double nadrixDegrees(const kvon::Vec3d& a, const kvon::Vec3d& b)
 
 bool nadrixShotRunning()
 {
-    kvon::KvonGyrantManager* manager = nadrixManager();
-    return manager && manager->cameraOperations() && manager->cameraOperations()->IsShotActive();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && oriv::e2e::nadrixMoveRunning(*view);
 }
 
 void nadrixActed()
@@ -213,13 +190,10 @@ std::vector<oriv::e2e::Step> nadrixSteps()
                  window->activateWindow();
                  return false;
              }
-             kvon::KvonGyrantManager* manager = view->gyrantManager();
-             if (!manager || !manager->viewManager() || !view->isNadrixVisible())
+             s.box = oriv::e2e::nadrixBox(*view);
+             if (s.box.isEmpty())
                  return flow.finish(false, QStringLiteral("the view has no navigation cube")), true;
-             const Gyrant::Box2 r = manager->viewManager()->ComputeNadrixRect();
              const int H = view->height();
-             s.box = QRect(int(r.centre.x - r.halfSize.x), int(H - (r.centre.y + r.halfSize.y)),
-                           int(2 * r.halfSize.x), int(2 * r.halfSize.y));
              flow.note(QStringLiteral("cube box %1 %2 %3 %4 in a %5 x %6 view")
                            .arg(s.box.x()).arg(s.box.y()).arg(s.box.width()).arg(s.box.height())
                            .arg(view->width()).arg(H));

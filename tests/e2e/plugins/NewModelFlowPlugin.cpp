@@ -2,14 +2,20 @@
 // and copied by the test into an application folder of its own. In the real
 // program it makes a model as a user does: Ctrl+N on the home screen, the
 // New Model dialog filled with the keyboard and the mouse (name, folder, the
-// database system EPSG:32633, "Define Model Extent" with a box of 3 km),
+// database system EPSG:32633, "Define Model Extent" with a box of 3 km typed
+// in longitude and latitude, the user's system),
 // OK. Then it looks at what the user sees: the first frames show ground, the
 // camera looks at the extent, the status line reads the longitude and
 // latitude of the extent under the cursor in the middle of the view. It
 // draws a building there with the Buildings tool (clicks and Return), finds
 // it in the model file inside the extent, sees the ground still there, turns
 // the wheel and presses F4, after which the camera stands at the first view
-// again.
+// again. Last it places a 3-D model by hand: a Wavefront cube (written at
+// load, a file of the user's) dropped on the window, "Simplify Model" typed
+// on its 3D Model page, "Interactive Placing..." on its Geo Location page,
+// the placing tool double-clicked in the middle of the view (the panel
+// disabled and the view's navigation locked meanwhile), the dialog back with
+// the typed value and the placed point, OK; the model file keeps both.
 // It writes status.txt in ORIV_E2E_NEWMODEL_OUT ("ground <when> <share>",
 // "camera ...", "status ...", "building ...", "home ..." lines, then "ok
 // <text>" or "failed <text>") and the screenshots first.png, drawn.png and
@@ -25,16 +31,22 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/Widgets/CSPicker/CSLineEdit.h>
 #include <Framework/Widgets/CSPicker/CSPickerWidget.h>
+#include <Framework/Tools/Placement/DataImportPlacementTool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
+#include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <UIPlatform/API/service/UILock.h>
 
-#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -49,9 +61,9 @@ namespace {
 using oriv::e2e::Step;
 using kvon::Vec3d;
 
-// The extent typed into the dialog, in the database's system (UTM 33 N):
-// about 15.0 E, 47.85 N.
-constexpr double kNewMinX = 500000.0, kNewMinY = 5300000.0, kNewMaxX = 503000.0, kNewMaxY = 5303000.0;
+// The extent typed into the dialog, in the user's system (longitude and
+// latitude, as the dialog starts): about 3 km by 3 km.
+constexpr double kNewMinLon = 15.0, kNewMinLat = 47.85, kNewMaxLon = 15.04, kNewMaxLat = 47.877;
 
 oriv::e2e::Flow& newFlow()
 {
@@ -70,6 +82,8 @@ struct NewModelState {
     QElapsedTimer typed; // since the database system was typed
     QPoint dialogAt;           // where the New Model dialog stands
     QElapsedTimer dialogStill; // since it stands there
+    QString cube;              // the 3-D model file the user drops
+    int framesAtPlacing = -1;  // the view's frames when the tool was pushed
 };
 
 NewModelState& newState()
@@ -84,9 +98,26 @@ bool newFail(const QString& message)
     return false;
 }
 
+// The typed extent in the database's system (UTM 33 N), as the model keeps
+// it: the box around the four corners.
+kvon::BBox2d newExtentInDb()
+{
+    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
+    const auto transform = utm ? kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), utm) : nullptr;
+    kvon::BBox2d box;
+    double x[4] = {kNewMinLon, kNewMaxLon, kNewMaxLon, kNewMinLon}, y[4] = {kNewMinLat, kNewMinLat, kNewMaxLat, kNewMaxLat};
+    double z[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!transform || !transform->TransformPoints(x, y, z, 4))
+        return box;
+    for (int i = 0; i < 4; ++i)
+        box.extend(kvon::Vec2d(x[i], y[i]));
+    return box;
+}
+
 bool newInExtent(double x, double y)
 {
-    return x >= kNewMinX && x <= kNewMaxX && y >= kNewMinY && y <= kNewMaxY;
+    const kvon::BBox2d box = newExtentInDb();
+    return x >= box.min.x && x <= box.max.x && y >= box.min.y && y <= box.max.y;
 }
 
 // A pixel of the ground: green over red and blue, whatever the light.
@@ -201,13 +232,14 @@ bool newFillDialog()
     QTest::keyClick(database, Qt::Key_Return);
     // On its box: the row is wider than the box and its text.
     QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
-    const std::pair<const char*, double> values[] = {{"spinExtentMinX", kNewMinX}, {"spinExtentMinY", kNewMinY},
-                                                     {"spinExtentMaxX", kNewMaxX}, {"spinExtentMaxY", kNewMaxY}};
+    // The extent's fields take the user's system: degrees here.
+    const std::pair<const char*, double> values[] = {
+        {"m_leMinX", kNewMinLon}, {"m_leMinY", kNewMinLat}, {"m_leMaxX", kNewMaxLon}, {"m_leMaxY", kNewMaxLat}};
     for (const auto& [name, value] : values) {
-        QWidget* spin = newField(name);
-        if (!spin || !spin->isEnabled())
+        QWidget* field = newField(name);
+        if (!field || !field->isVisible() || !field->isEnabled())
             return newFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(name)));
-        newType(spin, QString::number(value, 'f', 0));
+        newType(field, QString::number(value, 'f', 3));
     }
     newFlow().note(QStringLiteral("database system %1").arg(database->text()));
     // OK may answer with a message box: clicked from the event loop.
@@ -238,27 +270,12 @@ bool newCameraOnExtent()
                        .arg(camera.eye.x, 0, 'f', 1)
                        .arg(camera.eye.y, 0, 'f', 1)
                        .arg(camera.eye.z, 0, 'f', 1));
-    const double cx = (kNewMinX + kNewMaxX) / 2.0, cy = (kNewMinY + kNewMaxY) / 2.0;
+    const kvon::BBox2d extent = newExtentInDb();
+    const double cx = (extent.min.x + extent.max.x) / 2.0, cy = (extent.min.y + extent.max.y) / 2.0;
     if (std::hypot(camera.target.x - cx, camera.target.y - cy) > 300.0)
         return newFail(QStringLiteral("the camera looks at %1 %2, not at the extent's middle")
                            .arg(camera.target.x, 0, 'f', 1)
                            .arg(camera.target.y, 0, 'f', 1));
-    return true;
-}
-
-// The extent's box in longitude and latitude.
-bool newExtentLongLat(kvon::BBox2d& box)
-{
-    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
-    const auto transform = utm ? kvon::SRSTransform::Create(utm, kvon::SRSCoordSys::LL84()) : nullptr;
-    if (!transform)
-        return false;
-    double x[4] = {kNewMinX, kNewMaxX, kNewMaxX, kNewMinX}, y[4] = {kNewMinY, kNewMinY, kNewMaxY, kNewMaxY};
-    double z[4] = {0.0, 0.0, 0.0, 0.0};
-    if (!transform->TransformPoints(x, y, z, 4))
-        return false;
-    for (int i = 0; i < 4; ++i)
-        box.extend(kvon::Vec2d(x[i], y[i]));
     return true;
 }
 
@@ -276,9 +293,7 @@ bool newStatusLine()
     if (!read.hasMatch())
         return false; // the read-out follows the pointer's next frame
     newFlow().note(QStringLiteral("status %1").arg(line.trimmed()));
-    kvon::BBox2d box;
-    if (!newExtentLongLat(box))
-        return newFail(QStringLiteral("cannot turn the extent into longitude and latitude"));
+    const kvon::BBox2d box(kvon::Vec2d(kNewMinLon, kNewMinLat), kvon::Vec2d(kNewMaxLon, kNewMaxLat));
     const double lon = read.captured(1).toDouble(), lat = read.captured(2).toDouble();
     if (!box.contains(kvon::Vec2d(lon, lat)))
         return newFail(QStringLiteral("the status line reads %1 %2, outside the extent (%3 .. %4 E, %5 .. %6 N)")
@@ -382,6 +397,163 @@ bool newHome()
     return true;
 }
 
+// The 3-D model's Data Source Configuration dialog, once it is up.
+kvon::DataSourceConfigurationDlg* newSourceDialog()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        newFail(QStringLiteral("the drop of cube.obj showed '%1' %2").arg(box->text(), box->detailedText()));
+    auto* dialog = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal);
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+// The tab of the dialog captioned `caption`, clicked; null when it has none.
+QTabWidget* newClickTab(kvon::DataSourceConfigurationDlg& dialog, const QString& caption)
+{
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+            return tabs->currentIndex() == i ? tabs : nullptr;
+        }
+    return nullptr;
+}
+
+kvon::DataSourceExplorer* newExplorer()
+{
+    return oriv::e2e::mainWindow()->findChild<kvon::DataSourceExplorer*>();
+}
+
+// "Simplify Model" typed to 40 (Tab leaves the field), then "Interactive
+// Placing..." clicked on the Geo Location page.
+bool newStartPlacing()
+{
+    kvon::DataSourceConfigurationDlg* dialog = newSourceDialog();
+    if (!dialog || !dialog->isActiveWindow())
+        return false;
+    if (!newClickTab(*dialog, QStringLiteral("3D Model")))
+        return newFail(QStringLiteral("the dialog of cube.obj has no 3D Model page"));
+    auto* simplify = dialog->findChild<QLineEdit*>(QStringLiteral("editSimplification"));
+    if (!simplify || !simplify->isVisible())
+        return newFail(QStringLiteral("the 3D Model page shows no Simplify Model field"));
+    newType(simplify, QStringLiteral("40"));
+    QTest::keyClick(simplify, Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    newFlow().note(QStringLiteral("placing typed '%1', the focus then on %2")
+                       .arg(simplify->text(), focus ? focus->objectName() : QStringLiteral("nothing")));
+    if (!newClickTab(*dialog, QStringLiteral("Geo Location")))
+        return newFail(QStringLiteral("the dialog of cube.obj has no Geo Location page"));
+    auto* placing = dialog->findChild<QPushButton*>(QStringLiteral("btnPlacing"));
+    if (!placing || !placing->isVisible() || !placing->isEnabled())
+        return newFail(QStringLiteral("Interactive Placing... is not there to click"));
+    QTest::mouseClick(placing, Qt::LeftButton);
+    return true;
+}
+
+// The dialog gave way to the placing tool; the panel waits, the view's
+// navigation is locked.
+bool newPlacingRuns()
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::ToolManager* tools = view ? view->GetToolManager() : nullptr;
+    if (!tools || !qobject_cast<kvon::DataImportPlacementTool*>(tools->CurrentTool()))
+        return newFail(QStringLiteral("Interactive Placing... closed the dialog but no placing tool runs"));
+    kvon::DataSourceExplorer* explorer = newExplorer();
+    using kvon::uiplatform::service::UILock;
+    newFlow().note(QStringLiteral("placing panel enabled %1 navigation locked %2")
+                       .arg(explorer && explorer->isEnabled() ? 1 : 0)
+                       .arg(UILock::IsActionLocked(UILock::Navigation) ? 1 : 0));
+    if (!explorer || explorer->isEnabled() || !UILock::IsActionLocked(UILock::Navigation))
+        return newFail(QStringLiteral("while placing, the data source panel is not disabled or the UI not locked"));
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    oriv::e2e::sendMouse(QEvent::MouseMove, middle + QPoint(3, 2), Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+    newState().framesAtPlacing = view->renderedFrames();
+    view->postUpdate();
+    return true;
+}
+
+// Once the preview was drawn under the pointer: a double click drops it.
+bool newPlace()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (view->renderedFrames() <= newState().framesAtPlacing + 1) {
+        view->postUpdate();
+        return false;
+    }
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
+    // The release ends the placing and opens the dialog again: from the loop.
+    QTimer::singleShot(0, [middle] {
+        if (oriv::e2e::activeView())
+            oriv::e2e::sendMouse(QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+    });
+    return true;
+}
+
+// The dialog is back with the typed simplification and the placed point;
+// OK keeps them.
+bool newPlacedInDialog()
+{
+    kvon::DataSourceConfigurationDlg* dialog = newSourceDialog();
+    if (!dialog)
+        return false;
+    kvon::DataSourceExplorer* explorer = newExplorer();
+    using kvon::uiplatform::service::UILock;
+    if (!explorer || !explorer->isEnabled() || UILock::IsActionLocked(UILock::Navigation))
+        return newFail(QStringLiteral("after placing, the panel is still disabled or the UI locked"));
+    if (!newClickTab(*dialog, QStringLiteral("3D Model")))
+        return newFail(QStringLiteral("the dialog came back without its 3D Model page"));
+    auto* simplify = dialog->findChild<QLineEdit*>(QStringLiteral("editSimplification"));
+    const QString kept = simplify ? simplify->text() : QString();
+    if (!newClickTab(*dialog, QStringLiteral("Geo Location")))
+        return newFail(QStringLiteral("the dialog came back without its Geo Location page"));
+    auto* x = dialog->findChild<QLineEdit*>(QStringLiteral("posX"));
+    auto* y = dialog->findChild<QLineEdit*>(QStringLiteral("posY"));
+    auto* cs = dialog->findChild<QLineEdit*>(QStringLiteral("edtPosCS"));
+    bool xRead = false, yRead = false;
+    const double px = x ? QLocale().toDouble(x->text(), &xRead) : 0.0, py = y ? QLocale().toDouble(y->text(), &yRead) : 0.0;
+    newFlow().note(QStringLiteral("placed dialog simplification %1 position %2 %3 system %4")
+                       .arg(kept, x ? x->text() : QString(), y ? y->text() : QString(), cs ? cs->text() : QString()));
+    if (kept != QLatin1String("40"))
+        return newFail(QStringLiteral("the dialog came back with Simplify Model '%1', not the typed 40").arg(kept));
+    if (!xRead || !yRead || !newInExtent(px, py))
+        return newFail(QStringLiteral("the dialog came back with the position %1 %2, not inside the extent")
+                           .arg(x ? x->text() : QString(), y ? y->text() : QString()));
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+    if (!ok || !ok->isEnabled())
+        return newFail(QStringLiteral("the placed source's dialog offers no OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return true;
+}
+
+// The model file keeps the cube's simplification and where it was placed.
+bool newPlacedStored()
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    const auto value = [](const char* path) {
+        return oriv::e2e::modelFileValue(newFlow().model, QByteArray("SELECT json_extract(mapping, '") + path
+                                                              + "') FROM kvon_datasource WHERE name = 'cube'");
+    };
+    const auto simplification = value("$.model.simplification"), placed = value("$.placement.placed"),
+               x = value("$.placement.position[0]"), y = value("$.placement.position[1]");
+    if (!simplification || !placed || !x || !y)
+        return newFail(QStringLiteral("the model file keeps no placed cube"));
+    newFlow().note(QStringLiteral("placed stored simplification %1 placed %2 position %3 %4")
+                       .arg(*simplification)
+                       .arg(*placed)
+                       .arg(*x, 0, 'f', 1)
+                       .arg(*y, 0, 'f', 1));
+    if (*simplification != 40 || *placed != 1 || !newInExtent(*x, *y))
+        return newFail(QStringLiteral("the model file lost the cube's edits or its placement"));
+    return true;
+}
+
 std::vector<Step> newSteps()
 {
     oriv::e2e::Flow& flow = newFlow();
@@ -427,6 +599,15 @@ std::vector<Step> newSteps()
     steps.push_back({QStringLiteral("the ground at home"), [] {
                          return newGroundShown(QStringLiteral("home"), QStringLiteral("home.png"), QPointF(0.5, 0.66));
                      }});
+    steps.push_back({QStringLiteral("drop cube.obj"), [] {
+                         return oriv::e2e::dropOnMainWindow(newState().cube)
+                                || newFail(QStringLiteral("the main window does not take a drag of cube.obj"));
+                     }});
+    steps.push_back({QStringLiteral("Interactive Placing..."), &newStartPlacing});
+    steps.push_back({QStringLiteral("the placing tool"), &newPlacingRuns});
+    steps.push_back({QStringLiteral("a double click on the view"), &newPlace});
+    steps.push_back({QStringLiteral("the dialog with the placement"), &newPlacedInDialog});
+    steps.push_back({QStringLiteral("the placement stored"), &newPlacedStored});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("new model flow done")));
     return steps;
 }
@@ -442,6 +623,16 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.noteSteps = true;
     flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr
                              && oriv::e2e::windowShown(); };
+    // A cube of 10 m, its lowest corner at its origin, as a Wavefront file.
+    QByteArray cube;
+    for (int i = 0; i < 8; ++i)
+        cube += QByteArray("v ") + (i & 1 ? "10" : "0") + ' ' + (i & 2 ? "10" : "0") + ' ' + (i & 4 ? "10" : "0") + '\n';
+    cube += "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+    newState().cube = QDir(flow.out).filePath(QStringLiteral("cube.obj"));
+    if (!oriv::e2e::writeFile(flow.out, QStringLiteral("cube.obj"), cube)) {
+        flow.finish(false, QStringLiteral("cube.obj could not be written"));
+        return 0;
+    }
     flow.steps = newSteps();
     flow.timeoutDetail = [] {
         kvon::KvonView* view = oriv::e2e::activeView();

@@ -18,6 +18,7 @@
 // Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 #include "E2eSlider.h"
 #include "E2eView.h"
@@ -501,7 +502,7 @@ std::vector<Step> overlaySteps()
 {
     oriv::e2e::Flow& flow = overlayFlow();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDown(steps, flow, overlayState().settled, overlayState().framesBefore, 450.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, overlayState().settled, overlayState().framesBefore, 450.0);
     steps.push_back({QStringLiteral("the overlay's image drawn"), &overlayDrawn});
     steps.push_back({QStringLiteral("the overlay selected"), &overlaySelect});
     steps.push_back({QStringLiteral("Tools.Edit"), &overlayStartEditTool});

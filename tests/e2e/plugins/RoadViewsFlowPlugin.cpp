@@ -22,6 +22,7 @@
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 #include "E2eStack.h"
 
@@ -666,7 +667,7 @@ std::vector<Step> rvSteps()
     RvState& s = rvState();
     std::vector<Step> steps;
     steps.push_back({QStringLiteral("the road in the file"), &rvWriteRoad});
-    oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 700.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 700.0);
     steps.push_back({QStringLiteral("select the road"), &rvSelectRoad});
     steps.push_back({QStringLiteral("its arc edited"), &rvEditArc});
     steps.push_back({QStringLiteral("Curve Radius 100"), &rvTypeRadius});

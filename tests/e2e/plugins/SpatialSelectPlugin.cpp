@@ -21,6 +21,7 @@
 // screenshots rect.png, polygon.png, rectangle.png and escape.png. Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
@@ -69,6 +70,7 @@ oriv::e2e::Flow& selectFlow()
 
 struct SelectState {
     int framesBefore = 0;
+    oriv::e2e::LookDownAsUser look{450.0};
     oriv::e2e::SceneSettled settled;
     std::vector<QPoint> corners; // the polygon's pixels
     std::vector<Vec3d> picks;    // what the scene shows under them
@@ -147,8 +149,7 @@ bool selectModelDrawn()
 // most of the view.
 bool selectLookDown()
 {
-    return oriv::e2e::lookDownOnModel(450.0, selectState().framesBefore)
-           || selectFail(QStringLiteral("the model has no terrain extent"));
+    return oriv::e2e::lookDownAsUser(selectState().look, selectFlow(), selectState().framesBefore);
 }
 
 // --- the status line ---

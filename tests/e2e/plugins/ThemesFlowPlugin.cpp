@@ -8,6 +8,7 @@
 // status.txt and the pictures into ORIV_E2E_THEMES_OUT.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eView.h"
 
 #include <Framework/KvonDocument.h>
@@ -44,6 +45,7 @@ namespace {
 struct ThemesState {
     oriv::e2e::SceneSettled settled;
     int framesBefore = 0;
+    oriv::e2e::LookDownAsUser look{350.0};
     qint64 actedAt = 0;
     qint64 redrawnAt = 0; // the first frame that showed the theme
     QImage before;
@@ -149,7 +151,7 @@ std::vector<oriv::e2e::Step> themesSteps()
     return {
         flow.openModelStep(),
         {QStringLiteral("the model drawn"),
-         [&s] {
+         [&flow, &s] {
              kvon::KvonView* view = oriv::e2e::activeView();
              if (!view || !view->Document() || !s.settled())
                  return false;
@@ -159,7 +161,7 @@ std::vector<oriv::e2e::Step> themesSteps()
                  return false;
              }
              view->SetSky(QString(), false, true);
-             return oriv::e2e::lookDownOnModel(350.0, s.framesBefore);
+             return oriv::e2e::lookDownAsUser(s.look, flow, s.framesBefore);
          }},
         {QStringLiteral("the buildings found"),
          [&flow, &s] {

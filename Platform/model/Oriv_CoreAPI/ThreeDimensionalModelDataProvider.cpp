@@ -1,0 +1,139 @@
+#include "ThreeDimensionalModelDataProvider.h"
+
+#include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <QFileInfo>
+#include <QString>
+
+namespace kvon::api {
+
+namespace {
+
+const wchar_t* const kThreeDimensionalModelExtensions[] = {L".dae", L".obj"};
+
+bool threeDimensionalModelFile(const std::wstring& path)
+{
+    const QString suffix = QLatin1Char('.') + QFileInfo(QString::fromStdWString(path)).suffix();
+    for (const wchar_t* extension : kThreeDimensionalModelExtensions)
+        if (suffix.compare(QString::fromWCharArray(extension), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The box of every vertex, placed by its nodes; false when the file cannot
+// be read or holds no vertex.
+bool threeDimensionalModelExtent(const std::wstring& path, BBox<3, double>& box, std::wstring& error)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(QFileInfo(QString::fromStdWString(path)).absoluteFilePath().toStdString(),
+                                             aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure);
+    if (!scene) {
+        error = QString::fromUtf8(importer.GetErrorString()).toStdWString();
+        if (error.empty())
+            error = L"the file is not a 3-D model";
+        return false;
+    }
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v)
+            box.extend(Vec3d(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z));
+    }
+    if (box.isEmpty()) {
+        error = L"the model holds no vertices";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ThreeDimensionalModelDataProvider::ThreeDimensionalModelDataProvider() = default;
+
+ThreeDimensionalModelDataProvider::~ThreeDimensionalModelDataProvider() = default;
+
+std::wstring ThreeDimensionalModelDataProvider::getName() const
+{
+    return L"3DModel";
+}
+
+std::wstring ThreeDimensionalModelDataProvider::getFriendlyName() const
+{
+    return L"3D Model";
+}
+
+std::wstring ThreeDimensionalModelDataProvider::getProviderGuid() const
+{
+    return ThreeDimensionalModelDataImportConfig::PROVIDER_GUID;
+}
+
+std::wstring ThreeDimensionalModelDataProvider::getTooltip() const
+{
+    return L"3-D models in COLLADA and Wavefront files";
+}
+
+void ThreeDimensionalModelDataProvider::getExtensions(const TextSink& sink) const
+{
+    for (const wchar_t* extension : kThreeDimensionalModelExtensions)
+        if (!sink || !sink(extension))
+            return;
+}
+
+bool ThreeDimensionalModelDataProvider::isCloudDataProvider() const
+{
+    return false;
+}
+
+bool ThreeDimensionalModelDataProvider::isEnabled() const
+{
+    return true;
+}
+
+const char* ThreeDimensionalModelDataProvider::getTrScope() const
+{
+    return "ThreeDimensionalModelDataProvider";
+}
+
+bool ThreeDimensionalModelDataProvider::fileConnect(CoreModel* model, const DataImportConfigSink& sink,
+                                                    const std::wstring& path, const TextSink& errors)
+{
+    BBox<3, double> extent;
+    std::wstring error;
+    if (!threeDimensionalModelExtent(path, extent, error)) {
+        if (errors)
+            errors((File::BaseName(path) + L": " + error).c_str());
+        return false;
+    }
+    auto config = std::make_shared<ThreeDimensionalModelDataImportConfig>(model);
+    config->name = File::BaseName(path);
+    config->connectionString = L"File=" + path;
+    config->sourcePath = path;
+    config->setModelFile(path);
+    config->setExtent(extent);
+    // A model file has no place on the earth: its metres are placed by hand.
+    config->srcCS = SRSCoordSys::Create(L"XY-M");
+    if (sink)
+        sink(config);
+    return true;
+}
+
+std::shared_ptr<DataImportConfig> ThreeDimensionalModelDataProvider::ConfigForStoredSource(
+    const DataImportConfig& record)
+{
+    const std::wstring path = record.wholeSourceFile();
+    if (path.empty() || !threeDimensionalModelFile(path))
+        return nullptr;
+    auto config = std::make_shared<ThreeDimensionalModelDataImportConfig>(nullptr);
+    static_cast<DataImportConfig&>(*config) = record;
+    config->providerId = ThreeDimensionalModelDataImportConfig::PROVIDER_GUID;
+    config->sourcePath = path;
+    config->setModelFile(path);
+    return config;
+}
+
+} // namespace kvon::api
