@@ -5,9 +5,11 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
 
 #include <GyrantUI/KvonGyrantManager.h>
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
@@ -46,6 +48,12 @@ void stackSetOffsets(int horizontal)
     KvonView* view = stackActiveView();
     if (KvonGyrantManager* manager = view ? view->gyrantManager() : nullptr)
         manager->adjustScreenOffsets(horizontal, 0);
+    // The heads-up display along the same edge steps aside as the cube does.
+    if (HUDBaseGizmo* hud = view ? view->HUD() : nullptr) {
+        Dom arguments = Dom::Array();
+        arguments.append(Dom(-horizontal));
+        hud->CallActionScript("SetReservedRight", arguments);
+    }
 }
 
 } // namespace

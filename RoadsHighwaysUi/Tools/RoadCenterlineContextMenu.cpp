@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
+#include <QPointer>
 
 namespace kvon {
 
@@ -134,6 +135,22 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
             }
         if (added)
             addSeparator();
+    } else if (road) {
+        // A design road becomes a component road through the manual convert
+        // tool; the registered action's own text ("Manual") reads as a menu
+        // entry only inside its toolbar group, so the entry names the command.
+        if (QAction* convert = rclRegisteredAction("RoadComponentModel_ConvertToComponentRoad_Action_ID")) {
+            auto* action = new QAction(tr("Convert to Component Road"), this);
+            action->setObjectName(QStringLiteral("kConvertToComponentRoad"));
+            action->setToolTip(convert->toolTip());
+            const QPointer<QAction> registered(convert);
+            connect(action, &QAction::triggered, this, [registered] {
+                if (registered && registered->isEnabled())
+                    registered->trigger();
+            });
+            addAction(action);
+            addSeparator();
+        }
     }
     if (designSpeedShown) {
         addItem(tr("Add Design Speed"), "RoadContextMenuEdit_AddDesignSpeed", &RoadCenterlineContextMenu::onAddDesignSpeed);

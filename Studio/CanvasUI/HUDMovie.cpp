@@ -159,6 +159,12 @@ void HUDMovie::addFunctions()
         showPanel(hudMovieText(arguments, 0), hudMovieArgument(arguments, 1).asBool(false), hudMovieInt(arguments, 2),
                   hudMovieInt(arguments, 3));
     });
+    // A panel docked along the view's right edge (the property stack) would
+    // cover the display and whatever slides in, such as the content browser.
+    addFunction("SetReservedRight", [this](const Dom& arguments, Dom*) {
+        m_reservedRight = qMax(0, hudMovieInt(arguments, 0));
+        replace();
+    });
     addFunction("SwitchPanelVisibility", [this](const Dom& arguments, Dom*) {
         const std::string name = hudMovieText(arguments, 0);
         showPanel(name, !isPanelShown(name), hudMovieInt(arguments, 1), hudMovieInt(arguments, 2));
@@ -438,9 +444,10 @@ QRect HUDMovie::placement(const QSize& canvas) const
 {
     const int margin = qRound(8 * displayScale());
     const QSize hint = sizeHint();
-    const int width = qMax(0, qMin(hint.width(), canvas.width() - 2 * margin));
+    const int right = qMax(0, canvas.width() - m_reservedRight);
+    const int width = qMax(0, qMin(hint.width(), right - 2 * margin));
     const int height = qMax(0, qMin(hint.height(), canvas.height() - 2 * margin));
-    return QRect(canvas.width() - margin - width, margin, width, height);
+    return QRect(right - margin - width, margin, width, height);
 }
 
 void HUDMovie::replace()

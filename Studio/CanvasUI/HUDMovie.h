@@ -112,6 +112,8 @@ private:
     std::map<std::string, std::pair<int, int>> m_storedSizes;
     Dom m_proposals;
     bool m_commandsRegistered = false;
+    // Pixels taken from the canvas's right edge by a panel docked there.
+    int m_reservedRight = 0;
 };
 
 } // namespace kvon

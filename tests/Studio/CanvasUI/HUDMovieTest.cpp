@@ -83,6 +83,13 @@ TEST_F(HUDMovieTest, TheViewPlaysTheBuiltInMovieWithTheHUDsCommands)
     EXPECT_EQ(played->panel(HUDGizmo::PANEL_CONTENT_BROWSER)->panelWidth(), 200);
     ASSERT_NE(played->parentWidget(), nullptr);
     EXPECT_EQ(played->geometry().right(), played->parentWidget()->width() - 1 - 8);
+    // A panel docked along that edge (the property stack) keeps the browser
+    // beside it, not under it; a width that is no width reserves nothing.
+    for (const auto& [reserved, kept] : {std::pair{300, 300}, std::pair{-40, 0}, std::pair{0, 0}}) {
+        EXPECT_TRUE(gizmo->CallActionScript("SetReservedRight", hudTestArgs({Dom(reserved)}))) << reserved;
+        EXPECT_EQ(played->geometry().right(), played->parentWidget()->width() - 1 - 8 - kept) << reserved;
+        EXPECT_GT(played->geometry().width(), 0) << reserved;
+    }
     view->ShowPanelContentBrowser(false);
     EXPECT_FALSE(played->isPanelShown(HUDGizmo::PANEL_CONTENT_BROWSER));
 }
@@ -317,6 +324,7 @@ const struct {
     {"LoadPanel", R"(["BridgeQuantities.swf",200,200])"},
     {"IsPanel", R"("Search.swf")"},
     {"SwitchPanelVisibility", R"(["StoryboardPlayer.swf",200,500])"},
+    {"SetReservedRight", R"([0])"},
     {"LoadWidget", R"(["Widget.swf",null,0,0])"},
     {"IsWidget", R"(["Widget.swf"])"},
     {"CallWidgetFunction", R"(["Widget.swf","Refresh",1])"},

@@ -120,6 +120,16 @@ bool ConvertToComponentRoadToolController::convertToComponentRoad()
     return true;
 }
 
+bool ConvertToComponentRoadToolController::initializeFromActiveRoadModel()
+{
+    const Database* db = m_doc ? m_doc->database() : nullptr;
+    const int64_t road = m_doc ? m_doc->activeRoadDefinition() : -1;
+    ComponentRoadModel kept;
+    if (db && road >= 0 && !ComponentRoadStore::loadKept(db, road, kept))
+        return false;
+    return RoadSubSelectionController::initializeFromActiveRoadModel();
+}
+
 void ConvertToComponentRoadToolController::onExitTool()
 {
     if (m_view)

@@ -31,6 +31,9 @@ public:
     void selectedAssemblyStyleChanged(const std::wstring& assembly);
     bool convertToComponentRoad();
 
+    // A road still to be converted keeps no components: it is taken as
+    // one only once it does, without the warning of a road that cannot be.
+    bool initializeFromActiveRoadModel() override;
     void onExitTool() override;
 
 private:

@@ -27,7 +27,7 @@ public:
     RoadSubSelectionController& operator=(const RoadSubSelectionController&) = delete;
 
     // True when the active road model could be taken.
-    bool initializeFromActiveRoadModel();
+    virtual bool initializeFromActiveRoadModel();
     bool hasRoad() const { return m_road >= 0; }
     const ComponentRoadModel& model() const { return m_model; }
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A design road converted to a component road in the real terrovan, on a
+# sample model: its street style chosen with the creation panel's Type
+# picker, the road drawn, "Convert to Component Road" from its right-click
+# menu, the assembly clicked in the content browser beside the docked stack,
+# "Convert": the road's components stored as one undo step, and undone. The
+# script checks the notes, the screenshot, the file after the run and that
+# nothing was logged at error level.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   component_convert_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin component-convert-e2e zz_convert.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+e2e_window_manager
+
+e2e_sample_model ConvertModel --features 40 --size 500
+
+e2e_run CONVERT "did not finish the convert flow"
+grep -E '^(style|road|menu|browser|components) ' "$OUT/status.txt"
+for step in "style Street/Concrete" "road drawn" "menu Convert to Component Road" "browser at" \
+            "components stored" "components undone"; do
+  grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
+done
+[ -s "$OUT/converted.png" ] || fail "no screenshot converted.png"
+# Undone: the drawn road is kept in its street style, without components.
+left=$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM \"ConstrainedDefinition\"
+  WHERE json_extract(\"DesignGeometry\", '\$.ComponentModel') IS NOT NULL") || fail "cannot read the definitions"
+[ "$left" = "0" ] || fail "$left roads keep components after the undo"
+# The draw-tool base's configurator names a layout action a plain road's
+# controller lacks.
+e2e_log_clean 'The draw configurator offers no layout action this controller has'
+echo "PASS: component_convert"
