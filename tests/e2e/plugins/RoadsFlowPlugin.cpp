@@ -319,15 +319,7 @@ bool roadsLookDown()
 // Typed into the row's field as the user types, then Return.
 bool roadsType(const QString& title, const QString& text)
 {
-    auto* row = oriv::e2e::stackRow(title);
-    if (!row)
-        return false;
-    auto* edit = row->valueEditor();
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    return true;
+    return oriv::e2e::typeIntoRow(title, text);
 }
 
 kvon::DrawToolBase* roadsDrawTool()
