@@ -48,11 +48,16 @@ bool EditToolHandler::addFeatureEditGizmos(CityObject& row, const LocalCSTransfo
 bool EditToolHandler::skipBboxGizmo(std::vector<ClassFeatureID>& selected)
 {
     // A feature edited through its design geometry is not moved or scaled
-    // as an outline: that would part it from its definition.
+    // as an outline: that would part it from its definition. A design road
+    // is moved by its definition (EditTool::TransformFeatures), so it keeps
+    // its box.
     const auto* gizmo = m_tool && selected.size() == 1
                             ? dynamic_cast<const DesignGeometryEditGizmo*>(m_tool->FindEditGizmo())
                             : nullptr;
-    if (gizmo && gizmo->featurizer() && gizmo->featureId() == selected.front())
+    const KvonView* view = m_tool ? m_tool->View() : nullptr;
+    const Database* db = view ? view->Db() : nullptr;
+    const bool road = db && !selected.empty() && db->GetClassType(selected.front().classID) == ClassType_Road;
+    if (gizmo && gizmo->featurizer() && gizmo->featureId() == selected.front() && !road)
         return true;
     // Nor is a junction edited by its zones.
     const auto* junction = m_tool && selected.size() == 1

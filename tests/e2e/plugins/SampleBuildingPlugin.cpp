@@ -188,13 +188,7 @@ bool sbClickBuilding()
 
 const kvon::BBoxGizmo* sbBox()
 {
-    kvon::EditTool* tool = oriv::e2e::currentEditTool();
-    if (!tool)
-        return nullptr;
-    for (kvon::Gizmo* gizmo : tool->AllGizmos())
-        if (const auto* box = dynamic_cast<const kvon::BBoxGizmo*>(gizmo); box && !box->IsDone())
-            return box;
-    return nullptr;
+    return oriv::e2e::selectionBox();
 }
 
 // The clicked building selected with its box; what the file holds of it
@@ -292,14 +286,9 @@ bool sbUndo()
 // The pixel of the triad's X arrowhead.
 bool sbFindArrow()
 {
-    kvon::EditTool* tool = oriv::e2e::currentEditTool();
-    const kvon::BBoxGizmo* box = sbBox();
     sbView()->postUpdate();
-    if (!tool || !box || !box->triad() || !box->gripsShown() || box->triad()->Size().x <= 0.0f)
+    if (!oriv::e2e::triadXArrowPixel(sbState().arrow))
         return false;
-    const kvon::TriadGizmoMover& triad = *box->triad();
-    const Vec3d s = tool->localEdit2Screen_D(Vec3d(triad.Position() + kvon::Vec3f(2.6f * triad.Size().x, 0, 0)));
-    sbState().arrow = QPoint(int(std::lround(s.x)), int(std::lround(s.y)));
     sbState().camera = oriv::e2e::activeGC()->camera()->viewPoint();
     return true;
 }
