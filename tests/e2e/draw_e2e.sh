@@ -5,7 +5,8 @@
 # tool, clicks four corners on the ground of the 3-D view (the third at a
 # length typed over the view; the segment-length bar must leave the view the
 # keyboard), presses Return, checks the new building's footprint and the Undo
-# text, and undoes. The script checks the building counts the plug-in read
+# text, and undoes; two corners more and Escape end the tool with nothing
+# stored. The script checks the building counts the plug-in read
 # from the file, the file after the run and that nothing was logged at error
 # level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display") and
@@ -32,6 +33,7 @@ grep -E '^(count|corner|footprint|typed) ' "$OUT/status.txt"
 [ "$(e2e_counted before)" = "$before" ] || fail "the plug-in counted $(e2e_counted before) buildings, the file $before"
 [ "$(e2e_counted drawn)" = "$((before + 1))" ] || fail "after drawing the file held $(e2e_counted drawn) of $before buildings"
 [ "$(e2e_counted undone)" = "$before" ] || fail "after Undo the file held $(e2e_counted undone) of $before buildings"
+[ "$(e2e_counted escaped)" = "$before" ] || fail "after Escape the file held $(e2e_counted escaped) of $before buildings"
 after=$(buildings) || fail "cannot count the buildings after the run"
 [ "$after" = "$before" ] || fail "the model file holds $after buildings after the run, $before before"
 [ -s "$OUT/drawn.png" ] || fail "no screenshot drawn.png"

@@ -22,6 +22,7 @@
 #include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneEditor.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/EdgeLengthGizmo.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
@@ -41,6 +42,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
@@ -53,6 +55,9 @@
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
@@ -1156,6 +1161,10 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
     RegionMap regions;
     std::set<short> classes;
     std::vector<ClassFeatureID> moved;
+    std::set<ClassFeatureID> definitions;
+    const bool tessaly = db->IsTessalyMode();
+    std::vector<ClassFeatureID> movedRoads;
+    BBox2d roadExtent;
     bool changed = false;
     for (const ObjectInfo& object : objects) {
         const ClassID classID = ClassID(object.classID());
@@ -1163,8 +1172,12 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         if (type == ClassType_Intersection || type == 50 || type == 51 || (type >= 53 && type <= 55)
             || (type >= 60 && type <= 62) || type == ClassType_StructurePart || editToolIsComponent(type))
             continue;
-        if (type == 52 || type == ClassType_TerrainOverlay || type == ClassType_PointCloud) {
-            editToolNotAvailable("moving component roads, terrain overlays and point clouds");
+        if (type == ClassType_ConstrainedDefinition) {
+            definitions.insert(object.classFeatureID());
+            continue;
+        }
+        if (type == ClassType_TerrainOverlay || type == ClassType_PointCloud) {
+            editToolNotAvailable("moving terrain overlays and point clouds");
             continue;
         }
         const bool featureClass = type == ClassType_DrainageBasin || type == ClassType_BuildingPad
@@ -1177,6 +1190,19 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         GeometryBuffer geometry;
         if (!row.getGeometryBuffer(geometry) || geometry.point_count() == 0)
             continue;
+        ObjectInfo definition;
+        if (TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)) {
+            // Made from its definition: the definition moves, and the
+            // feature is made again from it.
+            editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
+            definitions.insert(definition.classFeatureID());
+            continue;
+        }
+        const bool road = type == ClassType_Road || type == ClassType_Railway;
+        if (tessaly && road) {
+            movedRoads.push_back(ClassFeatureID(classID, object.featureID()));
+            roadExtent.extend(geometry.GetBBox2d());
+        }
         if (featureClass) {
             classes.insert(short(classID));
             moved.push_back(ClassFeatureID(classID, object.featureID()));
@@ -1235,8 +1261,50 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         row.setGeometryBuffer(geometry);
         row.update();
         editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
+        if (tessaly && road)
+            roadExtent.extend(geometry.GetBBox2d());
+    }
+    // Rotation and scaling do not reach what constraints define.
+    if (moving)
+        for (const ClassFeatureID& definition : definitions) {
+            BBox2d extent;
+            const ClassFeatureID made = TransformConstraintBasedAsset(definition, translation, regions, classes, extent);
+            if (!made.isValid())
+                continue;
+            changed = true;
+            // A moved design road meets other roads as a new one does.
+            if (TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, made)
+                || db->GetClassType(made.classID) == ClassType_Road
+                || db->GetClassType(made.classID) == ClassType_Railway) {
+                movedRoads.push_back(made);
+                roadExtent.extend(extent);
+            }
+        }
+    if (!movedRoads.empty() && roadExtent.isValid()) {
+        // Where the moved roads meet others, their junctions are made again.
+        const auto update = [&] {
+            const std::shared_ptr<ITopologyUpdater> topology = ITopologyUpdater::Create(db, roadExtent);
+            if (!topology)
+                return;
+            for (const ClassFeatureID& road : movedRoads)
+                topology->addFeature(road);
+            const std::set<ClassFeatureID> touched = topology->update();
+            IPrimitiveScheduler::FlushModelPrimitives();
+            if (auto roadsApp = DynamicServiceManager::getService<IRoadsAppServices>()) {
+                std::vector<short> touchedClasses;
+                roadsApp->collectChangedClassIDs(touched, touchedClasses);
+                classes.insert(touchedClasses.begin(), touchedClasses.end());
+                roadsApp->collectChangedRegions(touched, regions, roadExtent);
+            }
+            moved.insert(moved.end(), touched.begin(), touched.end());
+        };
+        if (KvonDocument* doc = document(); doc && doc->Model())
+            doc->Model()->updateWithProgress(update);
+        else
+            update();
     }
     std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     for (const ClassFeatureID& id : moved)
         getEditToolHandler(db->GetClassType(id.classID))->onGeometryTransform(id, classes, regions);
     if (!changed)
@@ -1246,6 +1314,49 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
             QStringLiteral("Edit feature"), short(moved.front().classID), moved.front().featureID, regions, false);
     else
         CommitAndRegen(QStringLiteral("Edit feature"), classes, regions, false, ClassFeatureID());
+}
+
+ClassFeatureID EditTool::TransformConstraintBasedAsset(const ClassFeatureID& definition,
+                                                       const Vec<3, float>& translation, RegionMap& regions,
+                                                       std::set<short>& classes, BBox2d& extent)
+{
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    ActiveRoadModelFeaturizer featurizer;
+    const std::shared_ptr<IDesignGeometryDef> geometry =
+        db && featurizer.initializeDesignGeometry(db, definition) ? featurizer.getDesignGeometry() : nullptr;
+    if (!geometry) {
+        KVON_LOG(Log::Warning, "Edit tool: the design of " << definition.classID << "/" << definition.featureID
+                                                           << " cannot be opened; it was not moved");
+        return ClassFeatureID();
+    }
+    // The solved geometry hangs on its reference point: moving the point
+    // moves all of it.
+    const Vec3d reference = geometry->getReferencePoint();
+    GeometryBuffer point(1, GeometryBuffer::Dim_XYZ, false);
+    point.AddPoint(true, reference);
+    GeometryToLocalEdit(point, localEditCS());
+    point.SetPoint(0, point.GetPoint(0) + Vec3d(translation.x, translation.y, translation.z));
+    GeometryToModel(point, localEditCS());
+    geometry->setReferencePoint(point.GetPoint(0), db);
+    std::set<short> changedClasses;
+    std::map<short, std::vector<BBox2d>> classExtents;
+    const ClassFeatureID made = featurizer.commitDesignGeometry(db, changedClasses, extent, classExtents, nullptr);
+    if (!made.isValid()) {
+        // The road model stays active: it must not keep a move the file lacks.
+        geometry->setReferencePoint(reference, db);
+        KVON_LOG(Log::Warning, "Edit tool: the moved design of " << definition.classID << "/" << definition.featureID
+                                                                 << " could not be stored");
+        return ClassFeatureID();
+    }
+    for (const short classID : changedClasses) {
+        classes.insert(classID);
+        editToolAddRegion(regions, classID, extent);
+    }
+    for (const auto& [classID, boxes] : classExtents)
+        for (const BBox2d& box : boxes)
+            editToolAddRegion(regions, classID, box);
+    return made;
 }
 
 // ---------------------------------------------------------------------------

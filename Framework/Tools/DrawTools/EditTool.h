@@ -199,6 +199,12 @@ public Q_SLOTS:
         AppLayer::InteractionContext::eEditMode editModeNew, AppLayer::InteractionContext::eEditMode editModeOld);
 
 protected:
+    // Moves a design road (or any feature a constrained definition makes)
+    // by its definition and makes its features again; the stored road
+    // (invalid when it could not be moved) and, in `extent`, where it was
+    // and is now (model coordinates).
+    ClassFeatureID TransformConstraintBasedAsset(const ClassFeatureID& definition, const Vec<3, float>& translation,
+                                                 RegionMap& regions, std::set<short>& classes, BBox2d& extent);
     void setView(IView* view) override;
     bool isNonGrippableUIHit(QMouseEvent* event) override;
     void ShowContextMenu(QMouseEvent* event) override;

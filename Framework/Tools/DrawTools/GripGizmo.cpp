@@ -129,6 +129,8 @@ void GripGizmo::UpdateToolBar()
         KvonApplication* app = KvonApplication::Instance();
         QWidget* mainWindow = app ? app->MainWindow() : nullptr;
         m_miniToolBar = new MiniToolBar(mainWindow, m_tool ? m_tool->View() : nullptr, title);
+        // Return applies what was typed through the tool's keys (KeyTest).
+        m_miniToolBar->passKeysToView();
         m_lastBarX = m_lastBarY = 0;
         if (SetupToolBar()) {
             m_miniToolBar->init(app ? app->UserSettings() : nullptr);

@@ -7,6 +7,7 @@
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_VisAPI/TriadGizmo.h>
+#include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QCoreApplication>
@@ -34,7 +35,9 @@ TriadGizmoMover::~TriadGizmoMover()
 
 bool TriadGizmoMover::hit(const ObjectInfo& info) const
 {
-    return m_triad && m_triad->hitPart(info, 0xFFFF) != TriadGizmo::NoPart;
+    // The box asks with the pick's parent, which names the triad but no
+    // part: the press itself finds the part.
+    return m_triad && IsGizmo(info) && info.featureID() == m_triad->SelectionID();
 }
 
 bool TriadGizmoMover::IsSelected() const

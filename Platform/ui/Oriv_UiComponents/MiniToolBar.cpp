@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
 
@@ -95,6 +96,22 @@ void MiniToolBar::focus(bool select)
     m_edits.front()->setFocus(Qt::OtherFocusReason);
     if (select)
         m_edits.front()->selectAll();
+}
+
+void MiniToolBar::passKeysToView()
+{
+    m_passKeysToView = true;
+}
+
+void MiniToolBar::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_passKeysToView && m_view && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        QCoreApplication::postEvent(m_view, new QKeyEvent(QEvent::KeyPress, key, event->modifiers()));
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void MiniToolBar::setScreenPos(int x, int y, bool)

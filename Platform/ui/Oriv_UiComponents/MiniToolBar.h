@@ -51,6 +51,11 @@ public:
     void save(QSettings* settings) const;
     // Gives the first edit the keyboard focus, its text selected.
     void focus(bool select);
+    // Return, Enter and Escape typed into an edit, which the edit leaves to
+    // its window (here the bar, not the view), go on to the view, whose
+    // tool applies or drops the typed values. Posted: what the key does may
+    // delete this bar.
+    void passKeysToView();
     // Places the bar's top-left corner at the view's pixel (x, y); where
     // another shown bar of the main window stands there, below that one.
     void setScreenPos(int x, int y, bool animate);
@@ -59,6 +64,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString settingsKey(const MiniToolBarEdit* edit) const;
@@ -72,6 +78,7 @@ private:
     std::vector<MiniToolBarEdit*> m_edits;
     QPoint m_screenPos;
     int m_screenPosCount = 0;
+    bool m_passKeysToView = false;
 };
 
 } // namespace kvon

@@ -1,11 +1,15 @@
 #include <common/TestSupport.h>
 
 #include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -62,5 +66,48 @@ TEST(MiniToolBar, ABarShownBeforeItIsPlacedStandsBesideTheCursorInTheView)
             EXPECT_EQ(inView.topLeft(), c.cursor + QPoint(16, 16));
         }
         EXPECT_EQ(bar.screenPosCount(), 0);
+    }
+}
+
+namespace {
+
+// Notes the keys that reach it.
+class KeyNotingView : public QWidget {
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+} // namespace
+
+// An edit leaves Return, Enter and Escape to its window: a bar that passes
+// them on posts them to the view, whose tool applies the typed values; a
+// bar that does not (its owner listens to the edits) keeps them, and other
+// keys stay in the edit either way.
+TEST(MiniToolBar, ReturnEnterAndEscapeTypedIntoAnEditGoOnToTheViewWhenTheBarPassesThem)
+{
+    oriv::test::app();
+    struct Case {
+        Qt::Key key;
+        bool passes;
+        bool reachesView;
+    } cases[] = {{Qt::Key_Return, true, true},   {Qt::Key_Enter, true, true}, {Qt::Key_Escape, true, true},
+                 {Qt::Key_2, true, false},        {Qt::Key_Return, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << (c.passes ? " passed" : " kept"));
+        KeyNotingView view;
+        view.show();
+        kvon::MiniToolBar bar(&view, &view, QStringLiteral("Keys"));
+        auto* edit = new kvon::MiniToolBarEdit(QStringLiteral("Value"), kvon::UnitType(2), true, false);
+        bar.addEdit(edit);
+        if (c.passes)
+            bar.passKeysToView();
+        bar.show();
+        QTest::keyClick(edit, c.key);
+        EXPECT_TRUE(view.keys.empty()) << "posted, not sent: the key may delete the bar";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.keys, c.reachesView ? std::vector<int>{c.key} : std::vector<int>{});
     }
 }

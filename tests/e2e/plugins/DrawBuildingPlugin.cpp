@@ -11,7 +11,8 @@
 // the ground points the view shows under the clicked pixels (to within a
 // pixel's ground size; the third at the typed length toward its pixel), and
 // Undo reads "Undo: New feature"; after Undo the file holds as many
-// buildings as before.
+// buildings as before. Two corners more and Escape over the view: the tool
+// ends and the file holds no building more.
 // It writes status.txt in ORIV_E2E_DRAW_OUT ("count <step> <n>" lines for the
 // file's buildings, "corner ..." lines, then "ok <text>" or "failed <text>")
 // and the screenshot drawn.png. Without the variables it does nothing.
@@ -392,6 +393,24 @@ std::vector<Step> drawSteps()
     steps.push_back({QStringLiteral("Undo: New feature"), [] { return drawUndoText() == QLatin1String("Undo: New feature"); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back(drawBuildingsAre(QStringLiteral("undone"), 0));
+    // Escape over the view drops a drawing begun and ends the tool.
+    steps.push_back({QStringLiteral("Buildings again"), &drawStartBuildings});
+    steps.push_back(drawCornerStep(0));
+    steps.push_back(drawCornerStep(1));
+    steps.push_back({QStringLiteral("Escape"), [] {
+                         kvon::DrawTool* tool = drawTool();
+                         if (!tool || !tool->miniToolBar() || !tool->miniToolBar()->isVisible())
+                             return false;
+                         if (QApplication::focusWidget() != drawView())
+                             return drawFail(QStringLiteral("the view does not have the keyboard for Escape"));
+                         return drawKey(Qt::Key_Escape);
+                     }});
+    steps.push_back({QStringLiteral("the drawing dropped and the tool ended"), [] {
+                         if (drawTool())
+                             return drawFail(QStringLiteral("Escape left the Buildings tool running"));
+                         return true;
+                     }});
+    steps.push_back(drawBuildingsAre(QStringLiteral("escaped"), 0));
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drawing flow done")));
     return steps;
 }

@@ -11,7 +11,9 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/TriadGizmoMover.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/StudioView.h>
@@ -22,6 +24,7 @@
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,32 @@ inline kvon::EditTool* currentEditTool()
 {
     kvon::ToolManager* tools = activeView() ? activeView()->GetToolManager() : nullptr;
     return tools ? qobject_cast<kvon::EditTool*>(tools->CurrentTool()) : nullptr;
+}
+
+// The box the edit tool shows around its selection; null without one.
+inline const kvon::BBoxGizmo* selectionBox()
+{
+    kvon::EditTool* tool = currentEditTool();
+    if (!tool)
+        return nullptr;
+    for (kvon::Gizmo* gizmo : tool->AllGizmos())
+        if (const auto* box = dynamic_cast<const kvon::BBoxGizmo*>(gizmo); box && !box->IsDone())
+            return box;
+    return nullptr;
+}
+
+// The pixel of the X arrowhead of the box's move triad; false while the
+// box shows no triad with a size.
+inline bool triadXArrowPixel(QPoint& at)
+{
+    kvon::EditTool* tool = currentEditTool();
+    const kvon::BBoxGizmo* box = selectionBox();
+    if (!tool || !box || !box->triad() || !box->gripsShown() || box->triad()->Size().x <= 0.0f)
+        return false;
+    const kvon::TriadGizmoMover& triad = *box->triad();
+    const kvon::Vec3d s = tool->localEdit2Screen_D(kvon::Vec3d(triad.Position() + kvon::Vec3f(2.6f * triad.Size().x, 0, 0)));
+    at = QPoint(int(std::lround(s.x)), int(std::lround(s.y)));
+    return true;
 }
 
 // The edit entry of the canvas toolbar, through its registered command:

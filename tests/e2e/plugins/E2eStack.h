@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace oriv::e2e {
@@ -39,6 +40,21 @@ inline QString stackShown(const QString& title)
     if (text.isEmpty())
         text = row->valueEditor()->text();
     return QStringLiteral("%1 %2").arg(text, row->postfixLabel()->text()).trimmed();
+}
+
+// Typed into the row's field as the user types: a click into it, the text
+// over what it showed, then Return; false without the row.
+inline bool typeIntoRow(const QString& title, const QString& text)
+{
+    auto* row = stackRow(title);
+    if (!row)
+        return false;
+    auto* edit = row->valueEditor();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
 }
 
 } // namespace oriv::e2e

@@ -224,13 +224,7 @@ bool editFrameShowsHandles(const Vec3d& corner, const QString& name)
 
 const kvon::BBoxGizmo* editBox()
 {
-    kvon::EditTool* tool = editCurrentTool();
-    if (!tool)
-        return nullptr;
-    for (kvon::Gizmo* gizmo : tool->AllGizmos())
-        if (const auto* box = dynamic_cast<const kvon::BBoxGizmo*>(gizmo); box && !box->IsDone())
-            return box;
-    return nullptr;
+    return oriv::e2e::selectionBox();
 }
 
 // The box rebuilt around the edited outline, its grips sized by a frame.

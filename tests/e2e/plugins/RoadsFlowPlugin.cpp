@@ -9,6 +9,11 @@
 // - edits it in place: the edit tool's road gizmo, the middle PI's grip
 //   dragged 40 pixels up: the row moved, "Undo: Edit horizontal geometry",
 //   one Undo gives the row back;
+// - moves it: from closer above, the road clicked, the X arrow of its box's
+//   move triad dragged to the pixel of the ground 20 m east: the road's row
+//   and its design's reference point 20 m east within 0.1 m, its design's
+//   vertices as they were, "Undo: Edit feature", the camera where it was;
+//   one Undo gives both back;
 // - draws a component road with the assembly chosen in the panel (two
 //   clicks, Return) and inserts a barrier with the place tool (a click left
 //   of the centreline, Return): one reference more in the road's stored
@@ -45,6 +50,7 @@
 #include <QSet>
 #include <QColor>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -77,6 +83,12 @@ struct RoadsState {
     int framesBefore = 0;
     qint64 roadsBefore = -1;
     int64_t road = -1;
+    int64_t definition = -1; // the design road's
+    Vec3d reference;         // its design's reference point as drawn
+    double vertexSum = 0.0;  // of its design's local vertices, as drawn
+    int clicks = 0;
+    QElapsedTimer lastClick;
+    kvon::ViewPoint camera;
     int64_t componentDefinition = -1;
     qint64 referencesBefore = -1;
     std::vector<Vec3d> drawn, edited;
@@ -171,6 +183,8 @@ bool roadsStored(int64_t& road)
     return road > 0;
 }
 
+bool roadsDesign(Vec3d& reference, double& vertexSum);
+
 bool roadsDesignRoadStored()
 {
     RoadsState& s = roadsState();
@@ -188,6 +202,13 @@ bool roadsDesignRoadStored()
     if (!pvis || *pvis < 2)
         return roadsFail(QStringLiteral("the drawn road was stored without a profile"));
     roadsFlow().note(QStringLiteral("profile PVIs %1").arg(*pvis));
+    const auto definition = oriv::e2e::modelFileValue(
+        roadsFlow().model,
+        "SELECT d.\"ID\" FROM \"Road\" r JOIN \"ConstrainedDefinition\" d ON r.\"ParentGuid\" = d.\"Guid\" WHERE r.\"ID\" = ?",
+        s.road);
+    s.definition = definition ? int64_t(*definition) : -1;
+    if (!roadsDesign(s.reference, s.vertexSum))
+        return roadsFail(QStringLiteral("the drawn road's design is not in the file"));
     const std::optional<double> named = oriv::e2e::modelFileValue(
         roadsFlow().model, "SELECT \"Name\" = 'Main Street' FROM \"Road\" WHERE \"ID\" = ?", s.road);
     if (!named || *named != 1.0)
@@ -234,6 +255,176 @@ bool roadsPropertiesShown()
     roadsFlow().note(QStringLiteral("properties %1: %2").arg(panel->nameLabel()->text(), rows.join(QStringLiteral("; "))));
     if (json || panel->valueManager()->propertyByColumnName(L"DesignGeometry"))
         return roadsFail(QStringLiteral("the Properties dock shows the road's design geometry as raw JSON"));
+    return true;
+}
+
+// The design road's definition as the file holds it: its reference point
+// and the sum of its local vertices' coordinates.
+bool roadsDesign(Vec3d& reference, double& vertexSum)
+{
+    const QString& model = roadsFlow().model;
+    const int64_t id = roadsState().definition;
+    const auto x = oriv::e2e::modelFileValue(
+        model, "SELECT json_extract(\"DesignGeometry\", '$.ReferencePoint[0]') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?", id);
+    const auto y = oriv::e2e::modelFileValue(
+        model, "SELECT json_extract(\"DesignGeometry\", '$.ReferencePoint[1]') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?", id);
+    const auto sum = oriv::e2e::modelFileValue(
+        model,
+        "SELECT sum(json_extract(v.value, '$.X') + json_extract(v.value, '$.Y')) FROM \"ConstrainedDefinition\" AS d, "
+        "json_each(json_extract(d.\"DesignGeometry\", '$.Vertices')) AS v WHERE d.\"ID\" = ?",
+        id);
+    if (!x || !y || !sum)
+        return false;
+    reference = Vec3d(*x, *y, 0.0);
+    vertexSum = *sum;
+    return true;
+}
+
+// The design road's row (made again from its design) and its design are
+// where they were drawn, moved by (dx, 0) within `tolerance`.
+bool roadsMovedBy(double dx, double tolerance)
+{
+    RoadsState& s = roadsState();
+    const auto row = oriv::e2e::modelFileValue(
+        roadsFlow().model,
+        "SELECT r.\"ID\" FROM \"Road\" r JOIN \"ConstrainedDefinition\" d ON r.\"ParentGuid\" = d.\"Guid\" WHERE d.\"ID\" = ?",
+        s.definition);
+    std::vector<Vec3d> outline;
+    Vec3d reference;
+    double vertexSum = 0.0;
+    if (!row || !oriv::e2e::fileOutline(roadsFlow().model, QStringLiteral("Road"), int64_t(*row), outline)
+        || outline.size() != s.drawn.size() || !roadsDesign(reference, vertexSum))
+        return false;
+    for (size_t i = 0; i < outline.size(); ++i)
+        if (std::abs(outline[i].x - s.drawn[i].x - dx) > tolerance || std::abs(outline[i].y - s.drawn[i].y) > tolerance)
+            return false;
+    return std::abs(reference.x - s.reference.x - dx) <= tolerance && std::abs(reference.y - s.reference.y) <= tolerance
+           && std::abs(vertexSum - s.vertexSum) < 1e-6;
+}
+
+// The point a fifth along the drawn road.
+Vec3d roadsAlong()
+{
+    const std::vector<Vec3d>& drawn = roadsState().drawn;
+    double length = 0.0;
+    for (size_t i = 1; i < drawn.size(); ++i)
+        length += std::hypot(drawn[i].x - drawn[i - 1].x, drawn[i].y - drawn[i - 1].y);
+    double walked = 0.0;
+    for (size_t i = 1; i < drawn.size(); ++i) {
+        const double step = std::hypot(drawn[i].x - drawn[i - 1].x, drawn[i].y - drawn[i - 1].y);
+        if (walked + step >= 0.2 * length && step > 0.0) {
+            const double t = (0.2 * length - walked) / step;
+            return drawn[i - 1] + (drawn[i] - drawn[i - 1]) * t;
+        }
+        walked += step;
+    }
+    return drawn.front();
+}
+
+// Straight down on the point a fifth along the road, near enough that a
+// pixel of the ground is about 6 cm.
+bool roadsLookCloser()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    if (!view || !gc)
+        return false;
+    const Vec3d at = roadsAlong();
+    const kvon::ViewPoint now = gc->camera()->viewPoint();
+    const double pixelsPerMetre = std::abs(gc->world2Screen(at + Vec3d(100.0, 0.0, 0.0)).x - gc->world2Screen(at).x) / 100.0;
+    if (pixelsPerMetre <= 0.0)
+        return roadsFail(QStringLiteral("the road is not in the view"));
+    const double height = (now.eye - now.target).length() * pixelsPerMetre / 16.0;
+    roadsState().framesBefore = view->renderedFrames();
+    gc->camera()->setViewPoint(kvon::ViewPoint(at + Vec3d(0.0, 0.0, height), at, Vec3d(0.0, 1.0, 0.0)));
+    view->postUpdate();
+    return true;
+}
+
+int roadsSelectedCount()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    std::vector<kvon::ClassFeatureID> ids;
+    if (view && view->Document())
+        view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    return int(ids.size());
+}
+
+QString roadsBoxState()
+{
+    const kvon::BBoxGizmo* box = oriv::e2e::selectionBox();
+    if (!box)
+        return QStringLiteral("none");
+    if (!box->gripsShown())
+        return QStringLiteral("edges only");
+    return box->triad() ? QStringLiteral("triad of size %1").arg(double(box->triad()->Size().x))
+                        : QStringLiteral("no triad");
+}
+
+// The design road clicked where the closer view looks, until it is the
+// selection alone with its box's move triad.
+bool roadsSelectedWithBox()
+{
+    RoadsState& s = roadsState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    std::vector<kvon::ClassFeatureID> ids;
+    view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    const kvon::ClassID roads = view->Db()->GetClassID(L"Road");
+    const bool selected = ids.size() == 1 && ids.front().classID == roads && ids.front().featureID == s.road;
+    if (!selected) {
+        if (s.clicks == 0 || (s.clicks < 3 && s.lastClick.elapsed() > 1500)) {
+            oriv::e2e::focusView();
+            const Vec3d screen = oriv::e2e::activeGC()->world2Screen(roadsAlong());
+            roadsClick(QPoint(int(std::lround(screen.x)), int(std::lround(screen.y))));
+            ++s.clicks;
+            s.lastClick.start();
+        }
+        return false;
+    }
+    QPoint arrow;
+    view->postUpdate();
+    return oriv::e2e::triadXArrowPixel(arrow);
+}
+
+// The triad's X arrow pressed and dragged to the pixel of the ground 20 m
+// east of where it was pressed.
+bool roadsDragTwenty()
+{
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    QPoint from;
+    Vec3d start, end;
+    if (!tool || !oriv::e2e::triadXArrowPixel(from) || !tool->HitTestTerrain(float(from.x()), float(from.y()), start))
+        return roadsFail(QStringLiteral("no ground under the triad's X arrow"));
+    // The hit test looks through a pixel's centre.
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(start + Vec3d(20.0, 0.0, 0.0));
+    const QPoint to(int(std::lround(screen.x - 0.5)), int(std::lround(screen.y - 0.5)));
+    if (!tool->HitTestTerrain(float(to.x()), float(to.y()), end))
+        return roadsFail(QStringLiteral("no ground 20 m east of the triad"));
+    roadsFlow().note(QStringLiteral("drag from %1,%2 to %3,%4, on the ground %5 m")
+                         .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())
+                         .arg(end.x - start.x, 0, 'f', 3));
+    roadsState().camera = oriv::e2e::activeGC()->camera()->viewPoint();
+    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+bool roadsMovedTwenty()
+{
+    if (!roadsMovedBy(20.0, 0.1) || oriv::e2e::undoText() != QLatin1String("Undo: Edit feature"))
+        return false;
+    const kvon::ViewPoint now = oriv::e2e::activeGC()->camera()->viewPoint();
+    if ((now.eye - roadsState().camera.eye).length() > 1e-6)
+        return roadsFail(QStringLiteral("the drag moved the camera"));
+    Vec3d reference;
+    double vertexSum = 0.0;
+    roadsDesign(reference, vertexSum);
+    roadsFlow().note(QStringLiteral("road moved %1 %2")
+                         .arg(reference.x - roadsState().reference.x, 0, 'f', 3)
+                         .arg(reference.y - roadsState().reference.y, 0, 'f', 3));
     return true;
 }
 
@@ -371,15 +562,7 @@ bool roadsLookDown()
 // Typed into the row's field as the user types, then Return.
 bool roadsType(const QString& title, const QString& text)
 {
-    auto* row = oriv::e2e::stackRow(title);
-    if (!row)
-        return false;
-    auto* edit = row->valueEditor();
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    return true;
+    return oriv::e2e::typeIntoRow(title, text);
 }
 
 kvon::DrawToolBase* roadsDrawTool()
@@ -568,6 +751,28 @@ std::vector<Step> roadsSteps()
                          return true;
                      }});
 
+    // The same road moved by its box's move triad: dragged 20 m east.
+    steps.push_back({QStringLiteral("look closer on the road"), &roadsLookCloser});
+    steps.push_back({QStringLiteral("drawn closer"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 1;
+                     }});
+    steps.push_back({QStringLiteral("the road selected with its box's triad"), &roadsSelectedWithBox});
+    steps.push_back({QStringLiteral("drag the triad's X arrow 20 m east"), &roadsDragTwenty});
+    steps.push_back({QStringLiteral("the road and its design 20 m east, Undo: Edit feature"), &roadsMovedTwenty});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the road and its design back, Undo: New feature"), [] {
+                         if (!roadsMovedBy(0.0, 1e-6) || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+                             return false;
+                         roadsFlow().note(QStringLiteral("road move undone"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("look down again"), &roadsLookDown});
+    steps.push_back({QStringLiteral("drawn from above again"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 1;
+                     }});
+
     // A component road of the panel's assembly and a barrier inserted on it.
     steps.push_back(roadsStartTool("Component Road", "kvon::ComponentRoadDrawTool"));
     steps.push_back({QStringLiteral("the panel's assembly"), &roadsChooseAssembly});
@@ -654,6 +859,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
             .arg(oriv::e2e::undoText())
             .arg(roadsCurrentTool().isEmpty() ? QStringLiteral("none") : roadsCurrentTool())
             .arg(oriv::e2e::designEditGizmo() ? QStringLiteral("yes") : QStringLiteral("no"))
+            + QStringLiteral(", %1 selected, box %2").arg(roadsSelectedCount()).arg(roadsBoxState())
             + QStringLiteral(", modal %1").arg(QApplication::activeModalWidget()
                                                   ? QApplication::activeModalWidget()->metaObject()->className()
                                                   : "none");

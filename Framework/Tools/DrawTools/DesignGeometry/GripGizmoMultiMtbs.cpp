@@ -12,40 +12,8 @@
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 
 namespace kvon {
-
-namespace {
-
-// A line edit leaves Return, Enter and Escape to its window, which for a
-// bar is the main window: the tool in the view would never hear them.
-class GgmmKeyForwarder : public QObject {
-public:
-    GgmmKeyForwarder(MiniToolBar* bar, QWidget* view)
-        : QObject(bar)
-        , m_view(view)
-    {
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !m_view)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape)
-            return false;
-        // Posted: what the key does may delete this very bar.
-        QCoreApplication::postEvent(m_view, new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers()));
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_view;
-};
-
-} // namespace
 
 GripGizmoMultiMtbs::GripGizmoMultiMtbs(DrawToolBase* tool, const LocalCS* localCS, const Vec3f& size, short classId,
                                        bool flag, unsigned mtbCount)
@@ -132,7 +100,7 @@ void GripGizmoMultiMtbs::UpdateToolBars(bool show, bool keepHidden)
                     name = QString::fromStdWString(db->GetDBClassName(m_classId));
             name += QString::number(j);
             auto* bar = new MiniToolBar(app ? app->MainWindow() : nullptr, view, name);
-            bar->installEventFilter(new GgmmKeyForwarder(bar, view));
+            bar->passKeysToView();
             m_slots[j].toolBar = bar;
             // A new bar has never been placed, wherever the last one stood.
             m_slots[j].lastX = m_slots[j].lastY = 0;

@@ -292,6 +292,49 @@ TEST_F(BBoxGizmoFixture, AHeightDragScalesHeightsButAGripStartingOnItsBaseCommit
     }
 }
 
+// The triad's parts are hit where they are drawn: the box asks the mover
+// with the pick's parent (no part), the mover finds the part itself.
+TEST_F(BBoxGizmoFixture, ADragOfTheTriadsPlaneOrArrowsMovesTheFeaturesAndNotTheCamera)
+{
+    struct Case {
+        const char* part;
+        Vec3f at; // on the part, in units of the triad's size
+        QPointF drag;
+        int axis; // the one axis the commit moves along
+    };
+    const Case cases[] = {
+        {"plane", Vec3f(1.0f, 1.0f, 0.0f), QPointF(60, 0), 0},
+        {"X arrow", Vec3f(2.5f, 0.0f, 0.0f), QPointF(60, 0), 0},
+        {"Z arrow", Vec3f(0.0f, 0.0f, 2.6f), QPointF(0, -40), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        operations->commits.clear();
+        drawFeature(10);
+        BBoxGizmo* box = addBox();
+        ASSERT_TRUE(box->triad());
+        ASSERT_TRUE(box->triadShown());
+        const ViewPoint before = gc->viewPoint();
+        const QPointF at = screen(box->triad()->Position() + c.at * box->triad()->Size().x);
+        press(at);
+        EXPECT_EQ(box->selectedGrip(), box->triad()) << "the press is the triad's";
+        for (int step = 1; step <= 4; ++step)
+            moveTo(at + c.drag * (step / 4.0));
+        release(at + c.drag);
+        EXPECT_EQ(gc->viewPoint(), before) << "the triad took the drag, not the camera";
+        ASSERT_EQ(operations->commits.size(), 1u);
+        const Vec3f moved = operations->commits[0].translation;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float d = axis == 0 ? moved.x : axis == 1 ? moved.y : moved.z;
+            if (axis == c.axis)
+                EXPECT_GT(std::abs(d), 1.0f) << "along axis " << axis;
+            else
+                EXPECT_NEAR(d, 0.0f, 1e-3) << "along axis " << axis;
+        }
+        tool().removeGizmo(box);
+    }
+}
+
 TEST_F(BBoxGizmoFixture, WithoutScalingSupportThereIsNoHeightGripAndNothingDrawnMeansNoGrips)
 {
     auto plain = std::make_shared<BBoxGizmo::Operations>();

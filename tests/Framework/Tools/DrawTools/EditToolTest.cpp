@@ -24,10 +24,15 @@
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_Data/Building.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -186,6 +191,13 @@ protected:
                       {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
                           {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                           {kvon::Building::_RoofHeight(), fdo::DataType_Double}}),
+            0);
+        // Roads made from their designs.
+        ASSERT_GE(db.AddClass(L"DesignRoad", kvon::ClassType_Road,
+                      {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                          {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                          {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                          {kvon::Road::_Function(), fdo::DataType_String}}),
             0);
         // Tracks that may form transportation units.
         ASSERT_GE(db.AddClass(L"Tracks", kvon::ClassType_Railway,
@@ -713,6 +725,50 @@ TEST_F(EditToolTest, MovingAndScalingFeaturesCommitsOnce)
         kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
     settle();
     EXPECT_EQ(doc->checkpoints.size(), now);
+}
+
+// A design road is made from its design: moved by its road alone, the
+// design moves (its reference point) and the road is made again from it,
+// in one step; moving the road's row alone would be undone by the next
+// edit of the design.
+TEST_F(EditToolTest, AMovedDesignRoadMovesByItsDesignInOneStep)
+{
+    kvon::Database* db = model->Db();
+    const kvon::ClassID roads = db->GetClassID(L"DesignRoad");
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db));
+    ASSERT_TRUE(controller.initialize({Vec3d(kX - 60, kY, 0), Vec3d()}, roads));
+    ASSERT_TRUE(controller.addPoint(Vec3d(60, 0, 0)));
+    ASSERT_TRUE(controller.addPoint(Vec3d(60, 60, 0)));
+    const kvon::ClassFeatureID road = controller.commitDesignGeometry();
+    const kvon::ClassFeatureID definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road);
+    ASSERT_TRUE(definition.isValid());
+    const std::vector<Vec3d> original = stored(L"DesignRoad", road.featureID);
+    ASSERT_GE(original.size(), 3u);
+
+    const size_t steps = doc->checkpoints.size();
+    tool->TransformFeatures({kvon::ObjectInfo(road.classID, road.featureID)}, kvon::Vec<3, float>(30, 0, 0),
+        kvon::Vec<3, float>(), kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(checkpoints("Edit feature"), 1u);
+    const kvon::ClassFeatureID made = kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, definition);
+    ASSERT_TRUE(made.isValid()) << "the design keeps its road";
+    const std::vector<Vec3d> moved = stored(L"DesignRoad", made.featureID);
+    ASSERT_EQ(moved.size(), original.size());
+    for (size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_NEAR(moved[i].x, original[i].x + 30, 1e-3) << i;
+        EXPECT_NEAR(moved[i].y, original[i].y, 1e-3) << i;
+    }
+    kvon::DesignGeometry::DrawToolController reopened(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db));
+    ASSERT_TRUE(reopened.initialize(made));
+    ASSERT_TRUE(reopened.designGeometry());
+    EXPECT_NEAR(reopened.designGeometry()->getReferencePoint().x, kX - 60 + 30, 1e-3) << "the design itself moved";
+
+    // A turn does not reach it.
+    tool->TransformFeatures({kvon::ObjectInfo(made.classID, made.featureID)}, kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(0, 0, 0.5f), kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    EXPECT_EQ(stored(L"DesignRoad", made.featureID), moved);
 }
 
 TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
