@@ -1,0 +1,32 @@
+#pragma once
+
+// Where a road is cut back to the junctions it meets: the stretches of its
+// centreline (plan metres from its first point) that a junction's own
+// surface covers, read from the junction records ("JunctionData", class
+// type 214) whose extent meets the road. The junction models write, for
+// each arm on a road, the key below; whoever draws the road leaves these
+// stretches out. Any thread (reads through its own table).
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+
+#include <utility>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+
+class JunctionCutBacks {
+public:
+    // The member of an arm of a junction record: [from, to], stations along
+    // the arm's road.
+    static const char* ArmKey();
+
+    // The stretches of `road` that its junctions cover, sorted and merged;
+    // `roadExtent` limits the junctions read.
+    static std::vector<std::pair<double, double>> ForRoad(const Database* db, const ClassFeatureID& road,
+                                                          const BBox2d& roadExtent);
+};
+
+} // namespace kvon
