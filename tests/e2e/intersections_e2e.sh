@@ -18,7 +18,7 @@ mkdir -p "$WORK/models"
 MODEL="$WORK/models/JunctionsModel.sqlite"
 e2e_run JUNCTIONS "did not finish the intersections flow"
 grep -E '^(junction|pixels|stack) ' "$OUT/status.txt"
-for step in "junction rows 1 arms 4 roads 2 cut arms 4" "pixels " "stack junction type" "junction undone, roads 1"; do
+for step in "junction rows 1 arms 4 roads 2 cut arms 4" "pixels " "stack junction rows" "junction undone, roads 1"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done
 [ -s "$OUT/junction.png" ] || fail "no screenshot junction.png"

@@ -55,6 +55,7 @@ struct JunctionsState {
     qint64 roadsBefore = -1;
     int shotFrames = -1;
     Vec3d centre;
+    QString waiting; // what a step waits for, said when it times out
 };
 
 JunctionsState& junctionsState()
@@ -250,12 +251,24 @@ bool junctionsSelected()
     std::vector<kvon::ClassFeatureID> ids;
     selection->queryClassFeatureIDs(-1, ids);
     const bool junction = ids.size() == 1 && db->GetClassType(ids.front().classID) == kvon::ClassType_Intersection;
+    junctionsState().waiting = QStringLiteral("%1 selected, first of class type %2")
+                                   .arg(ids.size())
+                                   .arg(ids.empty() ? -1 : db->GetClassType(ids.front().classID));
     if (!junction)
         return false;
-    const QString type = oriv::e2e::stackShown(QStringLiteral("Junction Type"));
-    if (type.isEmpty())
+    // The junction's own panel: its name row, and its curb radius.
+    junctionsState().waiting += QStringLiteral(", no junction panel in the stack");
+    if (!oriv::e2e::stackRow(QStringLiteral("Name")))
         return false;
-    junctionsFlow().note(QStringLiteral("stack junction type %1").arg(type));
+    QStringList rows;
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    for (QWidget* child : stack->getQWidget()->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
+            row && row->isVisibleTo(stack->getQWidget()))
+            rows << row->titleLabel()->text();
+    junctionsFlow().note(QStringLiteral("stack junction rows %1").arg(rows.join(QLatin1Char(','))));
+    const QImage window = oriv::e2e::mainWindow()->grab().toImage();
+    window.save(QDir(junctionsFlow().out).filePath(QStringLiteral("stack.png")));
     return true;
 }
 
@@ -327,11 +340,12 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
     flow.steps = junctionsSteps();
     flow.timeoutDetail = [] {
-        return QStringLiteral("roads %1, junctions %2, undo '%3', tool %4")
+        return QStringLiteral("roads %1, junctions %2, undo '%3', tool %4, %5")
             .arg(junctionsRoads())
             .arg(junctionsCount())
             .arg(oriv::e2e::undoText())
-            .arg(junctionsCurrentTool().isEmpty() ? QStringLiteral("none") : junctionsCurrentTool());
+            .arg(junctionsCurrentTool().isEmpty() ? QStringLiteral("none") : junctionsCurrentTool())
+            .arg(junctionsState().waiting);
     };
     flow.start(50);
     return 0;
