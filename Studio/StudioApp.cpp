@@ -500,13 +500,13 @@ bool StudioApp::isInstanceRunning() const
     if (!created && m_instanceSegment->error() == QSharedMemory::AlreadyExists) {
         if (!m_instanceSegment->attach()) {
             // It went between the two calls: its owner ended; take its place.
-            created = m_instanceSegment->create(int(sizeof own));
+            created = kvon::SharedSegment::Create(*m_instanceSegment, int(sizeof own));
         } else {
             StudioAppInstanceRecord found{};
             if (!studioAppReadInstance(*m_instanceSegment, found)) {
                 // Not ours: leave it (destroyed if nobody else holds it) and try once more.
                 m_instanceSegment->detach();
-                created = m_instanceSegment->create(int(sizeof own));
+                created = kvon::SharedSegment::Create(*m_instanceSegment, int(sizeof own));
             } else if (!studioAppProcessAlive(found.owner)) {
                 KVON_LOG(Log::Info, "the single-instance segment of ended process " << found.owner << " is taken over");
                 created = true;

@@ -92,6 +92,11 @@ void BalloonWebContentImpl::askPageSize(std::function<void(const QSize&)> answer
         });
 }
 
+void BalloonWebContentImpl::setFilesFolder(const QString& folder)
+{
+    m_page->setFilesFolder(folder);
+}
+
 void BalloonWebContentImpl::setCallbacks(std::function<void()> loadFinished,
                                          std::function<void(const QString&)> scriptLink)
 {

@@ -29,6 +29,7 @@ public:
     QAction* backAction() const override;
     QAction* forwardAction() const override;
     void askPageSize(std::function<void(const QSize&)> answer) override;
+    void setFilesFolder(const QString& folder) override;
     void setCallbacks(std::function<void()> loadFinished, std::function<void(const QString&)> scriptLink) override;
 
 private:

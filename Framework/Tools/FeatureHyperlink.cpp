@@ -11,11 +11,15 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStringList>
 #include <QUrl>
 
 namespace kvon {
@@ -64,16 +68,26 @@ KvonModel* featureHyperlinkActiveModel()
     return doc ? doc->Model() : nullptr;
 }
 
-// The canonical path of `path` when it names an existing file inside the
-// folder; empty otherwise.
-QString featureHyperlinkInside(const QString& path, const QString& folder)
+// Types a link may hand to the desktop: documents a viewer shows. Exact
+// names, not inheritance: a shell script is a kind of text/plain.
+bool featureHyperlinkIsDocumentType(const QMimeType& type)
 {
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (root.isEmpty() || canonical.isEmpty() || !info.isFile())
-        return {};
-    return canonical.startsWith(root + QLatin1Char('/')) ? canonical : QString();
+    static const QStringList exact = {
+        QStringLiteral("application/pdf"), QStringLiteral("text/plain"), QStringLiteral("text/html"),
+        QStringLiteral("text/csv"), QStringLiteral("application/rtf"), QStringLiteral("text/rtf"),
+        QStringLiteral("application/msword"), QStringLiteral("application/vnd.ms-excel"),
+        QStringLiteral("application/vnd.ms-powerpoint"), QStringLiteral("application/xml"),
+        QStringLiteral("text/xml")};
+    static const QStringList prefixes = {QStringLiteral("image/"),
+                                         QStringLiteral("application/vnd.openxmlformats-officedocument."),
+                                         QStringLiteral("application/vnd.oasis.opendocument.")};
+    const QString name = type.name();
+    if (exact.contains(name))
+        return true;
+    for (const QString& prefix : prefixes)
+        if (name.startsWith(prefix))
+            return true;
+    return false;
 }
 
 // The link the model explorer keeps for the feature's class, or for the
@@ -96,6 +110,30 @@ std::wstring featureHyperlinkExplorerLink(const Database* db, const ClassFeature
 }
 
 } // namespace
+
+QString fileInsideFolder(const QString& path, const QString& folder)
+{
+    return QString::fromStdWString(File::ResolvedFileInside(folder.toStdWString(), path.toStdWString()));
+}
+
+QString documentRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isExecutable())
+        return QCoreApplication::translate("FeatureHyperlink", "\"%1\" is an executable file.").arg(info.fileName());
+    // The content decides; a name that promises a program is refused too,
+    // since the desktop's opener goes by the name.
+    const QMimeDatabase types;
+    const QMimeType byContent = types.mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    const QMimeType byName = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (!featureHyperlinkIsDocumentType(byContent))
+        return QCoreApplication::translate("FeatureHyperlink", "\"%1\" is no document (its content is %2).")
+            .arg(info.fileName(), byContent.name());
+    if (!byName.isDefault() && !featureHyperlinkIsDocumentType(byName))
+        return QCoreApplication::translate("FeatureHyperlink", "\"%1\" is named as %2, which is no document.")
+            .arg(info.fileName(), byName.name());
+    return {};
+}
 
 QString getFeatureLink(const ClassFeatureID& id)
 {
@@ -139,32 +177,38 @@ QUrl featureLinkUrl(const QString& link)
     return QUrl::fromLocalFile(text);
 }
 
-bool openFeatureLink(const QUrl& url, const QString& filesFolder)
+bool openFeatureLink(const QUrl& url, const QString& filesFolder, QString* why)
 {
+    const auto refuse = [why](const QString& reason) {
+        KVON_LOG(Log::Warning, "Feature link not opened: " << reason);
+        if (why)
+            *why = reason;
+        return false;
+    };
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
         return QDesktopServices::openUrl(url);
-    if (scheme != QLatin1String("file")) {
-        KVON_LOG(Log::Warning, "Feature link not opened: the scheme \"" << scheme
-                                   << "\" is not one of http, https, mailto or a model file.");
-        return false;
-    }
+    if (scheme != QLatin1String("file"))
+        return refuse(QCoreApplication::translate("FeatureHyperlink",
+                                                  "the scheme \"%1\" is not one of http, https, mailto or a model file.")
+                          .arg(scheme));
     const QString local = url.toLocalFile();
-    QString target = QFileInfo(local).isAbsolute() ? featureHyperlinkInside(local, filesFolder) : QString();
+    QString target = QFileInfo(local).isAbsolute() ? fileInsideFolder(local, filesFolder) : QString();
     if (target.isEmpty() && !filesFolder.isEmpty())
-        target = featureHyperlinkInside(QDir(filesFolder).filePath(QDir::cleanPath(local)), filesFolder);
-    if (target.isEmpty()) {
-        KVON_LOG(Log::Warning, "Feature link not opened: \"" << local
-                                   << "\" is not a file inside the model's files folder.");
-        return false;
-    }
+        target = fileInsideFolder(QDir(filesFolder).filePath(QDir::cleanPath(local)), filesFolder);
+    if (target.isEmpty())
+        return refuse(QCoreApplication::translate("FeatureHyperlink", "\"%1\" is not a file inside the model's files folder.")
+                          .arg(local));
+    const QString refusal = documentRefusal(target);
+    if (!refusal.isEmpty())
+        return refuse(refusal);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
-bool openFeatureLink(const QUrl& url)
+bool openFeatureLink(const QUrl& url, QString* why)
 {
     KvonModel* model = featureHyperlinkActiveModel();
-    return openFeatureLink(url, model ? model->GetCityDataFolder() : QString());
+    return openFeatureLink(url, model ? model->GetCityDataFolder() : QString(), why);
 }
 
 } // namespace kvon

@@ -6,8 +6,10 @@
 // definition makes), with "%COLUMN%" placeholders
 // filled from the feature's row. Links come from model data, so opening one
 // is restricted: http, https and mailto go to the desktop's handler; a file
-// opens only when it lies inside the model's files folder; anything else is
-// refused with a log line. Main thread only.
+// opens only when it lies inside the model's files folder and is a document
+// by its content (PDF, image, text, HTML, office), never a program, a script
+// or a desktop entry; anything else is refused with a log line and a reason.
+// Main thread only.
 
 #include <Oriv_Platform/ClassFeatureID.h>
 
@@ -28,10 +30,17 @@ QString getFeatureLink(const Database* db, const ClassFeatureID& id);
 QUrl featureLinkUrl(const QString& link);
 
 // Opens the link as described above; `filesFolder` is the model's files
-// folder (a relative path is looked up there). False when refused or the
-// desktop could not open it.
-bool openFeatureLink(const QUrl& url, const QString& filesFolder);
+// folder (a relative path is looked up there). False when refused (with the
+// reason in `why`) or the desktop could not open it.
+bool openFeatureLink(const QUrl& url, const QString& filesFolder, QString* why = nullptr);
 // With the files folder of the active model.
-bool openFeatureLink(const QUrl& url);
+bool openFeatureLink(const QUrl& url, QString* why = nullptr);
+
+// The canonical path of `path` when it names an existing file inside
+// `folder` once every link is resolved; empty otherwise.
+QString fileInsideFolder(const QString& path, const QString& folder);
+// Why the file may not be handed to the desktop's opener; empty for a
+// document (by content, and by name where the name says anything).
+QString documentRefusal(const QString& path);
 
 } // namespace kvon

@@ -753,7 +753,10 @@ bool NavToolBase::OnMouseButtonDoubleClick(QMouseEvent* event)
 {
     if (linksEnabled() && !m_hyperlink.isEmpty()) {
         m_tooltipTimer.stop();
-        openFeatureLink(featureLinkUrl(m_hyperlink));
+        QString why;
+        if (!openFeatureLink(featureLinkUrl(m_hyperlink), &why) && !why.isEmpty())
+            if (KvonView* documentView = View())
+                documentView->SetStatusLine(tr("The link was not opened: %1").arg(why).toStdString());
         return true;
     }
     return Tool::OnMouseButtonDoubleClick(event);

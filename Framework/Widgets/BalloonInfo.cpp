@@ -5,6 +5,7 @@
 #include <Framework/Widgets/BalloonWebContent.h>
 #include <UIPlatform/API/WebEngineFactory.h>
 
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QApplication>
@@ -93,7 +94,22 @@ QString BalloonInfo::getText() const
 
 void BalloonInfo::setText(const QString& text)
 {
-    const QUrl address = balloonAddressOf(text);
+    QUrl address = balloonAddressOf(text);
+    if (address.isLocalFile()) {
+        // Balloon texts are model data: a page from the disk only from the
+        // model's own files folder.
+        const QString inside = QString::fromStdWString(
+            File::ResolvedFileInside(m_baseFolder.toStdWString(), address.toLocalFile().toStdWString()));
+        if (inside.isEmpty()) {
+            KVON_LOG(Log::Warning, "A balloon's page was not opened: \"" << address.toLocalFile()
+                                       << "\" is not a file inside the model's files folder.");
+            m_text = text;
+            showInLabel(tr("This page was not opened: \"%1\" is not a file inside the model's files folder.")
+                            .arg(address.toLocalFile().toHtmlEscaped()));
+            return;
+        }
+        address = QUrl::fromLocalFile(inside);
+    }
     if (!text.isEmpty() && text == m_text) {
         // The same content again: load it afresh. The label keeps showing
         // what it shows.
@@ -178,6 +194,8 @@ bool BalloonInfo::setTextAndWait(const QString& text, int timeoutMs)
 void BalloonInfo::setBaseFolder(const QString& folder)
 {
     m_baseFolder = folder;
+    if (m_web)
+        m_web->setFilesFolder(folder);
 }
 
 void BalloonInfo::setCloseOnMouseMoveEnabled(bool enabled)
@@ -435,6 +453,7 @@ BalloonWebContent* BalloonInfo::webContent()
     m_webView = m_web->view();
     form->infoLayout->addWidget(m_webView);
     m_web->setScriptsEnabled(m_scriptsEnabled);
+    m_web->setFilesFolder(m_baseFolder);
     const QPointer<BalloonInfo> self(this);
     m_web->setCallbacks(
         [self]() {

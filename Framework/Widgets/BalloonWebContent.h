@@ -30,6 +30,9 @@ public:
     virtual QAction* forwardAction() const = 0;
     // The page's scroll size, answered later; never once the view has gone.
     virtual void askPageSize(std::function<void(const QSize&)> answer) = 0;
+    // The only folder whose files the page may load or go to (links
+    // resolved); empty: no local file at all.
+    virtual void setFilesFolder(const QString& folder) = 0;
     // Every finished load; every "script:///..." link activated.
     virtual void setCallbacks(std::function<void()> loadFinished, std::function<void(const QString&)> scriptLink) = 0;
 

@@ -3,7 +3,9 @@
 // The page of a balloon's web view. Links to "script:///..." are not
 // followed but announced, so that the balloon's owner can run the script;
 // pages that ask for a new window get the default browser instead; pages
-// with certificate errors are refused.
+// with certificate errors are refused. Pages come from model data: a local
+// file loads, as a page or a part of one, only from the files folder given
+// (links resolved), never from elsewhere on the user's disk.
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -21,6 +23,12 @@ public:
     // are handed to the desktop, never files or other programs' schemes.
     static bool mayOpenExternally(const QUrl& url);
 
+    // The folder local files may come from; empty: none.
+    void setFilesFolder(const QString& folder);
+    // Whether the page may load the address: anything but a local file
+    // outside the files folder.
+    bool mayLoad(const QUrl& url) const;
+
 Q_SIGNALS:
     // The link's full address as text.
     void scriptActivated(const QString& link);
@@ -31,8 +39,12 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
+    class LocalFileGuard;
+
     // The address of the last navigation request; a new window opens it.
     QUrl m_lastRequested;
+    QString m_filesFolder;
+    LocalFileGuard* m_guard;
 };
 
 } // namespace kvon

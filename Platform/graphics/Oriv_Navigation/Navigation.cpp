@@ -22,6 +22,7 @@ constexpr double NavMoveRate = 0.5; // target distances a second
 constexpr double NavZoomRate = 0.5; // distance kept after a second
 constexpr double NavMinDistance = 0.5; // metres the wheel and zooms keep from the point
 constexpr double NavMaxDistance = 1.0e8; // metres, as far as the camera sees
+constexpr double NavMaxReach = 2.0 * NavMaxDistance; // metres from the scene's origin
 constexpr double NavMinClearance = 1.0; // metres above the ground when locked
 constexpr double NavMinPhi = 0.02;
 
@@ -244,6 +245,14 @@ Vec3d Navigation::Impl::pointUnder(const NavFrame& frame, double x, double y) co
 void Navigation::Impl::commit(NavFrame& frame) const
 {
     if (!navFinite(frame.eye) || !navFinite(frame.target) || !navFinite(frame.up))
+        return;
+    // Zooms out about far points and pans at great depth would carry the
+    // camera ever farther: out where coordinates lose their precision, eye
+    // and target round onto each other. A step beyond the reach is refused
+    // (a camera put beyond it in code may still come back).
+    const ViewPoint now = camera()->viewPoint();
+    const double reach = std::max({NavMaxReach, now.eye.length(), now.target.length()});
+    if (frame.eye.length() > reach || frame.target.length() > reach)
         return;
     if (lockAboveGround) {
         Vec3d ground = frame.eye;

@@ -5,6 +5,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Services/Progress.h>
 
 #include <cpl_error.h>
 #include <cpl_string.h>
@@ -100,6 +101,7 @@ struct GdalTerrainRasterReader::Impl {
     std::shared_ptr<SRSTransform> toRaster, toModel;
     BBox2d extent;
     double cellX = 0.0, cellY = 0.0;
+    std::wstring name; // the file's, for the progress entry
 
     // The heights on the lattice, row by row; NaN outside the raster.
     Vec2d origin;
@@ -142,6 +144,7 @@ bool GdalTerrainRasterReader::open(const std::wstring& path, const std::shared_p
                          std::wstring& error)
 {
     d = std::make_unique<Impl>();
+    d->name = path.substr(path.find_last_of(L'/') == std::wstring::npos ? 0 : path.find_last_of(L'/') + 1);
     GdalRegisterOnce();
     TerrainRasterErrors errors;
     d->dataset = GDALOpenEx(ToUtf8(path).c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
@@ -335,7 +338,14 @@ bool GdalTerrainRasterReader::Impl::readWindow(const BBox2d& area, std::wstring&
         blockY = std::max(1, blockY);
         const auto blockOf = [&](int r) { return (y0 + r * ky + ky / 2) / blockY; };
         TerrainRasterErrors errors;
+        // A large raster takes a while: it shows, nested under the work
+        // that needs it, and stops when that work is cancelled.
+        Progress progress(L"Reading the terrain raster " + name, by, true, true);
         for (int r = 0, rows = 1; r < by; r += rows) {
+            if (!progress.updateValue(r)) {
+                error = L"its reading was cancelled";
+                return false;
+            }
             for (rows = 1; r + rows < by && blockOf(r + rows) == blockOf(r);)
                 ++rows;
             if (GDALRasterIO(band, GF_Read, x0, y0 + r * ky, xSpan, rows * ky, cells.data() + size_t(r) * size_t(bx), bx,

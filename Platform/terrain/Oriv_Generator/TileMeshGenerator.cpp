@@ -30,6 +30,8 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Tin/TerrainOperationTable.h>
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -57,7 +59,7 @@ struct MeshGround {
     std::map<ClassID, BBox2d> classExtents;
     std::vector<double> xs, ys, z;
     double flat = 0.0;
-    std::vector<std::unique_ptr<TerrainRaster>> rasters;
+    std::vector<std::shared_ptr<const TerrainRaster>> rasters;
     // As read, to tell later which of them changed; and rebuilt.
     std::shared_ptr<const std::vector<StoredTerrainOperation>> operationRows;
     TerrainOperationList operations;
@@ -182,7 +184,26 @@ struct MeshRasterRow {
     std::wstring uri;
     ClassID cls = -1;
     int64_t id = -1;
+
+    bool operator==(const MeshRasterRow& other) const
+    {
+        return uri == other.uri && cls == other.cls && id == other.id;
+    }
 };
+
+// A raster as an earlier ground read it. The ground is built anew after
+// every edit; its rasters are read again only when their row, their file or
+// the part the ground needs of them changed, so an edit never waits for a
+// large raster to be read from the disk once more.
+struct MeshRasterRead {
+    MeshRasterRow row;
+    QDateTime modified;
+    int64_t bytes = -1;
+    BBox2d area;
+    double step = 0.0;
+    std::shared_ptr<const TerrainRaster> raster;
+};
+using MeshRasterCache = std::vector<MeshRasterRead>;
 
 void meshRasterWarning(Database* db, const MeshRasterRow& row, const std::wstring& why)
 {
@@ -217,7 +238,7 @@ void meshReadHidden(Database* db, MeshGround& ground)
         KVON_LOG(Log::Warning, L"The hidden data sources of the model cannot be read: all of them are drawn");
 }
 
-std::shared_ptr<const MeshGround> meshReadGround(Database* db)
+std::shared_ptr<const MeshGround> meshReadGround(Database* db, MeshRasterCache& cache)
 {
     auto ground = std::make_shared<MeshGround>();
     // The operations once per ground; their boxes keep each tile and point
@@ -274,13 +295,33 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
     if (!nodes.empty())
         ground->flat = sum / double(nodes.size());
 
-    std::vector<std::pair<MeshRasterRow, std::unique_ptr<TerrainRaster>>> rasters;
+    // Each raster opened, or as read before when neither its row nor its
+    // file changed since (a read raster keeps its extent and cell size).
+    struct OpenRaster {
+        MeshRasterRead read;
+        std::unique_ptr<TerrainRaster> opened; // null: `read.raster` is the one
+        const TerrainRaster& raster() const { return opened ? *opened : *read.raster; }
+    };
+    std::vector<OpenRaster> rasters;
     BBox2d rasterExtent;
-    for (const MeshRasterRow& row : rasterRows)
-        if (auto raster = meshOpenRaster(db, row)) {
-            rasterExtent.extend(raster->extent());
-            rasters.emplace_back(row, std::move(raster));
+    for (const MeshRasterRow& row : rasterRows) {
+        OpenRaster open;
+        open.read.row = row;
+        if (File::IsPathInsideFolder(row.uri)) {
+            const QFileInfo file(QString::fromStdWString(File::ConcatPaths(db->FilesPath(), row.uri)));
+            open.read.modified = file.lastModified();
+            open.read.bytes = file.size();
         }
+        const auto earlier = std::find_if(cache.begin(), cache.end(), [&](const MeshRasterRead& r) {
+            return r.row == row && r.bytes == open.read.bytes && r.modified == open.read.modified;
+        });
+        if (earlier != cache.end())
+            open.read = *earlier;
+        else if (!(open.opened = meshOpenRaster(db, row)))
+            continue;
+        rasterExtent.extend(open.raster().extent());
+        rasters.push_back(std::move(open));
+    }
 
     std::vector<double> xs, ys;
     for (const auto& n : nodes) {
@@ -342,9 +383,9 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
     // than the ground mesh may hold is sampled every k-th node.
     const Vec2d margin(ground->step, ground->step);
     const BBox2d reach(ground->extent.min - margin, ground->extent.max + margin);
-    for (const auto& raster : rasters)
-        if (raster.second->extent().intersects(reach))
-            ground->step = std::min(ground->step, raster.second->cellSize());
+    for (const OpenRaster& raster : rasters)
+        if (raster.raster().extent().intersects(reach))
+            ground->step = std::min(ground->step, raster.raster().cellSize());
     const double longer = std::max(ground->extent.max[0] - ground->extent.min[0],
                                    ground->extent.max[1] - ground->extent.min[1]);
     const double cells = std::ceil(longer / ground->step);
@@ -355,15 +396,30 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
     // ground mesh reaches (a cell past the extent).
     const Vec2d reads(2 * ground->step, 2 * ground->step);
     const BBox2d area(ground->extent.min - reads, ground->extent.max + reads);
-    for (auto& raster : rasters) {
+    MeshRasterCache kept;
+    for (OpenRaster& raster : rasters) {
+        MeshRasterRead& read = raster.read;
+        if (!raster.opened && read.area == area && read.step == ground->step) {
+            ground->rasters.push_back(read.raster);
+            kept.push_back(read);
+            continue;
+        }
+        // Read before for another part: the file was closed by that read.
+        if (!raster.opened && !(raster.opened = meshOpenRaster(db, read.row)))
+            continue;
         std::wstring why;
-        if (raster.second->read(area, ground->step, why)) {
-            KVON_LOG(Log::Debug, L"Terrain raster \"" << raster.first.uri << L"\" read for the ground");
-            ground->rasters.push_back(std::move(raster.second));
+        if (raster.opened->read(area, ground->step, why)) {
+            KVON_LOG(Log::Debug, L"Terrain raster \"" << read.row.uri << L"\" read for the ground");
+            read.area = area;
+            read.step = ground->step;
+            read.raster = std::move(raster.opened);
+            ground->rasters.push_back(read.raster);
+            kept.push_back(read);
         } else {
-            meshRasterWarning(db, raster.first, why);
+            meshRasterWarning(db, read.row, why);
         }
     }
+    cache = std::move(kept);
     return ground;
 }
 
@@ -1169,6 +1225,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<SRSTransform> fromLL;
     mutable std::mutex mutex;
     mutable std::shared_ptr<const MeshGround> ground;
+    mutable MeshRasterCache rasterReads; // under `mutex`
     // The terrain operations the drawn ground was made with, as far as
     // known (null before any ground was read).
     mutable std::shared_ptr<const std::vector<StoredTerrainOperation>> drawnOperations;
@@ -1186,7 +1243,7 @@ struct TileMeshGenerator::Impl {
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!ground) {
-            ground = meshReadGround(db);
+            ground = meshReadGround(db, rasterReads);
             drawnOperations = ground->operationRows;
             drawnStep = ground->step;
         }

@@ -308,14 +308,18 @@ void StyleSheetReader::applyStyle(QWidget* widget, const std::wstring& styleShee
             configStyleSheet.empty() ? std::wstring() : File::ConcatPaths(folder, configStyleSheet);
         StyleSheetReader reader(sheetPath, configPath, std::move(options));
         text = reader.read(false);
-        if (!text.empty() && !key.empty()) {
+        // A sheet that is missing stays missing until the cache is cleared:
+        // kept too, so that a thousand rows neither look for it a thousand
+        // times nor fill the log.
+        if (!key.empty()) {
             std::lock_guard<std::mutex> lock(cache.mutex);
             cache.sheets.emplace(key, text);
         }
     }
 
     if (text.empty()) {
-        KVON_LOG(Log::Warning, "Failed to load style sheet file " << styleSheet);
+        if (!cached)
+            KVON_LOG(Log::Warning, "Failed to load style sheet file " << styleSheet);
         return;
     }
     widget->setStyleSheet(QString::fromStdWString(text));

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <cmath>
@@ -318,6 +321,7 @@ TEST_F(BalloonInfoWebTest, TheBalloonTakesTheSizeOfItsLoadedPage)
                           std::make_pair(QUrl::fromLocalFile(file.fileName()).toString(), QSize(380, 240))}) {
         SCOPED_TRACE(c.first.toStdString());
         TestBalloon balloon;
+        balloon.setBaseFolder(dir.path());
         balloon.show();
         balloon.setText(c.first);
         QWebEngineView* view = balloon.webView();
@@ -338,6 +342,7 @@ TEST_F(BalloonInfoWebTest, AnAddressLoadsBehindTheSpinner)
     const QString address = QUrl::fromLocalFile(page.fileName()).toString();
 
     TestBalloon balloon(BalloonInfo::ControlBarTop);
+    balloon.setBaseFolder(dir.path());
     balloon.setText(address);
     EXPECT_TRUE(shownIn(&balloon, "progress"));
     EXPECT_FALSE(shownIn(&balloon, "wvInfo"));
@@ -358,6 +363,59 @@ TEST_F(BalloonInfoWebTest, AnAddressLoadsBehindTheSpinner)
     TestBalloon failing;
     failing.setText(QUrl::fromLocalFile(dir.filePath("missing.html")).toString());
     EXPECT_TRUE(oriv::test::waitFor([&] { return !shownIn(&failing, "progress"); }));
+}
+
+// Balloon texts are model data: a received model must not show the user's
+// own files. Pages and their parts come from the model's files folder only.
+TEST_F(BalloonInfoWebTest, LocalPagesComeOnlyFromTheModelsFilesFolder)
+{
+    QTemporaryDir model, home;
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(model.filePath("inside.png")));
+    ASSERT_TRUE(dot.save(home.filePath("private.png")));
+    const auto write = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    write(home.filePath("private.html"), "<html><body>private page</body></html>");
+    write(model.filePath("page.html"),
+          "<html><body>model page<img id=\"in\" src=\"inside.png\"><img id=\"out\" src=\""
+              + QUrl::fromLocalFile(home.filePath("private.png")).toEncoded() + "\"></body></html>");
+    ASSERT_TRUE(QFile::link(home.filePath("private.html"), model.filePath("link.html")));
+
+    struct Case {
+        QString file;
+        bool opens;
+    };
+    for (const Case& c : {Case{model.filePath("page.html"), true}, Case{home.filePath("private.html"), false},
+                          Case{model.filePath("link.html"), false},
+                          Case{model.filePath("../") + QFileInfo(home.path()).fileName() + "/private.html", false}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        TestBalloon balloon;
+        balloon.setBaseFolder(model.path());
+        balloon.setText(QUrl::fromLocalFile(c.file).toString());
+        if (!c.opens) {
+            EXPECT_TRUE(shownIn(&balloon, "lblInfo"));
+            EXPECT_FALSE(shownIn(&balloon, "progress"));
+            EXPECT_TRUE(balloonLabelText(balloon).contains("not a file inside the model's files folder"))
+                << balloonLabelText(balloon).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(oriv::test::waitFor([&] { return !shownIn(&balloon, "progress"); }));
+        QWebEngineView* view = balloon.webView();
+        EXPECT_TRUE(loadedIn(view, "model page"));
+        // The model's own picture shows; the one from the user's folder is blocked.
+        for (const auto& image : {std::make_pair("in", 4), std::make_pair("out", 0)}) {
+            int width = -1;
+            view->page()->runJavaScript(QString("document.getElementById('%1').naturalWidth").arg(image.first),
+                                        QWebEngineScript::ApplicationWorld,
+                                        [&](const QVariant& value) { width = value.toInt(); });
+            ASSERT_TRUE(oriv::test::waitFor([&] { return width >= 0; }));
+            EXPECT_EQ(width, image.second) << image.first;
+        }
+    }
 }
 
 TEST_F(BalloonInfoWebTest, ScriptLinksAreAnnouncedNotFollowed)

@@ -619,7 +619,15 @@ TEST(NavigationInputFuzz, EventSequences)
     };
     const std::vector<QByteArray> seeds = {QByteArray("\x00\x10\x05\x20\x02\x30\x01\x05\x04\x00", 10),
                                            QByteArray("\x07\x7f\x0c\x81\x11\x40\x03\x08\x0e\x10\x09\x30", 12),
-                                           QByteArray("\x80\x50\x85\xb0\x16\x7f\x1b\x7f\x20\x7f", 10)};
+                                           QByteArray("\x80\x50\x85\xb0\x16\x7f\x1b\x7f\x20\x7f", 10),
+                                           // Far zooms out and shifted right-button drags, over and
+                                           // over: the camera drifted to 1e34 m, where eye and target
+                                           // rounded onto each other (event 124).
+                                           QByteArray::fromHex("8050051b1bb0167f9b1f109b1f109b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f10"
+                                                               "9b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f10"
+                                                               "9b1f109b9b1f109b1f109b1f7fb5a3e1958bf5109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f10"
+                                                               "9b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f109b9b1f109b1f109b1f10"
+                                                               "9b9b1f109b1f109b1f109b1f109b9b1f")};
     oriv::test::fuzzLoop("navigation-events", seeds, run, {{}, 256, 0});
     EXPECT_TRUE(failure.empty()) << failure.report();
     tool.detachView();

@@ -458,10 +458,29 @@ TEST_F(SelectionView, LinksOpenOnlyWebAddressesAndModelFiles)
 
     QTemporaryDir files;
     ASSERT_TRUE(QDir(files.path()).mkpath("docs"));
-    QFile pdf(files.path() + "/docs/A1.pdf");
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.close();
-    const QString inside = QFileInfo(pdf).canonicalFilePath();
+    // A model's files folder as a received model may bring it: documents
+    // beside programs, scripts and desktop entries, some named as documents.
+    const auto write = [&files](const QString& name, const QByteArray& content, bool executable = false) {
+        QFile file(files.path() + "/docs/" + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        if (executable)
+            file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        return QFileInfo(file).canonicalFilePath();
+    };
+    const QByteArray pdfContent("%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
+    const QString inside = write("A1.pdf", pdfContent);
+    const QString notes = write("notes.txt", "Culvert inspected in May.\n");
+    write("report.desktop", "[Desktop Entry]\nType=Application\nName=Report\nExec=sh -c 'touch /tmp/owned'\n");
+    write("run.sh", "#!/bin/sh\ntouch /tmp/owned\n");
+    write("plan.pdf", "#!/bin/sh\ntouch /tmp/owned\n");
+    write("script.sh", pdfContent);
+    write("signed.pdf", pdfContent, true);
+    QFile program(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(program.copy(files.path() + "/docs/tool.pdf"));
+    QFile::setPermissions(files.path() + "/docs/tool.pdf", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(QFile::link("/etc/hostname", files.path() + "/docs/outside.txt"));
 
     struct Case {
         QString link;
@@ -476,11 +495,21 @@ TEST_F(SelectionView, LinksOpenOnlyWebAddressesAndModelFiles)
                           Case{"docs/../../../../etc/passwd", ""},
                           Case{"javascript:alert(1)", ""},
                           Case{"ftp://example.com/x", ""},
-                          Case{"docs/missing.pdf", ""}}) {
+                          Case{"docs/missing.pdf", ""},
+                          Case{"docs/notes.txt", QUrl::fromLocalFile(notes).toString()},
+                          Case{"docs/report.desktop", ""},
+                          Case{"docs/run.sh", ""},
+                          Case{"docs/plan.pdf", ""},
+                          Case{"docs/script.sh", ""},
+                          Case{"docs/signed.pdf", ""},
+                          Case{"docs/tool.pdf", ""},
+                          Case{"docs/outside.txt", ""}}) {
         sink.opened.clear();
-        const bool result = kvon::openFeatureLink(kvon::featureLinkUrl(c.link), files.path());
+        QString why;
+        const bool result = kvon::openFeatureLink(kvon::featureLinkUrl(c.link), files.path(), &why);
         if (c.opened.isEmpty()) {
             EXPECT_FALSE(result) << c.link.toStdString();
+            EXPECT_FALSE(why.isEmpty()) << "a refusal says why: " << c.link.toStdString();
             EXPECT_TRUE(sink.opened.empty()) << c.link.toStdString();
         } else {
             ASSERT_EQ(sink.opened.size(), 1u) << c.link.toStdString();

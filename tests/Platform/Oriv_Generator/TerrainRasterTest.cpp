@@ -12,6 +12,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Services/Progress.h>
 
 #include "common/LogCapture.h"
 #include "common/TestSupport.h"
@@ -20,6 +21,7 @@
 #include <gdal.h>
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -228,6 +230,58 @@ TEST(TileMeshGeneratorRaster, OtherCoordinateSystemAndDecimatedReads)
     for (const double x : {60.0, 123.45, 300.02, 345.0})
         EXPECT_NEAR(generator.groundElevation(kRasterX0 + x, kRasterY0 + 288), rasterTestSlope(kRasterX0 + x), 1e-3) << x;
     EXPECT_EQ(log.count(), 0u);
+}
+
+// The ground is built anew after every edit; a raster is read from the disk
+// again only when its file changed, and its reading stops when the work that
+// needs it is cancelled (the ground then goes without it, with a warning).
+TEST(TileMeshGeneratorRaster, EditsReuseTheReadRasterAndAReadStopsWhenCancelled)
+{
+    RasterTestModel m(false);
+    ASSERT_TRUE(m.db);
+    const QString path = m.files() + QStringLiteral("terrain/slope.tif");
+    const auto write = [&](double raise) {
+        rasterTestWriteTiff(path, kRasterX0 + 50, kRasterY0 + 250, 2, 2, 100, 80, L"EPSG:32633",
+                            [&](double x, double) { return rasterTestSlope(x) + raise; });
+    };
+    write(0.0);
+    m.addSurfaces({L"terrain/slope.tif"});
+    const double x = kRasterX0 + 100, y = kRasterY0 + 120;
+
+    oriv::test::LogCapture log(Log::Debug);
+    const auto reads = [&] { return log.count(Log::Debug, L"\"terrain/slope.tif\" read for the ground"); };
+    TileMeshGenerator generator(m.db.get());
+    EXPECT_NEAR(generator.groundElevation(x, y), rasterTestSlope(x), 1e-4);
+    EXPECT_EQ(reads(), 1u);
+    for (int edit = 0; edit < 3; ++edit) {
+        generator.modelChanged();
+        EXPECT_NEAR(generator.groundElevation(x, y), rasterTestSlope(x), 1e-4);
+    }
+    EXPECT_EQ(reads(), 1u) << "an edit that leaves the raster alone reads it again";
+
+    write(40.0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    generator.modelChanged();
+    EXPECT_NEAR(generator.groundElevation(x, y), rasterTestSlope(x) + 40.0, 1e-4) << "the changed file is read";
+    EXPECT_EQ(reads(), 2u);
+
+    {
+        // Work that was cancelled: the raster's reading, nested under it, stops.
+        Progress work(L"Importing", 1, true, true);
+        work.cancel();
+        write(80.0);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+        file.close();
+        generator.modelChanged();
+        EXPECT_NEAR(generator.groundElevation(x, y), 0.0, 1e-4) << "the ground goes without the raster";
+        EXPECT_EQ(log.count(Log::Warning, L"its reading was cancelled"), 1u);
+    }
+    generator.modelChanged();
+    EXPECT_NEAR(generator.groundElevation(x, y), rasterTestSlope(x) + 80.0, 1e-4) << "read once the work is gone";
 }
 
 TEST(TileMeshGeneratorRaster, UnreadableOrOutsideFilesLeaveTheGround)

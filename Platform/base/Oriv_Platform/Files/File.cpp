@@ -618,6 +618,18 @@ bool IsRootFolderOf(const std::wstring& root, const std::wstring& path)
     return inner.size() > folder.size() && inner.compare(0, folder.size(), folder) == 0;
 }
 
+std::wstring ResolvedFileInside(const std::wstring& root, const std::wstring& path)
+{
+    if (root.empty() || path.empty())
+        return {};
+    const QString folder = QFileInfo(fileQ(root)).canonicalFilePath();
+    const QFileInfo info(fileQ(path));
+    const QString canonical = info.canonicalFilePath();
+    if (folder.isEmpty() || canonical.isEmpty() || !info.isFile())
+        return {};
+    return IsRootFolderOf(fileW(folder), fileW(canonical)) ? fileW(canonical) : std::wstring();
+}
+
 std::wstring UniquePath(const std::wstring& path)
 {
     const size_t dot = fileExtensionDot(path);

@@ -158,6 +158,11 @@ bool IsAbsolute(const std::wstring& path);
 // itself). Compares normalised absolute paths, component by component.
 bool IsRootFolderOf(const std::wstring& root, const std::wstring& path);
 
+// The canonical path of the existing file `path` when, once every link is
+// resolved, it lies inside the folder `root` (itself resolved); empty
+// otherwise. For paths from data that must not reach out of their folder.
+std::wstring ResolvedFileInside(const std::wstring& root, const std::wstring& path);
+
 // Whether a relative path taken from data stays inside the folder it is
 // joined to: not absolute (IsAbsolute, or a leading "/" or "\") and no ".."
 // part ("/" and "\" both separate). Pure text work: callers add their own
