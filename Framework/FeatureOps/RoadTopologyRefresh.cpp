@@ -1,9 +1,12 @@
 #include "RoadTopologyRefresh.h"
 
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Platform/ThreadCheck.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -24,19 +27,33 @@ std::set<ClassFeatureID> RoadTopologyRefresh::Run(Database* db, const std::vecto
     return touched;
 }
 
+std::set<ClassFeatureID> RoadTopologyRefresh::MovedRoads(Database* db, const std::vector<ClassFeatureID>& roads,
+                                                         const BBox2d& extent, std::set<short>& classes,
+                                                         std::map<short, std::vector<BBox2d>>& regions,
+                                                         std::vector<ClassFeatureID>& moved)
+{
+    if (!extent.isValid())
+        return {};
+    const std::set<ClassFeatureID> touched = Run(db, roads, extent, classes, regions);
+    if (touched.empty())
+        return touched;
+    IPrimitiveScheduler::FlushModelPrimitives();
+    for (const ClassFeatureID& feature : touched)
+        if (std::find(moved.begin(), moved.end(), feature) == moved.end())
+            moved.push_back(feature);
+    return touched;
+}
+
 void RoadTopologyRefresh::Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,
                                   std::set<short>& classes, std::map<short, std::vector<BBox2d>>& regions)
 {
     if (!db)
         return;
+    // A road is drawn by the tile holding its middle, which may lie outside
+    // the changed extent.
+    JunctionCutBacks::AddRoadRegions(db, std::vector<ClassFeatureID>(touched.begin(), touched.end()), regions);
     for (const ClassFeatureID& feature : touched) {
         classes.insert(short(feature.classID));
-        // A road is drawn by the tile holding its middle, which may lie
-        // outside the changed extent.
-        DatabaseTable table(db, feature.classID);
-        if (table.getTableDef() && table.queryID(feature.featureID))
-            if (const BBox2d own = table.getExtent(); own.isValid())
-                regions[short(feature.classID)].push_back(own);
         if (extent.isValid())
             regions[short(feature.classID)].push_back(extent);
     }

@@ -27,6 +27,16 @@ public:
     // class. The touched features; empty when no engine runs.
     static std::set<ClassFeatureID> Run(Database* db, const std::vector<ClassFeatureID>& roads, const BBox2d& extent,
                                         std::set<short>& classes, std::map<short, std::vector<BBox2d>>& regions);
+    // The edit tool's move, rotation or scaling of roads: `roads` the moved
+    // roads, railways or design-road definitions, `extent` their old and new
+    // extents (model coordinates). Runs the engine as Run does, flushes the
+    // model primitives and appends every touched feature not yet listed to
+    // `moved`, so the class handlers and the commit see the junctions too.
+    // The touched features.
+    static std::set<ClassFeatureID> MovedRoads(Database* db, const std::vector<ClassFeatureID>& roads,
+                                               const BBox2d& extent, std::set<short>& classes,
+                                               std::map<short, std::vector<BBox2d>>& regions,
+                                               std::vector<ClassFeatureID>& moved);
     // What Run adds for features a topology update touched.
     static void Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,
                         std::set<short>& classes, std::map<short, std::vector<BBox2d>>& regions);

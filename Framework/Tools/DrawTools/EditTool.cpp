@@ -5,6 +5,7 @@
 #include <Framework/Clipboard/ClipboardMenuEntries.h>
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/Graphs/GraphFactory.h>
 #include <Framework/KvonApplication.h>
@@ -1139,6 +1140,9 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
     RegionMap regions;
     std::set<short> classes;
     std::vector<ClassFeatureID> moved;
+    // Moved roads and railways take their junctions along.
+    std::vector<ClassFeatureID> roads;
+    BBox2d roadsExtent;
     bool changed = false;
     for (const ObjectInfo& object : objects) {
         const ClassID classID = ClassID(object.classID());
@@ -1166,6 +1170,10 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         }
         editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
         changed = true;
+        if (type == ClassType_Road || type == ClassType_Railway) {
+            roads.push_back(ClassFeatureID(classID, object.featureID()));
+            roadsExtent.extend(geometry.GetBBox2d());
+        }
         GeometryToLocalEdit(geometry, localEditCS());
 
         if (scaling) {
@@ -1218,7 +1226,10 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         row.setGeometryBuffer(geometry);
         row.update();
         editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
+        if (type == ClassType_Road || type == ClassType_Railway)
+            roadsExtent.extend(geometry.GetBBox2d());
     }
+    RoadTopologyRefresh::MovedRoads(db, roads, roadsExtent, classes, regions, moved);
     std::sort(moved.begin(), moved.end());
     for (const ClassFeatureID& id : moved)
         getEditToolHandler(db->GetClassType(id.classID))->onGeometryTransform(id, classes, regions);
@@ -1326,8 +1337,11 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
         return flags;
     if (gizmo && type != ClassType_Culvert) {
         flags |= 0x7u;
-        // Road conversion (0x80) and the junction entries (0x400, 0x800) stay
-        // off: those commands are not part of this build.
+        if (dynamic_cast<IntersectionEditGizmo*>(gizmo))
+            flags |= 0xC00u;
+        else if (dynamic_cast<RoundaboutEditGizmo*>(gizmo))
+            flags |= 0x400u;
+        // Road conversion (0x80) stays off: that command is not part of this build.
         if (type == ClassType_Road)
             flags |= 0x200u;
         if (const auto siteDesign = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>()) {

@@ -634,14 +634,8 @@ bool IntersectionModel::convert(bool isIntersection)
     if (!isIntersection || !m_db)
         return false;
     std::vector<RoundaboutModel::ArmSpec> arms;
-    for (const Record::Arm& a : m_state->arms) {
-        RoundaboutModel::ArmSpec spec;
-        spec.direction = a.direction;
-        spec.halfWidth = a.halfWidth;
-        spec.length = a.length;
-        spec.road = a.road;
-        arms.push_back(spec);
-    }
+    for (const Record::Arm& a : m_state->arms)
+        arms.push_back(RoundaboutModel::ArmOf({a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection}));
     Database* db = const_cast<Database*>(m_db);
     if (!RoundaboutModel::StoreInto(db, id(), m_state->centre, arms))
         return false;

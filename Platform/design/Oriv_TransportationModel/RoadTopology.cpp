@@ -1,6 +1,7 @@
 #include "RoadTopology.h"
 
 #include "IntersectionModel.h"
+#include "RoundaboutModel.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
@@ -65,6 +66,7 @@ struct RtpJunction {
     std::set<ClassFeatureID> roads;
     std::vector<int64_t> regionRows;
     double radius = RoadTopology::CurbRadius;
+    int kind = 0; // 0 intersection, 1 roundabout
     bool matched = false;
 };
 
@@ -210,11 +212,14 @@ struct RoadTopology::Impl {
                 continue;
             while (table.readNext()) {
                 const QJsonObject record = rtpRecord(table);
-                if (record.value(QStringLiteral("kind")).toInt(-1) != 0)
+                const int kind = record.value(QStringLiteral("kind")).toInt(-1);
+                if (kind != 0 && kind != 1)
                     continue;
                 RtpJunction j;
                 j.id = ClassFeatureID(cls, table.getID());
-                const QJsonArray centre = record.value(QStringLiteral("centre")).toArray();
+                j.kind = kind;
+                const QJsonArray centre =
+                    record.value(kind == 1 ? QStringLiteral("reference") : QStringLiteral("centre")).toArray();
                 j.centre = Vec3d(centre.at(0).toDouble(), centre.at(1).toDouble(), centre.at(2).toDouble());
                 for (const QJsonValue& arm : record.value(QStringLiteral("arms")).toArray())
                     if (const ClassFeatureID road = rtpId(arm.toObject().value(QStringLiteral("road"))); road.isValid())
@@ -232,6 +237,15 @@ struct RoadTopology::Impl {
             table.endQuery();
         }
         return found;
+    }
+
+    static bool storeRoundabout(Database* db, const ClassFeatureID& id, const Vec3d& centre,
+                                const std::vector<IntersectionModel::ArmSpec>& arms, QString* error)
+    {
+        std::vector<RoundaboutModel::ArmSpec> specs;
+        for (const IntersectionModel::ArmSpec& arm : arms)
+            specs.push_back(RoundaboutModel::ArmOf(arm));
+        return RoundaboutModel::StoreInto(db, id, centre, specs, error);
     }
 
     static void removeRegions(Database* db, const RtpJunction& j, std::set<ClassFeatureID>& touched)
@@ -340,6 +354,15 @@ std::set<ClassFeatureID> RoadTopology::update()
         if (kept) {
             kept->matched = true;
             Impl::removeRegions(m_db, *kept, touched);
+            // A roundabout stays one where its roundel still fits the arms.
+            if (kept->kind == 1 && Impl::storeRoundabout(m_db, kept->id, c.point, arms, &error)) {
+                cache->removeFeatureFromCache(context, kept->id);
+                touched.insert(kept->id);
+                continue;
+            }
+            if (kept->kind == 1)
+                KVON_LOG(Log::Info, L"The roundabout " << kept->id.featureID << L" becomes an intersection: "
+                                                       << error.toStdWString());
             if (!IntersectionModel::StoreInto(m_db, kept->id, c.point, arms, kept->radius, &error)) {
                 KVON_LOG(Log::Warning, L"The intersection " << kept->id.featureID << L" of roads " << c.a.featureID
                                                              << L" and " << c.b.featureID

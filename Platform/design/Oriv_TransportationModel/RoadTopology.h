@@ -8,8 +8,10 @@
 // (keeping its id and curb radius), one whose crossing went is deleted with
 // its regions, and a new crossing makes a new junction. Roads whose heights
 // at the crossing differ by more than Clearance pass over each other: no
-// junction. Roundabouts are left as they are. Main thread (it writes the
-// model store, inside the caller's undo step).
+// junction. A roundabout (a junction the user converted) is laid out again
+// on its new arms, or becomes an intersection where its roundel no longer
+// fits. Main thread (it writes the model store, inside the caller's undo
+// step).
 
 #include <Oriv_Data/ITopologyUpdater.h>
 

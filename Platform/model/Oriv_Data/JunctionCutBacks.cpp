@@ -62,4 +62,44 @@ std::vector<std::pair<double, double>> JunctionCutBacks::ForRoad(const Database*
     return merged;
 }
 
+std::vector<ClassFeatureID> JunctionCutBacks::RoadsOf(const std::wstring& record)
+{
+    std::vector<ClassFeatureID> roads;
+    const QJsonObject root = QJsonDocument::fromJson(QString::fromStdWString(record).toUtf8()).object();
+    for (const QJsonValue& value : root.value(QStringLiteral("arms")).toArray()) {
+        const QJsonArray id = value.toObject().value(QStringLiteral("road")).toArray();
+        if (id.size() != 2)
+            continue;
+        const ClassFeatureID road(ClassID(id.at(0).toInt(-1)), int64_t(id.at(1).toDouble(-1)));
+        if (road.isValid() && std::find(roads.begin(), roads.end(), road) == roads.end())
+            roads.push_back(road);
+    }
+    return roads;
+}
+
+std::vector<ClassFeatureID> JunctionCutBacks::RoadsOf(const Database* db, const ClassFeatureID& junction)
+{
+    static const std::wstring record = L"JunctionData";
+    if (!db || !junction.isValid())
+        return {};
+    DatabaseTable table(db, junction.classID);
+    if (!table.getTableDef() || table.getTableDef()->IndexOf(record) < 0 || !table.queryID(junction.featureID)
+        || table.isNull(record))
+        return {};
+    return RoadsOf(table.get(record).AsString());
+}
+
+void JunctionCutBacks::AddRoadRegions(const Database* db, const std::vector<ClassFeatureID>& roads,
+                                      std::map<short, std::vector<BBox2d>>& regions)
+{
+    if (!db)
+        return;
+    for (const ClassFeatureID& road : roads) {
+        DatabaseTable table(db, road.classID);
+        if (road.isValid() && table.getTableDef() && table.queryID(road.featureID))
+            if (const BBox2d extent = table.getExtent(); extent.isValid())
+                regions[short(road.classID)].push_back(extent);
+    }
+}
+
 } // namespace kvon

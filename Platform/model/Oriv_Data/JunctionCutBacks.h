@@ -10,6 +10,8 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
 
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,15 @@ public:
     // `roadExtent` limits the junctions read.
     static std::vector<std::pair<double, double>> ForRoad(const Database* db, const ClassFeatureID& road,
                                                           const BBox2d& roadExtent);
+    // The roads whose arms a junction record (its "JunctionData" text) names.
+    static std::vector<ClassFeatureID> RoadsOf(const std::wstring& record);
+    // The same for a stored junction row; empty when it is gone.
+    static std::vector<ClassFeatureID> RoadsOf(const Database* db, const ClassFeatureID& junction);
+    // Adds the extent of each road that still exists under its class: a
+    // road is drawn by the tile holding its middle, so a changed cut-back
+    // needs the whole road drawn again, not only the junction's area.
+    static void AddRoadRegions(const Database* db, const std::vector<ClassFeatureID>& roads,
+                               std::map<short, std::vector<BBox2d>>& regions);
 };
 
 } // namespace kvon

@@ -254,6 +254,67 @@ TEST_F(RoadTopologyTest, AMovedRoadMovesItsJunctionAndADeletedOrPartedOneTakesIt
     EXPECT_TRUE(touched.count(first)) << "the road left uncut is drawn again";
 }
 
+TEST_F(RoadTopologyTest, AJunctionConvertedToARoundaboutKeepsItsRoadsCutBackAndFollowsThemAsOne)
+{
+    const ClassFeatureID first = addRoad({{0, 100, 0}, {200, 100, 0}});
+    const ClassFeatureID second = addRoad({{100, 0, 0}, {100, 200, 0}});
+    topology({second});
+    ASSERT_EQ(junctions().size(), 1u);
+    const ClassFeatureID junction(db->GetClassIDs(kvon::ClassType_Intersection).front(), junctions().front().first);
+    const auto intersectionCut = cuts(first);
+    kvon::IntersectionModel::RegisterFeatureFactory();
+    {
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(ctx, junction);
+        ASSERT_TRUE(model && model->typeConverter());
+        ASSERT_TRUE(model->typeConverter()->convert(true));
+    }
+    ASSERT_EQ(junctions().front().second.value("kind").toInt(), 1);
+    EXPECT_EQ(regionRows(), 0);
+    // Each road is cut back to the blend points, beyond the intersection's mouths.
+    for (const ClassFeatureID& road : {first, second}) {
+        const auto stretch = cuts(road);
+        ASSERT_EQ(stretch.size(), 1u);
+        EXPECT_NEAR((stretch[0].first + stretch[0].second) / 2.0, 100.0, 1e-6);
+        EXPECT_GT(stretch[0].second, intersectionCut[0].second);
+    }
+
+    // Moved 10 m east: still the same roundabout, at the new crossing.
+    moveRoad(second, {{110, 0, 0}, {110, 200, 0}});
+    topology({second});
+    ASSERT_EQ(junctions().size(), 1u);
+    EXPECT_EQ(junctions().front().first, junction.featureID);
+    EXPECT_EQ(junctions().front().second.value("kind").toInt(), 1);
+    EXPECT_NEAR(junctions().front().second.value("reference").toArray().at(0).toDouble(), 110.0, 1e-6);
+    EXPECT_NEAR((cuts(first).front().first + cuts(first).front().second) / 2.0, 110.0, 1e-6);
+
+    // Back to an intersection, the roads still cut back to its mouths.
+    {
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, junction);
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(ctx, junction);
+        ASSERT_TRUE(model && model->junctionKind() == 1);
+        ASSERT_TRUE(model->typeConverter()->convert(false));
+    }
+    EXPECT_EQ(junctions().front().second.value("kind").toInt(), 0);
+    ASSERT_EQ(cuts(first).size(), 1u);
+    EXPECT_NEAR((cuts(first).front().first + cuts(first).front().second) / 2.0, 110.0, 1e-6);
+    kvon::IntersectionModel::UnregisterFeatureFactory();
+
+    // A roundabout whose road is deleted goes with it.
+    {
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, junction);
+        kvon::IntersectionModel::RegisterFeatureFactory();
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(ctx, junction);
+        ASSERT_TRUE(model && model->typeConverter()->convert(true));
+        kvon::IntersectionModel::UnregisterFeatureFactory();
+    }
+    const auto updater = kvon::ITopologyUpdater::Create(db.get(), kvon::BBox2d());
+    updater->addFeature(second);
+    ASSERT_TRUE(kvon::DatabaseTable(db.get(), roads).removeID(second.featureID));
+    updater->update();
+    EXPECT_TRUE(junctions().empty());
+    EXPECT_TRUE(cuts(first).empty());
+}
+
 TEST_F(RoadTopologyTest, OnlyTheJunctionsOfTheChangedRoadAreRebuilt)
 {
     // A long road crossed by four others; a change to one crossing road

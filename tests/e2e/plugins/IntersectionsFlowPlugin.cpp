@@ -9,10 +9,16 @@
 //   it), and the roads beyond its mouths in theirs;
 // - clicks the junction: it is selected and its property stack shows its
 //   junction type;
-// - undoes once: the second road and the junction go together.
+// - right-clicks it: its edit menu offers the junction entries, and
+//   "Convert to Roundabout" makes it a roundabout that cuts both roads back
+//   to its blend points, drawn in the junction's colour;
+// - undoes the conversion, then the second road: the road and the junction
+//   go together and the first road is drawn across the crossing again;
+// - redoes the road, clicks it beyond the junction and deletes it: the
+//   junction goes with it.
 // It writes status.txt in ORIV_E2E_JUNCTIONS_OUT ("junction ...", "pixels
-// ...", "stack ..." lines, then "ok <text>" or "failed <text>") and
-// junction.png. ORIV_E2E_JUNCTIONS_MODEL names the model file to make.
+// ...", "stack ...", "roundabout ..." lines, then "ok <text>" or "failed
+// <text>") and junction.png. ORIV_E2E_JUNCTIONS_MODEL names the model file to make.
 
 #include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
@@ -28,12 +34,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -56,6 +65,11 @@ struct JunctionsState {
     int shotFrames = -1;
     Vec3d centre;
     QString waiting; // what a step waits for, said when it times out
+    QRgb road = 0;
+    QRgb junction = 0;
+    int undoneFrames = -1;
+    int roundaboutFrames = -1;
+    QString menu; // the entries the junction's edit menu offered
 };
 
 JunctionsState& junctionsState()
@@ -228,6 +242,8 @@ bool junctionsOnScreen()
             ++samples;
             unlike += junctionsApart(at(s.centre + Vec3d(dx, dy, 0.0)), junction) > 12;
         }
+    s.road = road;
+    s.junction = junction;
     junctionsFlow().note(QStringLiteral("pixels ground %1 junction %2 road %3 unlike %4 of %5")
                              .arg(QColor(ground).name(), QColor(junction).name(), QColor(road).name())
                              .arg(unlike)
@@ -270,6 +286,68 @@ bool junctionsSelected()
     const QImage window = oriv::e2e::mainWindow()->grab().toImage();
     window.save(QDir(junctionsFlow().out).filePath(QStringLiteral("stack.png")));
     return true;
+}
+
+// The kind of the one junction's record: 0 intersection, 1 roundabout.
+qint64 junctionsKind()
+{
+    return junctionsValue("SELECT json_extract(\"JunctionData\", '$.kind') FROM \"Intersection\"");
+}
+
+// The edit menu opens modally: a timer reads it, closes it and picks the
+// conversion.
+void junctionsConvertFromMenu(int tries)
+{
+    QTimer::singleShot(100, [tries] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (tries > 0)
+                junctionsConvertFromMenu(tries - 1);
+            return;
+        }
+        QStringList offered;
+        QAction* convert = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            offered << action->text();
+            if (action->text() == QLatin1String("Convert to Roundabout") && action->isEnabled())
+                convert = action;
+        }
+        // The rebuild entry follows the zone the click picked.
+        const bool rebuild = offered.contains(QStringLiteral("Rebuild Intersection"))
+                             || offered.contains(QStringLiteral("Reset Turning Zone"))
+                             || offered.contains(QStringLiteral("Reset Widening Zone"))
+                             || offered.contains(QStringLiteral("Reset Lane Markings"));
+        junctionsState().menu = offered.join(QLatin1Char(','));
+        junctionsFlow().note(QStringLiteral("junction menu convert %1 rebuild %2").arg(convert ? 1 : 0).arg(rebuild ? 1 : 0));
+        menu->close();
+        if (convert && rebuild)
+            convert->trigger();
+    });
+}
+
+// Pixels of the crossing after a change: the junction's colour at the
+// centre, and `road` where the roads are drawn.
+bool junctionsShownAfter(int& frames, const QString& shotName, const std::function<bool(const QImage&)>& check)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (frames < 0) {
+        view->Document()->GetSelectionSet()->clear();
+        frames = view->renderedFrames();
+    }
+    view->postUpdate();
+    if (view->renderedFrames() < frames + 6)
+        return false;
+    const QImage shot = oriv::e2e::screenFrame(*view);
+    shot.save(QDir(junctionsFlow().out).filePath(shotName));
+    return check(shot); // false: the tiles come a few frames later
+}
+
+QRgb junctionsPixelOf(const QImage& shot, const Vec3d& world)
+{
+    const QPoint p = junctionsPixel(world);
+    return shot.pixel(std::clamp(p.x(), 0, shot.width() - 1), std::clamp(p.y(), 0, shot.height() - 1));
 }
 
 std::vector<Step> junctionsSteps()
@@ -316,12 +394,99 @@ std::vector<Step> junctionsSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the junction selected, its stack shown"), &junctionsSelected});
+    // A right click on the junction: its edit menu converts it to a roundabout.
+    steps.push_back({QStringLiteral("the junction's edit menu"), [&s] {
+                         junctionsConvertFromMenu(50);
+                         const QPoint at = junctionsPixel(s.centre);
+                         oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+                         oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+                         oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("a roundabout in the junction's place"), [&s] {
+                         s.waiting = QStringLiteral("menu '%1', junction kind %2").arg(s.menu).arg(junctionsKind());
+                         if (junctionsKind() != 1)
+                             return false;
+                         const qint64 cuts = junctionsValue(
+                             "SELECT count(*) FROM \"Intersection\" AS j, json_each(j.\"JunctionData\", '$.arms') AS a "
+                             "WHERE json_type(a.value, '$.cutBack') = 'array'");
+                         junctionsFlow().note(QStringLiteral("roundabout cut arms %1 menu %2").arg(cuts).arg(s.menu));
+                         return cuts == 4 || junctionsFail(QStringLiteral("the roundabout does not cut its roads back"));
+                     }});
+    steps.push_back({QStringLiteral("the roundabout on screen"), [&s] {
+                         return junctionsShownAfter(s.roundaboutFrames, QStringLiteral("roundabout.png"), [&s](const QImage& shot) {
+                             // Beyond the intersection's mouths, inside the roundabout's blend points.
+                             const QRgb centre = junctionsPixelOf(shot, s.centre);
+                             const QRgb arm = junctionsPixelOf(shot, s.centre + Vec3d(-16.0, 0.0, 0.0));
+                             s.waiting = QStringLiteral("centre %1 arm %2").arg(QColor(centre).name(), QColor(arm).name());
+                             if (junctionsApart(centre, s.junction) > 12 || junctionsApart(arm, s.junction) > 12)
+                                 return false;
+                             junctionsFlow().note(QStringLiteral("pixels roundabout %1").arg(s.waiting));
+                             return true;
+                         });
+                     }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the conversion undone"), [] {
+                         if (junctionsKind() != 0)
+                             return false;
+                         junctionsFlow().note(QStringLiteral("junction conversion undone"));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the second road and its junction undone"), [&s] {
                          if (junctionsRoads() != s.roadsBefore || junctionsCount() != 0)
                              return false;
                          junctionsFlow().note(QStringLiteral("junction undone, roads %1").arg(junctionsRoads()));
                          return oriv::e2e::undoText() == QLatin1String("Undo: New feature");
+                     }});
+    // The first road, no longer cut back, is drawn across the crossing again.
+    steps.push_back({QStringLiteral("the first road whole again"), [&s] {
+                         return junctionsShownAfter(s.undoneFrames, QStringLiteral("undone.png"), [&s](const QImage& shot) {
+                             const QRgb crossing = junctionsPixelOf(shot, s.centre);
+                             if (junctionsApart(crossing, s.road) > 12)
+                                 return false;
+                             junctionsFlow().note(QStringLiteral("pixels undone crossing %1").arg(QColor(crossing).name()));
+                             return true;
+                         });
+                     }});
+    // Redone, then the second road deleted: its junction goes with it.
+    steps.push_back({QStringLiteral("action_Redo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Redo")); }});
+    steps.push_back({QStringLiteral("the second road and its junction redone"), [&s] {
+                         return junctionsRoads() == s.roadsBefore + 1 && junctionsCount() == 1;
+                     }});
+    steps.push_back({QStringLiteral("a click on the second road"), [&s] {
+                         oriv::e2e::focusView();
+                         junctionsClick(junctionsPixel(s.centre + Vec3d(0.0, 70.0, 0.0)));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the second road selected"), [&s] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         std::vector<kvon::ClassFeatureID> ids;
+                         view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+                         s.waiting = QStringLiteral("%1 selected").arg(ids.size());
+                         return !ids.empty() && oriv::e2e::action("action_Edit_Delete")
+                                && oriv::e2e::action("action_Edit_Delete")->isEnabled();
+                     }});
+    steps.push_back({QStringLiteral("action_Edit_Delete"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Edit_Delete")); }});
+    steps.push_back({QStringLiteral("the second road and its junction deleted"), [&s] {
+                         s.waiting = QStringLiteral("after the delete");
+                         if (junctionsRoads() != s.roadsBefore || junctionsCount() != 0)
+                             return false;
+                         junctionsFlow().note(QStringLiteral("junction deleted, roads %1").arg(junctionsRoads()));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the first road whole after the delete"), [&s] {
+                         s.undoneFrames = -1;
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the crossing drawn as road"), [&s] {
+                         return junctionsShownAfter(s.undoneFrames, QStringLiteral("deleted.png"), [&s](const QImage& shot) {
+                             const QRgb crossing = junctionsPixelOf(shot, s.centre);
+                             if (junctionsApart(crossing, s.road) > 12)
+                                 return false;
+                             junctionsFlow().note(QStringLiteral("pixels deleted crossing %1").arg(QColor(crossing).name()));
+                             return true;
+                         });
                      }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("intersections flow done")));
     return steps;

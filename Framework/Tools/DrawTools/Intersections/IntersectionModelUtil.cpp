@@ -10,7 +10,7 @@
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
-#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IIntersectionArmManip.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
@@ -49,18 +49,9 @@ bool IntersectionModelUtil::UpdateIntersection(ModelCore::IIntersectionModel& mo
         std::map<short, std::vector<BBox2d>> regions;
         if (changed.isValid())
             regions[short(id.classID)].push_back(changed);
-        // The roads cut back to the junction end where its new edge lies;
-        // each is drawn by the tile holding its middle.
-        const Database* db = documentModel->Db();
-        ModelCore::IIntersectionModel::RegionReader* reader = db ? model.regionReader() : nullptr;
-        if (ModelCore::IIntersectionRegionManip* arms = reader ? model.regionManip() : nullptr)
-            for (int region = 0; region < reader->regionCount(); ++region) {
-                const ClassFeatureID road = arms->armFeatureId(region, true);
-                DatabaseTable table(db, road.classID);
-                if (road.classID >= 0 && table.getTableDef() && table.queryID(road.featureID))
-                    if (const BBox2d box = table.getExtent(); box.isValid())
-                        regions[short(road.classID)].push_back(box);
-            }
+        // The roads cut back to the junction end where its new edge lies.
+        JunctionCutBacks::AddRoadRegions(documentModel->Db(), JunctionCutBacks::RoadsOf(documentModel->Db(), id),
+                                         regions);
         if (!regions.empty() && app->ActiveDocumentView())
             documentModel->Generate(&regions, false, false, false, false);
     }
