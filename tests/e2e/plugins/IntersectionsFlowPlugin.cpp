@@ -9,10 +9,12 @@
 //   it), and the roads beyond its mouths in theirs;
 // - clicks the junction: it is selected and its property stack shows its
 //   junction type;
+// - clicks it again and drags the radius grip of the corner that picked: the curb return
+//   grows and the roads are cut further back;
 // - right-clicks it: its edit menu offers the junction entries, and
 //   "Convert to Roundabout" makes it a roundabout that cuts both roads back
 //   to its blend points, drawn in the junction's colour;
-// - undoes the conversion, then the second road: the road and the junction
+// - undoes the conversion and the radius, then the second road: the road and the junction
 //   go together and the first road is drawn across the crossing again;
 // - redoes the road, clicks it beyond the junction and deletes it: the
 //   junction goes with it.
@@ -26,10 +28,16 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmoBase.h>
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Flarex/Label2D.h>
+#include <Oriv_ModelCore/IIntersectionModel.h>
+#include <Oriv_TransportationModel/RoadTopology.h>
 
 #include <QApplication>
 #include <QImage>
@@ -70,6 +78,8 @@ struct JunctionsState {
     int undoneFrames = -1;
     int roundaboutFrames = -1;
     QString menu; // the entries the junction's edit menu offered
+    int region = -1; // the corner whose radius grip was dragged
+    double cutBefore = 0.0;
 };
 
 JunctionsState& junctionsState()
@@ -288,6 +298,57 @@ bool junctionsSelected()
     return true;
 }
 
+// The length of road the one junction cuts away, over all its arms.
+double junctionsCutLength()
+{
+    return oriv::e2e::modelFileValue(junctionsFlow().model,
+                                     "SELECT sum(json_extract(a.value, '$.cutBack[1]') - json_extract(a.value, "
+                                     "'$.cutBack[0]')) FROM \"Intersection\" AS j, json_each(j.\"JunctionData\", "
+                                     "'$.arms') AS a")
+        .value_or(-1.0);
+}
+
+double junctionsRadius(int region)
+{
+    return oriv::e2e::modelFileValue(junctionsFlow().model,
+                                     QStringLiteral("SELECT json_extract(\"JunctionData\", '$.regions[%1].radius') "
+                                                    "FROM \"Intersection\"")
+                                         .arg(region)
+                                         .toUtf8())
+        .value_or(-1.0);
+}
+
+// The radius grip of the corner the click made active, dragged a third of
+// the way towards its arc's centre: the curb return grows.
+bool junctionsDragRadiusGrip()
+{
+    JunctionsState& s = junctionsState();
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    auto* gizmo = tool ? dynamic_cast<kvon::IntersectionEditGizmo*>(tool->FindEditGizmo()) : nullptr;
+    s.waiting = QStringLiteral("no intersection edit gizmo");
+    if (!gizmo || !gizmo->intersectionModel() || !gizmo->intersectionModel()->regionReader())
+        return false;
+    std::shared_ptr<kvon::IntersectionGripGizmoBase> grip;
+    for (int region = 0; region < 4 && !grip; ++region)
+        if ((grip = gizmo->findGrip(1, region, false)))
+            s.region = region;
+    s.waiting = QStringLiteral("no radius grip on the active corner");
+    const auto corner = grip ? gizmo->intersectionModel()->regionReader()->region(s.region) : nullptr;
+    if (!corner)
+        return false;
+    const Vec3d hot = grip->local2Screen(grip->shapeHotSpot(grip->shapeId()));
+    const QPoint from(int(std::lround(hot.x)), int(std::lround(hot.y)));
+    const QPoint to = junctionsPixel(corner->arcPoint + (corner->arcCenter - corner->arcPoint) * 0.35);
+    s.cutBefore = junctionsCutLength();
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
 // The kind of the one junction's record: 0 intersection, 1 roundabout.
 qint64 junctionsKind()
 {
@@ -394,6 +455,24 @@ std::vector<Step> junctionsSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the junction selected, its stack shown"), &junctionsSelected});
+    // A second click, on the selected junction, activates the corner zone under it.
+    steps.push_back({QStringLiteral("a click on a corner of the junction"), [&s] {
+                         oriv::e2e::focusView();
+                         junctionsClick(junctionsPixel(s.centre));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the radius grip dragged"), &junctionsDragRadiusGrip});
+    steps.push_back({QStringLiteral("a larger curb return, the roads cut further back"), [&s] {
+                         const double radius = junctionsRadius(s.region), cut = junctionsCutLength();
+                         s.waiting = QStringLiteral("radius %1 cut %2 undo '%3'").arg(radius).arg(cut).arg(oriv::e2e::undoText());
+                         if (oriv::e2e::undoText() != QLatin1String("Undo: Edit intersection curb return radius"))
+                             return false;
+                         junctionsFlow().note(QStringLiteral("grip radius %1 grew %2 cut grew %3")
+                                                  .arg(radius)
+                                                  .arg(radius > kvon::RoadTopology::CurbRadius ? 1 : 0)
+                                                  .arg(cut > s.cutBefore ? 1 : 0));
+                         return true;
+                     }});
     // A right click on the junction: its edit menu converts it to a roundabout.
     steps.push_back({QStringLiteral("the junction's edit menu"), [&s] {
                          junctionsConvertFromMenu(50);
@@ -430,6 +509,13 @@ std::vector<Step> junctionsSteps()
                          if (junctionsKind() != 0)
                              return false;
                          junctionsFlow().note(QStringLiteral("junction conversion undone"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the radius undone"), [&s] {
+                         if (std::abs(junctionsRadius(s.region) - kvon::RoadTopology::CurbRadius) > 1e-9)
+                             return false;
+                         junctionsFlow().note(QStringLiteral("junction radius undone"));
                          return true;
                      }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
