@@ -32,6 +32,7 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
+#include <Oriv_TransportationModel/RoadTopology.h>
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,8 @@ void KvonAppRegistrations::registerAll()
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();
     IntersectionModel::RegisterFeatureFactory();
+    // Roads crossing at grade meet in junctions made by the topology engine.
+    RoadTopology::Register();
     LogicLayer::StructureFeatures::RegisterFactories();
     Analytics::SetConsentPresenter(&ConsentMessageBox::Show);
 
@@ -105,6 +108,7 @@ void KvonAppRegistrations::unregisterAll()
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
     IntersectionModel::UnregisterFeatureFactory();
+    RoadTopology::Unregister();
 
     PreviewFeatureManager::UnRegister();
 

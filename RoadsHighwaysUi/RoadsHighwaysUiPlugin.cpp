@@ -6,6 +6,7 @@
 #include "CrossSectionView/RoadCrossSectionViewFeature.h"
 #include "CrossSectionView/RoadCrossSectionViewPanel.h"
 #include "IntersectionFullPropertyEditPolicy.h"
+#include "RoadsAppServicesRegister.h"
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -56,6 +57,7 @@ void RoadsHighwaysUiPlugin::onLoad()
     std::call_once(policiesRegistered,
                    [] { PropertyEditPolicy::Instance()->registerConfigCb(&installRoadPropertyEditPolicies); });
 
+    RoadsAppServicesRegister::RegisterService();
     m_toggleConnections +=
         FeatureToggles::instance()
             .toggleChangedSignal(FeatureToggles::featureName<FeatureToggles::Tessaly>(), 0)
@@ -84,6 +86,7 @@ void RoadsHighwaysUiPlugin::onUnload()
         m_crossSectionPanel.reset();
     }
     signals::disconnect_all(m_toggleConnections, false);
+    RoadsAppServicesRegister::UnregisterService();
 }
 
 void RoadsHighwaysUiPlugin::createCrossSectionPanel()

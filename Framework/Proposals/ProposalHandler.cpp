@@ -14,6 +14,7 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ProposalStore.h>
@@ -173,6 +174,7 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
         if (markup != -1)
             regions[markup].push_back(box);
         WidenToRelatedClasses(*db, box, regions);
+        AddJunctionRoads(*db, changes, regions);
     }
 
     // User input is processed while the progress window shows: the model
@@ -208,6 +210,19 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
                 Qt::BlockingQueuedConnection);
         },
         tr("Generating..."), WatchFunc::AllowUserInput, true);
+}
+
+void ProposalHandler::AddJunctionRoads(const Database& db, const DiffStat& diff, RegionMap& regions)
+{
+    static const std::wstring record = L"JunctionData";
+    for (size_t i = 0; i < diff.classNames.size() && i < diff.rows.size(); ++i) {
+        if (db.GetClassType(diff.classNames[i]) != ClassType_Intersection)
+            continue;
+        for (const fdo::Row& row : diff.rows[i])
+            if (row.Def().IndexOf(record) >= 0)
+                JunctionCutBacks::AddRoadRegions(&db, JunctionCutBacks::RoadsOf(row.Get(record).AsString()),
+                                                 regions);
+    }
 }
 
 void ProposalHandler::WidenToRelatedClasses(const Database& db, const BBox2d& box, RegionMap& regions)

@@ -97,6 +97,9 @@ public:
     // class related to it as a child (by the relationship bits that make it
     // depend on that child) is in the map already.
     static void WidenToRelatedClasses(const Database& db, const BBox2d& box, RegionMap& regions);
+    // The roads a changed junction cuts or cut back: each is drawn by the
+    // tile holding its middle, which may lie outside the changed extent.
+    static void AddJunctionRoads(const Database& db, const DiffStat& diff, RegionMap& regions);
 
 Q_SIGNALS:
     void ProposalAdded(const QString& name);

@@ -9,6 +9,10 @@
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionModelUtil.h>
+#include <Framework/Tools/DrawTools/Roundabouts/RoundaboutEditGizmo.h>
+#include <Framework/Tools/DrawTools/Roundabouts/RoundaboutModelUtil.h>
 #include <Framework/Tools/DrawTools/TerrainOverlayPlacingTool.h>
 #include <Framework/Tools/ToolManager.h>
 
@@ -40,6 +44,26 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
     int editEntries = 0;
 
     if (gizmo) {
+        const bool intersection = dynamic_cast<IntersectionEditGizmo*>(gizmo) != nullptr;
+        if (flags & JunctionConversion) {
+            addSeparator();
+            if (!intersection && !dynamic_cast<RoundaboutEditGizmo*>(gizmo)) {
+                setFocus();
+                return;
+            }
+            addAction(intersection ? tr("Convert to Roundabout") : tr("Convert to Intersection"), this,
+                      SLOT(OnJunctionTypeConvertion()));
+        }
+        if (flags & RebuildIntersection) {
+            addSeparator();
+            switch (IntersectionModelUtil::GetRebuildContextMenuType()) {
+            case 1: addAction(tr("Rebuild Intersection"), this, SLOT(OnRebuildIntersection())); break;
+            case 2: addAction(tr("Reset Turning Zone"), this, SLOT(OnRebuildIntersection())); break;
+            case 3: addAction(tr("Reset Widening Zone"), this, SLOT(OnRebuildIntersection())); break;
+            case 4: addAction(tr("Reset Lane Markings"), this, SLOT(OnRebuildIntersection())); break;
+            default: break;
+            }
+        }
         addSeparator();
         if (flags & ShapeTerrain)
             addEntry(tr("Shape Terrain"), "kSwitchTerrainAndVertices", ":/Icons/Common/shapeTerrain_16.png",
@@ -199,6 +223,17 @@ void ContextMenuEdit::OnConvertToComponentRoad()
         return;
     Analytics::CommonCommandInvoked(L"RoadContextMenuEdit_ConvertToComponentRoad", Analytics::Waypoint(), 0);
     gizmo->ConvertToComponentRoad(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
+}
+
+void ContextMenuEdit::OnJunctionTypeConvertion()
+{
+    if (EditGizmoBase* gizmo = m_tool ? m_tool->FindEditGizmo() : nullptr)
+        RoundaboutModelUtil::JunctionTypeConversion(gizmo);
+}
+
+void ContextMenuEdit::OnRebuildIntersection()
+{
+    IntersectionModelUtil::RebuildFromContextMenu();
 }
 
 void ContextMenuEdit::OnShowProperties()

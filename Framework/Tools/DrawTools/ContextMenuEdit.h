@@ -62,6 +62,8 @@ protected Q_SLOTS:
     void OnRemoveVertex();
     void OnSplitFeature();
     void OnConvertToComponentRoad();
+    void OnJunctionTypeConvertion();
+    void OnRebuildIntersection();
     void OnShowProperties();
     void onConvertAssets(QAction* action);
     void OnCombineFeatures();

@@ -5,6 +5,7 @@
 #include <Framework/Clipboard/ClipboardMenuEntries.h>
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/Graphs/GraphFactory.h>
 #include <Framework/KvonApplication.h>
@@ -42,7 +43,6 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
@@ -56,8 +56,6 @@
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
-#include <Oriv_RoadsApp/IRoadsAppServices.h>
-#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
@@ -1162,9 +1160,9 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
     std::set<short> classes;
     std::vector<ClassFeatureID> moved;
     std::set<ClassFeatureID> definitions;
-    const bool tessaly = db->IsTessalyMode();
-    std::vector<ClassFeatureID> movedRoads;
-    BBox2d roadExtent;
+    // Moved roads and railways take their junctions along.
+    std::vector<ClassFeatureID> roads;
+    BBox2d roadsExtent;
     bool changed = false;
     for (const ObjectInfo& object : objects) {
         const ClassID classID = ClassID(object.classID());
@@ -1198,17 +1196,16 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
             definitions.insert(definition.classFeatureID());
             continue;
         }
-        const bool road = type == ClassType_Road || type == ClassType_Railway;
-        if (tessaly && road) {
-            movedRoads.push_back(ClassFeatureID(classID, object.featureID()));
-            roadExtent.extend(geometry.GetBBox2d());
-        }
         if (featureClass) {
             classes.insert(short(classID));
             moved.push_back(ClassFeatureID(classID, object.featureID()));
         }
         editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
         changed = true;
+        if (type == ClassType_Road || type == ClassType_Railway) {
+            roads.push_back(ClassFeatureID(classID, object.featureID()));
+            roadsExtent.extend(geometry.GetBBox2d());
+        }
         GeometryToLocalEdit(geometry, localEditCS());
 
         if (scaling) {
@@ -1261,8 +1258,8 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         row.setGeometryBuffer(geometry);
         row.update();
         editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
-        if (tessaly && road)
-            roadExtent.extend(geometry.GetBBox2d());
+        if (type == ClassType_Road || type == ClassType_Railway)
+            roadsExtent.extend(geometry.GetBBox2d());
     }
     // Rotation and scaling do not reach what constraints define.
     if (moving)
@@ -1276,33 +1273,11 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
             if (TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, made)
                 || db->GetClassType(made.classID) == ClassType_Road
                 || db->GetClassType(made.classID) == ClassType_Railway) {
-                movedRoads.push_back(made);
-                roadExtent.extend(extent);
+                roads.push_back(made);
+                roadsExtent.extend(extent);
             }
         }
-    if (!movedRoads.empty() && roadExtent.isValid()) {
-        // Where the moved roads meet others, their junctions are made again.
-        const auto update = [&] {
-            const std::shared_ptr<ITopologyUpdater> topology = ITopologyUpdater::Create(db, roadExtent);
-            if (!topology)
-                return;
-            for (const ClassFeatureID& road : movedRoads)
-                topology->addFeature(road);
-            const std::set<ClassFeatureID> touched = topology->update();
-            IPrimitiveScheduler::FlushModelPrimitives();
-            if (auto roadsApp = DynamicServiceManager::getService<IRoadsAppServices>()) {
-                std::vector<short> touchedClasses;
-                roadsApp->collectChangedClassIDs(touched, touchedClasses);
-                classes.insert(touchedClasses.begin(), touchedClasses.end());
-                roadsApp->collectChangedRegions(touched, regions, roadExtent);
-            }
-            moved.insert(moved.end(), touched.begin(), touched.end());
-        };
-        if (KvonDocument* doc = document(); doc && doc->Model())
-            doc->Model()->updateWithProgress(update);
-        else
-            update();
-    }
+    RoadTopologyRefresh::MovedRoads(db, roads, roadsExtent, classes, regions, moved);
     std::sort(moved.begin(), moved.end());
     moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     for (const ClassFeatureID& id : moved)
@@ -1454,8 +1429,11 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
         return flags;
     if (gizmo && type != ClassType_Culvert) {
         flags |= 0x7u;
-        // Road conversion (0x80) and the junction entries (0x400, 0x800) stay
-        // off: those commands are not part of this build.
+        if (dynamic_cast<IntersectionEditGizmo*>(gizmo))
+            flags |= 0xC00u;
+        else if (dynamic_cast<RoundaboutEditGizmo*>(gizmo))
+            flags |= 0x400u;
+        // Road conversion (0x80) stays off: that command is not part of this build.
         if (type == ClassType_Road)
             flags |= 0x200u;
         if (const auto siteDesign = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>()) {

@@ -173,7 +173,7 @@ public:
 
     // --- Context menu ---
     // The entry bits of the edit context menu for the current gizmos and
-    // selection (0x80, 0x400 and 0x800 stay off in this build).
+    // selection (0x80 stays off in this build).
     unsigned ContextMenuFlags(ClassFeatureID* feature = nullptr);
     // What the edit context menu asks of the tool.
     FeatureCombineEdit* getFeatureCombineEdit() override;

@@ -6,6 +6,7 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/CacheManager.h>
 
@@ -60,6 +61,8 @@ struct IntersectionModel::Record {
         double length = 60.0;
         double laneWidth = 3.6;
         ClassFeatureID road;
+        double roadStation = std::numeric_limits<double>::quiet_NaN();
+        int roadDirection = 1;
         int centerTurnLanes = 0;
         double centerTurnWidening = 0.0;
         double centerTurnTransition = 0.0;
@@ -142,6 +145,13 @@ struct IntersectionModel::Record {
         cornerStations(region, in, out);
         return incoming ? in : out;
     }
+    // Where an arm's road meets the junction: past both corners beside it.
+    double mouthStation(int arm) const
+    {
+        const int n = int(arms.size());
+        return std::max(cornerStation(arm, true), cornerStation((arm - 1 + n) % n, false));
+    }
+    bool cutsRoad(int arm) const { return arms[arm].road.isValid() && std::isfinite(arms[arm].roadStation); }
     Vec3d edgePoint(int region, bool incoming, double station, double extra = 0.0) const
     {
         const int arm = armOfSide(region, incoming);
@@ -353,6 +363,8 @@ bool IntersectionModel::StoreInto(Database* db, const ClassFeatureID& junction, 
         arm.halfWidth = spec.halfWidth;
         arm.length = spec.length;
         arm.road = spec.road;
+        arm.roadStation = spec.roadStation;
+        arm.roadDirection = spec.roadDirection < 0 ? -1 : 1;
         record.arms.push_back(arm);
     }
     std::sort(record.arms.begin(), record.arms.end(), [](const Record::Arm& a, const Record::Arm& b) {
@@ -433,6 +445,10 @@ bool IntersectionModel::load()
         arm.length = o.value(QStringLiteral("length")).toDouble(60.0);
         arm.laneWidth = o.value(QStringLiteral("laneWidth")).toDouble(3.6);
         arm.road = ixmId(o.value(QStringLiteral("road")));
+        if (o.contains(QStringLiteral("roadStation"))) {
+            arm.roadStation = o.value(QStringLiteral("roadStation")).toDouble();
+            arm.roadDirection = o.value(QStringLiteral("roadDirection")).toInt(1) < 0 ? -1 : 1;
+        }
         arm.centerTurnLanes = o.value(QStringLiteral("centerTurnLanes")).toInt();
         arm.centerTurnWidening = o.value(QStringLiteral("centerTurnWidening")).toDouble();
         arm.centerTurnTransition = o.value(QStringLiteral("centerTurnTransition")).toDouble();
@@ -496,6 +512,15 @@ bool IntersectionModel::store(BBox2d& changed)
         o.insert(QStringLiteral("laneWidth"), arm.laneWidth);
         if (arm.road.isValid())
             o.insert(QStringLiteral("road"), ixmId(arm.road));
+        const int index = int(arms.size());
+        if (r.cutsRoad(index)) {
+            // The road is drawn up to the junction's mouth on this arm.
+            const double mouth = arm.roadStation + arm.roadDirection * r.mouthStation(index);
+            o.insert(QStringLiteral("roadStation"), arm.roadStation);
+            o.insert(QStringLiteral("roadDirection"), arm.roadDirection);
+            o.insert(QString::fromLatin1(JunctionCutBacks::ArmKey()),
+                     QJsonArray{std::min(arm.roadStation, mouth), std::max(arm.roadStation, mouth)});
+        }
         o.insert(QStringLiteral("centerTurnLanes"), arm.centerTurnLanes);
         o.insert(QStringLiteral("centerTurnWidening"), arm.centerTurnWidening);
         o.insert(QStringLiteral("centerTurnTransition"), arm.centerTurnTransition);
@@ -609,14 +634,8 @@ bool IntersectionModel::convert(bool isIntersection)
     if (!isIntersection || !m_db)
         return false;
     std::vector<RoundaboutModel::ArmSpec> arms;
-    for (const Record::Arm& a : m_state->arms) {
-        RoundaboutModel::ArmSpec spec;
-        spec.direction = a.direction;
-        spec.halfWidth = a.halfWidth;
-        spec.length = a.length;
-        spec.road = a.road;
-        arms.push_back(spec);
-    }
+    for (const Record::Arm& a : m_state->arms)
+        arms.push_back(RoundaboutModel::ArmOf({a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection}));
     Database* db = const_cast<Database*>(m_db);
     if (!RoundaboutModel::StoreInto(db, id(), m_state->centre, arms))
         return false;
@@ -1028,7 +1047,15 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int ind
     const Record& r = *m_state;
     if (kind == Zone_Boundary) {
         std::vector<Vec3d> points;
-        for (int i = 0; i < int(r.regions.size()); ++i) {
+        const int n = int(r.regions.size());
+        for (int i = 0; i < n; ++i) {
+            // Across the mouth of an arm whose road is cut back to it, so
+            // the road's end meets the junction's edge.
+            if (r.cutsRoad(i)) {
+                const double mouth = r.mouthStation(i);
+                points.push_back(r.edgePoint((i - 1 + n) % n, false, mouth));
+                points.push_back(r.edgePoint(i, true, mouth));
+            }
             const std::vector<Vec3d> curb = r.curb(i);
             points.insert(points.end(), curb.begin(), curb.end());
         }

@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ public:
         double halfWidth = 3.6;  // centreline to edge
         double length = 60.0;
         ClassFeatureID road;     // the arm's road, if any
+        // Where the arm's road passes the centre (plan metres along the road)
+        // and which way the arm runs along it (+1 onwards, -1 back): the
+        // road is cut back from there to the arm's mouth. NaN: not cut.
+        double roadStation = std::numeric_limits<double>::quiet_NaN();
+        int roadDirection = 1;
     };
 
     // A new intersection stored in `db` (the junction and region classes are

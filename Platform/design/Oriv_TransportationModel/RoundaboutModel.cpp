@@ -5,6 +5,7 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,6 +141,9 @@ struct RoundaboutModel::Record {
         double blend = 30.0;
         bool atEnd = true;
         ClassFeatureID road;
+        double roadStation = std::numeric_limits<double>::quiet_NaN();
+        int roadDirection = 1;
+        bool cutsRoad() const { return road.isValid() && std::isfinite(roadStation); }
     };
 
     Vec3d reference;
@@ -315,6 +319,18 @@ bool rbmRecordFrom(const Vec3d& centre, const std::vector<RoundaboutModel::ArmSp
 
 } // namespace
 
+RoundaboutModel::ArmSpec RoundaboutModel::ArmOf(const IntersectionModel::ArmSpec& arm)
+{
+    ArmSpec spec;
+    spec.direction = arm.direction;
+    spec.halfWidth = arm.halfWidth;
+    spec.length = arm.length;
+    spec.road = arm.road;
+    spec.roadStation = arm.roadStation;
+    spec.roadDirection = arm.roadDirection;
+    return spec;
+}
+
 std::shared_ptr<RoundaboutModel> RoundaboutModel::Create(Database* db, int64_t context, const Vec3d& centre,
                                                          const std::vector<ArmSpec>& arms, const RoundelSpec& roundel,
                                                          QString* error)
@@ -364,6 +380,8 @@ std::shared_ptr<RoundaboutModel> RoundaboutModel::Create(Database* db, int64_t c
         a.length = arms[i].length;
         a.atEnd = arms[i].atArmEnd;
         a.road = arms[i].road;
+        a.roadStation = arms[i].roadStation;
+        a.roadDirection = arms[i].roadDirection < 0 ? -1 : 1;
         a.blend = arms[i].blendDistance;
         r.arms.push_back(a);
     }
@@ -410,6 +428,8 @@ bool RoundaboutModel::StoreInto(Database* db, const ClassFeatureID& junction, co
         a.length = arms[i].length;
         a.atEnd = arms[i].atArmEnd;
         a.road = arms[i].road;
+        a.roadStation = arms[i].roadStation;
+        a.roadDirection = arms[i].roadDirection < 0 ? -1 : 1;
         r.arms.push_back(a);
         shortest = std::min(shortest, a.length);
         widest = std::max(widest, a.halfWidth);
@@ -472,6 +492,10 @@ bool RoundaboutModel::load()
         const QJsonArray road = o.value(QStringLiteral("road")).toArray();
         if (road.size() == 2)
             a.road = ClassFeatureID(ClassID(road.at(0).toInt(-1)), int64_t(road.at(1).toDouble(-1)));
+        if (o.contains(QStringLiteral("roadStation"))) {
+            a.roadStation = o.value(QStringLiteral("roadStation")).toDouble();
+            a.roadDirection = o.value(QStringLiteral("roadDirection")).toInt(1) < 0 ? -1 : 1;
+        }
         r.arms.push_back(a);
     }
     if (r.arms.empty())
@@ -509,6 +533,15 @@ bool RoundaboutModel::store()
         o.insert(QStringLiteral("atArmEnd"), a.atEnd);
         if (a.road.isValid())
             o.insert(QStringLiteral("road"), QJsonArray{int(a.road.classID), double(a.road.featureID)});
+        if (a.cutsRoad()) {
+            // The road is drawn up to the arm's blend point, where the
+            // roundabout's outline crosses it.
+            const double blend = a.roadStation + a.roadDirection * a.blend;
+            o.insert(QStringLiteral("roadStation"), a.roadStation);
+            o.insert(QStringLiteral("roadDirection"), a.roadDirection);
+            o.insert(QString::fromLatin1(JunctionCutBacks::ArmKey()),
+                     QJsonArray{std::min(a.roadStation, blend), std::max(a.roadStation, blend)});
+        }
         arms.append(o);
     }
     root.insert(QStringLiteral("arms"), arms);
@@ -560,7 +593,7 @@ bool RoundaboutModel::convert(bool isIntersection)
         return false;
     std::vector<IntersectionModel::ArmSpec> arms;
     for (const Record::Arm& a : m_state->arms)
-        arms.push_back({a.direction, a.halfWidth, a.length, a.road});
+        arms.push_back({a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection});
     return IntersectionModel::StoreInto(const_cast<Database*>(m_db), id(), m_state->reference, arms, 10.0);
 }
 

@@ -15,9 +15,11 @@
 #include <Oriv_ModelCore/IRoundaboutArmManip.h>
 #include <Oriv_ModelCore/IRoundaboutModel.h>
 #include <Oriv_ModelCore/IRoundaboutRoundelManip.h>
+#include <Oriv_TransportationModel/IntersectionModel.h>
 
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,11 @@ public:
         double blendDistance = -1.0; // -1: the smallest that fits
         bool atArmEnd = true;    // the road ends at the roundabout
         ClassFeatureID road;
+        // As IntersectionModel::ArmSpec: where the road passes the reference
+        // point and which way the arm runs along it; the road is cut back
+        // from there to the arm's blend point. NaN: not cut.
+        double roadStation = std::numeric_limits<double>::quiet_NaN();
+        int roadDirection = 1;
     };
     struct RoundelSpec {
         double icdRadius = 15.0;
@@ -53,6 +60,10 @@ public:
         double minBlendDistance = 20.0;
         double maxBlendDistance = 60.0;
     };
+
+    // The roundabout's arm along an intersection's arm: same road, width
+    // and cut-back, the blend point the smallest that fits.
+    static ArmSpec ArmOf(const IntersectionModel::ArmSpec& arm);
 
     // A new roundabout stored in `db` (the junction class is added when
     // missing); null, with `error`, when fewer than three arms are given, two

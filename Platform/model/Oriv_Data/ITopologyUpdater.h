@@ -6,6 +6,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -23,9 +24,14 @@ public:
     virtual std::set<ClassFeatureID> update() = 0;
 
     // An updater for the roads of the database inside the extent; null when
-    // no topology engine serves the database. This build has none, so the
-    // road topology is left as it is stored.
+    // no topology engine is registered (the road topology is then left as
+    // it is stored).
     static std::shared_ptr<ITopologyUpdater> Create(Database* db, const BBox2d& extent);
+
+    // The engine, registered by the library that implements it (the
+    // application registers it at start-up); an empty function: none.
+    using Factory = std::function<std::shared_ptr<ITopologyUpdater>(Database*, const BBox2d&)>;
+    static void SetFactory(Factory factory);
 };
 
 } // namespace kvon

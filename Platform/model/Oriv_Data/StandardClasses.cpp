@@ -124,6 +124,10 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
          standardClassColumns({{L"Lanes", fdo::DataType_Int32},
                                {TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},
                                {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}})},
+        // Junctions of roads, made by the road topology where roads cross,
+        // and the corner regions they keep.
+        {L"Intersection", ClassType_Intersection, standardClassColumns({{L"JunctionData", fdo::DataType_String}})},
+        {L"IntersectionRegion", ClassType_IntersectionRegion, {}},
         {L"Railway", ClassType_Railway,
          standardClassColumns({{TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},
                                {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}})},

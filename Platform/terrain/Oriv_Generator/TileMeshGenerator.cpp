@@ -3,6 +3,8 @@
 #include "RibbonDrape.h"
 
 #include "RoadSectionSweep.h"
+
+#include <Oriv_Data/JunctionCutBacks.h>
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
 
@@ -13,6 +15,7 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Data/ModelSettings.h>
@@ -522,6 +525,65 @@ GeometryBuffer meshLineStretch(const GeometryBuffer& line, double from, double t
         piece.AddPoint(false, b);
     }
     return piece;
+}
+
+// The line (its first contour) without the stretches `cuts` covers (plan
+// metres from its start, sorted, apart): the pieces left, one contour each,
+// in the line's own dimensionality.
+GeometryBuffer meshCutOut(const GeometryBuffer& line, const std::vector<std::pair<double, double>>& cuts)
+{
+    GeometryBuffer kept(16, line.dimensionality(), false);
+    kept.SetGeometryType(GeometryBuffer::GT_MultiLineString);
+    if (line.cntr_count() < 1)
+        return kept;
+    const size_t s = line.cntr_start(0), n = line.cntr_size(0);
+    double along = 0.0;
+    size_t next = 0; // the first cut not yet passed
+    bool open = false;
+    const auto inCut = [&cuts](double at) {
+        for (const auto& [from, to] : cuts)
+            if (at > from && at < to)
+                return true;
+        return false;
+    };
+    if (!inCut(0.0)) {
+        kept.AddPoint(true, line.GetPoint(s));
+        open = true;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Vec3d a = line.GetPoint(s + i), b = line.GetPoint(s + i + 1);
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const double start = along, end = along + len;
+        along = end;
+        if (!(len > 0.0))
+            continue;
+        // The cut ends and starts inside this segment, in order.
+        while (next < cuts.size() && cuts[next].second <= start)
+            ++next;
+        for (size_t k = next; k < cuts.size() && cuts[k].first < end; ++k) {
+            const auto& [from, to] = cuts[k];
+            if (open && from > start) {
+                kept.AddPoint(false, a + (b - a) * ((from - start) / len));
+                open = false;
+            } else if (open && from <= start) {
+                open = false;
+            }
+            if (to < end) {
+                kept.AddPoint(true, a + (b - a) * (std::max(to, start) - start) / len);
+                open = true;
+            }
+        }
+        if (open)
+            kept.AddPoint(false, b);
+    }
+    // A piece of a single point draws nothing.
+    GeometryBuffer out(16, line.dimensionality(), false);
+    out.SetGeometryType(GeometryBuffer::GT_MultiLineString);
+    for (int c = 0; c < kept.cntr_count(); ++c)
+        if (kept.cntr_size(c) >= 2)
+            for (size_t i = 0; i < kept.cntr_size(c); ++i)
+                out.AddPoint(i == 0, kept.GetPoint(kept.cntr_start(c) + i));
+    return out;
 }
 
 // Triangles of a polygon, counter-clockwise from above.
@@ -1524,6 +1586,8 @@ Color TileMeshGenerator::ClassColor(ClassType type)
     switch (type) {
     case kMeshGroundAreaType: return Color(214, 190, 120);
     case ClassType_Road: return Color(70, 72, 80);
+    // A junction's surface: asphalt, a shade lighter than its roads.
+    case ClassType_Intersection: return Color(96, 98, 106);
     case ClassType_Building: return Color(196, 120, 86);
     case ClassType_Pipeline: return Color(50, 110, 210);
     case ClassType_PipeConnector: return Color(226, 60, 60);
@@ -1834,6 +1898,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     MeshClassInfo info;
     info.id = cls;
     info.type = db->GetClassType(cls);
+    // A junction's regions are parts of its surface, which its own row draws.
+    if (info.type == ClassType_IntersectionRegion)
+        return;
+    const bool junctions = info.type == ClassType_Road && !db->GetClassIDs(ClassType_Intersection).empty();
     info.color = ClassColor(info.type);
     const fdo::TableDef* def = table.getTableDef();
     // A class without data sources holds sketched features only.
@@ -2011,6 +2079,12 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_MultiLineString:
         case GeometryBuffer::GT_CurveString:
         case GeometryBuffer::GT_MultiCurveString: {
+            // A road is cut back to the junctions it meets: their surface
+            // takes its place there.
+            const std::vector<std::pair<double, double>> cuts =
+                junctions && row.geometry.cntr_count() == 1
+                    ? JunctionCutBacks::ForRoad(db, ClassFeatureID(cls, row.id), row.geometry.GetBBox2d())
+                    : std::vector<std::pair<double, double>>();
             // A named street style keeps its ribbon; an instanced body
             // (beginning with "{") is an assembly. A road graded by its
             // design has its side slopes drawn with it.
@@ -2043,7 +2117,13 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 for (size_t z = 0; z < zones.size(); ++z) {
                     const double from = zones[z].first - zones.front().first;
                     const double to = z + 1 < zones.size() ? zones[z + 1].first - zones.front().first : HUGE_VAL;
-                    const GeometryBuffer stretch = meshLineStretch(row.geometry, from, to);
+                    GeometryBuffer stretch = meshLineStretch(row.geometry, from, to);
+                    if (!cuts.empty()) {
+                        std::vector<std::pair<double, double>> shifted;
+                        for (const auto& [a, b] : cuts)
+                            shifted.emplace_back(a - from, b - from);
+                        stretch = meshCutOut(stretch, shifted);
+                    }
                     if (stretch.point_count() >= 2)
                         builder.addLine(object, stretch, colorOf(zones[z].second.empty() ? row.style : zones[z].second),
                                         row.width);
@@ -2051,7 +2131,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 if (!zones.empty())
                     break;
             }
-            if (transportation && builder.roadTransitions) {
+            if (!cuts.empty()) {
+                builder.addLine(object, meshCutOut(row.geometry, cuts), color, row.width);
+            } else if (transportation && builder.roadTransitions) {
                 const MeshRibbonTaper taper =
                     meshRibbonTaper(*builder.roadTransitions, db, info, row.id, row.geometry, row.width);
                 builder.addLine(object, row.geometry, color, row.width, &taper);

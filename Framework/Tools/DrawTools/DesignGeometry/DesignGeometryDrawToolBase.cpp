@@ -6,6 +6,7 @@
 #include "DesignGeometryNewFeatureStep.h"
 #include "MarkupGizmoBindingHandler.h"
 
+#include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
@@ -345,7 +346,16 @@ void DesignGeometryDrawToolBase::finishDraw()
             for (const DesignGeom::HVertex& v :
                  m_controller->designGeometry()->getConstraintManager()->horizontal().vertices())
                 box.extend(v.point);
-            commitAndRegen(classes, box);
+            // A new road meets the roads it crosses in junctions, made in
+            // the same undo step; the roads they cut back are drawn again.
+            std::map<short, std::vector<BBox2d>> junctions;
+            if (KvonView* view = View(); view && view->Db()) {
+                const std::map<short, std::vector<BBox2d>> drawn =
+                    DesignGeometryNewFeatureStep::regions(localEditCS(), box, {id.classID});
+                RoadTopologyRefresh::Run(view->Db(), {id}, drawn.empty() ? BBox2d() : drawn.begin()->second.front(),
+                                         classes, junctions);
+            }
+            commitAndRegen(classes, box, junctions);
             updateSelection(ObjectInfo(id.classID, id.featureID));
             logWendleData();
         } else if (m_controller->isValid() && m_controller->featurizer()
@@ -363,7 +373,8 @@ void DesignGeometryDrawToolBase::finishDraw()
     }
 }
 
-void DesignGeometryDrawToolBase::commitAndRegen(const std::set<short>& classes, const BBox2d& localBox)
+void DesignGeometryDrawToolBase::commitAndRegen(const std::set<short>& classes, const BBox2d& localBox,
+                                                const std::map<short, std::vector<BBox2d>>& more)
 {
     KvonView* view = View();
     KvonDocument* document = view ? view->Document() : nullptr;
@@ -373,6 +384,8 @@ void DesignGeometryDrawToolBase::commitAndRegen(const std::set<short>& classes, 
     DesignGeometryNewFeatureStep::post(document, touched);
     std::map<short, std::vector<BBox2d>> regions =
         DesignGeometryNewFeatureStep::regions(localEditCS(), localBox, touched);
+    for (const auto& [classID, boxes] : more)
+        regions[classID].insert(regions[classID].end(), boxes.begin(), boxes.end());
     if (!regions.empty())
         RegenRegions(&regions);
 }

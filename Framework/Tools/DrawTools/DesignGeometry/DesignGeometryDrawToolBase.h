@@ -173,7 +173,9 @@ protected:
     std::wstring getConfigFilePath() const;
     // The undo step and class signals on the main thread once the commit has
     // returned, then the changed extent (local) regenerated.
-    void commitAndRegen(const std::set<short>& classes, const BBox<2, double>& localBox);
+    // `more`: further regions in model coordinates (junctions the new road made).
+    void commitAndRegen(const std::set<short>& classes, const BBox<2, double>& localBox,
+                        const std::map<short, std::vector<BBox<2, double>>>& more = {});
     void updateSelection(const ObjectInfo& info);
     // Pixels per metre at the local point; 1 without view.
     double computePixelsInOneMeter(const Vec3d& localPoint) const;

@@ -17,6 +17,7 @@
 #include <Oriv_DesignGeometryCore/IncrementProperties.h>
 
 #include <Framework/Analytics/ContextMenuLogger.h>
+#include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
@@ -660,6 +661,11 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
             region.extend(modelExtent());
             EditTool::RegionMap regions;
             regions[short(id.classID)] = {region};
+            // The junctions of a reshaped road follow it, in the same step.
+            if (KvonView* view = m_editTool->View(); view && view->Db()) {
+                std::set<short> classes;
+                RoadTopologyRefresh::Run(view->Db(), {id}, region, classes, regions);
+            }
             m_editTool->CommitAndRegen(QCoreApplication::translate("Undo", undoText.toUtf8().constData()), regions,
                                        false, false, id);
             KvonView* view = m_editTool->View();

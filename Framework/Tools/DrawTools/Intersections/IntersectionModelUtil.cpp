@@ -10,6 +10,7 @@
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IIntersectionArmManip.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
@@ -47,7 +48,10 @@ bool IntersectionModelUtil::UpdateIntersection(ModelCore::IIntersectionModel& mo
     if (KvonModel* documentModel = doc->Model()) {
         std::map<short, std::vector<BBox2d>> regions;
         if (changed.isValid())
-            regions[short(model.classType())].push_back(changed);
+            regions[short(id.classID)].push_back(changed);
+        // The roads cut back to the junction end where its new edge lies.
+        JunctionCutBacks::AddRoadRegions(documentModel->Db(), JunctionCutBacks::RoadsOf(documentModel->Db(), id),
+                                         regions);
         if (!regions.empty() && app->ActiveDocumentView())
             documentModel->Generate(&regions, false, false, false, false);
     }

@@ -11,6 +11,7 @@
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IRoundaboutModel.h>
@@ -25,8 +26,8 @@ namespace kvon {
 
 namespace {
 
-void rmuRegenerate(KvonDocument* doc, KvonModel* model, const ClassFeatureID& id, short classType,
-                   const BBox2d& changed, const QString& undoText)
+void rmuRegenerate(KvonDocument* doc, KvonModel* model, const ClassFeatureID& id, const BBox2d& changed,
+                   const QString& undoText)
 {
     // The next reader reads the stored row, not a copy cached before the change.
     ModelCore::CacheManager::Instance()->removeFeatureFromCache(doc->sessionHandler(), id);
@@ -36,7 +37,9 @@ void rmuRegenerate(KvonDocument* doc, KvonModel* model, const ClassFeatureID& id
     KvonApplication* app = KvonApplication::Instance();
     if (model && changed.isValid() && app && app->ActiveDocumentView()) {
         std::map<short, std::vector<BBox2d>> regions;
-        regions[classType].push_back(changed);
+        regions[short(id.classID)].push_back(changed);
+        // Its roads are cut back to its new edge.
+        JunctionCutBacks::AddRoadRegions(model->Db(), JunctionCutBacks::RoadsOf(model->Db(), id), regions);
         model->Generate(&regions, false, false, false, false);
     }
 }
@@ -107,8 +110,7 @@ bool RoundaboutModelUtil::UpdateRoundabout(ModelCore::IRoundaboutModel& model,
     if (!marked)
         return true;
     changed.extend(model.extent());
-    rmuRegenerate(doc, documentModel, model.id(), short(model.classType()), changed,
-                  QStringLiteral("Update roundabout."));
+    rmuRegenerate(doc, documentModel, model.id(), changed, QStringLiteral("Update roundabout."));
     return true;
 }
 
@@ -178,8 +180,7 @@ void RoundaboutModelUtil::JunctionTypeConversion(EditGizmoBase* gizmo)
         if (after)
             changed.extend(after->extent());
         KvonModel* active = app->GetActiveModel();
-        rmuRegenerate(doc, active, id, short(model->classType()), changed,
-                      QStringLiteral("Junction Type convert by right click menu"));
+        rmuRegenerate(doc, active, id, changed, QStringLiteral("Junction Type convert by right click menu"));
         MainThread::InvokeAsync([] { rmuResetContext(); });
         rmuConversionWaypoint(isIntersection, true);
         return;

@@ -28,12 +28,15 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_TransportationModel/RoadTopology.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/AxisGizmo.h>
@@ -50,6 +53,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -769,6 +775,52 @@ TEST_F(EditToolTest, AMovedDesignRoadMovesByItsDesignInOneStep)
         kvon::Vec<3, float>(0, 0, 0.5f), kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
     settle();
     EXPECT_EQ(stored(L"DesignRoad", made.featureID), moved);
+}
+
+// A road moved across another takes its junction along in the same step,
+// and the undo of that step puts the junction back.
+TEST_F(EditToolTest, MovingARoadMovesItsJunctionInTheSameStep)
+{
+    kvon::RoadTopology::Register();
+    kvon::Database* db = model->Db();
+    const kvon::ClassID roads = db->GetClassID(L"Road");
+    const int64_t first = drawFeature(L"Road", {{-100, 0}, {100, 0}}, false);
+    const int64_t second = drawFeature(L"Road", {{0, -100}, {0, 100}}, false);
+    {
+        const auto updater = kvon::ITopologyUpdater::Create(db, kvon::BBox2d());
+        ASSERT_TRUE(updater);
+        updater->addFeature(kvon::ClassFeatureID(roads, second));
+        updater->update();
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
+    const auto centreX = [db]() -> double {
+        const std::vector<kvon::ClassID> classes = db->GetClassIDs(kvon::ClassType_Intersection);
+        kvon::DatabaseTable table(db, classes.empty() ? -1 : classes.front());
+        if (classes.empty() || !table.querySequential() || !table.readNext())
+            return NAN;
+        const QJsonObject record = QJsonDocument::fromJson(
+            QString::fromStdWString(table.get(L"JunctionData").AsString()).toUtf8()).object();
+        return record.value("centre").toArray().at(0).toDouble() - kX;
+    };
+    ASSERT_NEAR(centreX(), 0.0, 1e-6);
+
+    const size_t steps = doc->checkpoints.size();
+    tool->TransformFeatures({kvon::ObjectInfo(roads, second)}, kvon::Vec<3, float>(12, 0, 0), kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_NEAR(centreX(), 12.0, 1e-3);
+    // The road it crosses is cut back at the new place.
+    kvon::DatabaseTable crossed(db, roads);
+    ASSERT_TRUE(crossed.queryID(first));
+    const auto cut = kvon::JunctionCutBacks::ForRoad(db, kvon::ClassFeatureID(roads, first), crossed.getExtent());
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_NEAR((cut[0].first + cut[0].second) / 2.0, 112.0, 1e-3);
+
+    doc->UndoSomething();
+    settle();
+    EXPECT_NEAR(centreX(), 0.0, 1e-6);
+    kvon::RoadTopology::Unregister();
 }
 
 TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)

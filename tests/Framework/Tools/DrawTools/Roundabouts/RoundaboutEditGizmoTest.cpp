@@ -8,6 +8,8 @@
 
 #include <Framework/AssetCard/AssetSelectionContextService.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/ContextMenuEdit.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/Dimension/DimensionGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutBlendPointGripGizmo.h>
@@ -27,6 +29,8 @@
 #include <Oriv_TransportationModel/IntersectionModel.h>
 #include <Oriv_TransportationModel/RoundaboutModel.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,19 @@ protected:
         QString error;
         const auto made = kvon::RoundaboutModel::Create(model->Db(), doc->sessionHandler(), centre(), arms, roundel,
                                                         &error);
+        EXPECT_TRUE(made) << error.toStdString();
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+        return made ? made->id() : ClassFeatureID();
+    }
+    // An intersection of 60 m arms at the angles, stored as one step.
+    ClassFeatureID makeIntersection(std::initializer_list<double> angles)
+    {
+        std::vector<kvon::IntersectionModel::ArmSpec> arms;
+        for (double a : angles)
+            arms.push_back({heading(a), 3.6, 60.0, ClassFeatureID()});
+        QString error;
+        const auto made = kvon::IntersectionModel::Create(model->Db(), doc->sessionHandler(), centre(), arms, 8.0,
+                                                          &error);
         EXPECT_TRUE(made) << error.toStdString();
         doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
         return made ? made->id() : ClassFeatureID();
@@ -482,16 +499,50 @@ TEST(RoundaboutZoneHighlight, AnArmsOutlineLosesItsStretchAlongTheCircle)
         EXPECT_NEAR(kvon::RoundaboutTiltedPlaneBearingGripGizmo::BearingOf(b.dx, b.dy), b.degrees, 1e-9);
 }
 
+// The edit context menu offers the junction entries for the junction gizmo
+// the tool holds, and its conversion entry converts the selected junction.
+TEST_F(RoundaboutEditGizmoTest, TheEditMenuOffersTheJunctionEntriesAndConvertsBothWays)
+{
+    const ClassFeatureID junction = makeIntersection({0.0, 90.0, 180.0, 270.0});
+    ASSERT_TRUE(junction.isValid());
+    // The menu's entries; the one named `pick`, when enabled, is triggered.
+    const auto entries = [this](const QString& pick = QString()) {
+        QStringList texts;
+        kvon::ContextMenuEdit menu(tool.get(), nullptr, int(tool->ContextMenuFlags()));
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator() && action->isVisible())
+                texts << action->text();
+        for (QAction* action : menu.actions())
+            if (!pick.isEmpty() && action->text() == pick && action->isEnabled())
+                action->trigger();
+        return texts;
+    };
+
+    ASSERT_TRUE(select<kvon::IntersectionEditGizmo>(junction));
+    service()->changeContext(QStringLiteral("/intersection"), junctionParams(junction));
+    EXPECT_EQ(tool->ContextMenuFlags() & 0xC00u, 0xC00u);
+    const QStringList forIntersection = entries();
+    EXPECT_TRUE(forIntersection.contains(QStringLiteral("Convert to Roundabout"))) << forIntersection.join(',').toStdString();
+    EXPECT_TRUE(forIntersection.contains(QStringLiteral("Rebuild Intersection")));
+    entries(QStringLiteral("Convert to Roundabout"));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_TRUE(stored(junction));
+
+    ASSERT_TRUE(select(junction));
+    EXPECT_EQ(tool->ContextMenuFlags() & 0xC00u, 0x400u);
+    const QStringList forRoundabout = entries();
+    EXPECT_TRUE(forRoundabout.contains(QStringLiteral("Convert to Intersection")));
+    EXPECT_FALSE(forRoundabout.contains(QStringLiteral("Rebuild Intersection")));
+    entries(QStringLiteral("Convert to Intersection"));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_FALSE(stored(junction));
+    EXPECT_EQ(steps(QStringLiteral("Junction Type convert by right click menu")), 2u);
+}
+
 TEST_F(RoundaboutEditGizmoTest, AnIntersectionConvertsToARoundaboutAsOneStepAndTheContextKeepsOnlyTheJunction)
 {
-    std::vector<kvon::IntersectionModel::ArmSpec> arms;
-    for (double a : {90.0, 210.0, 330.0})
-        arms.push_back({heading(a), 3.6, 60.0, ClassFeatureID()});
-    QString error;
-    const auto made = kvon::IntersectionModel::Create(model->Db(), doc->sessionHandler(), centre(), arms, 8.0, &error);
-    ASSERT_TRUE(made) << error.toStdString();
-    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
-    const ClassFeatureID junction = made->id();
+    const ClassFeatureID junction = makeIntersection({90.0, 210.0, 330.0});
+    ASSERT_TRUE(junction.isValid());
     auto* intersection = select<kvon::IntersectionEditGizmo>(junction);
     ASSERT_TRUE(intersection);
     Params p = junctionParams(junction);
@@ -521,6 +572,7 @@ TEST_F(RoundaboutEditGizmoTest, AnIntersectionConvertsToARoundaboutAsOneStepAndT
     EXPECT_EQ(back->junctionKind(), 0);
 
     // Arms too short for any roundel: no step, the failure reported.
+    QString error;
     std::vector<kvon::IntersectionModel::ArmSpec> stubs;
     for (double a : {0.0, 120.0, 240.0})
         stubs.push_back({heading(a), 3.6, 12.0, ClassFeatureID()});

@@ -1,0 +1,62 @@
+#include "RoadTopologyRefresh.h"
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_Platform/ThreadCheck.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
+
+#include <algorithm>
+
+namespace kvon {
+
+std::set<ClassFeatureID> RoadTopologyRefresh::Run(Database* db, const std::vector<ClassFeatureID>& roads,
+                                                  const BBox2d& extent, std::set<short>& classes,
+                                                  std::map<short, std::vector<BBox2d>>& regions)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    if (!db || roads.empty())
+        return {};
+    const std::shared_ptr<ITopologyUpdater> topology = ITopologyUpdater::Create(db, extent);
+    if (!topology)
+        return {};
+    for (const ClassFeatureID& road : roads)
+        topology->addFeature(road);
+    const std::set<ClassFeatureID> touched = topology->update();
+    Collect(db, touched, extent, classes, regions);
+    return touched;
+}
+
+std::set<ClassFeatureID> RoadTopologyRefresh::MovedRoads(Database* db, const std::vector<ClassFeatureID>& roads,
+                                                         const BBox2d& extent, std::set<short>& classes,
+                                                         std::map<short, std::vector<BBox2d>>& regions,
+                                                         std::vector<ClassFeatureID>& moved)
+{
+    if (!extent.isValid())
+        return {};
+    const std::set<ClassFeatureID> touched = Run(db, roads, extent, classes, regions);
+    if (touched.empty())
+        return touched;
+    IPrimitiveScheduler::FlushModelPrimitives();
+    for (const ClassFeatureID& feature : touched)
+        if (std::find(moved.begin(), moved.end(), feature) == moved.end())
+            moved.push_back(feature);
+    return touched;
+}
+
+void RoadTopologyRefresh::Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,
+                                  std::set<short>& classes, std::map<short, std::vector<BBox2d>>& regions)
+{
+    if (!db)
+        return;
+    // A road is drawn by the tile holding its middle, which may lie outside
+    // the changed extent.
+    JunctionCutBacks::AddRoadRegions(db, std::vector<ClassFeatureID>(touched.begin(), touched.end()), regions);
+    for (const ClassFeatureID& feature : touched) {
+        classes.insert(short(feature.classID));
+        if (extent.isValid())
+            regions[short(feature.classID)].push_back(extent);
+    }
+}
+
+} // namespace kvon

@@ -1,0 +1,343 @@
+// Roads crossing at grade meet in a junction made by the topology engine:
+// real model files, road rows as a drawing tool leaves them, the junction
+// rows and the cut-backs read back as the mesher reads them.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/IntersectionModel.h>
+#include <Oriv_TransportationModel/RoadTopology.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace ModelCore = kvon::ModelCore;
+using kvon::ClassFeatureID;
+using kvon::Vec3d;
+
+namespace roadtopologytest {
+
+class RoadTopologyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        db = kvon::Database::Create(dir.filePath(QStringLiteral("T%1.sqlite").arg(++models)).toStdWString(), L"EPSG:32633",
+                                    &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ctx = ModelCore::CacheManager::GenerateContext(db.get());
+        ModelCore::CacheManager::Instance()->registerSession(ctx, db.get());
+        roads = db->AddClass(L"Road", kvon::ClassType_Road, {{L"Lanes", fdo::DataType_Int32}}, &error);
+        ASSERT_GE(roads, 0) << error.toStdString();
+        kvon::RoadTopology::Register();
+    }
+    void TearDown() override
+    {
+        kvon::RoadTopology::Unregister();
+        ModelCore::CacheManager::Instance()->clearCache(ctx);
+        ModelCore::CacheManager::Instance()->unregisterSession(ctx);
+        db.reset();
+    }
+
+    static kvon::GeometryBuffer line(const std::vector<Vec3d>& points, bool threeD)
+    {
+        kvon::GeometryBuffer g(8, threeD ? kvon::GeometryBuffer::Dim_XYZ : kvon::GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        for (size_t i = 0; i < points.size(); ++i)
+            g.AddPoint(i == 0, points[i]);
+        return g;
+    }
+    ClassFeatureID addRoad(const std::vector<Vec3d>& points, bool threeD = false)
+    {
+        kvon::DatabaseTable table(db.get(), roads);
+        table.clearPending();
+        table.set(L"Lanes", fdo::Value(2));
+        table.setGeometryBuffer(line(points, threeD));
+        return ClassFeatureID(roads, table.insert());
+    }
+    void moveRoad(const ClassFeatureID& road, const std::vector<Vec3d>& points)
+    {
+        kvon::DatabaseTable table(db.get(), roads);
+        ASSERT_TRUE(table.queryID(road.featureID));
+        table.setGeometryBuffer(line(points, false));
+        ASSERT_TRUE(table.update());
+    }
+    // Runs the engine as a tool does after a change of `changed`.
+    std::set<ClassFeatureID> topology(const std::vector<ClassFeatureID>& changed, const kvon::BBox2d& extent = {})
+    {
+        const auto updater = kvon::ITopologyUpdater::Create(db.get(), extent);
+        EXPECT_TRUE(updater);
+        if (!updater)
+            return {};
+        for (const ClassFeatureID& id : changed)
+            updater->addFeature(id);
+        return updater->update();
+    }
+    // The junction records of the model.
+    std::vector<std::pair<int64_t, QJsonObject>> junctions() const
+    {
+        std::vector<std::pair<int64_t, QJsonObject>> out;
+        for (const kvon::ClassID cls : db->GetClassIDs(kvon::ClassType_Intersection)) {
+            kvon::DatabaseTable table(db.get(), cls);
+            if (!table.querySequential())
+                continue;
+            while (table.readNext())
+                out.emplace_back(table.getID(),
+                                 QJsonDocument::fromJson(QString::fromStdWString(
+                                                             table.get(kvon::IntersectionModel::_JunctionData()).AsString())
+                                                             .toUtf8())
+                                     .object());
+        }
+        return out;
+    }
+    int64_t regionRows() const
+    {
+        const auto classes = db->GetClassIDs(kvon::ClassType_IntersectionRegion);
+        return classes.empty() ? 0 : kvon::DatabaseTable(db.get(), classes.front()).queryCount();
+    }
+    std::vector<std::pair<double, double>> cuts(const ClassFeatureID& road) const
+    {
+        kvon::DatabaseTable table(db.get(), road.classID);
+        EXPECT_TRUE(table.queryID(road.featureID));
+        return kvon::JunctionCutBacks::ForRoad(db.get(), road, table.getExtent());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<kvon::Database> db;
+    int64_t ctx = 0;
+    kvon::ClassID roads = -1;
+    int models = 0;
+};
+
+TEST_F(RoadTopologyTest, TwoRoadsCrossingMeetInOneJunctionOfFourArmsAndAreCutBackToIt)
+{
+    const ClassFeatureID first = addRoad({{0, 100, 0}, {200, 100, 0}});
+    const ClassFeatureID second = addRoad({{100, 0, 0}, {100, 200, 0}});
+    const std::set<ClassFeatureID> touched = topology({second});
+
+    const auto made = junctions();
+    ASSERT_EQ(made.size(), 1u);
+    const QJsonObject record = made.front().second;
+    EXPECT_EQ(record.value("kind").toInt(-1), 0);
+    const QJsonArray centre = record.value("centre").toArray();
+    EXPECT_NEAR(centre.at(0).toDouble(), 100.0, 1e-6);
+    EXPECT_NEAR(centre.at(1).toDouble(), 100.0, 1e-6);
+    const QJsonArray arms = record.value("arms").toArray();
+    ASSERT_EQ(arms.size(), 4);
+    int onFirst = 0, onSecond = 0;
+    for (const QJsonValue& arm : arms) {
+        const QJsonArray road = arm.toObject().value("road").toArray();
+        onFirst += road.at(1).toInt() == first.featureID;
+        onSecond += road.at(1).toInt() == second.featureID;
+        EXPECT_NEAR(arm.toObject().value("length").toDouble(), kvon::RoadTopology::ArmLength, 1e-6);
+        EXPECT_NEAR(arm.toObject().value("halfWidth").toDouble(), 3.5, 1e-9); // two lanes of 3.5
+    }
+    EXPECT_EQ(onFirst, 2);
+    EXPECT_EQ(onSecond, 2);
+    EXPECT_EQ(regionRows(), 4);
+    // Both roads are touched: the crossed one is drawn again, cut back.
+    EXPECT_TRUE(touched.count(first) && touched.count(second));
+    EXPECT_TRUE(touched.count(ClassFeatureID(db->GetClassIDs(kvon::ClassType_Intersection).front(), made.front().first)));
+    for (const ClassFeatureID& road : {first, second}) {
+        const auto stretch = cuts(road);
+        ASSERT_EQ(stretch.size(), 1u);
+        // Symmetric about the crossing, past the curb returns (half width plus radius).
+        EXPECT_NEAR((stretch[0].first + stretch[0].second) / 2.0, 100.0, 1e-6);
+        EXPECT_NEAR(stretch[0].second - 100.0, 3.5 + kvon::RoadTopology::CurbRadius, 1e-6);
+    }
+    // The junction is a model the cache hands out with its four arms.
+    kvon::IntersectionModel::RegisterFeatureFactory();
+    const ClassFeatureID id(db->GetClassIDs(kvon::ClassType_Intersection).front(), made.front().first);
+    auto model = ModelCore::CacheManager::Instance()->getFeatureAs<kvon::IntersectionModel>(ctx, id);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->armCount(), 4);
+    kvon::IntersectionModel::UnregisterFeatureFactory();
+}
+
+TEST_F(RoadTopologyTest, HowRoadsMeetDecidesTheJunction)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vec3d> second;
+        bool threeD;
+        int arms; // 0: no junction
+    };
+    const Case cases[] = {
+        {"crossing at grade, 3-D", {{100, 0, 1}, {100, 200, 1}}, true, 4},
+        {"passing over by more than the clearance", {{100, 0, 6}, {100, 200, 6}}, true, 0},
+        {"a T: the second road ends on the first", {{100, 0, 0}, {100, 100, 0}}, false, 3},
+        {"touching the first's end only", {{200, 100, 0}, {300, 100, 0}}, false, 0},
+        {"apart", {{100, 150, 0}, {100, 300, 0}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const ClassFeatureID first = addRoad({{0, 100, 0}, {200, 100, 0}}, c.threeD);
+        const ClassFeatureID second = addRoad(c.second, c.threeD);
+        topology({second});
+        const auto made = junctions();
+        if (c.arms == 0) {
+            EXPECT_TRUE(made.empty());
+            EXPECT_TRUE(cuts(first).empty());
+        } else {
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_EQ(made.front().second.value("arms").toArray().size(), c.arms);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(RoadTopologyTest, AMovedRoadMovesItsJunctionAndADeletedOrPartedOneTakesItAway)
+{
+    const ClassFeatureID first = addRoad({{0, 100, 0}, {200, 100, 0}});
+    const ClassFeatureID second = addRoad({{100, 0, 0}, {100, 200, 0}});
+    topology({second});
+    const auto before = junctions();
+    ASSERT_EQ(before.size(), 1u);
+    QJsonObject edited = before.front().second;
+    // A radius the user set is kept when the junction moves.
+    QJsonArray regions = edited.value("regions").toArray();
+    const ClassFeatureID junction(db->GetClassIDs(kvon::ClassType_Intersection).front(), before.front().first);
+    {
+        kvon::IntersectionModel::RegisterFeatureFactory();
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<kvon::IntersectionModel>(ctx, junction);
+        ASSERT_TRUE(model);
+        kvon::BBox2d changed;
+        ASSERT_TRUE(model->applyUpdate(
+            [](ModelCore::IIntersectionModel& m) { return m.regionManip()->setRadius(0, 12.0); }, changed));
+        kvon::IntersectionModel::UnregisterFeatureFactory();
+    }
+
+    // Moved 20 m east: the same junction row, at the new crossing.
+    moveRoad(second, {{120, 0, 0}, {120, 200, 0}});
+    kvon::BBox2d extent;
+    extent.extend(kvon::Vec2d(100, 0));
+    extent.extend(kvon::Vec2d(120, 200));
+    topology({second}, extent);
+    auto after = junctions();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after.front().first, before.front().first);
+    EXPECT_NEAR(after.front().second.value("centre").toArray().at(0).toDouble(), 120.0, 1e-6);
+    EXPECT_NEAR(after.front().second.value("regions").toArray().at(0).toObject().value("radius").toDouble(), 12.0, 1e-9);
+    EXPECT_EQ(regionRows(), 4);
+    EXPECT_NEAR((cuts(first).front().first + cuts(first).front().second) / 2.0, 120.0, 1e-6);
+
+    // Moved off the first road: no junction, no regions, no cut.
+    moveRoad(second, {{120, 150, 0}, {120, 300, 0}});
+    topology({second});
+    EXPECT_TRUE(junctions().empty());
+    EXPECT_EQ(regionRows(), 0);
+    EXPECT_TRUE(cuts(first).empty());
+
+    // Back across, then deleted: handed over before its row goes.
+    moveRoad(second, {{100, 0, 0}, {100, 200, 0}});
+    topology({second});
+    ASSERT_EQ(junctions().size(), 1u);
+    const auto updater = kvon::ITopologyUpdater::Create(db.get(), kvon::BBox2d());
+    updater->addFeature(second);
+    ASSERT_TRUE(kvon::DatabaseTable(db.get(), roads).removeID(second.featureID));
+    const std::set<ClassFeatureID> touched = updater->update();
+    EXPECT_TRUE(junctions().empty());
+    EXPECT_TRUE(cuts(first).empty());
+    EXPECT_TRUE(touched.count(first)) << "the road left uncut is drawn again";
+}
+
+TEST_F(RoadTopologyTest, AJunctionConvertedToARoundaboutKeepsItsRoadsCutBackAndFollowsThemAsOne)
+{
+    const ClassFeatureID first = addRoad({{0, 100, 0}, {200, 100, 0}});
+    const ClassFeatureID second = addRoad({{100, 0, 0}, {100, 200, 0}});
+    topology({second});
+    ASSERT_EQ(junctions().size(), 1u);
+    const ClassFeatureID junction(db->GetClassIDs(kvon::ClassType_Intersection).front(), junctions().front().first);
+    const auto intersectionCut = cuts(first);
+    kvon::IntersectionModel::RegisterFeatureFactory();
+    {
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(ctx, junction);
+        ASSERT_TRUE(model && model->typeConverter());
+        ASSERT_TRUE(model->typeConverter()->convert(true));
+    }
+    ASSERT_EQ(junctions().front().second.value("kind").toInt(), 1);
+    EXPECT_EQ(regionRows(), 0);
+    // Each road is cut back to the blend points, beyond the intersection's mouths.
+    for (const ClassFeatureID& road : {first, second}) {
+        const auto stretch = cuts(road);
+        ASSERT_EQ(stretch.size(), 1u);
+        EXPECT_NEAR((stretch[0].first + stretch[0].second) / 2.0, 100.0, 1e-6);
+        EXPECT_GT(stretch[0].second, intersectionCut[0].second);
+    }
+
+    // Moved 10 m east: still the same roundabout, at the new crossing.
+    moveRoad(second, {{110, 0, 0}, {110, 200, 0}});
+    topology({second});
+    ASSERT_EQ(junctions().size(), 1u);
+    EXPECT_EQ(junctions().front().first, junction.featureID);
+    EXPECT_EQ(junctions().front().second.value("kind").toInt(), 1);
+    EXPECT_NEAR(junctions().front().second.value("reference").toArray().at(0).toDouble(), 110.0, 1e-6);
+    EXPECT_NEAR((cuts(first).front().first + cuts(first).front().second) / 2.0, 110.0, 1e-6);
+
+    // Back to an intersection, the roads still cut back to its mouths.
+    {
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, junction);
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(ctx, junction);
+        ASSERT_TRUE(model && model->junctionKind() == 1);
+        ASSERT_TRUE(model->typeConverter()->convert(false));
+    }
+    EXPECT_EQ(junctions().front().second.value("kind").toInt(), 0);
+    ASSERT_EQ(cuts(first).size(), 1u);
+    EXPECT_NEAR((cuts(first).front().first + cuts(first).front().second) / 2.0, 110.0, 1e-6);
+    kvon::IntersectionModel::UnregisterFeatureFactory();
+
+    // A roundabout whose road is deleted goes with it.
+    {
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, junction);
+        kvon::IntersectionModel::RegisterFeatureFactory();
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(ctx, junction);
+        ASSERT_TRUE(model && model->typeConverter()->convert(true));
+        kvon::IntersectionModel::UnregisterFeatureFactory();
+    }
+    const auto updater = kvon::ITopologyUpdater::Create(db.get(), kvon::BBox2d());
+    updater->addFeature(second);
+    ASSERT_TRUE(kvon::DatabaseTable(db.get(), roads).removeID(second.featureID));
+    updater->update();
+    EXPECT_TRUE(junctions().empty());
+    EXPECT_TRUE(cuts(first).empty());
+}
+
+TEST_F(RoadTopologyTest, OnlyTheJunctionsOfTheChangedRoadAreRebuilt)
+{
+    // A long road crossed by four others; a change to one crossing road
+    // leaves the other three junctions' rows as they were.
+    const ClassFeatureID main = addRoad({{0, 100, 0}, {1000, 100, 0}});
+    std::vector<ClassFeatureID> crossing;
+    for (int i = 1; i <= 4; ++i) {
+        crossing.push_back(addRoad({{200.0 * i, 0, 0}, {200.0 * i, 200, 0}}));
+        topology({crossing.back()});
+    }
+    ASSERT_EQ(junctions().size(), 4u);
+    const auto before = junctions();
+    moveRoad(crossing[1], {{410, 0, 0}, {410, 200, 0}});
+    const std::set<ClassFeatureID> touched = topology({crossing[1]});
+    const auto after = junctions();
+    ASSERT_EQ(after.size(), 4u);
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        changed += after[i].second != before[i].second;
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(cuts(main).size(), 4u);
+    for (const ClassFeatureID& other : {crossing[0], crossing[2], crossing[3]})
+        EXPECT_FALSE(touched.count(other));
+}
+
+} // namespace roadtopologytest
