@@ -156,7 +156,8 @@ std::shared_ptr<kvon::ConstraintGripGizmo> gripsPIGrip(unsigned vertex)
 
 // Every inner PI has its grip where the stored PI is: the ground seen at the
 // grip's pixel lies within 3 m of it in plan (a grip drawn at another
-// height shows ground far from it in this perspective view).
+// height shows ground far from it in this perspective view), and a press
+// there finds that grip.
 bool gripsOnTheRoad(const char* when)
 {
     for (unsigned vertex = 1; vertex + 1 < gripsState().stored.size(); ++vertex) {
@@ -178,6 +179,11 @@ bool gripsOnTheRoad(const char* when)
                                  .arg(QLatin1String(when))
                                  .arg(vertex)
                                  .arg(off, 0, 'f', 1));
+        // Drawn there: a press at that pixel finds it.
+        const auto& set = oriv::e2e::designEditGizmo()->horizontalGrips();
+        kvon::ObjectInfo hit;
+        if (!set->hitTest(kvon::Vec2f(float(at.x()), float(at.y())), -1, hit) || set->getGrip(hit) != grip)
+            return gripsFail(QStringLiteral("the %1 PI grip %2 is not drawn at its pixel").arg(QLatin1String(when)).arg(vertex));
     }
     return true;
 }

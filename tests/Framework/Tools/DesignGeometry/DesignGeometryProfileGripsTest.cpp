@@ -183,9 +183,36 @@ protected:
         e.buttons = Qt::LeftButton;
         return e;
     }
+    // The other sets hidden while a gesture works one grip: the alignment's
+    // grips stand on the road, where the tangents' middles (stations 20
+    // and 60) cover the PVI and the speed key there, and a press takes the
+    // nearest grip.
+    struct OnlyItsSet {
+        OnlyItsSet(RoadLikeGizmo& gizmo, const kvon::ConstraintGripGizmo& g)
+        {
+            const std::shared_ptr<kvon::DesignGeometryGrips> sets[] = {gizmo.horizontalGrips(), gizmo.vertical,
+                                                                       gizmo.speeds};
+            for (const auto& set : sets) {
+                bool owns = false;
+                for (unsigned i = 0; set && i < set->getGripCount(); ++i)
+                    owns = owns || set->getGrip(i).get() == &g;
+                if (set && !owns && !set->isHidden()) {
+                    set->Hide();
+                    hidden.push_back(set);
+                }
+            }
+        }
+        ~OnlyItsSet()
+        {
+            for (const auto& set : hidden)
+                set->Show();
+        }
+        std::vector<std::shared_ptr<kvon::DesignGeometryGrips>> hidden;
+    };
     // Presses on the grip, moves by (dx, dy) pixels in two steps, releases.
     void drag(const kvon::ConstraintGripGizmo& g, double dx, double dy)
     {
+        const OnlyItsSet alone(*gizmo, g);
         const QPointF from = pixelOf(g);
         ASSERT_TRUE(gizmo->OnMouseButtonDown(at(from)));
         gizmo->OnMousePosition(at(from + QPointF(dx / 2, dy / 2)));
@@ -196,6 +223,7 @@ protected:
     // Selects the grip with a click: its mini tool bars come up.
     void click(const kvon::ConstraintGripGizmo& g)
     {
+        const OnlyItsSet alone(*gizmo, g);
         const QPointF p = pixelOf(g);
         ASSERT_TRUE(gizmo->OnMouseButtonDown(at(p)));
         gizmo->OnMouseButtonUp(at(p));
@@ -720,6 +748,7 @@ TEST_F(DesignGeometryProfileGripsTest, ASpeedKeyDroppedOnItsNeighbourRemovesItWi
     auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(g->speeds.get());
     ASSERT_TRUE(speeds);
     const auto key = speeds->getGrip(1);
+    const OnlyItsSet alone(*gizmo, *key);
     const QPointF from = pixelOf(*key);
     ASSERT_TRUE(gizmo->OnMouseButtonDown(at(from)));
     gizmo->OnMousePosition(at(pixel(35, 0)));
