@@ -303,6 +303,13 @@ TEST_F(DesignGeometryProfileGripsTest, TheProfileAndSpeedGripsStandWhereTheirPoi
     EXPECT_NEAR(pvi->committedPosition().x, expected.x, 1e-6);
     EXPECT_NEAR(pvi->committedPosition().y, expected.y, 1e-6);
     EXPECT_NEAR(pvi->committedPosition().z, expected.z, 1e-6) << "at the PVI's own elevation";
+    // The alignment's PI stands on the road: at the profile's height at its
+    // station (40, on the grade out of the PVI at 20), not at the plan's.
+    const auto pi = grip(*g->horizontalGrips(), Grip::PointOfIntersection);
+    ASSERT_TRUE(pi);
+    Vec3d local;
+    ASSERT_TRUE(pi->getControlPoint(local));
+    EXPECT_NEAR(tool->localEdit2World_D(local).z, 14 - 2.0 / 3.0, 1e-6);
     const auto speed = std::dynamic_pointer_cast<kvon::DesignSpeedGripGizmo>(g->speeds->getGrip(1));
     ASSERT_TRUE(speed);
     EXPECT_EQ(speed->getDesignSpeed(), 70.0);
