@@ -7,6 +7,8 @@
 //   stored PIs are, in the perspective view;
 // - deselects it (Escape, a click on bare ground) and selects it again with
 //   a click on the road: the grips are back, on the road;
+// - switches the stack's "Selected Mode" to Road Style (no grips) and back
+//   to Geometry: the grips are back, on the road;
 // - zooms in with the wheel over the second PI: every "Station:" box moves
 //   with the camera;
 // - drags the second PI's grip 30 m (towards its neighbours' chord, where
@@ -33,6 +35,8 @@
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/Qt/LabeledIconButtonQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
 
 #include <QDir>
 #include <QLabel>
@@ -156,7 +160,8 @@ std::shared_ptr<kvon::ConstraintGripGizmo> gripsPIGrip(unsigned vertex)
 
 // Every inner PI has its grip where the stored PI is: the ground seen at the
 // grip's pixel lies within 3 m of it in plan (a grip drawn at another
-// height shows ground far from it in this perspective view).
+// height shows ground far from it in this perspective view), and a press
+// there finds that grip.
 bool gripsOnTheRoad(const char* when)
 {
     for (unsigned vertex = 1; vertex + 1 < gripsState().stored.size(); ++vertex) {
@@ -178,6 +183,11 @@ bool gripsOnTheRoad(const char* when)
                                  .arg(QLatin1String(when))
                                  .arg(vertex)
                                  .arg(off, 0, 'f', 1));
+        // Drawn there: a press at that pixel finds it.
+        const auto& set = oriv::e2e::designEditGizmo()->horizontalGrips();
+        kvon::ObjectInfo hit;
+        if (!set->hitTest(kvon::Vec2f(float(at.x()), float(at.y())), -1, hit) || set->getGrip(hit) != grip)
+            return gripsFail(QStringLiteral("the %1 PI grip %2 is not drawn at its pixel").arg(QLatin1String(when)).arg(vertex));
     }
     return true;
 }
@@ -290,6 +300,19 @@ bool gripsClickTheRoad()
     oriv::e2e::focusView();
     gripsClick(QPoint(int(std::lround(screen.x)), int(std::lround(screen.y))));
     return true;
+}
+
+// Clicks the label of the property stack's "Selected Mode" entry `mode`;
+// false while it is not shown.
+bool gripsClickMode(const char* mode)
+{
+    using Button = kvon::uiplatform::qt::LabeledIconButtonQWidget;
+    for (Button* button : oriv::e2e::mainWindow()->findChildren<Button*>())
+        if (button->isVisible() && button->getText() == mode && button->label()) {
+            QTest::mouseClick(button->label(), Qt::LeftButton);
+            return true;
+        }
+    return false;
 }
 
 // The shown mini toolbars that hold a "Station:" caption.
@@ -588,6 +611,12 @@ std::vector<Step> gripsSteps()
                              return false;
                          gripsShot("reselected.png");
                          return gripsOnTheRoad("reselected");
+                     }});
+    steps.push_back({QStringLiteral("the Road Style mode"), [] { return gripsClickMode("Road Style"); }});
+    steps.push_back({QStringLiteral("no grips in the Road Style mode"), [] { return !oriv::e2e::designEditGizmo(); }});
+    steps.push_back({QStringLiteral("the Geometry mode"), [] { return gripsClickMode("Geometry"); }});
+    steps.push_back({QStringLiteral("the grips back in the Geometry mode"), [] {
+                         return gripsPIGrip(1) && gripsOnTheRoad("in Geometry mode");
                      }});
     steps.push_back({QStringLiteral("zoom in on the second PI"), &gripsZoomOnPI});
     steps.push_back({QStringLiteral("the station boxes follow the camera"), &gripsStationBarsFollowed});

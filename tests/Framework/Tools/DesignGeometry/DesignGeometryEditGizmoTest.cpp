@@ -310,6 +310,30 @@ TEST_F(DesignGeometryEditGizmoTest, ASelectedLineGetsItsGripsInPlace)
     EXPECT_EQ(gizmo->getGrip(kvon::ObjectInfo()), nullptr);
 }
 
+// The release of the click that selects a road makes its gizmo while the
+// tool still counts the button down: the grips are placed once it is up.
+TEST_F(DesignGeometryEditGizmoTest, AGizmoMadeWhileTheButtonIsDownPlacesItsGripsOnceItIsUp)
+{
+    drawLine();
+    mouse(QEvent::MouseButtonPress, pixel(20, 30));
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    ASSERT_TRUE(tool->isDragging());
+    // A short turn of the camera, so that the release selects nothing.
+    mouse(QEvent::MouseMove, pixel(20, 30) + QPointF(12, 0));
+    mouse(QEvent::MouseButtonRelease, pixel(20, 30) + QPointF(12, 0));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(tool->FindEditGizmo(), gizmo);
+    ASSERT_EQ(gizmo->GetGripGizmosSize(), 5u);
+    for (unsigned i = 0; i < gizmo->GetGripGizmosSize(); ++i) {
+        const auto grip = gizmo->horizontalGrips()->getGrip(i);
+        const QPointF at = gripPixel(*grip);
+        kvon::ObjectInfo pick;
+        ASSERT_TRUE(gizmo->horizontalGrips()->hitTest(kvon::Vec2f(float(at.x()), float(at.y())), -1, pick)) << i;
+        EXPECT_EQ(gizmo->getGrip(pick), grip) << i;
+    }
+}
+
 TEST_F(DesignGeometryEditGizmoTest, APIDragStartsPastThreePixelsAndEndsAsOneUndoStep)
 {
     drawLine();

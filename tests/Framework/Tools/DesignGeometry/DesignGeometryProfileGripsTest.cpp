@@ -183,9 +183,36 @@ protected:
         e.buttons = Qt::LeftButton;
         return e;
     }
+    // The other sets hidden while a gesture works one grip: the alignment's
+    // grips stand on the road, where the tangents' middles (stations 20
+    // and 60) cover the PVI and the speed key there, and a press takes the
+    // nearest grip.
+    struct OnlyItsSet {
+        OnlyItsSet(RoadLikeGizmo& gizmo, const kvon::ConstraintGripGizmo& g)
+        {
+            const std::shared_ptr<kvon::DesignGeometryGrips> sets[] = {gizmo.horizontalGrips(), gizmo.vertical,
+                                                                       gizmo.speeds};
+            for (const auto& set : sets) {
+                bool owns = false;
+                for (unsigned i = 0; set && i < set->getGripCount(); ++i)
+                    owns = owns || set->getGrip(i).get() == &g;
+                if (set && !owns && !set->isHidden()) {
+                    set->Hide();
+                    hidden.push_back(set);
+                }
+            }
+        }
+        ~OnlyItsSet()
+        {
+            for (const auto& set : hidden)
+                set->Show();
+        }
+        std::vector<std::shared_ptr<kvon::DesignGeometryGrips>> hidden;
+    };
     // Presses on the grip, moves by (dx, dy) pixels in two steps, releases.
     void drag(const kvon::ConstraintGripGizmo& g, double dx, double dy)
     {
+        const OnlyItsSet alone(*gizmo, g);
         const QPointF from = pixelOf(g);
         ASSERT_TRUE(gizmo->OnMouseButtonDown(at(from)));
         gizmo->OnMousePosition(at(from + QPointF(dx / 2, dy / 2)));
@@ -196,6 +223,7 @@ protected:
     // Selects the grip with a click: its mini tool bars come up.
     void click(const kvon::ConstraintGripGizmo& g)
     {
+        const OnlyItsSet alone(*gizmo, g);
         const QPointF p = pixelOf(g);
         ASSERT_TRUE(gizmo->OnMouseButtonDown(at(p)));
         gizmo->OnMouseButtonUp(at(p));
@@ -275,6 +303,13 @@ TEST_F(DesignGeometryProfileGripsTest, TheProfileAndSpeedGripsStandWhereTheirPoi
     EXPECT_NEAR(pvi->committedPosition().x, expected.x, 1e-6);
     EXPECT_NEAR(pvi->committedPosition().y, expected.y, 1e-6);
     EXPECT_NEAR(pvi->committedPosition().z, expected.z, 1e-6) << "at the PVI's own elevation";
+    // The alignment's PI stands on the road: at the profile's height at its
+    // station (40, on the grade out of the PVI at 20), not at the plan's.
+    const auto pi = grip(*g->horizontalGrips(), Grip::PointOfIntersection);
+    ASSERT_TRUE(pi);
+    Vec3d local;
+    ASSERT_TRUE(pi->getControlPoint(local));
+    EXPECT_NEAR(tool->localEdit2World_D(local).z, 14 - 2.0 / 3.0, 1e-6);
     const auto speed = std::dynamic_pointer_cast<kvon::DesignSpeedGripGizmo>(g->speeds->getGrip(1));
     ASSERT_TRUE(speed);
     EXPECT_EQ(speed->getDesignSpeed(), 70.0);
@@ -720,6 +755,7 @@ TEST_F(DesignGeometryProfileGripsTest, ASpeedKeyDroppedOnItsNeighbourRemovesItWi
     auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(g->speeds.get());
     ASSERT_TRUE(speeds);
     const auto key = speeds->getGrip(1);
+    const OnlyItsSet alone(*gizmo, *key);
     const QPointF from = pixelOf(*key);
     ASSERT_TRUE(gizmo->OnMouseButtonDown(at(from)));
     gizmo->OnMousePosition(at(pixel(35, 0)));
