@@ -27,8 +27,9 @@
 
 namespace oriv::e2e {
 
-// The cube's top face among its regions.
+// The cube's top face and its edge towards the south among its regions.
 constexpr int kNadrixTopFace = 3;
+constexpr int kNadrixBackTopEdge = 7;
 
 // The cube's area in view pixels from the top left; empty without a cube.
 inline QRect nadrixBox(kvon::KvonView& view)
@@ -77,16 +78,22 @@ inline void windowMouse(kvon::KvonView& view, const char* what, Qt::MouseButton 
         QTest::mouseRelease(window, button, Qt::NoModifier, p);
 }
 
-// A click on the cube's top face; false when the cube shows none.
-inline bool clickNadrixTop(kvon::KvonView& view)
+// A click on the cube's region; false when the cube shows none.
+inline bool clickNadrixRegion(kvon::KvonView& view, int region)
 {
     QPoint at;
-    if (!nadrixPixel(view, kNadrixTopFace, kNadrixTopFace, at))
+    if (!nadrixPixel(view, region, region, at))
         return false;
     windowMouse(view, "move", Qt::NoButton, at);
     windowMouse(view, "press", Qt::LeftButton, at);
     windowMouse(view, "release", Qt::LeftButton, at);
     return true;
+}
+
+// A click on the cube's top face; false when the cube shows none.
+inline bool clickNadrixTop(kvon::KvonView& view)
+{
+    return clickNadrixRegion(view, kNadrixTopFace);
 }
 
 // The camera move a cube click started has ended.
@@ -96,15 +103,20 @@ inline bool nadrixMoveRunning(kvon::KvonView& view)
     return manager && manager->cameraOperations() && manager->cameraOperations()->IsShotActive();
 }
 
-// Looking straight down on the middle of the view from about `height`
-// metres, as a user gets there: the cube's top face, then the wheel over the
-// view's middle, a notch once the last was drawn, in or out until the eye
-// stands within a tenth of `height` above the point it looks at (or a notch
-// went past it). Polled as a flow step: true once there; false meanwhile,
-// and false with `error` set when it cannot get there.
+// Looking down on the middle of the view from about `distance` metres, as
+// a user gets there: a click on the cube's `region` (its top face: straight
+// down; its back top edge: from the south at 45 degrees), then the wheel
+// over the view's middle, a notch once the last was drawn, in or out until
+// the eye stands within a tenth of `distance` from the point it looks at (or
+// a notch went past it). Polled as a flow step: true once there; false
+// meanwhile, and false with `error` set when it cannot get there.
 class LookDownAsUser {
 public:
-    explicit LookDownAsUser(double height) : m_height(height) {}
+    explicit LookDownAsUser(double distance, int region = kNadrixTopFace,
+                            const kvon::Vec3d& look = kvon::Vec3d(0.0, 0.0, -1.0))
+        : m_distance(distance), m_region(region), m_look(look.normalized())
+    {
+    }
 
     bool operator()(QString& error)
     {
@@ -112,8 +124,8 @@ public:
         if (!view || !activeGC())
             return false;
         if (!m_clicked.isValid()) {
-            if (!clickNadrixTop(*view)) {
-                error = QStringLiteral("the view shows no top face on its cube");
+            if (!clickNadrixRegion(*view, m_region)) {
+                error = QStringLiteral("the view's cube shows no region %1").arg(m_region);
                 return false;
             }
             m_clicked.start();
@@ -135,18 +147,18 @@ public:
         }
         const kvon::ViewPoint vp = activeGC()->viewPoint();
         const kvon::Vec3d look = (vp.target - vp.eye).normalized();
-        if (look.z > -0.999) {
-            error = QStringLiteral("the cube's top face did not turn the camera down");
+        if (look.x * m_look.x + look.y * m_look.y + look.z * m_look.z < 0.999) {
+            error = QStringLiteral("the cube's region %1 did not turn the camera as expected").arg(m_region);
             return false;
         }
-        const double above = vp.eye.z - vp.target.z;
-        const int towards = above > m_height * 1.1 ? 1 : above < m_height / 1.1 ? -1 : 0;
+        const double away = (vp.eye - vp.target).length();
+        const int towards = away > m_distance * 1.1 ? 1 : away < m_distance / 1.1 ? -1 : 0;
         if (towards == 0 || (m_last != 0 && towards != m_last))
             return true;
         if (++m_notches > 80) {
-            error = QStringLiteral("the wheel did not bring the camera to %1 m (it stands %2 m above)")
-                        .arg(m_height)
-                        .arg(above, 0, 'f', 1);
+            error = QStringLiteral("the wheel did not bring the camera to %1 m (it stands %2 m away)")
+                        .arg(m_distance)
+                        .arg(away, 0, 'f', 1);
             return false;
         }
         m_last = towards;
@@ -159,7 +171,9 @@ public:
     }
 
 private:
-    double m_height;
+    double m_distance;
+    int m_region;
+    kvon::Vec3d m_look;
     QElapsedTimer m_clicked;
     int m_framesAtNotch = -1;
     int m_last = 0; // the last notch: 1 in, -1 out

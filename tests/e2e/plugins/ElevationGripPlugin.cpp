@@ -1,7 +1,8 @@
 // A plug-in for the elevation grip's end-to-end test, built only with the
 // tests and copied by the test into an application folder of its own. In
 // the real program, with a sample model open and drawn, it looks at the
-// model from the south at 45 degrees, makes a coverage as the draw tool does
+// model from the south at 45 degrees (the navigation cube and the wheel),
+// makes a coverage as the draw tool does
 // (corners clicked on the ground), selects it, starts the edit tool through
 // its command and picks "Shape Terrain" from the edit tool's context menu
 // (a right click on the coverage). Then it drags the arrow of the coverage's
@@ -13,6 +14,7 @@
 // the variables it does nothing.
 
 #include "E2eEditing.h"
+#include "E2eNadrix.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/ElevationGizmo.h>
@@ -39,6 +41,8 @@ oriv::e2e::Flow& gripFlow()
 
 struct GripState {
     int framesBefore = 0;
+    // From the south at 45 degrees, where the grip's upright arrow shows.
+    oriv::e2e::LookDownAsUser look{212.0, oriv::e2e::kNadrixBackTopEdge, Vec3d(0.0, 1.0, -1.0)};
     oriv::e2e::SceneSettled settled;
     int64_t coverage = -1;
     std::vector<Vec3d> original; // the outline as made
@@ -68,22 +72,6 @@ QPoint gripPixelOf(const Vec3d& world)
     const kvon::KvonView* view = oriv::e2e::activeView();
     const Vec3d screen = oriv::e2e::activeGC()->camera()->world2Screen(world, view->width(), view->height());
     return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-}
-
-// From the south at 45 degrees on the middle of the model's terrain, where
-// the grip's upright arrow shows.
-bool gripLookFromTheSouth()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    const kvon::BBox3d terrain = view->getCityTerrainExtents();
-    if (!terrain.isValid())
-        return gripFail(QStringLiteral("the model has no terrain extent"));
-    const Vec3d target(terrain.center().x, terrain.center().y, terrain.min.z);
-    gripState().framesBefore = view->renderedFrames();
-    oriv::e2e::activeGC()->camera()->setViewPoint(
-        kvon::ViewPoint(target + Vec3d(0.0, -150.0, 150.0), target, Vec3d(0.0, 0.0, 1.0)));
-    view->postUpdate();
-    return true;
 }
 
 bool gripMakeCoverage()
@@ -239,7 +227,9 @@ std::vector<Step> gripSteps()
     std::vector<Step> steps;
     steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [] { return gripState().settled(); }});
-    steps.push_back({QStringLiteral("look from the south"), &gripLookFromTheSouth});
+    steps.push_back({QStringLiteral("look from the south with the cube and the wheel"), [] {
+                         return oriv::e2e::lookDownAsUser(gripState().look, gripFlow(), gripState().framesBefore);
+                     }});
     steps.push_back({QStringLiteral("drawn from the south"),
         [] { return oriv::e2e::activeView()->renderedFrames() > gripState().framesBefore; }});
     steps.push_back({QStringLiteral("a coverage"), &gripMakeCoverage});

@@ -1,6 +1,6 @@
 // A plug-in for the parametric parts end-to-end test, built only with the
 // tests. In the real program, with the sample model open and drawn, it looks
-// down on the model and checks that every drainage structure, culvert and
+// down on the model with the navigation cube and the wheel and checks that every drainage structure, culvert and
 // bridge part is drawn as its family's solid (more triangles than a marker)
 // and that the screenshot shows the deck where only ground and the line's
 // narrow ribbon would be without it, and the component road across the
@@ -14,6 +14,7 @@
 // it does nothing.
 
 #include "E2eEditing.h"
+#include "E2eNadrix.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModel.h>
@@ -45,6 +46,7 @@ oriv::e2e::Flow& partsFlow()
 
 struct PartsState {
     int framesBefore = 0;
+    oriv::e2e::LookDownAsUser look{450.0};
     oriv::e2e::SceneSettled settled;
     int64_t girder = -1;
     int requestsBefore = 0;
@@ -130,30 +132,6 @@ bool partsAllDrawn()
 kvon::ClassID partsComponentRoads()
 {
     return oriv::e2e::activeView()->Db()->GetClassID(kvon::ConstrainedDefinition::DbTableName());
-}
-
-// Straight down on the middle of every part and component road drawn.
-bool partsLookDown()
-{
-    kvon::Database* db = oriv::e2e::activeView()->Db();
-    kvon::BBox3d all;
-    std::vector<kvon::ClassID> classes{partsComponentRoads()};
-    for (const wchar_t* name : kPartsClasses)
-        classes.push_back(db->GetClassID(name));
-    for (kvon::ClassID cls : classes)
-        for (const auto& d : partsDrawnOf(cls)) {
-            all.extend(d.second.box.min);
-            all.extend(d.second.box.max);
-        }
-    if (!all.isValid())
-        return partsFail(QStringLiteral("no part drawn"));
-    const Vec3d target(all.center().x, all.center().y, 0.0);
-    kvon::KvonView* view = oriv::e2e::activeView();
-    partsState().framesBefore = view->renderedFrames();
-    oriv::e2e::activeGC()->camera()->setViewPoint(
-        kvon::ViewPoint(target + Vec3d(0.0, 0.0, 260.0), target, Vec3d(0.0, 1.0, 0.0)));
-    view->postUpdate();
-    return true;
 }
 
 QImage partsFrame()
@@ -322,7 +300,8 @@ std::vector<Step> partsSteps()
     std::vector<Step> steps;
     steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [] { return partsState().settled(); }});
-    steps.push_back({QStringLiteral("look down on the parts"), &partsLookDown});
+    steps.push_back({QStringLiteral("look down on the parts with the cube and the wheel"),
+                     [] { return oriv::e2e::lookDownAsUser(partsState().look, partsFlow(), partsState().framesBefore); }});
     steps.push_back({QStringLiteral("drawn from above"), [] {
                          return oriv::e2e::activeView()->renderedFrames() > partsState().framesBefore
                              && partsState().settled();

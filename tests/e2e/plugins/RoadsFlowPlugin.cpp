@@ -1,6 +1,7 @@
 // A plug-in for the roads end-to-end test, built only with the tests. In the
 // real program it makes a new model through the New Model dialog with the
-// metric road standards chosen, looks down on it and, with the roads
+// metric road standards and an extent of 1 km chosen, looks down on it with
+// the navigation cube and the wheel and, with the roads
 // plug-in's own tools:
 // - draws a design road with the palette's road tool, its speed and name
 //   typed in the road-creation panel, which shows the model's standards
@@ -28,6 +29,7 @@
 
 #include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
+#include "E2eNadrix.h"
 #include "E2eStack.h"
 
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
@@ -77,10 +79,13 @@ oriv::e2e::Flow& roadsFlow()
 const QString kRoadsStandards = QStringLiteral("AASHTO_Metric_2011");
 const char* const kRoadsAssembly = "Component/Four Lane Divided";
 // The new model's own middle: a projected system, metres, no terrain.
-const Vec3d kRoadsMiddle(500000.0, 5500000.0, 0.0);
+// The extent typed into the dialog in the user's system (longitude and
+// latitude): about 1 km around 500000 5500000 of UTM 33 N.
+constexpr double kRoadsMinLon = 14.9931, kRoadsMinLat = 49.6481, kRoadsMaxLon = 15.0069, kRoadsMaxLat = 49.6570;
 
 struct RoadsState {
     int framesBefore = 0;
+    oriv::e2e::LookDownAsUser look{450.0};
     qint64 roadsBefore = -1;
     int64_t road = -1;
     int64_t definition = -1; // the design road's
@@ -528,7 +533,23 @@ bool roadsFillNewModel()
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
+    // Return takes the typed system: the extent is typed in its terms.
+    QTest::keyClick(database, Qt::Key_Return);
     standards->setCurrentIndex(standards->findText(kRoadsStandards));
+    auto* extent = dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxExtent"));
+    if (!extent)
+        return roadsFail(QStringLiteral("the New Model dialog has no Define Model Extent"));
+    QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
+    const std::pair<const char*, double> corners[] = {
+        {"m_leMinX", kRoadsMinLon}, {"m_leMinY", kRoadsMinLat}, {"m_leMaxX", kRoadsMaxLon}, {"m_leMaxY", kRoadsMaxLat}};
+    for (const auto& [field, value] : corners) {
+        auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(field));
+        if (!edit || !edit->isEnabled())
+            return roadsFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(field)));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(value, 'f', 4));
+    }
     QTest::mouseClick(ok, Qt::LeftButton);
     return true;
 }
@@ -542,22 +563,21 @@ bool roadsNewModelOpen()
         || !QFileInfo::exists(roadsFlow().model))
         return false;
     roadsFlow().note(QStringLiteral("model made with %1").arg(model->GetRoadDesignStandards()));
+    const std::shared_ptr<kvon::GeometryBuffer> boundary = model->getBoundary();
+    const kvon::BBox2d extent = boundary ? boundary->GetBBox2d() : kvon::BBox2d();
+    roadsFlow().note(QStringLiteral("model extent %1 %2 .. %3 %4")
+                         .arg(extent.min.x, 0, 'f', 1)
+                         .arg(extent.min.y, 0, 'f', 1)
+                         .arg(extent.max.x, 0, 'f', 1)
+                         .arg(extent.max.y, 0, 'f', 1));
+    // The extent was typed in longitude and latitude: the model keeps it in UTM 33 N.
+    if (!(extent.min.x > 499000.0 && extent.max.x < 501000.0 && extent.min.y > 5499000.0 && extent.max.y < 5501000.0))
+        return roadsFail(QStringLiteral("the new model's extent is not the one typed"));
     return model->GetRoadDesignStandards() == kRoadsStandards
                ? true
                : roadsFail(QStringLiteral("the new model's standards are '%1'").arg(model->GetRoadDesignStandards()));
 }
 
-bool roadsLookDown()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    if (!view || !oriv::e2e::activeGC())
-        return false;
-    roadsState().framesBefore = view->renderedFrames();
-    oriv::e2e::activeGC()->camera()->setViewPoint(
-        kvon::ViewPoint(kRoadsMiddle + Vec3d(0.0, 0.0, 450.0), kRoadsMiddle, Vec3d(0.0, 1.0, 0.0)));
-    view->postUpdate();
-    return true;
-}
 
 // Typed into the row's field as the user types, then Return.
 bool roadsType(const QString& title, const QString& text)
@@ -701,7 +721,8 @@ std::vector<Step> roadsSteps()
     steps.push_back({QStringLiteral("action_Project_New"), [] { return oriv::e2e::triggerFromLoop("action_Project_New"); }});
     steps.push_back({QStringLiteral("the New Model dialog filled, metric standards"), &roadsFillNewModel});
     steps.push_back({QStringLiteral("the new model open with its standards"), &roadsNewModelOpen});
-    steps.push_back({QStringLiteral("look down"), &roadsLookDown});
+    steps.push_back({QStringLiteral("look down with the cube and the wheel"),
+                     [&flow, &s] { return oriv::e2e::lookDownAsUser(s.look, flow, s.framesBefore); }});
     steps.push_back({QStringLiteral("drawn from above"), [&s] {
                          oriv::e2e::activeView()->postUpdate();
                          return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
