@@ -788,7 +788,10 @@ std::vector<Step> roadsSteps()
                          roadsFlow().note(QStringLiteral("road move undone"));
                          return true;
                      }});
-    steps.push_back({QStringLiteral("look down again"), &roadsLookDown});
+    steps.push_back({QStringLiteral("look down again with the cube and the wheel"),
+                     [&flow, &s, again = std::make_shared<oriv::e2e::LookDownAsUser>(450.0)] {
+                         return oriv::e2e::lookDownAsUser(*again, flow, s.framesBefore);
+                     }});
     steps.push_back({QStringLiteral("drawn from above again"), [&s] {
                          oriv::e2e::activeView()->postUpdate();
                          return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 1;
