@@ -5,6 +5,7 @@
 
 #include "Studio/StudioDocumentFixture.h"
 
+#include <common/SwitchedSuperelevation.h>
 #include <common/TileMeshModel.h>
 
 #include <RoadsHighwaysUi/CrossSectionView/CrossSectionViewModelFactory.h>
@@ -25,7 +26,6 @@
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
-#include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 #include <Styles/ComponentModelStyles.h>
@@ -358,23 +358,6 @@ TEST_F(RoadCrossSectionWidgetTest, CutAndFillAreasAreShadedUnderTheRoadWithTheir
     EXPECT_TRUE(widget->cutFillLabels().isEmpty());
 }
 
-// A superelevation that is applied or not, with nothing else to say.
-class RcswtSuperelevation : public kvon::ModelCore::Superelevation::ISuperelevation {
-public:
-    kvon::ModelCore::Superelevation::Settings settings() const override
-    {
-        kvon::ModelCore::Superelevation::Settings s;
-        s.applied = applied;
-        return s;
-    }
-    bool setSettings(const kvon::ModelCore::Superelevation::Settings&) override { return false; }
-    bool apply() override { return false; }
-    void remove() override {}
-    std::vector<kvon::ModelCore::Superelevation::CurveData> getAllCurvesSuperElevData() const override { return {}; }
-    std::vector<kvon::ModelCore::Superelevation::CriticalStation> criticalStations() const override { return {}; }
-    bool exportData(kvon::Dom&) const override { return false; }
-    bool applied = false;
-};
 
 // Over ground a metre below, each side falls to it at 1:3 in the fill
 // slope's colour over the ground line in its own; an applied
@@ -391,7 +374,7 @@ TEST_F(RoadCrossSectionWidgetTest, SlopesGroundAndSuperelevationMarksAreDrawnInT
             z = 9.0;
             return true;
         });
-    auto superelevation = std::make_shared<RcswtSuperelevation>();
+    auto superelevation = std::make_shared<oriv::test::SwitchedSuperelevation>(false);
     model->setSuperelevation(superelevation);
     widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-terrainSurfaceColor: #00ff00; "
                                          "qproperty-roadFillSlopeColor: #0000ff; qproperty-roadCutSlopeColor: #ff0000; "
