@@ -35,10 +35,6 @@ AppLayer::InteractionContext* panelContext()
     return AppLayer::InteractionContext::GetInteractionContext();
 }
 
-} // namespace
-
-namespace {
-
 // A floating panel takes the width of its first layout, too narrow for the
 // plot's legend and station box; the plot asks for 480 pixels.
 constexpr int kRcsvpDefaultWidth = 520;
