@@ -16,8 +16,10 @@
 #include <UIPlatform/API/Row.h>
 #include <UIPlatform/API/Section.h>
 #include <UIPlatform/API/UIContext.h>
+#include <UIPlatform/API/UISettings.h>
 
 #include <QCoreApplication>
+#include <QSettings>
 
 namespace kvon {
 
@@ -33,6 +35,10 @@ AppLayer::InteractionContext* panelContext()
     return AppLayer::InteractionContext::GetInteractionContext();
 }
 
+// A floating panel takes the width of its first layout, too narrow for the
+// plot's legend and station box; the plot asks for 480 pixels.
+constexpr int kRcsvpDefaultWidth = 520;
+
 } // namespace
 
 RoadCrossSectionViewPanel::RoadCrossSectionViewPanel(const std::shared_ptr<RoadCrossSectionViewFeature>& feature)
@@ -42,6 +48,7 @@ RoadCrossSectionViewPanel::RoadCrossSectionViewPanel(const std::shared_ptr<RoadC
     setShowWithoutActivating(true);
     loadUserSettings();
     createContents();
+    widenUntilSized();
 
     if (AppLayer::InteractionContext* context = panelContext()) {
         m_connections += context->ActiveObjectChanged.connect(
@@ -303,6 +310,21 @@ void RoadCrossSectionViewPanel::onHorizontalElementForEditChanged()
     }
     if (panelState)
         show();
+}
+
+void RoadCrossSectionViewPanel::widenUntilSized()
+{
+    // A size the user gave it (kept in its settings) stands.
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    Vec<2, int> stored;
+    if (settings && createSettings(*settings).tryLoadSize("geometry", stored))
+        return;
+    const QWidget* widget = getQWidget();
+    if (!widget || widget->width() >= kRcsvpDefaultWidth)
+        return;
+    const Vec<2, int> at = getPosition();
+    setPositionSize(at[0], at[1], kRcsvpDefaultWidth, widget->height(), true, false);
 }
 
 } // namespace kvon

@@ -67,6 +67,7 @@ private:
     bool activeComponentRoad() const;
     void fireVisibility(bool visible);
     void startUsageTimer();
+    void widenUntilSized();
 
     ViewConfigUsageTimer m_usageTimer;
     int m_displayConfig = 0;

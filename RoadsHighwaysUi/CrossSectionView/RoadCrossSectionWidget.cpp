@@ -193,6 +193,12 @@ void RoadCrossSectionWidget::updateCrossSectionView(bool zoomToExtents)
     RoadViewModels::RoadCrossSection section;
     if (!plot) {
         initPlot();
+        // Shown at a size it already had (a panel that keeps its size), no
+        // resize follows to draw it: draw now.
+        if (isVisible()) {
+            updateCrossSectionView(zoomToExtents);
+            return;
+        }
     } else {
         m_updating = true;
         if (!m_viewModel)

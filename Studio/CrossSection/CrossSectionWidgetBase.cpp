@@ -137,7 +137,7 @@ double CrossSectionWidgetBase::getIncrementInMeters() const
 void CrossSectionWidgetBase::zoomExtents() const
 {
     if (plot)
-        plot->zoomExtents();
+        plot->zoomExtents(true); // a section is seen whole, however tall
 }
 
 void CrossSectionWidgetBase::onZoomToExtents()

@@ -5,6 +5,7 @@
 
 #include "Studio/StudioDocumentFixture.h"
 
+#include <common/SwitchedSuperelevation.h>
 #include <common/TileMeshModel.h>
 
 #include <RoadsHighwaysUi/CrossSectionView/CrossSectionViewModelFactory.h>
@@ -45,7 +46,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <qwt_plot_curve.h>
+#include <qwt_plot_marker.h>
 #include <qwt_plot_shapeitem.h>
+#include <qwt_symbol.h>
 
 #include <algorithm>
 #include <cmath>
@@ -352,6 +356,83 @@ TEST_F(RoadCrossSectionWidgetTest, CutAndFillAreasAreShadedUnderTheRoadWithTheir
     widget->updateCrossSectionView(false);
     EXPECT_EQ(shapesDrawn(), 2);
     EXPECT_TRUE(widget->cutFillLabels().isEmpty());
+}
+
+
+// Over ground a metre below, each side falls to it at 1:3 in the fill
+// slope's colour over the ground line in its own; an applied
+// superelevation marks the lanes' ends, with a ring at the crown.
+TEST_F(RoadCrossSectionWidgetTest, SlopesGroundAndSuperelevationMarksAreDrawnInTheirColours)
+{
+    auto model = std::make_shared<CrossSectionViewModel>(0.0, 50.0, partsNamed({"Lane", "Lane"}));
+    model->setPlacement(
+        [](double, CrossSectionViewModel::Frame& frame) {
+            frame = {0.0, 0.0, 10.0, 0.0, 1.0};
+            return true;
+        },
+        [](double, double, double& z) {
+            z = 9.0;
+            return true;
+        });
+    auto superelevation = std::make_shared<oriv::test::SwitchedSuperelevation>(false);
+    model->setSuperelevation(superelevation);
+    widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-terrainSurfaceColor: #00ff00; "
+                                         "qproperty-roadFillSlopeColor: #0000ff; qproperty-roadCutSlopeColor: #ff0000; "
+                                         "qproperty-superelevationPointColor: #ff00ff; "
+                                         "qproperty-superelevationPivotColor: #00ffff; }"));
+    const auto curvesIn = [this](const QColor& colour) {
+        std::vector<QPolygonF> lines;
+        for (const QwtPlotItem* item : widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+            const auto* curve = static_cast<const QwtPlotCurve*>(item);
+            if (curve->pen().color() != colour)
+                continue;
+            QPolygonF line;
+            for (size_t i = 0; i < curve->dataSize(); ++i)
+                line << curve->sample(i);
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    // Markers whose symbol is filled (or ringed) in the colour.
+    const auto markers = [this](const QColor& colour, bool ring) {
+        int count = 0;
+        for (const QwtPlotItem* item : widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotMarker)) {
+            const QwtSymbol* symbol = static_cast<const QwtPlotMarker*>(item)->symbol();
+            count += symbol && (ring ? symbol->pen().color() : symbol->brush().color()) == colour;
+        }
+        return count;
+    };
+    const QColor point(255, 0, 255);
+    const QColor pivot(0, 255, 255);
+
+    for (const bool applied : {false, true}) {
+        SCOPED_TRACE(applied ? "superelevation applied" : "no superelevation");
+        superelevation->applied = applied;
+        widget->setViewModel(model);
+        widget->setCurrentStation(20.0, true);
+        const std::vector<QPolygonF> ground = curvesIn(QColor(0, 255, 0));
+        ASSERT_EQ(ground.size(), 1u);
+        EXPECT_LT(ground[0].front().x(), -3.0);
+        EXPECT_GT(ground[0].back().x(), 9.0);
+        EXPECT_TRUE(curvesIn(QColor(255, 0, 0)).empty()) << "no cut";
+        const std::vector<QPolygonF> slopes = curvesIn(QColor(0, 0, 255));
+        ASSERT_EQ(slopes.size(), 2u);
+        EXPECT_EQ(slopes[0], (QPolygonF() << QPointF(-3.0, 9.0) << QPointF(0.0, 10.0)));
+        EXPECT_EQ(slopes[1], (QPolygonF() << QPointF(6.0, 10.0) << QPointF(9.0, 9.0)));
+        // The lanes' ends at 0, 3 and 6; the crown at 0 also gets its ring.
+        EXPECT_EQ(markers(point, false), applied ? 3 : 0);
+        EXPECT_EQ(markers(pivot, true), applied ? 1 : 0);
+    }
+    // Switched off, the marks go and the slopes with them.
+    widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-roadFillSlopeColor: #0000ff; "
+                                         "qproperty-superelevationPointColor: #ff00ff; "
+                                         "qproperty-superelevationPivotColor: #00ffff; "
+                                         "qproperty-showSuperelevationPoints: false; "
+                                         "qproperty-showSuperelevationPivots: false; "
+                                         "qproperty-showGradingSlopes: false; }"));
+    widget->updateCrossSectionView(false);
+    EXPECT_EQ(markers(point, false) + markers(pivot, true), 0);
+    EXPECT_TRUE(curvesIn(QColor(0, 0, 255)).empty());
 }
 
 TEST_F(RoadCrossSectionWidgetTest, SteppingFollowsTheIncrementalStationsAndStopsAtTheEnds)

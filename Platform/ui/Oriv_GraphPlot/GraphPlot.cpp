@@ -296,7 +296,7 @@ void GraphPlot::setWindow(QRectF box, Fit fit)
         Q_EMIT viewChanged(after.left(), after.right());
 }
 
-void GraphPlot::zoomExtents()
+void GraphPlot::zoomExtents(bool whole)
 {
     QRectF bounds;
     if (!PlotAxes::ItemsBounds(this, bounds))
@@ -304,10 +304,9 @@ void GraphPlot::zoomExtents()
     // A margin so end points are not cut by the frame.
     const double mx = std::max(bounds.width() * 0.05, 1.0);
     const double my = std::max(bounds.height() * 0.05, 1.0);
-    // The stations drawn fill the width; the elevations follow the
-    // exaggeration about their middle (widening would show stations far
-    // beyond the line's ends).
-    setWindow(bounds.adjusted(-mx, -my, mx, my), Fit::Stations);
+    // Unless whole, the stations drawn fill the width (widening would show
+    // stations far beyond a profile's ends).
+    setWindow(bounds.adjusted(-mx, -my, mx, my), whole ? Fit::Whole : Fit::Stations);
 }
 
 void GraphPlot::zoomWindow(double x1, double y1, double x2, double y2, bool keepAspect)

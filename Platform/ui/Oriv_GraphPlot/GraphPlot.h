@@ -64,8 +64,11 @@ public:
     QList<GraphPlotCurve*> getCurves() const { return m_curves; }
     QList<QwtPlotItem*> getQwtPlotItems() const { return m_items; }
 
-    // The whole of what is drawn.
-    void zoomExtents();
+    // The items' extents in view. By default the stations drawn fill the
+    // width and the elevations follow the exaggeration about their middle
+    // (a tall picture is cut); `whole` widens the stations instead, so that
+    // every item shows.
+    void zoomExtents(bool whole = false);
     // The window between two corners; with keepAspect the vertical range is
     // widened or narrowed about its centre to the exaggeration.
     void zoomWindow(double x1, double y1, double x2, double y2, bool keepAspect = true);

@@ -102,6 +102,19 @@ TEST_F(GraphPlotFixture, ExtentsKeepTheirStationsAndANewExaggerationAppliesAtOnc
         EXPECT_NEAR(std::abs(perUnit.y()) / perUnit.x(), ratio, 0.05 * ratio);
         EXPECT_NEAR((low.y() + high.y()) / 2, 310.0, 1.0) << "the elevations about their middle";
     }
+    // Whole: a tall picture widens its stations instead of losing its top.
+    ASSERT_TRUE(plot->setAspectRatio(25.0, false));
+    plot->zoomExtents(true);
+    {
+        QPointF low, high;
+        ASSERT_TRUE(plot->getZoomWindow(low, high));
+        EXPECT_LE(low.y(), 290.0);
+        EXPECT_GE(high.y(), 330.0);
+        EXPECT_LE(low.x(), 0.0);
+        EXPECT_GE(high.x(), 811.0);
+        const QPointF perUnit = PlotAxes::PixelsPerUnit(plot.get());
+        EXPECT_NEAR(std::abs(perUnit.y()) / perUnit.x(), 25.0, 0.05 * 25.0);
+    }
     // Chosen while a window is in view: applied without a new zoom, the
     // stations kept.
     plot->zoomWindow(100, 300, 300, 320, false);

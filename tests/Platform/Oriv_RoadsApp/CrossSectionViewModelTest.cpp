@@ -5,6 +5,8 @@
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 
+#include <common/SwitchedSuperelevation.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,23 +181,6 @@ CrossSectionViewModel csvmtOnLevelGround(double ground)
     return model;
 }
 
-class CsvmtApplied : public kvon::ModelCore::Superelevation::ISuperelevation {
-public:
-    kvon::ModelCore::Superelevation::Settings settings() const override
-    {
-        kvon::ModelCore::Superelevation::Settings s;
-        s.applied = applied;
-        return s;
-    }
-    bool setSettings(const kvon::ModelCore::Superelevation::Settings&) override { return false; }
-    bool apply() override { return false; }
-    void remove() override {}
-    std::vector<kvon::ModelCore::Superelevation::CurveData> getAllCurvesSuperElevData() const override { return {}; }
-    std::vector<kvon::ModelCore::Superelevation::CriticalStation> criticalStations() const override { return {}; }
-    bool exportData(kvon::Dom&) const override { return false; }
-    bool applied = true;
-};
-
 } // namespace
 
 // Beyond the outer top edges the road's grading meets the ground: rising in
@@ -321,7 +306,7 @@ TEST(CrossSectionViewModelPlacement, AnAppliedSuperelevationMarksTheLaneEndsAndT
 {
     CrossSectionViewModel model = csvmtOnLevelGround(49.0);
     EXPECT_TRUE(model.getSectionData(10.0).superelevationPoints.empty()) << "no superelevation";
-    auto superelevation = std::make_shared<CsvmtApplied>();
+    auto superelevation = std::make_shared<oriv::test::SwitchedSuperelevation>(true);
     model.setSuperelevation(superelevation);
     const RoadCrossSection section = model.getSectionData(10.0);
     ASSERT_EQ(section.superelevationPoints.size(), 3u);

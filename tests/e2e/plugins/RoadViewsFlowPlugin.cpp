@@ -621,6 +621,9 @@ bool rvSectionShown()
         ends << QStringLiteral("%1").arg(outer.x(), 0, 'f', 1);
     }
 
+    // Wide enough for the cut and fill legend and the station box.
+    if (section->width() < 400)
+        return rvFail(QStringLiteral("the section plot is %1 pixels wide").arg(section->width()));
     const QImage picture = section->grab().toImage();
     const QColor background = section->property("backgroundColor").value<QColor>();
     const int groundPixels = rvPixelsNear(picture, groundColour, background);
@@ -631,13 +634,14 @@ bool rvSectionShown()
         picture.save(QDir(rvFlow().out).filePath(QStringLiteral("section.png")));
         return rvFail(QStringLiteral("the picture shows %1 ground and %2 slope pixels").arg(groundPixels).arg(slopePixels));
     }
-    rvFlow().note(QStringLiteral("section lanes %1 from %2 to %3, slopes ending at %4, ground %5 points, at %6")
+    rvFlow().note(QStringLiteral("section lanes %1 from %2 to %3, slopes ending at %4, ground %5 points, at %6, %7 wide")
                       .arg(lanes.size())
                       .arg(left, 0, 'f', 2)
                       .arg(right, 0, 'f', 2)
                       .arg(ends.join(QLatin1Char(' ')))
                       .arg(ground.dataSize())
-                      .arg(station, 0, 'f', 1));
+                      .arg(station, 0, 'f', 1)
+                      .arg(section->width()));
     return true;
 }
 
@@ -711,7 +715,16 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.timeoutDetail = [] {
         kvon::RoadProfileWidget* profile = rvProfile();
         const auto sizeOf = [](const QwtPlotCurve* curve) { return curve ? int(curve->dataSize()) : -1; };
-        return QStringLiteral("undo '%1', profile %2 (ground %4, finished %5, pvis %6), radius row %3")
+        QWidget* section = rvSectionPlot();
+        QString sectionState = QStringLiteral("no section plot");
+        for (QWidget* widget : QApplication::allWidgets())
+            if (QLatin1String(widget->metaObject()->className()) == "kvon::RoadCrossSectionWidget")
+                sectionState = QStringLiteral("section plot %1 visible %2, %3 wide, station %4")
+                                   .arg(section ? QStringLiteral("found") : QStringLiteral("hidden"))
+                                   .arg(widget->isVisible())
+                                   .arg(widget->width())
+                                   .arg(rvState().sectionStation);
+        return sectionState + QStringLiteral("; undo '%1', profile %2 (ground %4, finished %5, pvis %6), radius row %3")
             .arg(oriv::e2e::undoText())
             .arg(profile ? QStringLiteral("yes") : QStringLiteral("no"))
             .arg(oriv::e2e::stackRow(QStringLiteral("Curve Radius"))
