@@ -1,6 +1,7 @@
 // The generic draw tool on a model just made by the application's model
 // store: no feature yet, so no extent; the first building is drawn on the
-// new model's ground.
+// new model's ground, and a road drawn across another meets it in a
+// junction.
 
 #include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
@@ -11,7 +12,10 @@
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_TransportationModel/RoadTopology.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -120,4 +124,38 @@ TEST_F(DrawToolNewModelTest, TheFirstBuildingOfANewModelIsDrawnOnItsGround)
     while (!shown() && !watchdog.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(shown()) << "the first building is drawn in the view";
+}
+
+TEST_F(DrawToolNewModelTest, ARoadDrawnAcrossAnotherMeetsItInAJunctionInTheSameStep)
+{
+    kvon::RoadTopology::Register();
+    makeTool(R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"},
+                 "DefaultProperties": {"Lanes": 2}}})");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    for (const auto& road : {std::pair{kvon::Vec2d(-40, 0), kvon::Vec2d(40, 0)},
+                             std::pair{kvon::Vec2d(0, -40), kvon::Vec2d(0, 40)}}) {
+        click(road.first.x, road.first.y);
+        click(road.second.x, road.second.y);
+        tool->OnKeyDown(&enter);
+    }
+    kvon::Database* db = model->Db();
+    ASSERT_EQ(kvon::DatabaseTable(db, L"Road").queryCount(), 2);
+    const std::vector<kvon::ClassID> junctions = db->GetClassIDs(kvon::ClassType_Intersection);
+    ASSERT_FALSE(junctions.empty());
+    EXPECT_EQ(kvon::DatabaseTable(db, junctions.front()).queryCount(), 1);
+    // The first road is cut back round the crossing, near its middle.
+    kvon::DatabaseTable first(db, L"Road");
+    ASSERT_TRUE(first.querySequential() && first.readNext());
+    const auto cut = kvon::JunctionCutBacks::ForRoad(db, kvon::ClassFeatureID(first.getClassID(), first.getID()),
+                                                     first.getExtent());
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_NEAR((cut[0].first + cut[0].second) / 2.0, 40.0, 0.5);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("New feature"));
+
+    // One undo takes the second road and its junction.
+    first.endQuery();
+    doc->UndoSomething();
+    EXPECT_EQ(kvon::DatabaseTable(db, L"Road").queryCount(), 1);
+    EXPECT_EQ(kvon::DatabaseTable(db, junctions.front()).queryCount(), 0);
+    kvon::RoadTopology::Unregister();
 }
