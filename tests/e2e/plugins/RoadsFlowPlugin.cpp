@@ -17,6 +17,8 @@
 //   clicks, Return) and inserts a barrier with the place tool (a click left
 //   of the centreline, Return): one reference more in the road's stored
 //   components, "Undo: Add component"; one Undo takes back only the barrier;
+// - moves the component road as the design road above (its box's wire runs
+//   along the triad's arrows there) and undoes it;
 // - closes the model and opens it again: both roads and the standards are
 //   still there.
 // It writes status.txt in ORIV_E2E_ROADS_OUT ("model ...", "panel ...",
@@ -93,7 +95,7 @@ struct RoadsState {
     int64_t componentDefinition = -1;
     qint64 referencesBefore = -1;
     std::vector<Vec3d> drawn, edited;
-    RoadsMoving designMove;
+    RoadsMoving designMove, componentMove;
     Vec3d componentMiddle;
     int shotFrames = -1;
 };
@@ -457,6 +459,7 @@ bool roadsComponentRoadStored()
     if (s.referencesBefore <= 0)
         return roadsFail(QStringLiteral("the component road stored no components"));
 
+    roadsRemember(s.componentMove, s.componentDefinition);
     roadsFlow().note(QStringLiteral("references drawn %1").arg(s.referencesBefore));
     return true;
 }
@@ -788,6 +791,7 @@ std::vector<Step> roadsSteps()
                          roadsFlow().note(QStringLiteral("references undone %1").arg(s.referencesBefore));
                          return true;
                      }});
+    roadsMoveSteps(steps, s.componentMove, QStringLiteral("component road"), QStringLiteral("Undo: New feature"));
 
     // Closed and opened again.
     steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
