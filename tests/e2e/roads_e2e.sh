@@ -6,7 +6,8 @@
 # profile on its ground), drags its middle
 # PI with the edit tool and undoes it, drags it 20 m east by its box's move
 # triad and undoes that, draws a component road of the panel's
-# assembly and inserts a barrier with the place tool and undoes that, then
+# assembly and inserts a barrier with the place tool and undoes that, moves
+# the component road as the design road and undoes that, then
 # closes the model and opens it again. The script checks the notes, the
 # screenshot's file, the model file after the run (both roads kept, the
 # component road's references as drawn, the standards) and that nothing was
@@ -22,9 +23,10 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/RoadsModel.sqlite"
 e2e_run ROADS "did not finish the roads flow"
-grep -E '^(model|panel|row|profile|road|drag|references|shot|reopened) ' "$OUT/status.txt"
+grep -E '^(model|panel|row|profile|road|component|drag|references|shot|reopened) ' "$OUT/status.txt"
 for step in "model made with AASHTO_Metric_2011" "panel speed" "panel assembly" "row drawn" "profile PVIs" "row edited" \
-            "row undone" "road moved" "road move undone" "references drawn" "references inserted" "references undone" "reopened"; do
+            "row undone" "road moved" "road move undone" "references drawn" "references inserted" "references undone" \
+            "component road moved" "component road move undone" "reopened"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done
 [ -s "$OUT/roads.png" ] || fail "no screenshot roads.png"

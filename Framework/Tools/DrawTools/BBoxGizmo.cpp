@@ -545,8 +545,23 @@ bool BBoxGizmo::OnMouseButtonDown(const MouseEvent& event)
     if (m_box.isEmpty())
         return false;
     ObjectInfo picked;
-    hitTest(Vec2f(float(int(event.x)), float(int(event.y))), -1, picked);
+    const Vec2f pixel(float(int(event.x)), float(int(event.y)));
+    hitTest(pixel, -1, picked);
     picked = picked.getParentFeature();
+    if (IsGizmo(picked) && picked.featureID() == SelectionID()) {
+        // The box's wire runs from its corner along the triad's arrows and
+        // may lie nearer than a grip under the cursor: the grip wins.
+        std::vector<Gizmo3D*> grips{m_triad.get(), m_scalingGrip.get()};
+        for (const auto& grip : m_rotationGrips)
+            grips.push_back(grip.get());
+        for (Gizmo3D* grip : grips) {
+            ObjectInfo own;
+            if (grip && grip->hitTest(pixel, -1, own)) {
+                picked = own.getParentFeature();
+                break;
+            }
+        }
+    }
     if (IsGizmo(picked))
         selectGrip(nullptr);
     for (const auto& grip : m_rotationGrips) {

@@ -21,6 +21,8 @@
 //   components, "Undo: Add component"; one Undo takes back only the barrier;
 // - selects the design road and shows the Properties dock: its attributes,
 //   and no row of raw design-geometry JSON;
+// - moves the component road as the design road above (its box's wire runs
+//   along the triad's arrows there) and undoes it;
 // - closes the model and opens it again: both roads and the standards are
 //   still there.
 // It writes status.txt in ORIV_E2E_ROADS_OUT ("model ...", "panel ...",
@@ -45,6 +47,7 @@
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
 
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 
 #include <QApplication>
@@ -83,20 +86,27 @@ const char* const kRoadsAssembly = "Component/Four Lane Divided";
 // latitude): about 1 km around 500000 5500000 of UTM 33 N.
 constexpr double kRoadsMinLon = 14.9931, kRoadsMinLat = 49.6481, kRoadsMaxLon = 15.0069, kRoadsMaxLat = 49.6570;
 
+// A road to move by its box's triad: its definition, and what the file
+// held of it before.
+struct RoadsMoving {
+    int64_t definition = -1;
+    std::vector<Vec3d> drawn; // its row's outline
+    Vec3d reference;          // its design's reference point
+    double vertexSum = 0.0;   // of its design's local vertices
+    int clicks = 0;
+    QElapsedTimer lastClick;
+    kvon::ViewPoint camera;
+};
+
 struct RoadsState {
     int framesBefore = 0;
     oriv::e2e::LookDownAsUser look{450.0};
     qint64 roadsBefore = -1;
     int64_t road = -1;
-    int64_t definition = -1; // the design road's
-    Vec3d reference;         // its design's reference point as drawn
-    double vertexSum = 0.0;  // of its design's local vertices, as drawn
-    int clicks = 0;
-    QElapsedTimer lastClick;
-    kvon::ViewPoint camera;
     int64_t componentDefinition = -1;
     qint64 referencesBefore = -1;
     std::vector<Vec3d> drawn, edited;
+    RoadsMoving designMove, componentMove;
     Vec3d componentMiddle;
     int shotFrames = -1;
 };
@@ -188,7 +198,8 @@ bool roadsStored(int64_t& road)
     return road > 0;
 }
 
-bool roadsDesign(Vec3d& reference, double& vertexSum);
+bool roadsDesign(int64_t definition, Vec3d& reference, double& vertexSum);
+bool roadsRemember(RoadsMoving& road, int64_t definition);
 
 bool roadsDesignRoadStored()
 {
@@ -211,8 +222,7 @@ bool roadsDesignRoadStored()
         roadsFlow().model,
         "SELECT d.\"ID\" FROM \"Road\" r JOIN \"ConstrainedDefinition\" d ON r.\"ParentGuid\" = d.\"Guid\" WHERE r.\"ID\" = ?",
         s.road);
-    s.definition = definition ? int64_t(*definition) : -1;
-    if (!roadsDesign(s.reference, s.vertexSum))
+    if (!roadsRemember(s.designMove, definition ? int64_t(*definition) : -1))
         return roadsFail(QStringLiteral("the drawn road's design is not in the file"));
     const std::optional<double> named = oriv::e2e::modelFileValue(
         roadsFlow().model, "SELECT \"Name\" = 'Main Street' FROM \"Road\" WHERE \"ID\" = ?", s.road);
@@ -263,21 +273,22 @@ bool roadsPropertiesShown()
     return true;
 }
 
-// The design road's definition as the file holds it: its reference point
-// and the sum of its local vertices' coordinates.
-bool roadsDesign(Vec3d& reference, double& vertexSum)
+// A road's definition as the file holds it: its reference point and the
+// sum of its local vertices' coordinates.
+bool roadsDesign(int64_t definition, Vec3d& reference, double& vertexSum)
 {
     const QString& model = roadsFlow().model;
-    const int64_t id = roadsState().definition;
     const auto x = oriv::e2e::modelFileValue(
-        model, "SELECT json_extract(\"DesignGeometry\", '$.ReferencePoint[0]') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?", id);
+        model, "SELECT json_extract(\"DesignGeometry\", '$.ReferencePoint[0]') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?",
+        definition);
     const auto y = oriv::e2e::modelFileValue(
-        model, "SELECT json_extract(\"DesignGeometry\", '$.ReferencePoint[1]') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?", id);
+        model, "SELECT json_extract(\"DesignGeometry\", '$.ReferencePoint[1]') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?",
+        definition);
     const auto sum = oriv::e2e::modelFileValue(
         model,
         "SELECT sum(json_extract(v.value, '$.X') + json_extract(v.value, '$.Y')) FROM \"ConstrainedDefinition\" AS d, "
         "json_each(json_extract(d.\"DesignGeometry\", '$.Vertices')) AS v WHERE d.\"ID\" = ?",
-        id);
+        definition);
     if (!x || !y || !sum)
         return false;
     reference = Vec3d(*x, *y, 0.0);
@@ -285,32 +296,45 @@ bool roadsDesign(Vec3d& reference, double& vertexSum)
     return true;
 }
 
-// The design road's row (made again from its design) and its design are
-// where they were drawn, moved by (dx, 0) within `tolerance`.
-bool roadsMovedBy(double dx, double tolerance)
+// The outline of the road row the definition makes.
+bool roadsRowOf(int64_t definition, std::vector<Vec3d>& outline)
 {
-    RoadsState& s = roadsState();
     const auto row = oriv::e2e::modelFileValue(
         roadsFlow().model,
         "SELECT r.\"ID\" FROM \"Road\" r JOIN \"ConstrainedDefinition\" d ON r.\"ParentGuid\" = d.\"Guid\" WHERE d.\"ID\" = ?",
-        s.definition);
+        definition);
+    return row && oriv::e2e::fileOutline(roadsFlow().model, QStringLiteral("Road"), int64_t(*row), outline);
+}
+
+bool roadsRemember(RoadsMoving& road, int64_t definition)
+{
+    road.definition = definition;
+    return definition > 0 && roadsRowOf(definition, road.drawn)
+           && roadsDesign(definition, road.reference, road.vertexSum);
+}
+
+// The road's row (made again from its design) and its design are where
+// they were, moved by (dx, 0) within `tolerance`.
+bool roadsMovedBy(const RoadsMoving& road, double dx, double tolerance)
+{
     std::vector<Vec3d> outline;
     Vec3d reference;
     double vertexSum = 0.0;
-    if (!row || !oriv::e2e::fileOutline(roadsFlow().model, QStringLiteral("Road"), int64_t(*row), outline)
-        || outline.size() != s.drawn.size() || !roadsDesign(reference, vertexSum))
+    if (!roadsRowOf(road.definition, outline) || outline.size() != road.drawn.size()
+        || !roadsDesign(road.definition, reference, vertexSum))
         return false;
     for (size_t i = 0; i < outline.size(); ++i)
-        if (std::abs(outline[i].x - s.drawn[i].x - dx) > tolerance || std::abs(outline[i].y - s.drawn[i].y) > tolerance)
+        if (std::abs(outline[i].x - road.drawn[i].x - dx) > tolerance
+            || std::abs(outline[i].y - road.drawn[i].y) > tolerance)
             return false;
-    return std::abs(reference.x - s.reference.x - dx) <= tolerance && std::abs(reference.y - s.reference.y) <= tolerance
-           && std::abs(vertexSum - s.vertexSum) < 1e-6;
+    return std::abs(reference.x - road.reference.x - dx) <= tolerance
+           && std::abs(reference.y - road.reference.y) <= tolerance && std::abs(vertexSum - road.vertexSum) < 1e-6;
 }
 
-// The point a fifth along the drawn road.
-Vec3d roadsAlong()
+// The point a fifth along the road.
+Vec3d roadsAlong(const RoadsMoving& road)
 {
-    const std::vector<Vec3d>& drawn = roadsState().drawn;
+    const std::vector<Vec3d>& drawn = road.drawn;
     double length = 0.0;
     for (size_t i = 1; i < drawn.size(); ++i)
         length += std::hypot(drawn[i].x - drawn[i - 1].x, drawn[i].y - drawn[i - 1].y);
@@ -328,13 +352,13 @@ Vec3d roadsAlong()
 
 // Straight down on the point a fifth along the road, near enough that a
 // pixel of the ground is about 6 cm.
-bool roadsLookCloser()
+bool roadsLookCloser(const RoadsMoving& road)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
     kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
     if (!view || !gc)
         return false;
-    const Vec3d at = roadsAlong();
+    const Vec3d at = roadsAlong(road);
     const kvon::ViewPoint now = gc->camera()->viewPoint();
     const double pixelsPerMetre = std::abs(gc->world2Screen(at + Vec3d(100.0, 0.0, 0.0)).x - gc->world2Screen(at).x) / 100.0;
     if (pixelsPerMetre <= 0.0)
@@ -366,23 +390,28 @@ QString roadsBoxState()
                         : QStringLiteral("no triad");
 }
 
-// The design road clicked where the closer view looks, until it is the
-// selection alone with its box's move triad.
-bool roadsSelectedWithBox()
+// The road clicked where the closer view looks, until it alone is selected
+// (its row or its definition) with its box's move triad.
+bool roadsSelectedWithBox(RoadsMoving& road)
 {
-    RoadsState& s = roadsState();
     kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::Database* db = view->Db();
     std::vector<kvon::ClassFeatureID> ids;
     view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
-    const kvon::ClassID roads = view->Db()->GetClassID(L"Road");
-    const bool selected = ids.size() == 1 && ids.front().classID == roads && ids.front().featureID == s.road;
+    std::vector<Vec3d> row;
+    kvon::ObjectInfo definition;
+    const bool selected = ids.size() == 1
+                          && (ids.front() == kvon::ClassFeatureID(kvon::ConstrainedDefinition::DbClassID(db), road.definition)
+                              || (kvon::TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(
+                                      db, kvon::ObjectInfo(ids.front()), definition)
+                                  && definition.featureID() == road.definition));
     if (!selected) {
-        if (s.clicks == 0 || (s.clicks < 3 && s.lastClick.elapsed() > 1500)) {
+        if (road.clicks == 0 || (road.clicks < 3 && road.lastClick.elapsed() > 1500)) {
             oriv::e2e::focusView();
-            const Vec3d screen = oriv::e2e::activeGC()->world2Screen(roadsAlong());
+            const Vec3d screen = oriv::e2e::activeGC()->world2Screen(roadsAlong(road));
             roadsClick(QPoint(int(std::lround(screen.x)), int(std::lround(screen.y))));
-            ++s.clicks;
-            s.lastClick.start();
+            ++road.clicks;
+            road.lastClick.start();
         }
         return false;
     }
@@ -393,7 +422,7 @@ bool roadsSelectedWithBox()
 
 // The triad's X arrow pressed and dragged to the pixel of the ground 20 m
 // east of where it was pressed.
-bool roadsDragTwenty()
+bool roadsDragTwenty(RoadsMoving& road)
 {
     kvon::EditTool* tool = oriv::e2e::currentEditTool();
     QPoint from;
@@ -408,7 +437,7 @@ bool roadsDragTwenty()
     roadsFlow().note(QStringLiteral("drag from %1,%2 to %3,%4, on the ground %5 m")
                          .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())
                          .arg(end.x - start.x, 0, 'f', 3));
-    roadsState().camera = oriv::e2e::activeGC()->camera()->viewPoint();
+    road.camera = oriv::e2e::activeGC()->camera()->viewPoint();
     oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 4; ++step)
@@ -417,20 +446,51 @@ bool roadsDragTwenty()
     return true;
 }
 
-bool roadsMovedTwenty()
+bool roadsMovedTwenty(const RoadsMoving& road, const QString& name)
 {
-    if (!roadsMovedBy(20.0, 0.1) || oriv::e2e::undoText() != QLatin1String("Undo: Edit feature"))
+    if (!roadsMovedBy(road, 20.0, 0.1) || oriv::e2e::undoText() != QLatin1String("Undo: Edit feature"))
         return false;
     const kvon::ViewPoint now = oriv::e2e::activeGC()->camera()->viewPoint();
-    if ((now.eye - roadsState().camera.eye).length() > 1e-6)
+    if ((now.eye - road.camera.eye).length() > 1e-6)
         return roadsFail(QStringLiteral("the drag moved the camera"));
     Vec3d reference;
     double vertexSum = 0.0;
-    roadsDesign(reference, vertexSum);
-    roadsFlow().note(QStringLiteral("road moved %1 %2")
-                         .arg(reference.x - roadsState().reference.x, 0, 'f', 3)
-                         .arg(reference.y - roadsState().reference.y, 0, 'f', 3));
+    roadsDesign(road.definition, reference, vertexSum);
+    roadsFlow().note(QStringLiteral("%1 moved %2 %3")
+                         .arg(name)
+                         .arg(reference.x - road.reference.x, 0, 'f', 3)
+                         .arg(reference.y - road.reference.y, 0, 'f', 3));
     return true;
+}
+
+// From closer above, the road clicked and dragged 20 m east by its box's
+// move triad (one step "Edit feature"), then undone back to `undoneText`;
+// the view looks down as before at the end.
+void roadsMoveSteps(std::vector<Step>& steps, RoadsMoving& road, const QString& name, const QString& undoneText)
+{
+    RoadsState& s = roadsState();
+    const auto framesPassed = [&s] {
+        oriv::e2e::activeView()->postUpdate();
+        return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 1;
+    };
+    steps.push_back({QStringLiteral("look closer on the ") + name, [&road] { return roadsLookCloser(road); }});
+    steps.push_back({QStringLiteral("drawn closer"), framesPassed});
+    steps.push_back({QStringLiteral("the %1 selected with its box's triad").arg(name), [&road] { return roadsSelectedWithBox(road); }});
+    steps.push_back({QStringLiteral("drag the triad's X arrow 20 m east"), [&road] { return roadsDragTwenty(road); }});
+    steps.push_back({QStringLiteral("the %1 and its design 20 m east, Undo: Edit feature").arg(name),
+                     [&road, name] { return roadsMovedTwenty(road, name); }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the %1 and its design back, ").arg(name) + undoneText, [&road, name, undoneText] {
+                         if (!roadsMovedBy(road, 0.0, 1e-6) || oriv::e2e::undoText() != undoneText)
+                             return false;
+                         roadsFlow().note(name + QStringLiteral(" move undone"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("look down again with the cube and the wheel"),
+                     [&s, again = std::make_shared<oriv::e2e::LookDownAsUser>(450.0)] {
+                         return oriv::e2e::lookDownAsUser(*again, roadsFlow(), s.framesBefore);
+                     }});
+    steps.push_back({QStringLiteral("drawn from above again"), framesPassed});
 }
 
 bool roadsRowIs(const std::vector<Vec3d>& expected)
@@ -458,6 +518,8 @@ bool roadsComponentRoadStored()
     s.referencesBefore = roadsReferences(s.componentDefinition);
     if (s.referencesBefore <= 0)
         return roadsFail(QStringLiteral("the component road stored no components"));
+
+    roadsRemember(s.componentMove, s.componentDefinition);
     roadsFlow().note(QStringLiteral("references drawn %1").arg(s.referencesBefore));
     return true;
 }
@@ -772,30 +834,8 @@ std::vector<Step> roadsSteps()
                          return true;
                      }});
 
-    // The same road moved by its box's move triad: dragged 20 m east.
-    steps.push_back({QStringLiteral("look closer on the road"), &roadsLookCloser});
-    steps.push_back({QStringLiteral("drawn closer"), [&s] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 1;
-                     }});
-    steps.push_back({QStringLiteral("the road selected with its box's triad"), &roadsSelectedWithBox});
-    steps.push_back({QStringLiteral("drag the triad's X arrow 20 m east"), &roadsDragTwenty});
-    steps.push_back({QStringLiteral("the road and its design 20 m east, Undo: Edit feature"), &roadsMovedTwenty});
-    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
-    steps.push_back({QStringLiteral("the road and its design back, Undo: New feature"), [] {
-                         if (!roadsMovedBy(0.0, 1e-6) || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
-                             return false;
-                         roadsFlow().note(QStringLiteral("road move undone"));
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("look down again with the cube and the wheel"),
-                     [&flow, &s, again = std::make_shared<oriv::e2e::LookDownAsUser>(450.0)] {
-                         return oriv::e2e::lookDownAsUser(*again, flow, s.framesBefore);
-                     }});
-    steps.push_back({QStringLiteral("drawn from above again"), [&s] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 1;
-                     }});
+    // The same road moved by its box's move triad.
+    roadsMoveSteps(steps, s.designMove, QStringLiteral("road"), QStringLiteral("Undo: New feature"));
 
     // A component road of the panel's assembly and a barrier inserted on it.
     steps.push_back(roadsStartTool("Component Road", "kvon::ComponentRoadDrawTool"));
@@ -828,6 +868,7 @@ std::vector<Step> roadsSteps()
                          roadsFlow().note(QStringLiteral("references undone %1").arg(s.referencesBefore));
                          return true;
                      }});
+    roadsMoveSteps(steps, s.componentMove, QStringLiteral("component road"), QStringLiteral("Undo: New feature"));
 
     steps.push_back({QStringLiteral("the design road selected, the Properties dock"), [&s] {
                          kvon::KvonView* view = oriv::e2e::activeView();
