@@ -5,6 +5,7 @@
 #include <Oriv_Flarex/FlarexMovie.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace kvon {
@@ -34,6 +35,21 @@ public:
     bool valid = true;
     QStringList labels;
 
+    // The four lines of values, in this widget's pixels; none without a
+    // valid reading.
+    QRect labelsBox() const
+    {
+        QRect box;
+        if (!valid || labels.size() != 4)
+            return box;
+        const QFontMetrics metrics(labelFont());
+        for (int i = 0; i < 4; ++i) {
+            const QString line = labelLine(i);
+            box |= metrics.boundingRect(line).translated(labelOrigin(i));
+        }
+        return box;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -47,17 +63,28 @@ protected:
             painter.drawLine(c + d * 8, c + d * 30);
         if (!valid || labels.size() != 4)
             return;
-        static const char* const names[] = {"Heading", "Inclination", "Altitude", "Distance"};
-        QFont font = painter.font();
-        font.setPixelSize(12);
-        painter.setFont(font);
+        painter.setFont(labelFont());
         for (int i = 0; i < 4; ++i)
-            // Below the box of a reading stored at this point (centred on
-            // it), which would otherwise overprint these lines after a click.
-            painter.drawText(QPoint(c.x() + 26, c.y() + 48 + i * 15),
-                             QCoreApplication::translate("RangeFinderHUDPanel", names[i]) + QStringLiteral(": ")
-                                 + labels[i]);
+            painter.drawText(labelOrigin(i), labelLine(i));
     }
+
+private:
+    QFont labelFont() const
+    {
+        QFont f = font();
+        f.setPixelSize(12);
+        return f;
+    }
+
+    QString labelLine(int i) const
+    {
+        static const char* const names[] = {"Heading", "Inclination", "Altitude", "Distance"};
+        return QCoreApplication::translate("RangeFinderHUDPanel", names[i]) + QStringLiteral(": ") + labels[i];
+    }
+
+    // Below the box of a reading stored at this point (centred on it),
+    // which would otherwise overprint these lines after a click.
+    static QPoint labelOrigin(int i) { return QPoint(kWidth / 2 + 26, kHeight / 2 + 60 + i * 15); }
 };
 
 RangeFinderHUDPanel::RangeFinderHUDPanel(FlarexMovie* movie, QWidget* parent) : HUDPanel(movie, PANEL, parent)
@@ -114,6 +141,14 @@ bool RangeFinderHUDPanel::validMode() const
 QStringList RangeFinderHUDPanel::labels() const
 {
     return m_crossHair ? m_crossHair->labels : QStringList();
+}
+
+QRect RangeFinderHUDPanel::labelsRect() const
+{
+    if (!m_crossHair || !m_crossHair->isVisible())
+        return QRect();
+    const QRect box = m_crossHair->labelsBox();
+    return box.isEmpty() ? box : box.translated(m_crossHair->pos());
 }
 
 } // namespace kvon

@@ -13,6 +13,7 @@
 #include "HUDPanel.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 namespace kvon {
@@ -35,6 +36,9 @@ public:
     QWidget* crossHair() const;
     bool validMode() const;
     QStringList labels() const;
+    // Where the values are drawn, in the view's pixels; empty while the
+    // cross-hair is hidden or has no valid reading.
+    QRect labelsRect() const;
 
 private:
     QPointer<RangeFinderCrossHair> m_crossHair;

@@ -4,11 +4,14 @@
 # test plug-in opens the
 # shipped "Sample Village" from its tile, opens every menu of the bar with
 # a click on its button and writes down what it shows, looks at each button
-# once its menu closed, and chooses Present > Create Snapshot. The script
+# once its menu closed, selects a building with a click in the view and
+# opens General again, and chooses Present > Create Snapshot. The script
 # checks each action of the table where its groups place it (group,
 # sub-group, position by its sort key) and nowhere else, the groups and
 # sub-groups in their order, every button back to its look once its menu
-# closed, the snapshot dialog shown, and a clean log.
+# closed, after a building selected by a click the Select sub-menu with
+# Zoom to Selected and Unselect All enabled, the snapshot dialog shown, and
+# a clean log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   menus_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -132,6 +135,7 @@ for line in TABLE.strip().splitlines():
 assert len(rows) == 78, len(rows)  # the 77 and Profile View
 
 buttons, entries, closed, dialog, sites = [], {}, {}, None, True
+selection, selected = {}, False
 for line in open(sys.argv[1], encoding="utf-8"):
     f = line.rstrip("\n").split("\t")
     if f[0] == "sites":
@@ -142,6 +146,10 @@ for line in open(sys.argv[1], encoding="utf-8"):
         entries.setdefault(f[1], []).append((int(f[2]), f[3], f[4] == "1"))
     elif f[0] == "closed":
         closed[f[1]] = int(f[2])
+    elif f[0] == "selected":
+        selected = int(f[1]) > 0
+    elif f[0] == "selection":
+        selection[(f[1], f[3])] = f[4] == "1"
     elif f[0] == "dialog":
         dialog = f[1]
 
@@ -195,6 +203,14 @@ if not closed:
     errors.append("no menu button was looked at")
 if dialog is None:
     errors.append("Present > Create Snapshot showed no dialog")
+# After a click selection the Select sub-menu and what acts on a selection
+# are on, as after a selection made by a search.
+if not selected:
+    errors.append("the click in the view selected nothing")
+for path, name in (("General", "Select/"), ("General/Select", "action_Edit_Zoom_to_Selected_Now"),
+                   ("General/Select", "action_Edit_Unselect_All")):
+    if not selection.get((path, name), False):
+        errors.append("after a click selection %s %s is not enabled" % (path, name))
 
 for e in errors:
     print("FAIL:", e, file=sys.stderr)

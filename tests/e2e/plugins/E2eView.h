@@ -1,12 +1,15 @@
 // What the end-to-end plug-ins that work the 3-D view share: the active
 // view and its graphics context, mouse and key events sent to the view, the
 // point the drawn scene shows at a pixel, the wait for a model's scene to
-// settle, and a camera straight down on the model. Inline, as E2eFlow.h.
+// settle, a camera straight down on the model and a pixel with a building
+// under it. Inline, as E2eFlow.h.
 
 #pragma once
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -107,6 +110,29 @@ inline bool lookDownOnModel(double height, int& framesBefore)
         kvon::ViewPoint(target + kvon::Vec3d(0.0, 0.0, height), target, kvon::Vec3d(0.0, 1.0, 0.0)));
     view->postUpdate();
     return true;
+}
+
+// A pixel of the view with a building under it, found by the view's own
+// picking on a grid; (-1, -1) when none. `hits`: the grid's pixels with
+// any feature under them.
+inline QPoint buildingAt(kvon::KvonView& view, int* hits = nullptr)
+{
+    kvon::BrivoGraphicsContext* gc = view.GetGC();
+    const kvon::ClassID buildings = view.Db()->GetClassID(L"Building");
+    QPoint found(-1, -1);
+    int count = 0;
+    for (int y = 8; y < view.height(); y += 16)
+        for (int x = 8; x < view.width(); x += 16) {
+            kvon::ObjectInfo object;
+            if (!gc->hitTest(kvon::Vec<2, int>(x, y), 2, nullptr, &object) || !object.valid())
+                continue;
+            ++count;
+            if (object.classID() == buildings && found.x() < 0)
+                found = QPoint(x, y);
+        }
+    if (hits)
+        *hits = count;
+    return found;
 }
 
 } // namespace oriv::e2e

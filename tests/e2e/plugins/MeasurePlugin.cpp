@@ -7,7 +7,8 @@
 // Distance over three points and Return (two segment labels and a total),
 // Terrain Statistics over a square on the hill (its 3-D area and volumes),
 // and Escape three times back to the navigation tool; then Range Finder,
-// whose click stores a reading without covering the view. A feature selected by a
+// whose click stores a reading without covering the view, its label clear
+// of the cross-hair's own values. A feature selected by a
 // click beforehand stays the selection through every measuring click. It
 // saves the view with
 // the labels as measure.png and checks that a label is painted
@@ -29,6 +30,7 @@
 #include <Framework/Tools/Measurement/PolygonGizmo.h>
 #include <Framework/Tools/Measurement/TerrainStatisticsTool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Studio/CanvasUI/RangeFinderHUDPanel.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/CityObject.h>
@@ -338,11 +340,32 @@ bool measureRangeStored()
         return false;
     }
     kvon::AnnoAPI* anno = measureAnno();
-    bool labelled = false;
-    for (const std::wstring& shown : anno ? anno->shownContents() : std::vector<std::wstring>())
-        labelled = labelled || QString::fromStdWString(shown).startsWith(QStringLiteral("Distance: "));
-    if (!labelled)
+    // The stored reading's label box, as last painted.
+    QRectF stored;
+    size_t seen = 0;
+    for (kvon::AnnoID id = 0; anno && seen < anno->count() && id < 100000; ++id) {
+        if (!anno->isValid(id))
+            continue;
+        ++seen;
+        const kvon::BBox<2, float> box = anno->getAnnoScreenBBox(id);
+        if (anno->isShown(id) && QString::fromStdWString(anno->content(id)).startsWith(QStringLiteral("Distance: "))
+            && box.max[0] >= box.min[0])
+            stored = QRectF(QPointF(box.min[0], box.min[1]), QPointF(box.max[0], box.max[1]));
+    }
+    if (stored.isNull())
         return measureFail(QStringLiteral("a range finder click stored no reading label"));
+    // The cross-hair's own values stand beside it, not over it.
+    kvon::RangeFinderHUDPanel* hud = nullptr;
+    for (auto* panel : oriv::e2e::mainWindow()->findChildren<kvon::RangeFinderHUDPanel*>())
+        hud = panel;
+    const QRect live = hud ? hud->labelsRect() : QRect();
+    measureFlow().note(QStringLiteral("value range label %1,%2 %3x%4 cross-hair values %5,%6 %7x%8")
+                           .arg(stored.x()).arg(stored.y()).arg(stored.width()).arg(stored.height())
+                           .arg(live.x()).arg(live.y()).arg(live.width()).arg(live.height()));
+    if (live.isEmpty())
+        return measureFail(QStringLiteral("the cross-hair shows no values"));
+    if (stored.intersects(QRectF(live)))
+        return measureFail(QStringLiteral("the cross-hair's values overprint the stored reading's label"));
     const QImage after = oriv::e2e::screenFrame(*measureView());
     after.save(QDir(measureFlow().out).filePath(QStringLiteral("rangefinder.png")));
     const double changed = measureChangedOutside(s.before, after, s.pixels[0], 140);

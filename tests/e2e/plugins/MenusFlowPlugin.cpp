@@ -4,8 +4,9 @@
 // ORIV_E2E_MENUS_MODEL with its tile's Open button, then opens every menu
 // of the canvas toolbar with a click on its button, as a user would, and
 // writes what each shows; after each menu closed it looks at its button on
-// screen. Last it chooses Present > Create Snapshot with the mouse and
-// waits for the snapshot dialog. It writes status.txt in
+// screen. Then it selects a building with a click in the view and opens
+// General once more; last it chooses Present > Create Snapshot with the
+// mouse and waits for the snapshot dialog. It writes status.txt in
 // ORIV_E2E_MENUS_OUT, its fields separated by tabs (ids hold spaces):
 //   "sites <0 or 1>": whether this build has site design;
 //   "button <id> <enabled>" for each button of the bar, in order;
@@ -15,12 +16,22 @@
 //   "closed <id> <differing pixels>" for each menu button: how far the
 //   button on screen differs, once its menu closed, from how it looked
 //   before it was opened (the pointer away from the bar both times);
-//   "dialog <title>" when the snapshot dialog shows;
+//   "selected <n>" once a click in the view selected a building, then
+//   "selection <menu path> <position> <id> <enabled>" for the General menu
+//   as it is then;
+//   "closed General (clicked away) <differing pixels>" once General's menu
+//   was closed by a click on the view;
+//   "dialog <title>" when the snapshot dialog shows, and "closed Present
+//   (chosen) <differing pixels>" once it closed;
 // then "ok <text>" or "failed <text>". Without the variables it does nothing.
 
 #include "E2eFlow.h"
 #include "E2eSampleTile.h"
 #include "E2eToolbar.h"
+#include "E2eView.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
 
 #include <Studio/CanvasUI/CanvasToolbarMovie.h>
 #include <Studio/StudioMainWindow.h>
@@ -116,7 +127,7 @@ void menusButton(QWidget* widget, const QPoint& at, bool press)
     });
 }
 
-void menusNoteEntries(QMenu* menu, const QString& path)
+void menusNoteEntries(QMenu* menu, const QString& path, const QString& tag = QStringLiteral("entry"))
 {
     int position = 0;
     for (QAction* action : menu->actions()) {
@@ -125,11 +136,11 @@ void menusNoteEntries(QMenu* menu, const QString& path)
         if (QMenu* sub = action->menu()) {
             QString id = sub->objectName();
             id.chop(int(sizeof("_menu")) - 1);
-            menusFlow().note(QStringLiteral("entry\t%1\t%2\t%3/\t%4").arg(path).arg(position).arg(id).arg(action->isEnabled()));
-            menusNoteEntries(sub, path + QLatin1Char('/') + id);
+            menusFlow().note(QStringLiteral("%1\t%2\t%3\t%4/\t%5").arg(tag, path).arg(position).arg(id).arg(action->isEnabled()));
+            menusNoteEntries(sub, path + QLatin1Char('/') + id, tag);
         } else {
             menusFlow().note(
-                QStringLiteral("entry\t%1\t%2\t%3\t%4").arg(path).arg(position).arg(action->objectName()).arg(action->isEnabled()));
+                QStringLiteral("%1\t%2\t%3\t%4\t%5").arg(tag, path).arg(position).arg(action->objectName()).arg(action->isEnabled()));
         }
         ++position;
     }
@@ -264,6 +275,121 @@ struct MenusChoose {
     }
 };
 
+// A building clicked in the view, as the user selects it; the click is made
+// again when the first one only activated the window.
+struct MenusClickSelect {
+    QPoint at{-1, -1};
+    QElapsedTimer since;
+    int clicks = 0;
+
+    bool step()
+    {
+        kvon::KvonView* view = oriv::e2e::activeView();
+        if (!view)
+            return false;
+        if (at.x() < 0) {
+            at = oriv::e2e::buildingAt(*view);
+            if (at.x() < 0) {
+                menusFlow().finish(false, QStringLiteral("no building to click"));
+                return false;
+            }
+        }
+        std::vector<kvon::ClassFeatureID> ids;
+        if (const std::shared_ptr<kvon::SelectionSet> selection = view->Document()->GetSelectionSet())
+            selection->queryClassFeatureIDs(-1, ids);
+        if (!ids.empty()) {
+            menusFlow().note(QStringLiteral("selected\t%1").arg(ids.size()));
+            return true;
+        }
+        if (clicks == 0 || (clicks == 1 && since.elapsed() > 1500)) {
+            menusPointTo(view, at);
+            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+            ++clicks;
+            since.start();
+        }
+        return false;
+    }
+};
+
+// One menu of the bar opened with a click, its entries (and its
+// sub-menus') noted under `label`, and closed with Escape.
+struct MenusLook {
+    QString button;
+    QString label;
+    bool opened = false;
+
+    bool step()
+    {
+        if (!opened) {
+            QToolButton* at = oriv::e2e::canvasToolbarButton(menusBar(), button);
+            if (!at || !at->isEnabled() || QApplication::activePopupWidget())
+                return false;
+            menusPointTo(at, at->rect().center());
+            menusButton(at, at->rect().center(), true);
+            menusButton(at, at->rect().center(), false);
+            opened = true;
+            return false;
+        }
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return false;
+        menusNoteEntries(menu, button, label);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return true;
+    }
+};
+
+struct MenusCloseByClickAway {
+    int phase = 0;
+    QImage before;
+
+    bool step()
+    {
+        QToolButton* button = oriv::e2e::canvasToolbarButton(menusBar(), QStringLiteral("General"));
+        QWidget* view = menusBar() ? menusBar()->parentWidget() : nullptr;
+        if (!button || !view)
+            return false;
+        switch (phase++) {
+        case 0:
+            menusPointerAway();
+            return false;
+        case 1:
+            before = menusOnScreen(button);
+            menusPointTo(button, button->rect().center());
+            menusButton(button, button->rect().center(), true);
+            menusButton(button, button->rect().center(), false);
+            return false;
+        case 2: { // the menu open, then a click on the view beside it
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) {
+                --phase;
+                return false;
+            }
+            const QPoint at(view->width() / 2, view->height() - 40);
+            menusPointTo(view, at);
+            menusButton(view, at, true);
+            menusButton(view, at, false);
+            return false;
+        }
+        case 3:
+        case 4:
+            if (QApplication::activePopupWidget())
+                --phase;
+            return false;
+        default: {
+            const QImage after = menusOnScreen(button);
+            const int differing = menusDiffering(before, after);
+            if (differing != 0) {
+                before.save(QDir(menusFlow().out).filePath(QStringLiteral("General-away-before.png")));
+                after.save(QDir(menusFlow().out).filePath(QStringLiteral("General-away-after.png")));
+            }
+            menusFlow().note(QStringLiteral("closed\tGeneral (clicked away)\t%1").arg(differing));
+            return true;
+        }
+        }
+    }
+};
+
 std::vector<Step> menusSteps()
 {
     std::vector<Step> steps;
@@ -284,6 +410,34 @@ std::vector<Step> menusSteps()
                      }});
     auto walk = std::make_shared<MenusWalk>();
     steps.push_back({QStringLiteral("every menu of the bar"), [walk] { return walk->step(); }});
+    // Selected by a click in the view, the commands that act on a selection
+    // are on, as after any other way of selecting.
+    auto click = std::make_shared<MenusClickSelect>();
+    steps.push_back({QStringLiteral("a building selected by a click"), [click] { return click->step(); }});
+    auto look = std::make_shared<MenusLook>();
+    look->button = QStringLiteral("General");
+    look->label = QStringLiteral("selection");
+    steps.push_back({QStringLiteral("General with the selection"), [look] { return look->step(); }});
+    steps.push_back({QStringLiteral("its menu closed"), [] { return !QApplication::activePopupWidget(); }});
+    // A menu closed by a click beside it, on the view: its button goes back
+    // to its look too.
+    auto away = std::make_shared<MenusCloseByClickAway>();
+    steps.push_back({QStringLiteral("General closed by a click on the view"), [away] { return away->step(); }});
+    // The Present button as it looks before its menu is used to choose.
+    auto present = std::make_shared<QImage>();
+    auto settle = std::make_shared<int>(0);
+    steps.push_back({QStringLiteral("Present before"), [present, settle] {
+                         QToolButton* button = oriv::e2e::canvasToolbarButton(menusBar(), QStringLiteral("Present"));
+                         if (!button)
+                             return false;
+                         if ((*settle)++ == 0) {
+                             menusPointerAway();
+                             return false;
+                         }
+                         *present = menusOnScreen(button);
+                         *settle = 0;
+                         return true;
+                     }});
     auto snapshot = std::make_shared<MenusChoose>();
     snapshot->path = QStringList{QStringLiteral("Present"), QStringLiteral("action_View_CameraSnapshotDialog")};
     steps.push_back({QStringLiteral("Present > Create Snapshot"), [snapshot] { return snapshot->step(); }});
@@ -296,6 +450,26 @@ std::vector<Step> menusSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the dialog closed"), [] { return !QApplication::activeModalWidget(); }});
+    // Closed by the choice, the button is back to its look.
+    steps.push_back({QStringLiteral("Present after the choice"), [present, settle] {
+                         QToolButton* button = oriv::e2e::canvasToolbarButton(menusBar(), QStringLiteral("Present"));
+                         if (!button)
+                             return false;
+                         if ((*settle)++ == 0) {
+                             menusPointerAway();
+                             return false;
+                         }
+                         if (*settle < 3)
+                             return false; // the screen catches up
+                         const QImage after = menusOnScreen(button);
+                         const int differing = menusDiffering(*present, after);
+                         if (differing != 0) {
+                             present->save(QDir(menusFlow().out).filePath(QStringLiteral("Present-chosen-before.png")));
+                             after.save(QDir(menusFlow().out).filePath(QStringLiteral("Present-chosen-after.png")));
+                         }
+                         menusFlow().note(QStringLiteral("closed\tPresent (chosen)\t%1").arg(differing));
+                         return true;
+                     }});
     steps.push_back(menusFlow().doneStep(QStringLiteral("done"), QStringLiteral("menus flow done")));
     return steps;
 }

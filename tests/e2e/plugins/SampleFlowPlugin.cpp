@@ -15,6 +15,7 @@
 
 #include "E2eFlow.h"
 #include "E2eSampleTile.h"
+#include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -79,29 +80,6 @@ bool sampleDrawn(kvon::KvonView* view)
            && view->renderedFrames() > 0;
 }
 
-// A pixel of the view with a building under it, found by the view's own
-// picking on a grid; (-1, -1) when none. `hits`: the grid's pixels with
-// any feature under them.
-QPoint sampleBuildingAt(kvon::KvonView& view, int* hits = nullptr)
-{
-    kvon::BrivoGraphicsContext* gc = view.GetGC();
-    const kvon::ClassID buildings = view.Db()->GetClassID(L"Building");
-    QPoint found(-1, -1);
-    int count = 0;
-    for (int y = 8; y < view.height(); y += 16)
-        for (int x = 8; x < view.width(); x += 16) {
-            kvon::ObjectInfo object;
-            if (!gc->hitTest(kvon::Vec<2, int>(x, y), 2, nullptr, &object) || !object.valid())
-                continue;
-            ++count;
-            if (object.classID() == buildings && found.x() < 0)
-                found = QPoint(x, y);
-        }
-    if (hits)
-        *hits = count;
-    return found;
-}
-
 bool sampleMoved(const kvon::ViewPoint& a, const kvon::ViewPoint& b)
 {
     return (a.eye - b.eye).length() > 1e-3 || (a.target - b.target).length() > 1e-3;
@@ -141,7 +119,7 @@ std::vector<Step> sampleSteps()
                          if (!sampleDrawn(view))
                              return false;
                          int hits = 0;
-                         const bool building = sampleBuildingAt(*view, &hits).x() >= 0;
+                         const bool building = oriv::e2e::buildingAt(*view, &hits).x() >= 0;
                          sampleFlow().note(QStringLiteral("drawn %1").arg(hits));
                          if (!building)
                              sampleFlow().finish(false, QStringLiteral("no building under any pixel"));
@@ -183,7 +161,7 @@ std::vector<Step> sampleSteps()
                          if (!view)
                              return false;
                          // The wheel moved the camera: look for a building again.
-                         const QPoint at = sampleBuildingAt(*view);
+                         const QPoint at = oriv::e2e::buildingAt(*view);
                          if (at.x() < 0) {
                              sampleFlow().finish(false, QStringLiteral("no building to click"));
                              return false;

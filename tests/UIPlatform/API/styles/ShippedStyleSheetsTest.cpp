@@ -213,7 +213,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"home/FlyoutMenuSort.qss", {805, "96fa2fbaaab77766"}},
         {"home/Home.qss", {170, "13af517f05807f0e"}},
         {"home/ModelBrowser.qss", {409, "a92d784396605b40"}},
-        {"home/ModelTile.qss", {1833, "6982fba2d5ad767c"}},
+        {"home/ModelTile.qss", {1885, "abf19dce552b54ed"}},
         {"home/Options.qss", {371, "2fa77195425651aa"}},
         {"home/OverviewWidget.qss", {214, "2c740ac11685df44"}},
         {"home/ProgressIndicator.qss", {130, "6f342aa5a77cb9f1"}},
