@@ -155,9 +155,11 @@ void DataImportConfig::potentialTargetClasses(const std::function<bool(const wch
     if (!db || !sink)
         return;
     for (const ClassID id : db->GetAllClassIDs()) {
-        // Image and point-cloud classes name files, they take no features.
+        // Image and point-cloud classes name files, they take no features;
+        // junctions are made by the road topology from the roads.
         const ClassType type = db->GetClassType(id);
-        if (type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud)
+        if (type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud
+            || type == ClassType_Intersection || type == ClassType_IntersectionRegion)
             continue;
         const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(id);
         if (!def || def->IndexOf(CityObject::_DataSourceID()) < 0)
