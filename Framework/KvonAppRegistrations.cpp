@@ -1,6 +1,7 @@
 #include "KvonAppRegistrations.h"
 
 #include <Framework/Clipboard/KvonClipboard.h>
+#include <Framework/ComponentRoadSections.h>
 #include <Framework/DesignViews/DesignViewModule.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModelSession.h>
@@ -32,6 +33,7 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 
 #include <functional>
 #include <memory>
@@ -54,6 +56,8 @@ void KvonAppRegistrations::registerAll()
     // The model core's cache hands out a design road's definition as its
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();
+    // A component road is graded from the edges of its cross section.
+    RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
     IntersectionModel::RegisterFeatureFactory();
     LogicLayer::StructureFeatures::RegisterFactories();
     Analytics::SetConsentPresenter(&ConsentMessageBox::Show);
@@ -104,6 +108,7 @@ void KvonAppRegistrations::unregisterAll()
     services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
+    RoadSideGradings::SetSideWidthProvider(nullptr);
     IntersectionModel::UnregisterFeatureFactory();
 
     PreviewFeatureManager::UnRegister();

@@ -155,6 +155,17 @@ TEST(RoadSideGradings, NoGroundGivesNoGradingAndTheTiedEdgeIsStored)
     // The lines the boundaries slide along: the side's whole edge.
     EXPECT_NEAR(read->boundaries().startMovingLine.front().x, 1000.0, 1e-9);
     EXPECT_NEAR(read->boundaries().startMovingLine.back().x, 1100.0, 1e-9);
+
+    // A road reaching 2 m to its left and 6 m to its right (a component
+    // road's section) is graded from those edges.
+    const auto offCentre = RoadSideGradings::Make(*geometry, RoadSideGradings::SideWidths{2.0, 6.0}, nullptr, &rsgtGround);
+    ASSERT_EQ(offCentre.size(), 2u);
+    for (const auto& [kind, y] : {std::make_pair(1, 2002.0), std::make_pair(2, 1994.0)}) {
+        const RsgtSide side = rsgtSide(offCentre, kind);
+        ASSERT_TRUE(side.grading);
+        for (const Vec3d& p : side.grading->tiedEdge())
+            EXPECT_NEAR(p.y, y, 1e-9) << kind;
+    }
 }
 
 // A curve turning right between stations 40 and 60 at a rate of 6 %: its
