@@ -16,6 +16,7 @@
 // between the edge and the daylight line, so the ground drawn, the
 // terrain queries and the cross-sections all see the same earthwork.
 
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
@@ -40,7 +41,7 @@ public:
     static constexpr double Spacing = 5.0;
     // The normal crown: each half falls this much (rise over run) from the
     // centreline to its edge.
-    static constexpr double NormalCrossSlope = 0.02;
+    static constexpr double NormalCrossSlope = TileMeshGenerator::RoadCrossSlope;
 
     struct Made {
         int64_t part = 0;

@@ -474,6 +474,30 @@ std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, 
 
 // The stretch of a line between two distances along it (in plan) from its
 // first point; its first contour only.
+// A road-side grading's footprint as its strip: the centre forward and,
+// station by station, the edge it reaches (stored forward, then back).
+// False for a footprint of another shape.
+bool meshGradingStrip(const Grading& grading, std::vector<Vec3d>& centre, std::vector<Vec3d>& edge)
+{
+    const GeometryBuffer& g = grading.geometry();
+    if (g.cntr_count() != 1)
+        return false;
+    size_t count = g.cntr_size(0);
+    const size_t s = g.cntr_start(0);
+    if (count > 1 && g.GetPoint(s) == g.GetPoint(s + count - 1)) // a ring stored closed
+        --count;
+    if (count < 4 || count % 2 != 0)
+        return false;
+    const size_t n = count / 2;
+    centre.clear();
+    edge.clear();
+    for (size_t i = 0; i < n; ++i) {
+        centre.push_back(g.GetPoint(s + i));
+        edge.push_back(g.GetPoint(s + count - 1 - i));
+    }
+    return true;
+}
+
 // How far along the first part of a line (in plan) its nearest point to p lies.
 double meshAlongLine(const GeometryBuffer& line, const Vec3d& p)
 {
@@ -807,31 +831,18 @@ public:
             return z;
         };
         const Vec3d lift(0.0, 0.0, TileMeshGenerator::DrapeOffset);
+        std::vector<Vec3d> centre, edge;
         for (const auto& grading : gradings) {
-            // The centre forward, then the edge back along it.
-            const GeometryBuffer& g = grading->geometry();
-            if (g.cntr_count() != 1)
+            if (!meshGradingStrip(*grading, centre, edge))
                 continue;
-            size_t count = g.cntr_size(0);
-            const size_t s = g.cntr_start(0);
-            if (count > 1 && g.GetPoint(s) == g.GetPoint(s + count - 1)) // a ring stored closed
-                --count;
-            if (count < 4 || count % 2 != 0)
-                continue;
-            const size_t n = count / 2;
             // Wound to face up whichever side of the centre the edge lies.
-            double area = 0.0;
-            for (size_t i = 0; i < count; ++i) {
-                const Vec3d p = g.GetPoint(s + i), q = g.GetPoint(s + (i + 1) % count);
-                area += p.x * q.y - q.x * p.y;
-            }
-            const uint32_t second = area >= 0.0 ? 1 : 3, fourth = area >= 0.0 ? 3 : 1;
-            for (size_t i = 0; i + 1 < n; ++i) {
-                const Vec3d a = g.GetPoint(s + i), b = g.GetPoint(s + i + 1);
-                auto& [corners, indices] = pieces[zoneAt((a + b) * 0.5)];
+            const double dx = centre[1].x - centre[0].x, dy = centre[1].y - centre[0].y;
+            const bool leftOf = dx * (edge.front().y - centre.front().y) - dy * (edge.front().x - centre.front().x) > 0.0;
+            const uint32_t second = leftOf ? 1 : 3, fourth = leftOf ? 3 : 1;
+            for (size_t i = 0; i + 1 < centre.size(); ++i) {
+                auto& [corners, indices] = pieces[zoneAt((centre[i] + centre[i + 1]) * 0.5)];
                 const uint32_t base = uint32_t(corners.size());
-                corners.insert(corners.end(), {a + lift, b + lift, g.GetPoint(s + 2 * n - 2 - i) + lift,
-                                               g.GetPoint(s + 2 * n - 1 - i) + lift});
+                corners.insert(corners.end(), {centre[i] + lift, centre[i + 1] + lift, edge[i + 1] + lift, edge[i] + lift});
                 indices.insert(indices.end(), {base, base + second, base + 2, base, base + 2, base + fourth});
             }
         }
@@ -880,8 +891,47 @@ public:
     // (pieces no longer than a lattice cell, so it follows the ground), each
     // part in its colour, or all in `themed`. False when the style gives no
     // section: the caller draws a ribbon.
+    // How much more each side of a graded road rises outward than the
+    // normal crown at each point of its centreline (x the left, y the
+    // right): what its gradings' edges say, a superelevated curve; empty
+    // where nothing differs.
+    static std::vector<Vec2d> gradedBank(const std::vector<Vec3d>& centreline,
+                                         const std::vector<std::shared_ptr<const Grading>>& gradings)
+    {
+        std::vector<Vec2d> bank(centreline.size());
+        bool banked = false;
+        std::vector<Vec3d> centre, edge;
+        for (const auto& grading : gradings) {
+            if (!meshGradingStrip(*grading, centre, edge))
+                continue;
+            for (size_t k = 0; k < centreline.size() && centreline.size() >= 2; ++k) {
+                const Vec3d& p = centreline[k];
+                const Vec3d& a = centreline[k + 1 < centreline.size() ? k : k - 1];
+                const Vec3d& b = centreline[k + 1 < centreline.size() ? k + 1 : k];
+                for (size_t i = 0; i + 1 < centre.size(); ++i) {
+                    const Vec3d &c0 = centre[i], &c1 = centre[i + 1];
+                    const double dx = c1.x - c0.x, dy = c1.y - c0.y, len2 = dx * dx + dy * dy;
+                    const double t = len2 > 0 ? std::clamp(((p.x - c0.x) * dx + (p.y - c0.y) * dy) / len2, 0.0, 1.0) : 0.0;
+                    if (std::hypot(c0.x + t * dx - p.x, c0.y + t * dy - p.y) > 0.5)
+                        continue;
+                    const auto slopeAt = [&](size_t j) {
+                        const double half = std::hypot(edge[j].x - centre[j].x, edge[j].y - centre[j].y);
+                        return half > 0 ? (edge[j].z - centre[j].z) / half : -TileMeshGenerator::RoadCrossSlope;
+                    };
+                    const double extra = slopeAt(i) + (slopeAt(i + 1) - slopeAt(i)) * t + TileMeshGenerator::RoadCrossSlope;
+                    const bool left =
+                        (b.x - a.x) * (edge[i].y - centre[i].y) - (b.y - a.y) * (edge[i].x - centre[i].x) > 0.0;
+                    (left ? bank[k].x : bank[k].y) = extra;
+                    banked = banked || std::abs(extra) > 1e-6;
+                    break;
+                }
+            }
+        }
+        return banked ? bank : std::vector<Vec2d>();
+    }
+
     bool addRoadSection(const ObjectInfo& object, const GeometryBuffer& g, const std::wstring& styleId,
-                        const Color* themed)
+                        const Color* themed, const std::vector<std::shared_ptr<const Grading>>& gradings = {})
     {
         if (!roadSections)
             return false;
@@ -907,10 +957,11 @@ public:
         for (int c = 0; c < g.cntr_count(); ++c) {
             const std::vector<Vec3d> centreline =
                 sweptCentreline(g, g.cntr_start(c), g.cntr_size(c), g.Is3D(), lift, nullptr);
+            const std::vector<Vec2d> bank = gradedBank(centreline, gradings);
             for (const auto& part : known->second->parts) {
                 std::vector<Vec3d> corners;
                 std::vector<uint32_t> indices;
-                if (RoadSectionSweep::Sweep(part.outline, centreline, corners, indices))
+                if (RoadSectionSweep::Sweep(part.outline, centreline, corners, indices, bank.empty() ? nullptr : &bank))
                     open.addFeature(object, corners, indices, themed ? *themed : part.color);
             }
         }
@@ -2021,7 +2072,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                  || (info.type == ClassType_Road && !row.style.empty() && row.style.front() == L'{'))
                 && ((info.type == ClassType_ConstrainedDefinition
                      && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr))
-                    || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr))) {
+                    || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr, gradings))) {
                 builder.addGradingFaces(object, gradings, themed ? &color : nullptr);
                 break;
             }
