@@ -137,8 +137,10 @@ bool IRoadModel::setVerticalControlPoints(const std::vector<std::pair<CONTROL_PO
     }
     // A PVI held sideways by the curves beside it still takes its new
     // height: a drag up never lands on exactly the station it started at.
+    // A move mostly sideways stays refused.
     for (auto it = pending.begin(); it != pending.end();) {
-        if (profile->setPVIStnElev(it->index, it->oldStation, it->elevation)) {
+        if (std::abs(it->station - it->oldStation) < std::abs(it->elevation - it->oldElevation)
+            && profile->setPVIStnElev(it->index, it->oldStation, it->elevation)) {
             done.push_back(*it);
             it = pending.erase(it);
         } else {
