@@ -1,5 +1,6 @@
 #include "TileMeshGenerator.h"
 
+#include "GradedRoadMesh.h"
 #include "RibbonDrape.h"
 
 #include "RoadSectionSweep.h"
@@ -474,51 +475,6 @@ std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, 
 
 // The stretch of a line between two distances along it (in plan) from its
 // first point; its first contour only.
-// A road-side grading's footprint as its strip: the centre forward and,
-// station by station, the edge it reaches (stored forward, then back).
-// False for a footprint of another shape.
-bool meshGradingStrip(const Grading& grading, std::vector<Vec3d>& centre, std::vector<Vec3d>& edge)
-{
-    const GeometryBuffer& g = grading.geometry();
-    if (g.cntr_count() != 1)
-        return false;
-    size_t count = g.cntr_size(0);
-    const size_t s = g.cntr_start(0);
-    if (count > 1 && g.GetPoint(s) == g.GetPoint(s + count - 1)) // a ring stored closed
-        --count;
-    if (count < 4 || count % 2 != 0)
-        return false;
-    const size_t n = count / 2;
-    centre.clear();
-    edge.clear();
-    for (size_t i = 0; i < n; ++i) {
-        centre.push_back(g.GetPoint(s + i));
-        edge.push_back(g.GetPoint(s + count - 1 - i));
-    }
-    return true;
-}
-
-// How far along the first part of a line (in plan) its nearest point to p lies.
-double meshAlongLine(const GeometryBuffer& line, const Vec3d& p)
-{
-    if (line.cntr_count() < 1)
-        return 0.0;
-    const size_t s = line.cntr_start(0), n = line.cntr_size(0);
-    double best = std::numeric_limits<double>::infinity(), along = 0.0, walked = 0.0;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const Vec3d a = line.GetPoint(s + i), b = line.GetPoint(s + i + 1);
-        const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-        const double t = len > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (len * len), 0.0, 1.0) : 0.0;
-        const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
-        if (d < best) {
-            best = d;
-            along = walked + t * len;
-        }
-        walked += len;
-    }
-    return along;
-}
-
 GeometryBuffer meshLineStretch(const GeometryBuffer& line, double from, double to)
 {
     GeometryBuffer piece(16, GeometryBuffer::Dim_XYZ, false);
@@ -811,77 +767,41 @@ public:
         return found;
     }
 
-    // A graded road's surface: each grading's footprint, the half of the
-    // road from its centreline to its edge at the side's cross slope, at
-    // its own heights (never draped on a ground that the lattice draws
-    // coarser than the grading). False when no grading has a footprint.
-    // With style zones (where each starts along `line`, its colour), each
-    // piece takes the colour of the zone it lies in.
-    bool addGradedSurface(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
-                          const Color& color, const GeometryBuffer& line,
-                          const std::vector<std::pair<double, Color>>& zones)
+    // A graded road's surface from its gradings' footprints, at its own
+    // heights (never draped on a ground that the lattice draws coarser than
+    // the grading), and its side slopes in the cut and fill colours (all in
+    // `themed` where given). With style zones (where each starts along
+    // `line`, its colour), each piece of the surface takes its zone's. False,
+    // with nothing drawn, when no grading has a footprint.
+    bool addGradedRoad(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
+                       const Color& color, const Color* themed, const GeometryBuffer& line,
+                       const std::vector<std::pair<double, Color>>& zones)
     {
-        // Per colour: its corners and indices.
-        std::vector<std::pair<std::vector<Vec3d>, std::vector<uint32_t>>> pieces(std::max<size_t>(1, zones.size()));
-        const auto zoneAt = [&](const Vec3d& p) {
-            size_t z = 0;
-            const double along = zones.empty() ? 0.0 : meshAlongLine(line, p);
-            while (z + 1 < zones.size() && along >= zones[z + 1].first)
-                ++z;
-            return z;
-        };
-        const Vec3d lift(0.0, 0.0, TileMeshGenerator::DrapeOffset);
-        std::vector<Vec3d> centre, edge;
-        for (const auto& grading : gradings) {
-            if (!meshGradingStrip(*grading, centre, edge))
-                continue;
-            // Wound to face up whichever side of the centre the edge lies.
-            const double dx = centre[1].x - centre[0].x, dy = centre[1].y - centre[0].y;
-            const bool leftOf = dx * (edge.front().y - centre.front().y) - dy * (edge.front().x - centre.front().x) > 0.0;
-            const uint32_t second = leftOf ? 1 : 3, fourth = leftOf ? 3 : 1;
-            for (size_t i = 0; i + 1 < centre.size(); ++i) {
-                auto& [corners, indices] = pieces[zoneAt((centre[i] + centre[i + 1]) * 0.5)];
-                const uint32_t base = uint32_t(corners.size());
-                corners.insert(corners.end(), {centre[i] + lift, centre[i + 1] + lift, edge[i + 1] + lift, edge[i] + lift});
-                indices.insert(indices.end(), {base, base + second, base + 2, base, base + 2, base + fourth});
-            }
-        }
+        std::vector<double> starts;
+        for (const auto& zone : zones)
+            starts.push_back(zone.first);
+        const auto pieces = GradedRoadMesh::Surface(gradings, TileMeshGenerator::DrapeOffset, line, starts);
         bool drawn = false;
         for (size_t z = 0; z < pieces.size(); ++z)
-            if (!pieces[z].second.empty()) {
-                open.addFeature(object, pieces[z].first, pieces[z].second, zones.empty() ? color : zones[z].second);
+            if (!pieces[z].indices.empty()) {
+                open.addFeature(object, pieces[z].corners, pieces[z].indices, zones.empty() ? color : zones[z].second);
                 drawn = true;
             }
+        if (drawn)
+            addGradingFaces(object, gradings, themed);
         return drawn;
     }
 
-    // Each grading's face from the edge it ties to out to its daylight
-    // line, in the cut colour where the daylight stands above the edge and
-    // in the fill colour where it lies below.
+    // Its side slopes from its edge out to its daylight line.
     void addGradingFaces(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
                          const Color* themed)
     {
-        std::vector<Vec3d> cut, fill;
-        for (const auto& grading : gradings) {
-            const std::vector<Vec3d>& edge = grading->tiedEdge();
-            const std::vector<Vec3d>& daylight = grading->boundaries().daylight;
-            if (edge.size() < 2 || edge.size() != daylight.size())
-                continue;
-            for (size_t i = 0; i + 1 < edge.size(); ++i) {
-                const bool cutting = daylight[i].z + daylight[i + 1].z > edge[i].z + edge[i + 1].z;
-                std::vector<Vec3d>& out = cutting ? cut : fill;
-                out.insert(out.end(), {edge[i], edge[i + 1], daylight[i + 1], edge[i], daylight[i + 1], daylight[i]});
-            }
-        }
-        for (auto* faces : {&cut, &fill}) {
-            if (faces->empty())
-                continue;
-            std::vector<uint32_t> indices(faces->size());
-            for (size_t i = 0; i < indices.size(); ++i)
-                indices[i] = uint32_t(i);
-            open.addFeature(object, *faces, indices,
-                            themed ? *themed : faces == &cut ? TileMeshGenerator::CutColor() : TileMeshGenerator::FillColor());
-        }
+        GradedRoadMesh::Piece cut, fill;
+        GradedRoadMesh::Faces(gradings, cut, fill);
+        if (!cut.indices.empty())
+            open.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
+        if (!fill.indices.empty())
+            open.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
     }
 
     // The road section provider of this tile's generation; null: none.
@@ -891,45 +811,6 @@ public:
     // (pieces no longer than a lattice cell, so it follows the ground), each
     // part in its colour, or all in `themed`. False when the style gives no
     // section: the caller draws a ribbon.
-    // How much more each side of a graded road rises outward than the
-    // normal crown at each point of its centreline (x the left, y the
-    // right): what its gradings' edges say, a superelevated curve; empty
-    // where nothing differs.
-    static std::vector<Vec2d> gradedBank(const std::vector<Vec3d>& centreline,
-                                         const std::vector<std::shared_ptr<const Grading>>& gradings)
-    {
-        std::vector<Vec2d> bank(centreline.size());
-        bool banked = false;
-        std::vector<Vec3d> centre, edge;
-        for (const auto& grading : gradings) {
-            if (!meshGradingStrip(*grading, centre, edge))
-                continue;
-            for (size_t k = 0; k < centreline.size() && centreline.size() >= 2; ++k) {
-                const Vec3d& p = centreline[k];
-                const Vec3d& a = centreline[k + 1 < centreline.size() ? k : k - 1];
-                const Vec3d& b = centreline[k + 1 < centreline.size() ? k + 1 : k];
-                for (size_t i = 0; i + 1 < centre.size(); ++i) {
-                    const Vec3d &c0 = centre[i], &c1 = centre[i + 1];
-                    const double dx = c1.x - c0.x, dy = c1.y - c0.y, len2 = dx * dx + dy * dy;
-                    const double t = len2 > 0 ? std::clamp(((p.x - c0.x) * dx + (p.y - c0.y) * dy) / len2, 0.0, 1.0) : 0.0;
-                    if (std::hypot(c0.x + t * dx - p.x, c0.y + t * dy - p.y) > 0.5)
-                        continue;
-                    const auto slopeAt = [&](size_t j) {
-                        const double half = std::hypot(edge[j].x - centre[j].x, edge[j].y - centre[j].y);
-                        return half > 0 ? (edge[j].z - centre[j].z) / half : -TileMeshGenerator::RoadCrossSlope;
-                    };
-                    const double extra = slopeAt(i) + (slopeAt(i + 1) - slopeAt(i)) * t + TileMeshGenerator::RoadCrossSlope;
-                    const bool left =
-                        (b.x - a.x) * (edge[i].y - centre[i].y) - (b.y - a.y) * (edge[i].x - centre[i].x) > 0.0;
-                    (left ? bank[k].x : bank[k].y) = extra;
-                    banked = banked || std::abs(extra) > 1e-6;
-                    break;
-                }
-            }
-        }
-        return banked ? bank : std::vector<Vec2d>();
-    }
-
     bool addRoadSection(const ObjectInfo& object, const GeometryBuffer& g, const std::wstring& styleId,
                         const Color* themed, const std::vector<std::shared_ptr<const Grading>>& gradings = {})
     {
@@ -957,7 +838,9 @@ public:
         for (int c = 0; c < g.cntr_count(); ++c) {
             const std::vector<Vec3d> centreline =
                 sweptCentreline(g, g.cntr_start(c), g.cntr_size(c), g.Is3D(), lift, nullptr);
-            const std::vector<Vec2d> bank = gradedBank(centreline, gradings);
+            // A superelevated curve tilts its sides.
+            const std::vector<Vec2d> bank =
+                GradedRoadMesh::Bank(centreline, gradings, TileMeshGenerator::RoadCrossSlope);
             for (const auto& part : known->second->parts) {
                 std::vector<Vec3d> corners;
                 std::vector<uint32_t> indices;
@@ -2084,10 +1967,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 for (const auto& zone : zones)
                     zoneColors.emplace_back(zone.first - zones.front().first,
                                             colorOf(zone.second.empty() ? row.style : zone.second));
-                if (builder.addGradedSurface(object, gradings, color, row.geometry, zoneColors)) {
-                    builder.addGradingFaces(object, gradings, themed ? &color : nullptr);
+                if (builder.addGradedRoad(object, gradings, color, themed ? &color : nullptr, row.geometry, zoneColors))
                     break;
-                }
             }
             if (!row.parentGuid.empty() && !themed && row.geometry.cntr_count() == 1) {
                 const auto zones = meshStyleZones(db, row.parentGuid);
