@@ -5,6 +5,7 @@
 #include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
@@ -14,6 +15,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kvon {
@@ -147,6 +150,50 @@ bool ComponentRoadSections::build(const vrex::api::ComponentModel::Assembly& ass
         section.parts.push_back(std::move(drawn));
     }
     return true;
+}
+
+bool ComponentRoadSections::sideWidthsOf(const Database& db, const ClassFeatureID& road, double& left,
+                                         double& right) const
+{
+    CityFeature row(&db, road.classID);
+    if (!row.isValid() || !row.queryID(road.featureID))
+        return false;
+    const std::wstring style = CityFeature::CurrentStyleOf(row);
+    row.endQuery();
+    // As the tile mesh generator draws it: only an instanced body is an assembly.
+    TileMeshGenerator::RoadSection section;
+    if (style.empty() || style.front() != L'{' || !sectionOf(style, section))
+        return false;
+    double low = INFINITY, high = -INFINITY;
+    for (const auto& part : section.parts)
+        for (const Vec2d& p : part.outline) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+    // x runs to the right of the line.
+    if (!(low < 0.0) || !(high > 0.0))
+        return false;
+    left = -low;
+    right = high;
+    return true;
+}
+
+std::function<bool(const Database&, const ClassFeatureID&, double&, double&)> ComponentRoadSections::SideWidthProvider()
+{
+    return [](const Database& db, const ClassFeatureID& road, double& left, double& right) {
+        static std::mutex mutex;
+        static std::map<std::wstring, std::shared_ptr<const ComponentRoadSections>> byFolder;
+        const std::wstring folder = FeatureStyleColors::ModelStylesFolder(&db);
+        std::shared_ptr<const ComponentRoadSections> sections;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto& known = byFolder[folder];
+            if (!known)
+                known = std::make_shared<ComponentRoadSections>(folder, std::make_shared<FeatureStyleColors>(folder));
+            sections = known;
+        }
+        return sections->sideWidthsOf(db, road, left, right);
+    };
 }
 
 bool ComponentRoadSections::sectionOf(const std::wstring& styleId, TileMeshGenerator::RoadSection& section) const

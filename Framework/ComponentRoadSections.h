@@ -17,6 +17,7 @@
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,15 @@ public:
     // none is stored). Any thread.
     bool transitionsOf(const Database* db, const ClassFeatureID& feature, TileMeshGenerator::RoadTransition& start,
                        TileMeshGenerator::RoadTransition& end) const;
+
+    // How far the section of a road styled with an assembly (its current
+    // style an instanced body) reaches to each side of its line, metres;
+    // false for any other road or a section that does not build. Any thread.
+    bool sideWidthsOf(const Database& db, const ClassFeatureID& road, double& left, double& right) const;
+    // A provider for RoadSideGradings::SetSideWidthProvider: the sections of
+    // each model's styles folder, kept for the process.
+    static std::function<bool(const Database& db, const ClassFeatureID& road, double& left, double& right)>
+    SideWidthProvider();
 
     // A provider for TileMeshGenerator::setRoadSectionProvider that keeps
     // `sections` alive as long as the generator holds it.

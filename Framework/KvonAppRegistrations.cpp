@@ -1,6 +1,7 @@
 #include "KvonAppRegistrations.h"
 
 #include <Framework/Clipboard/KvonClipboard.h>
+#include <Framework/ComponentRoadSections.h>
 #include <Framework/DesignViews/DesignViewModule.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModelSession.h>
@@ -33,6 +34,7 @@
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
 #include <Oriv_TransportationModel/RoadTopology.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 
 #include <functional>
 #include <memory>
@@ -55,6 +57,8 @@ void KvonAppRegistrations::registerAll()
     // The model core's cache hands out a design road's definition as its
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();
+    // A component road is graded from the edges of its cross section.
+    RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
     IntersectionModel::RegisterFeatureFactory();
     // Roads crossing at grade meet in junctions made by the topology engine.
     RoadTopology::Register();
@@ -107,6 +111,7 @@ void KvonAppRegistrations::unregisterAll()
     services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
+    RoadSideGradings::SetSideWidthProvider(nullptr);
     IntersectionModel::UnregisterFeatureFactory();
     RoadTopology::Unregister();
 

@@ -25,6 +25,12 @@ namespace {
 
 using DesignGeom::HAlignment;
 
+RoadSideGradings::SideWidthProvider& sideWidthProvider()
+{
+    static RoadSideGradings::SideWidthProvider provider;
+    return provider;
+}
+
 // One station across the road: the centre and the edge of a side, and
 // which way is out.
 struct RsgSection {
@@ -146,7 +152,7 @@ std::vector<Vec3d> rsgEdge(const std::vector<RsgSection>& sections, bool reverse
 
 } // namespace
 
-std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryDef& geometry, double width,
+std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryDef& geometry, const SideWidths& widths,
                                                              const ModelCore::IZoneReader* zones,
                                                              const std::function<bool(double, double, double&)>& ground,
                                                              const std::vector<ModelCore::Superelevation::CurveData>& superelevation)
@@ -154,10 +160,9 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
     std::vector<Made> made;
     const auto manager = geometry.getConstraintManager();
     const HAlignment& h = manager->horizontal();
-    if (!(width > 0.0) || h.vertexCount() < 2 || !(h.length() > 0.0) || !ground)
+    if (!(widths.left > 0.0) || !(widths.right > 0.0) || h.vertexCount() < 2 || !(h.length() > 0.0) || !ground)
         return made;
     const Vec3d origin = geometry.getReferencePoint();
-    const double half = width / 2.0;
     // The section at a station on one side; false off the alignment.
     const auto section = [&](double station, int side, RsgSection& s) {
         Vec2d p, ahead, back;
@@ -178,6 +183,7 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
         s.centre = Vec3d(origin.x + p.x, origin.y + p.y, z);
         double slopes[2] = {-NormalCrossSlope, -NormalCrossSlope};
         ModelCore::Superelevation::ISuperelevation::SideSlopesAt(superelevation, station, slopes[0], slopes[1]);
+        const double half = side == 0 ? widths.left : widths.right;
         s.edge = Vec3d(s.centre.x + s.out.x * half, s.centre.y + s.out.y * half, z + slopes[side] * half);
         return true;
     };
@@ -242,6 +248,11 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
     return made;
 }
 
+void RoadSideGradings::SetSideWidthProvider(SideWidthProvider provider)
+{
+    sideWidthProvider() = std::move(provider);
+}
+
 double RoadSideGradings::RowWidth(const Database& db, const ClassFeatureID& road)
 {
     CityFeature row(&db, road.classID);
@@ -272,7 +283,10 @@ bool RoadSideGradings::Update(Database* db, const ClassFeatureID& road, const De
     // Graded against the ground as surveyed, never against its own grading.
     const TileMeshGenerator surveyed(db);
     const auto ground = [&surveyed](double x, double y, double& z) { return surveyed.surveyedElevation(x, y, z); };
-    for (const Made& m : Make(geometry, RowWidth(*db, road), zones, ground, superelevation))
+    SideWidths widths;
+    if (!sideWidthProvider() || !sideWidthProvider()(*db, road, widths.left, widths.right))
+        widths.left = widths.right = RowWidth(*db, road) / 2.0;
+    for (const Made& m : Make(geometry, widths, zones, ground, superelevation))
         if (terrain.addOperation(ObjectInfo(road, m.part), *m.grading, std::wstring(), std::wstring(), std::wstring(), -1)
                 .empty()) {
             KVON_LOG(Log::Warning, L"A grading of road " << road.featureID << L" could not be filed");

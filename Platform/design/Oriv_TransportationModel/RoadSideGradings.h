@@ -16,6 +16,7 @@
 // between the edge and the daylight line, so the ground drawn, the
 // terrain queries and the cross-sections all see the same earthwork.
 
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
@@ -40,11 +41,17 @@ public:
     static constexpr double Spacing = 5.0;
     // The normal crown: each half falls this much (rise over run) from the
     // centreline to its edge.
-    static constexpr double NormalCrossSlope = 0.02;
+    static constexpr double NormalCrossSlope = TileMeshGenerator::RoadCrossSlope;
 
     struct Made {
         int64_t part = 0;
         std::shared_ptr<Grading> grading;
+    };
+
+    // How far the road reaches to each side of its alignment, metres.
+    struct SideWidths {
+        double left = 0.0;
+        double right = 0.0;
     };
 
     // The gradings of a road `width` wide along the geometry (model
@@ -55,20 +62,36 @@ public:
     // length or no width, or where no terrain reaches any of its edges;
     // stations whose edge has no terrain keep their footprint and grade
     // nothing.
-    static std::vector<Made> Make(const DesignGeometryDef& geometry, double width, const ModelCore::IZoneReader* zones,
+    static std::vector<Made> Make(const DesignGeometryDef& geometry, const SideWidths& widths,
+                                  const ModelCore::IZoneReader* zones,
                                   const std::function<bool(double x, double y, double& z)>& ground,
                                   const std::vector<ModelCore::Superelevation::CurveData>& superelevation = {});
+    // The same for a road centred on its alignment.
+    static std::vector<Made> Make(const DesignGeometryDef& geometry, double width, const ModelCore::IZoneReader* zones,
+                                  const std::function<bool(double x, double y, double& z)>& ground,
+                                  const std::vector<ModelCore::Superelevation::CurveData>& superelevation = {})
+    {
+        return Make(geometry, SideWidths{width / 2.0, width / 2.0}, zones, ground, superelevation);
+    }
 
     // Files the gradings of the stored road `road` anew: those filed under
     // it before are removed, then those of `geometry` added, as part of the
-    // caller's change of the model. False when the model could not be
-    // written.
+    // caller's change of the model, as wide as the side width provider or
+    // else the row says. False when the model could not be written.
     static bool Update(Database* db, const ClassFeatureID& road, const DesignGeometryDef& geometry,
                        const ModelCore::IZoneReader* zones,
                        const std::vector<ModelCore::Superelevation::CurveData>& superelevation = {});
 
     // The road's width as it is drawn: its row's Width, else 3.5 m a lane.
     static double RowWidth(const Database& db, const ClassFeatureID& road);
+
+    // How far a road reaches to each side where its drawing knows better
+    // than its row (a component road's cross section); false: the row's
+    // width, centred. Set once for the process by whoever draws the roads;
+    // empty: none.
+    using SideWidthProvider =
+        std::function<bool(const Database& db, const ClassFeatureID& road, double& left, double& right)>;
+    static void SetSideWidthProvider(SideWidthProvider provider);
 };
 
 } // namespace kvon

@@ -137,19 +137,10 @@ bool IRoadModel::setVerticalControlPoints(const std::vector<std::pair<CONTROL_PO
     }
     // A PVI held sideways by the curves beside it still takes its new
     // height: a drag up never lands on exactly the station it started at.
-    // A move well towards a neighbour (or past it) is refused as a whole.
-    const auto sideways = [&profile](const Move& m) {
-        const bool ahead = m.station > m.oldStation;
-        const unsigned count = profile->getPVICount();
-        if ((ahead && m.index + 1 >= count) || (!ahead && m.index == 0))
-            return true;
-        double neighbour = 0.0, elevation = 0.0;
-        if (!profile->getPVIStationElevation(ahead ? m.index + 1 : m.index - 1, neighbour, elevation))
-            return false;
-        return std::abs(m.station - m.oldStation) < 0.25 * std::abs(neighbour - m.oldStation);
-    };
+    // A move mostly sideways stays refused.
     for (auto it = pending.begin(); it != pending.end();) {
-        if (sideways(*it) && profile->setPVIStnElev(it->index, it->oldStation, it->elevation)) {
+        if (std::abs(it->station - it->oldStation) < std::abs(it->elevation - it->oldElevation)
+            && profile->setPVIStnElev(it->index, it->oldStation, it->elevation)) {
             done.push_back(*it);
             it = pending.erase(it);
         } else {

@@ -22,25 +22,29 @@ Vec2d sweepRightOf(const Vec3d& a, const Vec3d& b)
 } // namespace
 
 bool RoadSectionSweep::Sweep(const std::vector<Vec2d>& outline, const std::vector<Vec3d>& centreline,
-                             std::vector<Vec3d>& corners, std::vector<uint32_t>& indices)
+                             std::vector<Vec3d>& corners, std::vector<uint32_t>& indices, const std::vector<Vec2d>* bank)
 {
-    return SweepBlended(outline, outline, centreline, std::vector<double>(centreline.size(), 0.0), corners, indices);
+    return SweepBlended(outline, outline, centreline, std::vector<double>(centreline.size(), 0.0), corners, indices,
+                        bank);
 }
 
 bool RoadSectionSweep::SweepBlended(const std::vector<Vec2d>& from, const std::vector<Vec2d>& to,
                                     const std::vector<Vec3d>& centreline, const std::vector<double>& along,
-                                    std::vector<Vec3d>& corners, std::vector<uint32_t>& indices)
+                                    std::vector<Vec3d>& corners, std::vector<uint32_t>& indices,
+                                    const std::vector<Vec2d>* bank)
 {
-    if (from.size() != to.size() || along.size() != centreline.size())
+    if (from.size() != to.size() || along.size() != centreline.size() || (bank && bank->size() != centreline.size()))
         return false;
     // Points closer than a millimetre in plan give no direction.
     std::vector<Vec3d> line;
     std::vector<double> share;
+    std::vector<Vec2d> tilt;
     for (size_t i = 0; i < centreline.size(); ++i) {
         const Vec3d& p = centreline[i];
         if (line.empty() || std::hypot(p.x - line.back().x, p.y - line.back().y) > 1e-3) {
             line.push_back(p);
             share.push_back(along[i]);
+            tilt.push_back(bank ? (*bank)[i] : Vec2d());
         }
     }
     if (from.size() < 3 || line.size() < 2)
@@ -69,7 +73,9 @@ bool RoadSectionSweep::SweepBlended(const std::vector<Vec2d>& from, const std::v
         return Vec2d(from[k].x + (to[k].x - from[k].x) * t, from[k].y + (to[k].y - from[k].y) * t);
     };
     const auto place = [&](size_t i, const Vec2d& point) {
-        return Vec3d(line[i].x + across[i].x * point.x, line[i].y + across[i].y * point.x, line[i].z + point.y);
+        const double banked = point.x < 0.0 ? -point.x * tilt[i].x : point.x * tilt[i].y;
+        return Vec3d(line[i].x + across[i].x * point.x, line[i].y + across[i].y * point.x,
+                     line[i].z + point.y + banked);
     };
 
     for (size_t i = 0; i + 1 < line.size(); ++i)

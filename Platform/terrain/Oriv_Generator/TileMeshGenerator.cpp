@@ -1,5 +1,6 @@
 #include "TileMeshGenerator.h"
 
+#include "GradedRoadMesh.h"
 #include "RibbonDrape.h"
 
 #include "RoadSectionSweep.h"
@@ -477,27 +478,6 @@ std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, 
 
 // The stretch of a line between two distances along it (in plan) from its
 // first point; its first contour only.
-// How far along the first part of a line (in plan) its nearest point to p lies.
-double meshAlongLine(const GeometryBuffer& line, const Vec3d& p)
-{
-    if (line.cntr_count() < 1)
-        return 0.0;
-    const size_t s = line.cntr_start(0), n = line.cntr_size(0);
-    double best = std::numeric_limits<double>::infinity(), along = 0.0, walked = 0.0;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const Vec3d a = line.GetPoint(s + i), b = line.GetPoint(s + i + 1);
-        const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-        const double t = len > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (len * len), 0.0, 1.0) : 0.0;
-        const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
-        if (d < best) {
-            best = d;
-            along = walked + t * len;
-        }
-        walked += len;
-    }
-    return along;
-}
-
 GeometryBuffer meshLineStretch(const GeometryBuffer& line, double from, double to)
 {
     GeometryBuffer piece(16, GeometryBuffer::Dim_XYZ, false);
@@ -849,90 +829,41 @@ public:
         return found;
     }
 
-    // A graded road's surface: each grading's footprint, the half of the
-    // road from its centreline to its edge at the side's cross slope, at
-    // its own heights (never draped on a ground that the lattice draws
-    // coarser than the grading). False when no grading has a footprint.
-    // With style zones (where each starts along `line`, its colour), each
-    // piece takes the colour of the zone it lies in.
-    bool addGradedSurface(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
-                          const Color& color, const GeometryBuffer& line,
-                          const std::vector<std::pair<double, Color>>& zones)
+    // A graded road's surface from its gradings' footprints, at its own
+    // heights (never draped on a ground that the lattice draws coarser than
+    // the grading), and its side slopes in the cut and fill colours (all in
+    // `themed` where given). With style zones (where each starts along
+    // `line`, its colour), each piece of the surface takes its zone's. False,
+    // with nothing drawn, when no grading has a footprint.
+    bool addGradedRoad(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
+                       const Color& color, const Color* themed, const GeometryBuffer& line,
+                       const std::vector<std::pair<double, Color>>& zones)
     {
-        // Per colour: its corners and indices.
-        std::vector<std::pair<std::vector<Vec3d>, std::vector<uint32_t>>> pieces(std::max<size_t>(1, zones.size()));
-        const auto zoneAt = [&](const Vec3d& p) {
-            size_t z = 0;
-            const double along = zones.empty() ? 0.0 : meshAlongLine(line, p);
-            while (z + 1 < zones.size() && along >= zones[z + 1].first)
-                ++z;
-            return z;
-        };
-        const Vec3d lift(0.0, 0.0, TileMeshGenerator::DrapeOffset);
-        for (const auto& grading : gradings) {
-            // The centre forward, then the edge back along it.
-            const GeometryBuffer& g = grading->geometry();
-            if (g.cntr_count() != 1)
-                continue;
-            size_t count = g.cntr_size(0);
-            const size_t s = g.cntr_start(0);
-            if (count > 1 && g.GetPoint(s) == g.GetPoint(s + count - 1)) // a ring stored closed
-                --count;
-            if (count < 4 || count % 2 != 0)
-                continue;
-            const size_t n = count / 2;
-            // Wound to face up whichever side of the centre the edge lies.
-            double area = 0.0;
-            for (size_t i = 0; i < count; ++i) {
-                const Vec3d p = g.GetPoint(s + i), q = g.GetPoint(s + (i + 1) % count);
-                area += p.x * q.y - q.x * p.y;
-            }
-            const uint32_t second = area >= 0.0 ? 1 : 3, fourth = area >= 0.0 ? 3 : 1;
-            for (size_t i = 0; i + 1 < n; ++i) {
-                const Vec3d a = g.GetPoint(s + i), b = g.GetPoint(s + i + 1);
-                auto& [corners, indices] = pieces[zoneAt((a + b) * 0.5)];
-                const uint32_t base = uint32_t(corners.size());
-                corners.insert(corners.end(), {a + lift, b + lift, g.GetPoint(s + 2 * n - 2 - i) + lift,
-                                               g.GetPoint(s + 2 * n - 1 - i) + lift});
-                indices.insert(indices.end(), {base, base + second, base + 2, base, base + 2, base + fourth});
-            }
-        }
+        std::vector<double> starts;
+        for (const auto& zone : zones)
+            starts.push_back(zone.first);
+        const auto pieces = GradedRoadMesh::Surface(gradings, TileMeshGenerator::DrapeOffset, line, starts);
         bool drawn = false;
         for (size_t z = 0; z < pieces.size(); ++z)
-            if (!pieces[z].second.empty()) {
-                open.addFeature(object, pieces[z].first, pieces[z].second, zones.empty() ? color : zones[z].second);
+            if (!pieces[z].indices.empty()) {
+                open.addFeature(object, pieces[z].corners, pieces[z].indices, zones.empty() ? color : zones[z].second);
                 drawn = true;
             }
+        if (drawn)
+            addGradingFaces(object, gradings, themed);
         return drawn;
     }
 
-    // Each grading's face from the edge it ties to out to its daylight
-    // line, in the cut colour where the daylight stands above the edge and
-    // in the fill colour where it lies below.
+    // Its side slopes from its edge out to its daylight line.
     void addGradingFaces(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
                          const Color* themed)
     {
-        std::vector<Vec3d> cut, fill;
-        for (const auto& grading : gradings) {
-            const std::vector<Vec3d>& edge = grading->tiedEdge();
-            const std::vector<Vec3d>& daylight = grading->boundaries().daylight;
-            if (edge.size() < 2 || edge.size() != daylight.size())
-                continue;
-            for (size_t i = 0; i + 1 < edge.size(); ++i) {
-                const bool cutting = daylight[i].z + daylight[i + 1].z > edge[i].z + edge[i + 1].z;
-                std::vector<Vec3d>& out = cutting ? cut : fill;
-                out.insert(out.end(), {edge[i], edge[i + 1], daylight[i + 1], edge[i], daylight[i + 1], daylight[i]});
-            }
-        }
-        for (auto* faces : {&cut, &fill}) {
-            if (faces->empty())
-                continue;
-            std::vector<uint32_t> indices(faces->size());
-            for (size_t i = 0; i < indices.size(); ++i)
-                indices[i] = uint32_t(i);
-            open.addFeature(object, *faces, indices,
-                            themed ? *themed : faces == &cut ? TileMeshGenerator::CutColor() : TileMeshGenerator::FillColor());
-        }
+        GradedRoadMesh::Piece cut, fill;
+        GradedRoadMesh::Faces(gradings, cut, fill);
+        if (!cut.indices.empty())
+            open.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
+        if (!fill.indices.empty())
+            open.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
     }
 
     // The road section provider of this tile's generation; null: none.
@@ -943,7 +874,7 @@ public:
     // part in its colour, or all in `themed`. False when the style gives no
     // section: the caller draws a ribbon.
     bool addRoadSection(const ObjectInfo& object, const GeometryBuffer& g, const std::wstring& styleId,
-                        const Color* themed)
+                        const Color* themed, const std::vector<std::shared_ptr<const Grading>>& gradings = {})
     {
         if (!roadSections)
             return false;
@@ -969,10 +900,13 @@ public:
         for (int c = 0; c < g.cntr_count(); ++c) {
             const std::vector<Vec3d> centreline =
                 sweptCentreline(g, g.cntr_start(c), g.cntr_size(c), g.Is3D(), lift, nullptr);
+            // A superelevated curve tilts its sides.
+            const std::vector<Vec2d> bank =
+                GradedRoadMesh::Bank(centreline, gradings, TileMeshGenerator::RoadCrossSlope);
             for (const auto& part : known->second->parts) {
                 std::vector<Vec3d> corners;
                 std::vector<uint32_t> indices;
-                if (RoadSectionSweep::Sweep(part.outline, centreline, corners, indices))
+                if (RoadSectionSweep::Sweep(part.outline, centreline, corners, indices, bank.empty() ? nullptr : &bank))
                     open.addFeature(object, corners, indices, themed ? *themed : part.color);
             }
         }
@@ -2095,7 +2029,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                  || (info.type == ClassType_Road && !row.style.empty() && row.style.front() == L'{'))
                 && ((info.type == ClassType_ConstrainedDefinition
                      && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr))
-                    || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr))) {
+                    || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr, gradings))) {
                 builder.addGradingFaces(object, gradings, themed ? &color : nullptr);
                 break;
             }
@@ -2107,10 +2041,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 for (const auto& zone : zones)
                     zoneColors.emplace_back(zone.first - zones.front().first,
                                             colorOf(zone.second.empty() ? row.style : zone.second));
-                if (builder.addGradedSurface(object, gradings, color, row.geometry, zoneColors)) {
-                    builder.addGradingFaces(object, gradings, themed ? &color : nullptr);
+                if (builder.addGradedRoad(object, gradings, color, themed ? &color : nullptr, row.geometry, zoneColors))
                     break;
-                }
             }
             if (!row.parentGuid.empty() && !themed && row.geometry.cntr_count() == 1) {
                 const auto zones = meshStyleZones(db, row.parentGuid);

@@ -188,6 +188,11 @@ public:
     // The ribbon width of a line class without a Width column; roads take
     // 3.5 m per lane and pipes their Diameter when they have those columns.
     static double DefaultLineWidth(ClassType type);
+    // The normal crown of a graded road: each half falls this much (rise
+    // over run) from the centreline to its edge. A component road's section
+    // carries its own; where its gradings' edges differ from this (a
+    // superelevated curve), its sides are tilted by the difference.
+    static constexpr double RoadCrossSlope = 0.02;
     // The ribbon width of a line row from its Width, Lanes and Diameter
     // (NaN where the row has none): its Width, else 3.5 m a lane, else its
     // Diameter, else its class type's.

@@ -12,6 +12,13 @@ namespace kvon {
 
 namespace {
 
+// Whether the ring's edge ab crosses the ray from (x, y) towards +x: an odd
+// count of crossings puts the point inside.
+bool tinRayCrosses(const Vec3d& a, const Vec3d& b, double x, double y)
+{
+    return (a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x;
+}
+
 // The plan distance from (x, y) to the segment ab and the segment's height
 // at its nearest point.
 void tinNearestOnSegment(const Vec3d& a, const Vec3d& b, double x, double y, double& d, double& z)
@@ -89,7 +96,7 @@ bool TerrainOperation::contains(double x, double y) const
             continue;
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             const Vec3d a = m_geometry.GetPoint(s + i), b = m_geometry.GetPoint(s + j);
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            if (tinRayCrosses(a, b, x, y))
                 inside = !inside;
         }
     }
@@ -154,23 +161,6 @@ BBox2d Grading::extent() const
     return box;
 }
 
-namespace {
-
-// Whether (x, y) lies inside the closed ring of plan points.
-bool tinInRing(const std::vector<Vec3d>& ring, double x, double y)
-{
-    bool inside = false;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const Vec3d& a = ring[i];
-        const Vec3d& b = ring[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
-}
-
-} // namespace
-
 double Grading::stripElevation(double x, double y) const
 {
     // A road side is a long strip between its tied edge and its other long
@@ -212,9 +202,22 @@ void Grading::setTiedEdge(std::vector<Vec3d> edge)
 
 bool Grading::inBand(double x, double y) const
 {
-    std::vector<Vec3d> ring = m_edge;
-    ring.insert(ring.end(), m_boundaries.daylight.rbegin(), m_boundaries.daylight.rend());
-    return tinInRing(ring, x, y);
+    // The ring of the edge and the daylight line back, walked in place: it
+    // is asked at every node of the ground under the grading.
+    const std::vector<Vec3d>& edge = m_edge;
+    const std::vector<Vec3d>& daylight = m_boundaries.daylight;
+    const size_t n = edge.size() + daylight.size();
+    const auto at = [&](size_t i) -> const Vec3d& {
+        return i < edge.size() ? edge[i] : daylight[daylight.size() - 1 - (i - edge.size())];
+    };
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec3d& a = at(i);
+        const Vec3d& b = at(j);
+        if (tinRayCrosses(a, b, x, y))
+            inside = !inside;
+    }
+    return inside;
 }
 
 void Grading::tieBack(double d, double edge, double& z) const

@@ -155,3 +155,24 @@ TEST(TileMeshRoadSection, TheSweepKeepsItsWidthThroughABendAndClosesBothEnds)
     EXPECT_FALSE(RoadSectionSweep::Sweep({Vec2d(0, 0), Vec2d(1, 0)}, line, corners, indices));
     EXPECT_FALSE(RoadSectionSweep::Sweep(outline, {Vec3d(0, 0, 0), Vec3d(0, 0.0001, 0)}, corners, indices));
 }
+
+// A superelevated curve tilts each side by its bank: the right side of a
+// level section rising 8 % more than its section does lifts its outer edge
+// 0.24 m 3 m out; the left side stays.
+TEST(TileMeshRoadSection, TheSweepTiltsEachSideByItsBank)
+{
+    const std::vector<Vec2d> outline = {Vec2d(-3, -0.3), Vec2d(3, -0.3), Vec2d(3, 0), Vec2d(-3, 0)};
+    const std::vector<Vec3d> line = {Vec3d(0, 0, 10), Vec3d(10, 0, 10)};
+    const std::vector<Vec2d> bank(line.size(), Vec2d(0.0, 0.08));
+    std::vector<Vec3d> corners;
+    std::vector<uint32_t> indices;
+    ASSERT_TRUE(RoadSectionSweep::Sweep(outline, line, corners, indices, &bank));
+    double leftTop = -INFINITY, rightTop = -INFINITY;
+    for (const Vec3d& p : corners)
+        (p.y > 0 ? leftTop : rightTop) = std::max(p.y > 0 ? leftTop : rightTop, p.z); // the right lies at -y
+    EXPECT_NEAR(leftTop, 10.0, 1e-9);
+    EXPECT_NEAR(rightTop, 10.24, 1e-9);
+    // A bank that does not match the line is refused.
+    const std::vector<Vec2d> tooShort(1);
+    EXPECT_FALSE(RoadSectionSweep::Sweep(outline, line, corners, indices, &tooShort));
+}

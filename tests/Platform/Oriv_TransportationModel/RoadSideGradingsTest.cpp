@@ -4,6 +4,7 @@
 // as the terrain library applies them, lay the ground onto the road and
 // grade only the band between each edge and its daylight line.
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -155,15 +156,28 @@ TEST(RoadSideGradings, NoGroundGivesNoGradingAndTheTiedEdgeIsStored)
     // The lines the boundaries slide along: the side's whole edge.
     EXPECT_NEAR(read->boundaries().startMovingLine.front().x, 1000.0, 1e-9);
     EXPECT_NEAR(read->boundaries().startMovingLine.back().x, 1100.0, 1e-9);
+
+    // A road reaching 2 m to its left and 6 m to its right (a component
+    // road's section) is graded from those edges.
+    const auto offCentre = RoadSideGradings::Make(*geometry, RoadSideGradings::SideWidths{2.0, 6.0}, nullptr, &rsgtGround);
+    ASSERT_EQ(offCentre.size(), 2u);
+    for (const auto& [kind, y] : {std::make_pair(1, 2002.0), std::make_pair(2, 1994.0)}) {
+        const RsgtSide side = rsgtSide(offCentre, kind);
+        ASSERT_TRUE(side.grading);
+        for (const Vec3d& p : side.grading->tiedEdge())
+            EXPECT_NEAR(p.y, y, 1e-9) << kind;
+    }
 }
 
 // A curve turning right between stations 40 and 60 at a rate of 6 %: its
 // outside (the left) turns from the normal crown through level to the
 // rate, the inside follows once the outside passes the reverse crown; the
 // road's edges are graded from the slopes they come to.
-TEST(RoadSideGradings, ASuperelevatedCurveTurnsTheSidesItsWay)
+namespace se = kvon::ModelCore::Superelevation;
+
+// A curve turning right at a rate of 6 %, full between stations 40 and 60.
+se::CurveData rsgtCurve()
 {
-    namespace se = kvon::ModelCore::Superelevation;
     se::CurveData curve;
     curve.clockwise = true;
     curve.nominalSlope = 0.02;
@@ -181,6 +195,12 @@ TEST(RoadSideGradings, ASuperelevatedCurveTurnsTheSidesItsWay)
     curve.ranges[se::Full] = range(40.0, 60.0);
     curve.ranges[se::RunoffOut] = range(60.0, 75.0);
     curve.ranges[se::RunoutOut] = range(75.0, 80.0);
+    return curve;
+}
+
+TEST(RoadSideGradings, ASuperelevatedCurveTurnsTheSidesItsWay)
+{
+    se::CurveData curve = rsgtCurve();
     const struct {
         double station, left, right;
     } cases[] = {
@@ -217,6 +237,65 @@ TEST(RoadSideGradings, ASuperelevatedCurveTurnsTheSidesItsWay)
     EXPECT_NEAR(edgeAt(leftSide, 1050.0), 100.0 + 0.06 * 3.5, 1e-9);
     EXPECT_NEAR(edgeAt(rightSide, 1050.0), 100.0 - 0.06 * 3.5, 1e-9);
     EXPECT_NEAR(edgeAt(leftSide, 1010.0), 100.0 - 0.02 * 3.5, 1e-9);
+}
+
+// A component road's section swept along a superelevated curve tilts with
+// its gradings: in the full superelevation its outside (the left) rises 6 %
+// to its edge, its inside falls 6 %, where the level section alone has both
+// level.
+TEST(RoadSideGradings, AComponentRoadsSectionTiltsWithItsSuperelevatedGradings)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    m.addElevationGrid([](double, double) { return 20.0; });
+    const kvon::ClassID roads =
+        m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String}});
+    ASSERT_GE(roads, 0) << m.error.toStdString();
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(TileMeshModel::X0, TileMeshModel::Y0 + 50, 30.0);
+    line.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 30.0);
+    const int64_t row = m.add(roads, line, [](kvon::CityObject& r) { r.set(kvon::CityFeature::_ManualStyle(), L"{}"); });
+    ASSERT_GT(row, 0);
+
+    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+    geometry->setReferencePoint(Vec3d(TileMeshModel::X0, TileMeshModel::Y0 + 50, 0.0), nullptr);
+    geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {100.0, 0.0}});
+    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 30.0, 0.0}, {100.0, 30.0, 0.0}});
+    const auto flat = [](double, double, double& z) {
+        z = 20.0;
+        return true;
+    };
+    kvon::TerrainAPI terrain(m.db.get());
+    const kvon::ClassFeatureID road(roads, row);
+    for (const auto& made : RoadSideGradings::Make(*geometry, 6.0, nullptr, flat, {rsgtCurve()}))
+        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(road, made.part), *made.grading, L"", L"", L"", -1).empty());
+    ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
+
+    kvon::TileMeshGenerator generator(m.db.get());
+    generator.setRoadSectionProvider([](const std::wstring&, kvon::TileMeshGenerator::RoadSection& section) {
+        section.parts = {{{kvon::Vec2d(-3, 0), kvon::Vec2d(3, 0), kvon::Vec2d(3, -0.3), kvon::Vec2d(-3, -0.3)},
+                          kvon::Color(10, 0, 0)}};
+        return true;
+    });
+    // The section's top corners at x = 50 (the left lies at +y).
+    double left = NAN, right = NAN;
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            if (mesh.triangleObject(t).featureID() != row || mesh.colors[mesh.indices[3 * t]].r != 10)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
+                if (std::abs(p.x - TileMeshModel::X0 - 50) > 1e-6)
+                    continue;
+                double& top = p.y > TileMeshModel::Y0 + 50 ? left : right;
+                top = std::isnan(top) ? p.z : std::max(top, p.z);
+            }
+        }
+    });
+    EXPECT_NEAR(left, 30.0 + 0.08 * 3, 1e-6);
+    EXPECT_NEAR(right, 30.0 - 0.04 * 3, 1e-6);
 }
 
 // In a real model over a level survey at 20 m: a design road drawn and
