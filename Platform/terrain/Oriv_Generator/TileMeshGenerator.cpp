@@ -181,6 +181,9 @@ double meshGridKey(double v)
     return std::round(v * 1000.0) / 1000.0;
 }
 
+} // namespace
+
+// Not file-local: the generator keeps a cache of them.
 // A terrain surface row that names a raster file.
 struct MeshRasterRow {
     std::wstring uri;
@@ -206,6 +209,8 @@ struct MeshRasterRead {
     std::shared_ptr<const TerrainRaster> raster;
 };
 using MeshRasterCache = std::vector<MeshRasterRead>;
+
+namespace {
 
 void meshRasterWarning(Database* db, const MeshRasterRow& row, const std::wstring& why)
 {

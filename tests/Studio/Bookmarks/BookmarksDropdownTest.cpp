@@ -242,8 +242,6 @@ TEST_F(BookmarksDropdownTest, ARowWhoseBookmarkIsGoneIsLoggedAndTheCloudProjectH
     EXPECT_TRUE(log.contains(L"could not find bookmark with id: " + QString::fromStdString(id).toStdWString()));
 }
 
-} // namespace
-
 // Open with no bookmark, then one added: the popup grows to show the new row
 // and keeps its Add button inside what it draws (its shape, when it has one).
 TEST_F(BookmarksDropdownTest, TheOpenPopupGrowsWithItsFirstBookmarkAndKeepsItsAddButtonShown)
@@ -282,3 +280,5 @@ TEST_F(BookmarksDropdownTest, TheOpenPopupGrowsWithItsFirstBookmarkAndKeepsItsAd
         }
     }
 }
+
+} // namespace
