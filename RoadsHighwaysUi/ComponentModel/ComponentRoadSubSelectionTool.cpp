@@ -1053,7 +1053,18 @@ int64_t ComponentRoadSubSelectionTool::activeRoadDefinition() const
 bool ComponentRoadSubSelectionTool::undoCheckpoint(const std::wstring& text, int undoType)
 {
     KvonDocument* doc = activeDocument();
-    return doc && doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType));
+    if (!doc || !doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType)))
+        return false;
+    redrawCommitted(doc, m_lastCommitAreas);
+    return true;
+}
+
+void ComponentRoadSubSelectionTool::redrawCommitted(KvonDocument* doc, ChangedAreas areas)
+{
+    // The tiles are meshed from what is committed: the redraw asked before
+    // the step closed may have read the rows as they were.
+    if (doc && doc->Model() && !areas.empty())
+        doc->Model()->Generate(&areas, false, false, false, false);
 }
 
 void ComponentRoadSubSelectionTool::signalFeaturesChanged(short classID)
@@ -1078,6 +1089,7 @@ ComponentModel::IDoc::UndoCheckpointTask ComponentRoadSubSelectionTool::makeUndo
         if (!doc)
             return;
         if (doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType))) {
+            redrawCommitted(doc.data(), redraw);
             for (short classID : changedClasses)
                 doc->SignalFeaturesChanged(classID);
             return;
