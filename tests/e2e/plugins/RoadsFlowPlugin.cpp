@@ -8,7 +8,8 @@
 // - edits it in place: the edit tool's road gizmo, the middle PI's grip
 //   dragged 40 pixels up: the row moved, "Undo: Edit horizontal geometry",
 //   one Undo gives the row back;
-// - draws a component road with the assembly chosen in the panel (two
+// - draws a component road with the assembly chosen in the panel's content
+//   browser (two
 //   clicks, Return) and inserts a barrier with the place tool (a click left
 //   of the centreline, Return): one reference more in the road's stored
 //   components, "Undo: Add component"; one Undo takes back only the barrier;
@@ -27,6 +28,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Studio/CanvasUI/HUDContentBrowserPanel.h>
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
@@ -41,6 +43,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -364,15 +367,12 @@ Step roadsPanelSpeed(const QString& speed)
             }};
 }
 
-// The assembly row's link opens the content browser; the style chosen
-// there becomes the tool's.
-bool roadsChooseAssembly()
+// The assembly row's link opens the content browser beside the stack.
+bool roadsOpenAssemblyPicker()
 {
     auto* stack = kvon::uiplatform::stack::Stack::Instance();
     QWidget* column = stack ? stack->getQWidget() : nullptr;
-    kvon::DrawToolBase* tool = roadsDrawTool();
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    if (!column || !tool || !app->ActiveDocument())
+    if (!column || !roadsDrawTool())
         return false;
     kvon::LinkImageQWidget* assembly = nullptr;
     for (QWidget* child : column->findChildren<QWidget*>())
@@ -382,11 +382,33 @@ bool roadsChooseAssembly()
     if (!link)
         return false;
     QTest::mouseClick(link, Qt::LeftButton);
-    // As the browser reports a click and then the chosen style.
-    Q_EMIT app->ActiveDocument()->StyleClicked(std::string(kRoadsAssembly));
-    Q_EMIT app->ActiveDocument()->SelectedStyleChanged(std::string(kRoadsAssembly));
-    if (tool->DrawStyle() != QString::fromLatin1(kRoadsAssembly).toStdWString())
-        return roadsFail(QStringLiteral("the chosen assembly is not the tool's"));
+    return true;
+}
+
+// The assembly clicked in the browser becomes the tool's and the row's.
+bool roadsChooseAssembly()
+{
+    kvon::HUDContentBrowserPanel* browser = nullptr;
+    QWidget* view = oriv::e2e::activeView();
+    for (auto* shown : view ? view->findChildren<kvon::HUDContentBrowserPanel*>() : QList<kvon::HUDContentBrowserPanel*>())
+        if (shown->isVisible())
+            browser = shown;
+    QListWidget* list = browser ? browser->styleList() : nullptr;
+    kvon::DrawToolBase* tool = roadsDrawTool();
+    if (!list || list->count() == 0 || !tool)
+        return false;
+    const QList<QListWidgetItem*> found = list->findItems(QLatin1String(kRoadsAssembly), Qt::MatchExactly);
+    if (found.isEmpty())
+        return roadsFail(QStringLiteral("the content browser does not offer %1").arg(QLatin1String(kRoadsAssembly)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+    return true;
+}
+
+bool roadsAssemblyChosen()
+{
+    kvon::DrawToolBase* tool = roadsDrawTool();
+    if (!tool || tool->DrawStyle() != QString::fromLatin1(kRoadsAssembly).toStdWString())
+        return false;
     roadsFlow().note(QStringLiteral("panel assembly %1").arg(QLatin1String(kRoadsAssembly)));
     return true;
 }
@@ -517,7 +539,9 @@ std::vector<Step> roadsSteps()
 
     // A component road of the panel's assembly and a barrier inserted on it.
     steps.push_back(roadsStartTool("Component Road", "kvon::ComponentRoadDrawTool"));
-    steps.push_back({QStringLiteral("the panel's assembly"), &roadsChooseAssembly});
+    steps.push_back({QStringLiteral("the panel's assembly link"), &roadsOpenAssemblyPicker});
+    steps.push_back({QStringLiteral("the assembly clicked in the content browser"), &roadsChooseAssembly});
+    steps.push_back({QStringLiteral("the tool's assembly"), &roadsAssemblyChosen});
     steps.push_back({QStringLiteral("two clicks and Return"), [&s] {
                          kvon::KvonView* view = oriv::e2e::activeView();
                          kvon::DrawToolBase* tool = roadsDrawTool();
