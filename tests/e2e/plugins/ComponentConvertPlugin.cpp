@@ -4,6 +4,8 @@
 //   with the creation panel's Type picker (its style dialog, OK);
 // - draws the road (three clicks, Return): one constrained definition more,
 //   its road row in the chosen style;
+// - the stack's Lanes Forward mode edits the road's lane zones in place
+//   (the lane-zone gizmo), then Geometry again;
 // - right-clicks the road: the menu offers "Convert to Component Road",
 //   which opens the convert panel; the panel's assembly link opens the
 //   content browser beside the docked stack (not under it), where the
@@ -14,12 +16,13 @@
 //   undo step "Edit road component"; one Undo takes both back, one more
 //   takes back the components.
 // It writes status.txt in ORIV_E2E_CONVERT_OUT ("style ...", "road ...",
-// "menu ...", "browser ...", "components ...", "lane ..." lines, then
+// "zones ...", "menu ...", "browser ...", "components ...", "lane ..." lines, then
 // "ok <text>" or "failed <text>") and converted.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eDrawTool.h"
 
+#include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include "E2eModelFile.h"
@@ -43,6 +46,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -224,6 +228,45 @@ bool convertRoadStored()
     if (convertStoredLanes(s.definition) != 0)
         return convertFail(QStringLiteral("the drawn road has components before it was converted"));
     convertFlow().note(QStringLiteral("road drawn %1").arg(s.definition));
+    return true;
+}
+
+// The visible button of the stack's "Selected Mode" row captioned `text`
+// (the button beside its caption).
+QAbstractButton* convertModeButton(const QString& text)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    QAbstractButton* found = nullptr;
+    for (QLabel* label : column ? column->findChildren<QLabel*>() : QList<QLabel*>()) {
+        if (!label->isVisibleTo(column) || label->text() != text || !label->parentWidget())
+            continue;
+        const QList<QAbstractButton*> buttons = label->parentWidget()->findChildren<QAbstractButton*>(
+            QString(), Qt::FindDirectChildrenOnly);
+        // The mode captions follow the panel's own title: the last one wins.
+        if (buttons.size() == 1 && buttons.front()->isVisibleTo(column))
+            found = buttons.front();
+    }
+    return found;
+}
+
+bool convertClickMode(const QString& text)
+{
+    QAbstractButton* button = convertModeButton(text);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// The lanes-forward mode edits the drawn road's lane zones in place.
+bool convertZoneGizmoShown()
+{
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    auto* zones = tool ? dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo()) : nullptr;
+    if (!zones)
+        return false;
+    convertFlow().note(QStringLiteral("zones of %1 edited in mode %2").arg(zones->featureInfo().featureID()).arg(zones->editMode()));
     return true;
 }
 
@@ -575,6 +618,9 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("the tool's style"), &convertTypeShown});
     steps.push_back({QStringLiteral("three clicks and Return"), &convertDrawRoad});
     steps.push_back({QStringLiteral("the road stored in its style"), &convertRoadStored});
+    steps.push_back({QStringLiteral("Lanes Forward"), [] { return convertClickMode(QStringLiteral("Lanes Forward")); }});
+    steps.push_back({QStringLiteral("the lane-zone gizmo"), &convertZoneGizmoShown});
+    steps.push_back({QStringLiteral("Geometry"), [] { return convertClickMode(QStringLiteral("Geometry")); }});
     steps.push_back({QStringLiteral("a right-click on the road"), &convertRightClickRoad});
     steps.push_back({QStringLiteral("Convert to Component Road"), &convertChooseMenuEntry});
     steps.push_back({QStringLiteral("the panel's assembly link"), &convertOpenBrowser});

@@ -9,10 +9,10 @@
 //   dragged 40 pixels up: the row moved, "Undo: Edit horizontal geometry",
 //   one Undo gives the row back;
 // - draws a component road with the assembly chosen in the panel's content
-//   browser (two
-//   clicks, Return) and inserts a barrier with the place tool (a click left
-//   of the centreline, Return): one reference more in the road's stored
-//   components, "Undo: Add component"; one Undo takes back only the barrier;
+//   browser (two clicks, Return) and inserts a barrier with the place tool
+//   (a click left of the centreline, Return): one reference more in the
+//   road's stored components, "Undo: Add component"; one Undo takes back
+//   only the barrier;
 // - closes the model and opens it again: both roads and the standards are
 //   still there.
 // It writes status.txt in ORIV_E2E_ROADS_OUT ("model ...", "panel ...",
