@@ -147,6 +147,7 @@ bool ComponentRoadSections::build(const vrex::api::ComponentModel::Assembly& ass
                                : TileMeshGenerator::ClassColor(ClassType_ConstrainedDefinition);
         for (const auto& point : part.outline)
             drawn.outline.emplace_back(point.first, point.second);
+        drawn.component = part.id;
         section.parts.push_back(std::move(drawn));
     }
     return true;

@@ -11,6 +11,7 @@
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -116,7 +117,13 @@ bool RoadHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo&, con
         return false;
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
-    if (!(roadPoliciesOnlySelected(document) == picked.classFeatureID()))
+    // The road is selected by its definition or by its road row (as drawn).
+    const ClassFeatureID selected = roadPoliciesOnlySelected(document);
+    ObjectInfo selectedDefinition;
+    if (!(selected == picked.classFeatureID())
+        && !(TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(selected),
+                                                                                 selectedDefinition)
+             && selectedDefinition.classFeatureID() == picked.classFeatureID()))
         return false;
     const int64_t context = ModelCore::CacheManager::GenerateContext(db);
     AppLayer::InteractionContext* interaction = document->GetInteractionContext();
@@ -180,7 +187,13 @@ bool IntersectionHighlightPolicy::reactSelectAction(Database* db, const ObjectIn
         return false;
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
-    if (!(roadPoliciesOnlySelected(document) == picked.classFeatureID()))
+    // The road is selected by its definition or by its road row (as drawn).
+    const ClassFeatureID selected = roadPoliciesOnlySelected(document);
+    ObjectInfo selectedDefinition;
+    if (!(selected == picked.classFeatureID())
+        && !(TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(selected),
+                                                                                 selectedDefinition)
+             && selectedDefinition.classFeatureID() == picked.classFeatureID()))
         return false;
     out = picked;
     if (AppLayer::InteractionContext* context = document->GetInteractionContext())

@@ -837,12 +837,9 @@ bool ComponentRoadSubSelectionTool::commitRoadModelUpdatesForClasses(std::set<sh
 
 void ComponentRoadSubSelectionTool::generateModel(const ChangedAreas& areas)
 {
+    // Drawn once the step closes over the rows: the tiles are meshed from
+    // what is committed, a redraw asked now could read the rows as they were.
     m_lastCommitAreas = areas;
-    KvonDocument* doc = activeDocument();
-    if (areas.empty() || !doc || !doc->Model() || !View())
-        return;
-    ChangedAreas changed = areas;
-    doc->Model()->Generate(&changed, false, false, false, false);
 }
 
 bool ComponentRoadSubSelectionTool::onEscapeKey()
@@ -1053,7 +1050,16 @@ int64_t ComponentRoadSubSelectionTool::activeRoadDefinition() const
 bool ComponentRoadSubSelectionTool::undoCheckpoint(const std::wstring& text, int undoType)
 {
     KvonDocument* doc = activeDocument();
-    return doc && doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType));
+    if (!doc || !doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType)))
+        return false;
+    redrawCommitted(doc, std::exchange(m_lastCommitAreas, ChangedAreas()));
+    return true;
+}
+
+void ComponentRoadSubSelectionTool::redrawCommitted(KvonDocument* doc, ChangedAreas areas)
+{
+    if (doc && doc->Model() && !areas.empty())
+        doc->Model()->Generate(&areas, false, false, false, false);
 }
 
 void ComponentRoadSubSelectionTool::signalFeaturesChanged(short classID)
@@ -1068,7 +1074,7 @@ ComponentModel::IDoc::UndoCheckpointTask ComponentRoadSubSelectionTool::makeUndo
     // The document, not the tool: a one-shot tool may be gone by the time
     // the step is closed.
     QPointer<KvonDocument> doc = activeDocument();
-    const ChangedAreas redraw = m_lastCommitAreas;
+    const ChangedAreas redraw = std::exchange(m_lastCommitAreas, ChangedAreas());
     struct StepCloser {
         std::function<void()> close; // emptied once run
         bool deferred = false;
@@ -1077,16 +1083,14 @@ ComponentModel::IDoc::UndoCheckpointTask ComponentRoadSubSelectionTool::makeUndo
     step->close = [doc, changedClasses, text, undoType, onFailed = std::move(onFailed), redraw]() {
         if (!doc)
             return;
-        if (doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType))) {
+        const bool closed = doc->UndoCheckpoint(QString::fromStdWString(text), UndoType(undoType));
+        // Not closed: the rows are put back, and drawn as they are again.
+        if (!closed && onFailed)
+            onFailed();
+        redrawCommitted(doc.data(), redraw);
+        if (closed)
             for (short classID : changedClasses)
                 doc->SignalFeaturesChanged(classID);
-            return;
-        }
-        if (onFailed)
-            onFailed();
-        ChangedAreas areas = redraw;
-        if (!areas.empty() && doc->Model())
-            doc->Model()->Generate(&areas, false, false, false, false);
     };
     const auto closeOnce = [step] {
         if (std::function<void()> close = std::exchange(step->close, nullptr))

@@ -233,6 +233,8 @@ protected:
     // it; false (nothing run) when the view hit nothing.
     bool withHitRecord(int x, int y, Qt::KeyboardModifiers modifiers,
                        const std::function<void(ComponentModel::HitInfo*, bool)>& call);
+    // Draws the areas again once a step has closed over their rows.
+    static void redrawCommitted(KvonDocument* doc, ChangedAreas areas);
     static KvonDocument* activeDocument();
     static Database* activeDatabase();
     static int64_t activeDefinitionRow();

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # A design road converted to a component road in the real terrovan, on a
 # sample model: its street style chosen with the creation panel's Type
-# picker, the road drawn, "Convert to Component Road" from its right-click
+# picker, the road drawn, its lane zones edited in place in the stack's Lanes
+# Forward mode and back to Geometry, "Convert to Component Road" from its right-click
 # menu, the assembly clicked in the content browser beside the docked stack,
-# "Convert": the road's components stored as one undo step, and undone. The
+# "Convert": the road's components stored as one undo step; a lane clicked,
+# its Width typed 0.5 m wider in the stack: the stored lane and the drawn
+# road wider, one undo step; each undone. The
 # script checks the notes, the screenshot, the file after the run and that
 # nothing was logged at error level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -18,9 +21,11 @@ e2e_window_manager
 e2e_sample_model ConvertModel --features 40 --size 500
 
 e2e_run CONVERT "did not finish the convert flow"
-grep -E '^(style|road|menu|browser|components) ' "$OUT/status.txt"
-for step in "style Street/Concrete" "road drawn" "menu Convert to Component Road" "browser at" \
-            "components stored" "components undone"; do
+grep -E '^(style|road|zones|menu|browser|components|lane) ' "$OUT/status.txt"
+for step in "style Street/Concrete" "road drawn" "zones of [0-9]* edited in mode 3" \
+            "menu Convert to Component Road" "browser at" \
+            "components stored" "lane [0-9]* width 3.5" "lane widened stored 4" "lane restored" \
+            "components undone"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done
 [ -s "$OUT/converted.png" ] || fail "no screenshot converted.png"

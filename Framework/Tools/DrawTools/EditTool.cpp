@@ -474,9 +474,21 @@ void EditTool::UpdateGizmos(bool notify)
                     } else if (editToolIsComponent(type)) {
                         // Bridge and tunnel parts are edited by their own framework.
                         return;
+                    } else if (TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object,
+                                                                                                  definition)) {
+                        // A road row of a designed road: its grading or
+                        // zones are edited on the road's definition.
+                        if (context && context->isRoadGradingSubSelected())
+                            addedEditGizmo = createDesignGeometryEditGizmo(
+                                definition.classFeatureID(), definition,
+                                AppLayer::InteractionContext::eEditRoadsideGrading);
+                        if (!addedEditGizmo)
+                            addedEditGizmo = getEditToolHandler(db->GetClassType(row.getClassID()))
+                                                 ->addFeatureEditGizmos(row, localEditCS(), object);
+                        if (!addedEditGizmo)
+                            addedEditGizmo
+                                = createDesignGeometryEditGizmo(definition.classFeatureID(), definition, editMode);
                     } else {
-                        if (TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition))
-                            editToolNotAvailable("the zone edit gizmos of component roads");
                         addedEditGizmo = getEditToolHandler(db->GetClassType(row.getClassID()))
                                              ->addFeatureEditGizmos(row, localEditCS(), object);
                     }
@@ -547,6 +559,7 @@ bool EditTool::createDesignGeometryEditGizmo(const ClassFeatureID& road, const O
         AddGizmo(std::make_unique<CFGradingZoneEditGizmo>(this, localEditCS(), picked, &editMode).release(), true);
     else
         AddGizmo(std::make_unique<CFZoneEditGizmo>(this, localEditCS(), picked, &editMode).release(), true);
+    clearFeaturePropertyManager();
     return true;
 }
 

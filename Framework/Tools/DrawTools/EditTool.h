@@ -96,7 +96,7 @@ public:
     // --- Gizmos ---
     // The tool owns what it is given; null is ignored.
     void AddGizmo(Gizmo* gizmo, bool show);
-    // The zone edit gizmo of a component road in a zone edit mode (2 to 4),
+    // The grading (edit mode 1) or zone (2 to 4) edit gizmo of a road,
     // when the road is or can be made the active road model.
     bool createDesignGeometryEditGizmo(const ClassFeatureID& road, const ObjectInfo& picked, int editMode);
     // The edit gizmo of an intersection or a roundabout; false when the

@@ -4,6 +4,7 @@
 // outline in section coordinates (x metres to the right of the centreline,
 // negative to the left; y metres up from the centreline's height).
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@ namespace vrex::api::ComponentModel {
 
 struct CrossSectionPart {
     std::wstring definitionId;
+    int64_t id = 0; // the reference's, 0 when it has none
     std::string name;
     // The definition's material, or the reference's own style when it names one.
     std::wstring material;

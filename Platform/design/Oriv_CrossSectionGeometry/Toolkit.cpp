@@ -78,6 +78,7 @@ bool Toolkit::computeCrossSection(const Assembly& assembly, double station, Asse
 
         CrossSectionPart part;
         part.definitionId = reference.definitionId;
+        part.id = reference.id;
         part.name = reference.name;
         part.material = reference.secondId.empty() ? definition->material() : reference.secondId;
         const double sign = reference.left ? -1.0 : 1.0;

@@ -442,6 +442,16 @@ TileCoords meshTileOf(double lon, double lat, int level)
 // The style zones of a design road (its definition's stored "Zones"
 // member): the station each starts at and its style, in order. Empty when
 // the road has fewer than two, so it is drawn whole in its row's style.
+// The row of the definition with the GUID; -1 for none.
+int64_t meshDefinitionRow(const Database* db, const std::wstring& guid)
+{
+    ConstrainedDefinition definitions(db);
+    if (guid.empty() || !definitions.isValid())
+        return -1;
+    const std::vector<int64_t> ids = definitions.queryIDs(DatabaseTable::CreateFilterByGuid(guid));
+    return ids.empty() ? -1 : ids.front();
+}
+
 std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, const std::wstring& guid)
 {
     // The definition's column of its design geometry (as the design-geometry
@@ -958,13 +968,17 @@ public:
     // A component road whose section changes along its line: each stretch
     // swept with its parts blending from one end's outline to the other's.
     // False when the provider gives none: the caller sweeps the style's.
-    bool addRoadStretches(const ObjectInfo& object, const Database* db, const GeometryBuffer& g, const Color* themed)
+    // `definitionRow`: the definition that keeps the components, when the
+    // drawn row is not the definition itself.
+    bool addRoadStretches(const ObjectInfo& object, const Database* db, const GeometryBuffer& g, const Color* themed,
+                          int64_t definitionRow = -1)
     {
         if (!roadStretches || g.cntr_count() != 1)
             return false;
         std::vector<TileMeshGenerator::RoadStretch> stretches;
         try {
-            if (!(*roadStretches)(db, object.featureID(), stretches) || stretches.empty())
+            if (!(*roadStretches)(db, definitionRow >= 0 ? definitionRow : object.featureID(), stretches)
+                || stretches.empty())
                 return false;
         } catch (const std::exception& e) {
             KVON_LOG(Log::Error, L"The sections of road " << object.featureID() << L" failed: "
@@ -989,8 +1003,11 @@ public:
                     continue;
                 std::vector<Vec3d> corners;
                 std::vector<uint32_t> indices;
+                const ObjectInfo drawn = from.component > 0
+                                             ? ObjectInfo(object.classID(), object.featureID(), from.component)
+                                             : object;
                 if (RoadSectionSweep::SweepBlended(from.outline, to.outline, centreline, along, corners, indices))
-                    open.addFeature(object, corners, indices, themed ? *themed : from.color);
+                    open.addFeature(drawn, corners, indices, themed ? *themed : from.color);
             }
         }
         return true;
@@ -2018,6 +2035,12 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_MultiLineString:
         case GeometryBuffer::GT_CurveString:
         case GeometryBuffer::GT_MultiCurveString: {
+            // A road whose definition keeps components (a converted one)
+            // is drawn by them, whatever its style.
+            if (info.type == ClassType_Road && builder.roadStretches && !row.parentGuid.empty()
+                && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr,
+                                            meshDefinitionRow(db, row.parentGuid)))
+                break;
             // A road is cut back to the junctions it meets: their surface
             // takes its place there.
             const std::vector<std::pair<double, double>> cuts =

@@ -134,6 +134,9 @@ public:
         struct Part {
             std::vector<Vec2d> outline;
             Color color;
+            // The road's own component this part draws (a pick names it
+            // as the feature part); 0: none of its own.
+            int64_t component = 0;
         };
         std::vector<Part> parts;
     };

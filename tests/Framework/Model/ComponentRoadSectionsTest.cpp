@@ -2,7 +2,9 @@
 // generator with the shipped assembly: a lane's taper narrows the road from
 // the taper's start to its end (slices across the mesh at stations), a
 // component's own material colours only that component, and a road that
-// keeps no components is swept with its style's section as before.
+// keeps no components is swept with its style's section as before; a street
+// row of a converted road is drawn by its definition's components, each
+// part named by its component.
 
 #include <Framework/ComponentRoadSections.h>
 #include <Framework/FeatureStyleColors.h>
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace kvon;
@@ -94,8 +97,10 @@ protected:
         std::vector<Vec3d> triangles; // three corners each, metres from the line's start
         std::vector<Color> colors;    // one per triangle
     };
-    Drawn mesh()
+    Drawn mesh(ClassID drawnClass = -1, std::vector<int64_t>* parts = nullptr)
     {
+        if (drawnClass == -1)
+            drawnClass = design;
         TileMeshGenerator generator(features.db.get());
         generator.setColorProvider(FeatureStyleColors::Provider(colors));
         generator.setRoadSectionProvider(ComponentRoadSections::Provider(sections));
@@ -104,8 +109,10 @@ protected:
         TileMeshModel::forEachMesh(features.db.get(), generator,
                                    [&](const TileSetInfo&, const TileCoords&, const SceneMesh& m) {
                                        for (size_t t = 0; t < m.triangleCount(); ++t) {
-                                           if (m.triangleObject(t).classID() != design)
+                                           if (m.triangleObject(t).classID() != drawnClass)
                                                continue;
+                                           if (parts)
+                                               parts->push_back(m.triangleObject(t).featurePartID());
                                            for (int k = 0; k < 3; ++k)
                                                drawn.triangles.push_back(
                                                    m.position(m.indices[3 * t + k])
@@ -191,4 +198,50 @@ TEST_F(ComponentRoadSectionsTest, ARoadKeepingNoComponentsIsSweptWithItsStyleAlo
     }
     std::vector<TileMeshGenerator::RoadStretch> stretches;
     EXPECT_FALSE(sections->stretchesOf(features.db.get(), 1, stretches));
+}
+
+TEST_F(ComponentRoadSectionsTest, AStreetRowOfAConvertedRoadIsDrawnByItsDefinitionsComponents)
+{
+    const ClassID streets = features.addClass(L"Street", ClassType_Road,
+                                              {{CityFeature::_ManualStyle(), fdo::DataType_String},
+                                               {CityObject::_ParentTable(), fdo::DataType_String},
+                                               {CityObject::_ParentGuid(), fdo::DataType_String}});
+    ASSERT_GE(streets, 0) << features.error.toStdString();
+    ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(references, 0.0, 200.0));
+    const int64_t rightLane = components.sectionAt(0.0)[3]["id"].asInt();
+    ASSERT_TRUE(components.setComponentAttribute(rightLane, "width", laneWidth + 0.5));
+    const int64_t definition = addRoad(&components);
+    const std::wstring guid = L"{6d1c0a52-0000-4000-8000-00000000c0de}";
+    {
+        CityObject row(features.db.get(), design);
+        ASSERT_TRUE(row.queryID(definition));
+        row.setGuid(guid);
+        ASSERT_TRUE(row.update());
+    }
+    GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
+    g.SetGeometryType(GeometryBuffer::GT_LineString);
+    g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
+    g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
+    features.add(streets, g, [&](CityObject& row) {
+        row.set(CityFeature::_ManualStyle(), L"Street/Concrete");
+        row.set(CityObject::_ParentTable(), L"ConstrainedDefinition");
+        row.setParentGuid(guid);
+    });
+
+    std::vector<int64_t> parts;
+    const Drawn drawn = mesh(streets, &parts);
+    ASSERT_FALSE(drawn.triangles.empty());
+    for (double station : {1.0, 100.0, 199.0}) {
+        const auto [left, right] = slice(drawn, station);
+        EXPECT_NEAR(left, -halfWidth, 1e-3) << "the components, not the street's ribbon";
+        EXPECT_NEAR(right, halfWidth + 0.5, 1e-3) << "with the lane's own width";
+    }
+    // Each drawn part names its component, so a click picks it.
+    std::set<int64_t> named(parts.begin(), parts.end());
+    std::set<int64_t> ids;
+    const Dom section = components.sectionAt(0.0);
+    for (const Dom& reference : section.array())
+        ids.insert(reference["id"].asInt());
+    EXPECT_EQ(named, ids);
 }

@@ -4,23 +4,37 @@
 //   with the creation panel's Type picker (its style dialog, OK);
 // - draws the road (three clicks, Return): one constrained definition more,
 //   its road row in the chosen style;
+// - the stack's Lanes Forward mode edits the road's lane zones in place
+//   (the lane-zone gizmo), then Geometry again;
 // - right-clicks the road: the menu offers "Convert to Component Road",
 //   which opens the convert panel; the panel's assembly link opens the
 //   content browser beside the docked stack (not under it), where the
 //   assembly is clicked; "Convert" stores the road's components as one undo
-//   step "Convert to component road", and one Undo takes them back.
+//   step "Convert to component road";
+// - clicks a lane of the converted road: the stack shows the lane's Width,
+//   typed 0.5 m wider: the stored lane and the drawn road are wider, one
+//   undo step "Edit road component"; one Undo takes both back, one more
+//   takes back the components.
 // It writes status.txt in ORIV_E2E_CONVERT_OUT ("style ...", "road ...",
-// "menu ...", "browser ...", "components ..." lines, then "ok <text>" or
-// "failed <text>") and converted.png.
+// "zones ...", "menu ...", "browser ...", "components ...", "lane ..." lines, then
+// "ok <text>" or "failed <text>") and converted.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eDrawTool.h"
 
+#include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include "E2eModelFile.h"
+#include "E2eStack.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/CanvasUI/HUDContentBrowserPanel.h>
 #include <Studio/StudioMainWindow.h>
@@ -32,11 +46,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -56,7 +74,16 @@ struct ConvertState {
     oriv::e2e::SceneSettled settled;
     qint64 definitionsBefore = -1;
     int64_t definition = -1;
+    int64_t roadRow = -1;
     QPoint onRoad;
+    // The road's line on the ground: a point on its first tangent and the
+    // unit vector across it to the right.
+    kvon::Vec3d centre, across;
+    int notches = 0;
+    int64_t lane = -1;
+    double laneWidth = 0.0;
+    // How far right of the line the road is drawn, before and after the widening.
+    double edgeBefore = 0.0, edgeWidened = 0.0;
 };
 
 ConvertState& convertState()
@@ -204,6 +231,45 @@ bool convertRoadStored()
     return true;
 }
 
+// The visible button of the stack's "Selected Mode" row captioned `text`
+// (the button beside its caption).
+QAbstractButton* convertModeButton(const QString& text)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    QAbstractButton* found = nullptr;
+    for (QLabel* label : column ? column->findChildren<QLabel*>() : QList<QLabel*>()) {
+        if (!label->isVisibleTo(column) || label->text() != text || !label->parentWidget())
+            continue;
+        const QList<QAbstractButton*> buttons = label->parentWidget()->findChildren<QAbstractButton*>(
+            QString(), Qt::FindDirectChildrenOnly);
+        // The mode captions follow the panel's own title: the last one wins.
+        if (buttons.size() == 1 && buttons.front()->isVisibleTo(column))
+            found = buttons.front();
+    }
+    return found;
+}
+
+bool convertClickMode(const QString& text)
+{
+    QAbstractButton* button = convertModeButton(text);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// The lanes-forward mode edits the drawn road's lane zones in place.
+bool convertZoneGizmoShown()
+{
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    auto* zones = tool ? dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo()) : nullptr;
+    if (!zones)
+        return false;
+    convertFlow().note(QStringLiteral("zones of %1 edited in mode %2").arg(zones->featureInfo().featureID()).arg(zones->editMode()));
+    return true;
+}
+
 // A right-click on the road, from the event loop: the menu runs its own loop.
 bool convertRightClickRoad()
 {
@@ -313,6 +379,223 @@ bool convertStored()
     return true;
 }
 
+// The stored width of the lane (its own, else -1 for the definition's).
+double convertStoredLaneWidth(int64_t definition, int64_t lane)
+{
+    return oriv::e2e::modelFileValue(
+               convertFlow().model,
+               "SELECT coalesce(json_extract(r.value, '$.attributes.width'), -1) FROM \"ConstrainedDefinition\" AS d, "
+               "json_each(json_extract(d.\"DesignGeometry\", '$.ComponentModel.Zones')) AS z, "
+               "json_each(json_extract(z.value, '$.References')) AS r "
+               "WHERE d.\"ID\" = ? AND json_extract(r.value, '$.id') = " + QByteArray::number(qlonglong(lane)),
+               definition)
+        .value_or(-2);
+}
+
+// The scene's surface under a plan point: its height where it is drawn.
+bool convertOnGround(double x, double y, kvon::Vec3d& ground)
+{
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    ground = kvon::Vec3d(x, y, 0.0);
+    for (int pass = 0; gc && pass < 3; ++pass) {
+        const kvon::Vec3d screen = gc->world2Screen(ground);
+        kvon::Vec3d hit;
+        if (screen.z <= 0.0
+            || !oriv::e2e::pick(QPoint(int(std::lround(screen.x)), int(std::lround(screen.y))), hit))
+            return false;
+        ground.z = hit.z;
+    }
+    return gc != nullptr;
+}
+
+// The converted road drawn at the ground point: its road row in the scene's
+// id image, which the edit gizmos over the road are not part of.
+bool convertRoadDrawnAt(const kvon::Vec3d& ground)
+{
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
+    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
+    if (!gc || !db)
+        return false;
+    const kvon::Vec3d screen = gc->world2Screen(ground);
+    if (screen.z <= 0.0)
+        return false;
+    const kvon::Vec<2, int> pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    std::vector<kvon::ObjectInfo> ids;
+    if (!gc->getIDsInRegion(pixel, pixel, 1u, ids))
+        return false;
+    const ConvertState& s = convertState();
+    for (const kvon::ObjectInfo& id : ids)
+        if (id.classID() == db->GetClassID(L"Road") && id.featureID() == s.roadRow)
+            return true;
+    return false;
+}
+
+// Across the road at the height of its line (its crossfall is small).
+bool convertRoadDrawnAtOffset(double offset, double side = 1.0)
+{
+    const ConvertState& s = convertState();
+    return convertRoadDrawnAt(s.centre + s.across * (offset * side));
+}
+
+// How far right of its line the road is drawn, to 2 cm; -1 when the line
+// itself is not drawn as the road.
+double convertDrawnEdge(double side = 1.0)
+{
+    if (!convertRoadDrawnAtOffset(0.0))
+        return -1.0;
+    double on = 0.0, off = 25.0;
+    if (convertRoadDrawnAtOffset(off, side))
+        return off;
+    while (off - on > 0.02) {
+        const double middle = (on + off) / 2.0;
+        (convertRoadDrawnAtOffset(middle, side) ? on : off) = middle;
+    }
+    return on;
+}
+
+// The road's line: a point a sixth along it, on its first tangent, and the
+// direction across it to the right.
+bool convertFindLine()
+{
+    ConvertState& s = convertState();
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
+    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
+    if (!db)
+        return false;
+    const kvon::ClassFeatureID id(kvon::ConstrainedDefinition::DbClassID(db), s.definition);
+    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        doc->sessionHandler(), id);
+    const auto line = road ? road->horizontalGeometry() : nullptr;
+    kvon::Vec3d p;
+    kvon::ModelCore::HorizLocation at;
+    if (!line || !line->getPointAtStation(line->getStartStation() + line->getLength() / 6.0, p)
+        || !line->getGeomDataNearPoint(p, at))
+        return convertFail(QStringLiteral("the converted road has no line"));
+    s.across = kvon::Vec3d(at.direction.y, -at.direction.x, 0.0);
+    s.roadRow = int64_t(oriv::e2e::modelFileValue(convertFlow().model,
+                                                  "SELECT r.\"ID\" FROM \"Road\" AS r, \"ConstrainedDefinition\" AS d "
+                                                  "WHERE r.\"ParentGuid\" = d.\"Guid\" AND d.\"ID\" = ?",
+                                                  s.definition)
+                            .value_or(-1));
+    if (!convertOnGround(p.x, p.y, s.centre))
+        return convertFail(QStringLiteral("the ground under the road's line is not drawn"));
+    return true;
+}
+
+// The wheel turned over the road until a lane is some 40 pixels wide, as a
+// user zooms in to click one.
+bool convertZoomOnRoad()
+{
+    ConvertState& s = convertState();
+    if (!s.settled())
+        return false;
+    if (s.across.x == 0.0 && s.across.y == 0.0 && !convertFindLine())
+        return false;
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    if (!gc)
+        return false;
+    const kvon::Vec3d a = gc->world2Screen(s.centre), b = gc->world2Screen(s.centre + s.across * 3.5);
+    if (std::hypot(a.x - b.x, a.y - b.y) >= 40.0)
+        return true;
+    if (++s.notches > 30)
+        return convertFail(QStringLiteral("the wheel does not bring the road nearer"));
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QPointF at(a.x, a.y);
+    QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    s.settled = oriv::e2e::SceneSettled();
+    return false;
+}
+
+// A click in the middle of the right lane, once the converted road is
+// drawn again.
+bool convertClickLane()
+{
+    ConvertState& s = convertState();
+    if (!s.settled())
+        return false;
+    s.edgeBefore = convertDrawnEdge();
+    // At least the 3.5 m lane, give or take the view's slant.
+    if (s.edgeBefore < 3.0 || s.edgeBefore > 7.0)
+        return convertFail(QStringLiteral("the converted road is drawn %1 m right of its line").arg(s.edgeBefore));
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    const kvon::Vec3d at = gc->world2Screen(s.centre + s.across * 1.75);
+    const QPoint pixel(int(std::lround(at.x)), int(std::lround(at.y)));
+    oriv::e2e::focusView();
+    QTimer::singleShot(0, oriv::e2e::activeView(), [pixel] {
+        oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+        oriv::e2e::sendMouse(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+    });
+    return true;
+}
+
+double convertLeadingNumber(const QString& text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("-?[0-9]+([.,][0-9]+)?")).match(text);
+    return m.hasMatch() ? m.captured(0).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() : -1.0;
+}
+
+// The lane's rows in the stack; its width typed 0.5 m wider, Return.
+bool convertWidenLane()
+{
+    ConvertState& s = convertState();
+    auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    auto* row = oriv::e2e::stackRow(QStringLiteral("Width"));
+    if (!context || !context->isRoadComponentSubSelected() || !row)
+        return false;
+    s.lane = context->getActiveRoadModelSubSelection().featurePartID();
+    const QString shown = oriv::e2e::stackShown(QStringLiteral("Width"));
+    s.laneWidth = convertLeadingNumber(shown);
+    if (!shown.endsWith(QLatin1String(" m")) || std::abs(s.laneWidth - 3.5) > 1e-6)
+        return convertFail(QStringLiteral("the lane's Width row shows '%1'").arg(shown));
+    if (convertStoredLaneWidth(s.definition, s.lane) != -1.0)
+        return convertFail(QStringLiteral("lane %1 has a width of its own before the edit").arg(s.lane));
+    convertFlow().note(QStringLiteral("lane %1 width %2").arg(s.lane).arg(shown));
+    auto* edit = row->valueEditor();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(s.laneWidth + 0.5));
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+bool convertLaneWidened()
+{
+    ConvertState& s = convertState();
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit road component"))
+        return false;
+    const double stored = convertStoredLaneWidth(s.definition, s.lane);
+    if (std::abs(stored - (s.laneWidth + 0.5)) > 1e-6)
+        return convertFail(QStringLiteral("the lane stored %1 m").arg(stored));
+    // Polled until the road is drawn again (the edit tool's grips keep the
+    // scene from settling).
+    s.edgeWidened = convertDrawnEdge();
+    // The drawn edge moves out by the half metre, give or take a pixel.
+    if (s.edgeWidened < s.edgeBefore + 0.3)
+        return false;
+    convertFlow().note(QStringLiteral("lane widened stored %1, drawn edge %2 -> %3")
+                           .arg(stored).arg(s.edgeBefore).arg(s.edgeWidened));
+    return true;
+}
+
+bool convertLaneRestored()
+{
+    ConvertState& s = convertState();
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Convert to component road"))
+        return false;
+    const double stored = convertStoredLaneWidth(s.definition, s.lane);
+    if (stored != -1.0)
+        return convertFail(QStringLiteral("after the undo the lane stores %1 m").arg(stored));
+    const double edge = convertDrawnEdge();
+    if (std::abs(edge - s.edgeBefore) > 0.15)
+        return false;
+    convertFlow().note(QStringLiteral("lane restored, drawn edge %1").arg(edge));
+    return true;
+}
+
 bool convertUndone()
 {
     ConvertState& s = convertState();
@@ -335,12 +618,21 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("the tool's style"), &convertTypeShown});
     steps.push_back({QStringLiteral("three clicks and Return"), &convertDrawRoad});
     steps.push_back({QStringLiteral("the road stored in its style"), &convertRoadStored});
+    steps.push_back({QStringLiteral("Lanes Forward"), [] { return convertClickMode(QStringLiteral("Lanes Forward")); }});
+    steps.push_back({QStringLiteral("the lane-zone gizmo"), &convertZoneGizmoShown});
+    steps.push_back({QStringLiteral("Geometry"), [] { return convertClickMode(QStringLiteral("Geometry")); }});
     steps.push_back({QStringLiteral("a right-click on the road"), &convertRightClickRoad});
     steps.push_back({QStringLiteral("Convert to Component Road"), &convertChooseMenuEntry});
     steps.push_back({QStringLiteral("the panel's assembly link"), &convertOpenBrowser});
     steps.push_back({QStringLiteral("the assembly clicked in the content browser"), &convertPickAssembly});
     steps.push_back({QStringLiteral("Convert"), &convertPressConvert});
     steps.push_back({QStringLiteral("the components stored, one undo step"), &convertStored});
+    steps.push_back({QStringLiteral("the wheel over the road"), &convertZoomOnRoad});
+    steps.push_back({QStringLiteral("a click on a lane"), &convertClickLane});
+    steps.push_back({QStringLiteral("the lane's Width 0.5 m wider"), &convertWidenLane});
+    steps.push_back({QStringLiteral("the lane stored and drawn wider"), &convertLaneWidened});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the lane restored"), &convertLaneRestored});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the components undone"), &convertUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("convert flow done")));
@@ -357,14 +649,30 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.logName = QStringLiteral("convert flow");
     flow.noteSteps = true;
     flow.giveUpMs = 160000;
+    flow.stepMs = 20000;
     flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
     flow.steps = convertSteps();
     flow.timeoutDetail = [] {
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* popup = QApplication::activePopupWidget();
-        return QStringLiteral("undo '%1', modal %2, popup %3")
+        auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+        const kvon::ObjectInfo sub = context ? context->getActiveRoadModelSubSelection() : kvon::ObjectInfo();
+        kvon::Tool* tool = oriv::e2e::activeView() && oriv::e2e::activeView()->GetToolManager()
+                               ? oriv::e2e::activeView()->GetToolManager()->CurrentTool()
+                               : nullptr;
+        QStringList rows;
+        auto* stack = kvon::uiplatform::stack::Stack::Instance();
+        QWidget* column = stack ? stack->getQWidget() : nullptr;
+        for (QWidget* child : column ? column->findChildren<QWidget*>() : QList<QWidget*>())
+            if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
+                row && row->isVisibleTo(column))
+                rows << row->titleLabel()->text();
+        return QStringLiteral("undo '%1', modal %2, popup %3, sub-selection %4/%5/%6, tool %7, rows %8, drawn edges %9 m and %10 m")
             .arg(oriv::e2e::undoText(), modal ? modal->metaObject()->className() : "none",
-                 popup ? popup->metaObject()->className() : "none");
+                 popup ? popup->metaObject()->className() : "none")
+            .arg(sub.classID()).arg(sub.featureID()).arg(sub.featurePartID())
+            .arg(tool ? tool->metaObject()->className() : "none", rows.join(QLatin1Char(',')))
+            .arg(convertDrawnEdge()).arg(convertDrawnEdge(-1.0));
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(

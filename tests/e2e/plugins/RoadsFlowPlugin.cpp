@@ -15,10 +15,11 @@
 //   and its design's reference point 20 m east within 0.1 m, its design's
 //   vertices as they were, "Undo: Edit feature", the camera where it was;
 //   one Undo gives both back;
-// - draws a component road with the assembly chosen in the panel (two
-//   clicks, Return) and inserts a barrier with the place tool (a click left
-//   of the centreline, Return): one reference more in the road's stored
-//   components, "Undo: Add component"; one Undo takes back only the barrier;
+// - draws a component road with the assembly chosen in the panel's content
+//   browser (two clicks, Return) and inserts a barrier with the place tool
+//   (a click left of the centreline, Return): one reference more in the
+//   road's stored components, "Undo: Add component"; one Undo takes back
+//   only the barrier;
 // - selects the design road and shows the Properties dock: its attributes,
 //   and no row of raw design-geometry JSON;
 // - moves the component road as the design road above (its box's wire runs
@@ -42,6 +43,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Studio/CanvasUI/HUDContentBrowserPanel.h>
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
@@ -58,6 +60,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -486,6 +489,14 @@ void roadsMoveSteps(std::vector<Step>& steps, RoadsMoving& road, const QString& 
                          roadsFlow().note(name + QStringLiteral(" move undone"));
                          return true;
                      }});
+    // Home first: the cube shows its faces again, as in the first view.
+    steps.push_back({QStringLiteral("Home (F4)"), [&s] {
+                         oriv::e2e::focusView();
+                         s.framesBefore = oriv::e2e::activeView()->renderedFrames();
+                         oriv::e2e::sendKey(Qt::Key_F4);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drawn at Home"), framesPassed});
     steps.push_back({QStringLiteral("look down again with the cube and the wheel"),
                      [&s, again = std::make_shared<oriv::e2e::LookDownAsUser>(450.0)] {
                          return oriv::e2e::lookDownAsUser(*again, roadsFlow(), s.framesBefore);
@@ -681,15 +692,12 @@ Step roadsPanelSpeed(const QString& speed)
             }};
 }
 
-// The assembly row's link opens the content browser; the style chosen
-// there becomes the tool's.
-bool roadsChooseAssembly()
+// The assembly row's link opens the content browser beside the stack.
+bool roadsOpenAssemblyPicker()
 {
     auto* stack = kvon::uiplatform::stack::Stack::Instance();
     QWidget* column = stack ? stack->getQWidget() : nullptr;
-    kvon::DrawToolBase* tool = roadsDrawTool();
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    if (!column || !tool || !app->ActiveDocument())
+    if (!column || !roadsDrawTool())
         return false;
     kvon::LinkImageQWidget* assembly = nullptr;
     for (QWidget* child : column->findChildren<QWidget*>())
@@ -699,11 +707,33 @@ bool roadsChooseAssembly()
     if (!link)
         return false;
     QTest::mouseClick(link, Qt::LeftButton);
-    // As the browser reports a click and then the chosen style.
-    Q_EMIT app->ActiveDocument()->StyleClicked(std::string(kRoadsAssembly));
-    Q_EMIT app->ActiveDocument()->SelectedStyleChanged(std::string(kRoadsAssembly));
-    if (tool->DrawStyle() != QString::fromLatin1(kRoadsAssembly).toStdWString())
-        return roadsFail(QStringLiteral("the chosen assembly is not the tool's"));
+    return true;
+}
+
+// The assembly clicked in the browser becomes the tool's and the row's.
+bool roadsChooseAssembly()
+{
+    kvon::HUDContentBrowserPanel* browser = nullptr;
+    QWidget* view = oriv::e2e::activeView();
+    for (auto* shown : view ? view->findChildren<kvon::HUDContentBrowserPanel*>() : QList<kvon::HUDContentBrowserPanel*>())
+        if (shown->isVisible())
+            browser = shown;
+    QListWidget* list = browser ? browser->styleList() : nullptr;
+    kvon::DrawToolBase* tool = roadsDrawTool();
+    if (!list || list->count() == 0 || !tool)
+        return false;
+    const QList<QListWidgetItem*> found = list->findItems(QLatin1String(kRoadsAssembly), Qt::MatchExactly);
+    if (found.isEmpty())
+        return roadsFail(QStringLiteral("the content browser does not offer %1").arg(QLatin1String(kRoadsAssembly)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+    return true;
+}
+
+bool roadsAssemblyChosen()
+{
+    kvon::DrawToolBase* tool = roadsDrawTool();
+    if (!tool || tool->DrawStyle() != QString::fromLatin1(kRoadsAssembly).toStdWString())
+        return false;
     roadsFlow().note(QStringLiteral("panel assembly %1").arg(QLatin1String(kRoadsAssembly)));
     return true;
 }
@@ -839,7 +869,9 @@ std::vector<Step> roadsSteps()
 
     // A component road of the panel's assembly and a barrier inserted on it.
     steps.push_back(roadsStartTool("Component Road", "kvon::ComponentRoadDrawTool"));
-    steps.push_back({QStringLiteral("the panel's assembly"), &roadsChooseAssembly});
+    steps.push_back({QStringLiteral("the panel's assembly link"), &roadsOpenAssemblyPicker});
+    steps.push_back({QStringLiteral("the assembly clicked in the content browser"), &roadsChooseAssembly});
+    steps.push_back({QStringLiteral("the tool's assembly"), &roadsAssemblyChosen});
     steps.push_back({QStringLiteral("two clicks and Return"), [&s] {
                          kvon::KvonView* view = oriv::e2e::activeView();
                          kvon::DrawToolBase* tool = roadsDrawTool();

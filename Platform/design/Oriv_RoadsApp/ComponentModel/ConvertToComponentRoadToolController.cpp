@@ -1,5 +1,7 @@
 #include "ConvertToComponentRoadToolController.h"
 
+#include <set>
+
 #include "ComponentRoadStore.h"
 #include "ConvertToComponentRoadPanelViewModel.h"
 #include "IApp.h"
@@ -12,6 +14,7 @@
 #include <Oriv_Platform/Log.h>
 
 #include <cmath>
+#include <set>
 
 namespace kvon::ComponentModel {
 
@@ -104,10 +107,14 @@ bool ConvertToComponentRoadToolController::convertToComponentRoad()
         }
     }
     std::wstring why;
+    m_doc->startRoadModelUpdate();
     if (!ComponentRoadStore::save(db, model->road(), converted, &why)) {
         fail(why);
         return false;
     }
+    // The road is drawn again, by its components.
+    std::set<short> classes;
+    m_doc->commitRoadModelUpdatesForClasses(classes);
     const std::wstring undoText =
         m_app->messageText(ConvertToComponentRoadPanelViewModel::CONVERTTOCOMPONENTROADTOOL_UNDOSTR_KEY, {});
     if (!m_doc->undoCheckpoint(undoText.empty() ? L"Convert to component road" : undoText, 0)) {

@@ -43,7 +43,9 @@ bool RoadSubSelectionController::initializeFromActiveRoadModel()
     m_app->assemblyReferences(m_app->roadAssemblyStyle(), assembly);
     std::wstring why;
     if (!ComponentRoadStore::load(m_doc->database(), row, assembly, m_model, &why)) {
-        KVON_LOG(Log::Warning, L"The component road cannot be edited: " << why);
+        // An undo or redo may take a road's components away under the
+        // tool: nothing went wrong then, the road is no longer editable.
+        KVON_LOG(m_afterUndoRedo ? Log::Info : Log::Warning, L"The component road cannot be edited: " << why);
         return false;
     }
     m_road = row;
@@ -52,12 +54,16 @@ bool RoadSubSelectionController::initializeFromActiveRoadModel()
 
 void RoadSubSelectionController::onUndoComplete()
 {
+    m_afterUndoRedo = true;
     initializeFromActiveRoadModel();
+    m_afterUndoRedo = false;
 }
 
 void RoadSubSelectionController::onRedoComplete()
 {
+    m_afterUndoRedo = true;
     initializeFromActiveRoadModel();
+    m_afterUndoRedo = false;
 }
 
 void RoadSubSelectionController::onExitTool()

@@ -96,6 +96,8 @@ protected:
 private:
     ComponentRoadModel m_model;
     int64_t m_road = -1;
+    // Set while an undo or redo reloads the road.
+    bool m_afterUndoRedo = false;
     int64_t m_selected = 0;
     std::wstring m_drawStyle;
     // Lets a step closed later know whether the controller is still there.

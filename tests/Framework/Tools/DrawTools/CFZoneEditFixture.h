@@ -86,6 +86,7 @@ protected:
         ASSERT_TRUE(row.queryID(road.featureID));
         row.set(kvon::Road::_LanesForward(), fdo::Value(2));
         ASSERT_TRUE(row.update());
+        street = road;
         definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road);
         ASSERT_TRUE(definition.isValid());
         const auto loaded = roadFromFile();
@@ -164,6 +165,8 @@ protected:
 
     Context* context = nullptr;
     ClassFeatureID definition;
+    // The street's road row.
+    ClassFeatureID street;
 };
 
 } // namespace cfzoneeditgizmotest

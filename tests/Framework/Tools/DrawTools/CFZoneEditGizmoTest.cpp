@@ -6,6 +6,8 @@
 
 #include "CFZoneEditFixture.h"
 
+#include <Framework/Tools/DrawTools/EditToolHandler.h>
+
 namespace cfzoneeditgizmotest {
 
 class CFZoneEditGizmoTest : public CFZoneEditFixture {};
@@ -45,6 +47,50 @@ TEST_F(CFZoneEditGizmoTest, ATransitionGripDragsPastThreePixelsAndItsReleaseIsOn
 
     doc->UndoSomething();
     EXPECT_EQ(storedStations(), std::vector<double>{100.0});
+}
+
+// A road handler that, as the roads plug-in's, edits only the geometry.
+class GeometryOnlyRoadHandler : public kvon::EditToolHandler {
+public:
+    using EditToolHandler::EditToolHandler;
+    kvon::EditGizmoBase* createEditGizmo(kvon::CityObject& row, const kvon::LocalCSTransforms* cs,
+                                         const kvon::ObjectInfo& object) override
+    {
+        Context* context = Context::GetInteractionContext();
+        if (context && context->getEditMode() != Context::eEditGeometry)
+            return nullptr;
+        return EditToolHandler::createEditGizmo(row, cs, object);
+    }
+};
+
+TEST_F(CFZoneEditGizmoTest, TheSelectedRoadRowIsEditedByTheZonesOfItsDefinition)
+{
+    auto& creators = kvon::EditToolHandler::Creators;
+    ASSERT_EQ(creators.count(kvon::ClassType_Road), 0u);
+    creators[kvon::ClassType_Road] = [](kvon::EditTool* t) { return std::make_shared<GeometryOnlyRoadHandler>(t); };
+    struct Unregister {
+        ~Unregister() { kvon::EditToolHandler::Creators.erase(kvon::ClassType_Road); }
+    } unregister;
+
+    drawStreet({100});
+    const auto streets = drawtooltestsupport::loadSettings(
+        model->Db(), modelDir.filePath("Street.json"),
+        R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true, "MarkupStyle": {"BaseAssetType": "Street"}}})");
+    ASSERT_TRUE(streets);
+    settings[uint16_t(street.classID)].push_back(streets);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {street});
+    edittoolsupport::settle(doc, *tool);
+    context->setEditMode(Context::eEditLanesForward);
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo) << "the road row's zones are edited in place";
+    EXPECT_EQ(gizmo->featureInfo().classFeatureID(), definition);
+    EXPECT_EQ(gizmo->grips().items().size(), 1u);
+
+    // Back in the geometry mode the handler's gizmo edits the row again.
+    context->setEditMode(Context::eEditGeometry);
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_FALSE(dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo()));
 }
 
 TEST_F(CFZoneEditGizmoTest, TheValidatorKeepsATransitionOnTheRoadAndOffItsNeighbours)
