@@ -496,7 +496,16 @@ void roadsMoveSteps(std::vector<Step>& steps, RoadsMoving& road, const QString& 
                          oriv::e2e::sendKey(Qt::Key_F4);
                          return true;
                      }});
-    steps.push_back({QStringLiteral("drawn at Home"), framesPassed});
+    // The move home is animated: wait until the camera stands still.
+    steps.push_back({QStringLiteral("at Home, the camera still"),
+                     [&s, last = std::make_shared<Vec3d>(NAN, NAN, NAN)] {
+                         oriv::e2e::activeView()->postUpdate();
+                         const Vec3d eye = oriv::e2e::activeGC()->camera()->viewPoint().eye;
+                         const bool still = (eye - *last).length() < 1e-6
+                                            && oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 1;
+                         *last = eye;
+                         return still;
+                     }});
     steps.push_back({QStringLiteral("look down again with the cube and the wheel"),
                      [&s, again = std::make_shared<oriv::e2e::LookDownAsUser>(450.0)] {
                          return oriv::e2e::lookDownAsUser(*again, roadsFlow(), s.framesBefore);

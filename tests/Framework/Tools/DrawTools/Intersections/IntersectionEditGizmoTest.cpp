@@ -71,14 +71,16 @@ protected:
         LevelGroundFixture::prepareDatabase(db);
         // The junction classes are among the standard ones; a model without them gets them.
         QString error;
-        if (db.GetClassIDs(kvon::ClassType_Intersection).empty())
+        if (db.GetClassIDs(kvon::ClassType_Intersection).empty()) {
             ASSERT_GE(db.AddClass(L"Intersection", kvon::ClassType_Intersection,
                                   {{kvon::IntersectionModel::_JunctionData(), fdo::DataType_String}}, &error),
                       0)
                 << error.toStdString();
-        if (db.GetClassIDs(kvon::ClassType_IntersectionRegion).empty())
+        }
+        if (db.GetClassIDs(kvon::ClassType_IntersectionRegion).empty()) {
             ASSERT_GE(db.AddClass(L"IntersectionRegion", kvon::ClassType_IntersectionRegion, {}, &error), 0)
                 << error.toStdString();
+        }
     }
     static kvon::AssetSelectionContextService* service() { return kvon::AssetSelectionContextService::Instance(); }
     static Vec3d heading(double degrees)
