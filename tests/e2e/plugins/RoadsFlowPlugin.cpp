@@ -490,8 +490,9 @@ void roadsMoveSteps(std::vector<Step>& steps, RoadsMoving& road, const QString& 
                          return true;
                      }});
     // Home first: the cube shows its faces again, as in the first view.
-    steps.push_back({QStringLiteral("Home (F4)"), [&s] {
+    steps.push_back({QStringLiteral("Escape, then Home (F4)"), [&s] {
                          oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
                          s.framesBefore = oriv::e2e::activeView()->renderedFrames();
                          oriv::e2e::sendKey(Qt::Key_F4);
                          return true;
