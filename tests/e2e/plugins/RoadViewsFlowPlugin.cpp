@@ -475,22 +475,30 @@ bool rvEditTool()
 }
 
 // The pixel of the road's centre line at 0+150 (world 500250, 5500100: the
-// first tangent runs east from the road's start), found by picking the
-// scene seen from straight above; then right-clicked from the event loop.
+// first tangent runs east from the road's start), at its profile's height
+// there, found by picking the scene seen from straight above; then
+// right-clicked from the event loop.
 bool rvRightClickRoad()
 {
     if (!oriv::e2e::designEditGizmo())
         return false;
     kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::KvonDocument* document = rvDoc();
+    kvon::AppLayer::InteractionContext* interaction = document ? document->GetInteractionContext() : nullptr;
+    const auto road = interaction ? interaction->activeRoadModel().lock() : nullptr;
+    double height = 0.0;
+    if (!road || !road->constraintManager() || !road->constraintManager()->getElevationAtStation(150.0, height))
+        return false;
     const QPoint middle(view->width() / 2, view->height() / 2);
     Vec3d a, b;
     if (!oriv::e2e::pick(middle, a) || !oriv::e2e::pick(middle + QPoint(100, 0), b) || !(std::abs(b.x - a.x) > 1e-6))
         return false;
     const double metresPerPixel = (b.x - a.x) / 100.0;
-    QPoint at = middle + QPoint(int(std::lround((500250.0 - a.x) / metresPerPixel)),
-                                int(std::lround(-(5500100.0 - a.y) / metresPerPixel)));
-    // The road stands above the ground picked at the middle: a few steps
-    // from where its surface is hit.
+    // The road stands above the ground at its profile's height: the ground
+    // under its centre can lie past its edge on screen, or off the terrain.
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(Vec3d(500250.0, 5500100.0, height));
+    QPoint at(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    // A few steps from where its surface is hit.
     Vec3d hit;
     for (int step = 0; step < 3 && oriv::e2e::pick(at, hit); ++step)
         at += QPoint(int(std::lround((500250.0 - hit.x) / metresPerPixel)),
