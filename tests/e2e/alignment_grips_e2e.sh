@@ -4,7 +4,8 @@
 # Village" from its tile, draws a road of four PIs with the Design Roads
 # tool under the camera the model opens with (zoomed in with the wheel),
 # checks that the PI grips stand at the stored PIs, deselects and selects
-# the road again with clicks (the grips are back, on the road), switches
+# the road again with clicks (the grips are back, on the road, and its box
+# with the move triad), switches
 # the selected mode to Road Style and back to Geometry (back again), zooms in
 # over the second PI (the "Station:" boxes follow), drags that PI 30 m (the
 # stored PI moves there, one undo step, the road drawn anew), types 400 into that curve's radius box (stored) and undoes
@@ -21,8 +22,8 @@ e2e_window_manager
 [ -f "$APP/SampleModels/Sample Village.sqlite" ] || fail "the build made no sample model"
 MODEL="Sample Village"
 E2E_TIMEOUT=300 e2e_run GRIPS "did not finish the alignment grips flow"
-grep -E '^(grip|zoomed|station|PI|road|radius|undone) ' "$OUT/status.txt"
-for note in 'grip drawn PI 1' 'grip reselected PI 2' 'grip in Geometry mode PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone'; do
+grep -E '^(grip|box|zoomed|station|PI|road|radius|undone) ' "$OUT/status.txt"
+for note in 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in drawn reselected dragged radius; do

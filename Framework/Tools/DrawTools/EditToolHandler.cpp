@@ -50,21 +50,21 @@ bool EditToolHandler::addFeatureEditGizmos(CityObject& row, const LocalCSTransfo
 bool EditToolHandler::skipBboxGizmo(std::vector<ClassFeatureID>& selected)
 {
     // A feature edited through its design geometry is not moved or scaled
-    // as an outline: that would part it from its definition. A design road
-    // is moved by its definition (EditTool::TransformFeatures), so it keeps
-    // its box.
+    // as an outline: that would part it from its definition. A design road,
+    // selected as its row or as its definition, is moved by its definition
+    // (EditTool::TransformFeatures), so it keeps its box.
     const auto* gizmo = m_tool && selected.size() == 1
                             ? dynamic_cast<const DesignGeometryEditGizmo*>(m_tool->FindEditGizmo())
                             : nullptr;
     if (gizmo && gizmo->featurizer()) {
-        // A design road is selected as its definition.
         const DesignGeometryFeaturizerBase& featurizer = *gizmo->featurizer();
         const Database* db = featurizer.db();
-        const bool road = db && db->GetClassType(selected.front().classID) == ClassType_Road;
         const ClassFeatureID definition(db ? ConstrainedDefinition::DbClassID(db) : ClassID(-1),
                                         featurizer.definitionRow());
-        if ((gizmo->featureId() == selected.front() && !road)
-            || (featurizer.definitionRow() >= 0 && definition == selected.front()))
+        const bool edited = gizmo->featureId() == selected.front()
+                            || (featurizer.definitionRow() >= 0 && definition == selected.front());
+        const bool road = db && db->GetClassType(gizmo->featureId().classID) == ClassType_Road;
+        if (edited && !road)
             return true;
     }
     // Nor is a junction edited by its zones.

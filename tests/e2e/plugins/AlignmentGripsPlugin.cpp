@@ -6,7 +6,9 @@
 //   (four clicks on bare ground, Return): the PI grips stand where the
 //   stored PIs are, in the perspective view;
 // - deselects it (Escape, a click on bare ground) and selects it again with
-//   a click on the road: the grips are back, on the road;
+//   a click on the road, clear of the junctions it made with the roads it
+//   crosses: the grips are back, on the road, and so is the
+//   box with its move triad;
 // - switches the stack's "Selected Mode" to Road Style (no grips) and back
 //   to Geometry: the grips are back, on the road;
 // - zooms in with the wheel over the second PI: every "Station:" box moves
@@ -32,6 +34,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Studio/StudioMainWindow.h>
@@ -45,6 +48,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -287,13 +291,44 @@ bool gripsNothingSelected()
     return view->Document()->GetSelectionSet()->queryIsEmpty() && !oriv::e2e::designEditGizmo();
 }
 
+// How far the point is, in plan, from the nearest junction's extent (0
+// inside one).
+double gripsJunctionClearance(const Vec3d& point)
+{
+    const kvon::Database* db = oriv::e2e::activeView()->Db();
+    kvon::DatabaseTable junctions(db, db->GetClassID(L"Intersection"));
+    double nearest = 1e300;
+    for (int64_t id : junctions.isValid() ? junctions.queryIDs() : std::vector<int64_t>()) {
+        if (!junctions.queryID(id))
+            continue;
+        const kvon::BBox2d e = junctions.getExtent();
+        const double dx = std::max({e.min.x - point.x, 0.0, point.x - e.max.x});
+        const double dy = std::max({e.min.y - point.y, 0.0, point.y - e.max.y});
+        nearest = std::min(nearest, std::hypot(dx, dy));
+    }
+    return nearest;
+}
+
 // A click on the road where its last tangent runs (the stored outline, at
-// the ground the view shows there).
+// the ground the view shows there), as near its middle as the junctions
+// with the roads it crosses leave the road itself to click.
 bool gripsClickTheRoad()
 {
     GripsState& s = gripsState();
-    const Vec3d middle = (s.stored[2] + s.stored[3]) * 0.5;
-    Vec3d on(middle.x, middle.y, 0.0);
+    std::optional<Vec3d> middle;
+    for (int step = 0; step <= 90 && !middle; ++step) {
+        const double t = 0.5 + (step % 2 ? 1.0 : -1.0) * 0.01 * ((step + 1) / 2);
+        const Vec3d point = s.stored[2] + (s.stored[3] - s.stored[2]) * t;
+        if (t >= 0.35 && t <= 0.95 && gripsJunctionClearance(point) >= 5.0)
+            middle = point;
+    }
+    if (!middle)
+        return gripsFail(QStringLiteral("junctions cover all of the road's last tangent"));
+    gripsFlow().note(QStringLiteral("road clicked at %1 %2, %3 m from a junction")
+                         .arg(middle->x, 0, 'f', 2)
+                         .arg(middle->y, 0, 'f', 2)
+                         .arg(std::min(gripsJunctionClearance(*middle), 1e6), 0, 'f', 1));
+    Vec3d on(middle->x, middle->y, 0.0);
     if (!oriv::e2e::activeGC()->findElevationECEF(on))
         return gripsFail(QStringLiteral("no ground under the road's last tangent"));
     const Vec3d screen = oriv::e2e::activeGC()->world2Screen(on);
@@ -611,6 +646,14 @@ std::vector<Step> gripsSteps()
                              return false;
                          gripsShot("reselected.png");
                          return gripsOnTheRoad("reselected");
+                     }});
+    // It keeps the box whose move triad moves it as a whole.
+    steps.push_back({QStringLiteral("the selected road's box with its move triad"), [] {
+                         QPoint arrow;
+                         if (!oriv::e2e::triadXArrowPixel(arrow))
+                             return false;
+                         gripsFlow().note(QStringLiteral("box reselected with its move triad"));
+                         return true;
                      }});
     steps.push_back({QStringLiteral("the Road Style mode"), [] { return gripsClickMode("Road Style"); }});
     steps.push_back({QStringLiteral("no grips in the Road Style mode"), [] { return !oriv::e2e::designEditGizmo(); }});
