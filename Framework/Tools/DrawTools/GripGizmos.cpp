@@ -25,6 +25,20 @@ void GripGizmos::add(std::shared_ptr<CFGripGizmoBase> grip, Gizmo3D* parent)
     if (parent)
         parent->addChildGizmoShape(grip.get());
     m_items.push_back(std::move(grip));
+    // Placed at once: a press before the next frame must find the grip where it is drawn.
+    if (parent)
+        place(*m_items.back(), parent, screenScale());
+}
+
+void GripGizmos::place(CFGripGizmoBase& grip, Gizmo3D* parent, float scale) const
+{
+    Vec3d p;
+    if (!parent || parent->getChildGizmoShape(&grip) == -1 || !grip.GetPoint(p))
+        return;
+    // A child shape is drawn in its own gizmo's frame: the grip's shape
+    // takes the placement.
+    const Vec3f at(float(p.x), float(p.y), float(p.z + PlaygroundGenerator::markupHeighOffset()));
+    grip.setShapeMatrix(grip.shapeId(), Mat4f::translation(at) * Mat4f::scaling(Vec3f(scale, scale, scale)));
 }
 
 float GripGizmos::screenScale() const
@@ -48,14 +62,7 @@ float GripGizmos::updateScaling(float mouseX, float mouseY, double time, Gizmo3D
     const float s = screenScale();
     for (const auto& grip : m_items) {
         grip->onGizmoUpdate(mouseX, mouseY, time);
-        Vec3d p;
-        const int child = parent ? parent->getChildGizmoShape(grip.get()) : -1;
-        if (child == -1 || !grip->GetPoint(p))
-            continue;
-        // A child shape is drawn in its own gizmo's frame: the grip's shape
-        // takes the placement.
-        const Vec3f at(float(p.x), float(p.y), float(p.z + PlaygroundGenerator::markupHeighOffset()));
-        grip->setShapeMatrix(grip->shapeId(), Mat4f::translation(at) * Mat4f::scaling(Vec3f(s, s, s)));
+        place(*grip, parent, s);
     }
     return s;
 }

@@ -31,6 +31,10 @@ public:
     const std::vector<std::shared_ptr<CFGripGizmoBase>>& items() const { return m_items; }
     bool empty() const { return m_items.empty(); }
 
+protected:
+    // The grip's child shape at its point, drawn at `scale`.
+    void place(CFGripGizmoBase& grip, Gizmo3D* parent, float scale) const;
+
 private:
     DrawToolBase* m_tool;
     std::vector<std::shared_ptr<CFGripGizmoBase>> m_items;

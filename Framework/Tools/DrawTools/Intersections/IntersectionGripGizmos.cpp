@@ -46,10 +46,13 @@ void IntersectionGripGizmos::setVisible(bool visible)
     if (!m_parent || m_visible == visible)
         return;
     m_visible = visible;
+    const float scale = visible ? screenScale() : 0.0f;
     for (const auto& item : items()) {
         if (visible) {
             if (m_parent->getChildGizmoShape(item.get()) == -1)
                 m_parent->addChildGizmoShape(item.get());
+            // Placed at once: a press before the next frame must find the grip where it is drawn.
+            place(*item, m_parent, scale);
             continue;
         }
         clearPreview(item.get());
