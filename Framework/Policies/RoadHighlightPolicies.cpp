@@ -56,6 +56,18 @@ ClassFeatureID roadPoliciesOnlySelected(KvonDocument* document)
     return selected.size() == 1 ? selected.front() : ClassFeatureID();
 }
 
+// Whether `picked` is the only selected feature, itself or as the definition
+// of the selected road row (a road is selected by either, as drawn).
+bool roadPoliciesPickedIsSelected(Database* db, KvonDocument* document, const ObjectInfo& picked)
+{
+    const ClassFeatureID selected = roadPoliciesOnlySelected(document);
+    if (selected == picked.classFeatureID())
+        return true;
+    ObjectInfo definition;
+    return TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(selected), definition)
+           && definition.classFeatureID() == picked.classFeatureID();
+}
+
 bool roadPoliciesEditComponentsEnabled()
 {
     KvonApplication* app = KvonApplication::Instance();
@@ -117,13 +129,7 @@ bool RoadHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo&, con
         return false;
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
-    // The road is selected by its definition or by its road row (as drawn).
-    const ClassFeatureID selected = roadPoliciesOnlySelected(document);
-    ObjectInfo selectedDefinition;
-    if (!(selected == picked.classFeatureID())
-        && !(TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(selected),
-                                                                                 selectedDefinition)
-             && selectedDefinition.classFeatureID() == picked.classFeatureID()))
+    if (!roadPoliciesPickedIsSelected(db, document, picked))
         return false;
     const int64_t context = ModelCore::CacheManager::GenerateContext(db);
     AppLayer::InteractionContext* interaction = document->GetInteractionContext();
@@ -187,13 +193,7 @@ bool IntersectionHighlightPolicy::reactSelectAction(Database* db, const ObjectIn
         return false;
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
-    // The road is selected by its definition or by its road row (as drawn).
-    const ClassFeatureID selected = roadPoliciesOnlySelected(document);
-    ObjectInfo selectedDefinition;
-    if (!(selected == picked.classFeatureID())
-        && !(TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(selected),
-                                                                                 selectedDefinition)
-             && selectedDefinition.classFeatureID() == picked.classFeatureID()))
+    if (!roadPoliciesPickedIsSelected(db, document, picked))
         return false;
     out = picked;
     if (AppLayer::InteractionContext* context = document->GetInteractionContext())
