@@ -1,0 +1,284 @@
+// The inlet engine against hand-worked HEC-22 cases (US customary units),
+// each number within 1 %.
+
+#include <Oriv_FlowSolver/GutterFlow.h>
+#include <Oriv_FlowSolver/GutterHydraulicData.h>
+#include <Oriv_FlowSolver/GutterModelData.h>
+#include <Oriv_FlowSolver/InletAnalysisData.h>
+#include <Oriv_FlowSolver/InletAnalysisEngine.h>
+#include <Oriv_FlowSolver/InletHydraulicData.h>
+#include <Oriv_FlowSolver/InletInterception.h>
+#include <Oriv_FlowSolver/InletModelData.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using namespace solvane;
+
+#define EXPECT_WITHIN_1PCT(actual, expected) EXPECT_NEAR((actual), (expected), 0.01 * std::fabs(expected))
+
+struct Gutter {
+    double n, sx, sw, widthFt, sl;
+};
+
+std::shared_ptr<InletModelData> inletModel(const Gutter& g, int location, int type)
+{
+    auto model = std::make_shared<InletModelData>();
+    model->GutterModel->ManningCoefficient = g.n;
+    model->GutterModel->CrossSlopeX = g.sx;
+    model->GutterModel->CrossSlopeW = g.sw;
+    model->GutterModel->GutterWidth = g.widthFt;
+    model->GutterModel->LongitudinalSlope = g.sl;
+    model->InletLocation = location;
+    model->InletType = type;
+    model->GrateType = 1;
+    return model;
+}
+
+void setGrate(InletModelData& model, double lengthFt, double widthFt)
+{
+    model.GrateLength = lengthFt;
+    model.GrateWidth = widthFt;
+    model.GrateOpeningArea = lengthFt * widthFt;
+}
+
+// Runs the engine on one inflow; the answer of analyze goes to `ok`.
+std::shared_ptr<InletHydraulicData> analyze(const std::shared_ptr<InletModelData>& model, double flowCfs,
+                                            bool* ok = nullptr, double splashoverFps = 0.0)
+{
+    auto data = std::make_shared<InletAnalysisData>();
+    auto hydraulic = std::make_shared<InletHydraulicData>();
+    hydraulic->GutterHydraulicIn->DesignFlow = flowCfs;
+    hydraulic->SplashoverVelocity = splashoverFps;
+    data->addInletModel(model);
+    data->addInletHydraulicData(model, hydraulic);
+    const bool answer = InletAnalysisEngine().analyze(data);
+    if (ok)
+        *ok = answer;
+    return hydraulic;
+}
+
+const Gutter kUniform1 {0.016, 0.02, 0.0, 0.0, 0.01};
+
+TEST(InletAnalysisEngine, UniformGutterSpreadDepthAndVelocity)
+{
+    auto model = inletModel(kUniform1, 2, 5);
+    setGrate(*model, 2.0, 2.0);
+    bool ok = false;
+    const auto h = analyze(model, 1.5, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicIn->GutterSpread, 8.39);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicIn->GutterDepth, 0.168);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicIn->GutterVelocity, 2.13);
+    EXPECT_DOUBLE_EQ(h->GutterHydraulicIn->DesignFlow, 1.5);
+}
+
+TEST(InletAnalysisEngine, CompositeGutterFrontalFlowFlowAndSpread)
+{
+    hec22::GutterSection section;
+    section.manningN = 0.016;
+    section.crossSlopeX = 0.02;
+    section.crossSlopeW = 0.08;
+    section.gutterWidthFt = 2.0;
+    section.longitudinalSlope = 0.01;
+    EXPECT_WITHIN_1PCT(hec22::compositeFrontalFlowRatio(0.02, 0.08, 2.0, 8.0), 0.682);
+    EXPECT_WITHIN_1PCT(hec22::gutterFlowCfs(section, 8.0), 1.93);
+    EXPECT_WITHIN_1PCT(hec22::gutterSpreadFt(section, 1.93), 8.00);
+    // The strip integral agrees with Eq. 4-4 where both apply.
+    EXPECT_NEAR(hec22::frontalFlowRatio(section, 8.0, 2.0 + 1e-3),
+                hec22::compositeFrontalFlowRatio(0.02, 0.08, 2.0, 8.0), 1e-3);
+
+    auto model = inletModel({0.016, 0.02, 0.08, 2.0, 0.01}, 2, 5);
+    setGrate(*model, 2.0, 2.0);
+    const auto h = analyze(model, 1.93);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicIn->GutterSpread, 8.00);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicIn->Eo, 0.682);
+    EXPECT_WITHIN_1PCT(h->EoEx, 0.682);
+}
+
+TEST(InletAnalysisEngine, GrateOnGrade)
+{
+    auto model = inletModel({0.016, 0.025, 0.0, 0.0, 0.04}, 2, 5);
+    setGrate(*model, 2.0, 2.0);
+    bool ok = false;
+    const auto h = analyze(model, 4.0, &ok, 3.0);
+    ASSERT_TRUE(ok);
+    EXPECT_WITHIN_1PCT(h->InletSpread, 8.13);
+    EXPECT_WITHIN_1PCT(h->EoEx, 0.529);
+    EXPECT_WITHIN_1PCT(h->ApproachVelocity, 4.84);
+    EXPECT_DOUBLE_EQ(h->SplashoverVelocity, 3.0);
+    EXPECT_WITHIN_1PCT(hec22::frontalFlowInterceptionRatio(h->ApproachVelocity, 3.0), 0.834);
+    EXPECT_WITHIN_1PCT(hec22::sideFlowInterceptionRatio(h->ApproachVelocity, 0.025, 2.0), 0.0458);
+    EXPECT_WITHIN_1PCT(h->Efficiency, 0.463);
+    EXPECT_WITHIN_1PCT(h->InterceptedFlow, 1.85);
+    EXPECT_WITHIN_1PCT(h->BypassFlow, 4.0 - 1.85);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicOut->DesignFlow, 4.0 - 1.85);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicOut->GutterSpread, 6.44);
+    EXPECT_FALSE(h->IsInletWeirControl);
+
+    // Without a given Vo the P-50 line of the splash-over table:
+    // 2.22 + 4.03·2 − 0.65·4 + 0.06·8 = 8.16 ft/s > V, so Rf = 1.
+    const auto computed = analyze(model, 4.0);
+    EXPECT_WITHIN_1PCT(computed->SplashoverVelocity, 8.16);
+    EXPECT_GT(computed->InterceptedFlow, h->InterceptedFlow);
+}
+
+TEST(InletAnalysisEngine, CurbOpeningOnGrade)
+{
+    const double sw = 0.02 + (2.0 / 12.0) / 2.0; // 2 in over 2 ft
+    auto model = inletModel({0.016, 0.02, sw, 2.0, 0.01}, 2, 4);
+    model->CurbOpeningLength = 10.0;
+    model->CurbThroatHeight = 6.0;
+    bool ok = false;
+    const auto h = analyze(model, 3.0, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicIn->GutterSpread, 9.40);
+    EXPECT_WITHIN_1PCT(h->GutterHydraulicIn->Eo, 0.642);
+    const double se = hec22::equivalentCrossSlope(0.02, (sw - 0.02), h->GutterHydraulicIn->Eo);
+    EXPECT_WITHIN_1PCT(se, 0.0735);
+    EXPECT_WITHIN_1PCT(hec22::curbOpeningTotalInterceptionLengthFt(3.0, 0.01, 0.016, se), 13.7);
+    EXPECT_WITHIN_1PCT(h->Efficiency, 0.906);
+    EXPECT_WITHIN_1PCT(h->InterceptedFlow, 2.72);
+
+    // The same inlet on a uniform gutter (Sw = Sx): Se = Sx.
+    auto uniform = inletModel({0.016, 0.02, 0.02, 2.0, 0.01}, 2, 4);
+    uniform->CurbOpeningLength = 10.0;
+    uniform->CurbThroatHeight = 6.0;
+    EXPECT_WITHIN_1PCT(hec22::curbOpeningTotalInterceptionLengthFt(3.0, 0.01, 0.016, 0.02), 29.9);
+    EXPECT_WITHIN_1PCT(analyze(uniform, 3.0)->Efficiency, 0.520);
+
+    // A local depression of 2 in on the uniform gutter: T 10.88 ft,
+    // Eo over W 0.418, Se = 0.02 + (2/12)/2 · 0.418 = 0.0548, LT 16.3 ft,
+    // E 0.819 (less than the depressed gutter's: the spread is wider).
+    uniform->LocalDepression = 2.0;
+    EXPECT_WITHIN_1PCT(analyze(uniform, 3.0)->Efficiency, 0.819);
+}
+
+TEST(InletAnalysisEngine, CombinationOnGrade)
+{
+    const Gutter g {0.016, 0.025, 0.0, 0.0, 0.04};
+    auto equal = inletModel(g, 2, 6);
+    setGrate(*equal, 2.0, 2.0);
+    equal->CurbOpeningLength = 2.0;
+    equal->CurbThroatHeight = 6.0;
+    EXPECT_WITHIN_1PCT(analyze(equal, 4.0, nullptr, 3.0)->InterceptedFlow, 1.85);
+
+    // A 4 ft curb opening: LT 44.7 ft, its upstream 2 ft take 7.91 % (0.316);
+    // the grate then takes 0.479 of the remaining 3.68: 2.08 in all.
+    auto longer = inletModel(g, 2, 6);
+    setGrate(*longer, 2.0, 2.0);
+    longer->CurbOpeningLength = 4.0;
+    longer->CurbThroatHeight = 6.0;
+    const auto h = analyze(longer, 4.0, nullptr, 3.0);
+    EXPECT_WITHIN_1PCT(h->InterceptedFlow, 2.08);
+    EXPECT_WITHIN_1PCT(h->ApproachVelocity, 4.74);
+    EXPECT_WITHIN_1PCT(h->Efficiency, 2.08 / 4.0);
+}
+
+TEST(InletAnalysisEngine, SagWeirAndOrifice)
+{
+    auto model = inletModel({0.016, 0.02, 0.0, 0.0, 0.0}, 1, 5);
+    setGrate(*model, 2.0, 2.0);
+    struct Case {
+        double flowCfs, depthFt, spreadFt;
+        bool weir;
+    };
+    const Case cases[] = {
+        {3.0, 0.303, 15.1, true},   // weir, P 6 ft
+        {25.0, 1.35, 67.6, false},  // orifice, A 4 ft²
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flowCfs);
+        bool ok = false;
+        const auto h = analyze(model, c.flowCfs, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(h->IsInletWeirControl, c.weir);
+        EXPECT_WITHIN_1PCT(h->InletDepth, c.depthFt);
+        EXPECT_WITHIN_1PCT(h->InletSpread, c.spreadFt);
+        EXPECT_WITHIN_1PCT(h->GutterHydraulicIn->GutterSpread, c.spreadFt);
+        EXPECT_DOUBLE_EQ(h->InterceptedFlow, c.flowCfs);
+        EXPECT_DOUBLE_EQ(h->BypassFlow, 0.0);
+        EXPECT_DOUBLE_EQ(h->Efficiency, 1.0);
+        EXPECT_DOUBLE_EQ(h->GutterHydraulicOut->GutterSpread, 0.0);
+    }
+
+    // A combination adds its 4 ft × 6 in curb opening to the orifice
+    // (A 6 ft²: 0.601 ft) and stays a weir (1.245 ft) at 25 ft³/s.
+    auto combination = inletModel({0.016, 0.02, 0.0, 0.0, 0.0}, 1, 6);
+    setGrate(*combination, 2.0, 2.0);
+    combination->CurbOpeningLength = 4.0;
+    combination->CurbThroatHeight = 6.0;
+    const auto h = analyze(combination, 25.0);
+    EXPECT_TRUE(h->IsInletWeirControl);
+    EXPECT_WITHIN_1PCT(h->InletDepth, 1.245);
+}
+
+TEST(InletAnalysisEngine, RefusesWhatItCannotAnalyse)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        int location, type;
+        Gutter gutter;
+        double grateFt, curbFt, throatIn, flowCfs;
+    };
+    const Case cases[] = {
+        {"unknown type", 2, 3, kUniform1, 2.0, 0.0, 0.0, 1.0},
+        {"unknown location", 0, 5, kUniform1, 2.0, 0.0, 0.0, 1.0},
+        {"grate without size", 2, 5, kUniform1, 0.0, 0.0, 0.0, 1.0},
+        {"curb opening without throat", 1, 4, kUniform1, 0.0, 10.0, 0.0, 1.0},
+        {"combination without throat", 2, 6, kUniform1, 2.0, 2.0, -1.0, 1.0},
+        {"flat on grade", 2, 5, {0.016, 0.02, 0.0, 0.0, 0.0}, 2.0, 0.0, 0.0, 1.0},
+        {"no Manning n", 2, 5, {0.0, 0.02, 0.0, 0.0, 0.01}, 2.0, 0.0, 0.0, 1.0},
+        {"negative flow", 2, 5, kUniform1, 2.0, 0.0, 0.0, -0.5},
+        {"flow not a number", 2, 5, kUniform1, 2.0, 0.0, 0.0, nan},
+        {"slope not a number", 2, 5, {0.016, nan, 0.0, 0.0, 0.01}, 2.0, 0.0, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = inletModel(c.gutter, c.location, c.type);
+        setGrate(*model, c.grateFt, c.grateFt);
+        model->CurbOpeningLength = c.curbFt;
+        model->CurbThroatHeight = c.throatIn;
+        bool ok = true;
+        const auto h = analyze(model, c.flowCfs, &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_DOUBLE_EQ(h->InterceptedFlow, 0.0);
+    }
+    EXPECT_FALSE(InletAnalysisEngine().analyze(nullptr));
+}
+
+TEST(InletAnalysisEngine, NoFlowAndSeveralInflows)
+{
+    auto model = inletModel(kUniform1, 2, 5);
+    setGrate(*model, 2.0, 2.0);
+    bool ok = false;
+    const auto none = analyze(model, 0.0, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(none->InterceptedFlow, 0.0);
+    EXPECT_DOUBLE_EQ(none->Efficiency, 0.0);
+    EXPECT_DOUBLE_EQ(none->InletSpread, 0.0);
+
+    // Each inflow of an inlet is analysed on its own; a refused one does
+    // not stop the others.
+    auto data = std::make_shared<InletAnalysisData>();
+    auto small = std::make_shared<InletHydraulicData>();
+    auto bad = std::make_shared<InletHydraulicData>();
+    auto large = std::make_shared<InletHydraulicData>();
+    small->GutterHydraulicIn->DesignFlow = 1.5;
+    bad->GutterHydraulicIn->DesignFlow = -1.0;
+    large->GutterHydraulicIn->DesignFlow = 3.0;
+    for (const auto& h : {small, bad, large})
+        data->addInletHydraulicData(model, h);
+    EXPECT_FALSE(InletAnalysisEngine().analyze(data));
+    EXPECT_WITHIN_1PCT(small->InletSpread, 8.39);
+    EXPECT_GT(large->InterceptedFlow, small->InterceptedFlow);
+    EXPECT_LT(large->Efficiency, small->Efficiency);
+}
+
+} // namespace
