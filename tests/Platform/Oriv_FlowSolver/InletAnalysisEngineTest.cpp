@@ -216,6 +216,24 @@ TEST(InletAnalysisEngine, SagWeirAndOrifice)
     const auto h = analyze(combination, 25.0);
     EXPECT_TRUE(h->IsInletWeirControl);
     EXPECT_WITHIN_1PCT(h->InletDepth, 1.245);
+
+    // A 10 ft curb opening at 3 ft³/s. Depressed (2 in over 2 ft): weir
+    // 2.3 (10 + 1.8·2) d^1.5, d 0.2095 ft, T = (0.2095 − 0.1667)/0.02 = 2.14 ft.
+    // Undepressed: weir 3.0 · 10 · d^1.5, d 0.2154 ft, T 10.77 ft.
+    const double sw = 0.02 + (2.0 / 12.0) / 2.0;
+    struct Curb {
+        double swGiven, depthFt, spreadFt;
+    };
+    for (const Curb& c : {Curb {sw, 0.2095, 2.14}, Curb {0.0, 0.2154, 10.77}}) {
+        SCOPED_TRACE(c.swGiven);
+        auto curb = inletModel({0.016, 0.02, c.swGiven, 2.0, 0.0}, 1, 4);
+        curb->CurbOpeningLength = 10.0;
+        curb->CurbThroatHeight = 6.0;
+        const auto r = analyze(curb, 3.0);
+        EXPECT_TRUE(r->IsInletWeirControl);
+        EXPECT_WITHIN_1PCT(r->InletDepth, c.depthFt);
+        EXPECT_WITHIN_1PCT(r->InletSpread, c.spreadFt);
+    }
 }
 
 TEST(InletAnalysisEngine, RefusesWhatItCannotAnalyse)
