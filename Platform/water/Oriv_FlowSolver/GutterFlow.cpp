@@ -107,7 +107,15 @@ double compositeGutterFlowCfs(const GutterSection& gutter, double spreadFt)
         return triangularGutterFlowCfs(gutter.manningN, gutter.crossSlopeW, gutter.longitudinalSlope, spreadFt);
     const double qs = triangularGutterFlowCfs(gutter.manningN, gutter.crossSlopeX, gutter.longitudinalSlope,
                                               spreadFt - w);
-    return qs / (1.0 - compositeFrontalFlowRatio(gutter.crossSlopeX, gutter.crossSlopeW, w, spreadFt));
+    // Eq. 4-5 with 1 - Eo written from Eq. 4-4 as r/(inner + r): the same
+    // value without the cancellation of 1 - Eo just past the gutter width.
+    const double ratio = gutter.crossSlopeW / gutter.crossSlopeX;
+    const double inner = std::pow(1.0 + ratio / (spreadFt / w - 1.0), kEightThirds) - 1.0;
+    const double flowCfs = qs * (inner + ratio) / ratio;
+    // Where even that overflows, the limit at the width: the gutter triangle.
+    if (!std::isfinite(flowCfs))
+        return triangularGutterFlowCfs(gutter.manningN, gutter.crossSlopeW, gutter.longitudinalSlope, w);
+    return flowCfs;
 }
 
 double gutterFlowCfs(const GutterSection& gutter, double spreadFt)

@@ -89,6 +89,11 @@ TEST(InletAnalysisEngine, CompositeGutterFrontalFlowFlowAndSpread)
     EXPECT_WITHIN_1PCT(hec22::compositeFrontalFlowRatio(0.02, 0.08, 2.0, 8.0), 0.682);
     EXPECT_WITHIN_1PCT(hec22::gutterFlowCfs(section, 8.0), 1.93);
     EXPECT_WITHIN_1PCT(hec22::gutterSpreadFt(section, 1.93), 8.00);
+    // Spreads inside, at and just past the gutter width solve back.
+    for (double spreadFt : {0.5, 2.0, 2.0 + 1e-9, 2.0001, 3.0, 8.0, 40.0}) {
+        SCOPED_TRACE(spreadFt);
+        EXPECT_NEAR(hec22::gutterSpreadFt(section, hec22::gutterFlowCfs(section, spreadFt)), spreadFt, 1e-6 * spreadFt);
+    }
     // The strip integral agrees with Eq. 4-4 where both apply.
     EXPECT_NEAR(hec22::frontalFlowRatio(section, 8.0, 2.0 + 1e-3),
                 hec22::compositeFrontalFlowRatio(0.02, 0.08, 2.0, 8.0), 1e-3);
