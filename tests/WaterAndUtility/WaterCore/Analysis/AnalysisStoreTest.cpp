@@ -6,6 +6,7 @@
 
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysisComponents.h>
 #include <WaterAndUtility/WaterCore/Analysis/Framework/AnalysisStoreIndex.h>
+#include <WaterAndUtility/WaterCore/Analysis/Framework/AssetAnalysisManager.h>
 #include <WaterAndUtility/WaterCore/Analysis/Framework/ObjectAnalysisManager.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -23,6 +24,7 @@
 
 #include <map>
 
+using kvon::analysis::AssetAnalysisManager;
 using kvon::analysis::CatchmentAnalysisResult;
 using kvon::analysis::CatchmentConfig;
 using kvon::analysis::CatchmentInfo;
@@ -365,6 +367,47 @@ TEST_F(AnalysisStoreTest, AKeyThatIsNoGuidGetsNoHeadFolder)
     EXPECT_TRUE(QDir(q(m->getHeadRoot())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_FALSE(QFileInfo(q(m->getRoot()) + "/x").exists());
     EXPECT_FALSE(m->getHeadRecord(L"../x"));
+}
+
+// Keys a catchment by a model feature, as the inlet analysis does.
+class FeatureCatchmentManager : public AssetAnalysisManager<CatchmentInfo> {
+public:
+    explicit FeatureCatchmentManager(kvon::api::CoreModel* model) : AssetAnalysisManager(model) {}
+    bool getObjectInfo(const std::wstring&, CatchmentInfo& info) override
+    {
+        info = catchment();
+        return true;
+    }
+    bool getAssetInfo(const kvon::ClassFeatureID&, CatchmentInfo& info) override
+    {
+        info = catchment();
+        return true;
+    }
+
+protected:
+    std::shared_ptr<CatchmentAnalysisResult> run(const CatchmentInfo&, const CatchmentConfig&) override
+    {
+        return std::make_shared<CatchmentAnalysisResult>();
+    }
+};
+
+TEST_F(AnalysisStoreTest, AFeatureIsKeyedByItsGuid)
+{
+    kvon::DatabaseTable table(model->Db(), std::wstring(L"Building"));
+    ASSERT_TRUE(table.querySequential());
+    ASSERT_TRUE(table.readNext());
+    const kvon::ClassFeatureID feature = table.getClassFeatureID();
+    const std::wstring guid = table.getGuid();
+    table.endQuery();
+    ASSERT_TRUE(kvon::analysis::AnalysisStore::IsGuidShaped(guid)) << q(guid).toStdString();
+
+    FeatureCatchmentManager m(model.get());
+    const auto record = m.analyze(feature, rainfallConfig());
+    ASSERT_TRUE(record && record->getResult());
+    EXPECT_TRUE(QFileInfo(q(m.getHeadRoot() + L"/" + guid + L"/" + guid + L".json")).isFile());
+    EXPECT_EQ(m.getHeadRecord(feature), record);
+    EXPECT_FALSE(m.analyze(kvon::ClassFeatureID(feature.classID, 987654321), rainfallConfig()));
+    EXPECT_FALSE(m.getHeadRecord(kvon::ClassFeatureID()));
 }
 
 TEST(AnalysisStoreWithoutFolder, ProcessStillComputesWhenTheStoreCannotBeMade)
