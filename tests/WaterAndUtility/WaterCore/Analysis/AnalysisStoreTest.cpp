@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <thread>
+#include <vector>
 
 using kvon::analysis::AssetAnalysisManager;
 using kvon::analysis::CatchmentAnalysisResult;
@@ -367,6 +369,29 @@ TEST_F(AnalysisStoreTest, AKeyThatIsNoGuidGetsNoHeadFolder)
     EXPECT_TRUE(QDir(q(m->getHeadRoot())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_FALSE(QFileInfo(q(m->getRoot()) + "/x").exists());
     EXPECT_FALSE(m->getHeadRecord(L"../x"));
+}
+
+TEST_F(AnalysisStoreTest, ManagersOnSeveralThreadsShareOneStoreWithoutTornFiles)
+{
+    std::vector<std::unique_ptr<CountingCatchmentManager>> managers;
+    for (int i = 0; i < 4; ++i)
+        managers.push_back(store());
+    std::vector<std::thread> threads;
+    for (auto& m : managers)
+        threads.emplace_back([&m] {
+            for (int area = 1; area <= 12; ++area)
+                EXPECT_TRUE(m->process(catchment(area * 0.1), rainfallConfig())->getResult());
+        });
+    for (std::thread& t : threads)
+        t.join();
+
+    auto reader = store();
+    for (int area = 1; area <= 12; ++area) {
+        const auto record = reader->getRecord(catchment(area * 0.1), rainfallConfig());
+        ASSERT_TRUE(record && record->getResult()) << area;
+        EXPECT_DOUBLE_EQ(record->getResult()->Q, area * 0.1 * 0.9);
+    }
+    EXPECT_EQ(reader->runs, 0);
 }
 
 // Keys a catchment by a model feature, as the inlet analysis does.
