@@ -59,8 +59,11 @@ public:
             return false;
         const std::wstring recordID = record->getHashID();
         const std::wstring packagePath = File::ConcatPaths(folder, recordID + L".json");
-        Dom existing;
-        if (File::IsFile(packagePath) && DomReaderJson::FromFilename(packagePath, existing))
+        const std::wstring headPath = File::ConcatPaths(folder, key + L".json");
+        Dom existing, head;
+        if (File::IsFile(packagePath) && DomReaderJson::FromFilename(packagePath, existing)
+            && File::IsFile(headPath) && DomReaderJson::FromFilename(headPath, head)
+            && head["record"].asString() == AnalysisStore::ToUtf8(recordID))
             return true;
         File::ProcessEntries(
             [](const std::wstring& path) {
@@ -68,11 +71,11 @@ public:
                 return true;
             },
             folder, L"*.json", 27);
-        Dom head;
+        head = Dom();
         head["record"] = AnalysisStore::ToUtf8(recordID);
         head["object"] = AnalysisStore::ToUtf8(record->getObjectHashID());
         head["config"] = AnalysisStore::ToUtf8(record->getConfigHashID());
-        if (!AnalysisStore::WriteJson(File::ConcatPaths(folder, key + L".json"), head))
+        if (!AnalysisStore::WriteJson(headPath, head))
             return false;
         return this->packRecord(packagePath, record);
     }

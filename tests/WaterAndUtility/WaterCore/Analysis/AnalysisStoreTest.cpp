@@ -285,6 +285,9 @@ TEST_F(AnalysisStoreTest, ALostRecordReturnsFromTheHeadPackageWithObjectAndConfi
     const auto modified = QFileInfo(q(folder + L"/" + record->getHashID() + L".json")).lastModified();
     EXPECT_TRUE(reopened->updateHead(kKey, head));
     EXPECT_EQ(QFileInfo(q(folder + L"/" + record->getHashID() + L".json")).lastModified(), modified);
+    ASSERT_TRUE(QFile::remove(q(folder + L"/" + kKey + L".json")));
+    EXPECT_TRUE(reopened->updateHead(kKey, head));
+    EXPECT_EQ(reopened->getHeadRecord(kKey), head); // a lost head index is written again
     reopened->objects[kKey] = catchment(0.5);
     const auto next = reopened->analyze(kKey, rainfallConfig());
     EXPECT_EQ(QDir(q(folder)).entryList(QDir::Files).size(), 2);
