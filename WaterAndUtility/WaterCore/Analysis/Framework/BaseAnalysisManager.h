@@ -140,7 +140,7 @@ public:
             return false;
         const std::wstring recordID = AnalysisStore::FromUtf8(package["record"]["ID"].asString());
         const Dom& data = package["record"]["data"];
-        bool sound = package["record"]["ID"].isString() && AnalysisStore::IsSoundRecordData(data, recordID);
+        bool sound = package["record"]["ID"].isString() && isSoundRecordData(data, recordID);
         const std::wstring objectHashID = AnalysisStore::FromUtf8(data["object_hash_id"].asString());
         const std::wstring configHashID = AnalysisStore::FromUtf8(data["config_hash_id"].asString());
         if (sound && package.has("object"))
@@ -183,11 +183,17 @@ protected:
         return File::FixFilename(File::ConcatPaths(folder, hashID + L".json"));
     }
 
+    // Ids that follow from each other and a result that R reads.
+    static bool isSoundRecordData(const Dom& data, const std::wstring& recordID)
+    {
+        return AnalysisStore::IsSoundRecordData(data, recordID) && R().fromDom(data["result"]);
+    }
+
     static bool isSoundRecordFile(const std::wstring& path, const std::wstring& recordID)
     {
         Dom dom;
         return !path.empty() && File::IsFile(path) && AnalysisStore::ReadJson(path, dom, 5)
-            && AnalysisStore::IsSoundRecordData(dom, recordID);
+            && isSoundRecordData(dom, recordID);
     }
 
 private:

@@ -295,29 +295,42 @@ TEST_F(AnalysisStoreTest, ALostRecordReturnsFromTheHeadPackageWithObjectAndConfi
     EXPECT_EQ(reopened->getHeadRecord(kKey)->getHashID(), next->getHashID());
 }
 
-TEST_F(AnalysisStoreTest, ARecordFileCutInHalfIsReplacedNeverReturned)
+TEST_F(AnalysisStoreTest, ADamagedRecordFileIsReplacedNeverReturned)
 {
     auto m = store();
     const auto record = m->analyze(kKey, rainfallConfig());
     const std::wstring path = recordFile(*m, record->getHashID());
     const QByteArray whole = readAll(path);
+    const QByteArray otherObject = q(catchment(0.7).getHashID()).toUtf8();
 
-    // From the head package.
-    writeAll(path, whole.left(whole.size() / 2));
-    auto restored = store();
-    const auto head = restored->getHeadRecord(kKey);
-    ASSERT_TRUE(head && head->getResult());
-    EXPECT_EQ(restored->runs, 0);
-    EXPECT_EQ(readAll(path), whole);
+    struct Damage {
+        const char* name;
+        QByteArray text;
+    };
+    const Damage damages[] = {
+        {"cut in half", whole.left(whole.size() / 2)},
+        {"result without Q", QByteArray(whole).replace("\"Q\"", "\"q\"")},
+        {"ids of another record", QByteArray(whole).replace(q(record->getObjectHashID()).toUtf8(), otherObject)},
+    };
+    for (const Damage& d : damages) {
+        ASSERT_NE(d.text, whole) << d.name;
+        // From the head package.
+        writeAll(path, d.text);
+        auto restored = store();
+        const auto head = restored->getHeadRecord(kKey);
+        ASSERT_TRUE(head && head->getResult()) << d.name;
+        EXPECT_EQ(restored->runs, 0) << d.name;
+        EXPECT_EQ(readAll(path), whole) << d.name;
 
-    // From a new run.
-    writeAll(path, whole.left(whole.size() / 2));
-    auto rerun = store();
-    EXPECT_FALSE(rerun->getRecord(record->getHashID()));
-    const auto again = rerun->process(catchment(), rainfallConfig());
-    EXPECT_EQ(rerun->runs, 1);
-    ASSERT_TRUE(again->getResult());
-    EXPECT_EQ(readAll(path), whole);
+        // From a new run.
+        writeAll(path, d.text);
+        auto rerun = store();
+        EXPECT_FALSE(rerun->getRecord(record->getHashID())) << d.name;
+        const auto again = rerun->process(catchment(), rainfallConfig());
+        EXPECT_EQ(rerun->runs, 1) << d.name;
+        ASSERT_TRUE(again->getResult()) << d.name;
+        EXPECT_EQ(readAll(path), whole) << d.name;
+    }
 }
 
 TEST_F(AnalysisStoreTest, APackageWithIdsThatCannotNameItsFilesWritesNothing)
