@@ -19,6 +19,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -591,6 +592,13 @@ std::wstring NormalizedPathString(const std::wstring& path, bool asFolder)
 bool IsAbsolute(const std::wstring& path)
 {
     return !path.empty() && QDir::isAbsolutePath(fileSlashes(path));
+}
+
+std::wstring FixFilename(const std::wstring& path)
+{
+    std::wstring fixed = path;
+    std::replace(fixed.begin(), fixed.end(), L'\\', L'/');
+    return fixed;
 }
 
 bool IsPathInsideFolder(const std::wstring& path)

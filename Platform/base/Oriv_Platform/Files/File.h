@@ -147,6 +147,10 @@ std::wstring ReplaceExtensionName(const std::wstring& path, const std::wstring& 
 std::wstring EnsureExtensionName(const std::wstring& path, const std::wstring& extension,
                                  bool ignoreCase = true);
 
+// The path with every "\" turned into "/", for paths that reach us from
+// data written on Windows; nothing else changes. An empty path stays empty.
+std::wstring FixFilename(const std::wstring& path);
+
 // AbsoluteFilePath of the path; with asFolder a "/" is appended, so entry
 // names can be appended directly. Case is kept. An empty path stays empty.
 std::wstring NormalizedPathString(const std::wstring& path, bool asFolder);

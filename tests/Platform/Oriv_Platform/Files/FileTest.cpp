@@ -194,6 +194,13 @@ TEST(FilePathText, ConcatPathsPutsOneSeparatorBetween)
             << QString::fromStdWString(c.folder + L" + " + c.name).toStdString();
 }
 
+TEST(FilePathText, FixFilenameTurnsBackslashesOnly)
+{
+    EXPECT_EQ(kvon::File::FixFilename(L""), L"");
+    EXPECT_EQ(kvon::File::FixFilename(L"a\\b/c\\d.json"), L"a/b/c/d.json");
+    EXPECT_EQ(kvon::File::FixFilename(L"/a//b/../c"), L"/a//b/../c");
+}
+
 TEST(FilePathText, NamePartsOfPaths)
 {
     struct Case {
