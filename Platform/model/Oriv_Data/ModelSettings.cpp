@@ -11,7 +11,8 @@
 
 namespace kvon {
 
-const wchar_t* const ModelSettings::DefaultRainfallID = L"DefaultRainfall";
+// The built-in IDF curve of the local library.
+const wchar_t* const ModelSettings::DefaultRainfallID = L"IDF/13DC308D-3D1F-472A-A4A4-5C962DD7BB9D";
 
 namespace {
 const char* const kSettingsSketch2D = "Sketch2DMode";
@@ -131,7 +132,9 @@ bool ModelSettings::setRightSideDriving(bool on)
 std::wstring ModelSettings::getDefaultRainfallID() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return QString::fromStdString(m_dom[kSettingsRainfall].asString()).toStdWString();
+    const std::wstring id = QString::fromStdString(m_dom[kSettingsRainfall].asString()).toStdWString();
+    // Models made before the built-in curve existed stored this placeholder.
+    return id == L"DefaultRainfall" ? std::wstring(DefaultRainfallID) : id;
 }
 
 bool ModelSettings::setDefaultRainfallID(const std::wstring& id)

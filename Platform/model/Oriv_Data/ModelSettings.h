@@ -16,7 +16,7 @@ namespace kvon {
 
 class ModelSettings {
 public:
-    // The rainfall a model uses when none is chosen.
+    // The rainfall a model uses when none is chosen: the built-in IDF curve.
     static const wchar_t* const DefaultRainfallID;
 
     explicit ModelSettings(const std::wstring& filePath);
@@ -34,7 +34,8 @@ public:
     bool setSketch2DMode(bool on);
     bool getRightSideDriving() const; // default true
     bool setRightSideDriving(bool on);
-    std::wstring getDefaultRainfallID() const; // empty: not set
+    // Empty: not set; a stored "DefaultRainfall" reads as DefaultRainfallID.
+    std::wstring getDefaultRainfallID() const;
     bool setDefaultRainfallID(const std::wstring& id);
     // Home view point as written by ViewPoint::toDom; null Dom when absent.
     Dom getHomeCameraViewPoint() const;

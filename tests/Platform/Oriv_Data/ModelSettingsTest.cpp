@@ -126,3 +126,19 @@ TEST(ModelSettings, AWronglyTypedValueGetsItsDefaultAlone)
     EXPECT_FALSE(log.contains(L"RightSideDriving"));
     EXPECT_FALSE(QFileInfo::exists(path + ".unreadable-1"));
 }
+
+// Models that stored the old placeholder read the built-in curve.
+TEST(ModelSettings, StoredPlaceholderRainfallReadsAsTheBuiltInCurve)
+{
+    QTemporaryDir dir;
+    const std::wstring path = dir.filePath("ModelSettings.json").toStdWString();
+    EXPECT_EQ(std::wstring(ModelSettings::DefaultRainfallID), L"IDF/13DC308D-3D1F-472A-A4A4-5C962DD7BB9D");
+    ModelSettings s(path);
+    ASSERT_TRUE(s.setDefaultRainfallID(L"DefaultRainfall"));
+    ModelSettings other(path);
+    other.load();
+    EXPECT_EQ(other.getDefaultRainfallID(), ModelSettings::DefaultRainfallID);
+    ASSERT_TRUE(s.setDefaultRainfallID(L"IDF/Mine"));
+    other.load();
+    EXPECT_EQ(other.getDefaultRainfallID(), L"IDF/Mine");
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// Builds rainfalls from their files.
+
+#include <Oriv_StormSeries/Rainfall.h>
+
+#include <memory>
+#include <string>
+
+namespace solvane {
+
+class RainfallGenerator {
+public:
+    // The source type of a content item (".PraxItem" JSON); the only one read.
+    static constexpr int SourceType_PraxItem = 6;
+
+    // Empty when the file cannot be read as a rainfall (logged).
+    static std::shared_ptr<Rainfall> buildRainfall(const std::wstring& filePath, int sourceType);
+    // As buildRainfall; an equation rainfall gets `parser` when one is given.
+    static std::shared_ptr<Rainfall> buildCustomRainfall(const std::wstring& filePath, int sourceType,
+                                                         std::shared_ptr<EquationParser> parser);
+    // The rainfall of an item already read.
+    static std::shared_ptr<Rainfall> fromItem(const kvon::Dom& item);
+};
+
+// What the drainage engine reads its rainfall from.
+class RainfallConfig {
+public:
+    const std::wstring& getRainfallFilePath() const { return m_filePath; }
+    void setRainfallFilePath(const std::wstring& path) { m_filePath = path; }
+    std::shared_ptr<EquationParser> getEquationParser() const { return m_parser; }
+    void setEquationParser(std::shared_ptr<EquationParser> parser) { m_parser = std::move(parser); }
+
+private:
+    std::wstring m_filePath;
+    std::shared_ptr<EquationParser> m_parser;
+};
+
+} // namespace solvane

@@ -1,0 +1,22 @@
+#pragma once
+
+// Rainfall intensity with the storm duration in minutes. The watershed
+// hydrology helpers of this class come with the watershed features.
+
+#include <Oriv_StormSeries/Rainfall.h>
+
+#include <memory>
+
+namespace kvon::ModelCore::ModelWater {
+
+class DrainageUtils {
+public:
+    // The rainfall's intensity in its own unit; 0 without a rainfall.
+    static double calculateInMinute(std::shared_ptr<solvane::Rainfall> rainfall, double frequency,
+                                    double durationMin);
+    // The intensity in `unit`; 0 without a rainfall.
+    static double calculateInMinute(std::shared_ptr<solvane::Rainfall> rainfall, double frequency,
+                                    double durationMin, solvane::RainfallUnit unit);
+};
+
+} // namespace kvon::ModelCore::ModelWater
