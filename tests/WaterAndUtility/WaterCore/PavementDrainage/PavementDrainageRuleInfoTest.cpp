@@ -5,8 +5,9 @@
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 
+#include "../TestModelCoreServices.h"
+
 #include <Oriv_Data/ModelSettings.h>
-#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
@@ -18,48 +19,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <atomic>
 
 namespace {
 
 using kvon::WaterCore::PavementDrainageRuleInfo;
 namespace Utils = kvon::WaterCore::PavementDrainageStandardsUtils;
 
-class Services : public kvon::ModelCore::IModelCoreServices {
-public:
-    std::wstring resources;
-    kvon::UnitCulture culture = kvon::UC_Metric;
-    mutable std::atomic<int> asked{0};
-
-    std::wstring resourceDataPath() const override { return ++asked, resources; }
-    std::wstring resourceCacheFolder() const override { return {}; }
-    std::wstring modelName() const override { return {}; }
-    std::wstring modelDataFolder() const override { return {}; }
-    std::wstring databaseSchemaVersion() const override { return {}; }
-    std::wstring appDataPath() const override { return {}; }
-    std::wstring productDisplayName() const override { return {}; }
-    std::wstring applicationVersion() const override { return {}; }
-    std::wstring activeProposal() const override { return {}; }
-    std::wstring userSaveAsPath() const override { return {}; }
-    std::wstring userDataPath() const override { return {}; }
-    std::wstring localLibraryDataPath() const override { return {}; }
-    kvon::api::CoreModel* activeModel() const override { return nullptr; }
-    kvon::Database* activeDatabase() const override { return nullptr; }
-    std::shared_ptr<kvon::IPrimitiveScheduler> primitiveScheduler() const override { return nullptr; }
-    int64_t modelContext() const override { return 0; }
-    kvon::UnitCulture unitCulture() const override { return ++asked, culture; }
-    kvon::Unit unit(kvon::UnitType) const override { return kvon::Unit(); }
-    std::wstring unitString(kvon::Unit, bool) const override { return {}; }
-    kvon::StyleManager* stylePreviewManager() const override { return nullptr; }
-    std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override { return nullptr; }
-    std::shared_ptr<kvon::ParametricInstanceManager> parametricInstanceManager() override { return nullptr; }
-    std::shared_ptr<kvon::ParametricPartCatalog::CatalogManager> catalogManager(const std::wstring&) override
-    {
-        return nullptr;
-    }
-    void releaseThreadCaches() override {}
-    void clearCaches() override {}
-};
+using Services = water_test::ModelCoreServices;
 
 // The shipped drainage standards and rule templates in a fresh resource folder.
 class PavementDrainageRuleInfoTest : public ::testing::Test {
@@ -88,12 +54,12 @@ protected:
     void TearDown() override
     {
         kvon::Log::UnregisterCallback(handler);
-        kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IModelCoreServices));
+        Services::unregisterService();
     }
 
     void registerServices()
     {
-        kvon::DynamicServiceManager::instance().registerService(services, typeid(kvon::ModelCore::IModelCoreServices));
+        Services::registerService(services);
     }
     QString standards(const QString& name) const { return folder.filePath(QStringLiteral("Standards/") + name); }
     std::wstring resources() const { return folder.path().toStdWString(); }
