@@ -182,7 +182,14 @@ void DrainagePipeNetworkSettings::chooseFamily(const std::wstring& displayName, 
 {
     if (!contentManager)
         return;
-    familyGuid = contentManager->getPartFamilyGuidBasedOnPartFamilyLocalName(ToUtf8(displayName));
+    // A name no family is shown as would leave an empty family behind the
+    // names still shown: keep the choice as it was.
+    const std::string found = contentManager->getPartFamilyGuidBasedOnPartFamilyLocalName(ToUtf8(displayName));
+    if (found.empty()) {
+        KVON_LOG(Log::Warning, "No part family is found for: " << QString::fromStdWString(displayName));
+        return;
+    }
+    familyGuid = found;
     const std::vector<std::string> sizes = contentManager->getPartSizeIds(familyGuid, kDpnsCategory);
     if (!sizes.empty())
         chooseSize(sizes.front(), familyGuid, sizeGuid, sizeName);
