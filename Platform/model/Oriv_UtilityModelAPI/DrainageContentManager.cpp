@@ -112,4 +112,74 @@ DrainageContentManager::getPartSizeIdsAndDisplayNames(const std::string& familyI
     return sizes;
 }
 
+bool DrainageContentManager::getPartGuidsFromRuleProperty(const std::string& category, const std::string& sizeGlobalName,
+                                                          const std::string& familyGlobalName, std::string& sizeId,
+                                                          std::string& familyId) const
+{
+    for (const ContentManagement::PartCatalog& catalog : getPartCatalogs())
+        for (const auto& entry : catalog.getPartNamesAndIds()) {
+            const ContentManagement::PartDefinition part = catalog.getPart(entry.second);
+            if (!inCategory(part, category) || drainageContentText(part["PartFamilyGlobalName"]) != familyGlobalName)
+                continue;
+            for (const auto& size : getPartSizeIdsAndDisplayNames(entry.second, category))
+                if (size.first == sizeGlobalName) {
+                    sizeId = size.first;
+                    familyId = entry.second;
+                    return true;
+                }
+        }
+    return false;
+}
+
+bool DrainageContentManager::getPartFamilyLocalNameAndSizeName(const std::string& sizeId, const std::string& familyId,
+                                                               const std::string& category, std::string& familyName,
+                                                               std::string& sizeName) const
+{
+    const ContentManagement::PartDefinition part = family(familyId);
+    if (!inCategory(part, category))
+        return false;
+    for (const auto& size : getPartSizeIdsAndDisplayNames(familyId, category))
+        if (size.first == sizeId) {
+            familyName = drainageContentText(part["PartFamilyLocalName"]);
+            sizeName = size.second;
+            return true;
+        }
+    return false;
+}
+
+bool DrainageContentManager::getPartFamilyGlobalNameAndSizeName(const std::string& sizeId, const std::string& familyId,
+                                                                const std::string& category, std::string& familyName,
+                                                                std::string& sizeName) const
+{
+    const ContentManagement::PartDefinition part = family(familyId);
+    if (!inCategory(part, category))
+        return false;
+    for (const std::string& id : getPartSizeIds(familyId, category))
+        if (id == sizeId) {
+            familyName = drainageContentText(part["PartFamilyGlobalName"]);
+            sizeName = id;
+            return true;
+        }
+    return false;
+}
+
+std::string DrainageContentManager::getPartFamilyGuidBasedOnPartFamilyLocalName(const std::string& localName) const
+{
+    for (const ContentManagement::PartCatalog& catalog : getPartCatalogs())
+        for (const auto& entry : catalog.getPartNamesAndIds())
+            if (!localName.empty()
+                && drainageContentText(catalog.getPart(entry.second)["PartFamilyLocalName"]) == localName)
+                return entry.second;
+    return std::string();
+}
+
+std::vector<std::string> DrainageContentManager::getPartSizeIds(const std::string& familyId,
+                                                                const std::string& category) const
+{
+    std::vector<std::string> ids;
+    for (const auto& size : getPartSizeIdsAndDisplayNames(familyId, category))
+        ids.push_back(size.first);
+    return ids;
+}
+
 } // namespace kvon

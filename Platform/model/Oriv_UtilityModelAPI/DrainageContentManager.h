@@ -48,6 +48,24 @@ public:
     std::vector<std::pair<std::string, std::string>> getPartSizeIdsAndDisplayNames(const std::string& familyId,
                                                                                    const std::string& category) const;
 
+    // The identifiers of the family whose global name is `familyGlobalName`
+    // and of its size `sizeGlobalName` (a size's global name is its id);
+    // false, both untouched, when the category has no such family or size.
+    bool getPartGuidsFromRuleProperty(const std::string& category, const std::string& sizeGlobalName,
+                                      const std::string& familyGlobalName, std::string& sizeId,
+                                      std::string& familyId) const;
+    // The display (local) or global names of a family and one of its sizes;
+    // false, both untouched, when the family or the size is not there.
+    bool getPartFamilyLocalNameAndSizeName(const std::string& sizeId, const std::string& familyId,
+                                           const std::string& category, std::string& familyName,
+                                           std::string& sizeName) const;
+    bool getPartFamilyGlobalNameAndSizeName(const std::string& sizeId, const std::string& familyId,
+                                            const std::string& category, std::string& familyName,
+                                            std::string& sizeName) const;
+    // The id of the first family shown as `localName`; empty when none is.
+    std::string getPartFamilyGuidBasedOnPartFamilyLocalName(const std::string& localName) const;
+    std::vector<std::string> getPartSizeIds(const std::string& familyId, const std::string& category) const;
+
 private:
     ContentManagement::PartDefinition family(const std::string& familyId) const;
     static bool inCategory(const ContentManagement::PartDefinition& part, const std::string& category);

@@ -27,7 +27,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Standards")));
         const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards"));
-        const QStringList names = shipped.entryList(QDir::Files);
+        // The road sets only: the drainage sets beside them are of another domain.
+        const QStringList names = shipped.entryList({QStringLiteral("AASHTO_*")}, QDir::Files);
         ASSERT_EQ(names.size(), 4) << names.join(QLatin1Char(' ')).toStdString();
         for (const QString& name : names)
             ASSERT_TRUE(QFile::copy(shipped.filePath(name), standards().filePath(name)));

@@ -1,0 +1,50 @@
+#include "ProceduralRuleSession.h"
+
+#include "IScriptEngine.h"
+
+#include <muParser.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace RuleSystem {
+
+namespace {
+// Far above any formula of a rule; keeps a runaway text out of the parser.
+constexpr size_t kMaxScriptLength = 4096;
+} // namespace
+
+ProceduralRuleSession::ProceduralRuleSession(std::shared_ptr<RuleRuntime> runtime,
+                                             std::shared_ptr<ProceduralSystem::IScriptEngine> engine)
+    : RuleSession(std::move(runtime)), m_engine(std::move(engine))
+{
+}
+
+ProceduralRuleSession::~ProceduralRuleSession() = default;
+
+RuleValue ProceduralRuleSession::EvaluateScript(const std::string& script)
+{
+    if (script.size() > kMaxScriptLength)
+        throw std::invalid_argument("The script is too long to evaluate.");
+    double value = 0.0;
+    try {
+        // A parser of its own per script: no variables are defined, so a name
+        // in the script is an error, not a lookup.
+        mu::Parser parser;
+        parser.SetExpr(script);
+        value = parser.Eval();
+    } catch (const mu::Parser::exception_type& e) {
+        throw std::invalid_argument("The script is not arithmetic: " + e.GetMsg());
+    }
+    if (!std::isfinite(value))
+        throw std::invalid_argument("The script's value is not a finite number.");
+    return RuleValue(value);
+}
+
+} // namespace RuleSystem
+
+std::shared_ptr<RuleSystem::ProceduralRuleSession> ProceduralSystem::Utils::CreateProceduralRuleSession(
+    std::shared_ptr<RuleSystem::RuleRuntime> runtime, std::shared_ptr<IScriptEngine> engine)
+{
+    return std::make_shared<RuleSystem::ProceduralRuleSession>(std::move(runtime), std::move(engine));
+}
