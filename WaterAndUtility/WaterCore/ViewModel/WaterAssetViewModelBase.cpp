@@ -158,7 +158,7 @@ bool WaterAssetViewModelAbstract::onPropertyChanged(const std::string& name, con
             continue;
         // A typed feature keeps its edits until it writes them back; the
         // general columns were written to the row already.
-        ModelCore::IFeatureUpdate* update = asset->getFeatureUpdate();
+        ModelCore::IFeatureUpdate* update = asset ? asset->getFeatureUpdate() : nullptr;
         if (update && !update->commit())
             continue;
         changed = true;
