@@ -15,6 +15,8 @@
 #include <UIPlatform/API/WebEngineFactory.h>
 #include <UIPlatform/API/scripting/Engine.h>
 #include <UIPlatform/API/service/UIPlatform.h>
+#include <WaterAndUtility/WaterCore/ApplicationContextDrainage.h>
+#include <WaterAndUtility/WaterCore/WaterCoreServicesRegister.h>
 
 #include <Oriv_Application/UserSession.h>
 #include <Oriv_JavaScript/Engine.h>
@@ -354,6 +356,19 @@ bool StudioApp::initialize(bool& quit)
     if (!KvonApplication::initialize(quit))
         return false;
 
+    // The water library reaches the framework only through the services
+    // registered above, and hears of models only through its context.
+    registerServices();
+    connect(this, &KvonApplication::DocumentClosing, this, [](kvon::KvonDocument* document) {
+        if (document && document->Model())
+            kvon::ApplicationContextDrainage::GetInstance()->onDocumentClosing(document->Model());
+    });
+    connect(this, &KvonApplication::DocumentActivated, this, [this](kvon::KvonView*) {
+        kvon::KvonDocument* document = KvonApplication::ActiveDocument();
+        kvon::ApplicationContextDrainage::GetInstance()->onActiveModelChanged(document ? document->Model()
+                                                                                       : nullptr);
+    });
+
     // The preview-feature manager came with the session; the documents the
     // user opens next ask it about the built-in previews.
     InitBuiltinPreviewFeatures();
@@ -433,6 +448,7 @@ void StudioApp::ShuttingDown()
     // unregisters the feature "studio".
     delete KvonApplication::MainWindow();
 
+    unregisterServices();
     KvonApplication::ShuttingDown();
     kvon::ServiceFoundation::Destroy();
     UIPlatform::Shutdown();

@@ -11,6 +11,7 @@
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
 #include <Oriv_Application/ReleaseChannel.h>
+#include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Expression.h>
 
@@ -191,6 +192,14 @@ void WaterUtilityServicesImpl::setCustomizedContentFolder(const std::wstring& fo
 {
     if (QSettings* settings = waterUserSettings())
         settings->setValue(QLatin1String(WaterCustomizedContentFolderKey), QString::fromStdWString(folder));
+}
+
+bool WaterUtilityServicesImpl::editDrainageStructures(const std::function<bool()>& edits)
+{
+    KvonDocument* document = waterActiveDocument();
+    if (!document || !document->Model() || !edits || !edits())
+        return false;
+    return document->UndoCheckpoint(QStringLiteral("Edit drainage structure"), UndoType_Default);
 }
 
 } // namespace kvon

@@ -29,6 +29,7 @@ public:
     bool isDrainageBasinDesignEnabled(Database* database) const override;
     std::wstring customizedContentFolder() const override;
     void setCustomizedContentFolder(const std::wstring& folder) override;
+    bool editDrainageStructures(const std::function<bool()>& edits) override;
 };
 
 } // namespace kvon

@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -69,6 +70,11 @@ public:
     virtual bool isDrainageBasinDesignEnabled(Database* database) const = 0;
     virtual std::wstring customizedContentFolder() const = 0;
     virtual void setCustomizedContentFolder(const std::wstring& folder) = 0;
+    // Runs `edits` (writes to drainage structure rows) and closes what they
+    // wrote into one undo step "Edit drainage structure" of the active
+    // document. False without one, or when `edits` answers false: nothing
+    // is closed then.
+    virtual bool editDrainageStructures(const std::function<bool()>& edits) = 0;
 };
 
 } // namespace kvon::ModelCore

@@ -34,6 +34,7 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_TransportationModel/RoadTopology.h>

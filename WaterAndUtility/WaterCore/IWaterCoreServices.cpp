@@ -1,0 +1,7 @@
+#include "IWaterCoreServices.h"
+
+namespace kvon::WaterCore {
+
+IWaterCoreServices::~IWaterCoreServices() = default;
+
+} // namespace kvon::WaterCore

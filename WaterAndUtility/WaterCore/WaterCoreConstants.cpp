@@ -1,0 +1,17 @@
+#include "WaterCoreConstants.h"
+
+namespace kvon {
+
+const std::wstring RainfallItemExtension = L".PraxItem";
+const std::wstring RainfallRuleFolder = L"/Rules/DrainageDesign/Rainfall/";
+const std::wstring RainfallDataFolderSuffix = L".rainfall";
+
+const std::wstring CrossDrainageDesignStandard_Metric = L"CrossDrainage_Metric";
+const std::wstring CrossDrainageDesignStandard_Imperial = L"CrossDrainage_Imperial";
+const std::wstring PavementDrainageDesignStandard_Metric = L"PavementDrainage_Metric";
+const std::wstring PavementDrainageDesignStandard_Imperial = L"PavementDrainage_Imperial";
+const std::string DrainageStandardsSection = "Drainage";
+
+const std::string EquationFormPrefix = "EquationForm: ";
+
+} // namespace kvon

@@ -1,0 +1,30 @@
+#include "WaterCoreServicesRegister.h"
+
+#include "WaterCoreServicesImpl.h"
+
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+namespace kvon {
+
+void WaterCoreServicesRegister::RegisterService()
+{
+    std::shared_ptr<IDynamicServiceObject> service = std::make_shared<WaterCoreServicesImpl>();
+    DynamicServiceManager::instance().registerService(std::move(service), typeid(WaterCore::IWaterCoreServices));
+}
+
+void WaterCoreServicesRegister::UnregisterService()
+{
+    DynamicServiceManager::instance().unRegisterService(typeid(WaterCore::IWaterCoreServices));
+}
+
+} // namespace kvon
+
+void registerServices()
+{
+    kvon::WaterCoreServicesRegister::RegisterService();
+}
+
+void unregisterServices()
+{
+    kvon::WaterCoreServicesRegister::UnregisterService();
+}

@@ -1,0 +1,223 @@
+#include <WaterAndUtility/WaterCore/ViewModel/WaterAssetViewModelBase.h>
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_ModelCore/CacheManager.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kvon;
+
+namespace {
+
+const Dom& differing()
+{
+    return Dom::Array();
+}
+
+} // namespace
+
+// A model file with a drainage structure class and its rows by name ("" for
+// a row without one).
+class DrainageStructures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("Water.sqlite")).toStdWString();
+        QString error;
+        db = Database::Create(path, L"EPSG:32633", &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        classID = db->AddClass(L"DrainageStructure", ClassType_PipeConnector,
+                               {{CityObject::_Name(), fdo::DataType_String},
+                                {CityObject::_ToolTip(), fdo::DataType_String},
+                                {CityObject::_DataSourceID(), fdo::DataType_String},
+                                {L"Description", fdo::DataType_String}},
+                               &error);
+        ASSERT_GE(classID, 0) << error.toStdString();
+        context = ModelCore::CacheManager::GenerateContext(db.get());
+        ModelCore::CacheManager::Instance()->registerSession(context, db.get());
+    }
+    void TearDown() override
+    {
+        if (db)
+            ModelCore::CacheManager::Instance()->unregisterSession(context);
+    }
+
+    ClassFeatureID add(const std::wstring& name, const std::wstring& dataSource = {})
+    {
+        CityObject row(db.get(), classID);
+        if (!name.empty())
+            row.set(CityObject::_Name(), name);
+        if (!dataSource.empty())
+            row.set(CityObject::_DataSourceID(), dataSource);
+        return ClassFeatureID(classID, row.insert());
+    }
+
+    std::wstring storedName(const ClassFeatureID& id) const
+    {
+        CityObject row(db.get(), classID);
+        return row.queryID(id.featureID) ? row.get(CityObject::_Name()).AsString() : L"<missing>";
+    }
+
+    QTemporaryDir dir;
+    std::wstring path;
+    std::unique_ptr<Database> db;
+    ClassID classID = -1;
+    int64_t context = 0;
+};
+
+namespace {
+
+class Structures : public WaterAssetViewModelBase {
+public:
+    Structures(int64_t context, std::vector<ClassFeatureID> ids)
+        : WaterAssetViewModelBase(context, std::move(ids), "Inlet")
+    {
+        refresh();
+        bindAllPropertyChanged();
+    }
+};
+
+} // namespace
+
+TEST_F(DrainageStructures, AgreeingValuesShowOnceAndDifferingOnesAreMarked)
+{
+    const ClassFeatureID a = add(L"Kerb inlet", L"survey");
+    const ClassFeatureID b = add(L"Kerb inlet", L"survey");
+    const ClassFeatureID c = add(L"Grate inlet", L"survey");
+    const ClassFeatureID unnamed = add(L"");
+    ASSERT_TRUE(db->CommitChanges("Add structures", 0));
+
+    struct Case {
+        std::vector<ClassFeatureID> ids;
+        Dom name;
+        Dom id;
+    };
+    const Case cases[] = {
+        {{a, b}, Dom("Kerb inlet"), differing()},
+        {{a, c, b}, differing(), differing()}, // a third agreeing value leaves the marker
+        {{unnamed}, Dom("Inlet " + std::to_string(unnamed.featureID)), Dom(static_cast<int64_t>(unnamed.featureID))},
+        {{}, Dom(), differing()},
+    };
+    for (const Case& test : cases) {
+        Structures vm(context, test.ids);
+        SCOPED_TRACE(test.ids.size());
+        EXPECT_EQ(vm.getPropertyValue(WaterAssetViewModelBase::Name), test.name);
+        EXPECT_EQ(vm.getPropertyValue(WaterAssetViewModelBase::Id), test.id);
+        EXPECT_EQ(vm.getPropertyValue(WaterAssetViewModelBase::Count).asInt(-1),
+                  static_cast<int64_t>(test.ids.size()));
+        // Fixed values survive a refresh; values read from the assets are
+        // read again, not merged with the last ones.
+        vm.refresh();
+        EXPECT_EQ(vm.getPropertyValue(WaterAssetViewModelBase::AssetType), Dom("Inlet"));
+        EXPECT_EQ(vm.getPropertyValue(WaterAssetViewModelBase::Name), test.name);
+    }
+    Structures two(context, {a, c});
+    EXPECT_EQ(two.getPropertyValue(WaterAssetViewModelBase::DataSource), Dom("survey"));
+    EXPECT_EQ(two.getPropertyValue(WaterAssetViewModelBase::UniqueIdentifier), differing());
+}
+
+TEST_F(DrainageStructures, ChangeIsWrittenToEveryAssetAndUndoesAsOneStep)
+{
+    const ClassFeatureID a = add(L"North");
+    const ClassFeatureID b = add(L"South");
+    const ClassFeatureID c = add(L"East");
+    ASSERT_TRUE(db->CommitChanges("Add structures", 0));
+
+    Structures vm(context, {a, b, c});
+    std::vector<bool> emitted;
+    const signals::connection heard = vm.assetsChanged.connect([&emitted](bool refresh) { emitted.push_back(refresh); });
+    ASSERT_TRUE(vm.setPropertyValue(WaterAssetViewModelBase::Name, Dom("Gully")));
+    heard.disconnect();
+    EXPECT_EQ(emitted, std::vector<bool>{false});
+    ASSERT_TRUE(db->CommitChanges("Edit drainage structure", 0));
+    for (const ClassFeatureID& id : {a, b, c})
+        EXPECT_EQ(storedName(id), L"Gully");
+
+    DiffStat diff;
+    ASSERT_TRUE(db->UndoCommit(diff));
+    EXPECT_EQ(storedName(a), L"North");
+    EXPECT_EQ(storedName(b), L"South");
+    EXPECT_EQ(storedName(c), L"East");
+}
+
+TEST_F(DrainageStructures, IdentityAndSourceRowsAreReadOnlyAndWriteNothing)
+{
+    const ClassFeatureID a = add(L"North", L"survey");
+    ASSERT_TRUE(db->CommitChanges("Add structure", 0));
+    Structures vm(context, {a});
+    int emitted = 0;
+    const signals::connection heard = vm.assetsChanged.connect([&emitted](bool) { ++emitted; });
+    for (const char* name : {WaterAssetViewModelBase::UniqueIdentifier, WaterAssetViewModelBase::DataSource,
+                             WaterAssetViewModelBase::Id, WaterAssetViewModelBase::Count}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(vm.getProperty(name), nullptr);
+        EXPECT_TRUE(vm.getProperty(name)->isReadOnly());
+        EXPECT_FALSE(vm.setPropertyValue(name, Dom("changed")));
+    }
+    heard.disconnect();
+    EXPECT_EQ(emitted, 0);
+    EXPECT_EQ(vm.getPropertyValue(WaterAssetViewModelBase::DataSource), Dom("survey"));
+    EXPECT_FALSE(vm.getPropertyValue(WaterAssetViewModelBase::UniqueIdentifier).asString().empty());
+}
+
+TEST_F(DrainageStructures, MissingAssetIsSkippedAndColumnlessRowsRefuse)
+{
+    const ClassFeatureID a = add(L"North");
+    ASSERT_TRUE(db->CommitChanges("Add structure", 0));
+    const ClassFeatureID gone(classID, 999);
+    Structures vm(context, {gone, a});
+    EXPECT_EQ(vm.getPropertyValue(WaterAssetViewModelBase::Name), Dom("North"));
+    // The class has no "TAG" column: nothing is stored, nothing emitted.
+    int emitted = 0;
+    const signals::connection heard = vm.assetsChanged.connect([&emitted](bool) { ++emitted; });
+    vm.setPropertyValue(WaterAssetViewModelBase::Tag, Dom("x"));
+    heard.disconnect();
+    EXPECT_EQ(emitted, 0);
+    EXPECT_EQ(vm.getBBox().isEmpty(), true);
+}
+
+TEST(WaterAssetViewModelMerging, MaximumKeepsTheLargerNumberAndRefusesOthers)
+{
+    class Numbers : public WaterAssetViewModelBase {
+    public:
+        Numbers() : WaterAssetViewModelBase(0, {}, "Pipe") { addProperty("value", Platform::Properties::Property::ReadWrite); }
+        using WaterAssetViewModelAbstract::clearPropertiesValue;
+    } vm;
+    for (int v : {2, 5, 3})
+        vm.setMaxPropertyValue("value", Dom(v));
+    EXPECT_EQ(vm.getPropertyValue("value").asInt(), 5);
+    vm.clearPropertiesValue();
+    for (double v : {1.5, 0.5})
+        vm.setMaxPropertyValue("value", Dom(v));
+    EXPECT_DOUBLE_EQ(vm.getPropertyValue("value").asDouble(), 1.5);
+    EXPECT_FALSE(vm.setMaxPropertyValue("value", Dom("text")));
+}
+
+TEST(WaterAssetViewModelMerging, MergingListsKeepsCommonPropertiesAndMarksDifferences)
+{
+    using Platform::Properties::Property;
+    Platform::Properties::PropertyList first;
+    first.addProperty("a", Dom(1), Property::ReadWrite);
+    first.addProperty("b", Dom(2), Property::ReadWrite);
+    first.addProperty("d", Dom(7), Property::ReadWrite);
+    Platform::Properties::PropertyList second;
+    second.addProperty("b", Dom(3), Property::ReadWrite);
+    second.addProperty("c", Dom(4), Property::ReadWrite);
+    second.addProperty("d", Dom(7), Property::ReadWrite);
+
+    MergingPropertyList merged;
+    merged.merge(first);
+    merged.merge(second);
+    ASSERT_EQ(merged.properties().size(), 2u);
+    EXPECT_EQ(merged.getProperty("b")->getValue(), differing());
+    EXPECT_EQ(merged.getProperty("d")->getValue(), Dom(7));
+    EXPECT_EQ(merged.getProperty("a"), nullptr);
+    merged.clear();
+    merged.merge(second);
+    EXPECT_EQ(merged.properties().size(), 3u);
+}
