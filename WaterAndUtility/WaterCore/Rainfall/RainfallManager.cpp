@@ -7,6 +7,7 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
@@ -197,7 +198,7 @@ std::shared_ptr<solvane::Rainfall> RainfallManager::getRainfall(const std::wstri
         return nullptr;
     rainfall->setId(id);
     Dom item;
-    if (!DomReaderJson::FromFilename(path, item))
+    if (SideFile::ReadJson(path, SideFile::RecordCap, item, nullptr, std::wstring(), true) != SideFile::Status::Ok)
         return nullptr;
     const std::string script = rainfallScriptForm(item);
     if (!script.empty()) {
@@ -249,12 +250,9 @@ bool RainfallManager::copyRainfall(const std::wstring& source, const std::wstrin
     for (const std::wstring& name : listed) {
         const std::wstring from = m_library->getFilePath(rainfallCatalogUri(sourceCatalog) + L"/" + name);
         const std::wstring to = fullFileName(targetCatalog + L"/" + targetName + name.substr(sourceName.size()));
-        if (from.empty() || to.empty() || !File::Copy(from, to, false)) {
+        // Written afresh, so a copy of a read-only built-in item can be edited.
+        if (from.empty() || to.empty() || !SideFile::Copy(from, to, false))
             ok = false;
-            continue;
-        }
-        QFile copy(QString::fromStdWString(to));
-        copy.setPermissions(copy.permissions() | QFileDevice::WriteOwner);
     }
 
     const std::wstring sourceItem = fullFileName(source);
@@ -262,7 +260,7 @@ bool RainfallManager::copyRainfall(const std::wstring& source, const std::wstrin
     const std::wstring targetItem = fullFileName(target);
     if (!sourceItem.empty() && QFileInfo(sourceCompanion).isDir() &&
         (targetItem.empty() ||
-         !File::CopyContent(sourceCompanion.toStdWString(), targetItem + kRainfallCompanionSuffix, true, 62)))
+         !SideFile::CopyFolder(sourceCompanion.toStdWString(), targetItem + kRainfallCompanionSuffix, true)))
         ok = false;
 
     // The copy carries its own identifier.
@@ -350,7 +348,9 @@ bool RainfallManager::isModelDefaultRainfall(const std::wstring& id)
 bool RainfallManager::UpdateRainfallConfigForPraxItem(solvane::RainfallConfig& config)
 {
     Dom item;
-    if (!DomReaderJson::FromFilename(config.getRainfallFilePath(), item) || !item.isObject())
+    if (SideFile::ReadJson(config.getRainfallFilePath(), SideFile::RecordCap, item, nullptr, std::wstring(), true) !=
+            SideFile::Status::Ok ||
+        !item.isObject())
         return false;
     const std::string script = rainfallScriptForm(item);
     if (!script.empty())
@@ -368,7 +368,7 @@ bool RainfallManager::UpdateRainfallConfigForPraxItem(solvane::RainfallConfig& c
     if (!QDir().mkpath(sub))
         return false;
     const std::wstring copy = (sub + QLatin1Char('/')).toStdWString() + File::FileName(config.getRainfallFilePath());
-    if (!DomWriterJson::ToFilename(copy, item, "\t", "\r\n"))
+    if (!SideFile::WriteJson(copy, item, "\t", "\r\n", nullptr, sub.toStdWString()))
         return false;
     config.setRainfallFilePath(copy);
     config.setEquationParser(std::make_shared<JsEquationParser>());
