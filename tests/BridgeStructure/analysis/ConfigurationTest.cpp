@@ -16,6 +16,9 @@
 #include <limits>
 #include <sstream>
 
+// Each file keeps its names to itself: the suite is built in unity batches.
+namespace configurationtest {
+
 using namespace kvon::BridgeAnalysis;
 using namespace kvon::BridgeAnalysis::Input;
 using bridgetest::keys;
@@ -268,3 +271,5 @@ TEST(AnalysisInputConfiguration, NumbersWithoutJsonFormAreLeftOut)
     EXPECT_FALSE(written["roadway"].has("verticalAlignment"));
     EXPECT_FALSE(out["tasks"][0]["parameters"].has("userPermissibleFactor"));
 }
+
+} // namespace configurationtest
