@@ -27,4 +27,14 @@ enum GirderType {
     GirderSteelPlate = 1,
 };
 
+// How a girder is designed: pre-tensioned, post-tensioned, steel composite
+// or reinforced concrete; 0 for none.
+enum GirderDesignType {
+    GirderDesignNone = 0,
+    PO_BEAM = 1,
+    PT_BEAM = 2,
+    SC_BEAM = 3,
+    RC_BEAM = 4,
+};
+
 } // namespace kvon::ModelCore::BridgeModel

@@ -1,0 +1,24 @@
+#include "AnalysisInputHash.h"
+
+#include <BridgeStructure/analysis/Input/Configuration.h>
+
+#include <Oriv_Platform/Hash/SHA1Util.h>
+
+#include <cwctype>
+
+namespace kvon::BridgeAnalysis {
+
+std::wstring analysisInputHash(const Input::Configuration& configuration)
+{
+    const std::string text = configuration.toJson("\t", "\r\n");
+    SHA1Util sha1;
+    sha1.append(text.data(), text.size());
+    // The platform's GUID form is upper-case; GUIDs of this program are
+    // written in lower case.
+    std::wstring guid = sha1.finish().toGuid();
+    for (wchar_t& c : guid)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return guid;
+}
+
+} // namespace kvon::BridgeAnalysis

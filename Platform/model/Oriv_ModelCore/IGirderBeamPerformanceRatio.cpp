@@ -1,0 +1,7 @@
+#include "IGirderBeamPerformanceRatio.h"
+
+namespace kvon::BridgeAnalysis {
+
+IGirderBeamPerformanceRatio::~IGirderBeamPerformanceRatio() = default;
+
+} // namespace kvon::BridgeAnalysis
