@@ -34,7 +34,7 @@ TEST(DesignRoadFragment, ARoadRowKnowsItsDesignRoadAndItsWorkingFrame)
     kvon::DesignGeometry::DrawToolController controller(
         std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
     ASSERT_TRUE(controller.initialize({Vec3d(500100, 5500200, 0), Vec3d()}, roads));
-    ASSERT_TRUE(controller.addPoint(Vec3d(500300, 5500200, 0)));
+    ASSERT_TRUE(controller.addPoint(Vec3d(200, 0, 0)));
     const ClassFeatureID road = controller.commitDesignGeometry();
     ASSERT_TRUE(road.isValid());
 
