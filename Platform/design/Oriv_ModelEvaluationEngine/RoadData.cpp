@@ -5,7 +5,7 @@
 namespace kvon {
 
 RoadData::RoadData(ClassFeatureID id, std::shared_ptr<const ModelCore::IRoadModel> road,
-                   std::shared_ptr<const RoadWidthSolver> widths)
+                   std::shared_ptr<RoadWidthSolver> widths)
     : m_id(id), m_road(std::move(road)), m_widths(std::move(widths))
 {
 }

@@ -1,9 +1,22 @@
 #include "RoadUtils.h"
 
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_ModelCore/VerticalCurveProperties.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/StreetStyle.h>
+#include <Styles/StyleManager.h>
 
+#include <QString>
+
+#include <algorithm>
 #include <cmath>
 
 namespace kvon::WaterCore::RoadUtils {
@@ -70,7 +83,105 @@ void roadRelabel(std::vector<RoadLocation>& list, size_t first)
         list.back().first = EndLowPoint;
 }
 
+bool roadHasCurb(const StreetStyle::Bucket& bucket)
+{
+    return std::any_of(bucket.tracks.begin(), bucket.tracks.end(),
+                       [](const StreetStyle::Track& track) { return track.classification == L"Curb"; });
+}
+
+// The curb bits of a street style; 0 for a style that is not a street.
+int roadCurbBits(const StyleManager& styles, const std::wstring& name)
+{
+    const auto* street = dynamic_cast<const StreetStyle*>(
+        styles.styleCache().getStyle(name, StreetStyle::GetType(), false));
+    if (!street)
+        return 0;
+    const bool left = roadHasCurb(street->buckets[0]);
+    const bool right = street->isSymmetric ? left : roadHasCurb(street->buckets[2]);
+    return (left ? CurbLeft : 0) | (right ? CurbRight : 0);
+}
+
 } // namespace
+
+std::vector<RoadZone> GetZoneInfo(const Database*, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                  const StyleManager* styles, const std::wstring& roadStyleName)
+{
+    std::vector<RoadZone> zones;
+    const auto reader = road ? road->zoneReader() : nullptr;
+    if (!reader || !styles)
+        return zones;
+    const std::wstring& property = CityFeature::_ManualStyle();
+    const int roadBits = roadCurbBits(*styles, roadStyleName);
+    const auto add = [&](double start, double end, const std::wstring& style) {
+        if ((end - start) * (end - start) <= 1e-4)
+            return;
+        const int bits = style == roadStyleName ? roadBits : roadCurbBits(*styles, style);
+        zones.emplace_back(start, end, bits ? CurbZone : NoCurbZone, bits);
+    };
+    const int64_t count = reader->zoneCount(property);
+    if (count <= 0) {
+        // A road without style transitions is one zone of its own style.
+        const auto alignment = road->horizontalGeometry();
+        if (alignment)
+            add(alignment->getStartStation(), alignment->getEndStation(), roadStyleName);
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        double start = 0.0, end = 0.0;
+        if (!reader->zoneStationRange(property, i, start, end))
+            continue;
+        Dom value;
+        const bool own = reader->zoneValue(property, i, value) && value.isString() && !value.asString().empty();
+        add(start, end, own ? QString::fromStdString(value.asString()).toStdWString() : roadStyleName);
+    }
+    ModelCore::RoadStructureList structures;
+    std::vector<std::pair<double, double>> bridges;
+    if (!zones.empty() && road->getStructures(structures, true))
+        for (const ModelCore::RoadStructure& s : structures)
+            bridges.emplace_back(s.startStation, s.endStation);
+    std::sort(bridges.begin(), bridges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    AddBridgeZonesIntoZoneInfo(bridges, zones);
+    return zones;
+}
+
+void AddBridgeZonesIntoZoneInfo(const std::vector<std::pair<double, double>>& bridges, std::vector<RoadZone>& zones)
+{
+    for (const auto& [bs, be] : bridges) {
+        if (!(be > bs))
+            continue;
+        std::vector<RoadZone> cut;
+        for (const RoadZone& zone : zones) {
+            const auto [zs, ze, type, bits] = zone;
+            const double from = std::max(zs, bs), to = std::min(ze, be);
+            if (!(to - from > 1e-3)) {
+                cut.push_back(zone);
+                continue;
+            }
+            if (from - zs > 1e-3)
+                cut.emplace_back(zs, from, type, bits);
+            const bool whole = from - zs <= 1e-3 && ze - to <= 1e-3;
+            cut.emplace_back(from, to, BridgeZone, whole ? bits : 0);
+            if (ze - to > 1e-3)
+                cut.emplace_back(to, ze, type, bits);
+        }
+        zones = std::move(cut);
+    }
+    std::stable_sort(zones.begin(), zones.end(),
+                     [](const RoadZone& a, const RoadZone& b) { return std::get<0>(a) < std::get<0>(b); });
+}
+
+bool getRoadWidthSolver(const Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                        std::shared_ptr<RoadWidthSolver>& solver, std::wstring& roadStyleName, bool)
+{
+    if (!db || !road)
+        return false;
+    const std::shared_ptr<RoadData> data = RoadDataFactory::instance()->createRoadData(db, road->id());
+    if (!data || !data->widthSolver())
+        return false;
+    solver = data->widthSolver();
+    const auto style = road->getStyleProvider();
+    roadStyleName = style ? style->getStyleName() : std::wstring();
+    return true;
+}
 
 void getHighLowPointsFromVerticalCurveData(double fromStation, double toStation,
                                            const std::shared_ptr<const ModelCore::IRoadModel>& road,

@@ -1,8 +1,18 @@
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Styles/StreetStyle.h>
+#include <Styles/StyleManager.h>
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +35,111 @@ roadUtilsStreet(std::vector<kvon::DesignGeom::PVI> pvis = {{0, 10, 0}, {100, 12,
                                                    kvon::BBox2d(), 0, geometry);
 }
 
+// A street style with the given track kinds on its left and right sides.
+kvon::StreetStyle roadUtilsStyle(std::vector<const wchar_t*> left, std::vector<const wchar_t*> right)
+{
+    kvon::StreetStyle style;
+    style.materialGroup = L"MaterialGroup/Roads";
+    style.isSymmetric = right.empty();
+    const auto tracks = [](const std::vector<const wchar_t*>& kinds) {
+        std::vector<kvon::StreetStyle::Track> out;
+        for (const wchar_t* kind : kinds) {
+            kvon::StreetStyle::Track track;
+            track.classification = kind;
+            track.width = 3.0;
+            out.push_back(track);
+        }
+        return out;
+    };
+    style.buckets[0].tracks = tracks(left);
+    style.buckets[2].tracks = tracks(right);
+    return style;
+}
+
 } // namespace
+
+TEST(RoadUtils, AZoneIsCurbedOnTheSidesWhereItsStyleHasACurbTrack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    kvon::StyleManager styles(dir.path().toStdWString());
+    ASSERT_TRUE(styles.isValid());
+    ASSERT_TRUE(styles.addStyle(L"Street/Test/Urban", roadUtilsStyle({L"Roadway", L"Curb", L"Sidewalk"}, {})));
+    ASSERT_TRUE(styles.addStyle(L"Street/Test/Right curb",
+                                roadUtilsStyle({L"Roadway", L"Shoulder"}, {L"Roadway", L"Curb"})));
+    ASSERT_TRUE(styles.addStyle(L"Street/Test/Rural", roadUtilsStyle({L"Roadway", L"Shoulder"}, {})));
+    const struct {
+        const wchar_t* style;
+        RoadUtils::RoadZoneType type;
+        int bits;
+    } cases[] = {
+        {L"Street/Test/Urban", RoadUtils::CurbZone, RoadUtils::CurbLeft | RoadUtils::CurbRight},
+        {L"Street/Test/Right curb", RoadUtils::CurbZone, RoadUtils::CurbRight},
+        {L"Street/Test/Rural", RoadUtils::NoCurbZone, 0},
+        {L"Street/Test/Nowhere", RoadUtils::NoCurbZone, 0},
+    };
+    // A street of the model, 400 m long, drawn with the road tool.
+    QString error;
+    auto db = kvon::Database::Create(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), L"EPSG:32633", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const kvon::ClassID roads = db->AddClass(L"Road", kvon::ClassType_Road,
+                                             {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                              {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+                                             &error);
+    kvon::DesignGeometry::DrawToolController controller(
+        std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
+    ASSERT_TRUE(controller.initialize({kvon::Vec3d(500100, 5500200, 0), kvon::Vec3d()}, roads));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(400, 0, 0)));
+    const kvon::ClassFeatureID row = controller.commitDesignGeometry();
+    const int64_t ctx = kvon::ModelCore::CacheManager::GenerateContext(db.get());
+    auto* cache = kvon::ModelCore::CacheManager::Instance();
+    cache->registerSession(ctx, db.get());
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    const std::shared_ptr<const kvon::ModelCore::IRoadModel> street = cache->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), row));
+    kvon::DesignRoadModel::UnregisterRoadModelFactory();
+    ASSERT_TRUE(street);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.style).toStdString());
+        const std::vector<RoadUtils::RoadZone> zones = RoadUtils::GetZoneInfo(nullptr, street, &styles, c.style);
+        ASSERT_EQ(zones.size(), 1u);
+        EXPECT_NEAR(std::get<0>(zones[0]), 0.0, 1e-9);
+        EXPECT_NEAR(std::get<1>(zones[0]), 400.0, 1e-6);
+        EXPECT_EQ(std::get<2>(zones[0]), c.type);
+        EXPECT_EQ(std::get<3>(zones[0]), c.bits);
+    }
+    EXPECT_TRUE(RoadUtils::GetZoneInfo(nullptr, street, nullptr, L"Street/Test/Urban").empty());
+    EXPECT_TRUE(RoadUtils::GetZoneInfo(nullptr, nullptr, &styles, L"Street/Test/Urban").empty());
+    cache->unregisterSession(ctx);
+}
+
+TEST(RoadUtils, BridgesCutTheZonesTheyCross)
+{
+    using RoadUtils::BridgeZone;
+    using RoadUtils::CurbZone;
+    using RoadUtils::NoCurbZone;
+    using Zones = std::vector<RoadUtils::RoadZone>;
+    const Zones zones = {{0, 100, CurbZone, 3}, {100, 400, NoCurbZone, 0}};
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> bridges;
+        Zones expected;
+    } cases[] = {
+        {"across a zone end", {{50, 150}},
+         {{0, 50, CurbZone, 3}, {50, 100, BridgeZone, 0}, {100, 150, BridgeZone, 0}, {150, 400, NoCurbZone, 0}}},
+        {"over a whole zone", {{0, 100}}, {{0, 100, BridgeZone, 3}, {100, 400, NoCurbZone, 0}}},
+        {"inside a zone", {{200, 300}},
+         {{0, 100, CurbZone, 3}, {100, 200, NoCurbZone, 0}, {200, 300, BridgeZone, 0}, {300, 400, NoCurbZone, 0}}},
+        {"beyond the road", {{500, 600}}, zones},
+        {"none", {}, zones},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zones merged = zones;
+        RoadUtils::AddBridgeZonesIntoZoneInfo(c.bridges, merged);
+        EXPECT_EQ(merged, c.expected);
+    }
+}
 
 TEST(RoadUtils, HighAndLowPointsOfAStreetWithACrestAndASag)
 {
