@@ -1,10 +1,6 @@
 // The lines of a design road drawn with the road tool: its centre line and
 // its edges at the widths its style gives, and the outline between them.
 
-#include <Oriv_Data/CityObject.h>
-#include <Oriv_Data/Database.h>
-#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
-#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
@@ -13,6 +9,8 @@
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+
+#include "common/DrawnDesignRoad.h"
 
 #include <QTemporaryDir>
 
@@ -30,22 +28,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QString error;
-        db = kvon::Database::Create(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), L"EPSG:32633", &error);
-        ASSERT_TRUE(db) << error.toStdString();
-        const kvon::ClassID roads = db->AddClass(L"Road", kvon::ClassType_Road,
-                                                 {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
-                                                  {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
-                                                 &error);
-        ASSERT_GE(roads, 0);
-        kvon::DesignGeometry::DrawToolController controller(
-            std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
-        ASSERT_TRUE(controller.initialize({Vec3d(500100, 5500200, 0), Vec3d()}, roads));
-        ASSERT_TRUE(controller.addPoint(Vec3d(200, 0, 0)));
-        road = controller.commitDesignGeometry();
-        ASSERT_TRUE(road.isValid());
-        ctx = CacheManager::GenerateContext(db.get());
-        CacheManager::Instance()->registerSession(ctx, db.get());
+        drawn = std::make_unique<oriv::test::DrawnDesignRoad>(dir, 200.0);
+        ASSERT_TRUE(drawn->row.isValid()) << drawn->error.toStdString();
+        db = drawn->db.get();
+        road = drawn->row;
+        ctx = CacheManager::GenerateContext(db);
+        CacheManager::Instance()->registerSession(ctx, db);
         kvon::DesignRoadModel::RegisterRoadModelFactory();
         kvon::RoadDataFactory::instance()->setWidthProvider(
             [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& model) {
@@ -61,16 +49,17 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<kvon::Database> db;
+    std::unique_ptr<oriv::test::DrawnDesignRoad> drawn;
+    kvon::Database* db = nullptr;
     ClassFeatureID road;
     int64_t ctx = 0;
 };
 
 TEST_F(RoadLinesTest, CentreAndEdgeLinesFollowTheAlignmentAtTheStyleWidths)
 {
-    const auto data = kvon::RoadDataFactory::instance()->createRoadData(db.get(), road);
+    const auto data = kvon::RoadDataFactory::instance()->createRoadData(db, road);
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->id(), kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), road));
+    EXPECT_EQ(data->id(), kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road));
     double left = 0, right = 0;
     ASSERT_TRUE(data->getRoadWidths(100.0, left, right));
     EXPECT_DOUBLE_EQ(left, -4.0);
@@ -97,27 +86,27 @@ TEST_F(RoadLinesTest, CentreAndEdgeLinesFollowTheAlignmentAtTheStyleWidths)
         }
     }
     GeometryBuffer outline;
-    ASSERT_TRUE(kvon::RoadLineProviderFactory::getDesignRoadBufferBoundary(db.get(), road, outline));
+    ASSERT_TRUE(kvon::RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road, outline));
     EXPECT_NEAR(outline.PolygonArea(0), 200.0 * 8.0, 1e-6);
     EXPECT_TRUE(outline.PointInPolygon(500200.0, 5500203.0));
     EXPECT_FALSE(outline.PointInPolygon(500200.0, 5500205.0));
     GeometryBuffer leftEdge, rightEdge;
-    ASSERT_TRUE(kvon::RoadLineProviderFactory::getDesignRoadBufferBoundary(db.get(), road, leftEdge, rightEdge));
+    ASSERT_TRUE(kvon::RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road, leftEdge, rightEdge));
     EXPECT_NEAR(leftEdge.GetPoint(0).y - rightEdge.GetPoint(0).y, 8.0, 1e-6);
 }
 
 TEST_F(RoadLinesTest, WithoutWidthsOnlyTheCentreLineAndNoRoadNoData)
 {
     kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
-    const auto data = kvon::RoadDataFactory::instance()->createRoadData(db.get(), road);
+    const auto data = kvon::RoadDataFactory::instance()->createRoadData(db, road);
     ASSERT_TRUE(data);
     const auto lines = kvon::RoadLineProviderFactory::instance()->createRoadLineProvider(data, 10.0);
     GeometryBuffer line;
     EXPECT_TRUE(lines->getCenterLine(line));
     EXPECT_FALSE(lines->getLeftEdgeLine(line));
-    EXPECT_FALSE(kvon::RoadLineProviderFactory::getDesignRoadBufferBoundary(db.get(), road, line));
+    EXPECT_FALSE(kvon::RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road, line));
 
-    EXPECT_FALSE(kvon::RoadDataFactory::instance()->createRoadData(db.get(), ClassFeatureID()));
+    EXPECT_FALSE(kvon::RoadDataFactory::instance()->createRoadData(db, ClassFeatureID()));
     EXPECT_FALSE(kvon::RoadDataFactory::instance()->createRoadData(nullptr, road));
     EXPECT_FALSE(kvon::RoadLineProviderFactory::instance()->createRoadLineProvider(nullptr, 10.0));
 }

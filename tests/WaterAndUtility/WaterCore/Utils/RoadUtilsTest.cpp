@@ -1,11 +1,7 @@
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
-#include <Oriv_Data/CityObject.h>
-#include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
-#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
-#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
@@ -13,6 +9,8 @@
 #include <Styles/StyleManager.h>
 
 #include <QTemporaryDir>
+
+#include "common/DrawnDesignRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -79,18 +77,10 @@ TEST(RoadUtils, AZoneIsCurbedOnTheSidesWhereItsStyleHasACurbTrack)
         {L"Street/Test/Nowhere", RoadUtils::NoCurbZone, 0},
     };
     // A street of the model, 400 m long, drawn with the road tool.
-    QString error;
-    auto db = kvon::Database::Create(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), L"EPSG:32633", &error);
-    ASSERT_TRUE(db) << error.toStdString();
-    const kvon::ClassID roads = db->AddClass(L"Road", kvon::ClassType_Road,
-                                             {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
-                                              {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
-                                             &error);
-    kvon::DesignGeometry::DrawToolController controller(
-        std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
-    ASSERT_TRUE(controller.initialize({kvon::Vec3d(500100, 5500200, 0), kvon::Vec3d()}, roads));
-    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(400, 0, 0)));
-    const kvon::ClassFeatureID row = controller.commitDesignGeometry();
+    oriv::test::DrawnDesignRoad drawn(dir, 400.0);
+    ASSERT_TRUE(drawn.row.isValid()) << drawn.error.toStdString();
+    const auto& db = drawn.db;
+    const kvon::ClassFeatureID row = drawn.row;
     const int64_t ctx = kvon::ModelCore::CacheManager::GenerateContext(db.get());
     auto* cache = kvon::ModelCore::CacheManager::Instance();
     cache->registerSession(ctx, db.get());
