@@ -18,6 +18,7 @@
 #include <Framework/SharedPanels/MultiFeatureStackModule.h>
 #include <Framework/SharedPanels/PanelModule.h>
 #include <Framework/SharedPanels/TerrainModelSessionModule.h>
+#include <Framework/Tools/DrawTools/PickerRoadWidths.h>
 #include <Framework/Widgets/ConsentMessageBox.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 
@@ -30,6 +31,7 @@
 #include <Oriv_ModelCore/IRoadServices.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
@@ -57,6 +59,9 @@ void KvonAppRegistrations::registerAll()
     // The model core's cache hands out a design road's definition as its
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();
+    // Road data (the water library's road lines) takes a road's widths from
+    // its style, as the pickers do.
+    RoadDataFactory::instance()->setWidthProvider(&MakeRoadWidthSolver);
     // A component road is graded from the edges of its cross section.
     RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
     IntersectionModel::RegisterFeatureFactory();
@@ -111,6 +116,7 @@ void KvonAppRegistrations::unregisterAll()
     services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
+    RoadDataFactory::instance()->setWidthProvider(nullptr);
     RoadSideGradings::SetSideWidthProvider(nullptr);
     IntersectionModel::UnregisterFeatureFactory();
     RoadTopology::Unregister();

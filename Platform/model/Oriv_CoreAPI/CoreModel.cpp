@@ -11,6 +11,7 @@
 #include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_Git/DbVersions.h>
@@ -160,12 +161,16 @@ bool CoreModel::open(const std::wstring& dbPath, const std::wstring&, const std:
     // without.
     const bool oldRecords = DataImportConfig::RecordTableNeedsUpgrade(dbPath);
     const bool oldClasses = StandardClasses::SourceColumnsNeedUpgrade(dbPath);
-    if (oldRecords || oldClasses) {
+    // Pipe connectors of older models get the columns their drainage values
+    // are kept in, the same way.
+    const bool oldConnectors = DrainageConnectorColumns::NeedUpgrade(dbPath);
+    if (oldRecords || oldClasses || oldConnectors) {
         std::unique_ptr<Database> checked = Database::Open(dbPath, &error, mode);
         const bool writable = checked && !checked->IsReadOnly();
         checked.reset();
         if (writable && ((oldRecords && !DataImportConfig::UpgradeRecordTable(dbPath, &error))
-                         || (oldClasses && !StandardClasses::UpgradeSourceColumns(dbPath, &error)))) {
+                         || (oldClasses && !StandardClasses::UpgradeSourceColumns(dbPath, &error))
+                         || (oldConnectors && !DrainageConnectorColumns::AddMissing(dbPath, &error)))) {
             KVON_LOG(Log::Error, "CoreModel: cannot upgrade " << QString::fromStdWString(dbPath) << ": " << error);
             return false;
         }

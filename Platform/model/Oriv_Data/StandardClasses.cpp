@@ -3,7 +3,9 @@
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassColumnUpgrade.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/TransportationBase.h>
 
@@ -60,37 +62,27 @@ std::vector<std::wstring> standardSourceColumns(ClassType type)
 // Each standard class (by name and type; markup takes no imports) with the
 // source columns it lacks, read from the catalogue of a closed model file.
 // Classes of other names are the model's own and stay as they are.
-struct StandardMissingColumns {
-    int64_t classId;
-    std::wstring table;
-    std::vector<std::wstring> columns;
-};
-
-std::vector<StandardMissingColumns> standardMissingSourceColumns(const fdo::Database& db, bool& readable)
+std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(const fdo::Database& db)
 {
     std::set<std::pair<std::wstring, ClassType>> standard;
     for (const StandardClasses::Class& c : StandardClasses::List())
         if (c.type != ClassType_Markup)
             standard.insert({c.name, c.type});
-    std::vector<StandardMissingColumns> missing;
-    readable = db.HasTable(L"kvon_class") && db.HasTable(L"kvon_column");
-    if (!readable)
+    std::vector<ClassColumnUpgrade::MissingColumns> missing;
+    if (!db.HasTable(L"kvon_class") || !db.HasTable(L"kvon_column"))
         return missing;
     fdo::Statement classes = db.Prepare("SELECT class_id, name, class_type FROM kvon_class ORDER BY class_id");
     std::vector<std::pair<int64_t, std::pair<std::wstring, ClassType>>> listed;
     while (classes.step())
         listed.push_back({classes.int64(0), {classes.text(1), static_cast<ClassType>(classes.int64(2))}});
-    readable = !classes.failed();
     for (const auto& [id, named] : listed) {
         if (!standard.count(named))
             continue;
-        std::set<std::wstring> have;
-        db.Query("SELECT name FROM kvon_column WHERE class_id = ?", {fdo::Value(static_cast<long long>(id))},
-                 [&have](fdo::Statement& row) { have.insert(row.text(0)); });
-        StandardMissingColumns entry{id, named.first, {}};
+        const std::set<std::wstring> have = ClassColumnUpgrade::ColumnNames(db, id);
+        ClassColumnUpgrade::MissingColumns entry{id, named.first, {}};
         for (const std::wstring& column : standardSourceColumns(named.second))
             if (!have.count(column))
-                entry.columns.push_back(column);
+                entry.columns.push_back({column, fdo::DataType_String});
         if (!entry.columns.empty())
             missing.push_back(std::move(entry));
     }
@@ -133,7 +125,7 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
                                {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}})},
         {L"Barrier", ClassType_Barrier, standardClassColumns({{L"Spacing", fdo::DataType_Double}})},
         {L"Pipeline", ClassType_Pipeline, standardClassColumns({{L"Diameter", fdo::DataType_Double}})},
-        {L"PipeConnector", ClassType_PipeConnector, standardClassColumns({})},
+        {L"PipeConnector", ClassType_PipeConnector, standardClassColumns(DrainageConnectorColumns::List())},
         {L"Tree", ClassType_Tree, standardClassColumns({})},
         {L"CityFurniture", ClassType_CityFurniture, standardClassColumns({})},
         {L"PointOfInterest", ClassType_PointOfInterest, standardClassColumns({})},
@@ -157,46 +149,14 @@ bool StandardClasses::AddMissing(Database& db, QString* error)
 
 bool StandardClasses::SourceColumnsNeedUpgrade(const std::wstring& dbPath)
 {
-    const std::unique_ptr<fdo::Database> db =
-        fdo::Database::Open(dbPath, fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, nullptr);
-    bool readable = false;
-    return db && !standardMissingSourceColumns(*db, readable).empty();
+    return ClassColumnUpgrade::NeedsUpgrade(dbPath, standardMissingSourceColumns);
 }
 
 bool StandardClasses::UpgradeSourceColumns(const std::wstring& dbPath, QString* error)
 {
-    std::wstring why;
-    const std::unique_ptr<fdo::Database> db = fdo::Database::Open(dbPath, fdo::Database::Open_ReadWrite, &why);
-    const auto fail = [&](const std::wstring& reason) {
-        if (error)
-            *error = QStringLiteral("The feature classes of the model cannot keep their data sources: %1")
-                         .arg(QString::fromStdWString(reason));
-        return false;
-    };
-    if (!db)
-        return fail(why);
-    bool readable = false;
-    const std::vector<StandardMissingColumns> missing = standardMissingSourceColumns(*db, readable);
-    if (missing.empty())
-        return true;
-    bool ok = db->Exec("BEGIN IMMEDIATE");
-    for (const StandardMissingColumns& entry : missing)
-        for (const std::wstring& column : entry.columns) {
-            // Appended after the class's last column, as the table has it.
-            ok = ok
-                 && db->Exec("ALTER TABLE " + fdo::Expression::QuoteIdentifier(entry.table) + " ADD COLUMN "
-                             + fdo::Expression::QuoteIdentifier(column) + " TEXT")
-                 && db->Exec("INSERT INTO kvon_column(class_id, ordinal, name, data_type) SELECT ?, "
-                             "COALESCE(MAX(ordinal), -1) + 1, ?, ? FROM kvon_column WHERE class_id = ?",
-                             {fdo::Value(static_cast<long long>(entry.classId)), fdo::Value(column),
-                              fdo::Value(static_cast<int>(fdo::DataType_String)),
-                              fdo::Value(static_cast<long long>(entry.classId))});
-        }
-    if (ok && db->Exec("COMMIT"))
-        return true;
-    const std::wstring reason = db->LastError();
-    db->Exec("ROLLBACK");
-    return fail(reason);
+    return ClassColumnUpgrade::AddMissing(
+        dbPath, standardMissingSourceColumns,
+        QStringLiteral("The feature classes of the model cannot keep their data sources: %1"), error);
 }
 
 ClassType StandardClasses::SchemaClassType(const std::wstring& className)

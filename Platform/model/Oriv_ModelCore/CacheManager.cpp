@@ -2,10 +2,17 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/ModelWater/DrainageConnectorFeature.h>
 
 namespace kvon::ModelCore {
 
-CacheManager::CacheManager() = default;
+CacheManager::CacheManager()
+{
+    // Pipe connectors are the model core's own: every row of the class is a
+    // drainage connector.
+    m_factories[ClassType_PipeConnector] = ModelWater::DrainageConnectorFeature::Make;
+}
+
 CacheManager::~CacheManager() = default;
 
 CacheManager* CacheManager::Instance()

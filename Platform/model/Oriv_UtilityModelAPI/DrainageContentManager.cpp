@@ -57,6 +57,8 @@ bool DrainageContentManager::inCategory(const ContentManagement::PartDefinition&
 {
     if (!part.isValid() || drainageContentText(part["PartCategory"]) != "Drainage")
         return false;
+    if (category.empty())
+        return true;
     if (category != "InletOrAccessStructure")
         return category == "Drainage";
     const std::string className = drainageContentText(part["PartFamilyClassName"]);
@@ -180,6 +182,22 @@ std::vector<std::string> DrainageContentManager::getPartSizeIds(const std::strin
     for (const auto& size : getPartSizeIdsAndDisplayNames(familyId, category))
         ids.push_back(size.first);
     return ids;
+std::vector<std::pair<std::string, std::string>>
+DrainageContentManager::getPartSizeProperties(const std::string& sizeId, const std::string& category) const
+{
+    if (sizeId.empty())
+        return {};
+    for (const ContentManagement::PartCatalog& catalog : getPartCatalogs())
+        for (const auto& named : catalog.getPartNamesAndIds()) {
+            const ContentManagement::PartDefinition part = catalog.getPart(named.second);
+            if (!inCategory(part, category))
+                continue;
+            for (const ContentManagement::Match& match : part)
+                for (const auto& [key, value] : match.getProperties())
+                    if (key == "PartSizeId" && value == sizeId)
+                        return match.getProperties();
+        }
+    return {};
 }
 
 } // namespace kvon

@@ -47,6 +47,12 @@ public:
     // (size id, display name) of a family of the category.
     std::vector<std::pair<std::string, std::string>> getPartSizeIdsAndDisplayNames(const std::string& familyId,
                                                                                    const std::string& category) const;
+    // The (name, value) properties of a size, found by its id among the
+    // families of the category (empty: every drainage family): its record's
+    // own values ("CGLength", ...) and "LengthUnit", the unit of its lengths.
+    // Empty when no family has that size.
+    std::vector<std::pair<std::string, std::string>> getPartSizeProperties(const std::string& sizeId,
+                                                                           const std::string& category) const;
 
     // The identifiers of the family whose global name is `familyGlobalName`
     // and of its size `sizeGlobalName` (a size's global name is its id);

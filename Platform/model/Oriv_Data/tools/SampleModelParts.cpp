@@ -3,6 +3,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QDir>
@@ -42,8 +43,13 @@ bool AddSampleModelParts(const QString& folder, const QString& name, QString* er
         all.insert(all.end(), own.begin(), own.end());
         return all;
     };
-    const ClassID connectors = db->AddClass(L"PipeConnector", ClassType_PipeConnector,
-                                            columns({{L"Height", fdo::DataType_Double}}), error);
+    // Pipe connectors keep their drainage values as every new model's do.
+    std::vector<fdo::ColumnDef> drainage;
+    for (const fdo::ColumnDef& column : DrainageConnectorColumns::List())
+        if (column.Name != DrainageConnectorColumns::_PartSizeId()
+            && column.Name != DrainageConnectorColumns::_ModelRotateZ())
+            drainage.push_back(column);
+    const ClassID connectors = db->AddClass(L"PipeConnector", ClassType_PipeConnector, columns(drainage), error);
     const ClassID culverts = db->AddClass(L"Culvert", ClassType_Culvert, columns({}), error);
     const ClassID abutments = db->AddClass(L"Abutment", ClassType_Abutment, columns({}), error);
     const ClassID piers = db->AddClass(L"Pier", ClassType_Pier, columns({{L"Height", fdo::DataType_Double}}), error);
@@ -61,6 +67,7 @@ bool AddSampleModelParts(const QString& folder, const QString& name, QString* er
         {connectors, L"Inlet 1", L"GrateInlet", L"GI-600", 20, 44, 0.1, 20, 44, 0.1, 0},
         {connectors, L"Inlet 2", L"GrateInlet", L"GI-900", 60, 44, 0.1, 60, 44, 0.1, 0},
         {connectors, L"Inlet 3", L"CurbOpeningInlet", L"CO-1500", 100, 44, 0.1, 100, 44, 0.1, 90},
+        {connectors, L"Inlet 4", L"CombinationInlet", L"CI-900", 120, 44, 0.1, 120, 44, 0.1, 0},
         {connectors, L"Manhole 1", L"RoundManhole", L"MH-1200", 40, 40, 0.1, 40, 40, 0.1, 0},
         {connectors, L"Manhole 2", L"BoxManhole", L"BM-1200", 80, 40, 0.1, 80, 40, 0.1, 30},
         {culverts, L"Culvert 1", L"CircularCulvertHeadwall", L"CC-900", 140, 30, 0.1, 140, 38, 0.1, 0},
@@ -87,6 +94,13 @@ bool AddSampleModelParts(const QString& folder, const QString& name, QString* er
         row.set(L"ModelRotateZ", p.rotation);
         if (p.height >= 0.0)
             row.set(L"Height", p.height);
+        if (p.cls == connectors) {
+            // Inlets and manholes of the drainage network.
+            const bool inlet = std::wstring(p.name).rfind(L"Inlet", 0) == 0;
+            row.set(DrainageConnectorColumns::_Kind(), inlet ? 1 : 2);
+            row.set(DrainageConnectorColumns::_UtilityType(), 1);
+            row.set(DrainageConnectorColumns::_NetworkName(), std::wstring(L"Drainage Network"));
+        }
         if (row.insert() < 0) {
             if (error)
                 *error = QStringLiteral("Cannot add the sample parts");

@@ -1,0 +1,50 @@
+#pragma once
+
+// Makes the road data of a design road of a model. The road's widths come
+// from its style, which only the application knows: it sets the provider
+// that gives a road its width solver.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace kvon {
+
+class Database;
+class RoadData;
+class RoadWidthSolver;
+
+namespace ModelCore {
+class IRoadModel;
+}
+
+// Nothing set asks for more than the road's own data.
+struct RoadDataOptions {
+    int flags = 0;
+};
+
+class RoadDataFactory {
+public:
+    using WidthProvider =
+        std::function<std::shared_ptr<RoadWidthSolver>(const std::shared_ptr<const ModelCore::IRoadModel>& road)>;
+
+    static RoadDataFactory* instance();
+
+    // The data of the design road given by its constrained definition or one
+    // of its road rows; null when the model has no such road. Without a
+    // width provider the data has no widths.
+    std::shared_ptr<RoadData> createRoadData(const Database* db, const ClassFeatureID& road,
+                                             const RoadDataOptions& options = RoadDataOptions()) const;
+
+    void setWidthProvider(WidthProvider provider);
+
+private:
+    RoadDataFactory() = default;
+
+    mutable std::mutex m_mutex;
+    WidthProvider m_widths;
+};
+
+} // namespace kvon

@@ -1,0 +1,22 @@
+#include "VerticalUtils.h"
+
+#include "ConstraintUtils.h"
+#include "TransportationModelUtilities.h"
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+
+namespace kvon::VerticalUtils {
+
+bool IsDesignRoadFragment(const Database* db, const ClassFeatureID& road, ClassFeatureID& designRoad)
+{
+    if (!db || !road.isValid() || db->GetClassType(road.classID) != ClassType_Road)
+        return false;
+    const ClassFeatureID definition = ConstraintUtils::getConstrainedDefIDFromRoadID(db, road);
+    if (!definition.isValid() || !TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, definition))
+        return false;
+    designRoad = definition;
+    return true;
+}
+
+} // namespace kvon::VerticalUtils

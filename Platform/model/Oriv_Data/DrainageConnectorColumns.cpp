@@ -1,0 +1,83 @@
+#include "DrainageConnectorColumns.h"
+
+#include <Oriv_Data/ClassColumnUpgrade.h>
+#include <Oriv_Data/ClassTypes.h>
+
+#include <Oriv_FeatureStore/Connection.h>
+
+#include <memory>
+#include <set>
+
+namespace kvon {
+
+#define DRAINAGE_COLUMN(name)                                                                                          \
+    const std::wstring& DrainageConnectorColumns::_##name()                                                            \
+    {                                                                                                                  \
+        static const std::wstring column(L## #name);                                                                   \
+        return column;                                                                                                 \
+    }
+DRAINAGE_COLUMN(PartSizeId)
+DRAINAGE_COLUMN(ModelRotateZ)
+DRAINAGE_COLUMN(Kind)
+DRAINAGE_COLUMN(UtilityType)
+DRAINAGE_COLUMN(Height)
+DRAINAGE_COLUMN(RimElevation)
+DRAINAGE_COLUMN(BottomElevation)
+DRAINAGE_COLUMN(SumpDepth)
+DRAINAGE_COLUMN(LocalDepression)
+DRAINAGE_COLUMN(LongitudinalSlope)
+DRAINAGE_COLUMN(CrossSlope)
+DRAINAGE_COLUMN(NetworkName)
+#undef DRAINAGE_COLUMN
+
+const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
+{
+    static const std::vector<fdo::ColumnDef> columns = {
+        {_PartSizeId(), fdo::DataType_String},       {_ModelRotateZ(), fdo::DataType_Double},
+        {_Kind(), fdo::DataType_Int32},              {_UtilityType(), fdo::DataType_Int32},
+        {_Height(), fdo::DataType_Double},           {_RimElevation(), fdo::DataType_Double},
+        {_BottomElevation(), fdo::DataType_Double},  {_SumpDepth(), fdo::DataType_Double},
+        {_LocalDepression(), fdo::DataType_Double},  {_LongitudinalSlope(), fdo::DataType_Double},
+        {_CrossSlope(), fdo::DataType_Double},       {_NetworkName(), fdo::DataType_String},
+    };
+    return columns;
+}
+
+namespace {
+
+std::vector<ClassColumnUpgrade::MissingColumns> drainageMissingColumns(const fdo::Database& db)
+{
+    std::vector<ClassColumnUpgrade::MissingColumns> missing;
+    if (!db.HasTable(L"kvon_class") || !db.HasTable(L"kvon_column"))
+        return missing;
+    std::vector<std::pair<int64_t, std::wstring>> classes;
+    db.Query("SELECT class_id, name FROM kvon_class WHERE class_type = ? ORDER BY class_id",
+             {fdo::Value(static_cast<int>(ClassType_PipeConnector))},
+             [&classes](fdo::Statement& row) { classes.emplace_back(row.int64(0), row.text(1)); });
+    for (const auto& [id, name] : classes) {
+        const std::set<std::wstring> have = ClassColumnUpgrade::ColumnNames(db, id);
+        ClassColumnUpgrade::MissingColumns entry{id, name, {}};
+        for (const fdo::ColumnDef& column : DrainageConnectorColumns::List())
+            if (!have.count(column.Name))
+                entry.columns.push_back(column);
+        if (!entry.columns.empty())
+            missing.push_back(std::move(entry));
+    }
+    return missing;
+}
+
+} // namespace
+
+bool DrainageConnectorColumns::NeedUpgrade(const std::wstring& dbPath)
+{
+    return ClassColumnUpgrade::NeedsUpgrade(dbPath, drainageMissingColumns);
+}
+
+bool DrainageConnectorColumns::AddMissing(const std::wstring& dbPath, QString* error)
+{
+    return ClassColumnUpgrade::AddMissing(
+        dbPath, drainageMissingColumns,
+        QStringLiteral("The pipe connectors of the model cannot keep their drainage values: %1"), error);
+}
+
+} // namespace kvon

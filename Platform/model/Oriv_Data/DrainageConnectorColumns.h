@@ -1,0 +1,44 @@
+#pragma once
+
+// The columns a pipe-connector class keeps for drainage: the part size and
+// rotation, the kind (1 inlet, 2 manhole), the utility flag (1 drainage), the
+// structure height and the hydraulic values of an inlet or manhole. New
+// models have them; older models get the missing ones added once, on the
+// closed file, where the undo journal's triggers see the tables whole.
+
+#include <Oriv_FeatureStore/ColumnDef.h>
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class DrainageConnectorColumns {
+public:
+    static const std::wstring& _PartSizeId();
+    static const std::wstring& _ModelRotateZ();
+    static const std::wstring& _Kind();
+    static const std::wstring& _UtilityType();
+    static const std::wstring& _Height();
+    static const std::wstring& _RimElevation();
+    static const std::wstring& _BottomElevation();
+    static const std::wstring& _SumpDepth();
+    static const std::wstring& _LocalDepression();
+    static const std::wstring& _LongitudinalSlope();
+    static const std::wstring& _CrossSlope();
+    static const std::wstring& _NetworkName();
+
+    // Every drainage column with its type, in table order.
+    static const std::vector<fdo::ColumnDef>& List();
+
+    // Whether a pipe-connector class of the closed model file lacks one of
+    // them (only reads).
+    static bool NeedUpgrade(const std::wstring& dbPath);
+    // Adds the missing ones to every pipe-connector class of the closed file,
+    // all or nothing; false, with `error`, when the file cannot be changed.
+    static bool AddMissing(const std::wstring& dbPath, QString* error = nullptr);
+};
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "IDrainageConnectorModelInfo.h"
+
+namespace kvon::ModelCore::ModelWater {
+
+IDrainageConnectorModelInfo::~IDrainageConnectorModelInfo() = default;
+
+} // namespace kvon::ModelCore::ModelWater

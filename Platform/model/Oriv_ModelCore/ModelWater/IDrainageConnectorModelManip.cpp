@@ -1,0 +1,7 @@
+#include "IDrainageConnectorModelManip.h"
+
+namespace kvon::ModelCore::ModelWater {
+
+IDrainageConnectorModelManip::~IDrainageConnectorModelManip() = default;
+
+} // namespace kvon::ModelCore::ModelWater

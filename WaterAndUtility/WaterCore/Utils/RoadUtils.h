@@ -1,0 +1,83 @@
+#pragma once
+
+// What the drainage analyses ask of a road: its zones with their curbs,
+// its widths and where its profile has its high and low points. Stations
+// and elevations are the road's model units.
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace kvon {
+class Database;
+class RoadWidthSolver;
+class StyleManager;
+}
+
+namespace kvon::ModelCore {
+class IRoadModel;
+struct VerticalCurveProperties;
+}
+
+namespace kvon::WaterCore::RoadUtils {
+
+enum RoadLocationType : int32_t {
+    HighPoint = 1,
+    LowPoint = 2,
+    OnGrade = 3,       // placed by the inlet code; the queries here never give it
+    StartLowPoint = 4, // a low point first in its list
+    EndLowPoint = 5,   // a low point last in its list
+};
+
+enum RoadZoneType : int32_t {
+    CurbZone = 0,   // the zone's style has a curb on at least one side
+    NoCurbZone = 1, // on neither side
+    BridgeZone = 2, // the stretch lies on a bridge of the road
+};
+
+// Curb bits of a zone: 1 the left side, 2 the right side.
+enum RoadCurbSide : int { CurbLeft = 1, CurbRight = 2 };
+
+// (start station, end station, type, curb bits).
+using RoadZone = std::tuple<double, double, RoadZoneType, int>;
+
+// The zones of the road's street style in station order (zones of 1 cm or
+// less dropped), each curbed when its style has a "Curb" track on a side;
+// the road's bridges are merged in as bridge zones. Empty without a road,
+// its zone reader or a style manager.
+std::vector<RoadZone> GetZoneInfo(const Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                  const StyleManager* styles, const std::wstring& roadStyleName);
+
+// Cuts the zones at the bridges (start, end) and marks the stretches on
+// them as bridge zones: a zone wholly on a bridge keeps its curb bits, a
+// stretch cut from a zone has none. The zones stay in station order.
+void AddBridgeZonesIntoZoneInfo(const std::vector<std::pair<double, double>>& bridges, std::vector<RoadZone>& zones);
+
+// The road's width solver (its style's widths) and its style name; false
+// when the road or its widths are not known.
+bool getRoadWidthSolver(const Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                        std::shared_ptr<RoadWidthSolver>& solver, std::wstring& roadStyleName, bool useStyle = true);
+
+// (type, (station, elevation)).
+using RoadLocation = std::pair<RoadLocationType, Vec2d>;
+
+// The high and low points of the road's profile between the stations (minus
+// and plus infinity for the whole road), in station order, appended to
+// `locations`. Within a stretch its ends count as points too. Each point is
+// low when the next one is at least as high, else high (the last by the one
+// before it). True when the list is not empty afterwards.
+bool getHighAndLowPointsFromConstrainedRoad(double fromStation, double toStation,
+                                            const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                            std::vector<RoadLocation>& locations);
+
+// The same from the profile's vertical-curve records, one per PVI in order.
+void getHighLowPointsFromVerticalCurveData(double fromStation, double toStation,
+                                           const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                           const std::vector<ModelCore::VerticalCurveProperties>& records,
+                                           std::vector<RoadLocation>& locations);
+
+} // namespace kvon::WaterCore::RoadUtils
