@@ -51,8 +51,10 @@ PipeSizingRule::~PipeSizingRule() = default;
 
 bool PipeSizingRule::initialize(const std::wstring& standardFolder)
 {
+    // No folder is no template: a relative "Standards/Drainage" would be
+    // looked for wherever the process happens to run.
     const std::wstring folder = File::ConcatPaths(standardFolder, L"Standards/Drainage");
-    if (!File::Exists(File::ConcatPaths(folder, L"PipeSizing.template"))) {
+    if (standardFolder.empty() || !File::Exists(File::ConcatPaths(folder, L"PipeSizing.template"))) {
         KVON_LOG(Log::Error, "The template file does not exist.");
         return false;
     }

@@ -79,7 +79,9 @@ TEST_F(InletAnalysisRuleTest, AMissingTemplateFailsAndLeavesEveryValueZero)
     water_test::RuleTemplateFolder folder;
     InletAnalysisRule rule;
     EXPECT_FALSE(rule.initialize(folder.path()));
-    EXPECT_EQ(log.count(kvon::Log::Error, L"The template file does not exist."), 1u);
+    // No folder at all: nothing is looked for relative to the process.
+    EXPECT_FALSE(InletAnalysisRule().initialize(L""));
+    EXPECT_EQ(log.count(kvon::Log::Error, L"The template file does not exist."), 2u);
     EXPECT_EQ(rule.ari(), 0.0);
     EXPECT_EQ(rule.inletCatchmentToC(), 0.0);
     EXPECT_EQ(rule.crossSlopeX(), 0.0);
