@@ -59,11 +59,10 @@ double CatchmentAnalysisManager::durationFor(const CatchmentInfo& info, const Ca
 std::shared_ptr<CatchmentAnalysisManager::Record> CatchmentAnalysisManager::process(const CatchmentInfo& info,
                                                                                     const CatchmentConfig& config)
 {
-    if (catchmentGiven(info.TOC))
-        return BaseAnalysisManager::process(info, config);
-    // The rule's duration decides the result, so it names the configuration.
+    // The duration used names the configuration: the rule's when neither the
+    // catchment nor the caller gives one, none when the catchment has its own.
     CatchmentConfig used = config;
-    used.Duration = durationFor(info, config);
+    used.Duration = catchmentGiven(info.TOC) ? 0.0 : durationFor(info, config);
     return BaseAnalysisManager::process(info, used);
 }
 

@@ -155,6 +155,9 @@ TEST_F(CatchmentAnalysisTest, DurationsAndRainfallsTheAnalysisTakes)
     EXPECT_NEAR(q(caCatchment(0.2, 0.9, 0.0), fifteen), 4.81, 0.005);
     EXPECT_NE(manager.process(caCatchment(0.2, 0.9, 0.0), fifteen)->getConfigHashID(),
               manager.process(caCatchment(0.2, 0.9, 0.0), caConfig(kCaBuiltIn))->getConfigHashID());
+    // A catchment with its own TOC uses no other duration: one record.
+    EXPECT_EQ(manager.process(caCatchment(0.2, 0.9, 600.0), fifteen)->getHashID(),
+              manager.process(caCatchment(0.2, 0.9, 600.0), caConfig(kCaBuiltIn))->getHashID());
 
     // No rainfall id, or one the model has not: the rule's intensity.
     EXPECT_NEAR(q(caCatchment(0.2, 0.9, 600.0), caConfig(L"")), 5.77, 0.005);
