@@ -28,6 +28,7 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <Studio/CanvasUI/ModelBrowser/ModelBrowserUtils.h>
 #include <Studio/CanvasUI/ModelBrowser/SampleModelProvider.h>
 #include <Studio/Features/Home/Impl/HomeFeature.h>
@@ -156,7 +157,12 @@ void StudioModelFileCommands::ShowFileNew()
     const BBox2d extent = dialog.extent();
     if (extent.min[0] <= extent.max[0] && extent.min[1] <= extent.max[1])
         config.extent = extent;
-    config.defaultRainfallID = ModelSettings::DefaultRainfallID;
+    // A new model starts with the rainfall the drainage rules name; the
+    // built-in curve when they name none.
+    const std::wstring ruleRainfall =
+        RainfallManager::getDefaultRainfallFromRule(app->GetResourceDataPath().toStdWString());
+    config.defaultRainfallID =
+        RainfallManager::IsValidRainfallID(ruleRainfall) ? ruleRainfall : std::wstring(ModelSettings::DefaultRainfallID);
 
     KvonDocument* doc = app->NewDocument(config, dialog.dataUri());
     if (doc) {

@@ -1,8 +1,14 @@
 #include "WaterCoreServicesImpl.h"
 
+#include "Rules/InletAnalysisRule.h"
+
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Quorv_RuleSystem/ProceduralRuleSession.h>
+#include <Quorv_RuleSystem/RuleRuntime.h>
+
+#include <cmath>
 
 namespace kvon {
 
@@ -20,19 +26,25 @@ void logNotAvailableYet(const char* operation)
 bool WaterCoreServicesImpl::flagLowRunoffSurfaces(std::map<std::wstring, WaterCore::RunoffSurfaceFlag>& surfaces)
 {
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    const std::wstring resourcePath = modelCore ? modelCore->resourceDataPath() : std::wstring();
-    (void)resourcePath;
-    // The runoff coefficients come from the inlet analysis rule; without it
-    // no surface can be judged, so the flags stay as the caller gave them.
-    if (!surfaces.empty())
-        logNotAvailableYet("The inlet analysis rule");
+    InletAnalysisRule rule;
+    rule.initialize(modelCore ? modelCore->resourceDataPath() : std::wstring());
+    for (auto& [name, flag] : surfaces) {
+        const double runoff = rule.runoffCoefficient(name);
+        // A surface the rules cannot judge counts as low, as one below 0.9 does.
+        flag.flag = (std::isnan(runoff) || runoff < 0.9) ? 1 : 0;
+    }
     return true;
 }
 
 std::shared_ptr<RuleSystem::ProceduralRuleSession> WaterCoreServicesImpl::getRuleSession()
 {
-    logNotAvailableYet("The rule session");
-    return {};
+    // Both made once per process (local statics are thread-safe) and kept
+    // until the library unloads.
+    static const std::shared_ptr<RuleSystem::RuleSession> session =
+        RuleSystem::Utils::CreateRuleRuntime()->CreateRuleSession();
+    static const std::shared_ptr<RuleSystem::ProceduralRuleSession> procedural =
+        ProceduralSystem::Utils::CreateProceduralRuleSession(session->GetRuntime(), nullptr);
+    return procedural;
 }
 
 int WaterCoreServicesImpl::updateCulvertsOnDesignRoads(Database*, int32_t, const std::vector<ClassFeatureID>& ids)

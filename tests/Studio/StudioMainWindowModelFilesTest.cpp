@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -183,6 +184,46 @@ TEST_F(StudioMainWindowModelFilesTest, NewCreatesTheModelInTheChosenFolderAndOpe
     // The home screen lists it among the recent models.
     EXPECT_TRUE(kvon::File::Equals(app->getFirstExistingMRUModel().toStdWString(), created.toStdWString()));
     app->CloseDocument(); // before its folder goes
+}
+
+// The drainage rules of the application's resources name the new model's
+// default rainfall.
+TEST_F(StudioMainWindowModelFilesTest, ANewModelTakesTheRainfallTheDrainageRulesName)
+{
+    QTemporaryDir target;
+    QTemporaryDir resources;
+    ASSERT_TRUE(target.isValid() && resources.isValid());
+    const QString shipped = app->GetResourceDataPath();
+    ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("Standards/Drainage")));
+    QFile rule(resources.filePath(QStringLiteral("Standards/Drainage/PipeSizing.template")));
+    QFile shippedRule(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage/PipeSizing.template"));
+    ASSERT_TRUE(shippedRule.open(QIODevice::ReadOnly));
+    QByteArray text = shippedRule.readAll();
+    ASSERT_TRUE(text.contains("IDF/13DC308D-3D1F-472A-A4A4-5C962DD7BB9D"));
+    text.replace("IDF/13DC308D-3D1F-472A-A4A4-5C962DD7BB9D", "IDF/Rules/Town");
+    ASSERT_TRUE(rule.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rule.write(text);
+    rule.close();
+    ASSERT_TRUE(app->SetResourceDataPath(resources.path()));
+
+    answering(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<kvon::NewCityDialog*>(modal);
+            if (!dialog)
+                return;
+            dialog->setName(QStringLiteral("Rained"));
+            dialog->setDataUri(target.path());
+            dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCsDb"))->setText(QStringLiteral("EPSG:32633"));
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        },
+        [&] { trigger("action_Project_New"); });
+    app->SetResourceDataPath(shipped);
+
+    const QString created = QDir(target.path()).filePath(QStringLiteral("Rained.sqlite"));
+    ASSERT_TRUE(app->IsActiveDocument(created));
+    ASSERT_TRUE(app->ActiveDocument() && app->ActiveDocument()->Model());
+    EXPECT_EQ(app->ActiveDocument()->Model()->GetDefaultRainfallID(), QStringLiteral("IDF/Rules/Town"));
+    app->CloseDocument();
 }
 
 TEST_F(StudioMainWindowModelFilesTest, CancellingTheNewModelDialogCreatesNothing)

@@ -1,8 +1,12 @@
 #include "CatchmentAnalysisComponents.h"
 
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Hash/SHA1Util.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_StormSeries/Rainfall.h>
 
 namespace kvon {
 namespace analysis {
@@ -66,9 +70,16 @@ std::wstring CatchmentConfig::getHashID() const
 {
     SHA1Util sha;
     sha.append(Method);
-    // The rainfall's own text joins the hash once the rainfall manager is
-    // reachable from here; until then its id keeps two curves apart.
     sha.append(RainfallID);
+    // An edited curve gives a new id, so records of the old curve are not
+    // reused; the attached rainfall does not count.
+    const std::shared_ptr<solvane::Rainfall> rainfall =
+        RainfallID.empty() ? nullptr : RainfallManager::Instance().getRainfall(RainfallID);
+    const std::string text = rainfall ? rainfall->toJson() : std::string();
+    if (!text.empty())
+        sha.append(Utf8ToW(text));
+    else
+        KVON_LOG(Log::Warning, "Empty rainfall data to generate Hash ID of CatchmentConfig on Storage Framework... ");
     sha.append(&ARI, sizeof ARI);
     if (catchmentNumberGiven(Duration))
         sha.append(&Duration, sizeof Duration);

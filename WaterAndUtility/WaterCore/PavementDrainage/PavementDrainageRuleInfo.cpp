@@ -1,5 +1,8 @@
 #include "PavementDrainageRuleInfo.h"
 
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
+#include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
+
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Files/File.h>
@@ -142,14 +145,20 @@ void PavementDrainageRuleInfo::loadFromRules()
 {
     // The return period and the rainfall come from the drainage rule
     // templates; a missing template keeps the defaults.
-    const std::wstring folder = File::ConcatPaths(resourcePath, L"Standards/Drainage");
-    if (!File::Exists(File::ConcatPaths(folder, L"InletAnalysis.template")))
-        KVON_LOG(Log::Warning, "The inlet analysis template is missing in "
-                                   << QString::fromStdWString(folder) << "; the return period stays " << returnPeriod
-                                   << ".");
-    if (!File::Exists(File::ConcatPaths(folder, L"PipeSizing.template")))
-        KVON_LOG(Log::Warning, "The pipe sizing template is missing in " << QString::fromStdWString(folder)
-                                                                          << "; the rainfall stays as it was.");
+    InletAnalysisRule inletRule;
+    if (inletRule.initialize(resourcePath))
+        returnPeriod = inletRule.ari();
+    else
+        KVON_LOG(Log::Warning, "The inlet analysis template is missing or unreadable in "
+                                   << QString::fromStdWString(resourcePath) << "; the return period stays "
+                                   << returnPeriod << ".");
+    PipeSizingRule pipeRule;
+    if (pipeRule.initialize(resourcePath)) {
+        // A template without a default rainfall keeps the one there is.
+        const std::wstring named = Utf8ToW(pipeRule.defaultRainfall());
+        if (!named.empty())
+            rainfall = named;
+    }
 }
 
 double PavementDrainageRuleInfo::getMinSlope(double pipeSize) const

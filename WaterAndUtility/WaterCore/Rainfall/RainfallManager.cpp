@@ -1,6 +1,10 @@
 #include "RainfallManager.h"
 
 #include "JsEquationParser.h"
+#include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -330,6 +334,26 @@ std::wstring RainfallManager::getModelDefaultRainfall()
         m_model->setDefaultRainfallID(id);
     }
     return id;
+}
+
+void RainfallManager::resetModelDefaultRainfall()
+{
+    if (!m_model)
+        return;
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const std::wstring id = getDefaultRainfallFromRule(services ? services->resourceDataPath() : std::wstring());
+    if (IsValidRainfallID(id))
+        setModelDefaultRainfall(id);
+    else
+        KVON_LOG(Log::Error, "default rainfall is invalid in the Rule file.");
+}
+
+std::wstring RainfallManager::getDefaultRainfallFromRule(const std::wstring& resourceFolder)
+{
+    PipeSizingRule rule;
+    if (!rule.initialize(resourceFolder))
+        return {};
+    return Utf8ToW(rule.defaultRainfall());
 }
 
 bool RainfallManager::setModelDefaultRainfall(const std::wstring& id)

@@ -55,12 +55,18 @@ public:
     virtual std::wstring getModelDefaultRainfall();
     virtual bool setModelDefaultRainfall(const std::wstring& id);
     virtual bool isModelDefaultRainfall(const std::wstring& id);
+    // Makes the rainfall that the drainage rules name the model's default.
+    virtual void resetModelDefaultRainfall();
     bool hasLocal(const std::wstring& id) const;
 
     // For the drainage engine: a copy of the configuration's rainfall item
     // whose "EquationForm" is its script form, in a private temporary folder
     // of the process, with a script parser. False, unchanged, when the item
     // cannot be read or written.
+    // The rainfall the pipe-sizing rule of the resource-data folder names;
+    // empty when the rule cannot be loaded.
+    static std::wstring getDefaultRainfallFromRule(const std::wstring& resourceFolder);
+
     static bool UpdateRainfallConfigForPraxItem(solvane::RainfallConfig& config);
 
     signals::signal<void()> rainfallsChanged;

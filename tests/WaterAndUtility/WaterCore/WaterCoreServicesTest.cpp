@@ -1,11 +1,20 @@
 #include <WaterAndUtility/WaterCore/ApplicationContextDrainage.h>
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
+#include <WaterAndUtility/WaterCore/Rainfall/JsEquationParser.h>
+#include <WaterAndUtility/WaterCore/WaterCoreServicesImpl.h>
 #include <WaterAndUtility/WaterCore/WaterCoreServicesRegister.h>
+
+#include "TestModelCoreServices.h"
+#include "common/LogCapture.h"
+
+#include <Quorv_RuleSystem/ProceduralRuleSession.h>
 
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QLibrary>
 #include <QProcess>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +88,6 @@ TEST(WaterCoreServicesEntry, OperationsNotYetAvailableChangeNothing)
     WaterCoreServicesRegister::UnregisterService();
     ASSERT_NE(service, nullptr);
 
-    EXPECT_EQ(service->getRuleSession(), nullptr);
     EXPECT_EQ(service->updateCulvertsOnDesignRoads(nullptr, 1, {ClassFeatureID(3, 4)}), 0);
     WaterCore::DirtyRegionMap dirty;
     EXPECT_FALSE(service->addDrainageNetworkToRoad(nullptr, dirty));
@@ -92,6 +100,58 @@ TEST(WaterCoreServicesEntry, OperationsNotYetAvailableChangeNothing)
     EXPECT_EQ(service->removeDrainageAlongRoads(removed, nullptr, {ClassFeatureID(3, 4)}, false, 0), 0);
     EXPECT_TRUE(removed.empty());
     EXPECT_FALSE(service->copyHydrology(nullptr, nullptr));
+}
+
+TEST(WaterCoreServicesEntry, LowRunoffSurfacesAreFlaggedByTheInletRule)
+{
+    auto modelCore = std::make_shared<water_test::ModelCoreServices>();
+    modelCore->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+    water_test::ModelCoreServices::registerService(modelCore);
+    WaterCoreServicesImpl service;
+    std::map<std::wstring, WaterCore::RunoffSurfaceFlag> surfaces{
+        {L"ASPHALT", {7, 1}}, {L"GRASS", {8, 0}}, {L"CONCRETE", {9, 1}}, {L"GRAVEL", {10, 0}}};
+    EXPECT_TRUE(service.flagLowRunoffSurfaces(surfaces));
+    water_test::ModelCoreServices::unregisterService();
+    EXPECT_EQ(surfaces[L"ASPHALT"].flag, 0);
+    EXPECT_EQ(surfaces[L"GRASS"].flag, 1);
+    EXPECT_EQ(surfaces[L"CONCRETE"].flag, 0);
+    EXPECT_EQ(surfaces[L"GRAVEL"].flag, 1); // no row: cannot be judged
+    EXPECT_EQ(surfaces[L"GRASS"].value, 8);
+}
+
+TEST(WaterCoreServicesEntry, OneRuleSessionServesEveryCallerAndRainfallScripts)
+{
+    WaterCoreServicesRegister::RegisterService();
+    const auto service = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
+    ASSERT_NE(service, nullptr);
+    const auto session = service->getRuleSession();
+    ASSERT_NE(session, nullptr);
+    std::shared_ptr<RuleSystem::ProceduralRuleSession> second;
+    std::thread other([&] { second = service->getRuleSession(); });
+    other.join();
+    EXPECT_EQ(second, session);
+
+    oriv::test::LogCapture log(Log::Warning);
+    JsEquationParser parser;
+    EXPECT_FALSE(log.contains(L"Failed to get valid Procedural Rule Session"));
+    double value = -1.0;
+    EXPECT_TRUE(parser.evaluate(L"5 / 2", value));
+    EXPECT_DOUBLE_EQ(value, 2.5);
+    // Only arithmetic: anything else gives no value, logged.
+    for (const wchar_t* script : {L"Math.pow(2, 3)", L"x = 3", L"'text'", L"1 / 0"}) {
+        value = -1.0;
+        EXPECT_FALSE(parser.evaluate(script, value)) << QString::fromWCharArray(script).toStdString();
+        EXPECT_EQ(value, -1.0);
+    }
+    EXPECT_EQ(log.count(Log::Error, L"Invalid expression, please check the equation."), 4u);
+    WaterCoreServicesRegister::UnregisterService();
+
+    // Without the services the parser makes a session of its own.
+    log.clear();
+    JsEquationParser own;
+    EXPECT_EQ(log.count(Log::Warning, L"Failed to get valid Procedural Rule Session from waterCoreServices..."), 1u);
+    EXPECT_TRUE(own.evaluate(L"(73.0 / (10.5 + 15)^0.84)", value));
+    EXPECT_NEAR(value, 4.81, 0.005);
 }
 
 TEST(ApplicationContextDrainage, DocumentClosingReachesEveryConnection)

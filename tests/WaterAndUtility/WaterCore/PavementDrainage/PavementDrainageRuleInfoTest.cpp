@@ -165,6 +165,33 @@ TEST_F(PavementDrainageRuleInfoTest, AMissingTemplateKeepsTheReturnPeriodAndIsLo
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("inlet analysis template is missing")));
 }
 
+TEST_F(PavementDrainageRuleInfoTest, TheRuleTemplatesGiveTheReturnPeriodAndTheRainfall)
+{
+    const auto rewrite = [this](const QString& name, const QByteArray& from, const QByteArray& to) {
+        QFile file(standards(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        ASSERT_TRUE(text.contains(from));
+        text.replace(from, to);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    rewrite(QStringLiteral("Drainage/InletAnalysis.template"), "\"ari\": 10\n", "\"ari\": 25\n");
+    rewrite(QStringLiteral("Drainage/PipeSizing.template"), "IDF/13DC308D-3D1F-472A-A4A4-5C962DD7BB9D",
+            "IDF/sub/Test");
+    PavementDrainageRuleInfo info(L"PavementDrainage_Metric", resources());
+    info.LoadClp();
+    EXPECT_DOUBLE_EQ(info.returnPeriod, 25.0);
+    EXPECT_EQ(info.rainfall, L"IDF/sub/Test");
+
+    // Without the pipe-sizing template the rainfall stays.
+    ASSERT_TRUE(QFile::remove(standards(QStringLiteral("Drainage/PipeSizing.template"))));
+    PavementDrainageRuleInfo plain(L"PavementDrainage_Metric", resources());
+    plain.LoadClp();
+    EXPECT_EQ(plain.rainfall, kvon::ModelSettings::DefaultRainfallID);
+}
+
 TEST(PavementDrainageRuleInfoSlopeTest, MinSlopeByPipeSize)
 {
     PavementDrainageRuleInfo info;

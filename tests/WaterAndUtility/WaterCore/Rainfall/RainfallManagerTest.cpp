@@ -1,8 +1,9 @@
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallIDFContent.h>
 
+#include "../TestModelCoreServices.h"
 #include "common/LogCapture.h"
-#include "common/SampleModelDir.h"
+#include "../ShippedLibraryModel.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using kvon::RainfallManager;
 
@@ -23,20 +25,14 @@ class RainfallManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sample.created) << sample.error.toStdString();
-        model = models.openCityModel(sample.dbPath, journal);
-        ASSERT_TRUE(model);
-        // The shipped library is where the model's library reads through to.
-        previousTop = ContentManagement::ContentManager::Instance().top();
-        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
-            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
-        ASSERT_TRUE(manager().init(model.get()));
+        QString error;
+        ASSERT_TRUE(shipped.open(error)) << error.toStdString();
+        model = shipped.model;
         changes = manager().rainfallsChanged.connect([this] { ++notified; });
     }
     void TearDown() override
     {
         changes.disconnect();
-        ContentManagement::ContentManager::Instance().setTop(previousTop);
     }
 
     static RainfallManager& manager() { return RainfallManager::Instance(); }
@@ -45,6 +41,21 @@ protected:
         return QString::fromStdWString(model->getModelLibraryDataFolder()) +
                QStringLiteral("Rules/DrainageDesign/Rainfall/") + relative;
     }
+    // A copy of the built-in curve, "IDF/Js", whose item also has `script`
+    // as its script form.
+    void addScriptedCopy(const QByteArray& script)
+    {
+        ASSERT_TRUE(manager().copyRainfall(kvon::ModelSettings::DefaultRainfallID, L"IDF/Js"));
+        QFile js(local("IDF/Js.PraxItem"));
+        ASSERT_TRUE(js.open(QIODevice::ReadOnly));
+        QByteArray text = js.readAll();
+        js.close();
+        ASSERT_TRUE(text.contains("\"EquationForm\": \"B/(D+TOC)^E\""));
+        text.replace("\"EquationForm\": \"B/(D+TOC)^E\"",
+                     "\"EquationForm\": \"B/(D+TOC)^E\", \"EquationJSForm\": \"" + script + "\"");
+        ASSERT_TRUE(js.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        js.write(text);
+    }
     std::shared_ptr<solvane::Rainfall> table() const
     {
         auto rainfall = std::make_shared<solvane::TabularRainfall>();
@@ -52,11 +63,9 @@ protected:
         return rainfall;
     }
 
-    oriv::test::SampleModelDir sample;
-    kvon::api::CoreModelManager models;
-    kvon::DatabaseUpgradeJournal journal;
+    // The shipped library is where the model's library reads through to.
+    water_test::ShippedLibraryModel shipped;
     std::shared_ptr<kvon::api::CoreModel> model;
-    std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
     signals::connection changes;
     int notified = 0;
 };
@@ -147,18 +156,9 @@ TEST_F(RainfallManagerTest, ScriptFormsAndTheModelDefault)
     bad.close();
     EXPECT_FALSE(manager().getRainfall(L"IDF/Script"));
 
-    // Until the rule session is reachable the script form gives no value and
-    // the rainfall answers with its own form, logged.
-    ASSERT_TRUE(manager().copyRainfall(kvon::ModelSettings::DefaultRainfallID, L"IDF/Js"));
-    QFile js(local("IDF/Js.PraxItem"));
-    ASSERT_TRUE(js.open(QIODevice::ReadOnly));
-    QByteArray text = js.readAll();
-    js.close();
-    text.replace("\"EquationForm\": \"B/(D+TOC)^E\"",
-                 "\"EquationForm\": \"B/(D+TOC)^E\", \"EquationJSForm\": \"B/Math.pow(D+TOC,E)\"");
-    ASSERT_TRUE(js.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    js.write(text);
-    js.close();
+    // A script form that is not arithmetic gives no value and the rainfall
+    // answers with its own form, logged.
+    addScriptedCopy("B/Math.pow(D+TOC,E)");
     oriv::test::LogCapture log(kvon::Log::Warning);
     const auto scripted = manager().getRainfall(L"IDF/Js");
     ASSERT_TRUE(scripted);
@@ -188,4 +188,40 @@ TEST_F(RainfallManagerTest, ScriptFormsAndTheModelDefault)
     EXPECT_TRUE(manager().setModelDefaultRainfall(L"IDF/Js"));
     EXPECT_TRUE(manager().isModelDefaultRainfall(L"IDF/Js"));
     EXPECT_FALSE(manager().isModelDefaultRainfall(L"IDF/js"));
+}
+
+TEST_F(RainfallManagerTest, TheDrainageRulesNameTheDefaultRainfall)
+{
+    EXPECT_EQ(RainfallManager::getDefaultRainfallFromRule(QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString()),
+              kvon::ModelSettings::DefaultRainfallID);
+    QTemporaryDir empty;
+    EXPECT_EQ(RainfallManager::getDefaultRainfallFromRule(empty.path().toStdWString()), L"");
+
+    // Reset takes the rule's rainfall from the service's resource folder.
+    ASSERT_TRUE(manager().setModelDefaultRainfall(L"IDF/Other"));
+    auto services = std::make_shared<water_test::ModelCoreServices>();
+    services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+    water_test::ModelCoreServices::registerService(services);
+    manager().resetModelDefaultRainfall();
+    EXPECT_EQ(manager().getModelDefaultRainfall(), kvon::ModelSettings::DefaultRainfallID);
+
+    // A folder whose rule names no valid rainfall changes nothing, logged.
+    ASSERT_TRUE(manager().setModelDefaultRainfall(L"IDF/Other"));
+    services->resources = empty.path().toStdWString();
+    oriv::test::LogCapture log(kvon::Log::Error);
+    manager().resetModelDefaultRainfall();
+    water_test::ModelCoreServices::unregisterService();
+    EXPECT_EQ(manager().getModelDefaultRainfall(), L"IDF/Other");
+    EXPECT_EQ(log.count(kvon::Log::Error, L"default rainfall is invalid in the Rule file."), 1u);
+}
+
+TEST_F(RainfallManagerTest, AnArithmeticScriptFormIsEvaluatedByTheRuleSession)
+{
+    // The script form doubles the curve, so its value shows.
+    addScriptedCopy("2*B/(D+TOC)^E");
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    const auto scripted = manager().getRainfall(L"IDF/Js");
+    ASSERT_TRUE(scripted);
+    EXPECT_NEAR(scripted->intensityAt(10, 900), 2 * 4.81, 0.02);
+    EXPECT_FALSE(log.contains(L"its own form is used"));
 }
