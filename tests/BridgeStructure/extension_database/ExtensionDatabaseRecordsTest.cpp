@@ -252,6 +252,59 @@ TEST_F(ExtensionRecordsTest, RowsParseEachTheirOwnJsonAndAnUnreadableColumnReads
     EXPECT_EQ(row.getDimensionsDefinition(), dimensionsBefore);
 }
 
+TEST_F(ExtensionRecordsTest, AChangeInsideANestedObjectRewritesOnlyItsOwnColumn)
+{
+    StructureVolumes a, b, c;
+    a.setCastInPlaceConcrete(1.0);
+    ASSERT_TRUE(manager.beginUpdateVolumes(FeatureType::FeatureType_Bridge, L"bridge", L"Master", L"rec"));
+    ASSERT_TRUE(manager.updateVolumes(FeatureType::FeatureType_Bridge, L"bridge", L"Master", L"rec", &a, &b, &c));
+    ASSERT_TRUE(manager.updateVolumes(L"", FeatureType::FeatureType_Bridge, L"bridge", L"Master", L"rec", &a));
+    ASSERT_TRUE(manager.endUpdateVolumes());
+    auto db = fdo::Database::Open(dbPath().toStdWString(), fdo::Database::Open_ReadWrite, nullptr);
+    // A column text the row never wrote: it must survive an update of the other column.
+    ASSERT_TRUE(db->Exec("UPDATE EXTENSIONBRIDGES SET VOLUMES_DEFINITION = 'as stored'"));
+
+    kvon::ExtensionBridge row(db.get());
+    ASSERT_TRUE(row.querySequential());
+    ASSERT_TRUE(row.readNext());
+    const int64_t id = row.getID();
+    ASSERT_TRUE(row.getParentVolumes());
+    ASSERT_TRUE(row.getParentVolumes()->getSubset(1));
+    row.getParentVolumes()->getSubset(1)->append(kvon::ComponentVolumes::StructuralSteel, 3.0);
+    row.endQuery();
+    ASSERT_TRUE(row.queryID(id)); // reading again forgets the change
+    ASSERT_TRUE(row.update(id));
+    EXPECT_EQ(column("EXTENSIONBRIDGES", "VOLUMES_DEFINITION"), std::vector<std::string>{"as stored"});
+
+    ASSERT_TRUE(row.queryID(id));
+    row.getParentVolumes()->getSubset(1)->append(kvon::ComponentVolumes::StructuralSteel, 3.0);
+    ASSERT_TRUE(row.update(id));
+    EXPECT_EQ(column("EXTENSIONBRIDGES", "VOLUMES_DEFINITION"), std::vector<std::string>{"as stored"});
+    StructureVolumes first, second, third;
+    ASSERT_TRUE(manager.getVolumes(FeatureType::FeatureType_Bridge, L"bridge", L"Master", L"rec", &first, &second,
+                                   &third));
+    EXPECT_EQ(first.castInPlaceConcrete(), 1.0);
+    EXPECT_EQ(second.structuralSteel(), 3.0);
+}
+
+TEST_F(ExtensionRecordsTest, PartDimensionsKeepValuesAndTextsOfTheirSize)
+{
+    const kvon::Dom dims = kvon::Dom::FromJson(R"({"Depth": 1.6, "Count": 2, "Round": true, "Shape": "I",
+                                                    "Nothing": null, "Nested": {"a": 1}})");
+    ExtensionDatabaseManager::Dimensions out;
+    ASSERT_TRUE(ExtensionDatabaseManager::processDimensions(L"IG-1600", FeatureType::FeatureType_Girder, dims, out));
+    EXPECT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[L"Depth"].asDouble(), 1.6);
+    EXPECT_EQ(out[L"Count"].asInt(), 2);
+    EXPECT_TRUE(out[L"Round"].asBool());
+    EXPECT_EQ(out[L"Shape"].asString(), "I");
+    for (FeatureType type : {FeatureType::FeatureType_GirderGroup, FeatureType::FeatureType_SliceDefinition,
+                             FeatureType::FeatureType_Bridge})
+        EXPECT_FALSE(ExtensionDatabaseManager::processDimensions(L"IG-1600", type, dims, out));
+    kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IModelCoreServices));
+    EXPECT_FALSE(ExtensionDatabaseManager::processDimensions(L"IG-1600", FeatureType::FeatureType_Pier, dims, out));
+}
+
 TEST_F(ExtensionRecordsTest, CleanupsKeepTheCurrentRecordsOfTheStructuresInTheModel)
 {
     const std::wstring kept = addStructure(kvon::ClassType_Bridge, L"R2");
