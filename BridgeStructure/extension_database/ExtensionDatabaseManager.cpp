@@ -318,8 +318,9 @@ bool ExtensionDatabaseManager::processDimensions(const std::wstring& partSizeId,
     const ParametricPartCatalog::CatalogType catalog = entry ? entry->catalog : ParametricPartCatalog::NoCatalogType;
     if (catalog == ParametricPartCatalog::NoCatalogType)
         return false;
-    const std::wstring domain = catalog == ParametricPartCatalog::TunnelSegment ? CatalogManager::S_TUNNEL_CONTENT_DOMAIN
-                                                             : CatalogManager::S_BRIDGE_CONTENT_DOMAIN;
+    const std::wstring domain = catalog == ParametricPartCatalog::TunnelSegment
+                                    ? CatalogManager::S_TUNNEL_CONTENT_DOMAIN
+                                    : CatalogManager::S_BRIDGE_CONTENT_DOMAIN;
     bool needsText = false;
     std::shared_ptr<ContentManagement::PartDimensionDetails> details;
     if (const auto manager = core->catalogManager(domain)) {
@@ -364,9 +365,9 @@ ExtensionDatabaseManager::Version ExtensionDatabaseManager::readVersion(const st
     if (!tables.isValid() || !tables.step())
         return Version::Unreadable;
     if (db->HasTable(kSchemaVersionTable)) {
+        const std::string table = fdo::Expression::QuoteIdentifier(std::wstring(kSchemaVersionTable));
         fdo::Statement row = db->Prepare("SELECT " + fdo::Expression::QuoteIdentifier(std::wstring(kVersionColumn))
-                                         + " FROM " + fdo::Expression::QuoteIdentifier(std::wstring(kSchemaVersionTable))
-                                         + " LIMIT 1");
+                                         + " FROM " + table + " LIMIT 1");
         if (!row.isValid())
             return Version::Unreadable;
         if (row.step())

@@ -125,8 +125,8 @@ bool ExtensionDatabaseObject::querySequential(const fdo::Expression& filter)
     std::vector<fdo::Value> binds;
     if (!filter.ToSql(m_def.get(), where, binds))
         return false;
-    auto stmt = std::make_unique<fdo::Statement>(
-        m_db->Prepare(selectSql() + " WHERE " + where + " ORDER BY " + fdo::Expression::QuoteIdentifier(DatabaseTable::_ID())));
+    const std::string order = " ORDER BY " + fdo::Expression::QuoteIdentifier(DatabaseTable::_ID());
+    auto stmt = std::make_unique<fdo::Statement>(m_db->Prepare(selectSql() + " WHERE " + where + order));
     if (!stmt->isValid() || !stmt->bindAll(binds))
         return false;
     m_query = std::move(stmt);

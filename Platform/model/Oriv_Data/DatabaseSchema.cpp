@@ -148,8 +148,8 @@ bool DatabaseSchema::CreateFeatureIndices(const fdo::Database& connection, const
         for (const fdo::ColumnDef& column : def.Columns()) {
             if (!column.Lookup)
                 continue;
-            const std::string sql = "CREATE INDEX IF NOT EXISTS "
-                                    + fdo::Expression::QuoteIdentifier(L"kvon_lookup_" + def.Name() + L"_" + column.Name)
+            const std::wstring index = L"kvon_lookup_" + def.Name() + L"_" + column.Name;
+            const std::string sql = "CREATE INDEX IF NOT EXISTS " + fdo::Expression::QuoteIdentifier(index)
                                     + " ON " + fdo::Expression::QuoteIdentifier(def.Name()) + '('
                                     + fdo::Expression::QuoteIdentifier(column.Name) + ')';
             ok = connection.Exec(sql) && ok;

@@ -31,6 +31,13 @@ namespace bridge_extension_test {
 class Services : public oriv::test::ModelCoreServicesStub {
 public:
     Services() { proposal = L"Master"; }
+    std::wstring askedDomain; // of the last catalogue asked for
+
+    std::shared_ptr<kvon::ParametricPartCatalog::CatalogManager> catalogManager(const std::wstring& domain) override
+    {
+        askedDomain = domain;
+        return nullptr;
+    }
 };
 
 class ExtensionDatabaseTest : public ::testing::Test {

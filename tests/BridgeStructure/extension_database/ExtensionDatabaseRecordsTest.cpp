@@ -298,6 +298,9 @@ TEST_F(ExtensionRecordsTest, PartDimensionsKeepValuesAndTextsOfTheirSize)
     EXPECT_EQ(out[L"Count"].asInt(), 2);
     EXPECT_TRUE(out[L"Round"].asBool());
     EXPECT_EQ(out[L"Shape"].asString(), "I");
+    EXPECT_EQ(services->askedDomain, L"BridgeStructure");
+    EXPECT_TRUE(ExtensionDatabaseManager::processDimensions(L"T-1", FeatureType::FeatureType_TunnelSegment, dims, out));
+    EXPECT_EQ(services->askedDomain, L"TunnelStructure");
     for (FeatureType type : {FeatureType::FeatureType_GirderGroup, FeatureType::FeatureType_SliceDefinition,
                              FeatureType::FeatureType_Bridge})
         EXPECT_FALSE(ExtensionDatabaseManager::processDimensions(L"IG-1600", type, dims, out));
