@@ -1,5 +1,6 @@
 #include "StudioApp.h"
 
+#include <BridgeStructure/BridgeLibrary.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonModelSession.h>
 #include <Studio/AboutDialog.h>
@@ -322,6 +323,8 @@ void StudioApp::onDestroyingMainWindow()
 
 bool StudioApp::StartingUp(bool& quit)
 {
+    // Before any model opens: a new model's bridge files get the bridge tables.
+    kvon::registerBridgeLibrary();
     kvon::ServiceFoundation::Create(GetLocaleStr(), UserSettings());
     UIPlatform::Initialize(GetResourceDataPath().toStdWString(), UserSettings(), true, false);
 

@@ -22,6 +22,14 @@ std::shared_ptr<PartSizeDimension> PartDimensionDetails::findDimension(const std
     return nullptr;
 }
 
+bool PartDimensionDetails::hasPropertyRequiresStringRepresentation() const
+{
+    for (const auto& dimension : m_dimensions)
+        if (dimension->dataType() == EnumerationValue && !dimension->enumerationStrings().empty())
+            return true;
+    return false;
+}
+
 std::shared_ptr<PartSizeDimension> PartDimensionDetails::addDimension(const std::string& name,
                                                                       PartSizeUnitDimensionType type, int dataType)
 {

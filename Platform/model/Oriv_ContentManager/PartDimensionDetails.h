@@ -49,6 +49,9 @@ public:
     const std::wstring& partPreviewImage() const { return m_previewImage; }
     const std::vector<std::shared_ptr<PartSizeDimension>>& dimensions() const { return m_dimensions; }
     std::shared_ptr<PartSizeDimension> findDimension(const std::string& name) const;
+    // True when a dimension is an enumeration whose values are written as
+    // their labels.
+    bool hasPropertyRequiresStringRepresentation() const;
     std::shared_ptr<PartSizeDimension> addDimension(const std::string& name, PartSizeUnitDimensionType type,
                                                     int dataType = RealValue);
 

@@ -3,6 +3,9 @@
 // A bridge feature (ClassType_Bridge) and the classes of its parts.
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/StructureDefinition.h>
+
+#include <memory>
 
 #include <vector>
 
@@ -24,6 +27,12 @@ public:
     // True for the class types of bridge parts (girder groups, girders,
     // piers, decks, ...) and, unless `partsOnly`, of bridges themselves.
     static bool IsComponentClassType(ClassType type, bool partsOnly);
+    // The definition of the current row (its record GUID); null when there
+    // is no current row or the class keeps no record GUID.
+    std::unique_ptr<BridgeDefinition> getBridgeDefinition() const
+    {
+        return StructureDefinition::Of<BridgeDefinition>(*this);
+    }
     // Appends those class types to `types`, in ascending order (bridges
     // last unless `partsOnly`).
     static void GetComponentClassTypes(std::vector<ClassType>& types, bool partsOnly);

@@ -61,26 +61,6 @@ const std::vector<fdo::ColumnDef>& dataBaseColumns()
     return cols;
 }
 
-const char* dataSqlAffinity(fdo::DataType t)
-{
-    switch (t) {
-    case fdo::DataType_Boolean:
-    case fdo::DataType_Byte:
-    case fdo::DataType_Int16:
-    case fdo::DataType_Int32:
-    case fdo::DataType_Int64:
-        return "INTEGER";
-    case fdo::DataType_Decimal:
-    case fdo::DataType_Double:
-    case fdo::DataType_Single:
-        return "REAL";
-    case fdo::DataType_BLOB:
-        return "BLOB";
-    default:
-        return "TEXT";
-    }
-}
-
 bool dataValidName(const std::wstring& name)
 {
     if (name.empty() || name.size() > 128)
@@ -685,7 +665,7 @@ ClassID Database::AddClass(const std::wstring& className, ClassType type,
     // layer's type.
     for (int i = 1; i < def->ColumnCount(); ++i)
         ddl += ", " + fdo::Expression::QuoteIdentifier((*def)[i].Name) + ' '
-               + ((*def)[i].Name == L"Geometry" ? "GEOMETRY" : dataSqlAffinity((*def)[i].Type));
+               + ((*def)[i].Name == L"Geometry" ? "GEOMETRY" : fdo::SqlAffinity((*def)[i].Type));
     ddl += ')';
     const std::string index = "CREATE INDEX " + fdo::Expression::QuoteIdentifier(L"kvon_guid_" + className)
                               + " ON " + fdo::Expression::QuoteIdentifier(className) + "(\"Guid\")";

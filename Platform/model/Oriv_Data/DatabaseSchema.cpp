@@ -3,6 +3,7 @@
 #include <Oriv_Data/GeoPackage.h>
 
 #include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/ModelPaths.h>
 
@@ -137,6 +138,24 @@ bool DatabaseSchema::NeedsUpgrade(const std::wstring& dbPath)
     // before its geometry columns were declared with their types.
     auto db = schemaOpenReadOnly(dbPath);
     return db && (!GeoPackage::HasTables(*db) || !GeoPackage::GeometryColumnsDeclared(*db));
+}
+
+bool DatabaseSchema::CreateFeatureIndices(const fdo::Database& connection, const fdo::DatabaseDef& schema)
+{
+    bool ok = true;
+    for (int t = 0; t < schema.Count(); ++t) {
+        const fdo::TableDef& def = schema[t];
+        for (const fdo::ColumnDef& column : def.Columns()) {
+            if (!column.Lookup)
+                continue;
+            const std::wstring index = L"kvon_lookup_" + def.Name() + L"_" + column.Name;
+            const std::string sql = "CREATE INDEX IF NOT EXISTS " + fdo::Expression::QuoteIdentifier(index)
+                                    + " ON " + fdo::Expression::QuoteIdentifier(def.Name()) + '('
+                                    + fdo::Expression::QuoteIdentifier(column.Name) + ')';
+            ok = connection.Exec(sql) && ok;
+        }
+    }
+    return ok;
 }
 
 } // namespace kvon

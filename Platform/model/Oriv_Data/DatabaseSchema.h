@@ -6,6 +6,11 @@
 
 #include <string>
 
+namespace fdo {
+class Database;
+class DatabaseDef;
+} // namespace fdo
+
 namespace kvon {
 
 class DatabaseSchema {
@@ -41,6 +46,10 @@ public:
     // Readable, and its version is older than CurrentVersion() or it lacks
     // the GeoPackage tables (GeoPackage::UpgradeModel adds them).
     static bool NeedsUpgrade(const std::wstring& dbPath);
+    // Gives every look-up column (ColumnDef::Lookup) of the tables of
+    // `schema` an index on `connection`; existing ones stay. False when one
+    // cannot be made.
+    static bool CreateFeatureIndices(const fdo::Database& connection, const fdo::DatabaseDef& schema);
 };
 
 } // namespace kvon

@@ -3,6 +3,9 @@
 // A tunnel feature (ClassType_Tunnel) and the class of its parts.
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/StructureDefinition.h>
+
+#include <memory>
 
 namespace kvon {
 
@@ -16,6 +19,12 @@ public:
     // True for the tunnel part class type and, unless `partsOnly`, for
     // tunnels themselves.
     static bool IsComponentClassType(ClassType type, bool partsOnly);
+    // The definition of the current row (its record GUID); null when there
+    // is no current row or the class keeps no record GUID.
+    std::unique_ptr<TunnelDefinition> getTunnelDefinition() const
+    {
+        return StructureDefinition::Of<TunnelDefinition>(*this);
+    }
 };
 
 } // namespace kvon

@@ -12,6 +12,9 @@ struct ColumnDef {
     // Columns of JSON object definitions: 0 a plain value, -1 a marker,
     // any other number the JSON class the value holds.
     int JsonClassType = 0;
+    // Rows are looked up by this column's value: the store keeps an index
+    // on it (DatabaseSchema::CreateFeatureIndices).
+    bool Lookup = false;
 
     ColumnDef() = default;
     ColumnDef(std::wstring name, DataType type, int jsonClassType = 0)

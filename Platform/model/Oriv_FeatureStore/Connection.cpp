@@ -1,5 +1,6 @@
 #include <Oriv_FeatureStore/Connection.h>
 
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_FeatureStore/GeometryFunctions.h>
 
 #include <Oriv_Platform/Log.h>
@@ -375,6 +376,55 @@ bool Database::HasTable(const std::wstring& table) const
 {
     Statement st = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
     return st.bind(1, Value(table)) && st.step();
+}
+
+bool Database::SetSchema(const DatabaseDef& schema) const
+{
+    if (!Exec("SAVEPOINT fdo_set_schema"))
+        return false;
+    bool ok = true;
+    for (int t = 0; ok && t < schema.Count(); ++t) {
+        const TableDef& def = schema[t];
+        if (def.Name().empty() || def.ColumnCount() == 0) {
+            ok = false;
+            break;
+        }
+        std::string ddl = "CREATE TABLE IF NOT EXISTS " + Expression::QuoteIdentifier(def.Name()) + '(';
+        for (int c = 0; c < def.ColumnCount(); ++c) {
+            const ColumnDef& column = def[c];
+            if (c)
+                ddl += ", ";
+            ddl += Expression::QuoteIdentifier(column.Name) + ' ';
+            ddl += column.Name == def.IdentityColumn() ? "INTEGER PRIMARY KEY AUTOINCREMENT"
+                                                       : SqlAffinity(column.Type);
+        }
+        ddl += ')';
+        ok = Exec(ddl);
+    }
+    if (!ok)
+        Exec("ROLLBACK TO fdo_set_schema");
+    Exec("RELEASE fdo_set_schema");
+    return ok;
+}
+
+bool Database::BeginTransaction() const
+{
+    return !InTransaction() && Exec("BEGIN IMMEDIATE");
+}
+
+bool Database::CommitTransaction() const
+{
+    return InTransaction() && Exec("COMMIT");
+}
+
+bool Database::RollbackTransaction() const
+{
+    return InTransaction() && Exec("ROLLBACK");
+}
+
+bool Database::InTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
 bool Database::ListDataStores(std::vector<std::wstring>& names) const

@@ -107,6 +107,17 @@ public:
     int Changes() const;
 
     bool HasTable(const std::wstring& table) const;
+    // Creates the tables of `schema` that the file lacks, columns in order,
+    // the identity column as an auto-incremented primary key. All or none:
+    // false, with nothing created, when one cannot be made.
+    bool SetSchema(const DatabaseDef& schema) const;
+
+    // One transaction at a time; false when one is open already or SQLite
+    // refuses. InTransaction is true between Begin and Commit or Rollback.
+    bool BeginTransaction() const;
+    bool CommitTransaction() const;
+    bool RollbackTransaction() const;
+    bool InTransaction() const;
     // Names of the tables of the file, in creation order (internal ones left out).
     bool ListDataStores(std::vector<std::wstring>& names) const;
 

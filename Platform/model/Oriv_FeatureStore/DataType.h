@@ -24,4 +24,25 @@ enum DataType : int32_t {
 
 inline bool IsPlainValueType(DataType t) { return t >= DataType_Boolean && t <= DataType_String; }
 
+// The SQLite column affinity a value of the type is stored with.
+inline const char* SqlAffinity(DataType t)
+{
+    switch (t) {
+    case DataType_Boolean:
+    case DataType_Byte:
+    case DataType_Int16:
+    case DataType_Int32:
+    case DataType_Int64:
+        return "INTEGER";
+    case DataType_Decimal:
+    case DataType_Double:
+    case DataType_Single:
+        return "REAL";
+    case DataType_BLOB:
+        return "BLOB";
+    default:
+        return "TEXT";
+    }
+}
+
 } // namespace fdo

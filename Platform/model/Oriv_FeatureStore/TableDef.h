@@ -40,8 +40,14 @@ public:
         return geometryColumn == m_geometryColumn ? m_spatialIndex : std::wstring();
     }
 
+    // The integer row identifier of the table (Database::SetSchema makes it
+    // the primary key); empty: none.
+    void SetIdentityColumn(const std::wstring& column) { m_identity = column; }
+    const std::wstring& IdentityColumn() const { return m_identity; }
+
 private:
     std::wstring m_name;
+    std::wstring m_identity;
     std::vector<ColumnDef> m_columns;
     std::wstring m_geometryColumn;
     std::wstring m_spatialIndex;

@@ -9,6 +9,7 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <common/ModelCoreServicesStub.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QDir>
@@ -22,33 +23,13 @@
 
 namespace parametric_style_test {
 
-class Services : public kvon::ModelCore::IModelCoreServices {
+class Services : public oriv::test::ModelCoreServicesStub {
 public:
     std::shared_ptr<ContentManagement::ContentLibrary> library;
     std::map<std::wstring, std::shared_ptr<kvon::ParametricPartCatalog::CatalogManager>> managers;
 
-    std::wstring resourceDataPath() const override { return {}; }
-    std::wstring resourceCacheFolder() const override { return {}; }
-    std::wstring modelName() const override { return {}; }
     std::wstring modelDataFolder() const override { return library ? library->libraryRoot() : std::wstring(); }
-    std::wstring databaseSchemaVersion() const override { return {}; }
-    std::wstring appDataPath() const override { return {}; }
-    std::wstring productDisplayName() const override { return {}; }
-    std::wstring applicationVersion() const override { return {}; }
-    std::wstring activeProposal() const override { return {}; }
-    std::wstring userSaveAsPath() const override { return {}; }
-    std::wstring userDataPath() const override { return {}; }
-    std::wstring localLibraryDataPath() const override { return {}; }
-    kvon::api::CoreModel* activeModel() const override { return nullptr; }
-    kvon::Database* activeDatabase() const override { return nullptr; }
-    std::shared_ptr<kvon::IPrimitiveScheduler> primitiveScheduler() const override { return nullptr; }
-    int64_t modelContext() const override { return 0; }
-    kvon::UnitCulture unitCulture() const override { return kvon::UnitCulture(); }
-    kvon::Unit unit(kvon::UnitType) const override { return kvon::Unit(); }
-    std::wstring unitString(kvon::Unit, bool) const override { return {}; }
-    kvon::StyleManager* stylePreviewManager() const override { return nullptr; }
     std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override { return library; }
-    std::shared_ptr<kvon::ParametricInstanceManager> parametricInstanceManager() override { return nullptr; }
     std::shared_ptr<kvon::ParametricPartCatalog::CatalogManager> catalogManager(const std::wstring& key) override
     {
         auto& manager = managers[key];
@@ -57,8 +38,6 @@ public:
                 library, library->libraryRoot(), std::wstring(), std::wstring(), key);
         return manager;
     }
-    void releaseThreadCaches() override {}
-    void clearCaches() override {}
 };
 
 inline void write(const QString& path, const QByteArray& bytes)

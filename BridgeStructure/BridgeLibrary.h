@@ -1,0 +1,12 @@
+#pragma once
+
+// What the bridge library makes known to the rest of the program: the
+// tables of its extension database and the JSON classes they hold.
+// Start-up calls it once before the first model opens; calling it again
+// changes nothing.
+
+namespace kvon {
+
+void registerBridgeLibrary();
+
+} // namespace kvon

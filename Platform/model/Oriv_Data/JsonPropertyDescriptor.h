@@ -1,0 +1,83 @@
+#pragma once
+
+// JSON classes with a C++ form, and the properties of a row that hold them.
+// Every change of such an object, also of the objects inside it, is told to
+// the dirty handler of the property that holds it, with the index of the
+// column that stores the property, so the owner writes back only what
+// changed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kvon {
+
+class Dom;
+
+class IJsonDirtyHandler {
+public:
+    virtual ~IJsonDirtyHandler();
+    virtual void setDirty(int16_t storingColumn) = 0;
+};
+
+class JsonClassObject {
+public:
+    virtual ~JsonClassObject();
+    // Its number in JsonRegister.
+    virtual int getJsonClassType() const = 0;
+    // Empties the object (reported as a change).
+    virtual void clear() = 0;
+    // Reads the object from its JSON form; false, with the object empty,
+    // when `value` does not have that form. Reading reports no change.
+    virtual bool from(const Dom& value) = 0;
+    virtual void to(Dom& value) const = 0;
+
+    void setDirtyInterface(IJsonDirtyHandler* handler, int16_t storingColumn);
+
+protected:
+    JsonClassObject() = default;
+    // Tells the handler (or the object holding this one) of a change.
+    void setDirty();
+    // Makes `child` report its changes through this object.
+    void adopt(JsonClassObject& child) { child.m_parent = this; }
+
+private:
+    JsonClassObject* m_parent = nullptr;
+    IJsonDirtyHandler* m_handler = nullptr;
+    int16_t m_column = -1;
+};
+
+class JsonPropertyDescriptor {
+public:
+    using Factory = std::function<std::unique_ptr<JsonClassObject>()>;
+
+    JsonPropertyDescriptor(std::wstring name, int jsonClassType, Factory make);
+
+    const std::wstring& name() const { return m_name; }
+    int jsonClassType() const { return m_classType; }
+    // The index of the column that stores the property; -1 none.
+    int16_t storingColumn() const { return m_storingColumn; }
+    void setStoringColumn(int16_t index) { m_storingColumn = index; }
+
+    bool isSet() const { return m_object != nullptr; }
+    // Null while the property holds no object.
+    JsonClassObject* getObject() const { return m_object.get(); }
+    // An empty object in place of what the property held, reporting to `handler`.
+    JsonClassObject* createObject(IJsonDirtyHandler* handler, int16_t storingColumn);
+    // Reads the property from its JSON form (null: no object); false when
+    // the value has another form, leaving the property empty.
+    bool from(const Dom& value, IJsonDirtyHandler* handler);
+    // Null while the property holds no object.
+    void to(Dom& value) const;
+    void Reset() { m_object.reset(); }
+
+private:
+    std::wstring m_name;
+    int m_classType;
+    Factory m_make;
+    int16_t m_storingColumn = -1;
+    std::unique_ptr<JsonClassObject> m_object;
+};
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "IStructureVolumes.h"
+
+namespace kvon::ModelCore {
+
+IStructureVolumes::~IStructureVolumes() = default;
+
+} // namespace kvon::ModelCore
