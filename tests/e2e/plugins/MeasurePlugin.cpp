@@ -17,6 +17,7 @@
 // "ok <text>" or "failed <text>"). Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 #include "E2eView.h"
 
@@ -492,7 +493,7 @@ std::vector<Step> measureSteps()
 {
     oriv::e2e::Flow& flow = measureFlow();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDown(steps, flow, measureState().settled, measureState().framesBefore, 450.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, measureState().settled, measureState().framesBefore, 450.0);
     steps.push_back({QStringLiteral("a feature selected"), &measureSelectAFeature});
     steps.push_back({QStringLiteral("Point-to-Point Distance"),
                      [] { return measureStart("action_Tools_Measure_Point2Point", "P2PDistTool"); }});
