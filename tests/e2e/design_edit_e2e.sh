@@ -3,11 +3,11 @@
 # is opened from its tile (terrovan starts from a temporary application
 # folder with the test plug-in and a fresh home), the plug-in looks down
 # with the view's cube and the wheel, draws a three-PI line with the
-# palette's design line tool, starts the edit tool on it and drags the middle PI's grip with mouse
-# events; the line's row moves, Undo reads "Undo: Edit horizontal geometry",
-# and one Undo gives the row back. The script checks the notes, the file
-# after the run (the line kept as drawn) and that nothing was logged at
-# error level.
+# palette's design line tool, starts the edit tool on it and drags the
+# middle PI's grip with mouse events; the line's row moves, Undo reads
+# "Undo: Edit horizontal geometry", and one Undo gives the row back. The
+# script checks the notes, the user's copy of the sample after the run (the
+# line kept as drawn) and that nothing was logged at error level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   design_edit_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
