@@ -405,17 +405,21 @@ bool KvonView::isAnimating() const
 void KvonView::animate(double elapsed)
 {
     const BBox2d plane = d->ground.shownAroundOrigin() ? d->ground.area() : BBox2d();
-    if (d->ground.drop(false) && !plane.isEmpty()) {
+    if (d->ground.firstModelTiles() && !plane.isEmpty()) {
         // The model had nothing to frame and got its first data. Away from
-        // the plane the user was shown, they are framed, and Home goes there,
-        // as if the model had been opened with them.
+        // the plane the user was shown, the plane goes under them, they are
+        // framed, and Home goes there, as if the model had been opened with
+        // them.
         BBox3d data;
         cityExtentECEF(data);
         if (data.isValid()
             && (data.max.x < plane.min.x || data.min.x > plane.max.x || data.max.y < plane.min.y
-                || data.min.y > plane.max.y))
+                || data.min.y > plane.max.y)) {
+            d->ground.moveTo(Vec2d((data.min.x + data.max.x) / 2.0, (data.min.y + data.max.y) / 2.0));
             QTimer::singleShot(0, this, [this] { setInitialView(); });
+        }
     }
+    d->ground.drop(false);
     if (SunShadow* sun = getSunParams())
         sun->onViewPointChanged();
     d->sky.updateSkyImage();

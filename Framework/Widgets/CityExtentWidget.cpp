@@ -196,16 +196,33 @@ void CityExtentWidget::setDBCoordSys(const std::shared_ptr<SRSCoordSys>& cs)
 {
     if (!cs || (m_dbCS && m_dbCS->IsEquivalent(*cs)))
         return;
-    if (m_region && !isExtent(m_region)) {
-        // A polygon cannot follow the system; a rectangle is kept as typed.
+    // The fields can be typed in only while the region is a box (typed,
+    // picked or read): such a region keeps its place in the new system.
+    const bool box = m_region && m_frameExtent->isEnabledTo(this);
+    if (m_region && !box) {
+        // A polygon cannot follow the system.
         m_region.reset();
         clearUiExtents();
         QMessageBox::information(this, tr("Extents Reset"),
                                  tr("The database coordinate system changed.\nThe model extents were reset."),
                                  QMessageBox::Ok);
     }
+    const std::shared_ptr<SRSCoordSys> old = m_dbCS;
     m_dbCS = cs;
     initExtentValidators();
+    if (box && m_userCS) {
+        // The fields, in the user's system, still say where the box lies.
+        regionFromFields();
+        updateExtentInScene();
+        return;
+    }
+    if (box && old) {
+        BBox2d moved = m_region->GetBBox2d();
+        if (const auto toNew = SRSTransform::Create(old.get(), cs.get()))
+            toNew->Transform(moved);
+        setExtent(moved, true);
+        return;
+    }
     updateExtentUI();
 }
 
@@ -345,19 +362,24 @@ void CityExtentWidget::updateExtentUI()
 
 void CityExtentWidget::updateExtent()
 {
-    const double minX = m_leMinX->text().toDouble(), minY = m_leMinY->text().toDouble();
-    const double maxX = m_leMaxX->text().toDouble(), maxY = m_leMaxY->text().toDouble();
-    if (minX < maxX && minY < maxY && m_dbCS) {
-        BBox2d typed;
-        typed.extend(Vec2d(minX, minY));
-        typed.extend(Vec2d(maxX, maxY));
-        setExtent(typed, false);
-        if (m_region)
-            if (const auto toDb = SRSTransform::Create(m_userCS.get(), m_dbCS.get()))
-                toDb->Transform(*m_region);
-    }
+    regionFromFields();
     updateExtentInScene();
     Q_EMIT regionChanged();
+}
+
+void CityExtentWidget::regionFromFields()
+{
+    const double minX = m_leMinX->text().toDouble(), minY = m_leMinY->text().toDouble();
+    const double maxX = m_leMaxX->text().toDouble(), maxY = m_leMaxY->text().toDouble();
+    if (!(minX < maxX && minY < maxY && m_dbCS))
+        return;
+    BBox2d typed;
+    typed.extend(Vec2d(minX, minY));
+    typed.extend(Vec2d(maxX, maxY));
+    setExtent(typed, false);
+    if (m_region)
+        if (const auto toDb = SRSTransform::Create(m_userCS.get(), m_dbCS.get()))
+            toDb->Transform(*m_region);
 }
 
 void CityExtentWidget::updateExtentInScene()

@@ -96,6 +96,9 @@ protected:
 private:
     void buildForm();
     void startSelection(int shape);
+    // The region from the box the four fields hold (user system), when it
+    // is one; no signal.
+    void regionFromFields();
 
     std::shared_ptr<GeometryBuffer> m_savedRegion;
     std::shared_ptr<GeometryBuffer> m_region;

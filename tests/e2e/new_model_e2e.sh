@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A new model made through the real terrovan's New Model dialog: terrovan
 # starts from a temporary application folder with the test plug-in and a
-# fresh home, and the plug-in presses Ctrl+N, fills the dialog (EPSG:32633,
-# an extent of 3 km), looks at the first frames, the camera and the status
-# line, draws a building in the middle of the view, turns the wheel and
-# presses F4, then places a dropped 3-D model with Interactive Placing. The
-# script checks the plug-in's status, the model file's system, extent,
-# building and placed model, and that nothing was logged at warning level.
+# fresh home, and the plug-in presses Ctrl+N, fills the dialog (an extent
+# of 3 km, then the system EPSG:32633), looks at the first frames, the
+# camera and the status line, draws a building in the middle of the view,
+# turns the wheel and presses F4, then places a dropped 3-D model with
+# Interactive Placing. Then a second model, without an extent: its ground
+# before and after a building is drawn on it. The script checks the
+# plug-in's status, the model file's system, extent, building and placed
+# model, and that nothing was logged at warning level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display") and
 # openbox.
 #   new_model_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -40,5 +42,16 @@ placed=$(sqlite3 -readonly "$MODEL" "SELECT json_extract(mapping, '\$.model.simp
   FROM kvon_datasource WHERE name = 'cube'") || fail "cannot read the data sources"
 [ "$placed" = "40 1" ] || fail "the placed cube is stored as '$placed', not simplified to 40 and placed"
 for f in first drawn home; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png"; done
+e2e_log_clean
+
+# A second model, made without an extent: its placeholder ground stays
+# around the first building drawn on it.
+OUT="$WORK/out-bare"
+MODEL="$WORK/models/Bare Model.sqlite"
+ORIV_E2E_NEWMODEL_BARE=1 e2e_run NEWMODEL "did not finish the flow of a model without an extent"
+grep -E '^(ground|building) ' "$OUT/status.txt"
+bare=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building"') || fail "cannot read the buildings of $MODEL"
+[ "$bare" = 1 ] || fail "$bare buildings in the model without an extent"
+for f in first drawn; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png of the model without an extent"; done
 e2e_log_clean
 echo "PASS: new_model_flow"

@@ -2,7 +2,8 @@
 # The sample models on a first start of the real terrovan: the program
 # starts from a temporary application folder (with the samples the build
 # made) and a fresh home, and the test plug-in waits for the home screen's
-# sample tiles, opens "Sample Village" with its tile's Open button, waits
+# sample tiles, points at each (its bar tells the model's size), opens
+# "Sample Village" with its tile's Open button, waits
 # for the view to draw it, turns the wheel, clicks a building and closes
 # the model. The script checks the plug-in's status, that the user works in
 # a copy of the sample in the user's own folders (the shipped sample stays
@@ -33,6 +34,12 @@ e2e_run SAMPLE
 
 for name in "Sample Town" "Sample Village"; do
   grep -qx "sample $name" "$OUT/status.txt" || fail "no tile of the sample $name"
+  # Every sample tile tells the size of its model in the bar it shows under
+  # the pointer, inside the tile.
+  grep -qE "^size $name \| [0-9.]+ [KMG]B\$" "$OUT/status.txt" \
+    || fail "the tile of $name has no size: $(grep "^size $name " "$OUT/status.txt")"
+  grep -qE "^hover $name \| [0-9.]+ [KMG]B \| [1-9][0-9]*\$" "$OUT/status.txt" \
+    || fail "under the pointer the tile of $name shows no size: $(grep "^hover $name " "$OUT/status.txt")"
 done
 OPENED=$(sed -n 's/^opened //p' "$OUT/status.txt")
 [ -n "$OPENED" ] || fail "the sample was not opened"
@@ -53,6 +60,11 @@ grep '^tile ' "$OUT/status.txt"
 grep -qx "tile $MODEL | Sample model | [^|]* | Sample" "$OUT/status.txt" || fail "no tile of the sample itself, saying so"
 grep -q "^tile $MODEL | Sample model | .* by " "$OUT/status.txt" && fail "the sample's tile says who changed it"
 grep -qx "tile $MODEL | Local model $OPENED | .* by Me | " "$OUT/status.txt" || fail "no tile of the user's copy at $OPENED"
+# Home again, every tile still tells its model's size: the samples' and
+# the copy's.
+grep '^home size ' "$OUT/status.txt"
+[ "$(grep -c '^home size ' "$OUT/status.txt")" -ge 3 ] || fail "fewer than three tiles at home again"
+grep '^home size ' "$OUT/status.txt" | grep -vE '\| [0-9.]+ [KMG]B$' && fail "tiles without their size at home again"
 echo "$(grep -c '^sample ' "$OUT/status.txt") samples listed; opened a copy of $BEFORE features, $(grep '^selected ' "$OUT/status.txt")"
 
 e2e_log_clean

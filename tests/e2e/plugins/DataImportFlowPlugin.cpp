@@ -26,6 +26,7 @@
 
 #include "E2eFlow.h"
 #include "E2eNadrix.h"
+#include "E2eSourceDialog.h"
 #include "E2eView.h"
 #include "common/LasTestFile.h"
 #include "common/OgrTestSrs.h"
@@ -490,27 +491,9 @@ bool importMap(kvon::DataSourceConfigurationDlg& dialog, const std::wstring& att
     return manager->valueText(row) == expression;
 }
 
-// The configuration dialog once it is the window's modal one; a message
-// box there instead means the drop failed.
 kvon::DataSourceConfigurationDlg* importDialog()
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal)
-        return nullptr;
-    if (auto* dialog = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal))
-        return dialog;
-    // The connection's progress comes first; a message means it failed.
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-        importFail(QStringLiteral("the drop showed '%1' %2 %3").arg(box->windowTitle(), box->text(), box->detailedText()));
-    return nullptr;
-}
-
-QString importOffered(kvon::ExtendedComboBox& box)
-{
-    QStringList types;
-    for (int i = 0; i < box.count(); ++i)
-        types << box.itemText(i);
-    return types.join(QStringLiteral(", "));
+    return oriv::e2e::sourceDialog(importFlow());
 }
 
 // The dialog as it opened: what its Type list offers and what the Raster
@@ -534,49 +517,18 @@ bool importDialogShown(const QString& offered)
     importState().dialogNoData = noDataText;
     importFlow().note(QStringLiteral("value drop%1-dialog type '%2' of %3 enabled %4 no-data %5 refresh %6")
                           .arg(importState().drops)
-                          .arg(typeBox->currentText(), importOffered(*typeBox))
+                          .arg(typeBox->currentText(), oriv::e2e::sourceTypesOffered(*typeBox))
                           .arg(typeBox->isEnabled() ? 1 : 0)
                           .arg(noDataText)
                           .arg(refresh->isEnabled() ? 1 : 0));
-    if (importOffered(*typeBox) != offered)
-        return importFail(QStringLiteral("the Type list offers '%1', not '%2'").arg(importOffered(*typeBox), offered));
+    if (oriv::e2e::sourceTypesOffered(*typeBox) != offered)
+        return importFail(QStringLiteral("the Type list offers '%1', not '%2'").arg(oriv::e2e::sourceTypesOffered(*typeBox), offered));
     return true;
 }
 
-// The Type list's entry `type`, picked as a user picks it: a click on the
-// list's arrow opens it, a click on the entry (once the list takes clicks)
-// chooses it.
 bool importPickType(const QString& type)
 {
-    kvon::DataSourceConfigurationDlg* dialog = importDialog();
-    auto* box = dialog ? dialog->findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox")) : nullptr;
-    if (!box)
-        return false;
-    ImportState& s = importState();
-    if (box->currentText() == type && !box->view()->isVisible())
-        return true;
-    if (!box->isEnabled())
-        return importFail(QStringLiteral("the Type list is disabled and shows '%1', not %2").arg(box->currentText(), type));
-    const int at = box->findText(type);
-    if (at < 0)
-        return importFail(QStringLiteral("the Type list offers no '%1' (%2)").arg(type, importOffered(*box)));
-    QAbstractItemView* view = box->view();
-    if (!view->isVisible()) {
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = box->isEditable();
-        option.subControls = QStyle::SC_All;
-        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
-        s.listOpened.start();
-        return false;
-    }
-    // The list ignores the release of the click that opened it for a moment.
-    if (s.listOpened.elapsed() < 2 * QApplication::doubleClickInterval())
-        return false;
-    const QRect item = view->visualRect(view->model()->index(at, box->modelColumn()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
-    return false;
+    return oriv::e2e::pickSourceType(importFlow(), type, importState().listOpened);
 }
 
 // The mappings typed in, then Close & Refresh clicked.
@@ -585,14 +537,12 @@ bool importRefresh(const std::vector<std::pair<std::wstring, QString>>& mappings
     kvon::DataSourceConfigurationDlg* dialog = importDialog();
     if (!dialog)
         return false;
-    auto* refresh = dialog->findChild<QPushButton*>(QStringLiteral("btnOkRefresh"));
     for (const auto& [attribute, expression] : mappings)
         if (!importMap(*dialog, attribute, expression))
             return importFail(QStringLiteral("%1 could not be mapped to %2")
                                   .arg(expression, QString::fromStdWString(attribute)));
-    if (!refresh || !refresh->isEnabled())
-        return importFail(QStringLiteral("Close & Refresh stays disabled"));
-    QTest::mouseClick(refresh, Qt::LeftButton);
+    if (!oriv::e2e::clickCloseAndRefresh(importFlow(), *dialog))
+        return false;
     importState().answer = QStringLiteral("Close & Refresh");
     return true;
 }

@@ -15,6 +15,7 @@
 #include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 #include "E2eView.h"
 
@@ -557,7 +558,7 @@ std::vector<Step> designSteps()
     DesignState& s = designState();
     std::vector<Step> steps;
     steps.push_back({QStringLiteral("the design classes"), &designPrepareModel});
-    oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("line points"), [&s] {
                          static const double shape[3][2] = {{0.30, 0.62}, {0.48, 0.38}, {0.68, 0.60}};
                          s.railwaysBefore = designFileRows("Railway");

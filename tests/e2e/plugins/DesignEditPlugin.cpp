@@ -1,18 +1,20 @@
 // A plug-in for the design-geometry editing end-to-end test, built only
-// with the tests. In the real program it gives the sample model the
-// standard classes, opens it, looks down on it, draws a three-PI line with
+// with the tests. In the real program it opens the shipped "Sample Village"
+// from its tile on the home screen (the user's copy of it), looks down on it
+// with the view's cube and the wheel, draws a three-PI line with
 // the palette's design line tool (three clicks on the ground, Return),
 // starts the edit tool on the selected line, drags the middle PI's grip 40
 // pixels up the screen with mouse events and checks: the line's row in the
 // model file moved, Undo reads "Undo: Edit horizontal geometry", one Undo
 // gives the row back as it was and leaves "Undo: New feature".
-// It writes status.txt in ORIV_E2E_DESIGNEDIT_OUT ("row <step> <points>"
-// lines, then "ok <text>" or "failed <text>") and edited.png.
+// It writes status.txt in ORIV_E2E_DESIGNEDIT_OUT ("opened <path>", "row
+// <step> <points>" lines, then "ok <text>" or "failed <text>") and edited.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
+#include "E2eSampleTile.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Studio/StudioMainWindow.h>
@@ -143,8 +145,22 @@ std::vector<Step> dgEditSteps()
     oriv::e2e::Flow& flow = dgEditFlow();
     DgEditState& s = dgEditState();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("the standard classes"), [] { return oriv::e2e::addStandardClasses(dgEditFlow()); }});
-    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 450.0);
+    const QString sample = flow.model;
+    oriv::e2e::appendOpenSample(steps, sample);
+    steps.push_back({QStringLiteral("the user's copy"), [sample] {
+                         // From here on the flow reads the copy's file.
+                         dgEditFlow().model = oriv::e2e::shownModel(sample)->Uri();
+                         dgEditFlow().note(QStringLiteral("opened ") + dgEditFlow().model);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
+    auto look = std::make_shared<oriv::e2e::LookDownAsUser>(450.0);
+    steps.push_back({QStringLiteral("look down with the cube and the wheel"),
+                     [&flow, &s, look] { return oriv::e2e::lookDownAsUser(*look, flow, s.framesBefore); }});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
+                     }});
     steps.push_back({QStringLiteral("Design Line"), &dgEditStartLineTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &dgEditDrawLine});
     steps.push_back({QStringLiteral("the line stored, Undo: New feature"), &dgEditLineStored});
@@ -193,9 +209,6 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
             .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
             .arg(oriv::e2e::designEditGizmo() ? QStringLiteral("yes") : QStringLiteral("no"));
     };
-    const QString model = flow.model;
-    StudioMainWindow::SetOpenFileQuestion(
-        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
     flow.start(50);
     return 0;
 }

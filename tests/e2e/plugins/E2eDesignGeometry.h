@@ -14,7 +14,6 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
-#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QApplication>
@@ -27,18 +26,6 @@
 #include <vector>
 
 namespace oriv::e2e {
-
-// Before the model opens; false, with the flow ended, when it cannot be done.
-inline bool addStandardClasses(Flow& flow)
-{
-    QString error;
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(flow.model.toStdWString(), &error);
-    if (!db || !kvon::StandardClasses::AddMissing(*db, &error)) {
-        flow.finish(false, QStringLiteral("cannot add the standard classes: ") + error);
-        return false;
-    }
-    return true;
-}
 
 inline void focusView()
 {

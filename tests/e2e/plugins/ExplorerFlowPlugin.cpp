@@ -9,12 +9,15 @@
 // the tall buildings; the same filter, typed into the expression editor that
 // the buildings' filter button opens, is a subset of the buildings, which
 // "View In Data Table" of its menu shows in the Data Table dock, and "CSV Export All..." writes its rows to export.csv
-// through the save dialog (one of them named, before the model opens, with a
-// quote, a comma and a line break). Writes status.txt, the pictures and
-// export.csv into ORIV_E2E_EXPLORER_OUT.
+// through the save dialog (one of them named with a
+// quote and a comma, typed as its Name into the property stack after a click
+// on it in the view). Writes status.txt, the pictures and export.csv into
+// ORIV_E2E_EXPLORER_OUT.
 
 #include "E2eFlow.h"
+#include "E2eModelFile.h"
 #include "E2eNadrix.h"
+#include "E2eStack.h"
 #include "E2eView.h"
 
 #include <Framework/KvonDocument.h>
@@ -65,6 +68,10 @@ struct ExplorerState {
     qint64 actedAt = 0;
     QImage before;
     std::vector<QPoint> buildingPixels;
+    int64_t named = -1; // the tall building named in the stack
+    QPoint namedAt;
+    int namedClicks = 0;
+    QElapsedTimer namedClick;
     QString dialogAnswer;
     QString editorMessage;
     QString menuAnswer;
@@ -263,6 +270,62 @@ std::vector<oriv::e2e::Step> explorerSteps()
                  return flow.finish(false, QStringLiteral("too few buildings in view")), true;
              s.before = oriv::e2e::screenFrame(*view);
              explorerSave(s.before, QStringLiteral("before.png"));
+             return true;
+         }},
+        // A tall building named as a user names one: clicked in the view,
+        // its Name typed into the stack. A field takes no line break.
+        {QStringLiteral("click a tall building"),
+         [&flow, &s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             for (const QPoint& at : s.buildingPixels) {
+                 kvon::ObjectInfo object;
+                 kvon::Vec3d world;
+                 if (!view->canvas()->hitTest(kvon::Vec<2, int>(at.x(), at.y()), kvon::HitTestFilter(), &world, &object)
+                     || view->Db()->GetClassType(object.classID()) != kvon::ClassType_Building)
+                     continue;
+                 const auto height = oriv::e2e::modelFileValue(
+                     flow.model, "SELECT \"Height\" FROM \"Building\" WHERE \"ID\" = ?", object.featureID());
+                 if (!height || *height <= 20.0)
+                     continue;
+                 // A click into a window that is not active only activates it.
+                 if (QApplication::activeWindow() != view->window()) {
+                     view->window()->activateWindow();
+                     return false;
+                 }
+                 s.named = object.featureID();
+                 s.namedAt = at;
+                 s.namedClicks = 1;
+                 s.namedClick.start();
+                 QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+                 return true;
+             }
+             return flow.finish(false, QStringLiteral("no building taller than 20 m in view")), true;
+         }},
+        {QStringLiteral("its Name typed into the stack"),
+         [&s] {
+             std::vector<kvon::ClassFeatureID> selected;
+             oriv::e2e::activeView()->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, selected);
+             if (selected.empty() && s.namedClicks == 1 && s.namedClick.elapsed() > 1500) {
+                 QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, s.namedAt);
+                 s.namedClicks = 2;
+             }
+             if (selected.size() != 1 || selected.front().featureID != s.named)
+                 return false;
+             return oriv::e2e::typeIntoRow(QStringLiteral("Name"), QStringLiteral("Tall \"One\", first line"));
+         }},
+        {QStringLiteral("the name in the file, Escape"),
+         [&flow, &s] {
+             const auto named = oriv::e2e::modelFileValue(
+                 flow.model, "SELECT count(*) FROM \"Building\" WHERE \"ID\" = ? AND \"Name\" = 'Tall \"One\", first line'",
+                 s.named);
+             if (!named || *named != 1)
+                 return false;
+             flow.note(QStringLiteral("named building %1: %2")
+                           .arg(s.named)
+                           .arg(QString::fromUtf8(oriv::e2e::activeView()->Document()->UndoMessage())));
+             // The selection goes, so the view shows the buildings as before.
+             oriv::e2e::activeView()->setFocus(Qt::OtherFocusReason);
+             oriv::e2e::sendKey(Qt::Key_Escape);
              return true;
          }},
         {QStringLiteral("hide the buildings"),
@@ -503,31 +566,6 @@ std::vector<oriv::e2e::Step> explorerSteps()
     };
 }
 
-// Before the model opens: the first tall building gets a name that CSV must
-// quote (a quote, a comma and a line break). The R*Tree triggers name a
-// geometry functions that only the program defines; stand-ins let the
-// statement prepare (the rows keep their IDs, so the triggers do nothing).
-bool explorerNameATallBuilding(const QString& model)
-{
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(model).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    for (const char* name : {"ST_IsEmpty", "ST_MinX", "ST_MaxX", "ST_MinY", "ST_MaxY"})
-        ok = ok
-             && sqlite3_create_function(
-                    db, name, 1, SQLITE_UTF8, nullptr,
-                    [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 0); }, nullptr, nullptr)
-                    == SQLITE_OK;
-    ok = ok
-         && sqlite3_exec(db,
-                         "UPDATE \"Building\" SET \"Name\" = 'Tall \"One\", first line' || char(10) || 'second line'"
-                         " WHERE \"ID\" = (SELECT min(\"ID\") FROM \"Building\" WHERE \"Height\" > 20)",
-                         nullptr, nullptr, nullptr)
-                == SQLITE_OK
-         && sqlite3_changes(db) == 1;
-    sqlite3_close(db);
-    return ok;
-}
-
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
@@ -540,10 +578,6 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     flow.noteSteps = true;
     flow.ready = [] { return explorerWindow() != nullptr; };
-    if (!explorerNameATallBuilding(flow.model)) {
-        flow.finish(false, QStringLiteral("cannot name a tall building"));
-        return 0;
-    }
     flow.steps = explorerSteps();
     flow.steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("explorer and table done")));
     flow.start(100);

@@ -1,6 +1,9 @@
 // A plug-in for the measuring end-to-end test, built only with the tests and
-// copied by the test into an application folder of its own. In the real
-// program, with a sample model open and drawn from above, it works the
+// copied by the test into an application folder of its own. At load it
+// writes a hill as a GeoTIFF of the user's (hill.tif in the output folder).
+// In the real program it opens the sample model, drops the hill on the
+// window and answers its Data Source Configuration dialog (Type Terrain,
+// Close & Refresh), looks down with the view's cube and the wheel, and works the
 // measuring tools through their commands with mouse events on the view:
 // Point-to-Point Distance over two ground points (its label shows their 3-D
 // distance in metres, and in feet once the display unit changes), Path
@@ -17,7 +20,10 @@
 // "ok <text>" or "failed <text>"). Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
+#include "E2eModelFile.h"
 #include "E2eOpening.h"
+#include "E2eSourceDialog.h"
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
@@ -44,7 +50,9 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <cpl_conv.h>
 #include <gdal.h>
+#include <ogr_srs_api.h>
 
 #include <cmath>
 #include <vector>
@@ -69,6 +77,9 @@ struct MeasureState {
     bool progressSeen = false;
     kvon::ClassFeatureID selected;
     QImage before;
+    QString hill;             // the user's GeoTIFF of the hill
+    QElapsedTimer listOpened; // the dialog's Type list was opened
+    oriv::e2e::LookDownAsUser look{450.0};
 };
 
 MeasureState& measureState()
@@ -400,14 +411,9 @@ bool measureRangeLive()
 }
 
 // A hill on the sample model's square (origin 500000, 5500000, 500 m) as
-// a GeoTIFF terrain surface of the model, for the terrain statistics.
-bool measureAddHill(const QString& modelPath, QString& error)
+// a GeoTIFF in the model's system (UTM 33 N), for the terrain statistics.
+bool measureWriteHill(const QString& tif, QString& error)
 {
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(modelPath.toStdWString(), &error);
-    if (!db)
-        return false;
-    const QString tif = QString::fromStdWString(db->FilesPath()) + QStringLiteral("terrain/hill.tif");
-    QDir().mkpath(QFileInfo(tif).absolutePath());
     const double left = 499950.0, top = 5500550.0, cell = 2.0;
     const int cols = 300;
     GDALAllRegister();
@@ -419,6 +425,12 @@ bool measureAddHill(const QString& modelPath, QString& error)
     }
     double transform[6] = {left, cell, 0.0, top, 0.0, -cell};
     GDALSetGeoTransform(ds, transform);
+    OGRSpatialReferenceH utm = OSRNewSpatialReference(nullptr);
+    char* wkt = nullptr;
+    if (OSRImportFromEPSG(utm, 32633) == OGRERR_NONE && OSRExportToWkt(utm, &wkt) == OGRERR_NONE)
+        GDALSetProjection(ds, wkt);
+    CPLFree(wkt);
+    OSRDestroySpatialReference(utm);
     std::vector<float> z(size_t(cols) * size_t(cols));
     for (int j = 0; j < cols; ++j)
         for (int i = 0; i < cols; ++i) {
@@ -432,13 +444,24 @@ bool measureAddHill(const QString& modelPath, QString& error)
         error = QStringLiteral("cannot write the heights");
         return false;
     }
-    const kvon::ClassID surfaces = db->AddClass(L"TerrainSurface", kvon::ClassType_TerrainSurface,
-                                                {{kvon::CityObject::_Uri(), fdo::DataType_String}}, &error);
-    if (surfaces < 0)
+    return true;
+}
+
+// Once the dialog is gone: the hill is a row of the model's terrain (its
+// file copied beside the model) and
+// the scene has settled with it.
+bool measureHillImported()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            return measureFail(QStringLiteral("the import said '%1' %2").arg(box->text(), box->detailedText()));
         return false;
-    kvon::CityObject row(db.get(), surfaces);
-    row.set(kvon::CityObject::_Uri(), std::wstring(L"terrain/hill.tif"));
-    return row.insert() >= 0 && db->CommitChanges("Terrain surface", 0);
+    }
+    const auto rows = oriv::e2e::modelFileValue(measureFlow().model,
+                                                "SELECT count(*) FROM \"Terrain\" WHERE \"Uri\" LIKE '%hill.tif'");
+    if (!rows || *rows < 1)
+        return false;
+    return measureState().settled();
 }
 
 std::vector<kvon::ClassFeatureID> measureSelection()
@@ -492,7 +515,29 @@ std::vector<Step> measureSteps()
 {
     oriv::e2e::Flow& flow = measureFlow();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDown(steps, flow, measureState().settled, measureState().framesBefore, 450.0);
+    MeasureState& s = measureState();
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
+    steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("drop hill.tif"), [&s] {
+                         if (QApplication::activeModalWidget())
+                             return false;
+                         s.settled = oriv::e2e::SceneSettled();
+                         return oriv::e2e::dropOnMainWindow(s.hill)
+                                || measureFail(QStringLiteral("the main window does not take a drag of hill.tif"));
+                     }});
+    steps.push_back({QStringLiteral("the Type Terrain"),
+                     [&flow, &s] { return oriv::e2e::pickSourceType(flow, QStringLiteral("Terrain"), s.listOpened); }});
+    steps.push_back({QStringLiteral("Close & Refresh"), [&flow] {
+                         kvon::DataSourceConfigurationDlg* dialog = oriv::e2e::sourceDialog(flow);
+                         return dialog && oriv::e2e::clickCloseAndRefresh(flow, *dialog);
+                     }});
+    steps.push_back({QStringLiteral("the hill imported and drawn"), &measureHillImported});
+    steps.push_back({QStringLiteral("look down with the cube and the wheel"),
+                     [&flow, &s] { return oriv::e2e::lookDownAsUser(s.look, flow, s.framesBefore); }});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
+                     }});
     steps.push_back({QStringLiteral("a feature selected"), &measureSelectAFeature});
     steps.push_back({QStringLiteral("Point-to-Point Distance"),
                      [] { return measureStart("action_Tools_Measure_Point2Point", "P2PDistTool"); }});
@@ -531,8 +576,9 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     flow.logName = QStringLiteral("measuring flow");
     QString error;
-    if (!measureAddHill(flow.model, error)) {
-        flow.finish(false, QStringLiteral("no hill in the model: ") + error);
+    measureState().hill = QDir(flow.out).filePath(QStringLiteral("hill.tif"));
+    if (!QDir().mkpath(flow.out) || !measureWriteHill(measureState().hill, error)) {
+        flow.finish(false, QStringLiteral("no hill written: ") + error);
         return 0;
     }
     flow.noteSteps = true;

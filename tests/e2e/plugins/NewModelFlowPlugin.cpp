@@ -1,10 +1,11 @@
 // A plug-in for the new model's end-to-end test, built only with the tests
 // and copied by the test into an application folder of its own. In the real
 // program it makes a model as a user does: Ctrl+N on the home screen, the
-// New Model dialog filled with the keyboard and the mouse (name, folder, the
-// database system EPSG:32633, "Define Model Extent" with a box of 3 km typed
-// in longitude and latitude, the user's system),
-// OK. Then it looks at what the user sees: the first frames show ground, the
+// New Model dialog filled with the keyboard and the mouse (name, folder,
+// "Define Model Extent" with a box of 3 km typed in longitude and latitude,
+// the user's system, then the database system EPSG:32633, after which the
+// fields still read the typed box), OK. Then it looks at what the user
+// sees: the model's extent is the typed box, the first frames show ground, the
 // camera looks at the extent, the status line reads the longitude and
 // latitude of the extent under the cursor in the middle of the view. It
 // draws a building there with the Buildings tool (clicks and Return), finds
@@ -20,7 +21,10 @@
 // "camera ...", "status ...", "building ...", "home ..." lines, then "ok
 // <text>" or "failed <text>") and the screenshots first.png, drawn.png and
 // home.png. ORIV_E2E_NEWMODEL_MODEL names the model file to make (its
-// folder exists). Without the variables it does nothing.
+// folder exists). With ORIV_E2E_NEWMODEL_BARE=1 the model is made without
+// an extent: the first frames show ground, a building is drawn in the middle
+// of the view and the ground is still there around it (first.png,
+// drawn.png). Without the variables it does nothing.
 
 #include "E2eDrawTool.h"
 #include "E2eFlow.h"
@@ -29,6 +33,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/Widgets/CSPicker/CSLineEdit.h>
 #include <Framework/Widgets/CSPicker/CSPickerWidget.h>
 #include <Framework/Tools/Placement/DataImportPlacementTool.h>
@@ -40,6 +45,7 @@
 
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <UIPlatform/API/service/UILock.h>
 
 #include <QCheckBox>
@@ -72,6 +78,8 @@ oriv::e2e::Flow& newFlow()
 }
 
 struct NewModelState {
+    bool bare = false; // made without an extent
+    double firstShare = -1.0; // of the ground in the first frames
     oriv::e2e::SceneSettled settled;
     kvon::ViewPoint first;       // the camera of the first view
     kvon::ViewPoint beforeHome;  // after the wheel
@@ -114,6 +122,12 @@ kvon::BBox2d newExtentInDb()
     return box;
 }
 
+// The extent's fields and what is typed into them.
+std::vector<std::pair<const char*, double>> newTypedExtent()
+{
+    return {{"m_leMinX", kNewMinLon}, {"m_leMinY", kNewMinLat}, {"m_leMaxX", kNewMaxLon}, {"m_leMaxY", kNewMaxLat}};
+}
+
 bool newInExtent(double x, double y)
 {
     const kvon::BBox2d box = newExtentInDb();
@@ -154,6 +168,15 @@ bool newGroundShown(const QString& when, const QString& name, const QPointF& at)
                        .arg(share, 0, 'f', 2)
                        .arg(middle ? QStringLiteral("yes") : QStringLiteral("no"))
                        .arg(view->renderedFrames()));
+    if (newState().firstShare < 0.0)
+        newState().firstShare = share;
+    // The ground stays as large as the view first showed it: a feature
+    // brings no ground but its own footprint's.
+    if (share < newState().firstShare * 0.6)
+        return newFail(QStringLiteral("%1: the ground covers %2 of the view, it covered %3 at first")
+                           .arg(when)
+                           .arg(share, 0, 'f', 2)
+                           .arg(newState().firstShare, 0, 'f', 2));
     return (middle && share >= 0.1)
            || newFail(QStringLiteral("%1: the ground covers %2 of the view, %3 the point looked at")
                           .arg(when)
@@ -200,11 +223,25 @@ bool newTypeDialog()
     if (s.dialogStill.elapsed() < 500)
         return false;
     auto* database = qobject_cast<kvon::CSLineEdit*>(newField("lineEditCsDb"));
-    if (!newField("lineEditCityName") || !newField("lineEditDataURI") || !database)
+    auto* extent = qobject_cast<QCheckBox*>(newField("checkBoxExtent"));
+    if (!newField("lineEditCityName") || !newField("lineEditDataURI") || !database || !extent)
         return newFail(QStringLiteral("the New Model dialog lacks its fields (a coordinate-system field among them)"));
     const QFileInfo file(newFlow().model);
     newType(newField("lineEditCityName"), file.completeBaseName());
     newType(newField("lineEditDataURI"), file.absolutePath());
+    if (!s.bare) {
+        // The extent first, the database system after: the box stays where
+        // it was typed.
+        // On its box: the row is wider than the box and its text.
+        QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
+        // The extent's fields take the user's system: degrees here.
+        for (const auto& [name, value] : newTypedExtent()) {
+            QWidget* field = newField(name);
+            if (!field || !field->isVisible() || !field->isEnabled())
+                return newFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(name)));
+            newType(field, QString::number(value, 'f', 3));
+        }
+    }
     newType(database, QStringLiteral("EPSG:32633"));
     newState().typed.start();
     return true;
@@ -212,15 +249,15 @@ bool newTypeDialog()
 
 // Once the window manager had its time, the keys still go to the field
 // (a picker that took the activation would take them); then Return takes
-// the code, the extent is given and OK pressed.
+// the code, the extent's fields still read what was typed, and OK is
+// pressed.
 bool newFillDialog()
 {
     if (newState().typed.elapsed() < 700)
         return false;
     auto* database = qobject_cast<kvon::CSLineEdit*>(newField("lineEditCsDb"));
-    auto* extent = qobject_cast<QCheckBox*>(newField("checkBoxExtent"));
     auto* ok = qobject_cast<QPushButton*>(newField("okButton"));
-    if (!database || !extent || !ok)
+    if (!database || !ok)
         return newFail(QStringLiteral("the New Model dialog lacks its fields"));
     if (database->picker()->isActiveWindow() || database->text() != QLatin1String("EPSG:32633"))
         return newFail(QStringLiteral("the picker took the keys typed into the database system (the field reads "
@@ -230,16 +267,12 @@ bool newFillDialog()
                                     ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className())
                                     : QStringLiteral("none")));
     QTest::keyClick(database, Qt::Key_Return);
-    // On its box: the row is wider than the box and its text.
-    QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
-    // The extent's fields take the user's system: degrees here.
-    const std::pair<const char*, double> values[] = {
-        {"m_leMinX", kNewMinLon}, {"m_leMinY", kNewMinLat}, {"m_leMaxX", kNewMaxLon}, {"m_leMaxY", kNewMaxLat}};
-    for (const auto& [name, value] : values) {
-        QWidget* field = newField(name);
-        if (!field || !field->isVisible() || !field->isEnabled())
-            return newFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(name)));
-        newType(field, QString::number(value, 'f', 3));
+    for (const auto& [name, value] : newState().bare ? std::vector<std::pair<const char*, double>>() : newTypedExtent()) {
+        auto* field = qobject_cast<QLineEdit*>(newField(name));
+        const QString typed = QString::number(value, 'f', 3);
+        if (!field || std::abs(field->text().toDouble() - value) > 1e-6)
+            return newFail(QStringLiteral("after the database system, the extent field %1 reads '%2', not the typed %3")
+                               .arg(QLatin1String(name), field ? field->text() : QString(), typed));
     }
     newFlow().note(QStringLiteral("database system %1").arg(database->text()));
     // OK may answer with a message box: clicked from the event loop.
@@ -271,6 +304,16 @@ bool newCameraOnExtent()
                        .arg(camera.eye.y, 0, 'f', 1)
                        .arg(camera.eye.z, 0, 'f', 1));
     const kvon::BBox2d extent = newExtentInDb();
+    kvon::KvonModel* model = oriv::e2e::activeView()->Document()->Model();
+    const auto boundary = model ? model->getBoundary() : nullptr;
+    const kvon::BBox2d kept = boundary ? boundary->GetBBox2d() : kvon::BBox2d();
+    newFlow().note(QStringLiteral("extent %1 %2 .. %3 %4")
+                       .arg(kept.min.x, 0, 'f', 1)
+                       .arg(kept.min.y, 0, 'f', 1)
+                       .arg(kept.max.x, 0, 'f', 1)
+                       .arg(kept.max.y, 0, 'f', 1));
+    if (kept.isEmpty() || (kept.min - extent.min).length() > 1.0 || (kept.max - extent.max).length() > 1.0)
+        return newFail(QStringLiteral("the model's extent is not the box typed into the dialog"));
     const double cx = (extent.min.x + extent.max.x) / 2.0, cy = (extent.min.y + extent.max.y) / 2.0;
     if (std::hypot(camera.target.x - cx, camera.target.y - cy) > 300.0)
         return newFail(QStringLiteral("the camera looks at %1 %2, not at the extent's middle")
@@ -350,7 +393,7 @@ bool newBuildingStored()
                        .arg(*minY, 0, 'f', 1)
                        .arg(*maxX, 0, 'f', 1)
                        .arg(*maxY, 0, 'f', 1));
-    if (!newInExtent(*minX, *minY) || !newInExtent(*maxX, *maxY))
+    if (!newState().bare && (!newInExtent(*minX, *minY) || !newInExtent(*maxX, *maxY)))
         return newFail(QStringLiteral("the building drawn in the middle of the view lies outside the extent"));
     return true;
 }
@@ -578,9 +621,11 @@ std::vector<Step> newSteps()
     steps.push_back({QStringLiteral("the first frames"), [] {
                          return newGroundShown(QStringLiteral("first"), QStringLiteral("first.png"), QPointF(0.5, 0.5));
                      }});
-    steps.push_back({QStringLiteral("the camera on the extent"), &newCameraOnExtent});
+    if (!newState().bare)
+        steps.push_back({QStringLiteral("the camera on the extent"), &newCameraOnExtent});
     steps.push_back({QStringLiteral("the model drawn"), [] { return newState().settled(); }});
-    steps.push_back({QStringLiteral("the status line"), &newStatusLine});
+    if (!newState().bare)
+        steps.push_back({QStringLiteral("the status line"), &newStatusLine});
     steps.push_back({QStringLiteral("Buildings"), &newStartBuildings});
     steps.push_back({QStringLiteral("four corners and Return"), &newDrawBuilding});
     steps.push_back({QStringLiteral("the building in the file"), &newBuildingStored});
@@ -594,6 +639,10 @@ std::vector<Step> newSteps()
                          // Below the building, on the extent.
                          return newGroundShown(QStringLiteral("drawn"), QStringLiteral("drawn.png"), QPointF(0.5, 0.66));
                      }});
+    if (newState().bare) {
+        steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("new model without an extent done")));
+        return steps;
+    }
     steps.push_back({QStringLiteral("the wheel"), &newTurnWheel});
     steps.push_back({QStringLiteral("F4"), &newHome});
     steps.push_back({QStringLiteral("the ground at home"), [] {
@@ -633,6 +682,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         flow.finish(false, QStringLiteral("cube.obj could not be written"));
         return 0;
     }
+    newState().bare = qgetenv("ORIV_E2E_NEWMODEL_BARE") == "1";
     flow.steps = newSteps();
     flow.timeoutDetail = [] {
         kvon::KvonView* view = oriv::e2e::activeView();

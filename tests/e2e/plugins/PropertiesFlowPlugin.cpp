@@ -17,6 +17,7 @@
 
 #include "E2eModelFile.h"
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 #include "E2eOpening.h"
 #include "E2eView.h"
 
@@ -260,7 +261,7 @@ std::vector<Step> propsSteps()
 {
     oriv::e2e::Flow& flow = propsFlow();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDown(steps, flow, propsState().settled, propsState().framesBefore, 350.0);
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, propsState().settled, propsState().framesBefore, 350.0);
     steps.push_back({QStringLiteral("three buildings"), &propsPickBuildings});
     steps.push_back({QStringLiteral("select one"), [] { return propsSelect(1); }});
     steps.push_back({QStringLiteral("Properties dock"), [] {

@@ -5,10 +5,11 @@
 // user would, waits until the view has drawn the model, turns the wheel
 // over the view, clicks a building, closes the model and ends the program.
 // It writes what it saw to status.txt in ORIV_E2E_SAMPLE_OUT ("sample
-// <name>" per sample tile, "opened <path>", "count opened <n>", "drawn
+// <name>" and "size <name> | <size text>" per sample tile, "opened <path>", "count opened <n>", "drawn
 // <pixels>", "moved", "selected <n>", "tile <name> | <badge tooltip> |
 // <date> | <badge text>" for
-// the sample's tile and its copy's once home again, with the home screen
+// the sample's tile and its copy's and "home size <name> | <badge tooltip>
+// | <size text>" for every tile once home again, with the home screen
 // as home.png, then "ok <text>" or "failed <text>").
 // ORIV_E2E_SAMPLE_MODEL names the sample to open. Without the variables it
 // does nothing.
@@ -56,6 +57,8 @@ struct SampleState {
     QPoint clickedAt;
     int clicks = 0;
     QElapsedTimer lastClick;
+    int hoveredTile = -1;     // the sample tile under the pointer, by name
+    QElapsedTimer hoveredFor; // since the pointer came over it
 };
 
 SampleState& sampleState()
@@ -92,13 +95,48 @@ std::vector<Step> sampleSteps()
                          const std::vector<kvon::ModelTileQWidget*> tiles = sampleTiles();
                          if (tiles.size() < 2)
                              return false;
-                         QStringList names;
-                         for (kvon::ModelTileQWidget* tile : tiles)
+                         QStringList names, sizes;
+                         for (kvon::ModelTileQWidget* tile : tiles) {
                              names << tile->text();
+                             sizes << QStringLiteral("size %1 | %2").arg(tile->text(),
+                                                                          tile->form().m_modelSizeLabel->text());
+                         }
                          names.sort();
+                         sizes.sort();
                          for (const QString& name : names)
                              sampleFlow().note(QStringLiteral("sample ") + name);
+                         for (const QString& size : sizes)
+                             sampleFlow().note(size);
                          return true;
+                     }});
+    steps.push_back({QStringLiteral("every sample tile under the pointer"), [] {
+                         // The bar a tile shows under the pointer, grabbed
+                         // once its fade is over: "hover <name> | <size
+                         // text> | <shown width>" and hover-<n>.png.
+                         std::vector<kvon::ModelTileQWidget*> tiles = sampleTiles();
+                         std::sort(tiles.begin(), tiles.end(),
+                                   [](auto* a, auto* b) { return a->text() < b->text(); });
+                         SampleState& s = sampleState();
+                         if (s.hoveredTile >= 0 && s.hoveredFor.elapsed() < 800)
+                             return false;
+                         if (s.hoveredTile >= 0 && s.hoveredTile < int(tiles.size())) {
+                             kvon::ModelTileQWidget* tile = tiles[size_t(s.hoveredTile)];
+                             QLabel* size = tile->form().m_modelSizeLabel;
+                             // What of the label lies inside the tile.
+                             const QRect shown =
+                                 QRect(size->mapTo(tile, QPoint(0, 0)), size->size()).intersected(tile->rect());
+                             tile->grab().save(QDir(sampleFlow().out)
+                                                   .filePath(QStringLiteral("hover-%1.png").arg(s.hoveredTile)));
+                             sampleFlow().note(QStringLiteral("hover %1 | %2 | %3")
+                                                   .arg(tile->text(), size->text())
+                                                   .arg(size->isVisible() ? shown.width() : 0));
+                         }
+                         if (++s.hoveredTile >= int(tiles.size()))
+                             return true;
+                         QTest::mouseMove(tiles[size_t(s.hoveredTile)],
+                                          tiles[size_t(s.hoveredTile)]->rect().center());
+                         s.hoveredFor.start();
+                         return false;
                      }});
     steps.push_back({QStringLiteral("point at the sample"),
                      [] { return oriv::e2e::pointAtSample(sampleFlow().model); }});
@@ -205,8 +243,12 @@ std::vector<Step> sampleSteps()
                          // tiles tell them apart: "tile <name> | <badge
                          // tooltip> | <date line>".
                          kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-                         QStringList tiles;
-                         for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>())
+                         QStringList tiles, sizes;
+                         for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>()) {
+                             if (tile->isVisible())
+                                 sizes << QStringLiteral("home size %1 | %2 | %3")
+                                              .arg(tile->text(), tile->form().m_modelTypeButton->toolTip(),
+                                                   tile->form().m_modelSizeLabel->text());
                              if (tile->isVisible() && tile->text() == sampleFlow().model)
                                  tiles << QStringLiteral("tile %1 | %2 | %3 | %4")
                                               .arg(tile->text(), tile->form().m_modelTypeButton->toolTip(),
@@ -214,11 +256,13 @@ std::vector<Step> sampleSteps()
                                                    tile->form().m_modelTypeButton->isVisible()
                                                        ? tile->form().m_modelTypeButton->text()
                                                        : QStringLiteral("(no badge)"));
+                         }
                          if (tiles.size() < 2)
                              return false; // the copy's tile comes with the model list's update
                          tiles.sort();
                          window->grab().save(QDir(sampleFlow().out).filePath(QStringLiteral("home.png")));
-                         for (const QString& line : tiles)
+                         sizes.sort();
+                         for (const QString& line : tiles + sizes)
                              sampleFlow().note(line);
                          sampleFlow().finish(true, QStringLiteral("sample flow done"));
                          oriv::e2e::quit();

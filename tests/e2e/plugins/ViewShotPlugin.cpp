@@ -5,12 +5,14 @@
 // until the view has drawn the model's tiles, saves the view's screenshot
 // (view.png) and the live frame (live.png) into ORIV_E2E_VIEW_OUT with the
 // pixel counts of the class colours (counts.txt); then turns the camera
-// level, high above the model with the sun to its right, and saves that
+// level as a user does, with a click on a side face of the view's cube
+// (the next one while the sun is not on the right), and saves that
 // screenshot (skyview.png) and live frame (skylive.png) with the colours of
 // the sky above the horizon (sky.txt), and ends the program. Without the
 // variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 
 #include <Framework/DynamicSky/SkyImage.h>
 #include <Framework/DynamicSky/SunShadow.h>
@@ -45,6 +47,8 @@ struct ShotState {
     bool opened = false;
     bool skyShown = false;
     int skyFrames = -1; // the frames drawn when the camera turned level
+    int face = -1;      // the cube's side faces tried (kShotSideFaces, round)
+    QElapsedTimer clicked;
     int settledPolls = 0;
     uint64_t lastScene = 0;
 };
@@ -132,23 +136,18 @@ QImage shotToImage(const kvon::IImage& shot)
     return image;
 }
 
-// A level camera 300 m up, 1.5 km back from the model's middle, looking
-// 45 degrees to the left of the sun: the horizon runs through the middle
-// of the picture and the sun's side is on its right.
-kvon::ViewPoint shotSkyViewPoint(kvon::KvonView& view)
+// The cube's side faces, each beside the one before: a click on one turns
+// the camera level.
+constexpr int kShotSideFaces[4] = {0, 4, 1, 5};
+
+// Towards the sun, level; east without a sun.
+kvon::Vec3d shotToSun(kvon::KvonView& view)
 {
-    kvon::BBox3d box;
-    view.cityExtentECEF(box);
-    const kvon::Vec3d centre = box.isEmpty() ? view.getCurrentView().target : box.center();
     kvon::SunShadow* sun = view.getSunParams();
-    const kvon::Vec3d up(0.0, 0.0, 1.0);
-    kvon::Vec3d toSun = sun ? kvon::sunDirection(sun->altitude(), sun->azimuth(), up) : kvon::Vec3d(1, 0, 0);
+    kvon::Vec3d toSun = sun ? kvon::sunDirection(sun->altitude(), sun->azimuth(), kvon::Vec3d(0.0, 0.0, 1.0))
+                            : kvon::Vec3d(1, 0, 0);
     toSun.z = 0.0;
-    toSun = toSun.lengthSquared() > 1e-12 ? toSun.normalized() : kvon::Vec3d(1, 0, 0);
-    const double c = std::cos(M_PI / 4.0), s = std::sin(M_PI / 4.0);
-    const kvon::Vec3d forward(toSun.x * c - toSun.y * s, toSun.x * s + toSun.y * c, 0.0);
-    const kvon::Vec3d eye = kvon::Vec3d(centre.x, centre.y, 300.0) - forward * 1500.0;
-    return kvon::ViewPoint(eye, eye + forward * 1000.0, up);
+    return toSun.lengthSquared() > 1e-12 ? toSun.normalized() : kvon::Vec3d(1, 0, 0);
 }
 
 // Pixels nearest each class colour (within a tolerance), by name.
@@ -186,6 +185,7 @@ std::map<QString, int> shotCountColours(const QImage& image)
 }
 
 void shotSky(kvon::KvonView& view);
+void shotTurnLevel(kvon::KvonView& view);
 
 void shotPoll()
 {
@@ -218,6 +218,8 @@ void shotPoll()
     }
     if (s.skyFrames >= 0)
         return shotSky(*view);
+    if (s.face >= 0)
+        return shotTurnLevel(*view);
     if (!gc || gc->loadedTileSets().empty() || gc->pendingTileMeshes() > 0 || gc->renderList()->isEmpty())
         return;
     // Settled: the scene kept its number for a few polls.
@@ -255,11 +257,49 @@ void shotPoll()
         stream << "live " << c.first << " " << c.second << "\n";
     stream.flush();
 
-    // The sky: the camera turns level, as a user would turn it; the next
-    // frames show it.
-    gc->camera()->setViewPoint(shotSkyViewPoint(*view));
-    view->postUpdate();
-    s.skyFrames = view->renderedFrames();
+    // The sky: the camera turns level as a user turns it.
+    shotTurnLevel(*view);
+}
+
+// A click on the cube's next side face; once its move ended, the camera
+// looks level and the sun is on its right, or the next face is clicked.
+void shotTurnLevel(kvon::KvonView& view)
+{
+    ShotState& s = shotState();
+    if (s.face >= 0) {
+        if (oriv::e2e::nadrixMoveRunning(view) || s.clicked.elapsed() < 300)
+            return;
+        const kvon::ViewPoint vp = view.GetGC()->camera()->viewPoint();
+        const kvon::Vec3d look = (vp.target - vp.eye).normalized();
+        const kvon::Vec3d right = kvon::cross(look, kvon::Vec3d(0.0, 0.0, 1.0));
+        const kvon::Vec3d toSun = shotToSun(view);
+        const bool level = std::abs(look.z) < 1e-3;
+        shotFlow().note(QStringLiteral("face %1 look %2 %3 %4 sun %5 %6")
+                            .arg(kShotSideFaces[s.face % 4])
+                            .arg(look.x, 0, 'f', 3)
+                            .arg(look.y, 0, 'f', 3)
+                            .arg(look.z, 0, 'f', 3)
+                            .arg(toSun.x, 0, 'f', 3)
+                            .arg(toSun.y, 0, 'f', 3));
+        if (level && kvon::dot(right, toSun) > 0.3 && kvon::dot(look, toSun) > -0.5) {
+            // The pointer leaves the cube for the view, as the user's hand does.
+            oriv::e2e::windowMouse(view, "move", Qt::NoButton, QPoint(view.width() / 2, view.height() / 2));
+            view.postUpdate();
+            s.skyFrames = view.renderedFrames();
+            return;
+        }
+    }
+    // The face behind the cube shows again once a face beside it was clicked.
+    for (int tries = 0; tries < 4; ++tries) {
+        if (++s.face >= 8)
+            return shotFinish(1, QStringLiteral("no side face of the view's cube turned the camera level with the "
+                                                "sun on its right"));
+        if (oriv::e2e::clickNadrixRegion(view, kShotSideFaces[s.face % 4])) {
+            s.clicked.start();
+            return;
+        }
+    }
+    shotFinish(1, QStringLiteral("the view's cube shows none of its side faces"));
 }
 
 void shotSky(kvon::KvonView& view)
@@ -269,7 +309,7 @@ void shotSky(kvon::KvonView& view)
     if (view.renderedFrames() < s.skyFrames + 1)
         return;
     const QDir out(shotFlow().out);
-    const std::shared_ptr<kvon::IImage> shot = view.snapShot(kShotWidth, kShotHeight, shotSkyViewPoint(view));
+    const std::shared_ptr<kvon::IImage> shot = view.screenShot(kShotWidth, kShotHeight);
     if (!shot || shot->format() != kvon::IImage::RGBA8)
         return shotFinish(1, QStringLiteral("the view gave no sky screenshot"));
     const QImage image = shotToImage(*shot);

@@ -1,0 +1,98 @@
+// The Data Source Configuration dialog a dropped file opens, answered as a
+// user answers it: the Type list's entry picked with the mouse, Close &
+// Refresh clicked. Inline, as E2eFlow.h.
+
+#pragma once
+
+#include "E2eFlow.h"
+
+#include <Oriv_UiComponents/ExtendedComboBox.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+
+namespace oriv::e2e {
+
+// The configuration dialog once it is the window's modal one; a message
+// box there instead means the drop failed, and ends `flow`.
+inline kvon::DataSourceConfigurationDlg* sourceDialog(Flow& flow)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return nullptr;
+    if (auto* dialog = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal))
+        return dialog;
+    // The connection's progress comes first; a message means it failed.
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        flow.finish(false, QStringLiteral("the drop showed '%1' %2 %3")
+                               .arg(box->windowTitle(), box->text(), box->detailedText()));
+    return nullptr;
+}
+
+// The entries of the dialog's Type list, joined by ", ".
+inline QString sourceTypesOffered(kvon::ExtendedComboBox& box)
+{
+    QStringList types;
+    for (int i = 0; i < box.count(); ++i)
+        types << box.itemText(i);
+    return types.join(QStringLiteral(", "));
+}
+
+// The Type list's entry `type`, picked as a user picks it: a click on the
+// list's arrow opens it, a click on the entry (once the list takes clicks)
+// chooses it. Polled: true once the list shows `type` closed; `listOpened`
+// keeps when the list was opened. What stops it ends `flow`.
+inline bool pickSourceType(Flow& flow, const QString& type, QElapsedTimer& listOpened)
+{
+    kvon::DataSourceConfigurationDlg* dialog = sourceDialog(flow);
+    auto* box = dialog ? dialog->findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox")) : nullptr;
+    if (!box)
+        return false;
+    if (box->currentText() == type && !box->view()->isVisible())
+        return true;
+    if (!box->isEnabled())
+        return flow.finish(false, QStringLiteral("the Type list is disabled and shows '%1', not %2")
+                                      .arg(box->currentText(), type)),
+               false;
+    const int at = box->findText(type);
+    if (at < 0)
+        return flow.finish(false, QStringLiteral("the Type list offers no '%1' (%2)").arg(type, sourceTypesOffered(*box))),
+               false;
+    QAbstractItemView* view = box->view();
+    if (!view->isVisible()) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+        listOpened.start();
+        return false;
+    }
+    // The list ignores the release of the click that opened it for a moment.
+    if (listOpened.elapsed() < 2 * QApplication::doubleClickInterval())
+        return false;
+    const QRect item = view->visualRect(view->model()->index(at, box->modelColumn()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    return false;
+}
+
+// Close & Refresh clicked; false, with `flow` ended, while it is disabled.
+inline bool clickCloseAndRefresh(Flow& flow, kvon::DataSourceConfigurationDlg& dialog)
+{
+    auto* refresh = dialog.findChild<QPushButton*>(QStringLiteral("btnOkRefresh"));
+    if (!refresh || !refresh->isEnabled())
+        return flow.finish(false, QStringLiteral("Close & Refresh stays disabled")), false;
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    return true;
+}
+
+} // namespace oriv::e2e
