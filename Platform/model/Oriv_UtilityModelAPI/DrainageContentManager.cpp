@@ -182,6 +182,8 @@ std::vector<std::string> DrainageContentManager::getPartSizeIds(const std::strin
     for (const auto& size : getPartSizeIdsAndDisplayNames(familyId, category))
         ids.push_back(size.first);
     return ids;
+}
+
 std::vector<std::pair<std::string, std::string>>
 DrainageContentManager::getPartSizeProperties(const std::string& sizeId, const std::string& category) const
 {
