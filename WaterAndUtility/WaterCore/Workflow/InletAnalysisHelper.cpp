@@ -259,7 +259,7 @@ bool InletAnalysisRoadHelper::setRoad(api::CoreModel* model, const std::shared_p
         ConstraintUtils::getWorkingCSForConstraints(m_db, road->id(), m_localTransforms);
     const bool same = road == m_road;
     m_road = road;
-    return same && m_widthSolver ? true : updateRoadWidthSolver();
+    return same || updateRoadWidthSolver();
 }
 
 bool InletAnalysisRoadHelper::setRoad(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,

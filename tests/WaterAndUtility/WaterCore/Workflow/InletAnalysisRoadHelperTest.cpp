@@ -178,6 +178,7 @@ TEST_F(InletAnalysisRoadHelperTest, InletsOnTheGradesAndInTheSagDrainTheStretche
     const ClassFeatureID sag = addGrate(250, false, 9.3);
     const ClassFeatureID d = addGrate(300, false);
     const ClassFeatureID across = addGrate(200, true); // the other gutter
+    const ClassFeatureID acrossSag = addGrate(250, true, 9.3);
     const struct {
         const char* name;
         ClassFeatureID inlet;
@@ -226,6 +227,12 @@ TEST_F(InletAnalysisRoadHelperTest, InletsOnTheGradesAndInTheSagDrainTheStretche
     EXPECT_EQ(h->upstreamInlets()[0].inlet, across);
     EXPECT_NEAR(catchment.StartStation, 100, 1e-6);
     EXPECT_NEAR(catchment.EndStation, 200, 1e-6);
+    // A sag inlet last on its gutter drains up to the crest beyond it.
+    ASSERT_TRUE(h->calculateCatchment(acrossSag, catchment));
+    EXPECT_EQ(h->upstreamInlets().size(), 2u);
+    EXPECT_NEAR(catchment.StartStation, 200, 1e-6);
+    EXPECT_NEAR(catchment.EndStation, 400, 1e-6);
+    EXPECT_EQ(catchment.InletLocation, 1);
 }
 
 TEST_F(InletAnalysisRoadHelperTest, TheProfilesPointsDecideTheRangeAndAnInletOffTheRoadHasNone)
