@@ -669,6 +669,20 @@ bool InletAnalysisRoadHelper::sidePolygons(const std::shared_ptr<RoadLineProvide
 
 bool InletAnalysisRoadHelper::calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment)
 {
+    std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
+    std::shared_ptr<RoadData> roadData = m_roadData;
+    std::shared_ptr<RoadLineProvider> roadLines = m_roadLines;
+    const std::vector<RoadLocation> points = m_highLowPoints;
+    return calculateCatchment(inlet, road, roadData, roadLines, points, catchment);
+}
+
+bool InletAnalysisRoadHelper::calculateCatchment(const ClassFeatureID& inlet,
+                                                 std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                 std::shared_ptr<RoadData>& roadData,
+                                                 std::shared_ptr<RoadLineProvider>& roadLines,
+                                                 const std::vector<RoadLocation>& highLowPoints,
+                                                 InletCatchment& catchment)
+{
     m_inlet = inlet;
     if (!m_model || !m_db || !m_inletDataHelper || !inlet.isValid()) {
         KVON_LOG(Log::Error, "Failed to call PavementInletAnalysisWorkflow::update...");
@@ -676,31 +690,102 @@ bool InletAnalysisRoadHelper::calculateCatchment(const ClassFeatureID& inlet, In
     }
     m_catchment = catchment;
     m_inletDataHelper->getInletData(inlet, m_inletData);
-    if (!initRoad(m_model, inlet, m_road, m_roadData, m_roadLines))
+    m_highLowPoints = highLowPoints;
+    if (!initRoad(m_model, inlet, road, roadData, roadLines) || !catchmentFromClosestUpstream(inlet, m_catchment))
         return false;
+    road = m_road;
+    roadLines = m_roadLines;
+    finishCatchment(catchment);
+    return true;
+}
+
+bool InletAnalysisRoadHelper::calculateCatchment(std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                 const std::shared_ptr<RoadLineProvider>& roadLines, double start,
+                                                 double end, const InletData& inletData, InletCatchment& catchment)
+{
+    if (!road || !roadLines || !inletData.isValid()) {
+        KVON_LOG(Log::Error, "Failed to call PavementInletAnalysisWorkflow::update...");
+        return false;
+    }
+    m_catchment = catchment;
+    m_inletData = inletData;
+    if (!setRoad(m_model, road, roadLines) || !lanesCatchmentBetweenStations(start, end, m_catchment)) {
+        KVON_LOG(Log::Error, "Failed to call initRoadInfoByInlet and calculateInletUpstreamAndCatchment");
+        return false;
+    }
+    finishCatchment(catchment);
+    return true;
+}
+
+bool InletAnalysisRoadHelper::calculateCatchment(const ClassFeatureID& inlet, double station,
+                                                 RoadLocationType locationType, InletCatchment& catchment)
+{
+    m_inlet = inlet;
+    if (!m_inletDataHelper || !inlet.isValid()) {
+        KVON_LOG(Log::Error, "Failed to call PavementInletAnalysisWorkflow::update...");
+        return false;
+    }
+    m_inletDataHelper->getInletData(inlet, m_inletData);
+    if (!calculateInletLocation(m_db, inlet, m_road, m_inletData.offsetValue, m_inletLocation)) {
+        KVON_LOG(Log::Error, "Failed to get inlet station and offset");
+        return false;
+    }
+    m_locationType = locationType;
+    std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
+    const InletData data = m_inletData;
+    return calculateCatchment(road, m_roadLines, station, m_inletLocation.station, data, catchment);
+}
+
+bool InletAnalysisRoadHelper::catchmentFromClosestUpstream(const ClassFeatureID& inlet, InletCatchment& catchment)
+{
     double start = 0.0, end = 0.0;
-    if (!calculateStationRangeFromClosestUpstream(m_model, inlet, start, end))
+    if (!m_model || !m_db || !m_road || !m_roadLines || !inlet.isValid()
+        || !calculateStationRangeFromClosestUpstream(m_model, inlet, start, end))
         return false;
-    // The lanes between the stations on the inlet's side: the centre line,
-    // then that side's edge back.
+    return lanesCatchmentBetweenStations(start, end, catchment);
+}
+
+bool InletAnalysisRoadHelper::lanesCatchmentBetweenStations(double start, double end, InletCatchment& catchment)
+{
+    GeometryBuffer polygon;
+    if (!lanesPolygonBetweenStations(start, end, polygon, catchment.SectionRecords, catchment.Gutter)
+        || polygon.point_count() == 0 || !m_localTransforms)
+        return false;
+    GeometryBuffer local = polygon;
+    TransformUtils::world2Local(*m_localTransforms, local);
+    catchment.Area = UnitConverter::UnitToUnit(UOM_SquareMeter, UOM_Hectare, local.PolygonArea(0));
+    catchment.Boundary = std::make_shared<GeometryBuffer>(std::move(polygon));
+    catchment.StartStation = start;
+    catchment.EndStation = end;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double& end, GeometryBuffer& polygon,
+                                                          std::vector<CatchmentSectionRecord>& sections,
+                                                          GutterLocation& gutter)
+{
+    (void)sections; // sampled cross-sections come with component roads
+    if (!m_road || !m_roadLines || !m_widthSolver)
+        return false;
+    // Not a component road: the lanes between the centre line and the
+    // inlet side's edge, which is where the curb stands.
     GeometryBuffer centre, edge;
     const bool left = m_inletLocation.leftSide;
     if (!m_roadLines->getCenterLine(start, end, centre)
-        || !(left ? m_roadLines->getLeftEdgeLine(start, end, edge) : m_roadLines->getRightEdgeLine(start, end, edge))
-        || !m_localTransforms)
+        || !(left ? m_roadLines->getLeftEdgeLine(start, end, edge) : m_roadLines->getRightEdgeLine(start, end, edge)))
         return false;
-    const std::shared_ptr<GeometryBuffer> polygon = ringOf(centre, edge);
-    GeometryBuffer local = *polygon;
-    TransformUtils::world2Local(*m_localTransforms, local);
-    m_catchment.Area = UnitConverter::UnitToUnit(UOM_SquareMeter, UOM_Hectare, local.PolygonArea(0));
-    m_catchment.Boundary = polygon;
-    m_catchment.StartStation = start;
-    m_catchment.EndStation = end;
-    m_catchment.Gutter.LeftSide = left;
-    m_catchment.Gutter.Station = m_inletLocation.station;
-    m_catchment.InletLocation = isSag(m_locationType) ? 1 : 2;
-    catchment = m_catchment;
+    polygon = *ringOf(centre, edge);
+    gutter.LeftSide = left;
+    gutter.Station = m_inletLocation.station;
     return true;
+}
+
+void InletAnalysisRoadHelper::finishCatchment(InletCatchment& catchment)
+{
+    m_catchment.InletLocation = isSag(m_locationType) ? 1 : 2;
+    // The runoff coefficient and time of concentration come from the inlet
+    // rule; without one the catchment keeps those it was given.
+    catchment = m_catchment;
 }
 
 bool InletAnalysisRoadHelper::getCatchmentConfig(const ClassFeatureID&, analysis::CatchmentConfig&)

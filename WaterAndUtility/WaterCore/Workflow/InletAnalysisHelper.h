@@ -136,10 +136,28 @@ public:
     bool sidePolygons(const std::shared_ptr<RoadLineProvider>& roadLines, double start, double end,
                       std::shared_ptr<GeometryBuffer>& left, std::shared_ptr<GeometryBuffer>& right) const;
 
+    // The catchment of the inlet: the lanes on its side between the
+    // closest upstream inlet (or the crest or sag) and itself.
     bool calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment) override;
+    bool calculateCatchment(const ClassFeatureID& inlet, std::shared_ptr<const ModelCore::IRoadModel>& road,
+                            std::shared_ptr<RoadData>& roadData, std::shared_ptr<RoadLineProvider>& roadLines,
+                            const std::vector<RoadLocation>& highLowPoints, InletCatchment& catchment);
+    // Between two stations, for an inlet whose location is set.
+    bool calculateCatchment(std::shared_ptr<const ModelCore::IRoadModel>& road,
+                            const std::shared_ptr<RoadLineProvider>& roadLines, double start, double end,
+                            const InletData& inletData, InletCatchment& catchment);
+    // Between a station and the inlet's own.
+    bool calculateCatchment(const ClassFeatureID& inlet, double station, RoadLocationType locationType,
+                            InletCatchment& catchment);
+    bool catchmentFromClosestUpstream(const ClassFeatureID& inlet, InletCatchment& catchment);
+    bool lanesCatchmentBetweenStations(double start, double end, InletCatchment& catchment);
+    bool lanesPolygonBetweenStations(double& start, double& end, GeometryBuffer& polygon,
+                                     std::vector<CatchmentSectionRecord>& sections, GutterLocation& gutter);
     bool getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config) override;
 
 private:
+    void finishCatchment(InletCatchment& catchment);
+
     Database* m_db = nullptr;
     api::CoreModel* m_model = nullptr;
     ClassFeatureID m_inlet;

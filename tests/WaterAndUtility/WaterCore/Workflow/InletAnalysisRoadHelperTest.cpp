@@ -233,6 +233,18 @@ TEST_F(InletAnalysisRoadHelperTest, InletsOnTheGradesAndInTheSagDrainTheStretche
     EXPECT_NEAR(catchment.StartStation, 200, 1e-6);
     EXPECT_NEAR(catchment.EndStation, 400, 1e-6);
     EXPECT_EQ(catchment.InletLocation, 1);
+
+    // From a chosen station to the inlet, on the road already found; an
+    // inlet without valid data gets no catchment.
+    ASSERT_TRUE(h->calculateCatchment(b, 120.0, RoadUtils::OnGrade, catchment));
+    EXPECT_NEAR(catchment.StartStation, 120, 1e-6);
+    EXPECT_NEAR(catchment.EndStation, 200, 1e-6);
+    EXPECT_NEAR(catchment.Area, 80 * 4.0 / 10000.0, 1e-6);
+    EXPECT_EQ(catchment.InletLocation, 2);
+    oriv::test::LogCapture log;
+    auto road = h->roadModel();
+    EXPECT_FALSE(h->calculateCatchment(road, h->roadLineProvider(), 0, 50, kvon::InletData(), catchment));
+    EXPECT_TRUE(log.contains(L"Failed to call PavementInletAnalysisWorkflow::update..."));
 }
 
 TEST_F(InletAnalysisRoadHelperTest, TheProfilesPointsDecideTheRangeAndAnInletOffTheRoadHasNone)
