@@ -169,6 +169,26 @@ TEST_F(InletAnalysisRoadHelperTest, AnInletFindsItsRoadOnlyWithinReach)
     EXPECT_FALSE(road);
     EXPECT_TRUE(log.contains(L"Cannot find a road according to the specified point"));
     EXPECT_FALSE(InletAnalysisRoadHelper::FindRoadByFeature(model.get(), ClassFeatureID(connectors, -1), road));
+
+    // The road data knows no lanes: the lane width stays as it was.
+    ASSERT_TRUE(InletAnalysisRoadHelper::FindRoadByPoint(model.get(), kvon::Vec3d(500300, 5500200, 11), road));
+    std::shared_ptr<kvon::RoadData> data;
+    std::shared_ptr<kvon::RoadLineProvider> lines;
+    double laneWidth = 3.5;
+    InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, laneWidth);
+    EXPECT_TRUE(data && lines);
+    EXPECT_EQ(laneWidth, 3.5);
+    EXPECT_TRUE(log.contains(L"Failed to get lane width..."));
+
+    // The street is one zone from 0 to 400: a zone start on a station is not between.
+    InletAnalysisRoadHelper h(model.get(), nullptr, road, data, lines, {});
+    std::vector<kvon::Vec2d> starts;
+    ASSERT_TRUE(h.zoneStartsBetweenStations(0, 400, starts));
+    EXPECT_TRUE(starts.empty());
+    ASSERT_TRUE(h.zoneStartsBetweenStations(50, -10, starts));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NEAR(starts[0].x, 0.0, 1e-9);
+    EXPECT_NEAR(starts[0].y, 10.0, 1e-6);
 }
 
 TEST_F(InletAnalysisRoadHelperTest, InletsOnTheGradesAndInTheSagDrainTheStretchesUpToTheirNeighbours)
