@@ -191,6 +191,27 @@ TEST_F(InletAnalysisRoadHelperTest, AnInletFindsItsRoadOnlyWithinReach)
     EXPECT_NEAR(starts[0].y, 10.0, 1e-6);
 }
 
+TEST_F(InletAnalysisRoadHelperTest, WhereAnOverpassCrossesTheRoadNearestInHeightIsTaken)
+{
+    // A level road at 20 m crossing the street at its station 150, due north.
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<oriv::test::DrawnRoadFeaturizer>(
+        model->Db(), std::vector<kvon::DesignGeom::PVI>{{0, 20, 0}, {200, 20, 0}}, std::wstring(kStreetStyle)));
+    ASSERT_TRUE(controller.initialize({kvon::Vec3d(500250, 5500100, 0), kvon::Vec3d()}, model->Db()->GetClassID(L"Road")));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(0, 200, 0)));
+    ASSERT_TRUE(controller.commitDesignGeometry().isValid());
+    const ClassFeatureID street = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow);
+    const struct {
+        double z;
+        bool street;
+    } cases[] = {{11.5, true}, {18.0, false}, {15.5, true}}; // the street is at 11.0 there; level: the first found
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        std::shared_ptr<const kvon::ModelCore::IRoadModel> road;
+        ASSERT_TRUE(InletAnalysisRoadHelper::FindRoadByPoint(model.get(), kvon::Vec3d(500250, 5500200, c.z), road));
+        EXPECT_EQ(road->id() == street, c.street);
+    }
+}
+
 TEST_F(InletAnalysisRoadHelperTest, InletsOnTheGradesAndInTheSagDrainTheStretchesUpToTheirNeighbours)
 {
     const ClassFeatureID a = addGrate(160, false);
