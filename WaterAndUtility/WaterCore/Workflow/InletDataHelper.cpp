@@ -144,11 +144,10 @@ bool readInletPartData(api::CoreModel* model, UnitCulture culture, const std::ws
 {
     if (!model || sizeId.empty() || !model->Db())
         return false;
-    data.inletType = InletData::Grate;
     const DrainageContentManager content(model->Db(), culture);
     const auto properties = content.getPartSizeProperties(utf8(sizeId), std::string());
     if (properties.empty())
-        return false; // no such size
+        return false; // no such size: the record stays as it was
     Unit unit = UOM_Meter;
     const std::string lengthUnit = PavementDrainageUtils::getPropertyValue(properties, "LengthUnit");
     if (!PavementDrainageUtils::getContentLengthUnit(lengthUnit, unit)) {
