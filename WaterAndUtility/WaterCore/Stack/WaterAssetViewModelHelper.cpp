@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Properties/Property.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelProperty.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace kvon {
@@ -116,6 +117,10 @@ void WaterAssetViewModelHelper::edit(const std::string& name, const Dom& value)
     if (committed && !needsRefresh)
         return;
     // What the assets hold now, once the row's change has run its course.
+    if (!QCoreApplication::instance()) {
+        refresh();
+        return;
+    }
     const std::weak_ptr<bool> alive = m_alive;
     QTimer::singleShot(0, [this, alive] {
         if (const auto live = alive.lock(); live && *live)
