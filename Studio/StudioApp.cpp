@@ -17,6 +17,7 @@
 #include <UIPlatform/API/scripting/Engine.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <WaterAndUtility/WaterCore/ApplicationContextDrainage.h>
+#include <WaterAndUtility/WaterCore/Stack/WaterModelSessionModule.h>
 #include <WaterAndUtility/WaterCore/WaterCoreServicesRegister.h>
 
 #include <Oriv_Application/UserSession.h>
@@ -124,6 +125,11 @@ StudioApp::StudioApp(int& argc, char** argv)
         m_modelSessionFactoryNames.emplace_back(name);
     if (const char* name = kvon::KvonModelSession::RegisterModuleFactory(
             []() -> kvon::ISessionModule* { return kvon::SettingsModule::Create(); }, "SettingsModule", noMetaData))
+        m_modelSessionFactoryNames.emplace_back(name);
+    // The water library's stack of drainage structures.
+    if (const char* name = kvon::KvonModelSession::RegisterModuleFactory(
+            []() -> kvon::ISessionModule* { return new kvon::WaterModelSessionModule(); },
+            kvon::WaterModelSessionModule::ModuleName, noMetaData))
         m_modelSessionFactoryNames.emplace_back(name);
 
     // The segment is attached only by isInstanceRunning: an attachment held

@@ -5,7 +5,9 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/DrainageDesignUtils.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
+#include <Framework/Services/WaterSelectionMarkups.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
@@ -62,6 +64,10 @@ KvonDocument* waterActiveDocument()
 const char* const WaterCustomizedContentFolderKey = "Drainage_CustomizedContentFolder";
 
 } // namespace
+
+WaterUtilityServicesImpl::WaterUtilityServicesImpl() = default;
+
+WaterUtilityServicesImpl::~WaterUtilityServicesImpl() = default;
 
 std::string WaterUtilityServicesImpl::formatValue(const double& value, UnitType type, bool withSuffix,
                                                   bool minimumPrecision, int precision) const
@@ -200,6 +206,44 @@ bool WaterUtilityServicesImpl::editDrainageStructures(const std::function<bool()
     if (!document || !document->Model() || !edits || !edits())
         return false;
     return document->UndoCheckpoint(QStringLiteral("Edit drainage structure"), UndoType_Default);
+}
+
+std::vector<ClassFeatureID> WaterUtilityServicesImpl::selectedFeatures() const
+{
+    std::vector<ClassFeatureID> ids;
+    const KvonDocument* document = waterActiveDocument();
+    if (const auto selection = document ? document->GetSelectionSet() : nullptr)
+        selection->queryClassFeatureIDs(-1, ids);
+    return ids;
+}
+
+WaterSelectionMarkups& WaterUtilityServicesImpl::selectionMarkups()
+{
+    if (!m_selectionMarkups)
+        m_selectionMarkups = std::make_unique<WaterSelectionMarkups>();
+    return *m_selectionMarkups;
+}
+
+signals::connection WaterUtilityServicesImpl::connectSelectionChanged(std::function<void(bool)> callback)
+{
+    return selectionMarkups().connect(std::move(callback));
+}
+
+bool WaterUtilityServicesImpl::setMarkupLayer(const std::string& name, const std::vector<std::vector<Vec3d>>& lines,
+                                              const Color& color)
+{
+    return selectionMarkups().setLayer(name, lines, color);
+}
+
+void WaterUtilityServicesImpl::clearMarkupLayer(const std::string& name)
+{
+    if (m_selectionMarkups)
+        m_selectionMarkups->clearLayer(name);
+}
+
+std::vector<std::string> WaterUtilityServicesImpl::markupLayers() const
+{
+    return m_selectionMarkups ? m_selectionMarkups->layerNames() : std::vector<std::string>();
 }
 
 } // namespace kvon

@@ -2,13 +2,21 @@
 
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 
+#include <memory>
+
 namespace kvon {
 
-// The framework's water-utility service. Stateless: the switches are read
-// from the application's user settings at every call (defaults when there
-// are none yet).
+class WaterSelectionMarkups;
+
+// The framework's water-utility service. The switches are read from the
+// application's user settings at every call (defaults when there are none
+// yet); the selection's notifications and the markup layers follow the
+// active document from the first call that needs them.
 class WaterUtilityServicesImpl : public ModelCore::IWaterUtilityServices {
 public:
+    WaterUtilityServicesImpl();
+    ~WaterUtilityServicesImpl() override;
+
     std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override;
     std::string formatValue(const double& value, UnitType type, bool withSuffix, bool minimumPrecision,
                             int precision) const override;
@@ -30,6 +38,17 @@ public:
     std::wstring customizedContentFolder() const override;
     void setCustomizedContentFolder(const std::wstring& folder) override;
     bool editDrainageStructures(const std::function<bool()>& edits) override;
+    std::vector<ClassFeatureID> selectedFeatures() const override;
+    signals::connection connectSelectionChanged(std::function<void(bool selection)> callback) override;
+    bool setMarkupLayer(const std::string& name, const std::vector<std::vector<Vec3d>>& lines,
+                        const Color& color) override;
+    void clearMarkupLayer(const std::string& name) override;
+    std::vector<std::string> markupLayers() const override;
+
+private:
+    WaterSelectionMarkups& selectionMarkups();
+
+    std::unique_ptr<WaterSelectionMarkups> m_selectionMarkups;
 };
 
 } // namespace kvon

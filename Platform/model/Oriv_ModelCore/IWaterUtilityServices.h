@@ -2,9 +2,12 @@
 
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
+
+#include <signals.h>
 
 #include <functional>
 #include <map>
@@ -75,6 +78,25 @@ public:
     // document. False without one, or when `edits` answers false: nothing
     // is closed then.
     virtual bool editDrainageStructures(const std::function<bool()>& edits) = 0;
+
+    // The features selected in the active document; empty without one.
+    virtual std::vector<ClassFeatureID> selectedFeatures() const = 0;
+    // `callback` runs after the selection of the active document changed
+    // (true) and after features of it changed through an edit, undo or redo
+    // (false), until the connection is disconnected. A library below the
+    // framework follows the selection with it.
+    virtual signals::connection connectSelectionChanged(std::function<void(bool selection)> callback) = 0;
+
+    // Draws `lines` (polylines in model coordinates, z the height) as the
+    // markup layer `name` of the active view, in `color`, in place of what
+    // that layer drew; no lines clears it. Every layer is cleared when the
+    // selection of the active document changes or its view goes. False
+    // without an active view, or when no line converts into the view.
+    virtual bool setMarkupLayer(const std::string& name, const std::vector<std::vector<Vec3d>>& lines,
+                                const Color& color) = 0;
+    virtual void clearMarkupLayer(const std::string& name) = 0;
+    // The names of the layers that draw something, in name order.
+    virtual std::vector<std::string> markupLayers() const = 0;
 };
 
 } // namespace kvon::ModelCore

@@ -3,7 +3,11 @@
 
 #include "Framework/Document/DocumentTestSupport.h"
 
+#include <Framework/SelectionSet.h>
 #include <Framework/Services/WaterUtilityServicesImpl.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +67,42 @@ TEST_F(WaterUtilityNotificationsTest, ClassesAscendAndFeaturesKeepTheirOrder)
                            QStringLiteral("FeaturesChanged(210)")}));
     water.signalFeaturesChanged({ClassFeatureID(210, 9), ClassFeatureID(209, 2), ClassFeatureID(210, 1)});
     EXPECT_EQ(features, (QStringList{QStringLiteral("210/9"), QStringLiteral("209/2"), QStringLiteral("210/1")}));
+}
+
+// A library below the framework follows the active document's selection:
+// what is selected, and a notice of each change of the selection (true) or
+// of its features (false), until it disconnects or the document stops
+// being the active one.
+TEST_F(WaterUtilityNotificationsTest, SelectionChangesAndFeatureChangesReachTheConnectedCallback)
+{
+    kvon::WaterUtilityServicesImpl water;
+    auto* testApp = static_cast<WaterNotifyApp*>(app.get());
+    EXPECT_TRUE(water.selectedFeatures().empty()) << "no active document";
+
+    testApp->activeDocument = doc.get();
+    const std::vector<kvon::ClassID> buildings = db()->GetClassIDs(kvon::ClassType_Building);
+    ASSERT_FALSE(buildings.empty());
+    std::vector<bool> heard;
+    signals::connection connection = water.connectSelectionChanged([&heard](bool selection) { heard.push_back(selection); });
+
+    doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Replace, buildings.front(), 1);
+    EXPECT_EQ(water.selectedFeatures(), std::vector<ClassFeatureID>{ClassFeatureID(buildings.front(), 1)});
+    water.signalFeaturesChanged({ClassFeatureID(buildings.front(), 1)});
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+
+    // Another document active: the old one's selection is no longer heard.
+    testApp->activeDocument = nullptr;
+    Q_EMIT app->DocumentActivated(nullptr);
+    doc->GetSelectionSet()->clear();
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(water.selectedFeatures().empty());
+
+    // Active again, then disconnected: nothing more.
+    testApp->activeDocument = doc.get();
+    Q_EMIT app->DocumentActivated(nullptr);
+    doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Replace, buildings.front(), 1);
+    EXPECT_EQ(heard.size(), 3u);
+    connection.disconnect();
+    doc->GetSelectionSet()->clear();
+    EXPECT_EQ(heard.size(), 3u);
 }

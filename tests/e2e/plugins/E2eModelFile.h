@@ -15,24 +15,51 @@
 
 namespace oriv::e2e {
 
+// Runs `sql` with `id` bound to its one parameter when given and hands the
+// first row's statement to `read`; false when the file, the statement or
+// the row is not there.
+template <class Read>
+inline bool modelFileRow(const QString& model, const QByteArray& sql, std::optional<int64_t> id, Read read)
+{
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(QFile::encodeName(model).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
+            && (!id || sqlite3_bind_int64(stmt, 1, *id) == SQLITE_OK) && sqlite3_step(stmt) == SQLITE_ROW) {
+            read(stmt);
+            found = true;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
 // The first column of the first row of `sql`, with `id` bound to its one
 // parameter when given; nothing when the file, the statement or the value
 // is not there.
 inline std::optional<double> modelFileValue(const QString& model, const QByteArray& sql,
                                             std::optional<int64_t> id = std::nullopt)
 {
-    sqlite3* db = nullptr;
     std::optional<double> value;
-    if (sqlite3_open_v2(QFile::encodeName(model).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
-            && (!id || sqlite3_bind_int64(stmt, 1, *id) == SQLITE_OK) && sqlite3_step(stmt) == SQLITE_ROW
-            && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+    modelFileRow(model, sql, id, [&value](sqlite3_stmt* stmt) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
             value = sqlite3_column_double(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
+    });
+    return value;
+}
+
+// The same as text.
+inline std::optional<QString> modelFileText(const QString& model, const QByteArray& sql,
+                                            std::optional<int64_t> id = std::nullopt)
+{
+    std::optional<QString> value;
+    modelFileRow(model, sql, id, [&value](sqlite3_stmt* stmt) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    });
     return value;
 }
 

@@ -1,3 +1,4 @@
+#include <WaterAndUtility/WaterCore/Stack/WaterAssetViewModelHelper.h>
 #include <WaterAndUtility/WaterCore/ViewModel/WaterAssetViewModelBase.h>
 
 #include <Oriv_Data/CityObject.h>
@@ -5,6 +6,11 @@
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_ModelCore/CacheManager.h>
 
+#include <UIPlatform/API/LayoutManagement/IViewModelProperty.h>
+
+#include <common/TestSupport.h>
+
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -220,4 +226,58 @@ TEST(WaterAssetViewModelMerging, MergingListsKeepsCommonPropertiesAndMarksDiffer
     merged.clear();
     merged.merge(second);
     EXPECT_EQ(merged.properties().size(), 3u);
+}
+
+// The stack's rows reach the view model through the helper's stand-ins,
+// inside the owner's commit; an edit the owner does not run shows again
+// what the assets hold.
+TEST_F(DrainageStructures, StackEditsRunInsideTheCommitAndARefusedOneShowsWhatIsStored)
+{
+    // The refresh after a refused edit waits for the event loop.
+    int argc = 1;
+    char program[] = "test";
+    char* argv[] = {program, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const ClassFeatureID a = add(L"Kerb inlet"), b = add(L"Kerb inlet");
+    ASSERT_TRUE(db->CommitChanges("Add structures", 0));
+    int commits = 0;
+    bool run = true;
+    WaterAssetViewModelHelper helper(std::make_shared<Structures>(context, std::vector<ClassFeatureID>{a, b}),
+                                     "InletManhole", "Drainage Structure",
+                                     [&](const std::function<bool()>& edits) {
+                                         ++commits;
+                                         return run && edits() && db->CommitChanges("Edit drainage structure", 0);
+                                     });
+    ASSERT_TRUE(helper.hasData());
+    EXPECT_EQ(helper.numberOfFeatures(), 2u);
+    EXPECT_EQ(helper.stackTitle()->getValue(), Dom("Drainage Structure"));
+    const auto name = helper.getProperty(WaterAssetViewModelBase::Name, "attributes");
+    ASSERT_TRUE(name && name->value() && name->editable());
+    EXPECT_EQ(helper.assetName()->value(), name->value()) << "the header edits the same stand-in";
+    EXPECT_EQ(name->value()->getValue(), Dom("Kerb inlet"));
+    EXPECT_TRUE(name->editable()->getValue().asBool(false));
+    EXPECT_FALSE(helper.getProperty(WaterAssetViewModelBase::UniqueIdentifier, "advanced")->editable()->getValue().asBool(true));
+    EXPECT_EQ(helper.getProperty("NoSuchProperty", "attributes"), nullptr);
+
+    // Typed into the row: both structures renamed in one commit.
+    ASSERT_TRUE(name->value()->setValue(Dom("Gully")));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(storedName(a), L"Gully");
+    EXPECT_EQ(storedName(b), L"Gully");
+    EXPECT_FALSE(helper.editing());
+
+    // The owner runs nothing (no document): the row shows the stored name again.
+    run = false;
+    ASSERT_TRUE(name->value()->setValue(Dom("Drain")));
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(storedName(a), L"Gully");
+    EXPECT_TRUE(oriv::test::waitFor([&] { return name->value()->getValue() == Dom("Gully"); }));
+
+    // An undo elsewhere, then a refresh: the stand-in follows the assets.
+    DiffStat diff;
+    ASSERT_TRUE(db->UndoCommit(diff));
+    helper.refresh();
+    EXPECT_EQ(name->value()->getValue(), Dom("Kerb inlet"));
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+// A water asset view model as the stack's panels see it. The rows bind to
+// stand-ins of the view model's properties, not to the properties
+// themselves: a value typed into a row reaches the view model inside the
+// owner's commit, which closes what the view model wrote into one undo
+// step. What the view model reads from the assets flows back into the
+// stand-ins; an edit that stored nothing, or one that asks for it, reads
+// the assets again.
+
+#include <UIPlatform/API/LayoutManagement/SimpleViewModelHelper.h>
+
+#include <signals.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace kvon {
+
+class Dom;
+class WaterAssetViewModelAbstract;
+
+class WaterAssetViewModelHelper : public SimpleViewModelHelper {
+public:
+    // Runs the edits and closes them into one undo step; false: nothing stored.
+    using Commit = std::function<bool(const std::function<bool()>& edits)>;
+
+    WaterAssetViewModelHelper(std::shared_ptr<WaterAssetViewModelAbstract> viewModel, std::string assetID,
+                              const std::string& title, Commit commit);
+    ~WaterAssetViewModelHelper() override;
+    WaterAssetViewModelHelper(const WaterAssetViewModelHelper&) = delete;
+    WaterAssetViewModelHelper& operator=(const WaterAssetViewModelHelper&) = delete;
+
+    // Null for a name the view model does not have.
+    std::shared_ptr<IViewModelProperty> getProperty(const std::string& name, const std::string& panelTag) override;
+    bool hasData() const override;
+    PropertyPtr stackTitle() override { return m_title; }
+    std::shared_ptr<IViewModelProperty> assetName() override;
+    const char* assetID() const override { return m_assetID.c_str(); }
+    uint64_t numberOfFeatures() override;
+
+    const std::shared_ptr<WaterAssetViewModelAbstract>& viewModel() const { return m_viewModel; }
+    // Reads the assets again (after an undo, or a change made elsewhere).
+    void refresh();
+    // True while an edit from a row runs.
+    bool editing() const { return m_editing; }
+
+private:
+    struct Mirror;
+
+    Mirror* mirror(const std::string& name);
+    void edit(const std::string& name, const Dom& value);
+
+    std::shared_ptr<WaterAssetViewModelAbstract> m_viewModel;
+    std::string m_assetID;
+    PropertyPtr m_title;
+    Commit m_commit;
+    std::map<std::string, std::unique_ptr<Mirror>> m_mirrors;
+    bool m_syncing = false; // a stand-in takes the view model's value
+    bool m_editing = false;
+    // Deferred work checks it: the helper may be gone by then.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace kvon

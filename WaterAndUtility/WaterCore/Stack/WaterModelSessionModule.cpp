@@ -1,0 +1,142 @@
+#include "WaterModelSessionModule.h"
+
+#include "WaterAssetViewModelHelper.h"
+#include <WaterAndUtility/WaterCore/ViewModel/WaterAssetViewModelBase.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
+#include <UIPlatform/API/impl/Stack/StackClient.h>
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+
+#include <QCoreApplication>
+
+namespace kvon {
+
+namespace {
+
+// The general properties of the selected structures, read and bound as the
+// derived view models do it in their constructors.
+class WaterStackGeneralViewModel : public WaterAssetViewModelBase {
+public:
+    WaterStackGeneralViewModel(int64_t context, std::vector<ClassFeatureID> ids, std::string assetType)
+        : WaterAssetViewModelBase(context, std::move(ids), std::move(assetType))
+    {
+        refresh();
+        bindAllPropertyChanged();
+    }
+};
+
+std::shared_ptr<ModelCore::IWaterUtilityServices> waterStackUtilityServices()
+{
+    return DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+}
+
+std::string waterStackTr(const char* text)
+{
+    return QCoreApplication::translate("kvon::WaterModelSessionModule", text).toUtf8().toStdString();
+}
+
+} // namespace
+
+WaterModelSessionModule::WaterModelSessionModule() = default;
+
+WaterModelSessionModule::~WaterModelSessionModule()
+{
+    teardown();
+}
+
+std::vector<ClassFeatureID> WaterModelSessionModule::SelectedDrainageStructures()
+{
+    const auto water = waterStackUtilityServices();
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
+    if (!water || !db)
+        return {};
+    std::vector<ClassFeatureID> ids = water->selectedFeatures();
+    for (const ClassFeatureID& id : ids)
+        if (!id.isValid() || db->GetClassType(id.classID) != ClassType_PipeConnector)
+            return {};
+    return ids;
+}
+
+void WaterModelSessionModule::onLoad()
+{
+    const auto water = waterStackUtilityServices();
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const std::shared_ptr<StackFeature> feature = StackFeature::Get();
+    if (!StackFeature::IsFeatureEnabled() || !water || !modelCore || !feature)
+        return;
+    m_stackClient = feature->registerStackClient(StackClientPriority);
+    {
+        PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + PanelSchemaFile);
+        layouts.enableDefaultValidators();
+        layouts.initPanels();
+        for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
+            m_panels[entry.first] = entry.second;
+    }
+    if (!m_panels[InletManholeAsset])
+        KVON_LOG(Log::Warning, "The drainage structure panels are missing from " << PanelSchemaFile);
+    m_connection = water->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
+    showSelection();
+}
+
+void WaterModelSessionModule::onUnload()
+{
+    teardown();
+}
+
+void WaterModelSessionModule::teardown()
+{
+    m_connection.disconnect();
+    if (m_stackClient) {
+        m_stackClient->showPanelsAsync(nullptr, nullptr, {});
+        if (const std::shared_ptr<StackFeature> feature = StackFeature::Get())
+            feature->unregisterStackClient(m_stackClient);
+    }
+    m_stackClient.reset();
+    m_helper.reset();
+    m_panels.clear();
+}
+
+void WaterModelSessionModule::onModelChanged(bool selection)
+{
+    if (selection) {
+        showSelection();
+        return;
+    }
+    // Our own edit reads the assets again when it is done.
+    if (m_helper && !m_helper->editing())
+        m_helper->refresh();
+}
+
+void WaterModelSessionModule::showSelection()
+{
+    if (!m_stackClient)
+        return;
+    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[InletManholeAsset];
+    const std::vector<ClassFeatureID> ids = SelectedDrainageStructures();
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (ids.empty() || !panels || !modelCore) {
+        // Lets go of the stack and of the shown view model together.
+        m_stackClient->showPanelsAsync(nullptr, nullptr, {});
+        m_helper.reset();
+        return;
+    }
+    auto viewModel = std::make_shared<WaterStackGeneralViewModel>(modelCore->modelContext(), ids,
+                                                                  waterStackTr("Drainage Structure"));
+    auto helper = std::make_shared<WaterAssetViewModelHelper>(
+        viewModel, InletManholeAsset, waterStackTr("Drainage Structure"), [](const std::function<bool()>& edits) {
+            const auto water = waterStackUtilityServices();
+            return water && water->editDrainageStructures(edits);
+        });
+    panels->showPanelsAsync(*helper, {});
+    m_helper = std::move(helper);
+}
+
+} // namespace kvon

@@ -1,0 +1,62 @@
+#pragma once
+
+// The water library's part of each model session: a stack client that shows
+// the selected drainage structures (pipe connectors) in the property stack,
+// with the panels of "InletManholePanelSchema.json", and closes each edit
+// made there into one undo step "Edit drainage structure". The library
+// stands below the framework: the selection, its changes and the undo step
+// come through the water-utility service, the folders and the model through
+// the model-core service. A change of the selection or of the model shows
+// the panels anew.
+
+#include <Oriv_Application/ISessionModule.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <signals.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kvon {
+
+class PanelLayoutTemplatesCollection;
+class StackClient;
+class WaterAssetViewModelHelper;
+
+class WaterModelSessionModule : public ISessionModule {
+public:
+    static constexpr const char* ModuleName = "WaterCore::Stack";
+    static constexpr int StackClientPriority = 1500;
+    static constexpr const wchar_t* PanelSchemaFile = L"InletManholePanelSchema.json";
+    // The schema's asset kind of inlets and manholes.
+    static constexpr const char* InletManholeAsset = "InletManhole";
+
+    WaterModelSessionModule();
+    ~WaterModelSessionModule() override;
+
+    void onLoad() override;
+    void onUnload() override;
+
+    const std::shared_ptr<StackClient>& stackClient() const { return m_stackClient; }
+    // The shown view model's helper; null while the selection holds no
+    // drainage structure alone.
+    const std::shared_ptr<WaterAssetViewModelHelper>& shown() const { return m_helper; }
+
+    // The selected features when all of them are drainage structures of the
+    // active model; empty otherwise.
+    static std::vector<ClassFeatureID> SelectedDrainageStructures();
+
+private:
+    void showSelection();
+    void onModelChanged(bool selection);
+    void teardown();
+
+    std::shared_ptr<StackClient> m_stackClient;
+    std::unordered_map<std::string, std::shared_ptr<PanelLayoutTemplatesCollection>> m_panels;
+    std::shared_ptr<WaterAssetViewModelHelper> m_helper;
+    signals::connection m_connection;
+};
+
+} // namespace kvon

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The property stack of a drainage structure in the real terrovan: the
+# sample model (with its inlets and manholes) is made, terrovan starts from
+# a temporary application folder with the test plug-in, and the plug-in
+# clicks the inlet "Inlet 1" in the 3-D view, finds the stack showing its
+# name, types a new one (the model file holds it) and undoes it in one step.
+# The script checks the plug-in's notes, the model file after the run and
+# that nothing was logged at warning level or above.
+# Needs an X server with OpenGL (run under xvfb-run; label "display"). The
+# work folder's name stays short: the parts worker's socket path must fit.
+# Needs openbox.
+#   drainage_stack_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin drain-e2e zz_drainagestack.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+e2e_window_manager
+
+e2e_sample_model DrainageModel
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM PipeConnector WHERE Name = 'Inlet 1'")" = 1 ] \
+  || fail "the sample model has no Inlet 1"
+E2E_SHOW="stack.png" e2e_run DRAINSTACK "did not finish the drainage stack flow"
+grep -E '^(inlet|stack|renamed) ' "$OUT/status.txt"
+grep -q '^renamed in the file: Gully North' "$OUT/status.txt" || fail "the new name was not stored"
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM PipeConnector WHERE Name = 'Inlet 1'")" = 1 ] \
+  || fail "the model file does not hold the old name after Undo"
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM PipeConnector WHERE Name = 'Gully North'")" = 0 ] \
+  || fail "the model file still holds the new name after Undo"
+[ -s "$OUT/stack.png" ] || fail "no screenshot"
+e2e_log_clean
+echo "PASS: drainage_stack"

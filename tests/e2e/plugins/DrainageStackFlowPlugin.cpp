@@ -1,0 +1,277 @@
+// A plug-in for the drainage-stack end-to-end test, built only with the
+// tests. In the real program it opens the sample model (with its inlets and
+// manholes), looks down on it with the navigation cube and the wheel, turns
+// the wheel over the inlet "Inlet 1" until it is drawn large enough to hit,
+// clicks it and finds the property stack showing the drainage structure's
+// panels with the inlet's name. It types a new name into the Name row: the
+// model file holds it, Undo reads "Undo: Edit drainage structure", and one
+// Undo puts the old name back in the file and in the stack.
+// It writes status.txt in ORIV_E2E_DRAINSTACK_OUT ("inlet", "stack",
+// "renamed" lines, then "ok <text>" or "failed <text>") and stack.png.
+// ORIV_E2E_DRAINSTACK_MODEL names the model. Without the variables it does
+// nothing.
+
+#include "E2eEditing.h"
+#include "E2eModelFile.h"
+#include "E2eNadrix.h"
+#include "E2eStack.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/MeshBVH.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+const QString kDsInlet = QStringLiteral("Inlet 1");
+const QString kDsRenamed = QStringLiteral("Gully North");
+// Drawn this wide on screen, the inlet is easy to hit.
+constexpr double kDsClickablePixels = 14.0;
+
+oriv::e2e::Flow& dsFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct DsState {
+    int framesBefore = 0;
+    oriv::e2e::LookDownAsUser look{250.0};
+    oriv::e2e::SceneSettled settled;
+    int64_t inlet = -1;
+    int wheels = 0;
+    int framesAtWheel = -1;
+    QPoint clickedAt;
+    int clicks = 0;
+    QElapsedTimer lastClick;
+};
+
+DsState& dsState()
+{
+    static DsState state;
+    return state;
+}
+
+bool dsFail(const QString& message)
+{
+    dsFlow().finish(false, message);
+    return false;
+}
+
+kvon::ClassID dsConnectors()
+{
+    return oriv::e2e::activeView()->Db()->GetClassID(L"PipeConnector");
+}
+
+std::optional<QString> dsNameInFile()
+{
+    return oriv::e2e::modelFileText(dsFlow().model, "SELECT \"Name\" FROM \"PipeConnector\" WHERE \"ID\" = ?",
+                                    dsState().inlet);
+}
+
+bool dsFindInlet()
+{
+    kvon::DatabaseTable table(oriv::e2e::activeView()->Db(), dsConnectors());
+    if (!table.isValid() || !table.querySequential())
+        return dsFail(QStringLiteral("the model has no pipe connectors"));
+    while (table.readNext())
+        if (table.get(L"Name").AsString() == kDsInlet.toStdWString())
+            dsState().inlet = table.getID();
+    table.endQuery();
+    if (dsState().inlet < 0)
+        return dsFail(QStringLiteral("the model has no %1").arg(kDsInlet));
+    dsFlow().note(QStringLiteral("inlet %1").arg(dsState().inlet));
+    return true;
+}
+
+// The inlet's drawn box, from the render list; empty while not drawn.
+kvon::BBox3d dsInletBox()
+{
+    kvon::BBox3d box;
+    const kvon::ClassID cls = dsConnectors();
+    for (const auto& entry : oriv::e2e::activeGC()->renderList()->snapshot())
+        for (const auto& tree : entry->meshes) {
+            const kvon::SceneMesh& mesh = tree->mesh();
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                const kvon::ObjectInfo& o = mesh.triangleObject(t);
+                if (o.classID() == cls && o.featureID() == dsState().inlet)
+                    for (int k = 0; k < 3; ++k)
+                        box.extend(mesh.position(mesh.indices[3 * t + k]));
+            }
+        }
+    return box;
+}
+
+QPointF dsPixel(const Vec3d& world)
+{
+    const kvon::KvonView* view = oriv::e2e::activeView();
+    const Vec3d s = oriv::e2e::activeGC()->camera()->world2Screen(world, view->width(), view->height());
+    return QPointF(s.x, s.y);
+}
+
+// The wheel over the inlet, a notch after each frame, until it is drawn
+// wide enough to click (at most 25 notches).
+bool dsZoomOnInlet()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    DsState& s = dsState();
+    view->postUpdate();
+    if (view->renderedFrames() <= s.framesAtWheel || !s.settled())
+        return false;
+    const kvon::BBox3d box = dsInletBox();
+    if (!box.isValid())
+        return false;
+    const QPointF a = dsPixel(box.min), b = dsPixel(box.max), at = dsPixel(box.center());
+    if (!QRectF(view->rect()).contains(at))
+        return dsFail(QStringLiteral("the inlet is outside the view"));
+    if (std::hypot(a.x() - b.x(), a.y() - b.y()) >= kDsClickablePixels)
+        return true;
+    if (s.wheels == 25)
+        return dsFail(QStringLiteral("the inlet is still small after 25 notches of the wheel"));
+    ++s.wheels;
+    s.framesAtWheel = view->renderedFrames();
+    QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    return false;
+}
+
+// A pixel the view's own picking finds the inlet under, clicked.
+bool dsClickInlet()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        return false;
+    }
+    const QPointF centre = dsPixel(dsInletBox().center());
+    const kvon::ClassID cls = dsConnectors();
+    for (int r = 0; r <= 8; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const QPoint p(int(std::lround(centre.x())) + dx, int(std::lround(centre.y())) + dy);
+                kvon::ObjectInfo object;
+                if (!oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(p.x(), p.y()), 2, nullptr, &object)
+                    || object.classID() != cls || object.featureID() != dsState().inlet)
+                    continue;
+                dsState().clickedAt = p;
+                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, p);
+                dsState().clicks = 1;
+                dsState().lastClick.start();
+                return true;
+            }
+    return dsFail(QStringLiteral("the view's picking finds no inlet round its drawn centre"));
+}
+
+bool dsSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    DsState& s = dsState();
+    std::vector<kvon::ClassFeatureID> ids;
+    view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    if (ids.empty() && s.clicks == 1 && s.lastClick.elapsed() > 1500) {
+        // The first click only activated the window.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, s.clickedAt);
+        s.clicks = 2;
+    }
+    return ids.size() == 1 && ids.front() == kvon::ClassFeatureID(dsConnectors(), s.inlet);
+}
+
+QString dsStackTitle()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    return stack ? QString::fromStdString(stack->getAssetType()) : QString();
+}
+
+// The stack shows the drainage structure's panels with the name.
+bool dsStackShows(const QString& name)
+{
+    if (dsStackTitle() != QLatin1String("Drainage Structure") || oriv::e2e::stackShown(QStringLiteral("Name")) != name)
+        return false;
+    dsFlow().note(QStringLiteral("stack %1: %2").arg(dsStackTitle(), name));
+    return true;
+}
+
+bool dsShot()
+{
+    const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
+    frame.save(QDir(dsFlow().out).filePath(QStringLiteral("stack.png")));
+    return true;
+}
+
+bool dsFileHolds(const QString& name)
+{
+    const std::optional<QString> stored = dsNameInFile();
+    if (!stored || *stored != name)
+        return false;
+    dsFlow().note(QStringLiteral("renamed in the file: %1").arg(name));
+    return true;
+}
+
+std::vector<Step> dsSteps()
+{
+    oriv::e2e::Flow& flow = dsFlow();
+    std::vector<Step> steps;
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
+    steps.push_back({QStringLiteral("the model drawn"), [] { return dsState().settled(); }});
+    steps.push_back({QStringLiteral("look down with the cube and the wheel"),
+                     [] { return oriv::e2e::lookDownAsUser(dsState().look, dsFlow(), dsState().framesBefore); }});
+    steps.push_back({QStringLiteral("the inlet in the file"), &dsFindInlet});
+    steps.push_back({QStringLiteral("the wheel over the inlet"), &dsZoomOnInlet});
+    steps.push_back({QStringLiteral("the inlet clicked"), &dsClickInlet});
+    steps.push_back({QStringLiteral("the inlet selected"), &dsSelected});
+    steps.push_back({QStringLiteral("the stack shows the inlet"), [] { return dsStackShows(kDsInlet); }});
+    steps.push_back({QStringLiteral("the stack's screenshot"), &dsShot});
+    steps.push_back({QStringLiteral("a new name typed"),
+                     [] { return oriv::e2e::typeIntoRow(QStringLiteral("Name"), kDsRenamed); }});
+    steps.push_back({QStringLiteral("the file holds the new name"), [] { return dsFileHolds(kDsRenamed); }});
+    steps.push_back({QStringLiteral("Undo: Edit drainage structure"),
+                     [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit drainage structure"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the file holds the old name"), [] { return dsFileHolds(kDsInlet); }});
+    steps.push_back({QStringLiteral("the stack shows the old name"), [] { return dsStackShows(kDsInlet); }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage stack flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = dsFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_DRAINSTACK_MODEL", "ORIV_E2E_DRAINSTACK_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("drainage stack flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = dsSteps();
+    flow.timeoutDetail = [] {
+        const std::optional<QString> name = dsState().inlet >= 0 ? dsNameInFile() : std::nullopt;
+        return QStringLiteral("stack '%1' name row '%2', file '%3', %4 notches")
+            .arg(dsStackTitle(), oriv::e2e::stackShown(QStringLiteral("Name")), name.value_or(QString()))
+            .arg(dsState().wheels);
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}
