@@ -347,6 +347,21 @@ bool RainfallManager::isModelDefaultRainfall(const std::wstring& id)
     return getModelDefaultRainfall() == id;
 }
 
+void RainfallManager::resetModelDefaultRainfall()
+{
+    if (!m_model)
+        return;
+    // Until the pipe-sizing rule can be read here, the application's
+    // default is the built-in curve that the shipped rule names.
+    const std::wstring id = ModelSettings::DefaultRainfallID;
+    if (!IsValidRainfallID(id)) {
+        KVON_LOG(Log::Error, "default rainfall is invalid in the Rule file.");
+        return;
+    }
+    if (getModelDefaultRainfall() != id)
+        m_model->setDefaultRainfallID(id);
+}
+
 bool RainfallManager::UpdateRainfallConfigForPraxItem(solvane::RainfallConfig& config)
 {
     Dom item;

@@ -55,6 +55,9 @@ public:
     virtual std::wstring getModelDefaultRainfall();
     virtual bool setModelDefaultRainfall(const std::wstring& id);
     virtual bool isModelDefaultRainfall(const std::wstring& id);
+    // Gives the model back the application's default rainfall (the
+    // built-in curve, which the shipped drainage rule also names).
+    virtual void resetModelDefaultRainfall();
     bool hasLocal(const std::wstring& id) const;
 
     // For the drainage engine: a copy of the configuration's rainfall item

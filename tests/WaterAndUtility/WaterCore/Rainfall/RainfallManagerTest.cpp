@@ -1,8 +1,7 @@
-#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallIDFContent.h>
 
+#include "RainfallModelFixture.h"
 #include "common/LogCapture.h"
-#include "common/SampleModelDir.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -15,51 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-using kvon::RainfallManager;
-
-// Not in an anonymous namespace: the tests derive from it in the unity build.
-class RainfallManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sample.created) << sample.error.toStdString();
-        model = models.openCityModel(sample.dbPath, journal);
-        ASSERT_TRUE(model);
-        // The shipped library is where the model's library reads through to.
-        previousTop = ContentManagement::ContentManager::Instance().top();
-        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
-            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
-        ASSERT_TRUE(manager().init(model.get()));
-        changes = manager().rainfallsChanged.connect([this] { ++notified; });
-    }
-    void TearDown() override
-    {
-        changes.disconnect();
-        ContentManagement::ContentManager::Instance().setTop(previousTop);
-    }
-
-    static RainfallManager& manager() { return RainfallManager::Instance(); }
-    QString local(const QString& relative) const
-    {
-        return QString::fromStdWString(model->getModelLibraryDataFolder()) +
-               QStringLiteral("Rules/DrainageDesign/Rainfall/") + relative;
-    }
-    std::shared_ptr<solvane::Rainfall> table() const
-    {
-        auto rainfall = std::make_shared<solvane::TabularRainfall>();
-        rainfall->setIntensityTable({{10, {{600, 5.0}, {1200, 3.5}}}});
-        return rainfall;
-    }
-
-    oriv::test::SampleModelDir sample;
-    kvon::api::CoreModelManager models;
-    kvon::DatabaseUpgradeJournal journal;
-    std::shared_ptr<kvon::api::CoreModel> model;
-    std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
-    signals::connection changes;
-    int notified = 0;
-};
 
 TEST_F(RainfallManagerTest, IdentifiersThatCouldLeaveTheirFolderAreRefused)
 {
@@ -149,16 +103,7 @@ TEST_F(RainfallManagerTest, ScriptFormsAndTheModelDefault)
 
     // Until the rule session is reachable the script form gives no value and
     // the rainfall answers with its own form, logged.
-    ASSERT_TRUE(manager().copyRainfall(kvon::ModelSettings::DefaultRainfallID, L"IDF/Js"));
-    QFile js(local("IDF/Js.PraxItem"));
-    ASSERT_TRUE(js.open(QIODevice::ReadOnly));
-    QByteArray text = js.readAll();
-    js.close();
-    text.replace("\"EquationForm\": \"B/(D+TOC)^E\"",
-                 "\"EquationForm\": \"B/(D+TOC)^E\", \"EquationJSForm\": \"B/Math.pow(D+TOC,E)\"");
-    ASSERT_TRUE(js.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    js.write(text);
-    js.close();
+    ASSERT_TRUE(copyWithScriptForm(L"IDF/Js"));
     oriv::test::LogCapture log(kvon::Log::Warning);
     const auto scripted = manager().getRainfall(L"IDF/Js");
     ASSERT_TRUE(scripted);
