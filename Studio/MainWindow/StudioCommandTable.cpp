@@ -31,6 +31,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
+#include <Studio/Drainage/RainfallDialog.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioDoc.h>
 #include <Studio/StudioView.h>
@@ -525,6 +526,17 @@ void StudioCommandTable::Setup()
         [self](QAction*) {
             if (self)
                 self->ShowCityProperties();
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
+    // Placed into the canvas menus by the action's groups.
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_Drainage_Rainfall,
+        [self](QAction*) {
+            StudioDoc* doc = actionsDoc();
+            if (!self || !doc || !doc->Model())
+                return;
+            kvon::RainfallDialog dialog(doc->Model(), self);
+            dialog.exec();
         },
         &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
     // Placed into the canvas menus by the action's groups.

@@ -232,6 +232,8 @@ void EquationRainfall::writeData(kvon::Dom& data) const
     data["EquationForm"] = m_expression;
     if (!m_parserExpression.empty())
         data["EquationJSForm"] = m_parserExpression;
+    else if (data.has("EquationJSForm"))
+        data.remove("EquationJSForm"); // the item's own, now dropped
     kvon::Dom durationList = kvon::Dom::Array();
     for (double durationSec : m_durationsSec)
         durationList.append(durationSec);
@@ -260,6 +262,12 @@ bool EquationRainfall::setExpression(const std::string& expression, bool forPars
         m_expression = expression;
     }
     return true;
+}
+
+void EquationRainfall::clearParserExpression()
+{
+    m_parserExpression.clear();
+    m_useParser = false;
 }
 
 std::vector<std::string> EquationRainfall::getParams() const

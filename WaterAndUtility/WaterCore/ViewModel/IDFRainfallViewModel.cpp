@@ -201,10 +201,10 @@ bool IDFRainfallViewModel::setEquation(const std::string& text)
         }
         rainfall->setParamTable(table, false);
     }
-    // Both forms get the text: a script form read with the item must not
-    // outlive the equation it was written for.
+    // The text is the engine's own form; a script form read with the item
+    // must not outlive the equation it was written for.
+    rainfall->clearParserExpression();
     rainfall->setExpression(text, false);
-    rainfall->setExpression(text, true);
     if (changed)
         parametersChanged.emit(true);
     valuesChanged.emit(true, std::vector<std::string>());

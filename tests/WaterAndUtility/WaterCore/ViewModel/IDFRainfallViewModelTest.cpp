@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <cmath>
 #include <limits>
 
@@ -188,4 +190,7 @@ TEST_F(IDFRainfallViewModelTest, AnEditedEquationIsTheOneReadBack)
     ASSERT_TRUE(back);
     EXPECT_NEAR(back->intensityAt(10, 900), 73.0 / std::pow(10.5 + 15.0, 0.84) / 2, 1e-6);
     EXPECT_EQ(IDFRainfallViewModel(model.get(), back).equation(), "B/(D+TOC)^E/2");
+    QFile item(local("IDF/Js.PraxItem"));
+    ASSERT_TRUE(item.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(item.readAll().contains("EquationJSForm"));
 }
