@@ -202,6 +202,11 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     layout->addWidget(buttons);
     resize(760, 460);
 
+    // Return in a field takes what was typed; it must not press New,
+    // Delete or Close for the user.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+
     connect(buttons, &QDialogButtonBox::rejected, this, &RainfallDialog::reject);
     connect(d->list, &QListWidget::currentRowChanged, this, [this] { onRowChanged(); });
     connect(d->newButton, &QPushButton::clicked, this, [this] { showNew(); });

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The menus of the real terrovan's canvas toolbar against the table of the
-# main window's 77 actions: on a first start, under a window manager, the
+# main window's 78 actions: on a first start, under a window manager, the
 # test plug-in opens the
 # shipped "Sample Village" from its tile, opens every menu of the bar with
 # a click on its button and writes down what it shows, looks at each button
@@ -104,6 +104,7 @@ action_Tools_Measure_Point2Point General/Analyze@500 Drainage/Review & Modify@60
 action_Tools_Measure_Polyline General/Analyze@600 Drainage/Review & Modify@700 Sites/Preliminary Analysis@600
 action_Tools_Measure_RangeFinder General/Analyze@700 Sites/Preliminary Analysis@700
 action_Tools_Measure_Polygon General/Analyze@800 Drainage/Review & Modify@800 Sites/Preliminary Analysis@800
+action_Drainage_Rainfall Drainage/Design@1000
 action_View_Bookmarks -
 action_VisualEffects_AmbientOcclusion_Toggle -
 action_Present_StoryboardPlayer Present@300
@@ -132,7 +133,7 @@ for line in TABLE.strip().splitlines():
     places = [(m.group(2), int(m.group(3)), m.group(1) is None)
               for m in re.finditer(r"\s*(off:)?(.+?)@(\d+)", rest)]
     rows.append((name, places))
-assert len(rows) == 78, len(rows)  # the 77 and Profile View
+assert len(rows) == 79, len(rows)  # the 78 and Profile View
 
 buttons, entries, closed, dialog, sites = [], {}, {}, None, True
 selection, selected = {}, False
