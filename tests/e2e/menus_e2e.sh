@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The menus of the real terrovan's canvas toolbar against the table of the
-# main window's 78 actions: on a first start, under a window manager, the
+# main window's 77 actions: on a first start, under a window manager, the
 # test plug-in opens the
 # shipped "Sample Village" from its tile, opens every menu of the bar with
 # a click on its button and writes down what it shows, looks at each button
@@ -27,7 +27,8 @@ e2e_run MENUS "did not go through the menus"
 # The form's actions in creation order, each with its placements
 # ("group/sub-group@key", a utility list without sub-group; "-" for none).
 # "Search" is registered only with the setting EnableSearcher, which is off.
-# Profile View is the roads plug-in's own command, placed by its code.
+# Profile View is the roads plug-in's own command, placed by its code;
+# Rainfall the water library's, made by the command table.
 python3 - "$OUT/status.txt" <<'PY' || fail "the menus do not show the actions where their groups place them"
 import re
 import sys
@@ -104,13 +105,13 @@ action_Tools_Measure_Point2Point General/Analyze@500 Drainage/Review & Modify@60
 action_Tools_Measure_Polyline General/Analyze@600 Drainage/Review & Modify@700 Sites/Preliminary Analysis@600
 action_Tools_Measure_RangeFinder General/Analyze@700 Sites/Preliminary Analysis@700
 action_Tools_Measure_Polygon General/Analyze@800 Drainage/Review & Modify@800 Sites/Preliminary Analysis@800
-action_Drainage_Rainfall Drainage/Design@1000
 action_View_Bookmarks -
 action_VisualEffects_AmbientOcclusion_Toggle -
 action_Present_StoryboardPlayer Present@300
 ID_Create_Proposal -
 action_View_YarrelDialog -
 ID_Window_ProfileView Roads/Review & Modify@100 Drainage/Review & Modify@300 Structures/Review & Modify@100
+action_Drainage_Rainfall Drainage/Design@1000
 """
 # The bar: its own buttons, then the main menu's groups by their order
 # (a group the menu does not configure, Bridges, after them), then the
@@ -133,7 +134,7 @@ for line in TABLE.strip().splitlines():
     places = [(m.group(2), int(m.group(3)), m.group(1) is None)
               for m in re.finditer(r"\s*(off:)?(.+?)@(\d+)", rest)]
     rows.append((name, places))
-assert len(rows) == 79, len(rows)  # the 78 and Profile View
+assert len(rows) == 79, len(rows)  # the 77, Profile View and Rainfall
 
 buttons, entries, closed, dialog, sites = [], {}, {}, None, True
 selection, selected = {}, False
