@@ -487,7 +487,7 @@ void RainfallDialog::copySelected()
     std::vector<std::wstring> names;
     for (const std::wstring& id : listed)
         names.push_back(RainfallManager::RainfallName(id));
-    std::wstring name = d->displayName(d->currentId).toStdWString();
+    std::wstring name = tr("%1 copy").arg(d->displayName(d->currentId)).toStdWString();
     StringUtils::IsNameUnique(names, name, true);
     const std::wstring target = RainfallManager::RainfallID(catalog, name);
     if (!manager.copyRainfall(source, target)) {
