@@ -31,6 +31,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
+#include <Studio/Drainage/RainfallDialog.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioDoc.h>
 #include <Studio/StudioView.h>
@@ -525,6 +526,27 @@ void StudioCommandTable::Setup()
         [self](QAction*) {
             if (self)
                 self->ShowCityProperties();
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
+    // Placed into the canvas menus by the action's groups.
+    // The water library's command, made here as the roads plug-in makes
+    // its own: the form keeps the framework's actions.
+    auto* rainfall = new QAction(StudioMainWindow::tr("Rainfall..."), &m_window);
+    rainfall->setObjectName(QStringLiteral("action_Drainage_Rainfall"));
+    rainfall->setIconText(StudioMainWindow::tr("Rainfall"));
+    rainfall->setToolTip(StudioMainWindow::tr("View and edit the model's rainfall curves and choose its default"));
+    rainfall->setProperty("cmd_icon", QStringLiteral("flash/icon_drainage"));
+    rainfall->setProperty("cmd_group", QStringLiteral("Drainage"));
+    rainfall->setProperty("cmd_subgroup", QStringLiteral("Design"));
+    rainfall->setProperty("cmd_order", QStringLiteral("1000"));
+    m_window.kvon::KvonMainWindow::AddCommand(
+        rainfall,
+        [self](QAction*) {
+            StudioDoc* doc = actionsDoc();
+            if (!self || !doc || !doc->Model())
+                return;
+            kvon::RainfallDialog dialog(doc->Model(), self);
+            dialog.exec();
         },
         &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
     // Placed into the canvas menus by the action's groups.

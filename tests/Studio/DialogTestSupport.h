@@ -53,4 +53,13 @@ inline void copyShippedStandards(const QString& resourceDataPath)
         ASSERT_TRUE(QFile::copy(shipped.filePath(name), target.filePath(name)));
 }
 
+// The dialog's child of that name; a failure when there is none.
+template <typename T>
+T* child(QWidget& dialog, const char* name)
+{
+    T* found = dialog.findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(found) << name;
+    return found;
+}
+
 } // namespace dialogtest

@@ -232,6 +232,8 @@ void EquationRainfall::writeData(kvon::Dom& data) const
     data["EquationForm"] = m_expression;
     if (!m_parserExpression.empty())
         data["EquationJSForm"] = m_parserExpression;
+    else if (data.has("EquationJSForm"))
+        data.remove("EquationJSForm"); // the item's own, now dropped
     kvon::Dom durationList = kvon::Dom::Array();
     for (double durationSec : m_durationsSec)
         durationList.append(durationSec);
@@ -260,6 +262,12 @@ bool EquationRainfall::setExpression(const std::string& expression, bool forPars
         m_expression = expression;
     }
     return true;
+}
+
+void EquationRainfall::clearParserExpression()
+{
+    m_parserExpression.clear();
+    m_useParser = false;
 }
 
 std::vector<std::string> EquationRainfall::getParams() const
@@ -298,16 +306,28 @@ void EquationRainfall::setDurations(const std::vector<double>& durationsSec)
     m_durationsSec.assign(sorted.begin(), sorted.end());
 }
 
+namespace {
+
+// The engine's own evaluation, whatever parser is installed.
+bool stormEvaluateOwn(const std::string& expression, const std::map<std::string, double>& params,
+                      double durationMin, double& value)
+{
+    if (expression.empty())
+        return false;
+    ExprTkEquationParser own;
+    return own.evaluate(stormWide(stormSubstitute(expression, params, durationMin)), value);
+}
+
+} // namespace
+
 bool EquationRainfall::evaluateExpression(const std::string& expression, const std::map<std::string, double>& params,
                                           double durationMin, double& value) const
 {
     if (expression.empty())
         return false;
-    const std::wstring closed = stormWide(stormSubstitute(expression, params, durationMin));
     if (m_useParser && m_parser && expression == m_parserExpression)
-        return m_parser->evaluate(closed, value);
-    ExprTkEquationParser own;
-    return own.evaluate(closed, value);
+        return m_parser->evaluate(stormWide(stormSubstitute(expression, params, durationMin)), value);
+    return stormEvaluateOwn(expression, params, durationMin, value);
 }
 
 void EquationRainfall::setEquationParser(std::shared_ptr<EquationParser> parser, bool useNow)
@@ -334,7 +354,8 @@ double EquationRainfall::intensityAt(double returnPeriodYears, double durationSe
         KVON_LOG(kvon::Log::Warning, "Rainfall " << id() << ": the script form \"" << m_parserExpression
                                                   << "\" gives no value; its own form is used");
     }
-    if (evaluateExpression(m_expression, entry->second, durationMin, value))
+    // The own form by the own evaluator, also when both forms read the same.
+    if (stormEvaluateOwn(m_expression, entry->second, durationMin, value))
         return value;
     KVON_LOG(kvon::Log::Error, "Rainfall " << id() << ": the equation \"" << m_expression << "\" gives no value");
     return 0.0;

@@ -93,6 +93,8 @@ public:
     // equation and evaluations go through that parser; otherwise it is the
     // engine's own form. False for an empty text.
     bool setExpression(const std::string& expression, bool forParser);
+    // Drops the parser's form: evaluations and the item use the own form.
+    void clearParserExpression();
     // The parameter names of the table, ascending.
     std::vector<std::string> getParams() const;
     const ParamTable& getParamTable() const { return m_params; }

@@ -1,5 +1,7 @@
 #include "RainfallExporter.h"
 
+#include <Oriv_Platform/Files/StringUtils.h>
+
 #include <QFile>
 #include <QString>
 
@@ -11,7 +13,7 @@ RainfallExporter::~RainfallExporter() = default;
 
 std::string RainfallExporter::Number(double value, int digits)
 {
-    return QString::number(value, 'f', digits).toStdString();
+    return ToUtf8(StringUtils::Double2String(value, digits));
 }
 
 bool RainfallExporter::export2DataFile(const std::string& filePath)

@@ -606,7 +606,7 @@ TEST_F(RoadProfileWidgetTest, TheFinishedGroundRunsThroughEveryTangentPointAfter
             ASSERT_TRUE(road->getProfileManip()->insertPVI(160, 11));
         }
         profile->resetWithActiveRoadModel();
-        std::vector<std::pair<CONTROL_POINT_ID, int>> ids;
+        std::vector<std::pair<kvon::CONTROL_POINT_ID, int>> ids;
         road->getProfileManip()->getVerticalControlIds(ids);
         ASSERT_GE(ids.size(), 2u);
         context->firePVISelected(ids[1].first);

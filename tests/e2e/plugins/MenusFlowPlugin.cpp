@@ -26,6 +26,7 @@
 // then "ok <text>" or "failed <text>". Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eMenus.h"
 #include "E2eSampleTile.h"
 #include "E2eToolbar.h"
 #include "E2eView.h"
@@ -65,19 +66,12 @@ kvon::CanvasToolbarMovie* menusBar()
     return oriv::e2e::canvasToolbar(oriv::e2e::mainWindow());
 }
 
-// The pointer itself moves, as the user's does: the X server tells the
-// windows it leaves and enters.
-void menusPointTo(QWidget* widget, const QPoint& at)
-{
-    QCursor::setPos(widget->mapToGlobal(at));
-}
-
 // Where the pointer rests between the menus: over the view, below the bar.
 void menusPointerAway()
 {
     kvon::CanvasToolbarMovie* bar = menusBar();
     if (QWidget* view = bar ? bar->parentWidget() : nullptr)
-        menusPointTo(view, QPoint(view->width() / 2, view->height() - 40));
+        oriv::e2e::menuPointTo(view, QPoint(view->width() / 2, view->height() - 40));
 }
 
 // The button as the screen shows it.
@@ -105,26 +99,6 @@ int menusDiffering(const QImage& a, const QImage& b)
                 ++count;
         }
     return count;
-}
-
-// The left button pressed or released at a point of the widget, through
-// the window system's entry, as the X server's events come: Qt routes it to
-// an open popup, grabs and ends the grab as for the user's hand. From the
-// event loop: a press that opens a menu runs the menu's own loop, inside
-// which the next steps run.
-void menusButton(QWidget* widget, const QPoint& at, bool press)
-{
-    QWidget* top = widget->window();
-    const QPointer<QWindow> window(top->windowHandle());
-    const QPoint inWindow = widget->mapTo(top, at);
-    QTimer::singleShot(0, [window, inWindow, press] {
-        if (!window)
-            return;
-        if (press)
-            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
-        else
-            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
-    });
 }
 
 void menusNoteEntries(QMenu* menu, const QString& path, const QString& tag = QStringLiteral("entry"))
@@ -179,24 +153,24 @@ struct MenusWalk {
             if (!button)
                 return failed("the bar was rebuilt");
             before = menusOnScreen(button);
-            menusPointTo(button, button->rect().center());
+            oriv::e2e::menuPointTo(button, button->rect().center());
             phase = 2;
             return false;
         case 2: // pressed where the pointer is
             if (!button)
                 return failed("the bar was rebuilt");
-            menusButton(button, button->rect().center(), true);
+            oriv::e2e::menuButton(button, button->rect().center(), true);
             phase = 3;
             return false;
         case 3: { // the menu, and the button let go
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!button || !menu || !menu->isVisible() || menu != button->menu())
                 return false;
-            menusButton(button, button->rect().center(), false);
+            oriv::e2e::menuButton(button, button->rect().center(), false);
             menusNoteEntries(menu, button->objectName());
             // The pointer goes down into the menu, as the user's does.
             if (!menu->actions().isEmpty())
-                menusPointTo(menu, menu->actionGeometry(menu->actions().front()).center());
+                oriv::e2e::menuPointTo(menu, menu->actionGeometry(menu->actions().front()).center());
             reading.start();
             phase = 4;
             return false;
@@ -240,41 +214,6 @@ struct MenusWalk {
     }
 };
 
-// Chooses `path` (bar button id, then the entries' ids) with the mouse.
-struct MenusChoose {
-    QStringList path;
-    int depth = 0;
-
-    bool step()
-    {
-        if (depth == 0) {
-            QToolButton* button = oriv::e2e::canvasToolbarButton(menusBar(), path.front());
-            if (!button || !button->isEnabled() || QApplication::activePopupWidget())
-                return false;
-            menusPointTo(button, button->rect().center());
-            menusButton(button, button->rect().center(), true);
-            menusButton(button, button->rect().center(), false);
-            depth = 1;
-            return false;
-        }
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return false;
-        QAction* entry = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->objectName() == path[depth]
-                || (action->menu() && action->menu()->objectName() == path[depth] + QStringLiteral("_menu")))
-                entry = action;
-        if (!entry || !entry->isEnabled())
-            return false;
-        const QPoint at = menu->actionGeometry(entry).center();
-        menusPointTo(menu, at);
-        menusButton(menu, at, true);
-        menusButton(menu, at, false);
-        return ++depth == path.size();
-    }
-};
-
 // A building clicked in the view, as the user selects it; the click is made
 // again when the first one only activated the window.
 struct MenusClickSelect {
@@ -302,7 +241,7 @@ struct MenusClickSelect {
             return true;
         }
         if (clicks == 0 || (clicks == 1 && since.elapsed() > 1500)) {
-            menusPointTo(view, at);
+            oriv::e2e::menuPointTo(view, at);
             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
             ++clicks;
             since.start();
@@ -324,9 +263,9 @@ struct MenusLook {
             QToolButton* at = oriv::e2e::canvasToolbarButton(menusBar(), button);
             if (!at || !at->isEnabled() || QApplication::activePopupWidget())
                 return false;
-            menusPointTo(at, at->rect().center());
-            menusButton(at, at->rect().center(), true);
-            menusButton(at, at->rect().center(), false);
+            oriv::e2e::menuPointTo(at, at->rect().center());
+            oriv::e2e::menuButton(at, at->rect().center(), true);
+            oriv::e2e::menuButton(at, at->rect().center(), false);
             opened = true;
             return false;
         }
@@ -355,9 +294,9 @@ struct MenusCloseByClickAway {
             return false;
         case 1:
             before = menusOnScreen(button);
-            menusPointTo(button, button->rect().center());
-            menusButton(button, button->rect().center(), true);
-            menusButton(button, button->rect().center(), false);
+            oriv::e2e::menuPointTo(button, button->rect().center());
+            oriv::e2e::menuButton(button, button->rect().center(), true);
+            oriv::e2e::menuButton(button, button->rect().center(), false);
             return false;
         case 2: { // the menu open, then a click on the view beside it
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -366,9 +305,9 @@ struct MenusCloseByClickAway {
                 return false;
             }
             const QPoint at(view->width() / 2, view->height() - 40);
-            menusPointTo(view, at);
-            menusButton(view, at, true);
-            menusButton(view, at, false);
+            oriv::e2e::menuPointTo(view, at);
+            oriv::e2e::menuButton(view, at, true);
+            oriv::e2e::menuButton(view, at, false);
             return false;
         }
         case 3:
@@ -438,7 +377,7 @@ std::vector<Step> menusSteps()
                          *settle = 0;
                          return true;
                      }});
-    auto snapshot = std::make_shared<MenusChoose>();
+    auto snapshot = std::make_shared<oriv::e2e::MenuChoose>();
     snapshot->path = QStringList{QStringLiteral("Present"), QStringLiteral("action_View_CameraSnapshotDialog")};
     steps.push_back({QStringLiteral("Present > Create Snapshot"), [snapshot] { return snapshot->step(); }});
     steps.push_back({QStringLiteral("the snapshot dialog"), [] {

@@ -325,6 +325,12 @@ double String2Double(const std::string& text, double defaultValue)
     return textParseDouble(text, defaultValue);
 }
 
+std::wstring Double2String(double value, int digits)
+{
+    // QString::number never uses the locale.
+    return QString::number(value, 'f', std::max(digits, 0)).toStdWString();
+}
+
 bool String2Bool(const std::wstring& text, bool defaultValue)
 {
     return textParseBool(textQ(text), defaultValue);

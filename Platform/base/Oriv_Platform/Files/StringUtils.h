@@ -75,6 +75,10 @@ bool String2IntC(const char* text, int64_t& value);
 double String2Double(const std::wstring& text, double defaultValue);
 double String2Double(const std::string& text, double defaultValue);
 
+// The number with `digits` digits after the decimal point, the C way
+// whatever the locale ("2.50" for 2.5 and 2); digits below 0 count as 0.
+std::wstring Double2String(double value, int digits);
+
 // "true" / "false" in any case, or "1" / "0", white space around allowed;
 // `defaultValue` for anything else.
 bool String2Bool(const std::wstring& text, bool defaultValue = false);

@@ -218,6 +218,20 @@ TEST(StringUtilsNumbers, DoubleTextsReadTheLeadingNumberWhateverTheLocale)
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
+TEST(StringUtilsNumbers, DoublesWrittenWithFixedDigitsWhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // a comma locale, where installed
+    const struct {
+        double value;
+        int digits;
+        const wchar_t* expected;
+    } cases[] = {{2.5, 2, L"2.50"}, {2, 0, L"2"}, {1.234, 2, L"1.23"}, {-0.5, 1, L"-0.5"}, {7.0, -1, L"7"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(kvon::StringUtils::Double2String(c.value, c.digits), c.expected) << c.value;
+    std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
 TEST(StringUtilsNumbers, BooleanTexts)
 {
     EXPECT_TRUE(String2Bool(std::wstring(L"true")));

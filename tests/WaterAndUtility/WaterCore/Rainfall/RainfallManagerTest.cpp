@@ -1,9 +1,8 @@
-#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallIDFContent.h>
 
 #include "../TestModelCoreServices.h"
+#include "RainfallModelFixture.h"
 #include "common/LogCapture.h"
-#include "../ShippedLibraryModel.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -17,58 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-using kvon::RainfallManager;
-
-// Not in an anonymous namespace: the tests derive from it in the unity build.
-class RainfallManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(shipped.open(error)) << error.toStdString();
-        model = shipped.model;
-        changes = manager().rainfallsChanged.connect([this] { ++notified; });
-    }
-    void TearDown() override
-    {
-        changes.disconnect();
-    }
-
-    static RainfallManager& manager() { return RainfallManager::Instance(); }
-    QString local(const QString& relative) const
-    {
-        return QString::fromStdWString(model->getModelLibraryDataFolder()) +
-               QStringLiteral("Rules/DrainageDesign/Rainfall/") + relative;
-    }
-    // A copy of the built-in curve, "IDF/Js", whose item also has `script`
-    // as its script form.
-    void addScriptedCopy(const QByteArray& script)
-    {
-        ASSERT_TRUE(manager().copyRainfall(kvon::ModelSettings::DefaultRainfallID, L"IDF/Js"));
-        QFile js(local("IDF/Js.PraxItem"));
-        ASSERT_TRUE(js.open(QIODevice::ReadOnly));
-        QByteArray text = js.readAll();
-        js.close();
-        ASSERT_TRUE(text.contains("\"EquationForm\": \"B/(D+TOC)^E\""));
-        text.replace("\"EquationForm\": \"B/(D+TOC)^E\"",
-                     "\"EquationForm\": \"B/(D+TOC)^E\", \"EquationJSForm\": \"" + script + "\"");
-        ASSERT_TRUE(js.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        js.write(text);
-    }
-    std::shared_ptr<solvane::Rainfall> table() const
-    {
-        auto rainfall = std::make_shared<solvane::TabularRainfall>();
-        rainfall->setIntensityTable({{10, {{600, 5.0}, {1200, 3.5}}}});
-        return rainfall;
-    }
-
-    // The shipped library is where the model's library reads through to.
-    water_test::ShippedLibraryModel shipped;
-    std::shared_ptr<kvon::api::CoreModel> model;
-    signals::connection changes;
-    int notified = 0;
-};
 
 TEST_F(RainfallManagerTest, IdentifiersThatCouldLeaveTheirFolderAreRefused)
 {

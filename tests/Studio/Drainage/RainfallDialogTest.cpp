@@ -1,0 +1,123 @@
+// The Rainfall dialog over a real sample model: copy, default and delete
+// each one undo step, the model's default never left on a deleted curve,
+// and unsaved edits kept until the user lets them go.
+
+#include "../DialogTestSupport.h"
+#include "../StudioDocumentFixture.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Studio/Drainage/RainfallDialog.h>
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using dialogtest::child;
+
+class RainfallDialogTest : public studiodoctest::MainWindowDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowDocumentFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The built-in curve comes from the shipped library.
+        previousTop = ContentManagement::ContentManager::Instance().top();
+        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+            QStringLiteral(ORIV_SHIPPED_RESOURCES "/../LocalLibrary/").toStdWString(), std::wstring(), nullptr));
+        openSample();
+        ASSERT_FALSE(HasFatalFailure());
+        model = app->ActiveDocument()->Model();
+        ASSERT_TRUE(model);
+    }
+    void TearDown() override
+    {
+        MainWindowDocumentFixture::TearDown();
+        ContentManagement::ContentManager::Instance().setTop(previousTop);
+    }
+
+    static QStringList items(QWidget& dialog)
+    {
+        QStringList texts;
+        auto* list = child<QListWidget>(dialog, "rainfallList");
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+    QString undoText() const { return QString::fromUtf8(model->UndoMessage()); }
+    std::wstring modelDefault() const { return model->getDefaultRainfallID(); }
+
+    std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
+    kvon::KvonModel* model = nullptr;
+};
+
+TEST_F(RainfallDialogTest, CopyDefaultAndDeleteAreOneUndoStepEach)
+{
+    kvon::RainfallDialog dialog(model, window.data());
+    EXPECT_EQ(items(dialog), QStringList{"Built-in IDF curve (default)"});
+    EXPECT_TRUE(child<QLineEdit>(dialog, "rainfallName")->isReadOnly());
+    EXPECT_FALSE(child<QPushButton>(dialog, "deleteRainfall")->isEnabled());
+
+    QTest::mouseClick(child<QPushButton>(dialog, "copyRainfall"), Qt::LeftButton);
+    EXPECT_EQ(items(dialog), (QStringList{"Built-in IDF curve (default)", "Built-in IDF curve copy"}));
+    EXPECT_EQ(undoText(), "Copy rainfall");
+    EXPECT_EQ(child<QLineEdit>(dialog, "rainfallName")->text(), "Built-in IDF curve copy");
+    EXPECT_FALSE(child<QLineEdit>(dialog, "rainfallName")->isReadOnly());
+
+    child<QCheckBox>(dialog, "defaultRainfall")->click();
+    QTest::mouseClick(child<QPushButton>(dialog, "saveRainfall"), Qt::LeftButton);
+    EXPECT_EQ(modelDefault(), L"IDF/Built-in IDF curve copy");
+    EXPECT_EQ(undoText(), "Edit rainfall");
+    EXPECT_EQ(items(dialog), (QStringList{"Built-in IDF curve", "Built-in IDF curve copy (default)"}));
+
+    // Deleting the default gives the model the built-in curve again.
+    dialogtest::ModalWatch yes([](QWidget* box) {
+        if (auto* question = qobject_cast<QMessageBox*>(box))
+            question->button(QMessageBox::Yes)->click();
+    }, &dialog);
+    QTest::mouseClick(child<QPushButton>(dialog, "deleteRainfall"), Qt::LeftButton);
+    EXPECT_EQ(yes.seen, 1);
+    EXPECT_EQ(items(dialog), QStringList{"Built-in IDF curve (default)"});
+    EXPECT_EQ(modelDefault(), kvon::ModelSettings::DefaultRainfallID);
+    EXPECT_EQ(undoText(), "Delete rainfall");
+    EXPECT_FALSE(kvon::RainfallManager::Instance().getRainfall(L"IDF/Built-in IDF curve copy"));
+}
+
+TEST_F(RainfallDialogTest, UnsavedEditsStayUntilTheUserLetsThemGo)
+{
+    kvon::RainfallDialog dialog(model, window.data());
+    QTest::mouseClick(child<QPushButton>(dialog, "newRainfall"), Qt::LeftButton);
+    auto* name = child<QLineEdit>(dialog, "rainfallName");
+    QTest::keyClicks(name, "Storm/1");
+    EXPECT_EQ(name->text(), "Storm1"); // the slash is refused as it is typed
+    auto* list = child<QListWidget>(dialog, "rainfallList");
+
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    dialogtest::ModalWatch ask([&answer](QWidget* box) {
+        if (auto* question = qobject_cast<QMessageBox*>(box))
+            question->button(answer)->click();
+    }, &dialog);
+    list->setCurrentRow(0);
+    EXPECT_EQ(ask.seen, 1);
+    EXPECT_EQ(name->text(), "Storm1");
+    EXPECT_FALSE(name->isReadOnly());
+
+    answer = QMessageBox::Discard;
+    list->setCurrentRow(0);
+    EXPECT_EQ(ask.seen, 2);
+    EXPECT_EQ(name->text(), "Built-in IDF curve");
+    std::set<std::wstring> ids;
+    ASSERT_TRUE(kvon::RainfallManager::Instance().getRainfalls(ids, L"", true));
+    EXPECT_EQ(ids.size(), 1u);
+}
+
+} // namespace
