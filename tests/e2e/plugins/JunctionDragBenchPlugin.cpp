@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -85,6 +86,8 @@ struct BenchState {
     bool stored = false;
     double storedMs = 0.0, meshedMs = 0.0;
     QString junctionBefore;
+    double releasedAt = 0.0; // s, monotonic clock
+    double firstTileMs = -1.0; // the scene first changed
 };
 
 BenchState& benchState()
@@ -253,6 +256,13 @@ bool benchGrip()
     return found;
 }
 
+double benchMonotonic()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 double benchMs(const QElapsedTimer& clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
@@ -293,6 +303,7 @@ bool benchRelease()
     BenchState& s = benchState();
     kvon::KvonView* view = oriv::e2e::activeView();
     s.sceneAtRelease = oriv::e2e::activeGC()->getSceneTransactionNumber();
+    s.releasedAt = benchMonotonic();
     s.clock.start();
     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, s.grip - QPoint(0, kBenchMovePixels * kBenchMoves), Qt::LeftButton,
                          Qt::NoButton);
@@ -310,6 +321,8 @@ bool benchRedrawn()
     kvon::KvonView* view = oriv::e2e::activeView();
     kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
     view->postUpdate();
+    if (s.firstTileMs < 0.0 && gc->getSceneTransactionNumber() != s.sceneAtRelease)
+        s.firstTileMs = benchMs(s.clock);
     if (!s.stored) {
         if (oriv::e2e::undoText() != QLatin1String("Undo: Edit horizontal geometry"))
             return false;
@@ -339,12 +352,16 @@ bool benchRedrawn()
                          .arg(sorted.size())
                          .arg(sorted.empty() ? 0.0 : sorted.back(), 0, 'f', 1));
     benchFlow().note(QStringLiteral("bench release to redrawn road and junctions %1 ms (aim < 100 ms): the release "
-                                    "itself %2 ms, the step stored %3 ms, tiles meshed %4 ms, next frame %5 ms")
+                                    "itself %2 ms, the scene first changed %6 ms, the step stored %3 ms, every tile "
+                                    "meshed with its coarser levels %4 ms, next frame %5 ms")
                          .arg(frameMs, 0, 'f', 1)
                          .arg(s.releaseCall, 0, 'f', 1)
                          .arg(s.storedMs, 0, 'f', 1)
                          .arg(s.meshedMs, 0, 'f', 1)
-                         .arg(frameMs, 0, 'f', 1));
+                         .arg(frameMs, 0, 'f', 1)
+                         .arg(s.firstTileMs, 0, 'f', 1));
+    // For a profiler's time filter (perf record -k CLOCK_MONOTONIC).
+    benchFlow().note(QStringLiteral("bench window %1,%2").arg(s.releasedAt, 0, 'f', 6).arg(benchMonotonic(), 0, 'f', 6));
     benchFlow().note(QStringLiteral("bench junction centres (north) before %1 after %2").arg(s.junctionBefore, after));
     if (after == s.junctionBefore)
         return benchFail(QStringLiteral("no junction followed the dragged PI"));
