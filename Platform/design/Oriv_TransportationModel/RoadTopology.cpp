@@ -34,22 +34,41 @@ namespace kvon {
 
 namespace {
 
-// A road's centreline in plan, with its heights when it has them.
+double rtpWidth(const Database* db, const ClassFeatureID& id);
+
+// A road's centreline in plan, with its heights when it has them. Every
+// road near a changed one is read; its width and a design road's profile
+// are looked up only for the roads that cross.
 struct RtpRoad {
     ClassFeatureID id;
     std::vector<Vec3d> points;
     std::vector<double> stations; // plan metres to each point
     bool is3D = false;
     bool designed = false; // a design road's row
-    double width = 7.0;
     BBox2d extent;
+    const Database* db = nullptr;
     // A design road's profile: its row keeps heights only at its plan
     // vertices, the profile's curves and grades lie between.
-    std::shared_ptr<const IDesignGeometryDef> design;
+    mutable std::shared_ptr<const IDesignGeometryDef> design;
+    mutable bool designRead = false;
+    mutable double drawnWidth = NAN;
+
+    double width() const
+    {
+        if (std::isnan(drawnWidth))
+            drawnWidth = rtpWidth(db, id);
+        return drawnWidth;
+    }
 
     // The height at a plan point of the road: its profile's, else its row's.
     double heightAt(const Vec3d& p) const
     {
+        if (!designRead && designed && is3D) {
+            designRead = true;
+            DesignGeometryFeaturizerBase reader(const_cast<Database*>(db));
+            if (reader.initializeDesignGeometry(id))
+                design = reader.getDesignGeometry();
+        }
         if (design) {
             const Vec3d reference = design->getReferencePoint();
             const auto manager = design->getConstraintManager();
@@ -118,13 +137,10 @@ bool rtpReadRoad(const Database* db, const DatabaseTable& table, ClassID cls, Rt
     road.designed = table.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0
                     && !table.isNull(CityObject::_ParentGuid())
                     && !table.get(CityObject::_ParentGuid()).AsString().empty();
-    road.width = rtpWidth(db, road.id);
+    road.db = db;
     road.design.reset();
-    if (road.designed && road.is3D) {
-        DesignGeometryFeaturizerBase reader(const_cast<Database*>(db));
-        if (reader.initializeDesignGeometry(road.id))
-            road.design = reader.getDesignGeometry();
-    }
+    road.designRead = false;
+    road.drawnWidth = NAN;
     road.points.clear();
     road.stations.clear();
     road.extent = BBox2d();
@@ -208,7 +224,7 @@ std::vector<IntersectionModel::ArmSpec> rtpArms(const RtpCrossing& c, const RtpR
             IntersectionModel::ArmSpec arm;
             arm.direction = Vec3d(end.x - c.point.x, end.y - c.point.y, 0.0);
             arm.length = std::hypot(arm.direction.x, arm.direction.y);
-            arm.halfWidth = road->width / 2.0;
+            arm.halfWidth = road->width() / 2.0;
             arm.road = road->id;
             arm.roadStation = station;
             arm.roadDirection = direction;
