@@ -1228,7 +1228,10 @@ bool IntersectionModel::pointAt(int region, bool incoming, double station, doubl
 {
     if (!validRegion(region))
         return false;
-    point = m_state->line(m_state->armOfSide(region, incoming)).pointAt(station, offset);
+    // On the surface, where the grips and markup at it are drawn.
+    std::vector<Vec3d> points{m_state->line(m_state->armOfSide(region, incoming)).pointAt(station, offset)};
+    m_state->raise(points);
+    point = points.front();
     return true;
 }
 
@@ -1237,8 +1240,10 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::Record::centerTurnPolygon(int
 {
     const double full = std::max(lanes, 1) * arms[arm].laneWidth / 2.0;
     const JunctionArmCenterline l = line(arm);
-    return ixmPolygon({l.pointAt(inner, -full), l.pointAt(boundary, -full), l.pointAt(outer, 0.0),
-                       l.pointAt(boundary, full), l.pointAt(inner, full)});
+    std::vector<Vec3d> points{l.pointAt(inner, -full), l.pointAt(boundary, -full), l.pointAt(outer, 0.0),
+                              l.pointAt(boundary, full), l.pointAt(inner, full)};
+    raise(points);
+    return ixmPolygon(points);
 }
 
 bool IntersectionModel::centerTurnWidths(int region, bool incoming, double& first, double& second) const
@@ -1302,7 +1307,9 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::edgeBetween(int region, bool 
     if (!validRegion(region))
         return nullptr;
     const JunctionArmCenterline line = m_state->line(m_state->armOfSide(region, incoming));
-    return ixmPolyline({line.pointAt(from, offset), line.pointAt(to, offset)});
+    std::vector<Vec3d> points{line.pointAt(from, offset), line.pointAt(to, offset)};
+    m_state->raise(points);
+    return ixmPolyline(points);
 }
 
 // --- Preview and rebuild -----------------------------------------------------
