@@ -6,6 +6,8 @@
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
@@ -160,17 +162,40 @@ bool ComponentRoadSections::sideWidthsOf(const Database& db, const ClassFeatureI
     if (!row.isValid() || !row.queryID(road.featureID))
         return false;
     const std::wstring style = CityFeature::CurrentStyleOf(row);
+    const bool parented = row.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0 && !row.isNull(CityObject::_ParentGuid());
+    const std::wstring parent = parented ? row.get(CityObject::_ParentGuid()).AsString() : std::wstring();
     row.endQuery();
-    // As the tile mesh generator draws it: only an instanced body is an assembly.
-    TileMeshGenerator::RoadSection section;
-    if (style.empty() || style.front() != L'{' || !sectionOf(style, section))
-        return false;
     double low = INFINITY, high = -INFINITY;
-    for (const auto& part : section.parts)
-        for (const Vec2d& p : part.outline) {
-            low = std::min(low, p.x);
-            high = std::max(high, p.x);
+    const auto reach = [&low, &high](const TileMeshGenerator::RoadSection& section) {
+        for (const auto& part : section.parts)
+            for (const Vec2d& p : part.outline) {
+                low = std::min(low, p.x);
+                high = std::max(high, p.x);
+            }
+    };
+    // A road that keeps components of its own is drawn by them (its widest
+    // section); else, as the tile mesh generator draws it, only an
+    // instanced body is an assembly.
+    std::vector<TileMeshGenerator::RoadStretch> stretches;
+    int64_t definitionRow = -1;
+    if (!parent.empty()) {
+        ConstrainedDefinition definitions(&db);
+        if (definitions.isValid()) {
+            const std::vector<int64_t> ids = definitions.queryIDs(DatabaseTable::CreateFilterByGuid(parent));
+            definitionRow = ids.empty() ? -1 : ids.front();
         }
+    }
+    if (definitionRow >= 0 && stretchesOf(&db, definitionRow, stretches) && !stretches.empty()) {
+        for (const auto& stretch : stretches) {
+            reach(stretch.atFrom);
+            reach(stretch.atTo);
+        }
+    } else {
+        TileMeshGenerator::RoadSection section;
+        if (style.empty() || style.front() != L'{' || !sectionOf(style, section))
+            return false;
+        reach(section);
+    }
     // x runs to the right of the line.
     if (!(low < 0.0) || !(high > 0.0))
         return false;

@@ -839,7 +839,9 @@ void ComponentRoadSubSelectionTool::generateModel(const ChangedAreas& areas)
 {
     // Drawn once the step closes over the rows: the tiles are meshed from
     // what is committed, a redraw asked now could read the rows as they were.
-    m_lastCommitAreas = areas;
+    // An edit's junctions and its road join the same redraw.
+    for (const auto& [cls, boxes] : areas)
+        m_lastCommitAreas[cls].insert(m_lastCommitAreas[cls].end(), boxes.begin(), boxes.end());
 }
 
 bool ComponentRoadSubSelectionTool::onEscapeKey()

@@ -254,12 +254,16 @@ bool RoadComponentViewModelHelper::commitEdit(const std::shared_ptr<ModelCore::I
             ComponentModel::ComponentRoadModel previous;
             const bool kept = db && ComponentRoadStore::loadKept(db, road.featureID, previous);
             std::wstring why;
-            stored = db && ComponentRoadStore::save(db, road.featureID, m_viewModel->componentModel(), &why);
+            ComponentRoadStore::Areas junctions;
+            stored = db && ComponentRoadStore::save(db, road.featureID, m_viewModel->componentModel(), &why, &junctions);
             if (stored && !m_document->UndoCheckpoint(QString::fromStdWString(undoText), UndoType_Default)) {
                 ComponentRoadStore::putBack(db, road.featureID, kept ? &previous : nullptr, undoText);
                 why = ComponentRoadStore::notRecordedText();
                 stored = false;
             }
+            // Its junctions, laid out again in the same step, are drawn again.
+            if (stored && !junctions.empty())
+                m_document->Model()->Generate(&junctions, false, false, false, false);
             if (!stored && !why.empty())
                 rcvmhShowRefusal(why);
         }

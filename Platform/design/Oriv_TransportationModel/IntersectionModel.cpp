@@ -7,6 +7,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_Data/JunctionSurface.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/CacheManager.h>
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kvon {
 
@@ -66,6 +68,9 @@ struct IntersectionModel::Record {
         int centerTurnLanes = 0;
         double centerTurnWidening = 0.0;
         double centerTurnTransition = 0.0;
+        std::vector<double> heights;
+        bool main = false;
+        double crossSlope = 0.0;
     };
     struct Fillet {
         bool ok = false;
@@ -216,6 +221,34 @@ struct IntersectionModel::Record {
         boundary = inner + arms[arm].centerTurnWidening;
         outer = boundary + arms[arm].centerTurnTransition;
     }
+    // The surface over the arms' own heights; none where no arm keeps them.
+    std::optional<JunctionSurface> surface() const
+    {
+        std::vector<JunctionSurface::Arm> out;
+        bool main = false;
+        for (int i = 0; i < int(arms.size()); ++i) {
+            JunctionSurface::Arm a;
+            a.direction = arms[i].direction;
+            a.halfWidth = arms[i].halfWidth;
+            a.length = arms[i].length;
+            a.mouth = mouthStation(i);
+            a.crossSlope = arms[i].crossSlope;
+            a.main = arms[i].main;
+            a.heights = arms[i].heights;
+            main = main || (a.main && a.heights.size() >= 2);
+            out.push_back(std::move(a));
+        }
+        if (!main)
+            return std::nullopt;
+        return JunctionSurface(centre, std::move(out));
+    }
+    // Points of an outline at the surface's heights.
+    void raise(std::vector<Vec3d>& points) const
+    {
+        if (const std::optional<JunctionSurface> s = surface())
+            for (Vec3d& p : points)
+                p.z = s->heightAt(p.x, p.y);
+    }
     // A centre-turn lane centred on its arm: full width from the inner station
     // to the boundary, tapering to the centreline at the outer station.
     std::shared_ptr<GeometryBuffer> centerTurnPolygon(int arm, int lanes, double inner, double boundary,
@@ -365,6 +398,9 @@ bool IntersectionModel::StoreInto(Database* db, const ClassFeatureID& junction, 
         arm.road = spec.road;
         arm.roadStation = spec.roadStation;
         arm.roadDirection = spec.roadDirection < 0 ? -1 : 1;
+        arm.heights = spec.heights;
+        arm.main = spec.main;
+        arm.crossSlope = spec.crossSlope;
         record.arms.push_back(arm);
     }
     std::sort(record.arms.begin(), record.arms.end(), [](const Record::Arm& a, const Record::Arm& b) {
@@ -452,6 +488,10 @@ bool IntersectionModel::load()
         arm.centerTurnLanes = o.value(QStringLiteral("centerTurnLanes")).toInt();
         arm.centerTurnWidening = o.value(QStringLiteral("centerTurnWidening")).toDouble();
         arm.centerTurnTransition = o.value(QStringLiteral("centerTurnTransition")).toDouble();
+        for (const QJsonValue& z : o.value(QLatin1String(JunctionSurface::HeightsKey())).toArray())
+            arm.heights.push_back(z.toDouble());
+        arm.main = o.value(QLatin1String(JunctionSurface::MainKey())).toBool(false);
+        arm.crossSlope = o.value(QLatin1String(JunctionSurface::CrossSlopeKey())).toDouble(0.0);
         record.arms.push_back(arm);
     }
     for (const QJsonValue& value : root.value(QStringLiteral("regions")).toArray()) {
@@ -524,6 +564,15 @@ bool IntersectionModel::store(BBox2d& changed)
         o.insert(QStringLiteral("centerTurnLanes"), arm.centerTurnLanes);
         o.insert(QStringLiteral("centerTurnWidening"), arm.centerTurnWidening);
         o.insert(QStringLiteral("centerTurnTransition"), arm.centerTurnTransition);
+        if (!arm.heights.empty()) {
+            QJsonArray heights;
+            for (const double z : arm.heights)
+                heights.append(z);
+            o.insert(QLatin1String(JunctionSurface::HeightsKey()), heights);
+        }
+        o.insert(QLatin1String(JunctionSurface::MainKey()), arm.main);
+        o.insert(QLatin1String(JunctionSurface::CrossSlopeKey()), arm.crossSlope);
+        o.insert(QLatin1String(JunctionSurface::MouthKey()), r.mouthStation(index));
         arms.append(o);
     }
     root.insert(QStringLiteral("arms"), arms);
@@ -635,7 +684,8 @@ bool IntersectionModel::convert(bool isIntersection)
         return false;
     std::vector<RoundaboutModel::ArmSpec> arms;
     for (const Record::Arm& a : m_state->arms)
-        arms.push_back(RoundaboutModel::ArmOf({a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection}));
+        arms.push_back(RoundaboutModel::ArmOf(
+            {a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection, a.heights, a.main, a.crossSlope}));
     Database* db = const_cast<Database*>(m_db);
     if (!RoundaboutModel::StoreInto(db, id(), m_state->centre, arms))
         return false;
@@ -1045,6 +1095,11 @@ bool IntersectionModel::resetCenterTurnLane(const ModelCore::JunctionArmID& arm)
 std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int index) const
 {
     const Record& r = *m_state;
+    // At the heights of the roads it meets.
+    const auto ixmPolygon = [&r](std::vector<Vec3d> points) {
+        r.raise(points);
+        return kvon::ixmPolygon(points);
+    };
     if (kind == Zone_Boundary) {
         std::vector<Vec3d> points;
         const int n = int(r.regions.size());
@@ -1173,7 +1228,10 @@ bool IntersectionModel::pointAt(int region, bool incoming, double station, doubl
 {
     if (!validRegion(region))
         return false;
-    point = m_state->line(m_state->armOfSide(region, incoming)).pointAt(station, offset);
+    // On the surface, where the grips and markup at it are drawn.
+    std::vector<Vec3d> points{m_state->line(m_state->armOfSide(region, incoming)).pointAt(station, offset)};
+    m_state->raise(points);
+    point = points.front();
     return true;
 }
 
@@ -1182,8 +1240,10 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::Record::centerTurnPolygon(int
 {
     const double full = std::max(lanes, 1) * arms[arm].laneWidth / 2.0;
     const JunctionArmCenterline l = line(arm);
-    return ixmPolygon({l.pointAt(inner, -full), l.pointAt(boundary, -full), l.pointAt(outer, 0.0),
-                       l.pointAt(boundary, full), l.pointAt(inner, full)});
+    std::vector<Vec3d> points{l.pointAt(inner, -full), l.pointAt(boundary, -full), l.pointAt(outer, 0.0),
+                              l.pointAt(boundary, full), l.pointAt(inner, full)};
+    raise(points);
+    return ixmPolygon(points);
 }
 
 bool IntersectionModel::centerTurnWidths(int region, bool incoming, double& first, double& second) const
@@ -1247,7 +1307,9 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::edgeBetween(int region, bool 
     if (!validRegion(region))
         return nullptr;
     const JunctionArmCenterline line = m_state->line(m_state->armOfSide(region, incoming));
-    return ixmPolyline({line.pointAt(from, offset), line.pointAt(to, offset)});
+    std::vector<Vec3d> points{line.pointAt(from, offset), line.pointAt(to, offset)};
+    m_state->raise(points);
+    return ixmPolyline(points);
 }
 
 // --- Preview and rebuild -----------------------------------------------------

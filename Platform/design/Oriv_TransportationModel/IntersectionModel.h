@@ -48,6 +48,13 @@ public:
         // road is cut back from there to the arm's mouth. NaN: not cut.
         double roadStation = std::numeric_limits<double>::quiet_NaN();
         int roadDirection = 1;
+        // The road's centreline heights along the arm (evenly from the
+        // centre to its end; empty: on the ground), whether it is the road
+        // that goes through and its cross slope: the junction's surface
+        // follows them (JunctionSurface).
+        std::vector<double> heights{};
+        bool main = false;
+        double crossSlope = 0.0;
     };
 
     // A new intersection stored in `db` (the junction and region classes are

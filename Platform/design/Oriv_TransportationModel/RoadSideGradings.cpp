@@ -253,6 +253,12 @@ void RoadSideGradings::SetSideWidthProvider(SideWidthProvider provider)
     sideWidthProvider() = std::move(provider);
 }
 
+void RoadSideGradings::SideWidthsOf(const Database& db, const ClassFeatureID& road, double& left, double& right)
+{
+    if (!sideWidthProvider() || !sideWidthProvider()(db, road, left, right))
+        left = right = RowWidth(db, road) / 2.0;
+}
+
 double RoadSideGradings::RowWidth(const Database& db, const ClassFeatureID& road)
 {
     CityFeature row(&db, road.classID);
@@ -284,8 +290,7 @@ bool RoadSideGradings::Update(Database* db, const ClassFeatureID& road, const De
     const TileMeshGenerator surveyed(db);
     const auto ground = [&surveyed](double x, double y, double& z) { return surveyed.surveyedElevation(x, y, z); };
     SideWidths widths;
-    if (!sideWidthProvider() || !sideWidthProvider()(*db, road, widths.left, widths.right))
-        widths.left = widths.right = RowWidth(*db, road) / 2.0;
+    SideWidthsOf(*db, road, widths.left, widths.right);
     for (const Made& m : Make(geometry, widths, zones, ground, superelevation))
         if (terrain.addOperation(ObjectInfo(road, m.part), *m.grading, std::wstring(), std::wstring(), std::wstring(), -1)
                 .empty()) {

@@ -92,6 +92,9 @@ public:
     using SideWidthProvider =
         std::function<bool(const Database& db, const ClassFeatureID& road, double& left, double& right)>;
     static void SetSideWidthProvider(SideWidthProvider provider);
+    // How far the road reaches to each side: the provider's answer, else
+    // its row's width, centred.
+    static void SideWidthsOf(const Database& db, const ClassFeatureID& road, double& left, double& right);
 };
 
 } // namespace kvon

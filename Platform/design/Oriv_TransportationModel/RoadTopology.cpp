@@ -1,12 +1,17 @@
 #include "RoadTopology.h"
 
 #include "IntersectionModel.h"
+#include "RoadSideGradings.h"
 #include "RoundaboutModel.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JunctionSurface.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -20,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,14 +34,51 @@ namespace kvon {
 
 namespace {
 
-// A road's centreline in plan, with its heights when it has them.
+double rtpWidth(const Database* db, const ClassFeatureID& id);
+
+// A road's centreline in plan, with its heights when it has them. Every
+// road near a changed one is read; its width and a design road's profile
+// are looked up only for the roads that cross.
 struct RtpRoad {
     ClassFeatureID id;
     std::vector<Vec3d> points;
     std::vector<double> stations; // plan metres to each point
     bool is3D = false;
-    double width = 7.0;
+    bool designed = false; // a design road's row
     BBox2d extent;
+    const Database* db = nullptr;
+    // A design road's profile: its row keeps heights only at its plan
+    // vertices, the profile's curves and grades lie between.
+    mutable std::shared_ptr<const IDesignGeometryDef> design;
+    mutable bool designRead = false;
+    mutable double drawnWidth = NAN;
+
+    double width() const
+    {
+        if (std::isnan(drawnWidth))
+            drawnWidth = rtpWidth(db, id);
+        return drawnWidth;
+    }
+
+    // The height at a plan point of the road: its profile's, else its row's.
+    double heightAt(const Vec3d& p) const
+    {
+        if (!designRead && designed && is3D) {
+            designRead = true;
+            DesignGeometryFeaturizerBase reader(const_cast<Database*>(db));
+            if (reader.initializeDesignGeometry(id))
+                design = reader.getDesignGeometry();
+        }
+        if (design) {
+            const Vec3d reference = design->getReferencePoint();
+            const auto manager = design->getConstraintManager();
+            double station = 0.0, z = 0.0;
+            if (manager && manager->hasProfile() && manager->getStationAtPoint(p - reference, station)
+                && manager->getElevationAtStation(station, z))
+                return reference.z + z;
+        }
+        return p.z;
+    }
 
     double length() const { return stations.empty() ? 0.0 : stations.back(); }
     Vec3d pointAt(double station) const
@@ -58,6 +101,9 @@ struct RtpCrossing {
     ClassFeatureID a, b;
     double stationA = 0.0, stationB = 0.0;
     Vec3d point;
+    // The road that goes through the junction at its own height: a design
+    // road's profile over a plain road's stored heights.
+    ClassFeatureID main;
 };
 
 struct RtpJunction {
@@ -70,28 +116,31 @@ struct RtpJunction {
     bool matched = false;
 };
 
-double rtpWidth(const DatabaseTable& table)
+// As the road is drawn: a component road by its components' section (its
+// wider side, as an arm is centred on the road's line), else its row.
+double rtpWidth(const Database* db, const ClassFeatureID& id)
 {
-    const fdo::TableDef* def = table.getTableDef();
-    const auto number = [&](const wchar_t* column) {
-        return def->IndexOf(column) >= 0 && !table.isNull(column) ? table.get(column).AsReal() : NAN;
-    };
-    const double width = number(L"Width");
-    if (width > 0.0)
-        return width;
-    const double lanes = number(L"Lanes");
-    return lanes > 0.0 ? 3.5 * lanes : TileMeshGenerator::DefaultLineWidth(ClassType_Road);
+    double left = 0.0, right = 0.0;
+    RoadSideGradings::SideWidthsOf(*db, id, left, right);
+    const double width = 2.0 * std::max(left, right);
+    return width > 0.0 ? width : TileMeshGenerator::DefaultLineWidth(ClassType_Road);
 }
 
 // The current row of `table` as a road; false without a line.
-bool rtpReadRoad(const DatabaseTable& table, ClassID cls, RtpRoad& road)
+bool rtpReadRoad(const Database* db, const DatabaseTable& table, ClassID cls, RtpRoad& road)
 {
     GeometryBuffer g;
     if (!table.getGeometryBuffer(g) || g.cntr_count() < 1 || g.cntr_size(0) < 2)
         return false;
     road.id = ClassFeatureID(cls, table.getID());
     road.is3D = g.Is3D();
-    road.width = rtpWidth(table);
+    road.designed = table.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0
+                    && !table.isNull(CityObject::_ParentGuid())
+                    && !table.get(CityObject::_ParentGuid()).AsString().empty();
+    road.db = db;
+    road.design.reset();
+    road.designRead = false;
+    road.drawnWidth = NAN;
     road.points.clear();
     road.stations.clear();
     road.extent = BBox2d();
@@ -114,7 +163,7 @@ std::optional<RtpRoad> rtpLoadRoad(const Database* db, const ClassFeatureID& id)
 {
     DatabaseTable table(db, id.classID);
     RtpRoad road;
-    if (!table.getTableDef() || !table.queryID(id.featureID) || !rtpReadRoad(table, id.classID, road))
+    if (!table.getTableDef() || !table.queryID(id.featureID) || !rtpReadRoad(db, table, id.classID, road))
         return std::nullopt;
     return road;
 }
@@ -146,11 +195,15 @@ void rtpCrossings(const RtpRoad& a, const RtpRoad& b, std::vector<RtpCrossing>& 
             c.b = b.id;
             c.stationA = a.stations[i] + t * (a.stations[i + 1] - a.stations[i]);
             c.stationB = b.stations[j] + u * (b.stations[j + 1] - b.stations[j]);
-            const double za = p.z + t * (q.z - p.z), zb = r.z + u * (s.z - r.z);
+            const Vec3d atA(p.x + t * dx, p.y + t * dy, p.z + t * (q.z - p.z));
+            const Vec3d atB(r.x + u * ex, r.y + u * ey, r.z + u * (s.z - r.z));
+            const double za = a.heightAt(atA), zb = b.heightAt(atB);
             // Grade-separated: one passes over the other.
             if (a.is3D && b.is3D && std::abs(za - zb) > RoadTopology::Clearance)
                 continue;
-            const double z = a.is3D && b.is3D ? (za + zb) / 2.0 : a.is3D ? za : b.is3D ? zb : 0.0;
+            const bool mainA = a.is3D && (a.designed || !b.designed || !b.is3D);
+            c.main = mainA ? a.id : b.is3D ? b.id : ClassFeatureID();
+            const double z = mainA ? za : b.is3D ? zb : 0.0;
             c.point = Vec3d(p.x + t * dx, p.y + t * dy, z);
             out.push_back(c);
         }
@@ -171,10 +224,21 @@ std::vector<IntersectionModel::ArmSpec> rtpArms(const RtpCrossing& c, const RtpR
             IntersectionModel::ArmSpec arm;
             arm.direction = Vec3d(end.x - c.point.x, end.y - c.point.y, 0.0);
             arm.length = std::hypot(arm.direction.x, arm.direction.y);
-            arm.halfWidth = road->width / 2.0;
+            arm.halfWidth = road->width() / 2.0;
             arm.road = road->id;
             arm.roadStation = station;
             arm.roadDirection = direction;
+            // The road's own heights along the arm, so the junction meets it
+            // where it is drawn; a road on the ground has none.
+            if (road->is3D) {
+                const int n = JunctionSurface::SampleCount(along);
+                for (int k = 0; k < n; ++k)
+                    arm.heights.push_back(road->heightAt(road->pointAt(station + direction * along * k / (n - 1))));
+                if (road->id == c.main)
+                    arm.heights.front() = c.point.z;
+            }
+            arm.main = road->id == c.main;
+            arm.crossSlope = road->designed && road->is3D ? TileMeshGenerator::RoadCrossSlope : 0.0;
             if (arm.length > 0.0)
                 arms.push_back(arm);
         }
@@ -322,7 +386,7 @@ std::set<ClassFeatureID> RoadTopology::update()
                 if (other == id || !pairs.insert(key).second)
                     continue;
                 RtpRoad theirs;
-                if (!rtpReadRoad(table, cls, theirs))
+                if (!rtpReadRoad(m_db, table, cls, theirs))
                     continue;
                 rtpCrossings(mine, theirs, crossings);
                 loaded.emplace(other, std::move(theirs));

@@ -593,7 +593,7 @@ bool RoundaboutModel::convert(bool isIntersection)
         return false;
     std::vector<IntersectionModel::ArmSpec> arms;
     for (const Record::Arm& a : m_state->arms)
-        arms.push_back({a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection});
+        arms.push_back({a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection, {}, false, 0.0});
     return IntersectionModel::StoreInto(const_cast<Database*>(m_db), id(), m_state->reference, arms, 10.0);
 }
 

@@ -56,11 +56,55 @@ double grmAlong(const GeometryBuffer& line, const Vec3d& p)
     return along;
 }
 
+// The parts (0..1 from a to b) of the stretch between stations a and b
+// that no cut covers.
+std::vector<std::pair<double, double>> grmKept(double a, double b, const std::vector<std::pair<double, double>>& cuts)
+{
+    std::vector<std::pair<double, double>> kept{{0.0, 1.0}};
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    if (cuts.empty() || !(hi > lo))
+        return kept;
+    const auto t = [&](double station) { return (station - a) / (b - a); };
+    for (const auto& [from, to] : cuts) {
+        if (to <= lo || from >= hi)
+            continue;
+        const double t0 = std::clamp(std::min(t(from), t(to)), 0.0, 1.0);
+        const double t1 = std::clamp(std::max(t(from), t(to)), 0.0, 1.0);
+        std::vector<std::pair<double, double>> next;
+        for (const auto& [k0, k1] : kept) {
+            if (t0 > k0)
+                next.emplace_back(k0, std::min(k1, t0));
+            if (t1 < k1)
+                next.emplace_back(std::max(k0, t1), k1);
+        }
+        kept.clear();
+        for (const auto& k : next)
+            if (k.second - k.first > 1e-9)
+                kept.push_back(k);
+    }
+    return kept;
+}
+
+// One quad strip step (a0 a1 along one side, b0 b1 along the other) as the
+// pieces outside the cuts, by the stations of a0 and a1 along `line`.
+template <typename Emit>
+void grmClipped(const Vec3d& a0, const Vec3d& a1, const Vec3d& b0, const Vec3d& b1, const GeometryBuffer* line,
+                const std::vector<std::pair<double, double>>& cuts, const Emit& emit)
+{
+    if (cuts.empty() || !line) {
+        emit(a0, a1, b1, b0);
+        return;
+    }
+    for (const auto& [t0, t1] : grmKept(grmAlong(*line, a0), grmAlong(*line, a1), cuts))
+        emit(a0 + (a1 - a0) * t0, a0 + (a1 - a0) * t1, b0 + (b1 - b0) * t1, b0 + (b1 - b0) * t0);
+}
+
 } // namespace
 
 std::vector<GradedRoadMesh::Piece> GradedRoadMesh::Surface(const Gradings& gradings, double lift,
                                                            const GeometryBuffer& line,
-                                                           const std::vector<double>& zoneStarts)
+                                                           const std::vector<double>& zoneStarts,
+                                                           const std::vector<std::pair<double, double>>& cuts)
 {
     std::vector<Piece> pieces(std::max<size_t>(1, zoneStarts.size()));
     const auto zoneAt = [&](const Vec3d& p) {
@@ -81,15 +125,20 @@ std::vector<GradedRoadMesh::Piece> GradedRoadMesh::Surface(const Gradings& gradi
         const uint32_t second = leftOf ? 1 : 3, fourth = leftOf ? 3 : 1;
         for (size_t i = 0; i + 1 < centre.size(); ++i) {
             Piece& piece = pieces[zoneAt((centre[i] + centre[i + 1]) * 0.5)];
-            const uint32_t base = uint32_t(piece.corners.size());
-            piece.corners.insert(piece.corners.end(), {centre[i] + up, centre[i + 1] + up, edge[i + 1] + up, edge[i] + up});
-            piece.indices.insert(piece.indices.end(), {base, base + second, base + 2, base, base + 2, base + fourth});
+            grmClipped(centre[i], centre[i + 1], edge[i], edge[i + 1], &line, cuts,
+                       [&](const Vec3d& c0, const Vec3d& c1, const Vec3d& e1, const Vec3d& e0) {
+                           const uint32_t base = uint32_t(piece.corners.size());
+                           piece.corners.insert(piece.corners.end(), {c0 + up, c1 + up, e1 + up, e0 + up});
+                           piece.indices.insert(piece.indices.end(),
+                                                {base, base + second, base + 2, base, base + 2, base + fourth});
+                       });
         }
     }
     return pieces;
 }
 
-void GradedRoadMesh::Faces(const Gradings& gradings, Piece& cut, Piece& fill)
+void GradedRoadMesh::Faces(const Gradings& gradings, Piece& cut, Piece& fill, const GeometryBuffer* line,
+                           const std::vector<std::pair<double, double>>& cuts)
 {
     for (const auto& grading : gradings) {
         if (!grading)
@@ -101,9 +150,12 @@ void GradedRoadMesh::Faces(const Gradings& gradings, Piece& cut, Piece& fill)
         for (size_t i = 0; i + 1 < edge.size(); ++i) {
             const bool cutting = daylight[i].z + daylight[i + 1].z > edge[i].z + edge[i + 1].z;
             Piece& out = cutting ? cut : fill;
-            const uint32_t base = uint32_t(out.corners.size());
-            out.corners.insert(out.corners.end(), {edge[i], edge[i + 1], daylight[i + 1], daylight[i]});
-            out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            grmClipped(edge[i], edge[i + 1], daylight[i], daylight[i + 1], line, cuts,
+                       [&out](const Vec3d& e0, const Vec3d& e1, const Vec3d& d1, const Vec3d& d0) {
+                           const uint32_t base = uint32_t(out.corners.size());
+                           out.corners.insert(out.corners.end(), {e0, e1, d1, d0});
+                           out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                       });
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -30,11 +31,16 @@ public:
     // one piece per zone (`zoneStarts`: where each starts along `line`, in
     // plan from its first point; none: one piece). Footprints of another
     // shape are left out.
+    // Stretches of `line` in `cuts` (plan from its first point: where a
+    // junction's surface takes the road's place) are left out.
     static std::vector<Piece> Surface(const Gradings& gradings, double lift, const GeometryBuffer& line,
-                                      const std::vector<double>& zoneStarts);
+                                      const std::vector<double>& zoneStarts,
+                                      const std::vector<std::pair<double, double>>& cuts = {});
     // The side slopes from the edge out to the daylight line: where the
-    // daylight stands above the edge (cut) and where it lies below (fill).
-    static void Faces(const Gradings& gradings, Piece& cut, Piece& fill);
+    // daylight stands above the edge (cut) and where it lies below (fill);
+    // without the stretches of `line` in `cuts`.
+    static void Faces(const Gradings& gradings, Piece& cut, Piece& fill, const GeometryBuffer* line = nullptr,
+                      const std::vector<std::pair<double, double>>& cuts = {});
     // How much more each side rises outward at each centreline point than
     // it does falling at `normalCrossSlope` (x the left, y the right): what
     // the footprints' edges say there, a superelevated curve; empty where

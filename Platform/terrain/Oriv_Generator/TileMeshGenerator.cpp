@@ -5,7 +5,6 @@
 
 #include "RoadSectionSweep.h"
 
-#include <Oriv_Data/JunctionCutBacks.h>
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
 
@@ -17,6 +16,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_Data/JunctionSurface.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Data/ModelSettings.h>
@@ -174,6 +174,23 @@ constexpr double kMeshOnGround = 1.0;
 // How far a flat piece of a draped ribbon may lie off the ground mesh under
 // it: folds that bend the ground less are not cut.
 constexpr double kRibbonTolerance = 0.02;
+
+// A triangle cut in halves of its edges until none is longer than
+// `longest` in plan (at most `depth` times); `emit` gets each piece.
+template <typename Emit>
+void meshHalves(const Vec3d& a, const Vec3d& b, const Vec3d& c, double longest, int depth, const Emit& emit)
+{
+    const auto plan = [](const Vec3d& p, const Vec3d& q) { return std::hypot(q.x - p.x, q.y - p.y); };
+    if (depth > 0 && std::max({plan(a, b), plan(b, c), plan(c, a)}) > longest) {
+        const Vec3d ab = (a + b) * 0.5, bc = (b + c) * 0.5, ca = (c + a) * 0.5;
+        meshHalves(a, ab, ca, longest, depth - 1, emit);
+        meshHalves(ab, b, bc, longest, depth - 1, emit);
+        meshHalves(ca, bc, c, longest, depth - 1, emit);
+        meshHalves(ab, bc, ca, longest, depth - 1, emit);
+        return;
+    }
+    emit(a, b, c);
+}
 
 // Grid coordinates closer than this are one.
 double meshGridKey(double v)
@@ -723,6 +740,52 @@ public:
         }
     }
 
+    // A junction's surface at the heights of the roads it meets (lying on
+    // the ground where an arm's road does), its triangles cut small enough
+    // to follow a road's crown and grade and the ramps between the roads.
+    bool addJunction(const ObjectInfo& object, const GeometryBuffer& g, const JunctionSurface& surface,
+                     const Color& color)
+    {
+        GeometryBuffer polygon(16, g.dimensionality(), false);
+        polygon.SetGeometryType(GeometryBuffer::GT_Polygon);
+        for (int c = 0; c < g.cntr_count(); ++c)
+            for (size_t i = 0; i < g.cntr_size(c); ++i)
+                polygon.AddPoint(i == 0, g.GetPoint(g.cntr_start(c) + i));
+        std::vector<Vec3d> triangles;
+        if (!meshTessellate(polygon, triangles))
+            return false;
+        const auto ground = [this](double x, double y) { return drawnGroundZ(x, y); };
+        // As addLine draws a road lying on the ground: its height above the
+        // terrain kept over the ground mesh.
+        const auto lie = [this](double x, double y, double z) {
+            double terrain = 0.0;
+            if (!m_ground.measuredElevation(x, y, terrain))
+                terrain = drawnGroundZ(x, y);
+            const double above = z - terrain;
+            return std::abs(above) <= kMeshOnGround ? drawnGroundZ(x, y) + std::max(above, TileMeshGenerator::DrapeOffset)
+                                                    : z;
+        };
+        std::vector<Vec3d> corners;
+        const auto lay = [&](const Vec3d& p) {
+            corners.push_back(
+                Vec3d(p.x, p.y, surface.heightAt(p.x, p.y, ground, lie) + TileMeshGenerator::DrapeOffset));
+        };
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+            meshHalves(triangles[t], triangles[t + 1], triangles[t + 2], 1.5, 7, [&](const Vec3d& a, const Vec3d& b,
+                                                                                     const Vec3d& c) {
+                lay(a);
+                lay(b);
+                lay(c);
+            });
+        std::vector<uint32_t> indices(corners.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = uint32_t(i);
+        if (indices.empty())
+            return false;
+        open.addFeature(object, corners, indices, color);
+        return true;
+    }
+
     void addLine(const ObjectInfo& object, const GeometryBuffer& line, const Color& color, double width,
                  const MeshRibbonTaper* taper = nullptr)
     {
@@ -852,12 +915,13 @@ public:
     // with nothing drawn, when no grading has a footprint.
     bool addGradedRoad(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
                        const Color& color, const Color* themed, const GeometryBuffer& line,
-                       const std::vector<std::pair<double, Color>>& zones)
+                       const std::vector<std::pair<double, Color>>& zones,
+                       const std::vector<std::pair<double, double>>& cuts = {})
     {
         std::vector<double> starts;
         for (const auto& zone : zones)
             starts.push_back(zone.first);
-        const auto pieces = GradedRoadMesh::Surface(gradings, TileMeshGenerator::DrapeOffset, line, starts);
+        const auto pieces = GradedRoadMesh::Surface(gradings, TileMeshGenerator::DrapeOffset, line, starts, cuts);
         bool drawn = false;
         for (size_t z = 0; z < pieces.size(); ++z)
             if (!pieces[z].indices.empty()) {
@@ -865,16 +929,18 @@ public:
                 drawn = true;
             }
         if (drawn)
-            addGradingFaces(object, gradings, themed);
+            addGradingFaces(object, gradings, themed, &line, cuts);
         return drawn;
     }
 
-    // Its side slopes from its edge out to its daylight line.
+    // Its side slopes from its edge out to its daylight line, but where a
+    // junction's surface takes the road's place (`cuts` along `line`).
     void addGradingFaces(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
-                         const Color* themed)
+                         const Color* themed, const GeometryBuffer* line = nullptr,
+                         const std::vector<std::pair<double, double>>& cuts = {})
     {
         GradedRoadMesh::Piece cut, fill;
-        GradedRoadMesh::Faces(gradings, cut, fill);
+        GradedRoadMesh::Faces(gradings, cut, fill, line, cuts);
         if (!cut.indices.empty())
             open.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
         if (!fill.indices.empty())
@@ -1112,19 +1178,12 @@ private:
             const double z = lattice ? drawnGroundZ(x, y) : groundZ(x, y);
             out.push_back(Vec3d(x, y, z + over(x, y)));
         };
-        const auto halves = [&](const auto& self, const Vec3d& a, const Vec3d& b, const Vec3d& c, int depth) -> void {
-            const auto plan = [](const Vec3d& p, const Vec3d& q) { return std::hypot(q.x - p.x, q.y - p.y); };
-            if (depth < 5 && std::max({plan(a, b), plan(b, c), plan(c, a)}) > step) {
-                const Vec3d ab = (a + b) * 0.5, bc = (b + c) * 0.5, ca = (c + a) * 0.5;
-                self(self, a, ab, ca, depth + 1);
-                self(self, ab, b, bc, depth + 1);
-                self(self, ca, bc, c, depth + 1);
-                self(self, ab, bc, ca, depth + 1);
-                return;
-            }
-            for (const Vec3d* p : {&a, &b, &c})
-                out.push_back(Vec3d(p->x, p->y, std::max(groundZ(p->x, p->y), drawnGroundZ(p->x, p->y))
-                                                    + over(p->x, p->y)));
+        const auto halves = [&](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
+            meshHalves(a, b, c, step, 5, [&](const Vec3d& p, const Vec3d& q, const Vec3d& r) {
+                for (const Vec3d* v : {&p, &q, &r})
+                    out.push_back(Vec3d(v->x, v->y, std::max(groundZ(v->x, v->y), drawnGroundZ(v->x, v->y))
+                                                        + over(v->x, v->y)));
+            });
         };
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const Vec3d &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];
@@ -1138,7 +1197,7 @@ private:
             const double j0 = std::floor((std::min({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
             const double j1 = std::floor((std::max({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
             if ((i1 - i0 + 1) * (j1 - j0 + 1) > 4096) {
-                halves(halves, a, b, c, 0);
+                halves(a, b, c);
                 continue;
             }
             for (double i = i0; i <= i1; ++i)
@@ -1858,6 +1917,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     if (info.type == ClassType_IntersectionRegion)
         return;
     const bool junctions = info.type == ClassType_Road && !db->GetClassIDs(ClassType_Intersection).empty();
+    static const std::wstring kMeshJunctionData = L"JunctionData";
+    const bool junctionRecords =
+        info.type == ClassType_Intersection && table.getTableDef()->IndexOf(kMeshJunctionData) >= 0;
     info.color = ClassColor(info.type);
     const fdo::TableDef* def = table.getTableDef();
     // A class without data sources holds sketched features only.
@@ -1908,6 +1970,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         double top = NAN, width = NAN;
         std::wstring style;
         std::wstring parentGuid; // of a design road's definition
+        std::wstring junction;   // a junction's record
         TilePartMesher::Row part;
     };
     std::vector<Row> rows;
@@ -1956,7 +2019,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                          : g.hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0)
                 continue;
         }
-        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), {}};
+        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), std::wstring(), {}};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
         const BBox2d box = row.geometry.GetBBox2d();
@@ -1970,6 +2033,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         row.width = meshRowWidth(table, info);
         row.style = styled ? CityFeature::CurrentStyleOf(table) : std::wstring();
         row.parentGuid = text(designRoads, CityObject::_ParentGuid());
+        row.junction = text(junctionRecords, kMeshJunctionData);
         for (const std::wstring& c : partNumbers)
             if (!table.isNull(c))
                 row.part.numbers[c] = table.get(c).AsReal();
@@ -2069,7 +2133,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 for (const auto& zone : zones)
                     zoneColors.emplace_back(zone.first - zones.front().first,
                                             colorOf(zone.second.empty() ? row.style : zone.second));
-                if (builder.addGradedRoad(object, gradings, color, themed ? &color : nullptr, row.geometry, zoneColors))
+                if (builder.addGradedRoad(object, gradings, color, themed ? &color : nullptr, row.geometry, zoneColors,
+                                          cuts))
                     break;
             }
             if (!row.parentGuid.empty() && !themed && row.geometry.cntr_count() == 1) {
@@ -2105,6 +2170,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_MultiPolygon:
         case GeometryBuffer::GT_CurvePolygon:
         case GeometryBuffer::GT_MultiCurvePolygon:
+            if (!row.junction.empty() && row.geometry.geom_type() == GeometryBuffer::GT_Polygon)
+                if (const std::optional<JunctionSurface> surface = JunctionSurface::FromRecord(row.junction))
+                    if (builder.addJunction(object, row.geometry, *surface, color))
+                        break;
             builder.addArea(object, row.geometry, color, row.top);
             break;
         default:

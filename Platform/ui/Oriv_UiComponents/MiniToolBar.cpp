@@ -152,8 +152,11 @@ QPoint MiniToolBar::clearOfOtherBars(QPoint at) const
     constexpr int gap = 5;
     std::vector<QRect> others;
     // Bars in one view are its children, in its coordinates; the others are
-    // windows of one main window, in the screen's.
-    const QList<QWidget*> candidates = m_placement == Placement::InView && parentWidget()
+    // windows of one main window, in the screen's. Either way only bars of
+    // this one's parent count, which are its parent's children: the
+    // application's top-level widgets are walked (all its widgets, each
+    // time a bar moves) only for bars without a parent.
+    const QList<QWidget*> candidates = parentWidget()
                                            ? parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
                                            : QApplication::topLevelWidgets();
     for (QWidget* widget : candidates) {

@@ -7,6 +7,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_Data/JunctionSurface.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace ModelCore = kvon::ModelCore;
@@ -196,6 +198,61 @@ TEST_F(RoadTopologyTest, HowRoadsMeetDecidesTheJunction)
             EXPECT_EQ(made.front().second.value("arms").toArray().size(), c.arms);
         }
         TearDown();
+    }
+}
+
+// Two roads at different heights within the clearance: the changed one goes
+// through at its own height, the junction ramps to the other's stored
+// heights by the mouths of its arms, and its stored outline lies on that
+// surface.
+TEST_F(RoadTopologyTest, AJunctionMeetsItsRoadsAtTheirOwnHeights)
+{
+    // Rising 2 % eastwards, at 10 m where it is crossed.
+    addRoad({{0, 100, 8}, {200, 100, 12}}, true);
+    const ClassFeatureID second = addRoad({{100, 0, 11.5}, {100, 200, 11.5}}, true);
+    topology({second});
+    const auto made = junctions();
+    ASSERT_EQ(made.size(), 1u);
+    const QJsonObject record = made.front().second;
+    EXPECT_NEAR(record.value("centre").toArray().at(2).toDouble(), 11.5, 1e-9) << "not the mean of both heights";
+    const std::wstring text = QString::fromUtf8(QJsonDocument(record).toJson()).toStdWString();
+    const std::optional<kvon::JunctionSurface> surface = kvon::JunctionSurface::FromRecord(text);
+    ASSERT_TRUE(surface);
+    double east = 0.0;
+    for (const QJsonValue& value : record.value("arms").toArray()) {
+        const QJsonObject arm = value.toObject();
+        const bool onSecond = arm.value("road").toArray().at(1).toInt() == second.featureID;
+        EXPECT_EQ(arm.value("main").toBool(), onSecond);
+        if (arm.value("direction").toArray().at(0).toDouble() > 0.5)
+            east = arm.value("mouth").toDouble();
+    }
+    ASSERT_GT(east, 3.5);
+    struct Case {
+        const char* name;
+        double x, y, z;
+    };
+    const Case cases[] = {
+        {"the crossing", 100, 100, 11.5},
+        {"across the road that goes through", 100, 130, 11.5},
+        {"on its edge, over the other road", 103.4, 100, 11.5},
+        {"the other road's mouth", 100 + east, 100, 10.0 + 0.02 * east},
+        {"past it, on the other road", 100 + east + 5.0, 100, 10.0 + 0.02 * (east + 5.0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(surface->heightAt(c.x, c.y), c.z, 1e-6) << c.name;
+    // Half way to the mouth: between the two.
+    const double half = surface->heightAt(100 + (3.5 + east) / 2.0, 100);
+    EXPECT_GT(half, 10.0 + 0.02 * east);
+    EXPECT_LT(half, 11.5);
+
+    kvon::DatabaseTable table(db.get(), db->GetClassIDs(kvon::ClassType_Intersection).front());
+    ASSERT_TRUE(table.queryID(made.front().first));
+    kvon::GeometryBuffer outline;
+    ASSERT_TRUE(table.getGeometryBuffer(outline));
+    ASSERT_TRUE(outline.Is3D());
+    for (size_t i = 0; i < outline.point_count(); ++i) {
+        const Vec3d p = outline.GetPoint(i);
+        EXPECT_NEAR(p.z, surface->heightAt(p.x, p.y), 1e-6);
     }
 }
 

@@ -12,11 +12,11 @@
 //   assembly is clicked; "Convert" stores the road's components as one undo
 //   step "Convert to component road";
 // - clicks a lane of the converted road: the stack shows the lane's Width,
-//   typed 0.5 m wider: the stored lane and the drawn road are wider, one
-//   undo step "Edit road component"; one Undo takes both back, one more
-//   takes back the components.
+//   typed 0.5 m wider: the stored lane, the drawn road and the arm of its
+//   junction with a sample road are wider, one undo step "Edit road
+//   component"; one Undo takes them back, one more takes back the components.
 // It writes status.txt in ORIV_E2E_CONVERT_OUT ("style ...", "road ...",
-// "zones ...", "menu ...", "browser ...", "components ...", "lane ..." lines, then
+// "zones ...", "menu ...", "browser ...", "components ...", "junction ...", "lane ..." lines, then
 // "ok <text>" or "failed <text>") and converted.png.
 
 #include "E2eDesignGeometry.h"
@@ -84,6 +84,8 @@ struct ConvertState {
     double laneWidth = 0.0;
     // How far right of the line the road is drawn, before and after the widening.
     double edgeBefore = 0.0, edgeWidened = 0.0;
+    // The half width of its junction arms once converted.
+    double armConverted = -1.0;
 };
 
 ConvertState& convertState()
@@ -115,6 +117,20 @@ qint64 convertStoredLanes(int64_t definition)
                       "WHERE d.\"ID\" = ? AND json_extract(r.value, '$.definition') = 'ComponentDefinition/Lane'",
                       definition)
                       .value_or(-1));
+}
+
+// The widest arm the road's junctions give it (half widths, metres); -1
+// without a junction.
+double convertArmHalfWidth(int64_t definition)
+{
+    return oriv::e2e::modelFileValue(
+               convertFlow().model,
+               "SELECT max(json_extract(a.value, '$.halfWidth')) FROM \"Intersection\" AS j, "
+               "json_each(j.\"JunctionData\", '$.arms') AS a WHERE json_extract(a.value, '$.road[1]') IN "
+               "(SELECT r.\"ID\" FROM \"Road\" AS r, \"ConstrainedDefinition\" AS d "
+               "WHERE d.\"ID\" = ? AND r.\"ParentGuid\" = d.\"Guid\")",
+               definition)
+        .value_or(-1.0);
 }
 
 QPoint convertAt(double fx, double fy)
@@ -372,6 +388,12 @@ bool convertStored()
     if (lanes <= 0 || oriv::e2e::undoText() != QLatin1String("Undo: Convert to component road"))
         return false;
     convertFlow().note(QStringLiteral("components stored, lanes %1").arg(lanes));
+    // The road crosses one of the sample's: its junction's arms on it are
+    // as wide as its components.
+    s.armConverted = convertArmHalfWidth(s.definition);
+    convertFlow().note(QStringLiteral("junction arms %1").arg(s.armConverted));
+    if (s.armConverted <= 0.0)
+        return convertFail(QStringLiteral("the converted road has no junction"));
     kvon::KvonView* view = oriv::e2e::activeView();
     const QImage shot = oriv::e2e::screenFrame(*view);
     if (shot.isNull() || !shot.save(QDir(convertFlow().out).filePath(QStringLiteral("converted.png"))))
@@ -578,6 +600,13 @@ bool convertLaneWidened()
         return false;
     convertFlow().note(QStringLiteral("lane widened stored %1, drawn edge %2 -> %3")
                            .arg(stored).arg(s.edgeBefore).arg(s.edgeWidened));
+    // Its junction follows in the same step: the arm as much wider.
+    const double arm = convertArmHalfWidth(s.definition);
+    convertFlow().note(QStringLiteral("junction arms widened %1 from %2").arg(arm).arg(s.armConverted));
+    if (std::abs(arm - s.armConverted - 0.5) > 0.01)
+        return convertFail(QStringLiteral("the junction's arm on the road is %1 m wide, not %2 m")
+                               .arg(2.0 * arm)
+                               .arg(2.0 * (s.armConverted + 0.5)));
     return true;
 }
 
@@ -593,6 +622,10 @@ bool convertLaneRestored()
     if (std::abs(edge - s.edgeBefore) > 0.15)
         return false;
     convertFlow().note(QStringLiteral("lane restored, drawn edge %1").arg(edge));
+    const double arm = convertArmHalfWidth(s.definition);
+    convertFlow().note(QStringLiteral("junction arms restored %1").arg(arm));
+    if (std::abs(arm - s.armConverted) > 1e-6)
+        return convertFail(QStringLiteral("the undo left the junction's arm %1 m wide").arg(2.0 * arm));
     return true;
 }
 

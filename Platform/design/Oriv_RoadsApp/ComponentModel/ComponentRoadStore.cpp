@@ -3,6 +3,8 @@
 #include "ComponentRoadModel.h"
 
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -59,18 +61,37 @@ bool crsWrite(Database* db, int64_t definitionRow, const Dom& geometry, std::wst
     return written || crsRefuse(why, L"The road's components were not written.");
 }
 
+// The junctions of the road laid out again on what it now stores: its
+// arms are as wide as its section. What they touched joins `redraw`.
+void crsJunctions(Database* db, int64_t definitionRow, ComponentRoadStore::Areas* redraw)
+{
+    const ClassID cls = ConstrainedDefinition::DbClassID(db);
+    const std::shared_ptr<ITopologyUpdater> topology = cls >= 0 ? ITopologyUpdater::Create(db, BBox2d()) : nullptr;
+    if (!topology)
+        return;
+    topology->addFeature(ClassFeatureID(cls, definitionRow));
+    const std::set<ClassFeatureID> touched = topology->update();
+    // A cut road is drawn by the tile holding its middle: its whole extent.
+    if (redraw)
+        JunctionCutBacks::AddRoadRegions(db, std::vector<ClassFeatureID>(touched.begin(), touched.end()), *redraw);
+}
+
 } // namespace
 
-bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why)
+bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why,
+                              Areas* redraw)
 {
     Dom geometry;
     if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry))
         return crsRefuse(why, L"The road has no design geometry.");
     geometry[ComponentRoadModel::STORED_MEMBER] = model.toDom();
-    return crsWrite(db, definitionRow, geometry, why);
+    if (!crsWrite(db, definitionRow, geometry, why))
+        return false;
+    crsJunctions(db, definitionRow, redraw);
+    return true;
 }
 
-bool ComponentRoadStore::remove(Database* db, int64_t definitionRow, std::wstring* why)
+bool ComponentRoadStore::remove(Database* db, int64_t definitionRow, std::wstring* why, Areas* redraw)
 {
     Dom geometry;
     if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry))
@@ -78,7 +99,10 @@ bool ComponentRoadStore::remove(Database* db, int64_t definitionRow, std::wstrin
     if (!geometry.has(ComponentRoadModel::STORED_MEMBER))
         return true;
     geometry.remove(ComponentRoadModel::STORED_MEMBER);
-    return crsWrite(db, definitionRow, geometry, why);
+    if (!crsWrite(db, definitionRow, geometry, why))
+        return false;
+    crsJunctions(db, definitionRow, redraw);
+    return true;
 }
 
 bool ComponentRoadStore::putBack(Database* db, int64_t definitionRow, const ComponentRoadModel* previous,

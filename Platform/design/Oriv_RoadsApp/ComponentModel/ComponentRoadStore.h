@@ -5,8 +5,12 @@
 // geometry; every other member of that geometry is written back as read.
 // The caller closes the write into an undo step.
 
+#include <Oriv_Platform/Math/BBox.h>
+
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace kvon {
 class Database;
@@ -26,9 +30,14 @@ public:
     // The components the road keeps of its own; false when it keeps none
     // (or they do not read), with no default made.
     static bool loadKept(const Database* db, int64_t definitionRow, ComponentRoadModel& model);
-    static bool save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why = nullptr);
+    // Both lay the junctions of the road out again on its section as now
+    // stored (their arms take its width), in the caller's step; `redraw`
+    // gains what they changed, by class (model coordinates).
+    using Areas = std::map<short, std::vector<BBox2d>>;
+    static bool save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why = nullptr,
+                     Areas* redraw = nullptr);
     // The road keeps no components of its own any more.
-    static bool remove(Database* db, int64_t definitionRow, std::wstring* why = nullptr);
+    static bool remove(Database* db, int64_t definitionRow, std::wstring* why = nullptr, Areas* redraw = nullptr);
     // A write whose undo step could not be recorded is taken back, so the
     // rows hold nothing the history does not know: the road gets
     // `previous` again (no components of its own when null). Logged with

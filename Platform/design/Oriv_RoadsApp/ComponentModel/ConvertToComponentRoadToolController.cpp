@@ -108,13 +108,14 @@ bool ConvertToComponentRoadToolController::convertToComponentRoad()
     }
     std::wstring why;
     m_doc->startRoadModelUpdate();
-    if (!ComponentRoadStore::save(db, model->road(), converted, &why)) {
+    ComponentRoadStore::Areas junctions;
+    if (!ComponentRoadStore::save(db, model->road(), converted, &why, &junctions)) {
         fail(why);
         return false;
     }
-    // The road is drawn again, by its components.
+    // The road is drawn again, by its components, with its junctions.
     std::set<short> classes;
-    m_doc->commitRoadModelUpdatesForClasses(classes);
+    m_doc->commitRoadModelUpdatesWith(junctions, classes);
     const std::wstring undoText =
         m_app->messageText(ConvertToComponentRoadPanelViewModel::CONVERTTOCOMPONENTROADTOOL_UNDOSTR_KEY, {});
     if (!m_doc->undoCheckpoint(undoText.empty() ? L"Convert to component road" : undoText, 0)) {

@@ -51,6 +51,10 @@ public:
     // As commitRoadModelUpdates for whole classes; the road's own classes
     // join `changedClasses`.
     virtual bool commitRoadModelUpdatesForClasses(std::set<short>& changedClasses) = 0;
+    // As commitRoadModelUpdatesForClasses, with `also` (what the edit
+    // changed beside the road: its junctions) drawn again too and its
+    // classes joining `changedClasses`.
+    bool commitRoadModelUpdatesWith(const ChangedAreas& also, std::set<short>& changedClasses);
     // Draws the areas again.
     virtual void generateModel(const ChangedAreas& areas) = 0;
     // A stretch of the active road drawn with one street style.

@@ -200,14 +200,16 @@ bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const 
     // it keeps none again rather than those defaults.
     ComponentRoadModel keptBefore;
     const bool kept = ComponentRoadStore::loadKept(db, m_road, keptBefore);
-    if (!ComponentRoadStore::save(db, m_road, changed, &why)) {
+    ComponentRoadStore::Areas junctions;
+    if (!ComponentRoadStore::save(db, m_road, changed, &why, &junctions)) {
         fail(why);
         return false;
     }
     ComponentRoadModel previous = std::exchange(m_model, std::move(changed));
-    // The road is drawn again with the stored components.
+    // The road is drawn again with the stored components, and its junctions
+    // laid out on them.
     std::set<short> classes;
-    m_doc->commitRoadModelUpdatesForClasses(classes);
+    m_doc->commitRoadModelUpdatesWith(junctions, classes);
     // The step is closed once this change has been handled; a step that
     // cannot be closed puts the row back, so nothing is left behind.
     const std::weak_ptr<bool> alive = m_alive;

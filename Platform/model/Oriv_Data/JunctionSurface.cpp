@@ -1,0 +1,134 @@
+#include "JunctionSurface.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kvon {
+
+const char* JunctionSurface::HeightsKey()
+{
+    return "heights";
+}
+
+const char* JunctionSurface::MainKey()
+{
+    return "main";
+}
+
+const char* JunctionSurface::CrossSlopeKey()
+{
+    return "crossSlope";
+}
+
+const char* JunctionSurface::MouthKey()
+{
+    return "mouth";
+}
+
+int JunctionSurface::SampleCount(double length)
+{
+    return std::clamp(int(std::ceil(length / 5.0)) + 1, 2, 64);
+}
+
+std::optional<JunctionSurface> JunctionSurface::FromRecord(const std::wstring& record)
+{
+    const QJsonObject root = QJsonDocument::fromJson(QString::fromStdWString(record).toUtf8()).object();
+    const QJsonArray centre = root.value(QStringLiteral("centre")).toArray();
+    if (centre.size() != 3)
+        return std::nullopt;
+    std::vector<Arm> arms;
+    bool main = false;
+    for (const QJsonValue& value : root.value(QStringLiteral("arms")).toArray()) {
+        const QJsonObject o = value.toObject();
+        const QJsonArray direction = o.value(QStringLiteral("direction")).toArray();
+        Arm arm;
+        const double dx = direction.at(0).toDouble(), dy = direction.at(1).toDouble(), n = std::hypot(dx, dy);
+        if (!(n > 0.0))
+            return std::nullopt;
+        arm.direction = Vec3d(dx / n, dy / n, 0.0);
+        arm.halfWidth = o.value(QStringLiteral("halfWidth")).toDouble(3.5);
+        arm.length = o.value(QStringLiteral("length")).toDouble(30.0);
+        arm.mouth = o.value(QLatin1String(MouthKey())).toDouble(arm.length);
+        arm.crossSlope = o.value(QLatin1String(CrossSlopeKey())).toDouble(0.0);
+        arm.main = o.value(QLatin1String(MainKey())).toBool(false);
+        for (const QJsonValue& z : o.value(QLatin1String(HeightsKey())).toArray())
+            arm.heights.push_back(z.toDouble());
+        if (arm.heights.size() == 1)
+            arm.heights.clear();
+        main = main || (arm.main && !arm.heights.empty());
+        arms.push_back(std::move(arm));
+    }
+    if (!main)
+        return std::nullopt;
+    return JunctionSurface(Vec3d(centre.at(0).toDouble(), centre.at(1).toDouble(), centre.at(2).toDouble()),
+                           std::move(arms));
+}
+
+JunctionSurface::JunctionSurface(const Vec3d& centre, std::vector<Arm> arms) : m_centre(centre), m_arms(std::move(arms))
+{
+}
+
+double JunctionSurface::armHeight(const Arm& arm, double station, double x, double y, const Ground& ground,
+                                  const Lie& lie) const
+{
+    if (arm.heights.size() < 2)
+        return ground ? ground(x, y) : m_centre.z;
+    const double f = std::clamp(station / std::max(arm.length, 1e-9), 0.0, 1.0) * double(arm.heights.size() - 1);
+    const size_t i = std::min(size_t(f), arm.heights.size() - 2);
+    const double z = arm.heights[i] + (arm.heights[i + 1] - arm.heights[i]) * (f - double(i));
+    return lie && !arm.main ? lie(x, y, z) : z;
+}
+
+double JunctionSurface::heightAt(double x, double y, const Ground& ground, const Lie& lie) const
+{
+    const double px = x - m_centre.x, py = y - m_centre.y;
+    const auto along = [&](const Arm& a) { return px * a.direction.x + py * a.direction.y; };
+    const auto left = [&](const Arm& a) { return a.direction.x * py - a.direction.y * px; };
+    // The main road's surface: along its arm that p lies ahead of.
+    const Arm* m = nullptr;
+    double best = -std::numeric_limits<double>::infinity();
+    for (const Arm& a : m_arms)
+        if (a.main && !a.heights.empty() && along(a) > best) {
+            best = along(a);
+            m = &a;
+        }
+    if (!m)
+        return m_centre.z;
+    const double offset = left(*m);
+    const double mainZ = armHeight(*m, std::max(best, 0.0), x, y, ground)
+                         - m->crossSlope * std::min(std::abs(offset), m->halfWidth);
+    // Beyond its edge, the other road's arm on this side of it.
+    const Arm* n = nullptr;
+    best = -std::numeric_limits<double>::infinity();
+    for (const Arm& a : m_arms) {
+        const double side = m->direction.x * a.direction.y - m->direction.y * a.direction.x;
+        if (!a.main && side * offset > 0.0 && along(a) > best) {
+            best = along(a);
+            n = &a;
+        }
+    }
+    if (!n)
+        return mainZ;
+    const double sine = std::abs(m->direction.x * n->direction.y - m->direction.y * n->direction.x);
+    // Where that arm leaves the main road's edge, and where its road resumes.
+    const double from = m->halfWidth / std::max(sine, 0.2);
+    const double to = std::max(n->mouth, from + 0.5);
+    const double station = std::clamp(best, 0.0, n->length);
+    double u = std::clamp((station - from) / (to - from), 0.0, 1.0);
+    u = u * u * (3.0 - 2.0 * u);
+    // Nothing of the ramp on the main road itself.
+    const double t = u * std::clamp(std::abs(offset) - m->halfWidth, 0.0, 1.0);
+    if (t <= 0.0)
+        return mainZ;
+    const double otherZ = armHeight(*n, station, x, y, ground, lie)
+                          - n->crossSlope * std::min(std::abs(left(*n)), n->halfWidth);
+    return mainZ + t * (otherZ - mainZ);
+}
+
+} // namespace kvon

@@ -1,0 +1,69 @@
+#pragma once
+
+// The heights of a junction's surface, so that it meets each of its roads
+// where that road is drawn. One road goes through the junction (its "main"
+// arms): across its width the surface is that road, its heights along the
+// arm falling at its cross slope from the centreline. Along each other arm
+// the surface ramps from the main road's edge to that road's own heights,
+// which it reaches at the arm's mouth, where the road resumes. An arm
+// without heights (a road on the ground) takes the ground's. Read from the
+// arms of a junction record ("JunctionData"); a record without heights (a
+// junction of roads on the ground, or one written before junctions kept
+// them) has none. Any thread.
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class JunctionSurface {
+public:
+    struct Arm {
+        Vec3d direction;            // plan, unit, away from the centre
+        double halfWidth = 3.5;
+        double length = 30.0;
+        double mouth = 15.0;        // where the arm's road resumes
+        double crossSlope = 0.0;    // fall from its centreline to its edges
+        bool main = false;          // of the road that goes through
+        std::vector<double> heights; // its road's centreline, evenly from 0 to length; empty: the ground's
+    };
+
+    // Members of an arm in a junction record.
+    static const char* HeightsKey();
+    static const char* MainKey();
+    static const char* CrossSlopeKey();
+    static const char* MouthKey();
+
+    // The surface a record describes; none without main arms with heights.
+    static std::optional<JunctionSurface> FromRecord(const std::wstring& record);
+
+    JunctionSurface(const Vec3d& centre, std::vector<Arm> arms);
+
+    // Where the ground is drawn at a plan point.
+    using Ground = std::function<double(double x, double y)>;
+    // Where a road's point at its stored height is drawn: a road lying on
+    // the ground is drawn over the ground as drawn.
+    using Lie = std::function<double(double x, double y, double z)>;
+
+    // Plan point to height; `ground` gives the ground's where an arm has
+    // no heights of its own, `lie` where the other roads' heights are drawn.
+    double heightAt(double x, double y, const Ground& ground = {}, const Lie& lie = {}) const;
+    // An arm's centreline height at a station.
+    double armHeight(const Arm& arm, double station, double x, double y, const Ground& ground,
+                     const Lie& lie = {}) const;
+    // Heights of an arm's road sampled every few metres (at least two).
+    static int SampleCount(double length);
+
+    const Vec3d& centre() const { return m_centre; }
+    const std::vector<Arm>& arms() const { return m_arms; }
+
+private:
+    Vec3d m_centre;
+    std::vector<Arm> m_arms;
+};
+
+} // namespace kvon
