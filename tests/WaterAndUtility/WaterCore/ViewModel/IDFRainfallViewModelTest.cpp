@@ -181,7 +181,7 @@ TEST_F(IDFRainfallViewModelTest, SavesAddsRenamesAndMakesTheModelDefault)
 TEST_F(IDFRainfallViewModelTest, AnEditedEquationIsTheOneReadBack)
 {
     // An item that carries a script form of its old equation.
-    ASSERT_TRUE(copyWithScriptForm(L"IDF/Js"));
+    addScriptedCopy("B/Math.pow(D+TOC,E)");
 
     IDFRainfallViewModel vm(model.get(), manager().getRainfall(L"IDF/Js"));
     ASSERT_TRUE(vm.setEquation("B/(D+TOC)^E/2"));
