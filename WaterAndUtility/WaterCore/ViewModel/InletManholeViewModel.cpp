@@ -349,13 +349,20 @@ bool InletManholeViewModel::onPropertyChanged(const std::string& name, const Dom
     if (m_refreshing)
         return false;
     const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
-    if (!water)
-        return WaterAssetViewModelBase::onPropertyChanged(name, value);
     bool changed = false;
-    water->editDrainageStructures([&] {
+    if (!water) {
         changed = WaterAssetViewModelBase::onPropertyChanged(name, value);
-        return changed;
-    });
+    } else {
+        water->editDrainageStructures([&] {
+            changed = WaterAssetViewModelBase::onPropertyChanged(name, value);
+            return changed;
+        });
+    }
+    // A refused value must not stay on show as if stored; the catchment
+    // inputs are kept by this view model, not by the structures.
+    const bool catchmentInput = name == "tributaryArea" || name == "ToC" || name == "runoffCoefficient";
+    if (!changed && !catchmentInput)
+        refresh();
     return changed;
 }
 
