@@ -190,6 +190,11 @@ TEST_F(InletManholeViewModelTest, OneStructureShowsItsFamilySizesDimensionsAndLe
     for (const auto& [key, value] : levels)
         EXPECT_DOUBLE_EQ(vm->getPropertyValue(key).asDouble(-1.0), value) << key;
     EXPECT_EQ(vm->getPropertyValue("isOnRoad"), Dom(false));
+    EXPECT_TRUE(InletManholeViewModel::IsDrainageType(context, named.at(L"Manhole 1")));
+    kvon::CityObject culverts(db, L"Culvert");
+    const std::vector<int64_t> culvertIds = culverts.queryIDs();
+    ASSERT_FALSE(culvertIds.empty());
+    EXPECT_FALSE(InletManholeViewModel::IsDrainageType(context, ClassFeatureID(culverts.getClassID(), culvertIds[0])));
     // Two structures show what they share; their differing sizes are marked.
     const auto two = viewModel({L"Inlet 1", L"Inlet 2"});
     EXPECT_EQ(two->getPropertyValue("familyName"), Dom("Grate Inlet"));
