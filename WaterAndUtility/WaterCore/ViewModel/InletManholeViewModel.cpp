@@ -287,6 +287,10 @@ bool InletManholeViewModel::setPropertyToAsset(ModelCore::IFeature* feature, con
         }
         manip->setPartFamilyName(inletWide(family));
         manip->setPartSizeId(inletWide(sizes.front()));
+        // An inlet family makes an inlet, any other an access structure.
+        manip->setConnectorKind(m_contentManager->isPartFamilyAnInlet(family)
+                                    ? IDrainageConnectorModelInfo::ConnectorKind_Inlet
+                                    : IDrainageConnectorModelInfo::ConnectorKind_Manhole);
     } else if (name == "partSizeId") {
         // Only a size of the structure's family, so its dimensions stay known.
         const std::string size = value.asString();

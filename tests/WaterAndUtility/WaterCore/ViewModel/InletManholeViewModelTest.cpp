@@ -205,6 +205,7 @@ TEST_F(InletManholeViewModelTest, OneStructureShowsItsFamilySizesDimensionsAndLe
 TEST_F(InletManholeViewModelTest, AChosenSizeOrFamilyIsStoredAsOneUndoStep)
 {
     const auto vm = viewModel({L"Inlet 1"});
+    kvon::DiffStat diff;
     std::vector<bool> refreshes;
     const auto heard = vm->assetsChanged.connect([&refreshes](bool refresh) { refreshes.push_back(refresh); });
     ASSERT_TRUE(vm->setPropertyValue("partSizeId", Dom("GI-900")));
@@ -229,8 +230,16 @@ TEST_F(InletManholeViewModelTest, AChosenSizeOrFamilyIsStoredAsOneUndoStep)
     EXPECT_EQ(connector(L"Inlet 1")->getPartFamilyName(), L"CombinationInlet");
     EXPECT_EQ(connector(L"Inlet 1")->getPartSizeId(), L"CI-900");
     heard.disconnect();
+    // A manhole family makes the structure a manhole.
+    const auto manhole = viewModel({L"Inlet 2"});
+    ASSERT_TRUE(manhole->setPropertyValue("familyName", Dom("Round Manhole")));
+    EXPECT_FALSE(connector(L"Inlet 2")->isInlet());
+    manhole->refresh(); // as the panel does when asked
+    EXPECT_EQ(manhole->getPropertyValue("isInlet"), Dom(false));
+    ASSERT_TRUE(db->UndoCommit(diff));
+    CacheManager::Instance()->clearCache(context);
+    EXPECT_TRUE(connector(L"Inlet 2")->isInlet());
 
-    kvon::DiffStat diff;
     ASSERT_TRUE(db->UndoCommit(diff));
     CacheManager::Instance()->clearCache(context);
     EXPECT_EQ(connector(L"Inlet 1")->getPartFamilyName(), L"GrateInlet");
