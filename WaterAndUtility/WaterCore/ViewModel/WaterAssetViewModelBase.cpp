@@ -154,12 +154,14 @@ bool WaterAssetViewModelAbstract::onPropertyChanged(const std::string& name, con
     for (const ClassFeatureID& id : m_ids) {
         const auto asset = feature(id);
         bool flag = false;
+        m_wroteRow = false;
         if (!setPropertyToAsset(asset.get(), name, value, flag))
             continue;
         // A typed feature keeps its edits until it writes them back; the
-        // general columns were written to the row already.
+        // general columns were written to the row already, so a typed
+        // feature with nothing pending has not refused them.
         ModelCore::IFeatureUpdate* update = asset ? asset->getFeatureUpdate() : nullptr;
-        if (update && !update->commit())
+        if (update && !update->commit() && !m_wroteRow)
             continue;
         changed = true;
         needsRefresh = needsRefresh || flag;
@@ -261,6 +263,7 @@ bool WaterAssetViewModelBase::setPropertyToAsset(ModelCore::IFeature* feature, c
     }
     if (column.empty() || !writeColumn(*feature, column, domToWide(value)))
         return false;
+    m_wroteRow = true;
     needsRefresh = false;
     return true;
 }

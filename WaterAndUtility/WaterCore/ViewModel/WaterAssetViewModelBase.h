@@ -60,6 +60,8 @@ protected:
     std::shared_ptr<ModelCore::IFeature> feature(const ClassFeatureID& id) const;
 
     bool m_refreshing = false;
+    // Set by a write that stored the row itself (the general columns).
+    bool m_wroteRow = false;
 
 private:
     int64_t m_context;
