@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kvon {
@@ -19,16 +20,28 @@ RoadLineProvider::RoadLineProvider(std::shared_ptr<const RoadData> road, double 
 
 bool RoadLineProvider::line(int side, GeometryBuffer& out) const
 {
+    return line(side, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), out);
+}
+
+bool RoadLineProvider::line(int side, double from, double to, GeometryBuffer& out) const
+{
     const auto model = m_road ? m_road->road() : nullptr;
     const auto alignment = model ? model->horizontalGeometry() : nullptr;
-    if (!alignment)
+    if (!alignment || std::isnan(from) || std::isnan(to))
         return false;
-    const double start = alignment->getStartStation(), end = alignment->getEndStation();
+    if (from > to)
+        std::swap(from, to);
+    const double start = std::max(alignment->getStartStation(), from);
+    const double end = std::min(alignment->getEndStation(), to);
     if (!(end > start))
         return false;
     std::vector<double> stations;
-    for (double s = start; s < end; s += m_step)
-        stations.push_back(s);
+    // The step's stations are those of the whole road, so a stretch shares them.
+    const double first = alignment->getStartStation();
+    stations.push_back(start);
+    for (double s = first + std::ceil((start - first) / m_step) * m_step; s < end; s += m_step)
+        if (s > start)
+            stations.push_back(s);
     stations.push_back(end);
     // The element ends keep a bend's corner on every line.
     for (const ModelCore::HorizElement& element : alignment->getGeometryElements()) {
@@ -86,6 +99,21 @@ bool RoadLineProvider::getLeftEdgeLine(GeometryBuffer& out) const
 bool RoadLineProvider::getRightEdgeLine(GeometryBuffer& out) const
 {
     return line(1, out);
+}
+
+bool RoadLineProvider::getCenterLine(double start, double end, GeometryBuffer& out) const
+{
+    return line(0, start, end, out);
+}
+
+bool RoadLineProvider::getLeftEdgeLine(double start, double end, GeometryBuffer& out) const
+{
+    return line(-1, start, end, out);
+}
+
+bool RoadLineProvider::getRightEdgeLine(double start, double end, GeometryBuffer& out) const
+{
+    return line(1, start, end, out);
 }
 
 bool RoadLineProvider::getBufferBoundary(GeometryBuffer& outline) const

@@ -24,6 +24,11 @@ public:
     // The edges at the road's widths; false without alignment or widths.
     bool getLeftEdgeLine(GeometryBuffer& line) const;
     bool getRightEdgeLine(GeometryBuffer& line) const;
+    // The same lines between two stations (either order), with points at both
+    // ends; false as above or when the stretch misses the alignment.
+    bool getCenterLine(double start, double end, GeometryBuffer& line) const;
+    bool getLeftEdgeLine(double start, double end, GeometryBuffer& line) const;
+    bool getRightEdgeLine(double start, double end, GeometryBuffer& line) const;
     // The closed outline between the edges (left edge forward, right edge
     // back); false as the edges.
     bool getBufferBoundary(GeometryBuffer& outline) const;
@@ -32,6 +37,7 @@ private:
     // The line at an offset from the alignment: 0 the centre, -1 the left
     // edge, 1 the right edge.
     bool line(int side, GeometryBuffer& out) const;
+    bool line(int side, double from, double to, GeometryBuffer& out) const;
 
     std::shared_ptr<const RoadData> m_road;
     double m_step;

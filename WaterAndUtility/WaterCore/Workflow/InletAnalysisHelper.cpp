@@ -1,0 +1,712 @@
+#include "InletAnalysisHelper.h"
+
+#include "InletDataHelper.h"
+
+#include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
+#include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelInfo.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_ModelEvaluationEngine/RoadLineProvider.h>
+#include <Oriv_ModelEvaluationEngine/RoadLineProviderFactory.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/VerticalUtils.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kvon {
+
+namespace {
+
+using ModelCore::CacheManager;
+using ModelCore::ModelWater::IDrainageConnectorModelInfo;
+using WaterModelAPI::DrainageDesignUtils::TransformUtils;
+namespace RoadUtils = WaterCore::RoadUtils;
+
+bool sameStation(double a, double b)
+{
+    return (a - b) * (a - b) <= 1e-8;
+}
+
+bool isSag(RoadUtils::RoadLocationType type)
+{
+    return type == RoadUtils::LowPoint || type == RoadUtils::StartLowPoint || type == RoadUtils::EndLowPoint;
+}
+
+std::shared_ptr<const IDrainageConnectorModelInfo> connectorOf(const Database* db, const ClassFeatureID& id)
+{
+    if (!db || !id.isValid())
+        return nullptr;
+    return CacheManager::Instance()->getFeatureAs<IDrainageConnectorModelInfo>(CacheManager::GenerateContext(db), id);
+}
+
+bool firstPoint(const GeometryBuffer& geometry, Vec3d& point)
+{
+    if (geometry.point_count() == 0)
+        return false;
+    point = geometry.GetPoint(0);
+    return true;
+}
+
+// The profile's height at a station; false without a profile there.
+bool profileElevation(const ModelCore::IRoadModel& road, double station, double& elevation)
+{
+    const auto profile = road.getProfileManip();
+    return profile && profile->hasProfile() && profile->getElevationAtStationEx(station, elevation);
+}
+
+// (signed offset, station, found) of a model point on the road's alignment.
+std::tuple<double, double, bool> roadStationOffset(const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                   const Vec3d& point)
+{
+    const auto alignment = road ? road->horizontalGeometry() : nullptr;
+    ModelCore::HorizLocation at;
+    if (!alignment || !alignment->getGeomDataNearPoint(Vec3d(point.x, point.y, 0.0), at))
+        return {0.0, 0.0, false};
+    const Vec3d toPoint(point.x - at.point.x, point.y - at.point.y, 0.0);
+    const double side = at.direction.x * toPoint.y - at.direction.y * toPoint.x;
+    const double distance = std::hypot(toPoint.x, toPoint.y);
+    return {side > 0.0 ? -distance : distance, at.station, true};
+}
+
+// A closed polygon of the lines' points: `first` in order, `second` backwards.
+std::shared_ptr<GeometryBuffer> ringOf(const GeometryBuffer& first, const GeometryBuffer& second)
+{
+    auto ring = std::make_shared<GeometryBuffer>(static_cast<int>(first.point_count() + second.point_count() + 1),
+                                                 GeometryBuffer::Dim_XYZ, false);
+    ring->SetGeometryType(GeometryBuffer::GT_Polygon);
+    for (size_t i = 0; i < first.point_count(); ++i)
+        ring->AddPoint(i == 0, first.GetPoint(i));
+    for (size_t i = second.point_count(); i-- > 0;)
+        ring->AddPoint(false, second.GetPoint(i));
+    ring->Close();
+    return ring;
+}
+
+StyleManager* styleManager()
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    return services ? services->stylePreviewManager() : nullptr;
+}
+
+} // namespace
+
+InletAnalysisRoadHelper::InletAnalysisRoadHelper(api::CoreModel* model, const std::shared_ptr<InletAnalysisRule>& rule,
+                                                 const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                 const std::shared_ptr<RoadData>& roadData,
+                                                 const std::shared_ptr<RoadLineProvider>& roadLines,
+                                                 const std::vector<RoadLocation>& highLowPoints)
+    : m_db(model ? model->Db() : nullptr),
+      m_model(model),
+      m_rule(rule),
+      m_road(road),
+      m_roadLines(roadLines),
+      m_roadData(roadData),
+      m_highLowPoints(highLowPoints)
+{
+    if (model)
+        m_inletDataHelper = std::make_shared<InletDataHelper>(model);
+    if (m_road) {
+        if (m_db)
+            ConstraintUtils::getWorkingCSForConstraints(m_db, m_road->id(), m_localTransforms);
+        updateRoadWidthSolver();
+    }
+}
+
+InletAnalysisRoadHelper::~InletAnalysisRoadHelper() = default;
+
+void InletAnalysisRoadHelper::setInletOffsets(double insertionOffset, double gutterOffset)
+{
+    m_inletLocation.insertionOffset = insertionOffset;
+    m_inletLocation.gutterOffset = gutterOffset;
+}
+
+bool InletAnalysisRoadHelper::FindRoadByFeature(api::CoreModel* model, const ClassFeatureID& feature,
+                                                std::shared_ptr<const ModelCore::IRoadModel>& road)
+{
+    const Database* db = model ? model->Db() : nullptr;
+    if (!db || !feature.isValid())
+        return false;
+    DatabaseTable rows(db, feature.classID);
+    GeometryBuffer geometry;
+    Vec3d point;
+    if (!rows.isValid() || !rows.queryID(feature.featureID) || !rows.getGeometryBuffer(geometry)
+        || !firstPoint(geometry, point))
+        return false;
+    return FindRoadByPoint(model, point, road);
+}
+
+bool InletAnalysisRoadHelper::FindRoadByPoint(api::CoreModel* model, const Vec3d& point,
+                                              std::shared_ptr<const ModelCore::IRoadModel>& road)
+{
+    const Database* db = model ? model->Db() : nullptr;
+    if (!db)
+        return false;
+    const auto cs = TransformUtils::CreateLocalCS(db, point);
+    if (!cs) {
+        KVON_LOG(Log::Error, "Cannot create local CS for the specified point");
+        return false;
+    }
+    GeometryBuffer box(5, GeometryBuffer::Dim_XYZ, false);
+    box.SetGeometryType(GeometryBuffer::GT_Polygon);
+    const double corners[4][2] = {{-24, -24}, {24, -24}, {24, 24}, {-24, 24}};
+    for (int i = 0; i < 4; ++i)
+        box.AddPoint(i == 0, cs->local2WorldPoint(Vec3d(corners[i][0], corners[i][1], 0.0)));
+    box.Close();
+
+    std::vector<ClassFeatureID> candidates;
+    for (const ClassID cls : db->GetClassIDs(ClassType_Road)) {
+        DatabaseTable rows(db, cls);
+        if (!rows.isValid() || !rows.querySequential(CityObject::CreateFilter(DatabaseTable::_Geometry(), box, 4)))
+            continue;
+        while (rows.readNext()) {
+            ClassFeatureID designRoad;
+            if (VerticalUtils::IsDesignRoadFragment(db, rows.getClassFeatureID(), designRoad))
+                candidates.push_back(designRoad);
+        }
+        rows.endQuery();
+    }
+    const Vec3d local = cs->world2LocalPoint(point);
+    std::vector<ClassFeatureID> kept;
+    for (const ClassFeatureID& candidate : candidates) {
+        GeometryBuffer outline;
+        if (!RoadLineProviderFactory::getDesignRoadBufferBoundary(db, candidate, outline))
+            continue;
+        TransformUtils::world2Local(*cs, outline);
+        WaterCore::BufferPolygon(outline, 2.0);
+        if (outline.PointInPolygon(local.x, local.y))
+            kept.push_back(candidate);
+    }
+    KVON_LOG(Log::Debug, "Number of roads found: " << static_cast<int>(kept.size()));
+
+    const int64_t ctx = CacheManager::GenerateContext(db);
+    std::shared_ptr<const ModelCore::IRoadModel> best;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (const ClassFeatureID& id : kept) {
+        const std::shared_ptr<const ModelCore::IRoadModel> candidate =
+            CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(ctx, id);
+        if (!candidate)
+            continue;
+        double distance = std::numeric_limits<double>::max();
+        const auto [offset, station, found] = roadStationOffset(candidate, point);
+        (void)offset;
+        double elevation = 0.0;
+        if (found && profileElevation(*candidate, station, elevation))
+            distance = std::fabs(point.z - elevation);
+        if (!best || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    if (!best) {
+        KVON_LOG(Log::Debug, "Cannot find a road according to the specified point");
+        return false;
+    }
+    road = best;
+    return true;
+}
+
+void InletAnalysisRoadHelper::initRoadLineData(api::CoreModel* model, const ClassFeatureID& road,
+                                               std::shared_ptr<RoadData>& roadData,
+                                               std::shared_ptr<RoadLineProvider>& roadLines, double& laneWidth)
+{
+    (void)laneWidth;
+    if (!roadData)
+        roadData = RoadDataFactory::instance()->createRoadData(model ? model->Db() : nullptr, road);
+    if (!roadData)
+        return;
+    if (!roadLines)
+        roadLines = RoadLineProviderFactory::instance()->createRoadLineProvider(roadData, 10.0, RoadLineOptions(), 2);
+    if (!roadLines)
+        return;
+    // Road data here knows the road's widths but not its lanes.
+    KVON_LOG(Log::Error, "Failed to get lane width...");
+}
+
+bool InletAnalysisRoadHelper::findRoad(api::CoreModel* model, const ClassFeatureID& inlet)
+{
+    if (!FindRoadByFeature(model, inlet, m_road))
+        return false;
+    if (!ConstraintUtils::getWorkingCSForConstraints(model->Db(), m_road->id(), m_localTransforms))
+        return false;
+    return updateRoadWidthSolver();
+}
+
+bool InletAnalysisRoadHelper::setRoad(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road)
+{
+    if (!model || !road || !m_db)
+        return false;
+    updateLocalTransforms(m_db, road->guid());
+    if (!m_localTransforms)
+        ConstraintUtils::getWorkingCSForConstraints(m_db, road->id(), m_localTransforms);
+    const bool same = road == m_road;
+    m_road = road;
+    return same && m_widthSolver ? true : updateRoadWidthSolver();
+}
+
+bool InletAnalysisRoadHelper::setRoad(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                      const std::shared_ptr<RoadLineProvider>& roadLines)
+{
+    if (!roadLines)
+        return false;
+    m_roadLines = roadLines;
+    return setRoad(model, road);
+}
+
+bool InletAnalysisRoadHelper::initRoad(api::CoreModel* model, const ClassFeatureID& inlet,
+                                       const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                       std::shared_ptr<RoadData>& roadData,
+                                       const std::shared_ptr<RoadLineProvider>& roadLines)
+{
+    if (!model || !m_db || !inlet.isValid())
+        return false;
+    m_roadLines = roadLines;
+    const bool ok = road && roadLines ? setRoad(model, road) : findRoad(model, inlet);
+    if (!ok)
+        return false;
+    initRoadLineData(model, m_road->id(), roadData, m_roadLines, m_laneWidth);
+    if (roadData)
+        m_roadData = roadData;
+    return roadData && m_roadLines;
+}
+
+bool InletAnalysisRoadHelper::updateRoadWidthSolver()
+{
+    if (!m_road || !m_db)
+        return false;
+    m_roadStyleName.clear();
+    std::shared_ptr<RoadWidthSolver> solver;
+    if (!RoadUtils::getRoadWidthSolver(m_db, m_road, solver, m_roadStyleName, true))
+        return false;
+    m_widthSolver = solver;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::updateLocalTransforms(const Database* db, const std::wstring& definitionGuid)
+{
+    std::shared_ptr<LocalCSTransforms> cs;
+    if (!ConstraintUtils::getWorkingCSForConstraints(db, definitionGuid, cs))
+        return false;
+    m_localTransforms = cs;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::zoneStartsBetweenStations(double a, double b, std::vector<Vec2d>& starts) const
+{
+    const StyleManager* styles = styleManager();
+    if (!m_model || !m_road || !styles || !m_db)
+        return false;
+    const double low = std::min(a, b), high = std::max(a, b);
+    for (const RoadUtils::RoadZone& zone : RoadUtils::GetZoneInfo(m_db, m_road, styles, m_roadStyleName)) {
+        const double start = std::get<0>(zone);
+        if (!(start > low && start < high))
+            continue;
+        double elevation = start;
+        if (!profileElevation(*m_road, start, elevation))
+            elevation = start;
+        starts.emplace_back(start, elevation);
+    }
+    return true;
+}
+
+bool InletAnalysisRoadHelper::calculateInletLocation(const Database* db, const ClassFeatureID& inlet,
+                                                     const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                     double offsetFeet, InletLocation& location) const
+{
+    if (!db || !road || !inlet.isValid())
+        return false;
+    const auto feature = connectorOf(db, inlet);
+    return feature && calculateFeatureLocation(db, *feature, road, m_localTransforms, offsetFeet, location);
+}
+
+bool InletAnalysisRoadHelper::calculateFeatureLocation(const Database* db, const ModelCore::IFeature& feature,
+                                                       const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                       const std::shared_ptr<LocalCSTransforms>& cs,
+                                                       double offsetFeet, InletLocation& location)
+{
+    const auto* connector = dynamic_cast<const IDrainageConnectorModelInfo*>(&feature);
+    Vec3d p;
+    if (!db || !road || !cs || !connector || !firstPoint(connector->getGeometry(), p))
+        return false;
+    const double offset = UnitConverter::UnitToMeters(UOM_Foot, offsetFeet);
+    const auto frame = TransformUtils::CreateLocalCS(db, p);
+    if (!frame)
+        return false;
+    const Vec3d local = frame->world2LocalPoint(p);
+    // The part's across axis turned by its rotation: 90 degrees leaves it on x.
+    const double angle = (connector->getRotation() - 90.0) * 0.017453292519943295;
+    const double qx = local.x - offset, qy = local.y;
+    const Vec3d q(local.x + (qx - local.x) * std::cos(angle) - (qy - local.y) * std::sin(angle),
+                  local.y + (qx - local.x) * std::sin(angle) + (qy - local.y) * std::cos(angle), local.z);
+    const Vec3d gutter = frame->local2WorldPoint(q);
+    const auto [insertionOffset, insertionStation, insertionFound] = roadStationOffset(road, p);
+    (void)insertionStation;
+    if (!insertionFound)
+        return false;
+    const auto [gutterOffset, station, found] = roadStationOffset(road, gutter);
+    if (!found)
+        return false;
+    location.station = station;
+    location.insertionOffset = insertionOffset;
+    location.gutterOffset = gutterOffset;
+    location.leftSide = gutterOffset < 0.0;
+    return true;
+}
+
+std::tuple<double, double, bool> InletAnalysisRoadHelper::stationOffsetOfPoint(const Vec3d& point) const
+{
+    // The alignment answers in model coordinates, the points' own.
+    return roadStationOffset(m_road, point);
+}
+
+bool InletAnalysisRoadHelper::calculateLocationTypeAndRange(double x,
+                                                            const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                            double& start, double& end)
+{
+    if (m_highLowPoints.empty()
+        && !RoadUtils::getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
+                                                              std::numeric_limits<double>::infinity(), road,
+                                                              m_highLowPoints))
+        return false;
+    std::vector<RoadLocation>& points = m_highLowPoints;
+    for (size_t i = 0; i + 1 < points.size();) {
+        const RoadLocation& a = points[i];
+        const RoadLocation& b = points[i + 1];
+        if (a.first != b.first) {
+            ++i;
+            continue;
+        }
+        // Of two highs the higher stays (the later when level), of two lows the lower (the earlier).
+        const bool dropFirst = a.first == RoadUtils::HighPoint ? b.second.y >= a.second.y : b.second.y < a.second.y;
+        points.erase(points.begin() + static_cast<std::ptrdiff_t>(dropFirst ? i : i + 1));
+    }
+    start = 0.0;
+    end = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double s = points[i].second.x;
+        const RoadLocationType type = points[i].first;
+        const bool hasPrevious = i > 0, hasNext = i + 1 < points.size();
+        if ((x - s) * (x - s) > 1e-8) {
+            if (s < x - 0.0001 && hasNext && x + 0.0001 < points[i + 1].second.x && points[i + 1].first != type) {
+                if (type == RoadUtils::HighPoint) {
+                    start = s;
+                    end = x;
+                    m_governingStations.push_back(s);
+                } else {
+                    start = x;
+                    end = points[i + 1].second.x;
+                    m_governingStations.push_back(end);
+                }
+                return true;
+            }
+            continue;
+        }
+        m_locationType = type;
+        bool found = false;
+        if (type == RoadUtils::LowPoint && hasPrevious && hasNext) {
+            start = points[i - 1].second.x;
+            end = points[i + 1].second.x;
+            found = true;
+        } else if (type == RoadUtils::StartLowPoint && hasNext) {
+            start = s;
+            end = points[i + 1].second.x;
+            found = true;
+        } else if (type == RoadUtils::EndLowPoint && hasPrevious) {
+            start = points[i - 1].second.x;
+            end = s;
+            found = true;
+        }
+        if (found) {
+            m_governingStations.push_back(start);
+            m_governingStations.push_back(end);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InletAnalysisRoadHelper::clipRangeToZone(const Database* db, const ClassFeatureID& inlet, double x, double a,
+                                              double& start, double& end, std::shared_ptr<GeometryBuffer>& boundary)
+{
+    const StyleManager* styles = styleManager();
+    if (!styles)
+        return false;
+    const int side = m_inletLocation.leftSide ? RoadUtils::CurbLeft : RoadUtils::CurbRight;
+    std::vector<std::pair<double, double>> zones;
+    for (const RoadUtils::RoadZone& zone : RoadUtils::GetZoneInfo(db, m_road, styles, m_roadStyleName))
+        if (std::get<2>(zone) == RoadUtils::CurbZone && (std::get<3>(zone) & side))
+            zones.emplace_back(std::get<0>(zone), std::get<1>(zone));
+    std::sort(zones.begin(), zones.end());
+    for (size_t i = 0; i + 1 < zones.size();) {
+        const double gap = zones[i + 1].first - zones[i].second;
+        if (gap * gap <= 0.010000000000000002) {
+            zones[i].second = zones[i + 1].second;
+            zones.erase(zones.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        } else {
+            ++i;
+        }
+    }
+    const double c = m_inletLocation.station;
+    const auto holder = std::find_if(zones.begin(), zones.end(), [c](const std::pair<double, double>& z) {
+        return (c > z.first + 0.0001 || sameStation(c, z.first)) && (c < z.second - 0.0001 || sameStation(c, z.second));
+    });
+    if (holder == zones.end())
+        return false;
+    start = x;
+    end = a;
+    if (x < holder->first - 0.0001)
+        start = holder->first;
+    if (a > holder->second + 0.0001)
+        end = holder->second;
+    if (!sameStation(start, x) || !sameStation(end, a)) {
+        GutterLocation gutter;
+        if (!calcContainedLanesBoundary(db, inlet, start, end, boundary, gutter))
+            return false;
+        m_inletLocation.leftSide = gutter.LeftSide;
+    }
+    if (m_governingStations.size() == 1) {
+        if (sameStation(c, x))
+            m_governingStations[0] = end;
+        else if (sameStation(c, a))
+            m_governingStations[0] = start;
+    } else if (m_governingStations.size() == 2) {
+        m_governingStations = {start, end};
+    }
+    return true;
+}
+
+bool InletAnalysisRoadHelper::calculateUpstreamInlets(api::CoreModel* model, const ClassFeatureID& inlet)
+{
+    if (!model || !m_road || !m_roadLines || !m_db || !inlet.isValid())
+        return false;
+    m_inlet = inlet;
+    m_upstreamInlets.clear();
+    m_locationType = RoadUtils::OnGrade;
+    m_governingStations.clear();
+    if (m_inletDataHelper)
+        m_inletDataHelper->getInletData(inlet, m_inletData);
+    if (!calculateInletLocation(m_db, inlet, m_road, m_inletData.offsetValue, m_inletLocation)) {
+        KVON_LOG(Log::Warning, "Failed to get inlet location information on road");
+        return false;
+    }
+    double start = 0.0, end = 0.0;
+    if (!calculateLocationTypeAndRange(m_inletLocation.station, m_road, start, end))
+        return false;
+    return calculateInletsWithinStationRange(model, inlet, start, end);
+}
+
+bool InletAnalysisRoadHelper::calculateInletsWithinStationRange(api::CoreModel* model, const ClassFeatureID& inlet,
+                                                                double x, double a)
+{
+    (void)model;
+    std::shared_ptr<GeometryBuffer> boundary;
+    GutterLocation gutter;
+    if (!calcContainedLanesBoundary(m_db, inlet, x, a, boundary, gutter))
+        return false;
+    m_inletLocation.leftSide = gutter.LeftSide;
+    double start = x, end = a;
+    if (!clipRangeToZone(m_db, inlet, x, a, start, end, boundary) || !boundary || !m_localTransforms)
+        return false;
+
+    BBox2d box = boundary->GetBBox2d();
+    GeometryBuffer search(5, GeometryBuffer::Dim_XYZ, false);
+    search.SetGeometryType(GeometryBuffer::GT_Polygon);
+    const double xs[4] = {box.min.x - 10, box.max.x + 10, box.max.x + 10, box.min.x - 10};
+    const double ys[4] = {box.min.y - 10, box.min.y - 10, box.max.y + 10, box.max.y + 10};
+    for (int i = 0; i < 4; ++i)
+        search.AddPoint(i == 0, m_localTransforms->local2WorldPoint(Vec3d(xs[i], ys[i], 0.0)));
+    search.Close();
+
+    KVON_LOG_TIMING(L"Find upstream inlets: ");
+    for (const ClassID cls : m_db->GetClassIDs(ClassType_PipeConnector)) {
+        DatabaseTable rows(m_db, cls);
+        if (!rows.isValid())
+            continue;
+        const std::vector<int64_t> ids = rows.queryIDs(CityObject::CreateFilter(DatabaseTable::_Geometry(), search, 4));
+        for (const int64_t id : ids) {
+            const auto connector = connectorOf(m_db, ClassFeatureID(cls, id));
+            Vec3d point;
+            if (!connector || connector->getConnectorKind() != IDrainageConnectorModelInfo::ConnectorKind_Inlet
+                || !firstPoint(connector->getGeometry(), point))
+                continue;
+            const Vec3d local = m_localTransforms->world2LocalPoint(point);
+            if (!boundary->PointInPolygon(local.x, local.y) || !m_inletDataHelper)
+                continue;
+            InletData data;
+            m_inletDataHelper->getInletDataByPart(connector->getPartFamilyName(), connector->getPartSizeId(), data);
+            InletLocation location;
+            calculateFeatureLocation(m_db, *connector, m_road, m_localTransforms, data.offsetValue, location);
+            if (location.leftSide != m_inletLocation.leftSide)
+                continue;
+            m_upstreamInlets.push_back({point.z, location.station, connector->id()});
+        }
+    }
+    std::stable_sort(m_upstreamInlets.begin(), m_upstreamInlets.end(),
+                     [](const UpstreamInlet& l, const UpstreamInlet& r) { return l.station < r.station; });
+    return true;
+}
+
+bool InletAnalysisRoadHelper::calculateStationRangeFromClosestUpstream(api::CoreModel* model,
+                                                                       const ClassFeatureID& inlet, double& start,
+                                                                       double& end)
+{
+    if (!model || !m_road || !m_roadLines || !m_db || !inlet.isValid() || !calculateUpstreamInlets(model, inlet))
+        return false;
+    start = 0.0;
+    end = 0.0;
+    const std::vector<UpstreamInlet>& u = m_upstreamInlets;
+    const std::vector<double>& g = m_governingStations;
+    const double b = m_inletLocation.station;
+    if (m_locationType == RoadUtils::OnGrade) {
+        double c = 0.0;
+        if (u.size() < 2) {
+            if (g.size() != 1)
+                return false;
+            c = g[0];
+        } else {
+            c = u.front().inlet == inlet ? u[1].station : u[u.size() - 2].station;
+        }
+        start = std::min(b, c);
+        end = std::max(b, c);
+        return true;
+    }
+    if (!isSag(m_locationType))
+        return false;
+    const auto at = std::find_if(u.begin(), u.end(), [&inlet](const UpstreamInlet& e) { return e.inlet == inlet; });
+    if (at == u.end()) {
+        KVON_LOG(Log::Error, "Invalid upstream inlets/highPoints for sag inlet.");
+        return false;
+    }
+    const bool first = at == u.begin(), last = at + 1 == u.end();
+    if (!first && !last) {
+        start = (at - 1)->station;
+        end = (at + 1)->station;
+        return true;
+    }
+    if (first && last) {
+        if (g.size() < 2)
+            return false;
+        start = g[0];
+        end = g[1];
+        return true;
+    }
+    if (g.empty() || (last && g.size() < 2)) {
+        KVON_LOG(Log::Error, "Failed to calculate start/end station range from upstream inlets/highPoints for sag inlet.");
+        return false;
+    }
+    if (last) {
+        start = (at - 1)->station;
+        end = g[1];
+    } else {
+        start = g[0];
+        end = (at + 1)->station;
+    }
+    return true;
+}
+
+bool InletAnalysisRoadHelper::calcContainedLanesBoundary(const Database* db, const ClassFeatureID& inlet,
+                                                         double start, double end,
+                                                         std::shared_ptr<GeometryBuffer>& boundary,
+                                                         GutterLocation& gutter) const
+{
+    // Every road takes the lines' path until component roads give their gutters.
+    std::shared_ptr<GeometryBuffer> left, right;
+    if (!m_localTransforms || !sidePolygons(m_roadLines, start - 1.0, end + 1.0, left, right))
+        return false;
+    for (GeometryBuffer* side : {left.get(), right.get()}) {
+        TransformUtils::world2Local(*m_localTransforms, *side);
+        WaterCore::BufferPolygon(*side, 2.0);
+    }
+    const auto connector = connectorOf(db, inlet);
+    Vec3d point;
+    if (!connector || !firstPoint(connector->getGeometry(), point))
+        return false;
+    const Vec3d local = m_localTransforms->world2LocalPoint(point);
+    if (left->PointInPolygon(local.x, local.y)) {
+        boundary = left;
+        gutter.LeftSide = true;
+    } else if (right->PointInPolygon(local.x, local.y)) {
+        boundary = right;
+        gutter.LeftSide = false;
+    } else {
+        KVON_LOG(Log::Error, "The inlet is not on road");
+        return false;
+    }
+    return true;
+}
+
+bool InletAnalysisRoadHelper::sidePolygons(const std::shared_ptr<RoadLineProvider>& roadLines, double start,
+                                           double end, std::shared_ptr<GeometryBuffer>& left,
+                                           std::shared_ptr<GeometryBuffer>& right) const
+{
+    GeometryBuffer leftEdge, rightEdge, centre;
+    if (!roadLines || !roadLines->getLeftEdgeLine(start, end, leftEdge) || !roadLines->getRightEdgeLine(start, end, rightEdge)
+        || !roadLines->getCenterLine(start, end, centre) || leftEdge.point_count() == 0 || rightEdge.point_count() == 0
+        || centre.point_count() == 0)
+        return false;
+    left = ringOf(leftEdge, centre);
+    right = ringOf(centre, rightEdge);
+    return true;
+}
+
+bool InletAnalysisRoadHelper::calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment)
+{
+    m_inlet = inlet;
+    if (!m_model || !m_db || !m_inletDataHelper || !inlet.isValid()) {
+        KVON_LOG(Log::Error, "Failed to call PavementInletAnalysisWorkflow::update...");
+        return false;
+    }
+    m_catchment = catchment;
+    m_inletDataHelper->getInletData(inlet, m_inletData);
+    if (!initRoad(m_model, inlet, m_road, m_roadData, m_roadLines))
+        return false;
+    double start = 0.0, end = 0.0;
+    if (!calculateStationRangeFromClosestUpstream(m_model, inlet, start, end))
+        return false;
+    // The lanes between the stations on the inlet's side: the centre line,
+    // then that side's edge back.
+    GeometryBuffer centre, edge;
+    const bool left = m_inletLocation.leftSide;
+    if (!m_roadLines->getCenterLine(start, end, centre)
+        || !(left ? m_roadLines->getLeftEdgeLine(start, end, edge) : m_roadLines->getRightEdgeLine(start, end, edge))
+        || !m_localTransforms)
+        return false;
+    const std::shared_ptr<GeometryBuffer> polygon = ringOf(centre, edge);
+    GeometryBuffer local = *polygon;
+    TransformUtils::world2Local(*m_localTransforms, local);
+    m_catchment.Area = UnitConverter::UnitToUnit(UOM_SquareMeter, UOM_Hectare, local.PolygonArea(0));
+    m_catchment.Boundary = polygon;
+    m_catchment.StartStation = start;
+    m_catchment.EndStation = end;
+    m_catchment.Gutter.LeftSide = left;
+    m_catchment.Gutter.Station = m_inletLocation.station;
+    m_catchment.InletLocation = isSag(m_locationType) ? 1 : 2;
+    catchment = m_catchment;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::getCatchmentConfig(const ClassFeatureID&, analysis::CatchmentConfig&)
+{
+    KVON_LOG(Log::Warning, "The catchment configuration of the road helper is not available yet");
+    return false;
+}
+
+} // namespace kvon

@@ -1,0 +1,164 @@
+#pragma once
+
+// The road side of a pavement inlet analysis: the design road an inlet sits
+// on, its station, offsets and side, whether it sits in a sag or on a grade,
+// the stretch of road that drains to it and the inlets upstream on its
+// gutter. Stations and offsets are metres; offsets are negative on the left
+// of the alignment. Points are in model coordinates, the alignment's own;
+// polygons are buffered and tested in the road's working frame.
+
+#include "InletData.h"
+
+#include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
+#include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+class GeometryBuffer;
+class InletAnalysisRule;
+class InletDataHelper;
+class LocalCSTransforms;
+class RoadData;
+class RoadLineProvider;
+class RoadWidthSolver;
+
+namespace api {
+class CoreModel;
+}
+namespace ModelCore {
+class IFeature;
+class IRoadModel;
+} // namespace ModelCore
+
+class InletAnalysisRoadHelper : public ICatchmentProvider {
+public:
+    using RoadLocationType = WaterCore::RoadUtils::RoadLocationType;
+    using RoadLocation = WaterCore::RoadUtils::RoadLocation;
+
+    struct InletLocation {
+        double station = 0.0;         // of the gutter point
+        double insertionOffset = 0.0; // of the insertion point
+        double gutterOffset = 0.0;    // of the gutter point
+        bool leftSide = false;
+    };
+
+    struct UpstreamInlet {
+        double elevation = 0.0; // of the feature's first point
+        double station = 0.0;   // of its gutter point
+        ClassFeatureID inlet;
+    };
+
+    InletAnalysisRoadHelper(api::CoreModel* model, const std::shared_ptr<InletAnalysisRule>& rule,
+                            const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                            const std::shared_ptr<RoadData>& roadData,
+                            const std::shared_ptr<RoadLineProvider>& roadLines,
+                            const std::vector<RoadLocation>& highLowPoints);
+    ~InletAnalysisRoadHelper() override;
+
+    RoadLocationType locationType() const { return m_locationType; }
+    void setLocationType(RoadLocationType type) { m_locationType = type; }
+    bool isLeftSide() const { return m_inletLocation.leftSide; }
+    void setLeftSide(bool left) { m_inletLocation.leftSide = left; }
+    void setInletStation(double station) { m_inletLocation.station = station; }
+    void setInletOffsets(double insertionOffset, double gutterOffset);
+    InletData inletData() const { return m_inletData; }
+    InletLocation inletLocation() const { return m_inletLocation; }
+    std::vector<UpstreamInlet> upstreamInlets() const { return m_upstreamInlets; }
+    std::vector<double> stationRange() const { return m_governingStations; }
+    std::shared_ptr<const ModelCore::IRoadModel> roadModel() const { return m_road; }
+    void setRoadModel(const std::shared_ptr<const ModelCore::IRoadModel>& road) { m_road = road; }
+    std::shared_ptr<RoadLineProvider> roadLineProvider() const { return m_roadLines; }
+    std::shared_ptr<RoadWidthSolver> roadWidthSolver() const { return m_widthSolver; }
+    std::shared_ptr<LocalCSTransforms> localTransforms() const { return m_localTransforms; }
+    std::wstring roadStyleName() const { return m_roadStyleName; }
+    double laneWidth() const { return m_laneWidth; }
+
+    // The design road under a feature's first point, or under a point (model
+    // coordinates): of several, the one whose profile is nearest in height.
+    static bool FindRoadByFeature(api::CoreModel* model, const ClassFeatureID& feature,
+                                  std::shared_ptr<const ModelCore::IRoadModel>& road);
+    static bool FindRoadByPoint(api::CoreModel* model, const Vec3d& point,
+                                std::shared_ptr<const ModelCore::IRoadModel>& road);
+
+    // Makes what is missing of the road's data and lines and measures its
+    // first lane.
+    static void initRoadLineData(api::CoreModel* model, const ClassFeatureID& road,
+                                 std::shared_ptr<RoadData>& roadData, std::shared_ptr<RoadLineProvider>& roadLines,
+                                 double& laneWidth);
+    bool findRoad(api::CoreModel* model, const ClassFeatureID& inlet);
+    bool setRoad(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road);
+    bool setRoad(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                 const std::shared_ptr<RoadLineProvider>& roadLines);
+    bool initRoad(api::CoreModel* model, const ClassFeatureID& inlet,
+                  const std::shared_ptr<const ModelCore::IRoadModel>& road, std::shared_ptr<RoadData>& roadData,
+                  const std::shared_ptr<RoadLineProvider>& roadLines);
+    bool updateRoadWidthSolver();
+    bool updateLocalTransforms(const Database* db, const std::wstring& definitionGuid);
+
+    // The road zones starting strictly between the stations, with the
+    // profile's elevation there (the station when it has none).
+    bool zoneStartsBetweenStations(double a, double b, std::vector<Vec2d>& starts) const;
+
+    // Where the inlet meets its gutter.
+    bool calculateInletLocation(const Database* db, const ClassFeatureID& inlet,
+                                const std::shared_ptr<const ModelCore::IRoadModel>& road, double offsetFeet,
+                                InletLocation& location) const;
+    static bool calculateFeatureLocation(const Database* db, const ModelCore::IFeature& feature,
+                                         const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                         const std::shared_ptr<LocalCSTransforms>& cs, double offsetFeet,
+                                         InletLocation& location);
+    // (signed offset, station, found).
+    std::tuple<double, double, bool> stationOffsetOfPoint(const Vec3d& point) const;
+    bool calculateLocationTypeAndRange(double inletStation, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                       double& start, double& end);
+    bool clipRangeToZone(const Database* db, const ClassFeatureID& inlet, double x, double a, double& start,
+                         double& end, std::shared_ptr<GeometryBuffer>& boundary);
+    bool calculateUpstreamInlets(api::CoreModel* model, const ClassFeatureID& inlet);
+    bool calculateInletsWithinStationRange(api::CoreModel* model, const ClassFeatureID& inlet, double x, double a);
+    bool calculateStationRangeFromClosestUpstream(api::CoreModel* model, const ClassFeatureID& inlet, double& start,
+                                                  double& end);
+
+    // The buffered road side between the stations that holds the inlet
+    // (working frame), and on which side it is.
+    bool calcContainedLanesBoundary(const Database* db, const ClassFeatureID& inlet, double start, double end,
+                                    std::shared_ptr<GeometryBuffer>& boundary, GutterLocation& gutter) const;
+    // Left: left edge, then the centre line back; right: centre line, then the
+    // right edge back (model coordinates).
+    bool sidePolygons(const std::shared_ptr<RoadLineProvider>& roadLines, double start, double end,
+                      std::shared_ptr<GeometryBuffer>& left, std::shared_ptr<GeometryBuffer>& right) const;
+
+    bool calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment) override;
+    bool getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config) override;
+
+private:
+    Database* m_db = nullptr;
+    api::CoreModel* m_model = nullptr;
+    ClassFeatureID m_inlet;
+    std::shared_ptr<InletAnalysisRule> m_rule;
+    std::shared_ptr<const ModelCore::IRoadModel> m_road;
+    std::shared_ptr<RoadLineProvider> m_roadLines;
+    std::shared_ptr<RoadData> m_roadData;
+    double m_laneWidth = 0.0;
+    std::vector<RoadLocation> m_highLowPoints;
+    std::shared_ptr<LocalCSTransforms> m_localTransforms;
+    std::vector<UpstreamInlet> m_upstreamInlets;
+    InletLocation m_inletLocation;
+    RoadLocationType m_locationType = WaterCore::RoadUtils::OnGrade;
+    std::vector<double> m_governingStations;
+    std::shared_ptr<RoadWidthSolver> m_widthSolver;
+    std::wstring m_roadStyleName;
+    InletCatchment m_catchment;
+    std::shared_ptr<InletDataHelper> m_inletDataHelper;
+    InletData m_inletData;
+};
+
+} // namespace kvon

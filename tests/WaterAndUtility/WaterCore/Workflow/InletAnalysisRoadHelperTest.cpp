@@ -1,0 +1,282 @@
+// The road side of an inlet analysis on a model made here: a 400 m design
+// street drawn with a crest at 100 and a sag at 250 (2 % grades), 8 m wide,
+// curbed on both sides, and grate inlets on its curb lines as pipe-connector
+// rows of the model.
+
+#include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
+#include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
+
+#include "../TestModelCoreServices.h"
+#include "common/DrawnDesignRoad.h"
+#include "common/LogCapture.h"
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_ModelEvaluationEngine/RoadLineProvider.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/StreetStyle.h>
+#include <Styles/StyleManager.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+using kvon::ClassFeatureID;
+using kvon::InletAnalysisRoadHelper;
+namespace RoadUtils = kvon::WaterCore::RoadUtils;
+
+namespace {
+
+const wchar_t kStreetStyle[] = L"Street/Test/Curbed";
+
+kvon::StreetStyle curbedStreet()
+{
+    kvon::StreetStyle style;
+    style.materialGroup = L"MaterialGroup/Roads";
+    style.isSymmetric = true;
+    for (const wchar_t* kind : {L"Roadway", L"Curb", L"Sidewalk"}) {
+        kvon::StreetStyle::Track track;
+        track.classification = kind;
+        track.width = kind == std::wstring(L"Roadway") ? 4.0 : 0.5;
+        style.buckets[0].tracks.push_back(track);
+    }
+    return style;
+}
+
+} // namespace
+
+// Model-core services that also give the street styles.
+class StreetServices : public water_test::ModelCoreServices {
+public:
+    kvon::StyleManager* styles = nullptr;
+    kvon::StyleManager* stylePreviewManager() const override { return styles; }
+};
+
+// Not in an anonymous namespace: the tests derive from it in the unity build.
+class InletAnalysisRoadHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        {
+            oriv::test::DrawnDesignRoad drawn(dir, 400.0, {{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}},
+                                              kStreetStyle);
+            ASSERT_TRUE(drawn.row.isValid()) << drawn.error.toStdString();
+            roadRow = drawn.row;
+        }
+        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+        kvon::ParametricInstanceManager::clearWorkerPool();
+        previousTop = ContentManagement::ContentManager::Instance().top();
+        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+        model = models.openCityModel(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), journal);
+        ASSERT_TRUE(model);
+        styles = std::make_unique<kvon::StyleManager>(dir.filePath(QStringLiteral("styles")).toStdWString());
+        ASSERT_TRUE(styles->addStyle(kStreetStyle, curbedStreet()));
+        services->styles = styles.get();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        ctx = kvon::ModelCore::CacheManager::GenerateContext(model->Db());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, model->Db());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+        kvon::RoadDataFactory::instance()->setWidthProvider(
+            [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
+                return std::make_shared<kvon::RoadWidthSolver>(road, 8.0);
+            });
+        QString error;
+        connectors = model->Db()->AddClass(L"Inlets", kvon::ClassType_PipeConnector,
+                                           {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                            {L"PartSizeId", fdo::DataType_String},
+                                            {L"ModelRotateZ", fdo::DataType_Double},
+                                            {L"Kind", fdo::DataType_Int32}},
+                                           &error);
+        ASSERT_GE(connectors, 0) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        kvon::InletDataHelper::clearCache(nullptr);
+        kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(ctx);
+        water_test::ModelCoreServices::unregisterService();
+        ContentManagement::ContentManager::Instance().setTop(previousTop);
+    }
+
+    // A GI-600 grate (its gutter point 0.3 m outside its insertion point) on
+    // the curb line at the station: turned 180 degrees on the right side, 0
+    // on the left.
+    ClassFeatureID addGrate(double station, bool left, double z = 11.0)
+    {
+        kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+        g.MoveTo(500100.0 + station, 5500200.0 + (left ? 3.7 : -3.7), z);
+        kvon::CityObject row(model->Db(), connectors);
+        row.setGeometryBuffer(g);
+        row.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"GrateInlet"));
+        row.set(L"PartSizeId", std::wstring(L"GI-600"));
+        row.set(L"ModelRotateZ", left ? 0.0 : 180.0);
+        row.set(L"Kind", 1);
+        const int64_t fid = row.insert();
+        EXPECT_GE(fid, 0);
+        return ClassFeatureID(connectors, fid);
+    }
+
+    std::unique_ptr<InletAnalysisRoadHelper> helper()
+    {
+        return std::make_unique<InletAnalysisRoadHelper>(model.get(), nullptr, nullptr, nullptr, nullptr,
+                                                         std::vector<RoadUtils::RoadLocation>());
+    }
+
+    QTemporaryDir dir;
+    ClassFeatureID roadRow;
+    kvon::api::CoreModelManager models;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+    std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
+    std::unique_ptr<kvon::StyleManager> styles;
+    std::shared_ptr<StreetServices> services = std::make_shared<StreetServices>();
+    int64_t ctx = 0;
+    kvon::ClassID connectors = -1;
+};
+
+TEST_F(InletAnalysisRoadHelperTest, AnInletFindsItsRoadOnlyWithinReach)
+{
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> road;
+    ASSERT_TRUE(InletAnalysisRoadHelper::FindRoadByFeature(model.get(), addGrate(160, false), road));
+    ASSERT_TRUE(road);
+    EXPECT_EQ(road->id(), kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow));
+    // 1.5 m beyond the edge: within the 2 m buffer; 30 m away: no road.
+    road.reset();
+    EXPECT_TRUE(InletAnalysisRoadHelper::FindRoadByPoint(model.get(), kvon::Vec3d(500300, 5500194.5, 10), road));
+    road.reset();
+    oriv::test::LogCapture log;
+    EXPECT_FALSE(InletAnalysisRoadHelper::FindRoadByPoint(model.get(), kvon::Vec3d(500300, 5500170, 10), road));
+    EXPECT_FALSE(road);
+    EXPECT_TRUE(log.contains(L"Cannot find a road according to the specified point"));
+    EXPECT_FALSE(InletAnalysisRoadHelper::FindRoadByFeature(model.get(), ClassFeatureID(connectors, -1), road));
+}
+
+TEST_F(InletAnalysisRoadHelperTest, InletsOnTheGradesAndInTheSagDrainTheStretchesUpToTheirNeighbours)
+{
+    const ClassFeatureID a = addGrate(160, false);
+    const ClassFeatureID b = addGrate(200, false);
+    const ClassFeatureID sag = addGrate(250, false, 9.3);
+    const ClassFeatureID d = addGrate(300, false);
+    const ClassFeatureID across = addGrate(200, true); // the other gutter
+    const struct {
+        const char* name;
+        ClassFeatureID inlet;
+        RoadUtils::RoadLocationType type;
+        std::vector<double> governing;
+        std::vector<ClassFeatureID> upstream; // in gutter order
+        double start, end;
+        int location;
+    } cases[] = {
+        // Down from the crest: the crest governs.
+        {"first below the crest", a, RoadUtils::OnGrade, {100}, {a}, 100, 160, 2},
+        {"second below the crest", b, RoadUtils::OnGrade, {100}, {a, b}, 160, 200, 2},
+        // The sag drains both grades, up to the crests either side.
+        {"in the sag", sag, RoadUtils::LowPoint, {100, 400}, {a, b, sag, d}, 200, 300, 1},
+        {"up from the sag", d, RoadUtils::OnGrade, {400}, {d}, 300, 400, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto h = helper();
+        kvon::InletCatchment catchment;
+        ASSERT_TRUE(h->calculateCatchment(c.inlet, catchment));
+        EXPECT_EQ(h->locationType(), c.type);
+        EXPECT_EQ(h->stationRange(), c.governing);
+        std::vector<ClassFeatureID> upstream;
+        for (const auto& u : h->upstreamInlets())
+            upstream.push_back(u.inlet);
+        EXPECT_EQ(upstream, c.upstream);
+        EXPECT_NEAR(catchment.StartStation, c.start, 1e-6);
+        EXPECT_NEAR(catchment.EndStation, c.end, 1e-6);
+        EXPECT_EQ(catchment.InletLocation, c.location);
+        // The right half of the street between the stations, in hectares.
+        EXPECT_NEAR(catchment.Area, (c.end - c.start) * 4.0 / 10000.0, 1e-6);
+        EXPECT_FALSE(catchment.Gutter.LeftSide);
+        // The gutter point on the curb line, the grate 0.3 m inside it.
+        const auto location = h->inletLocation();
+        EXPECT_FALSE(location.leftSide);
+        EXPECT_NEAR(location.gutterOffset, 4.0, 1e-6);
+        EXPECT_NEAR(location.insertionOffset, 3.7, 1e-6);
+    }
+    auto h = helper();
+    kvon::InletCatchment catchment;
+    ASSERT_TRUE(h->calculateCatchment(across, catchment));
+    EXPECT_TRUE(h->isLeftSide());
+    EXPECT_NEAR(h->inletLocation().gutterOffset, -4.0, 1e-6);
+    ASSERT_EQ(h->upstreamInlets().size(), 1u);
+    EXPECT_EQ(h->upstreamInlets()[0].inlet, across);
+    EXPECT_NEAR(catchment.StartStation, 100, 1e-6);
+    EXPECT_NEAR(catchment.EndStation, 200, 1e-6);
+}
+
+TEST_F(InletAnalysisRoadHelperTest, TheProfilesPointsDecideTheRangeAndAnInletOffTheRoadHasNone)
+{
+    using RoadUtils::HighPoint;
+    using RoadUtils::LowPoint;
+    const auto range = [this](std::vector<RoadUtils::RoadLocation> points, double x, double& start, double& end) {
+        InletAnalysisRoadHelper h(model.get(), nullptr, nullptr, nullptr, nullptr, points);
+        const bool ok = h.calculateLocationTypeAndRange(x, nullptr, start, end);
+        return std::make_tuple(ok, h.locationType(), h.stationRange());
+    };
+    double start = 0, end = 0;
+    // High, high, low with the second high lower: it is dropped, the first governs.
+    auto [ok, type, governing] = range({{HighPoint, {0, 12}}, {HighPoint, {50, 11}}, {LowPoint, {200, 9}}}, 80, start, end);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(governing, std::vector<double>{0});
+    EXPECT_DOUBLE_EQ(start, 0);
+    EXPECT_DOUBLE_EQ(end, 80);
+    // A low point before and a high point after: up to the high point.
+    std::tie(ok, type, governing) = range({{LowPoint, {0, 9}}, {HighPoint, {200, 12}}}, 80, start, end);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(governing, std::vector<double>{200});
+    EXPECT_DOUBLE_EQ(start, 80);
+    EXPECT_DOUBLE_EQ(end, 200);
+    // At a high point: that type and no range.
+    std::tie(ok, type, governing) = range({{LowPoint, {0, 9}}, {HighPoint, {200, 12}}, {LowPoint, {300, 9}}}, 200,
+                                          start, end);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(type, HighPoint);
+
+    oriv::test::LogCapture log;
+    const ClassFeatureID off = addGrate(200, false);
+    kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    g.MoveTo(500300.0, 5500200.0 - 7.0, 11.0); // 3 m beyond the curb: reached by the search, not by the lanes
+    kvon::CityObject row(model->Db(), connectors);
+    ASSERT_TRUE(row.queryID(off.featureID));
+    row.setGeometryBuffer(g);
+    ASSERT_TRUE(row.update());
+    // The road given: the inlet is outside both of its buffered halves.
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> road;
+    ASSERT_TRUE(InletAnalysisRoadHelper::FindRoadByPoint(model.get(), kvon::Vec3d(500300, 5500200, 11), road));
+    std::shared_ptr<kvon::RoadData> data;
+    std::shared_ptr<kvon::RoadLineProvider> lines;
+    double laneWidth = 0.0;
+    InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, laneWidth);
+    ASSERT_TRUE(lines);
+    InletAnalysisRoadHelper h(model.get(), nullptr, road, data, lines, {});
+    kvon::InletCatchment catchment;
+    catchment.Area = 7.0;
+    EXPECT_FALSE(h.calculateCatchment(off, catchment));
+    EXPECT_EQ(catchment.Area, 7.0);
+    EXPECT_TRUE(log.contains(L"The inlet is not on road"));
+}
