@@ -24,10 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 
 using kvon::InletData;
@@ -197,6 +199,15 @@ TEST_F(InletAnalysisTest, TheEnginesNumbersArriveInTheResult)
     EXPECT_DOUBLE_EQ(sag->InterceptedFlow, 3.0);
     EXPECT_DOUBLE_EQ(sag->Efficiency, 1.0);
     EXPECT_EQ(sag->UpstreamBypass, 0.0);
+
+    // The throat the engine gets: a 0.5 ft opening over a 1 in local and a
+    // (0.08 − 0.02) · 2 ft gutter depression leaves 3.56 in; a 3 ft opening
+    // in a sag then has 0.89 ft² of orifice, and Q 10 ponds
+    // (10 / (0.67 · 0.89))² / (2 · 32.2) = 4.37 ft (the weir's 0.76 ft is less).
+    const auto orifice =
+        manager.analyze(iaCurbOpening(3.0, 0.5, 0.0254), iaGutter(0.016, 0.02, 0.08, 2.0, 0.01, kSag, 10.0));
+    ASSERT_TRUE(orifice);
+    EXPECT_WITHIN_1PCT(orifice->MaxDepth, 4.37);
 }
 
 // The throat is the opening height less the gutter's and the inlet's own
@@ -540,4 +551,32 @@ TEST_F(InletAnalysisTest, WhatAnAssetAnalysisCannotRunOrKeep)
     const auto uncached = unbound.analyze(iaGrate(2.0, 2.0), iaFromCatchment(0.2, 0.9, 600.0, 0.0));
     ASSERT_TRUE(uncached);
     EXPECT_NEAR(uncached->DesignFlow, 2.59, 0.005);
+}
+
+// The figure of the analysis README, run by hand with
+// --gtest_also_run_disabled_tests: 200 inlets of one gutter, each with its
+// catchment and the bypass of the one before, stored, then found again.
+TEST_F(InletAnalysisTest, DISABLED_TwoHundredInletsAlongAGutter)
+{
+    std::vector<kvon::ClassFeatureID> ids;
+    for (int i = 0; i < 200; ++i)
+        ids.push_back(i % 2 ? addInlet(L"GrateInlet", L"GI-600") : addInlet(L"CombinationInlet", L"CI-900"));
+    for (const char* pass : {"analysed and stored", "found in the store"}) {
+        InletAnalysisManager manager(model.get());
+        CatchmentAnalysisManager catchments(model.get());
+        QElapsedTimer timer;
+        timer.start();
+        double bypass = 0.0;
+        for (int i = 0; i < 200; ++i) {
+            InletConfig config = iaFromCatchment(0.05 + 0.0001 * i, 0.9, 600.0, bypass);
+            const auto catchment = catchments.process(config.Catchment, config.CatchmentConfiguration);
+            ASSERT_TRUE(catchment && catchment->getResult());
+            config.Q = bypass + catchment->getResult()->Q;
+            config.catchment_record_hash = catchment->getHashID();
+            const auto record = manager.analyze(ids[i], config);
+            ASSERT_TRUE(record && record->getResult());
+            bypass = record->getResult()->DesignFlow - record->getResult()->InterceptedFlow;
+        }
+        std::cout << "200 inlets " << pass << ": " << timer.elapsed() << " ms" << std::endl;
+    }
 }
