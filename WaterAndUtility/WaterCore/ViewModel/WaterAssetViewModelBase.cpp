@@ -157,10 +157,11 @@ bool WaterAssetViewModelAbstract::onPropertyChanged(const std::string& name, con
         if (!setPropertyToAsset(asset.get(), name, value, flag))
             continue;
         // A typed feature keeps its edits until it writes them back; the
-        // general columns were written to the row already.
+        // general columns were written to the row already. Its commit answers
+        // whether it wrote anything, so false is no failure of this edit.
         ModelCore::IFeatureUpdate* update = asset ? asset->getFeatureUpdate() : nullptr;
-        if (update && !update->commit())
-            continue;
+        if (update)
+            update->commit();
         changed = true;
         needsRefresh = needsRefresh || flag;
     }
