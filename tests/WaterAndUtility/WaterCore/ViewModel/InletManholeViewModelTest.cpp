@@ -62,6 +62,14 @@ public:
     bool isDrainageBasinDesignEnabled(kvon::Database*) const override { return false; }
     std::wstring customizedContentFolder() const override { return {}; }
     void setCustomizedContentFolder(const std::wstring&) override {}
+    std::vector<ClassFeatureID> selectedFeatures() const override { return {}; }
+    signals::connection connectSelectionChanged(std::function<void(bool)>) override { return {}; }
+    bool setMarkupLayer(const std::string&, const std::vector<std::vector<kvon::Vec3d>>&, const kvon::Color&) override
+    {
+        return false;
+    }
+    void clearMarkupLayer(const std::string&) override {}
+    std::vector<std::string> markupLayers() const override { return {}; }
 };
 
 namespace {
