@@ -1,7 +1,9 @@
 #include "InletAnalysisHelper.h"
 
+#include "CompositeInletCatchmentProvider.h"
 #include "InletDataHelper.h"
 
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
 
@@ -26,6 +28,7 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_TransportationModel/VerticalUtils.h>
 
 #include <algorithm>
@@ -124,6 +127,11 @@ InletAnalysisRoadHelper::InletAnalysisRoadHelper(api::CoreModel* model, const st
 {
     if (model)
         m_inletDataHelper = std::make_shared<InletDataHelper>(model);
+    // The provider makes the rule when none is given; the catchment takes
+    // its design values from the same rule.
+    m_catchmentProvider = std::make_shared<CompositeInletCatchmentProvider>(model, rule);
+    if (!m_rule)
+        m_rule = m_catchmentProvider->rule();
     if (m_road) {
         if (m_db)
             ConstraintUtils::getWorkingCSForConstraints(m_db, m_road->id(), m_localTransforms);
@@ -774,6 +782,7 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
     if (!m_roadLines->getCenterLine(start, end, centre)
         || !(left ? m_roadLines->getLeftEdgeLine(start, end, edge) : m_roadLines->getRightEdgeLine(start, end, edge)))
         return false;
+    gutterInfoFromRule(start, end, gutter.Gutter);
     polygon = *ringOf(centre, edge);
     gutter.LeftSide = left;
     gutter.Station = m_inletLocation.station;
@@ -783,15 +792,66 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
 void InletAnalysisRoadHelper::finishCatchment(InletCatchment& catchment)
 {
     m_catchment.InletLocation = isSag(m_locationType) ? 1 : 2;
-    // The runoff coefficient and time of concentration come from the inlet
-    // rule; without one the catchment keeps those it was given.
+    m_catchment.RunoffCoefficient = catchmentRunoffCoefficient();
+    m_catchment.TimeOfConcentration = m_rule ? m_rule->inletCatchmentToC() * 60.0 : 0.0;
+    m_catchment.IsDefault = false;
     catchment = m_catchment;
 }
 
-bool InletAnalysisRoadHelper::getCatchmentConfig(const ClassFeatureID&, analysis::CatchmentConfig&)
+bool InletAnalysisRoadHelper::getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config)
 {
-    KVON_LOG(Log::Warning, "The catchment configuration of the road helper is not available yet");
-    return false;
+    return m_catchmentProvider && m_catchmentProvider->getCatchmentConfig(inlet, config);
+}
+
+bool InletAnalysisRoadHelper::gutterInfoFromRule(double start, double end, analysis::GutterInfo& gutter) const
+{
+    if (!m_rule || !m_road)
+        return false;
+    gutter.Manning = m_rule->manningCoefficient(std::wstring());
+    gutter.SX = m_rule->crossSlopeX();
+    gutter.SW = m_rule->crossSlopeW();
+    gutter.Width = m_rule->gutterWidth();
+    double zStart = 0.0, zEnd = 0.0;
+    if (profileElevation(*m_road, start, zStart) && profileElevation(*m_road, end, zEnd)
+        && (end - start) * (end - start) > 1e-8)
+        gutter.LongtitudeSlope = std::fabs((zEnd - zStart) / (end - start));
+    return true;
+}
+
+double InletAnalysisRoadHelper::catchmentRunoffCoefficient() const
+{
+    const double component = componentRunoffCoefficient();
+    if (component * component > 1e-8)
+        return std::fabs(component);
+    return m_rule ? m_rule->runoffCoefficient(std::wstring()) : 0.0;
+}
+
+double InletAnalysisRoadHelper::allowableSpreadBothSides(double station, RoadLocationType type,
+                                                         double laneWidth) const
+{
+    return std::min(allowableSpread(station, type, laneWidth, true), allowableSpread(station, type, laneWidth, false));
+}
+
+double InletAnalysisRoadHelper::allowableSpread(double station, RoadLocationType type, double laneWidth,
+                                                bool leftSide) const
+{
+    (void)leftSide; // lanes and shoulders per side come with component roads
+    if (!m_rule || !m_road || !m_widthSolver)
+        return 0.0;
+    // The road knows no road type or design speed: the rule's rows for any
+    // road answer by lane width.
+    const double lane = laneWidth > 0.0 ? laneWidth : averageLaneWidth(station);
+    return m_rule->maxAllowableSpread(std::wstring(), 0.0, UnitConverter::UnitToUnit(UOM_Meter, UOM_Foot, lane), 0.0,
+                                      isSag(type));
+}
+
+double InletAnalysisRoadHelper::averageLaneWidth(double station) const
+{
+    // Without lanes in the road data: half the road's width, one lane a side.
+    double left = 0.0, right = 0.0;
+    if (!m_widthSolver || !m_widthSolver->getRoadWidths(station, left, right))
+        return 0.0;
+    return 0.5 * (std::fabs(left) + std::fabs(right));
 }
 
 } // namespace kvon

@@ -22,6 +22,7 @@
 
 namespace kvon {
 
+class CompositeInletCatchmentProvider;
 class Database;
 class GeometryBuffer;
 class InletAnalysisRule;
@@ -155,6 +156,19 @@ public:
                                      std::vector<CatchmentSectionRecord>& sections, GutterLocation& gutter);
     bool getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config) override;
 
+    // Manning's n, cross slopes and width from the rule; the longitudinal
+    // slope from the profile between the stations when it has heights there.
+    bool gutterInfoFromRule(double start, double end, analysis::GutterInfo& gutter) const;
+    double catchmentRunoffCoefficient() const;
+    // Component roads weight their surfaces' coefficients; others have none.
+    double componentRunoffCoefficient() const { return 0.0; }
+    // The rule's largest spread (feet) at the station; lane width in metres,
+    // 0 to measure it.
+    double allowableSpreadBothSides(double station, RoadLocationType type, double laneWidth) const;
+    double allowableSpread(double station, RoadLocationType type, double laneWidth, bool leftSide) const;
+    double averageLaneWidth(double station) const;
+    std::shared_ptr<InletAnalysisRule> rule() const { return m_rule; }
+
 private:
     void finishCatchment(InletCatchment& catchment);
 
@@ -177,6 +191,7 @@ private:
     InletCatchment m_catchment;
     std::shared_ptr<InletDataHelper> m_inletDataHelper;
     InletData m_inletData;
+    std::shared_ptr<CompositeInletCatchmentProvider> m_catchmentProvider;
 };
 
 } // namespace kvon

@@ -3,6 +3,8 @@
 // curbed on both sides, and grate inlets on its curb lines as pipe-connector
 // rows of the model.
 
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
+#include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
 
@@ -339,4 +341,106 @@ TEST_F(InletAnalysisRoadHelperTest, TheProfilesPointsDecideTheRangeAndAnInletOff
     EXPECT_FALSE(h.calculateCatchment(off, catchment));
     EXPECT_EQ(catchment.Area, 7.0);
     EXPECT_TRUE(log.contains(L"The inlet is not on road"));
+}
+
+TEST_F(InletAnalysisRoadHelperTest, AnOnGradeInletsCatchmentCarriesTheShippedRulesDesignValues)
+{
+    const ClassFeatureID a = addGrate(160, false);
+    const ClassFeatureID b = addGrate(200, false);
+    (void)a;
+    auto h = helper();
+    kvon::InletCatchment catchment;
+    catchment.IsDefault = true;
+    ASSERT_TRUE(h->calculateCatchment(b, catchment));
+    EXPECT_NEAR(catchment.StartStation, 160, 1e-6);
+    EXPECT_NEAR(catchment.EndStation, 200, 1e-6);
+    EXPECT_NEAR(catchment.Area, 40 * 4.0 / 10000.0, 1e-6);
+    EXPECT_EQ(catchment.InletLocation, 2);
+    EXPECT_FALSE(catchment.IsDefault);
+    EXPECT_DOUBLE_EQ(catchment.RunoffCoefficient, 0.9); // "DEFAULT"
+    EXPECT_DOUBLE_EQ(catchment.TimeOfConcentration, 600.0); // 10 minutes
+    const auto& gutter = catchment.Gutter.Gutter;
+    EXPECT_DOUBLE_EQ(gutter.Manning, 0.016);
+    EXPECT_DOUBLE_EQ(gutter.SX, 0.02);
+    EXPECT_DOUBLE_EQ(gutter.SW, 0.08);
+    EXPECT_DOUBLE_EQ(gutter.Width, 2.0);
+    // 160 to 200 lies on the 2 % grade between the two vertical curves.
+    EXPECT_NEAR(gutter.LongtitudeSlope, 0.02, 1e-9);
+
+    // Spreads (ft) of the rule's rows for any road, by lane width: the
+    // street's 4 m (13.1 ft) lanes, or a lane width given in metres.
+    const struct {
+        double laneWidth;
+        RoadUtils::RoadLocationType type;
+        double spread;
+    } spreads[] = {
+        {0.0, RoadUtils::OnGrade, 6.0},
+        {0.0, RoadUtils::LowPoint, 6.0},
+        {2.9, RoadUtils::OnGrade, 4.5},
+        {2.5, RoadUtils::EndLowPoint, 4.0},
+    };
+    for (const auto& c : spreads) {
+        SCOPED_TRACE(c.laneWidth);
+        EXPECT_DOUBLE_EQ(h->allowableSpread(200, c.type, c.laneWidth, false), c.spread);
+        EXPECT_DOUBLE_EQ(h->allowableSpreadBothSides(200, c.type, c.laneWidth), c.spread);
+    }
+    EXPECT_NEAR(h->averageLaneWidth(200), 4.0, 1e-9);
+
+    // The rainfall of its catchment analysis: the rule's period and the
+    // model's default curve.
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = 0.0;
+    ASSERT_TRUE(h->getCatchmentConfig(b, config));
+    EXPECT_DOUBLE_EQ(config.ARI, 10.0);
+    EXPECT_EQ(config.RainfallID, model->getDefaultRainfallID());
+}
+
+TEST_F(InletAnalysisRoadHelperTest, TheCompositeProviderTakesTheRoadOrMarksTheOffRoadDefault)
+{
+    const ClassFeatureID onRoad = addGrate(200, false);
+    const ClassFeatureID offRoad = addGrate(200, false);
+    kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    g.MoveTo(500300.0, 5500200.0 - 80.0, 11.0); // far from the street
+    kvon::CityObject row(model->Db(), connectors);
+    ASSERT_TRUE(row.queryID(offRoad.featureID));
+    row.setGeometryBuffer(g);
+    ASSERT_TRUE(row.update());
+
+    kvon::CompositeInletCatchmentProvider provider(model.get(), nullptr);
+    ASSERT_TRUE(provider.rule());
+    kvon::InletCatchment catchment;
+    ASSERT_TRUE(provider.calculateCatchment(onRoad, catchment));
+    EXPECT_NEAR(catchment.StartStation, 100, 1e-6); // the crest
+    EXPECT_NEAR(catchment.EndStation, 200, 1e-6);
+    EXPECT_DOUBLE_EQ(catchment.RunoffCoefficient, 0.9);
+    EXPECT_FALSE(catchment.IsDefault);
+
+    kvon::InletCatchment fallback;
+    ASSERT_TRUE(provider.calculateCatchment(offRoad, fallback));
+    EXPECT_NEAR(fallback.Area, 0.05, 1e-12); // 500 m² in hectares
+    EXPECT_DOUBLE_EQ(fallback.RunoffCoefficient, 0.95);
+    EXPECT_DOUBLE_EQ(fallback.TimeOfConcentration, 900.0);
+    EXPECT_EQ(fallback.InletLocation, 1);
+    EXPECT_TRUE(fallback.IsDefault);
+    kvon::CatchmentSummary summary;
+    ASSERT_TRUE(provider.getCatchmentSummary(offRoad, summary));
+    EXPECT_NEAR(summary.AreaM2, 500.0, 1e-9);
+
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = 0.0;
+    ASSERT_TRUE(provider.getCatchmentConfig(ClassFeatureID(), config));
+    EXPECT_DOUBLE_EQ(config.ARI, 10.0);
+    EXPECT_EQ(config.RainfallID, model->getDefaultRainfallID());
+
+    // Without a model: no catchment and no configuration, the defaults
+    // still given from records.
+    kvon::CompositeInletCatchmentProvider none(nullptr, provider.rule());
+    kvon::InletCatchment untouched;
+    untouched.Area = 7.0;
+    EXPECT_FALSE(none.calculateCatchment(onRoad, untouched));
+    EXPECT_EQ(untouched.Area, 7.0);
+    EXPECT_FALSE(none.getCatchmentConfig(onRoad, config));
+    EXPECT_TRUE(none.catchmentFromRecords(onRoad, untouched));
+    EXPECT_TRUE(untouched.IsDefault);
 }
