@@ -854,4 +854,88 @@ double InletAnalysisRoadHelper::averageLaneWidth(double station) const
     return 0.5 * (std::fabs(left) + std::fabs(right));
 }
 
+namespace {
+
+// The inlet's length along the gutter, metres.
+double inletLengthMeters(const InletData& data)
+{
+    return UnitConverter::UnitToMeters(UOM_Foot, data.grateLength > 0.0 ? data.grateLength : data.curbOpeningLength);
+}
+
+} // namespace
+
+bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchment, const WaterSpreadInput& analysed,
+                                                  RoadLocationType type, WaterSpread& spread)
+{
+    m_catchment = catchment;
+    if (!m_road || !m_rule || !m_catchment.Boundary)
+        return false;
+    const RoadLocationType keep = m_locationType;
+    m_locationType = type;
+    double farEnd = 0.0, first = 0.0, second = 0.0;
+    const bool ranged = spreadStationRange(farEnd, first, second);
+    m_locationType = keep;
+    if (!ranged)
+        return false;
+    const double a = UnitConverter::UnitToMeters(UOM_Foot, analysed.MaxSpread);
+    const double b = UnitConverter::UnitToMeters(UOM_Foot, analysed.UpstreamSpread);
+    const double d = UnitConverter::UnitToMeters(
+        UOM_Foot, type == RoadUtils::OnGrade ? analysed.DownstreamSpread : analysed.UpstreamSpread2);
+    spread.AllowableSpread = UnitConverter::UnitToMeters(
+        UOM_Foot, allowableSpread(m_inletLocation.station, type, m_laneWidth, m_inletLocation.leftSide));
+    spread.MaxDepth = UnitConverter::UnitToMeters(UOM_Foot, analysed.MaxDepth);
+
+    const bool towards = spreadBetween(spread, farEnd, first, b, a);
+    if (towards)
+        spread.InletRecord = spread.Records.back();
+    const size_t before = spread.Records.size();
+    const bool past = spreadBetween(spread, first, second, a, d);
+    if (!towards && past)
+        spread.InletRecord = spread.Records[before];
+    if (!towards && !past)
+        return false;
+    if (type == RoadUtils::OnGrade) {
+        const double half = inletLengthMeters(m_inletData) / 2.0;
+        const double beyond = second + (second >= farEnd ? half : -half);
+        SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, second, beyond,
+                          m_inletLocation.leftSide)
+            .addSpreadAt(spread, beyond, d);
+    }
+    return true;
+}
+
+bool InletAnalysisRoadHelper::spreadStationRange(double& farEnd, double& first, double& second) const
+{
+    const double c = m_inletLocation.station;
+    const double e = m_catchment.StartStation, f = m_catchment.EndStation;
+    if (m_locationType == RoadUtils::OnGrade) {
+        const double h = inletLengthMeters(m_inletData) / 2.0;
+        if (std::fabs(e - c) >= std::fabs(f - c)) {
+            farEnd = e;
+            first = f - h;
+            second = f + h;
+        } else {
+            farEnd = f;
+            first = e + h;
+            second = e - h;
+        }
+        return true;
+    }
+    if (isSag(m_locationType)) {
+        farEnd = e;
+        first = c;
+        second = f;
+        return true;
+    }
+    return false;
+}
+
+bool InletAnalysisRoadHelper::spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart,
+                                            double spreadAtEnd) const
+{
+    return SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, start, end,
+                             m_inletLocation.leftSide)
+        .buildSpread(spread, spreadAtStart, spreadAtEnd);
+}
+
 } // namespace kvon

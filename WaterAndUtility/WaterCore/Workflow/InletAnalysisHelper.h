@@ -8,6 +8,7 @@
 // polygons are buffered and tested in the road's working frame.
 
 #include "InletData.h"
+#include "WaterSpread.h"
 
 #include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
@@ -168,6 +169,15 @@ public:
     double allowableSpread(double station, RoadLocationType type, double laneWidth, bool leftSide) const;
     double averageLaneWidth(double station) const;
     std::shared_ptr<InletAnalysisRule> rule() const { return m_rule; }
+
+    // The spread along the catchment from the inlet's analysed spreads:
+    // rising to the inlet, falling across it (on grade) or to the far end
+    // (sag). Appends to `spread`.
+    bool generateWaterSpread(const InletCatchment& catchment, const WaterSpreadInput& analysed,
+                             RoadLocationType type, WaterSpread& spread);
+    bool spreadStationRange(double& farEnd, double& firstInletStation, double& secondInletStation) const;
+    bool spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart,
+                       double spreadAtEnd) const;
 
 private:
     void finishCatchment(InletCatchment& catchment);

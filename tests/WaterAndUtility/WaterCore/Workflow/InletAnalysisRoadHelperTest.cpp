@@ -444,3 +444,78 @@ TEST_F(InletAnalysisRoadHelperTest, TheCompositeProviderTakesTheRoadOrMarksTheOf
     EXPECT_TRUE(none.catchmentFromRecords(onRoad, untouched));
     EXPECT_TRUE(untouched.IsDefault);
 }
+
+TEST_F(InletAnalysisRoadHelperTest, TheSpreadLinesRunAlongTheGutterAndCrossTheAllowableSpreadOnce)
+{
+    const double ft = 0.3048;
+    const ClassFeatureID a = addGrate(160, false);
+    const ClassFeatureID b = addGrate(200, false);
+    const ClassFeatureID sag = addGrate(250, false, 9.3);
+    const ClassFeatureID d = addGrate(300, false);
+    (void)a;
+    (void)d;
+    // The right curb line lies 4 m right of the alignment (y 5500200, x
+    // 500100 at station 0); the profile falls 2 % from 12 at 100 to 9 at 250.
+    const auto onCurb = [](const kvon::SpreadRecord& r, double station, double spread) {
+        EXPECT_NEAR(r.FlowLine.x, 500100.0 + station, 1e-3);
+        EXPECT_NEAR(r.FlowLine.y, 5500196.0, 1e-3);
+        EXPECT_NEAR(r.SpreadEdge.x, 500100.0 + station, 1e-3);
+        EXPECT_NEAR(r.SpreadEdge.y, 5500196.0 + spread, 1e-3);
+        EXPECT_NEAR(r.Spread, spread, 1e-9);
+        EXPECT_DOUBLE_EQ(r.FlowLine.z, r.SpreadEdge.z);
+    };
+
+    auto h = helper();
+    kvon::InletCatchment catchment;
+    ASSERT_TRUE(h->calculateCatchment(b, catchment));
+    const double half = h->inletData().grateLength * ft / 2.0;
+    ASSERT_GT(half, 0.0);
+    kvon::WaterSpreadInput analysed;
+    analysed.MaxSpread = 8.0;
+    analysed.UpstreamSpread = 2.0;
+    analysed.DownstreamSpread = 3.0;
+    analysed.MaxDepth = 0.1;
+    kvon::WaterSpread spread;
+    ASSERT_TRUE(h->generateWaterSpread(catchment, analysed, RoadUtils::OnGrade, spread));
+    EXPECT_NEAR(spread.AllowableSpread, 6.0 * ft, 1e-12); // 4 m lanes: 6 ft
+    EXPECT_NEAR(spread.MaxDepth, 0.1 * ft, 1e-12);
+    ASSERT_GT(spread.Records.size(), 20u);
+    onCurb(spread.Records.front(), 160.0, 2.0 * ft);
+    EXPECT_NEAR(spread.Records.front().FlowLine.z, 10.8 + 0.1, 1e-6);
+    onCurb(spread.InletRecord, 200.0 - half, 8.0 * ft);
+    // Half an inlet length past its downstream edge, at the downstream spread.
+    onCurb(spread.Records.back(), 200.0 + 2.0 * half, 3.0 * ft);
+    // Rising to the inlet, the spread passes the allowable spread once, with
+    // a record at exactly that width.
+    int crossings = 0, atAllowed = 0;
+    for (size_t i = 1; i < spread.Records.size(); ++i) {
+        const auto& r = spread.Records[i];
+        EXPECT_GE(r.FlowLine.x, spread.Records[i - 1].FlowLine.x - 1e-6);
+        crossings += (r.Spread > spread.AllowableSpread) != (spread.Records[i - 1].Spread > spread.AllowableSpread);
+        atAllowed += std::abs(r.Spread - spread.AllowableSpread) < 1e-12;
+    }
+    EXPECT_EQ(atAllowed, 2); // on the way up and on the way down
+    EXPECT_EQ(crossings, 2);
+
+    // In the sag: up to the inlet from one end, and on to the other end at
+    // the second upstream spread.
+    ASSERT_TRUE(h->calculateCatchment(sag, catchment));
+    analysed.UpstreamSpread2 = 1.0;
+    kvon::WaterSpread sagSpread;
+    ASSERT_TRUE(h->generateWaterSpread(catchment, analysed, RoadUtils::LowPoint, sagSpread));
+    onCurb(sagSpread.Records.front(), 200.0, 2.0 * ft);
+    onCurb(sagSpread.InletRecord, 250.0, 8.0 * ft);
+    onCurb(sagSpread.Records.back(), 300.0, 1.0 * ft);
+
+    // A stretch of no length gives one record, the larger spread.
+    kvon::WaterSpread point;
+    point.AllowableSpread = 10.0;
+    ASSERT_TRUE(h->spreadBetween(point, 220.0, 220.0, 0.3, 0.5));
+    ASSERT_EQ(point.Records.size(), 1u);
+    onCurb(point.Records[0], 220.0, 0.5);
+    // No spread without a catchment boundary, or at a crest.
+    kvon::InletCatchment bare;
+    EXPECT_FALSE(h->generateWaterSpread(bare, analysed, RoadUtils::OnGrade, point));
+    EXPECT_FALSE(h->generateWaterSpread(catchment, analysed, RoadUtils::HighPoint, point));
+    EXPECT_EQ(point.Records.size(), 1u);
+}
