@@ -44,6 +44,7 @@ struct InletCatchment {
     double RunoffCoefficient = 0.0;
     double TimeOfConcentration = 0.0; // seconds
     int InletLocation = 2; // 1 sag, 2 on grade
+    bool IsDefault = false; // the fixed defaults of an inlet on no road
     GutterLocation Gutter;
     std::vector<CatchmentSectionRecord> SectionRecords;
 };

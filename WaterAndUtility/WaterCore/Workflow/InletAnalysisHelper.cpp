@@ -1,7 +1,9 @@
 #include "InletAnalysisHelper.h"
 
+#include "CompositeInletCatchmentProvider.h"
 #include "InletDataHelper.h"
 
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
 
@@ -26,6 +28,7 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_TransportationModel/VerticalUtils.h>
 
 #include <algorithm>
@@ -124,6 +127,11 @@ InletAnalysisRoadHelper::InletAnalysisRoadHelper(api::CoreModel* model, const st
 {
     if (model)
         m_inletDataHelper = std::make_shared<InletDataHelper>(model);
+    // The provider makes the rule when none is given; the catchment takes
+    // its design values from the same rule.
+    m_catchmentProvider = std::make_shared<CompositeInletCatchmentProvider>(model, rule);
+    if (!m_rule)
+        m_rule = m_catchmentProvider->rule();
     if (m_road) {
         if (m_db)
             ConstraintUtils::getWorkingCSForConstraints(m_db, m_road->id(), m_localTransforms);
@@ -774,6 +782,7 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
     if (!m_roadLines->getCenterLine(start, end, centre)
         || !(left ? m_roadLines->getLeftEdgeLine(start, end, edge) : m_roadLines->getRightEdgeLine(start, end, edge)))
         return false;
+    gutterInfoFromRule(start, end, gutter.Gutter);
     polygon = *ringOf(centre, edge);
     gutter.LeftSide = left;
     gutter.Station = m_inletLocation.station;
@@ -783,15 +792,150 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
 void InletAnalysisRoadHelper::finishCatchment(InletCatchment& catchment)
 {
     m_catchment.InletLocation = isSag(m_locationType) ? 1 : 2;
-    // The runoff coefficient and time of concentration come from the inlet
-    // rule; without one the catchment keeps those it was given.
+    m_catchment.RunoffCoefficient = catchmentRunoffCoefficient();
+    m_catchment.TimeOfConcentration = m_rule ? m_rule->inletCatchmentToC() * 60.0 : 0.0;
+    m_catchment.IsDefault = false;
     catchment = m_catchment;
 }
 
-bool InletAnalysisRoadHelper::getCatchmentConfig(const ClassFeatureID&, analysis::CatchmentConfig&)
+bool InletAnalysisRoadHelper::getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config)
 {
-    KVON_LOG(Log::Warning, "The catchment configuration of the road helper is not available yet");
+    return m_catchmentProvider && m_catchmentProvider->getCatchmentConfig(inlet, config);
+}
+
+bool InletAnalysisRoadHelper::gutterInfoFromRule(double start, double end, analysis::GutterInfo& gutter) const
+{
+    if (!m_rule || !m_road)
+        return false;
+    gutter.Manning = m_rule->manningCoefficient(std::wstring());
+    gutter.SX = m_rule->crossSlopeX();
+    gutter.SW = m_rule->crossSlopeW();
+    gutter.Width = m_rule->gutterWidth();
+    double zStart = 0.0, zEnd = 0.0;
+    if (profileElevation(*m_road, start, zStart) && profileElevation(*m_road, end, zEnd)
+        && (end - start) * (end - start) > 1e-8)
+        gutter.LongtitudeSlope = std::fabs((zEnd - zStart) / (end - start));
+    return true;
+}
+
+double InletAnalysisRoadHelper::catchmentRunoffCoefficient() const
+{
+    const double component = componentRunoffCoefficient();
+    if (component * component > 1e-8)
+        return std::fabs(component);
+    return m_rule ? m_rule->runoffCoefficient(std::wstring()) : 0.0;
+}
+
+double InletAnalysisRoadHelper::allowableSpreadBothSides(double station, RoadLocationType type,
+                                                         double laneWidth) const
+{
+    return std::min(allowableSpread(station, type, laneWidth, true), allowableSpread(station, type, laneWidth, false));
+}
+
+double InletAnalysisRoadHelper::allowableSpread(double station, RoadLocationType type, double laneWidth,
+                                                bool leftSide) const
+{
+    (void)leftSide; // lanes and shoulders per side come with component roads
+    if (!m_rule || !m_road || !m_widthSolver)
+        return 0.0;
+    // The road knows no road type or design speed: the rule's rows for any
+    // road answer by lane width.
+    const double lane = laneWidth > 0.0 ? laneWidth : averageLaneWidth(station);
+    return m_rule->maxAllowableSpread(std::wstring(), 0.0, UnitConverter::UnitToUnit(UOM_Meter, UOM_Foot, lane), 0.0,
+                                      isSag(type));
+}
+
+double InletAnalysisRoadHelper::averageLaneWidth(double station) const
+{
+    // Without lanes in the road data: half the road's width, one lane a side.
+    double left = 0.0, right = 0.0;
+    if (!m_widthSolver || !m_widthSolver->getRoadWidths(station, left, right))
+        return 0.0;
+    return 0.5 * (std::fabs(left) + std::fabs(right));
+}
+
+namespace {
+
+// The inlet's length along the gutter, metres.
+double inletLengthMeters(const InletData& data)
+{
+    return UnitConverter::UnitToMeters(UOM_Foot, data.grateLength > 0.0 ? data.grateLength : data.curbOpeningLength);
+}
+
+} // namespace
+
+bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchment, const WaterSpreadInput& analysed,
+                                                  RoadLocationType type, WaterSpread& spread)
+{
+    m_catchment = catchment;
+    if (!m_road || !m_rule || !m_catchment.Boundary)
+        return false;
+    const RoadLocationType keep = m_locationType;
+    m_locationType = type;
+    double farEnd = 0.0, first = 0.0, second = 0.0;
+    const bool ranged = spreadStationRange(farEnd, first, second);
+    m_locationType = keep;
+    if (!ranged)
+        return false;
+    const double a = UnitConverter::UnitToMeters(UOM_Foot, analysed.MaxSpread);
+    const double b = UnitConverter::UnitToMeters(UOM_Foot, analysed.UpstreamSpread);
+    const double d = UnitConverter::UnitToMeters(
+        UOM_Foot, type == RoadUtils::OnGrade ? analysed.DownstreamSpread : analysed.UpstreamSpread2);
+    spread.AllowableSpread = UnitConverter::UnitToMeters(
+        UOM_Foot, allowableSpread(m_inletLocation.station, type, m_laneWidth, m_inletLocation.leftSide));
+    spread.MaxDepth = UnitConverter::UnitToMeters(UOM_Foot, analysed.MaxDepth);
+
+    const bool towards = spreadBetween(spread, farEnd, first, b, a);
+    if (towards)
+        spread.InletRecord = spread.Records.back();
+    const size_t before = spread.Records.size();
+    const bool past = spreadBetween(spread, first, second, a, d);
+    if (!towards && past)
+        spread.InletRecord = spread.Records[before];
+    if (!towards && !past)
+        return false;
+    if (type == RoadUtils::OnGrade) {
+        const double half = inletLengthMeters(m_inletData) / 2.0;
+        const double beyond = second + (second >= farEnd ? half : -half);
+        SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, second, beyond,
+                          m_inletLocation.leftSide)
+            .addSpreadAt(spread, beyond, d);
+    }
+    return true;
+}
+
+bool InletAnalysisRoadHelper::spreadStationRange(double& farEnd, double& first, double& second) const
+{
+    const double c = m_inletLocation.station;
+    const double e = m_catchment.StartStation, f = m_catchment.EndStation;
+    if (m_locationType == RoadUtils::OnGrade) {
+        const double h = inletLengthMeters(m_inletData) / 2.0;
+        if (std::fabs(e - c) >= std::fabs(f - c)) {
+            farEnd = e;
+            first = f - h;
+            second = f + h;
+        } else {
+            farEnd = f;
+            first = e + h;
+            second = e - h;
+        }
+        return true;
+    }
+    if (isSag(m_locationType)) {
+        farEnd = e;
+        first = c;
+        second = f;
+        return true;
+    }
     return false;
+}
+
+bool InletAnalysisRoadHelper::spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart,
+                                            double spreadAtEnd) const
+{
+    return SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, start, end,
+                             m_inletLocation.leftSide)
+        .buildSpread(spread, spreadAtStart, spreadAtEnd);
 }
 
 } // namespace kvon

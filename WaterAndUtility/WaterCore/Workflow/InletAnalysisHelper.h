@@ -8,6 +8,7 @@
 // polygons are buffered and tested in the road's working frame.
 
 #include "InletData.h"
+#include "WaterSpread.h"
 
 #include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
@@ -22,6 +23,7 @@
 
 namespace kvon {
 
+class CompositeInletCatchmentProvider;
 class Database;
 class GeometryBuffer;
 class InletAnalysisRule;
@@ -155,6 +157,28 @@ public:
                                      std::vector<CatchmentSectionRecord>& sections, GutterLocation& gutter);
     bool getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config) override;
 
+    // Manning's n, cross slopes and width from the rule; the longitudinal
+    // slope from the profile between the stations when it has heights there.
+    bool gutterInfoFromRule(double start, double end, analysis::GutterInfo& gutter) const;
+    double catchmentRunoffCoefficient() const;
+    // Component roads weight their surfaces' coefficients; others have none.
+    double componentRunoffCoefficient() const { return 0.0; }
+    // The rule's largest spread (feet) at the station; lane width in metres,
+    // 0 to measure it.
+    double allowableSpreadBothSides(double station, RoadLocationType type, double laneWidth) const;
+    double allowableSpread(double station, RoadLocationType type, double laneWidth, bool leftSide) const;
+    double averageLaneWidth(double station) const;
+    std::shared_ptr<InletAnalysisRule> rule() const { return m_rule; }
+
+    // The spread along the catchment from the inlet's analysed spreads:
+    // rising to the inlet, falling across it (on grade) or to the far end
+    // (sag). Appends to `spread`.
+    bool generateWaterSpread(const InletCatchment& catchment, const WaterSpreadInput& analysed,
+                             RoadLocationType type, WaterSpread& spread);
+    bool spreadStationRange(double& farEnd, double& firstInletStation, double& secondInletStation) const;
+    bool spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart,
+                       double spreadAtEnd) const;
+
 private:
     void finishCatchment(InletCatchment& catchment);
 
@@ -177,6 +201,7 @@ private:
     InletCatchment m_catchment;
     std::shared_ptr<InletDataHelper> m_inletDataHelper;
     InletData m_inletData;
+    std::shared_ptr<CompositeInletCatchmentProvider> m_catchmentProvider;
 };
 
 } // namespace kvon

@@ -3,6 +3,8 @@
 // curbed on both sides, and grate inlets on its curb lines as pipe-connector
 // rows of the model.
 
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
+#include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
 
@@ -339,4 +341,181 @@ TEST_F(InletAnalysisRoadHelperTest, TheProfilesPointsDecideTheRangeAndAnInletOff
     EXPECT_FALSE(h.calculateCatchment(off, catchment));
     EXPECT_EQ(catchment.Area, 7.0);
     EXPECT_TRUE(log.contains(L"The inlet is not on road"));
+}
+
+TEST_F(InletAnalysisRoadHelperTest, AnOnGradeInletsCatchmentCarriesTheShippedRulesDesignValues)
+{
+    const ClassFeatureID a = addGrate(160, false);
+    const ClassFeatureID b = addGrate(200, false);
+    (void)a;
+    auto h = helper();
+    kvon::InletCatchment catchment;
+    catchment.IsDefault = true;
+    ASSERT_TRUE(h->calculateCatchment(b, catchment));
+    EXPECT_NEAR(catchment.StartStation, 160, 1e-6);
+    EXPECT_NEAR(catchment.EndStation, 200, 1e-6);
+    EXPECT_NEAR(catchment.Area, 40 * 4.0 / 10000.0, 1e-6);
+    EXPECT_EQ(catchment.InletLocation, 2);
+    EXPECT_FALSE(catchment.IsDefault);
+    EXPECT_DOUBLE_EQ(catchment.RunoffCoefficient, 0.9); // "DEFAULT"
+    EXPECT_DOUBLE_EQ(catchment.TimeOfConcentration, 600.0); // 10 minutes
+    const auto& gutter = catchment.Gutter.Gutter;
+    EXPECT_DOUBLE_EQ(gutter.Manning, 0.016);
+    EXPECT_DOUBLE_EQ(gutter.SX, 0.02);
+    EXPECT_DOUBLE_EQ(gutter.SW, 0.08);
+    EXPECT_DOUBLE_EQ(gutter.Width, 2.0);
+    // 160 to 200 lies on the 2 % grade between the two vertical curves.
+    EXPECT_NEAR(gutter.LongtitudeSlope, 0.02, 1e-9);
+
+    // Spreads (ft) of the rule's rows for any road, by lane width: the
+    // street's 4 m (13.1 ft) lanes, or a lane width given in metres.
+    const struct {
+        double laneWidth;
+        RoadUtils::RoadLocationType type;
+        double spread;
+    } spreads[] = {
+        {0.0, RoadUtils::OnGrade, 6.0},
+        {0.0, RoadUtils::LowPoint, 6.0},
+        {2.9, RoadUtils::OnGrade, 4.5},
+        {2.5, RoadUtils::EndLowPoint, 4.0},
+    };
+    for (const auto& c : spreads) {
+        SCOPED_TRACE(c.laneWidth);
+        EXPECT_DOUBLE_EQ(h->allowableSpread(200, c.type, c.laneWidth, false), c.spread);
+        EXPECT_DOUBLE_EQ(h->allowableSpreadBothSides(200, c.type, c.laneWidth), c.spread);
+    }
+    EXPECT_NEAR(h->averageLaneWidth(200), 4.0, 1e-9);
+
+    // The rainfall of its catchment analysis: the rule's period and the
+    // model's default curve.
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = 0.0;
+    ASSERT_TRUE(h->getCatchmentConfig(b, config));
+    EXPECT_DOUBLE_EQ(config.ARI, 10.0);
+    EXPECT_EQ(config.RainfallID, model->getDefaultRainfallID());
+}
+
+TEST_F(InletAnalysisRoadHelperTest, TheCompositeProviderTakesTheRoadOrMarksTheOffRoadDefault)
+{
+    const ClassFeatureID onRoad = addGrate(200, false);
+    const ClassFeatureID offRoad = addGrate(200, false);
+    kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    g.MoveTo(500300.0, 5500200.0 - 80.0, 11.0); // far from the street
+    kvon::CityObject row(model->Db(), connectors);
+    ASSERT_TRUE(row.queryID(offRoad.featureID));
+    row.setGeometryBuffer(g);
+    ASSERT_TRUE(row.update());
+
+    kvon::CompositeInletCatchmentProvider provider(model.get(), nullptr);
+    ASSERT_TRUE(provider.rule());
+    kvon::InletCatchment catchment;
+    ASSERT_TRUE(provider.calculateCatchment(onRoad, catchment));
+    EXPECT_NEAR(catchment.StartStation, 100, 1e-6); // the crest
+    EXPECT_NEAR(catchment.EndStation, 200, 1e-6);
+    EXPECT_DOUBLE_EQ(catchment.RunoffCoefficient, 0.9);
+    EXPECT_FALSE(catchment.IsDefault);
+
+    kvon::InletCatchment fallback;
+    ASSERT_TRUE(provider.calculateCatchment(offRoad, fallback));
+    EXPECT_NEAR(fallback.Area, 0.05, 1e-12); // 500 m² in hectares
+    EXPECT_DOUBLE_EQ(fallback.RunoffCoefficient, 0.95);
+    EXPECT_DOUBLE_EQ(fallback.TimeOfConcentration, 900.0);
+    EXPECT_EQ(fallback.InletLocation, 1);
+    EXPECT_TRUE(fallback.IsDefault);
+    kvon::CatchmentSummary summary;
+    ASSERT_TRUE(provider.getCatchmentSummary(offRoad, summary));
+    EXPECT_NEAR(summary.AreaM2, 500.0, 1e-9);
+
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = 0.0;
+    ASSERT_TRUE(provider.getCatchmentConfig(ClassFeatureID(), config));
+    EXPECT_DOUBLE_EQ(config.ARI, 10.0);
+    EXPECT_EQ(config.RainfallID, model->getDefaultRainfallID());
+
+    // Without a model: no catchment and no configuration, the defaults
+    // still given from records.
+    kvon::CompositeInletCatchmentProvider none(nullptr, provider.rule());
+    kvon::InletCatchment untouched;
+    untouched.Area = 7.0;
+    EXPECT_FALSE(none.calculateCatchment(onRoad, untouched));
+    EXPECT_EQ(untouched.Area, 7.0);
+    EXPECT_FALSE(none.getCatchmentConfig(onRoad, config));
+    EXPECT_TRUE(none.catchmentFromRecords(onRoad, untouched));
+    EXPECT_TRUE(untouched.IsDefault);
+}
+
+TEST_F(InletAnalysisRoadHelperTest, TheSpreadLinesRunAlongTheGutterAndCrossTheAllowableSpreadOnce)
+{
+    const double ft = 0.3048;
+    const ClassFeatureID a = addGrate(160, false);
+    const ClassFeatureID b = addGrate(200, false);
+    const ClassFeatureID sag = addGrate(250, false, 9.3);
+    const ClassFeatureID d = addGrate(300, false);
+    (void)a;
+    (void)d;
+    // The right curb line lies 4 m right of the alignment (y 5500200, x
+    // 500100 at station 0); the profile falls 2 % from 12 at 100 to 9 at 250.
+    const auto onCurb = [](const kvon::SpreadRecord& r, double station, double spread) {
+        EXPECT_NEAR(r.FlowLine.x, 500100.0 + station, 1e-3);
+        EXPECT_NEAR(r.FlowLine.y, 5500196.0, 1e-3);
+        EXPECT_NEAR(r.SpreadEdge.x, 500100.0 + station, 1e-3);
+        EXPECT_NEAR(r.SpreadEdge.y, 5500196.0 + spread, 1e-3);
+        EXPECT_NEAR(r.Spread, spread, 1e-9);
+        EXPECT_DOUBLE_EQ(r.FlowLine.z, r.SpreadEdge.z);
+    };
+
+    auto h = helper();
+    kvon::InletCatchment catchment;
+    ASSERT_TRUE(h->calculateCatchment(b, catchment));
+    const double half = h->inletData().grateLength * ft / 2.0;
+    ASSERT_GT(half, 0.0);
+    kvon::WaterSpreadInput analysed;
+    analysed.MaxSpread = 8.0;
+    analysed.UpstreamSpread = 2.0;
+    analysed.DownstreamSpread = 3.0;
+    analysed.MaxDepth = 0.1;
+    kvon::WaterSpread spread;
+    ASSERT_TRUE(h->generateWaterSpread(catchment, analysed, RoadUtils::OnGrade, spread));
+    EXPECT_NEAR(spread.AllowableSpread, 6.0 * ft, 1e-12); // 4 m lanes: 6 ft
+    EXPECT_NEAR(spread.MaxDepth, 0.1 * ft, 1e-12);
+    ASSERT_GT(spread.Records.size(), 20u);
+    onCurb(spread.Records.front(), 160.0, 2.0 * ft);
+    EXPECT_NEAR(spread.Records.front().FlowLine.z, 10.8 + 0.1, 1e-6);
+    onCurb(spread.InletRecord, 200.0 - half, 8.0 * ft);
+    // Half an inlet length past its downstream edge, at the downstream spread.
+    onCurb(spread.Records.back(), 200.0 + 2.0 * half, 3.0 * ft);
+    // Rising to the inlet, the spread passes the allowable spread once, with
+    // a record at exactly that width.
+    int crossings = 0, atAllowed = 0;
+    for (size_t i = 1; i < spread.Records.size(); ++i) {
+        const auto& r = spread.Records[i];
+        EXPECT_GE(r.FlowLine.x, spread.Records[i - 1].FlowLine.x - 1e-6);
+        crossings += (r.Spread > spread.AllowableSpread) != (spread.Records[i - 1].Spread > spread.AllowableSpread);
+        atAllowed += std::abs(r.Spread - spread.AllowableSpread) < 1e-12;
+    }
+    EXPECT_EQ(atAllowed, 2); // on the way up and on the way down
+    EXPECT_EQ(crossings, 2);
+
+    // In the sag: up to the inlet from one end, and on to the other end at
+    // the second upstream spread.
+    ASSERT_TRUE(h->calculateCatchment(sag, catchment));
+    analysed.UpstreamSpread2 = 1.0;
+    kvon::WaterSpread sagSpread;
+    ASSERT_TRUE(h->generateWaterSpread(catchment, analysed, RoadUtils::LowPoint, sagSpread));
+    onCurb(sagSpread.Records.front(), 200.0, 2.0 * ft);
+    onCurb(sagSpread.InletRecord, 250.0, 8.0 * ft);
+    onCurb(sagSpread.Records.back(), 300.0, 1.0 * ft);
+
+    // A stretch of no length gives one record, the larger spread.
+    kvon::WaterSpread point;
+    point.AllowableSpread = 10.0;
+    ASSERT_TRUE(h->spreadBetween(point, 220.0, 220.0, 0.3, 0.5));
+    ASSERT_EQ(point.Records.size(), 1u);
+    onCurb(point.Records[0], 220.0, 0.5);
+    // No spread without a catchment boundary, or at a crest.
+    kvon::InletCatchment bare;
+    EXPECT_FALSE(h->generateWaterSpread(bare, analysed, RoadUtils::OnGrade, point));
+    EXPECT_FALSE(h->generateWaterSpread(catchment, analysed, RoadUtils::HighPoint, point));
+    EXPECT_EQ(point.Records.size(), 1u);
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+// Where an inlet's catchment comes from: the road helper when the inlet lies
+// on a road, else what its last analysis used, else fixed defaults (marked,
+// so the panel can say why).
+
+#include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
+
+#include <memory>
+
+namespace kvon {
+
+class InletAnalysisRule;
+
+namespace api {
+class CoreModel;
+}
+
+class CompositeInletCatchmentProvider : public ICatchmentProvider {
+public:
+    // Shown for a default catchment.
+    static const wchar_t* const OffRoadNote;
+
+    // Without a rule the provider makes one from the resource-data folder.
+    CompositeInletCatchmentProvider(api::CoreModel* model, const std::shared_ptr<InletAnalysisRule>& rule);
+    ~CompositeInletCatchmentProvider() override;
+
+    std::shared_ptr<InletAnalysisRule> rule() const { return m_rule; }
+
+    bool calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment) override;
+    bool getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config) override;
+    // Always true: the stored catchment of the inlet's last analysis, or the
+    // defaults.
+    bool catchmentFromRecords(const ClassFeatureID& inlet, InletCatchment& catchment);
+
+private:
+    api::CoreModel* m_model = nullptr;
+    std::shared_ptr<InletAnalysisRule> m_rule;
+};
+
+} // namespace kvon

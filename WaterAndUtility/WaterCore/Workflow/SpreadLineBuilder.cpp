@@ -1,0 +1,191 @@
+#include "WaterSpread.h"
+
+#include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
+
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/RoadLineProvider.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kvon {
+
+namespace {
+
+using WaterModelAPI::DrainageDesignUtils::TransformUtils;
+
+// The station of a line point on the road's alignment.
+bool stationOf(const ModelCore::IRoadModel& road, const Vec3d& point, double& station)
+{
+    const auto alignment = road.horizontalGeometry();
+    ModelCore::HorizLocation at;
+    if (!alignment || !alignment->getGeomDataNearPoint(Vec3d(point.x, point.y, 0.0), at))
+        return false;
+    station = at.station;
+    return true;
+}
+
+bool pointOf(const RoadLineProvider& lines, int side, double station, Vec3d& point)
+{
+    // The lines need a stretch: a millimetre from the station, backwards at
+    // the road's end.
+    const auto query = [&](double from, double to, GeometryBuffer& line) {
+        return side == 0 ? lines.getCenterLine(from, to, line)
+                         : side < 0 ? lines.getLeftEdgeLine(from, to, line) : lines.getRightEdgeLine(from, to, line);
+    };
+    GeometryBuffer line;
+    if (query(station, station + 0.001, line) && line.point_count() > 0) {
+        point = line.GetPoint(0);
+        return true;
+    }
+    line = GeometryBuffer();
+    if (query(station - 0.001, station, line) && line.point_count() > 0) {
+        point = line.GetPoint(line.point_count() - 1);
+        return true;
+    }
+    return false;
+}
+
+bool transformed(const LocalCSTransforms* cs, Vec3d& point, bool toLocal)
+{
+    if (!cs)
+        return false;
+    GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(GeometryBuffer::GT_Point);
+    g.MoveTo(point.x, point.y, point.z);
+    if (toLocal)
+        TransformUtils::world2Local(*cs, g);
+    else
+        TransformUtils::local2World(*cs, g);
+    point = g.GetPoint(0);
+    return true;
+}
+
+} // namespace
+
+SpreadLineBuilder::SpreadLineBuilder(const std::shared_ptr<LocalCSTransforms>& cs,
+                                     const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                     const std::shared_ptr<RoadLineProvider>& roadLines,
+                                     const std::shared_ptr<RoadWidthSolver>& widthSolver, double start, double end,
+                                     bool leftSide)
+    : m_cs(cs), m_road(road), m_roadLines(roadLines), m_widthSolver(widthSolver), m_start(start), m_end(end),
+      m_leftSide(leftSide)
+{
+    if (!m_road || !m_roadLines)
+        return;
+    GeometryBuffer centre, edge;
+    m_roadLines->getCenterLine(start, end, centre);
+    if (leftSide)
+        m_roadLines->getLeftEdgeLine(start, end, edge);
+    else
+        m_roadLines->getRightEdgeLine(start, end, edge);
+    for (const GeometryBuffer* line : {&centre, &edge})
+        for (size_t i = 0; i < line->point_count(); ++i) {
+            double station = 0.0;
+            if (stationOf(*m_road, line->GetPoint(i), station))
+                m_lineStations.push_back(station);
+        }
+}
+
+bool SpreadLineBuilder::firstLinePoint(double station, Vec3d& point) const
+{
+    return m_roadLines && pointOf(*m_roadLines, 0, station, point);
+}
+
+bool SpreadLineBuilder::secondLinePoint(double station, Vec3d& point) const
+{
+    return m_roadLines && pointOf(*m_roadLines, m_leftSide ? -1 : 1, station, point);
+}
+
+bool SpreadLineBuilder::toLocal(Vec3d& point) const
+{
+    return transformed(m_cs.get(), point, true);
+}
+
+bool SpreadLineBuilder::toWorld(Vec3d& point) const
+{
+    return transformed(m_cs.get(), point, false);
+}
+
+bool SpreadLineBuilder::buildSpread(WaterSpread& spread, double s0, double s1) const
+{
+    const double span = m_end - m_start;
+    if (span * span <= 1e-8)
+        return addSpreadAt(spread, m_start, std::max(s0, s1));
+    // Parameters along the stretch; those closer than a millimetre of
+    // station are one.
+    const double merge = std::fabs(0.001 / span);
+    std::map<double, double> keys; // t -> station
+    const auto add = [&](double t) {
+        if (t < 0.0 || t > 1.0)
+            return;
+        const auto near = keys.lower_bound(t - merge);
+        if (near != keys.end() && std::fabs(near->first - t) < merge)
+            return;
+        keys.emplace(t, m_start + t * span);
+    };
+    for (double station : m_lineStations)
+        add((station - m_start) / span);
+    for (int i = 0; i <= 20; ++i)
+        add(i * 0.05);
+
+    const double allowed = spread.AllowableSpread;
+    const size_t before = spread.Records.size();
+    bool hasPrevious = false;
+    double previousSpread = 0.0, previousStation = 0.0;
+    for (const auto& [t, station] : keys) {
+        Vec3d p;
+        if (!firstLinePoint(station, p))
+            continue;
+        const double s = s0 + (s1 - s0) * (3.0 * t * t - 2.0 * t * t * t);
+        if (hasPrevious && (s > allowed) != (previousSpread > allowed)
+            && (previousSpread - s) * (previousSpread - s) > 1e-8) {
+            const double at = previousStation + (allowed - previousSpread) / (s - previousSpread)
+                                                    * (station - previousStation);
+            addSpreadAt(spread, at, allowed);
+        }
+        if (addSpreadRecord(spread, station, p, s)) {
+            hasPrevious = true;
+            previousSpread = s;
+            previousStation = station;
+        }
+    }
+    return spread.Records.size() > before;
+}
+
+bool SpreadLineBuilder::addSpreadAt(WaterSpread& spread, double station, double width) const
+{
+    Vec3d p;
+    return firstLinePoint(station, p) && addSpreadRecord(spread, station, p, width);
+}
+
+bool SpreadLineBuilder::addSpreadRecord(WaterSpread& spread, double station, const Vec3d& onFirstLine,
+                                        double width) const
+{
+    Vec3d p = onFirstLine, q;
+    double left = 0.0, right = 0.0;
+    if (!secondLinePoint(station, q) || !m_widthSolver || !m_widthSolver->getRoadWidths(station, left, right))
+        return false;
+    // Our width solver gives plan widths only: the edge has no rise.
+    const double half = std::fabs(m_leftSide ? left : right);
+    if (half <= 0.0 || !toLocal(p) || !toLocal(q))
+        return false;
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    const double d = std::hypot(dx, dy);
+    if (d <= 0.0)
+        return false;
+    const double ux = dx / d, uy = dy / d;
+    const double z = p.z + 0.1;
+    Vec3d flow(p.x + half * ux, p.y + half * uy, z);
+    Vec3d edge(p.x + (half - width) * ux, p.y + (half - width) * uy, z);
+    if (!toWorld(flow) || !toWorld(edge))
+        return false;
+    spread.Records.push_back({width, flow, edge});
+    return true;
+}
+
+} // namespace kvon

@@ -1,0 +1,77 @@
+#pragma once
+
+// The water spread from the gutter across the road along an inlet's
+// catchment, as drawn: at each station the wet width between the flow line
+// and the spread's edge. Lengths in metres, points in model coordinates.
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <memory>
+#include <vector>
+
+namespace kvon {
+
+class GeometryBuffer;
+class LocalCSTransforms;
+class RoadLineProvider;
+class RoadWidthSolver;
+
+namespace ModelCore {
+class IRoadModel;
+}
+
+struct SpreadRecord {
+    double Spread = 0.0;
+    Vec3d FlowLine;
+    Vec3d SpreadEdge;
+};
+
+struct WaterSpread {
+    double MaxDepth = 0.0;
+    double AllowableSpread = 0.0;
+    SpreadRecord InletRecord;
+    std::vector<SpreadRecord> Records;
+};
+
+// The spreads of an inlet's analysis, in feet.
+struct WaterSpreadInput {
+    double MaxSpread = 0.0;
+    double UpstreamSpread = 0.0;
+    double DownstreamSpread = 0.0;
+    double UpstreamSpread2 = 0.0;
+    double MaxDepth = 0.0;
+};
+
+// Spread records along one stretch of a road that is not a component road:
+// between the centre line and the inlet side's edge.
+class SpreadLineBuilder {
+public:
+    SpreadLineBuilder(const std::shared_ptr<LocalCSTransforms>& cs,
+                      const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                      const std::shared_ptr<RoadLineProvider>& roadLines,
+                      const std::shared_ptr<RoadWidthSolver>& widthSolver, double start, double end, bool leftSide);
+
+    // Eased from `spreadAtStart` to `spreadAtEnd`; a record at exactly the
+    // allowable spread where the spread crosses it. True when records were
+    // added.
+    bool buildSpread(WaterSpread& spread, double spreadAtStart, double spreadAtEnd) const;
+    bool addSpreadAt(WaterSpread& spread, double station, double width) const;
+
+private:
+    bool firstLinePoint(double station, Vec3d& point) const;
+    bool secondLinePoint(double station, Vec3d& point) const;
+    bool addSpreadRecord(WaterSpread& spread, double station, const Vec3d& onFirstLine, double width) const;
+    bool toLocal(Vec3d& point) const;
+    bool toWorld(Vec3d& point) const;
+
+    std::shared_ptr<LocalCSTransforms> m_cs;
+    std::shared_ptr<const ModelCore::IRoadModel> m_road;
+    std::shared_ptr<RoadLineProvider> m_roadLines;
+    std::shared_ptr<RoadWidthSolver> m_widthSolver;
+    double m_start = 0.0;
+    double m_end = 0.0;
+    bool m_leftSide = false;
+    std::vector<double> m_lineStations; // of both lines' points
+};
+
+} // namespace kvon
