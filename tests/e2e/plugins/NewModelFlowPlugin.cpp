@@ -24,9 +24,14 @@
 // folder exists). With ORIV_E2E_NEWMODEL_BARE=1 the model is made without
 // an extent: the first frames show ground, a building is drawn in the middle
 // of the view and the ground is still there around it (first.png,
-// drawn.png). Without the variables it does nothing.
+// drawn.png); then a design road is drawn across the view with Design Roads
+// (three clicks and Return) and deselected: it lies in the file near the
+// camera's place and its pixels are drawn (road.png). With
+// ORIV_E2E_NEWMODEL_DEFAULTS=1 as well the database system is left as the
+// dialog offers it. Without the variables it does nothing.
 
 #include "E2eDrawTool.h"
+#include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
 #include "E2eView.h"
@@ -38,6 +43,7 @@
 #include <Framework/Widgets/CSPicker/CSPickerWidget.h>
 #include <Framework/Tools/Placement/DataImportPlacementTool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Framework/Utils/CRSHelper.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/NewCityDialog.h>
@@ -79,6 +85,10 @@ oriv::e2e::Flow& newFlow()
 
 struct NewModelState {
     bool bare = false; // made without an extent
+    bool defaults = false; // the database system left as the dialog offers it
+    qint64 roadsBefore = -1;
+    QImage beforeRoad;             // the view before the design road
+    std::vector<Vec3d> roadOutline; // as the file keeps it
     double firstShare = -1.0; // of the ground in the first frames
     oriv::e2e::SceneSettled settled;
     kvon::ViewPoint first;       // the camera of the first view
@@ -242,7 +252,8 @@ bool newTypeDialog()
             newType(field, QString::number(value, 'f', 3));
         }
     }
-    newType(database, QStringLiteral("EPSG:32633"));
+    if (!s.defaults)
+        newType(database, QStringLiteral("EPSG:32633"));
     newState().typed.start();
     return true;
 }
@@ -259,14 +270,16 @@ bool newFillDialog()
     auto* ok = qobject_cast<QPushButton*>(newField("okButton"));
     if (!database || !ok)
         return newFail(QStringLiteral("the New Model dialog lacks its fields"));
-    if (database->picker()->isActiveWindow() || database->text() != QLatin1String("EPSG:32633"))
+    const QString system = newState().defaults ? QStringLiteral("LL84") : QStringLiteral("EPSG:32633");
+    if (database->picker()->isActiveWindow() || database->text() != system)
         return newFail(QStringLiteral("the picker took the keys typed into the database system (the field reads "
                                       "'%1', the active window is %2)")
                            .arg(database->text(),
                                 QApplication::activeWindow()
                                     ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className())
                                     : QStringLiteral("none")));
-    QTest::keyClick(database, Qt::Key_Return);
+    if (!newState().defaults)
+        QTest::keyClick(database, Qt::Key_Return);
     for (const auto& [name, value] : newState().bare ? std::vector<std::pair<const char*, double>>() : newTypedExtent()) {
         auto* field = qobject_cast<QLineEdit*>(newField(name));
         const QString typed = QString::number(value, 'f', 3);
@@ -396,6 +409,114 @@ bool newBuildingStored()
     if (!newState().bare && (!newInExtent(*minX, *minY) || !newInExtent(*maxX, *maxY)))
         return newFail(QStringLiteral("the building drawn in the middle of the view lies outside the extent"));
     return true;
+}
+
+qint64 newFileRoads()
+{
+    return qint64(oriv::e2e::modelFileValue(newFlow().model, "SELECT count(*) FROM \"Road\"").value_or(-1));
+}
+
+// Design Roads from the draw-tool palette, the view as it was noted first.
+bool newStartDesignRoads()
+{
+    NewModelState& s = newState();
+    s.roadsBefore = newFileRoads();
+    if (s.roadsBefore < 0)
+        return newFail(QStringLiteral("the model file has no road table"));
+    s.beforeRoad = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    QString error;
+    const int started = oriv::e2e::startDrawTool("Design Roads", error);
+    return started > 0 || (started < 0 && newFail(error));
+}
+
+// Three points across the middle of the view (on the extent's ground),
+// then Return.
+bool newDrawDesignRoad()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const int w = view->width(), h = view->height();
+    oriv::e2e::clickShape({QPoint(w * 38 / 100, h * 62 / 100), QPoint(w / 2, h * 56 / 100), QPoint(w * 62 / 100, h * 62 / 100)});
+    return true;
+}
+
+// The road is in the file, in the database's system near the place the
+// camera looks at: the same place in longitude and latitude within a few
+// hundredths of a degree.
+bool newDesignRoadStored()
+{
+    NewModelState& s = newState();
+    if (newFileRoads() != s.roadsBefore + 1)
+        return false;
+    const auto id = oriv::e2e::modelFileValue(newFlow().model, "SELECT max(\"ID\") FROM \"Road\"");
+    if (!id || !oriv::e2e::fileOutline(newFlow().model, QStringLiteral("Road"), int64_t(*id), s.roadOutline)
+        || s.roadOutline.size() < 2)
+        return newFail(QStringLiteral("the design road has no outline in the file"));
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const std::shared_ptr<kvon::CRSHelper> crs = view->crsHelper();
+    Vec3d target;
+    if (!crs || !crs->TransformWorld2LL(oriv::e2e::activeGC()->camera()->viewPoint().target, target))
+        return newFail(QStringLiteral("the camera's place has no longitude and latitude"));
+    double far = 0.0;
+    for (const Vec3d& point : s.roadOutline) {
+        Vec3d ll;
+        if (!crs->TransformDB2LL(point, ll) || !std::isfinite(ll.x) || !std::isfinite(ll.y))
+            return newFail(QStringLiteral("a point of the design road has no longitude and latitude"));
+        far = std::max({far, std::abs(ll.x - target.x), std::abs(ll.y - target.y)});
+    }
+    const Vec3d& first = s.roadOutline.front();
+    newFlow().note(QStringLiteral("design road first point %1 %2 of %3, %4 degrees from the camera's place %5 %6")
+                       .arg(first.x, 0, 'f', 6)
+                       .arg(first.y, 0, 'f', 6)
+                       .arg(s.roadOutline.size())
+                       .arg(far, 0, 'f', 4)
+                       .arg(target.x, 0, 'f', 6)
+                       .arg(target.y, 0, 'f', 6));
+    return far < 0.03
+           || newFail(QStringLiteral("the design road is stored %1 degrees away from where the camera looks").arg(far, 0, 'f', 3));
+}
+
+// Deselected, the road is drawn: along its outline the ground of the view
+// before it gave way to the road's colour.
+bool newDesignRoadDrawn()
+{
+    NewModelState& s = newState();
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    const QImage now = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    if (now.isNull() || now.size() != s.beforeRoad.size())
+        return false;
+    now.save(QDir(newFlow().out).filePath(QStringLiteral("road.png")));
+    int probed = 0, changed = 0;
+    for (size_t i = 0; i + 1 < s.roadOutline.size(); ++i) {
+        const Vec3d a = gc->camera()->world2Screen(s.roadOutline[i], now.width(), now.height());
+        const Vec3d b = gc->camera()->world2Screen(s.roadOutline[i + 1], now.width(), now.height());
+        if (a.z < 0 || b.z < 0)
+            continue;
+        const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 8.0));
+        for (int k = 0; k < steps; ++k) {
+            const double t = (k + 0.5) / steps;
+            const QPoint p(int(std::lround(a.x + (b.x - a.x) * t)), int(std::lround(a.y + (b.y - a.y) * t)));
+            if (!now.rect().contains(p))
+                continue;
+            ++probed;
+            // Ground before, the road's own colour now (near the line: it is thin far off).
+            bool road = false;
+            for (int dx = -1; dx <= 1 && !road; ++dx)
+                for (int dy = -1; dy <= 1 && !road; ++dy) {
+                    const QPoint q = p + QPoint(dx, dy);
+                    road = now.rect().contains(q) && newIsGround(s.beforeRoad.pixelColor(q))
+                           && !newIsGround(now.pixelColor(q));
+                }
+            changed += road ? 1 : 0;
+        }
+    }
+    const Vec3d start = gc->camera()->world2Screen(s.roadOutline.front(), now.width(), now.height());
+    newFlow().note(QStringLiteral("design road drawn %1 of %2 pixels along it, from the pixel %3 %4")
+                       .arg(changed)
+                       .arg(probed)
+                       .arg(start.x, 0, 'f', 0)
+                       .arg(start.y, 0, 'f', 0));
+    return (probed >= 10 && changed * 2 >= probed)
+           || newFail(QStringLiteral("deselected, the design road is drawn at %1 of %2 pixels along it").arg(changed).arg(probed));
 }
 
 // A few notches of the wheel over the view, each once the last was drawn.
@@ -639,6 +760,16 @@ std::vector<Step> newSteps()
                          // Below the building, on the extent.
                          return newGroundShown(QStringLiteral("drawn"), QStringLiteral("drawn.png"), QPointF(0.5, 0.66));
                      }});
+    steps.push_back({QStringLiteral("Design Roads"), &newStartDesignRoads});
+    steps.push_back({QStringLiteral("three points and Return"), &newDrawDesignRoad});
+    steps.push_back({QStringLiteral("the design road in the file"), &newDesignRoadStored});
+    steps.push_back({QStringLiteral("Escape after the road"), [] {
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         newState().settled = oriv::e2e::SceneSettled();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the design road settled"), [] { return newState().settled(); }});
+    steps.push_back({QStringLiteral("the design road drawn"), &newDesignRoadDrawn});
     if (newState().bare) {
         steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("new model without an extent done")));
         return steps;
@@ -683,6 +814,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     }
     newState().bare = qgetenv("ORIV_E2E_NEWMODEL_BARE") == "1";
+    newState().defaults = newState().bare && qgetenv("ORIV_E2E_NEWMODEL_DEFAULTS") == "1";
     flow.steps = newSteps();
     flow.timeoutDetail = [] {
         kvon::KvonView* view = oriv::e2e::activeView();
