@@ -34,6 +34,8 @@ protected:
         previousTop = ContentManagement::ContentManager::Instance().top();
         ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
             QStringLiteral(ORIV_SHIPPED_RESOURCES "/../LocalLibrary/").toStdWString(), std::wstring(), nullptr));
+        // The shipped drainage rules name the rainfall a model goes back to.
+        ASSERT_TRUE(app->SetResourceDataPath(QStringLiteral(ORIV_SHIPPED_RESOURCES)));
         openSample();
         ASSERT_FALSE(HasFatalFailure());
         model = app->ActiveDocument()->Model();

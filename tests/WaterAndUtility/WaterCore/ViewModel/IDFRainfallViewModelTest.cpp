@@ -1,6 +1,7 @@
 #include <WaterAndUtility/WaterCore/ViewModel/IDFRainfallViewModel.h>
 
 #include "../Rainfall/RainfallModelFixture.h"
+#include "../TestModelCoreServices.h"
 
 #include <Oriv_Data/ModelSettings.h>
 
@@ -15,6 +16,19 @@ using kvon::IDFRainfallViewModel;
 
 class IDFRainfallViewModelTest : public RainfallManagerTest {
 protected:
+    // The shipped drainage rules name the rainfall a model goes back to.
+    void SetUp() override
+    {
+        RainfallManagerTest::SetUp();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+    }
+    void TearDown() override
+    {
+        water_test::ModelCoreServices::unregisterService();
+        RainfallManagerTest::TearDown();
+    }
+    std::shared_ptr<water_test::ModelCoreServices> services = std::make_shared<water_test::ModelCoreServices>();
     std::shared_ptr<solvane::EquationRainfall> equation(const std::string& text) const
     {
         auto rainfall = std::make_shared<solvane::EquationRainfall>();
