@@ -16,6 +16,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 
 #include <QDir>
 #include <QFile>
@@ -185,7 +186,12 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
     for (unsigned i = 1; i + 1 < pvis.size(); ++i)
         if (!profile.addVerticalCurve(i, pvis[i].z))
             return fail(QStringLiteral("The street's vertical curve %1 is refused").arg(i));
-    if (!controller.commitDesignGeometry().isValid())
+    // The road model files the road's side gradings with every commit, as
+    // in the program.
+    DesignRoadModel::RegisterRoadModelFactory();
+    const bool committed = controller.commitDesignGeometry().isValid();
+    DesignRoadModel::UnregisterRoadModelFactory();
+    if (!committed)
         return fail(QStringLiteral("Cannot write the street"));
 
     // Two on the grade down from the crest and one on the grade up from the
