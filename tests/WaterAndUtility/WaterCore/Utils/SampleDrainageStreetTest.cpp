@@ -3,6 +3,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/SampleModel.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
@@ -16,18 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 
 namespace RoadUtils = kvon::WaterCore::RoadUtils;
 
 namespace {
-
-struct SampleStreetInlet {
-    std::wstring family, size;
-    kvon::Vec3d point;
-    double rim = 0.0;
-};
 
 // The row of a class with that name, -1 when none.
 int64_t sampleStreetRow(kvon::Database& db, kvon::ClassID cls, const std::wstring& name)
@@ -41,16 +37,16 @@ int64_t sampleStreetRow(kvon::Database& db, kvon::ClassID cls, const std::wstrin
     return -1;
 }
 
-} // namespace
-
-// The small sample as the sample maker writes it: Harbour Avenue is a design
-// road whose crest and sag the road queries find, its inlets on its curbs.
-TEST(SampleDrainageStreet, HarbourAvenueHasACrestAndASagWithInletsOnItsCurbLines)
+// A model as the sample maker writes it: Harbour Avenue is a design road
+// whose crest and sag the road queries find, its inlets on its curbs.
+// `ground` answers the generated ground's height at a point, where there is one.
+void checkSampleStreet(const QStringList& options, double expectedLength,
+                       const std::function<double(double x, double y)>& ground = {})
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QProcess maker;
-    maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), {dir.path(), QStringLiteral("Small")});
+    maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), QStringList{dir.path(), QStringLiteral("Small")} + options);
     ASSERT_TRUE(maker.waitForFinished(120000));
     ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
     QString error;
@@ -71,20 +67,24 @@ TEST(SampleDrainageStreet, HarbourAvenueHasACrestAndASagWithInletsOnItsCurbLines
     const auto constraints = street->getDesignGeometry()->getConstraintManager();
     const auto& alignment = constraints->horizontal();
     const double length = alignment.length();
-    EXPECT_NEAR(length, 268.9, 0.1) << "two tangents and the curve at their PI";
+    EXPECT_NEAR(length, expectedLength, 0.1);
+    const auto profile = street->getProfileManip();
+    ASSERT_TRUE(profile);
+    double start = 0.0;
+    ASSERT_TRUE(profile->getElevationAtStationEx(alignment.startStation(), start));
 
     // 2 % up, a 40 m crest curve at 0.3 of the street, 2 % down, a 40 m sag
     // curve at 0.67, 2 % up: the high and low points at the PVIs, 0.2 m
     // off them (A L / 8 = 0.04 * 40 / 8).
     const double crest = 0.3 * length, sag = 0.67 * length;
-    const double top = 0.5 + 0.02 * crest, bottom = top - 0.02 * (sag - crest);
+    const double top = start + 0.02 * crest, bottom = top - 0.02 * (sag - crest);
     std::vector<RoadUtils::RoadLocation> found;
     ASSERT_TRUE(RoadUtils::getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
                                                                   std::numeric_limits<double>::infinity(), street,
                                                                   found));
     ASSERT_EQ(found.size(), 4u);
     const std::pair<RoadUtils::RoadLocationType, kvon::Vec2d> expected[] = {
-        {RoadUtils::StartLowPoint, {0.0, 0.5}},
+        {RoadUtils::StartLowPoint, {0.0, start}},
         {RoadUtils::HighPoint, {crest, top - 0.2}},
         {RoadUtils::LowPoint, {sag, bottom + 0.2}},
         {RoadUtils::HighPoint, {length, bottom + 0.02 * (length - sag)}},
@@ -100,8 +100,6 @@ TEST(SampleDrainageStreet, HarbourAvenueHasACrestAndASagWithInletsOnItsCurbLines
     // curb face), their rims 0.10 m below the profile (the lane's fall and
     // the gutter's drop); the sag's grate at the low point.
     const kvon::ClassID connectors = db->GetClassID(L"PipeConnector");
-    const auto profile = street->getProfileManip();
-    ASSERT_TRUE(profile);
     const struct {
         const wchar_t* name;
         const wchar_t* family;
@@ -132,13 +130,38 @@ TEST(SampleDrainageStreet, HarbourAvenueHasACrestAndASagWithInletsOnItsCurbLines
         ASSERT_TRUE(profile->getElevationAtStationEx(station, elevation));
         EXPECT_NEAR(p.z, elevation - 0.10, 1e-3);
         EXPECT_NEAR(row.get(L"RimElevation").AsReal(), p.z, 1e-9);
+        if (ground) {
+            EXPECT_LT(std::abs(p.z - ground(p.x, p.y)), 3.0) << "on the ground it follows";
+        }
         if (inlet.station >= 0)
             EXPECT_NEAR(station, inlet.station, 1e-3);
         else
             EXPECT_TRUE(std::abs(station - crest) > 20.0 && std::abs(station - sag) > 20.0) << "on a grade";
     }
-    // The sample's own inlets and manholes stay.
-    for (const wchar_t* name : {L"Inlet 1", L"Inlet 4", L"Manhole 2"})
-        EXPECT_GT(sampleStreetRow(*db, connectors, name), 0) << QString::fromWCharArray(name).toStdString();
+    // The small sample's own inlets and manholes stay.
+    if (options.isEmpty()) {
+        for (const wchar_t* name : {L"Inlet 1", L"Inlet 4", L"Manhole 2"})
+            EXPECT_GT(sampleStreetRow(*db, connectors, name), 0) << QString::fromWCharArray(name).toStdString();
+    }
     cache->unregisterSession(ctx);
+}
+
+} // namespace
+
+TEST(SampleDrainageStreet, HarbourAvenueHasACrestAndASagWithInletsOnItsCurbLines)
+{
+    // Two tangents and the curve at their PI, from 0.5 m over the flat ground.
+    checkSampleStreet({}, 268.9);
+}
+
+TEST(SampleDrainageStreet, AFeaturesSampleGetsSuchAStreetOnItsGround)
+{
+    // The shipped samples' street: straight, 300 m, where it fits the ground.
+    checkSampleStreet({QStringLiteral("--features"), QStringLiteral("60"), QStringLiteral("--size"),
+                       QStringLiteral("1200"), QStringLiteral("--street")},
+                      300.0, [](double x, double y) {
+                          kvon::SampleModelOptions options;
+                          options.size = 1200.0;
+                          return kvon::SampleModelElevation(options, x, y);
+                      });
 }
