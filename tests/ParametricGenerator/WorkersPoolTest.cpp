@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
@@ -307,6 +309,24 @@ TEST(WorkersPoolCapacity, IsOneLessThanTheHardwareThreadsAndAtLeastOne)
     EXPECT_EQ(WorkersPool::CapacityFor(0), 1u);
     EXPECT_EQ(WorkersPool::CapacityFor(1), 1u);
     EXPECT_EQ(WorkersPool::CapacityFor(8), 7u);
+}
+
+// Run in a child of its own: the socket folder is chosen once per process.
+TEST(WorkerSocketFolderDeathTest, LongRuntimeAndTemporaryFoldersGiveWayToAShortOne)
+{
+    EXPECT_EXIT(
+        {
+            const QString deep = QDir::tempPath() + QStringLiteral("/a-folder-name-long-enough-for-no-socket");
+            QDir().mkpath(deep);
+            ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(deep).constData(), 1);
+            ::setenv("TMPDIR", QFile::encodeName(deep).constData(), 1);
+            const QByteArray folder = QFile::encodeName(QString::fromStdWString(WorkerProcess::RuntimeFolder()));
+            // The folder, "/QuonexWorkerPipe-" and a GUID fit a socket path.
+            const bool fits = !folder.isEmpty() && folder.size() + 1 + 17 + 36 <= 107;
+            QDir(QFile::decodeName(folder)).removeRecursively();
+            std::_Exit(fits ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WorkersPoolPop, WithoutWaitAnswersAtOnce)

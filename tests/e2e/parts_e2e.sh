@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin parts-e2e zz_partsflow.orivplugin.so "$@"
 
 e2e_sample_model PartsModel
-[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM ConstrainedDefinition WHERE ManualStyle LIKE 'Component/%'")" -ge 1 ] \
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Road WHERE ManualStyle LIKE 'Component/%'")" -ge 1 ] \
   || fail "the sample model has no component road"
 export QUONEX_TEST_LOG="$OUT/requests.log"
 mkdir -p "$OUT"

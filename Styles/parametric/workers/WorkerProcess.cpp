@@ -208,9 +208,16 @@ struct RuntimeFolderHolder {
     {
         // A socket path has at most 107 bytes (the folder, a 17-character
         // prefix and a GUID of 36): a long runtime folder gives way to the
-        // temporary folder.
-        QString base = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-        if (base.isEmpty() || !QFileInfo(base).isDir() || QFile::encodeName(base).size() > 32)
+        // temporary folder, and a long one of those to /tmp, else no worker
+        // could ever listen.
+        QString base;
+        for (const QString& candidate :
+             {QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath(), QStringLiteral("/tmp")})
+            if (!candidate.isEmpty() && QFileInfo(candidate).isDir() && QFile::encodeName(candidate).size() <= 32) {
+                base = candidate;
+                break;
+            }
+        if (base.isEmpty())
             base = QDir::tempPath();
         // mkdtemp makes the folder with mode 0700, never an existing one.
         QByteArray pattern = QFile::encodeName(base + QStringLiteral("/owk-XXXXXX"));

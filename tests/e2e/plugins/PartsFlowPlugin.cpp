@@ -20,7 +20,7 @@
 #include <Framework/KvonModel.h>
 #include <Studio/StudioMainWindow.h>
 
-#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
@@ -129,9 +129,11 @@ bool partsAllDrawn()
     return true;
 }
 
+// The sample's component road is a design road: a row of the road class
+// drawn in an assembly.
 kvon::ClassID partsComponentRoads()
 {
-    return oriv::e2e::activeView()->Db()->GetClassID(kvon::ConstrainedDefinition::DbTableName());
+    return oriv::e2e::activeView()->Db()->GetClassID(L"Road");
 }
 
 QImage partsFrame()
@@ -181,7 +183,10 @@ bool partsShotShowsComponentRoad()
 {
     kvon::Database* db = oriv::e2e::activeView()->Db();
     kvon::DatabaseTable table(db, partsComponentRoads());
-    const std::vector<int64_t> ids = table.isValid() ? table.queryIDs() : std::vector<int64_t>();
+    std::vector<int64_t> ids;
+    for (int64_t id : table.isValid() ? table.queryIDs() : std::vector<int64_t>())
+        if (table.queryID(id) && table.get(kvon::CityFeature::_ManualStyle()).AsString().rfind(L"Component/", 0) == 0)
+            ids.push_back(id);
     if (ids.empty())
         return partsFail(QStringLiteral("the sample model has no component road"));
     kvon::GeometryBuffer line;

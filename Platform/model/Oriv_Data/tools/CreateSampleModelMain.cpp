@@ -1,20 +1,17 @@
 // Writes the sample model (with a component road of a shipped assembly):
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
-//   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S]
+//   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street]
 // and the store's benchmark on such models (<name>-1 .. <name>-5):
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
 
+#include "SampleDrainageStreet.h"
 #include "SampleModelBenchmark.h"
 #include "SampleModelParts.h"
 
-#include <Oriv_Data/CityFeature.h>
-#include <Oriv_Data/CityObject.h>
-#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/StandardClasses.h>
-#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QDir>
 
@@ -31,37 +28,20 @@ bool addStandardClasses(const QString& folder, const QString& name, QString* err
     return db && kvon::StandardClasses::AddMissing(*db, error);
 }
 
-// A component road across the sample, drawn with a shipped assembly.
+// The sample street of the drainage analyses: a component road across the
+// sample with a crest and a sag, and its inlets.
+QString sampleStyles()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LocalLibrary/Styles"));
+}
+
 bool addComponentRoad(const QString& folder, const QString& name, QString* error)
 {
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
-    if (!db)
-        return false;
-    const kvon::ClassID roads = db->AddClass(kvon::ConstrainedDefinition::DbTableName(),
-                                             kvon::ClassType_ConstrainedDefinition,
-                                             {{kvon::CityObject::_Name(), fdo::DataType_String},
-                                              {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
-                                              {kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String}},
-                                             error);
-    if (roads < 0)
-        return false;
-    kvon::GeometryBuffer line(3, kvon::GeometryBuffer::Dim_XY, false);
-    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
-    line.MoveTo(500020.0, 5500120.0, 0.0);
-    line.LineTo(500150.0, 5500120.0, 0.0);
-    line.LineTo(500280.0, 5500170.0, 0.0);
-    kvon::CityObject road(db.get(), roads);
-    road.setGeometryBuffer(line);
-    road.set(kvon::CityObject::_Name(), L"Harbour Avenue");
-    road.set(kvon::CityFeature::_ManualStyle(), L"Component/Two Lane Urban");
-    road.set(kvon::ConstrainedDefinition::_AssetType(), L"Road");
-    if (road.insert() < 0) {
-        if (error)
-            *error = QStringLiteral("Cannot add the component road");
-        return false;
-    }
-    return db->FlushUndoStack();
+    kvon::SampleDrainageStreet street;
+    street.name = L"Harbour Avenue";
+    street.points = {{500020.0, 5500120.0}, {500150.0, 5500120.0}, {500280.0, 5500170.0}};
+    street.startElevation = 0.5; // above the flat ground at its sag
+    return kvon::AddSampleDrainageStreet(folder, name, street, sampleStyles(), error);
 }
 
 } // namespace
@@ -82,12 +62,14 @@ int main(int argc, char** argv)
                                   QStringLiteral("METRES"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random layout (1)."),
                                   QStringLiteral("S"));
+    const QCommandLineOption street(QStringLiteral("street"),
+                                    QStringLiteral("Add the drainage sample street where it fits the ground."));
     const QCommandLineOption benchmark(QStringLiteral("benchmark"),
                                        QStringLiteral("Time creating, opening and querying such models."));
-    parser.addOptions({features, cs, size, seed, benchmark});
+    parser.addOptions({features, cs, size, seed, street, benchmark});
     parser.addHelpOption();
     const QString usage = QStringLiteral("usage: OrivCreateSampleModel <folder> <name> [--features N [--cs CODE] "
-                                         "[--size METRES] [--seed S] [--benchmark]]\n");
+                                         "[--size METRES] [--seed S] [--street] [--benchmark]]\n");
     if (!parser.parse(app.arguments()) || parser.positionalArguments().size() != 2) {
         err << usage;
         return 2;
@@ -96,7 +78,8 @@ int main(int argc, char** argv)
     QString error;
     bool ok = false;
     if (!parser.isSet(features)) {
-        if (parser.isSet(cs) || parser.isSet(size) || parser.isSet(seed) || parser.isSet(benchmark)) {
+        if (parser.isSet(cs) || parser.isSet(size) || parser.isSet(seed) || parser.isSet(benchmark)
+            || parser.isSet(street)) {
             err << usage;
             return 2;
         }
@@ -127,7 +110,10 @@ int main(int argc, char** argv)
             QTextStream out(stdout);
             return kvon::RunSampleModelBenchmark(args[0], args[1], options, out);
         }
-        ok = kvon::CreateSampleModel(args[0], args[1], options, &error);
+        ok = kvon::CreateSampleModel(args[0], args[1], options, &error)
+             && (!parser.isSet(street)
+                 || kvon::AddSampleDrainageStreet(args[0], args[1], kvon::FitSampleDrainageStreet(options),
+                                                  sampleStyles(), &error));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";

@@ -1,0 +1,281 @@
+#include "SampleDrainageStreet.h"
+
+#include <Oriv_CrossSectionGeometry/Assembly.h>
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_CrossSectionGeometry/Definition.h>
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace kvon {
+
+namespace {
+
+const wchar_t* const kStreetAssembly = L"Component/Two Lane Urban";
+constexpr double kStreetGrade = 0.02;
+constexpr double kStreetCurve = 40.0;
+constexpr double kFittedLength = 300.0;
+
+Dom streetReadStyle(const QString& styles, const std::wstring& id, bool* ok)
+{
+    QFile file(QDir(styles).filePath(QString::fromStdWString(id) + QStringLiteral(".PraxItem")));
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok)
+        return Dom();
+    const Dom item = Dom::FromJson(file.readAll().toStdString(), ok);
+    *ok = *ok && item.isObject() && item.has("EmbeddedData") && item["EmbeddedData"].isObject();
+    return *ok ? item["EmbeddedData"] : Dom();
+}
+
+// The component definitions of the styles folder, read as the styles
+// library would give them to the cross-section engine.
+class StreetDefinitions : public ComponentModel::IDefinitionTemplateLoader {
+public:
+    explicit StreetDefinitions(QString styles) : m_styles(std::move(styles)) {}
+    const ComponentModel::Definition* loadDefinition(const std::wstring& styleId) override
+    {
+        auto found = m_definitions.find(styleId);
+        if (found == m_definitions.end()) {
+            bool ok = false;
+            const Dom body = streetReadStyle(m_styles, styleId, &ok);
+            ComponentModel::Definition definition;
+            if (!ok || !definition.fromDom(body))
+                throw std::runtime_error("Load Definition failed.");
+            found = m_definitions.emplace(styleId, std::move(definition)).first;
+        }
+        return &found->second;
+    }
+    const vrex::api::ComponentModel::Assembly* loadAssembly(const Style*) override { return nullptr; }
+    bool loadDecoration(const std::wstring&, const std::string&, ComponentModel::DecorationInfo*) override
+    {
+        return false;
+    }
+
+private:
+    QString m_styles;
+    std::map<std::wstring, ComponentModel::Definition> m_definitions;
+};
+
+// Where water runs along each curb: the lowest point of a curb component
+// above its base, as (offset, height below the centreline's profile),
+// left then right.
+bool streetCurbLines(const QString& styles, const Dom& references, std::pair<double, double> lines[2], QString* error)
+{
+    vrex::api::ComponentModel::Assembly assembly;
+    Dom body = Dom::Object();
+    body[vrex::api::ComponentModel::Assembly::REFERENCES_TAG] = references;
+    const vrex::api::ComponentModel::Toolkit toolkit(std::make_shared<StreetDefinitions>(styles));
+    vrex::api::ComponentModel::AssemblyCrossSection section;
+    if (!assembly.fromDom(body) || !toolkit.computeCrossSection(assembly, 0.0, section) || !section.error.empty()) {
+        *error = QStringLiteral("The street's assembly has no cross section: %1").arg(QString::fromStdString(section.error));
+        return false;
+    }
+    bool found[2] = {false, false};
+    for (const auto& part : section.parts) {
+        if (part.name != "Curb")
+            continue;
+        const int side = part.max[0] <= 0.0 ? 0 : 1;
+        double best = std::numeric_limits<double>::infinity();
+        for (const auto& p : part.outline)
+            if (p.second > part.min[1] + 1e-6 && p.second < best) {
+                best = p.second;
+                lines[side] = p;
+            }
+        found[side] = std::isfinite(best);
+    }
+    if (!found[0] || !found[1]) {
+        *error = QStringLiteral("The street's assembly has no curb on each side");
+        return false;
+    }
+    return true;
+}
+
+struct StreetInlet {
+    const wchar_t* family;
+    const wchar_t* size;
+    double share; // of the street's length
+    int side;     // 0 left, 1 right
+};
+
+} // namespace
+
+std::vector<Vec3d> SampleDrainageStreetProfile(double length, double startElevation)
+{
+    const double crest = 0.3 * length, sag = 0.67 * length;
+    const double top = startElevation + kStreetGrade * crest;
+    const double bottom = top - kStreetGrade * (sag - crest);
+    return {{0.0, startElevation, 0.0},
+            {crest, top, kStreetCurve},
+            {sag, bottom, kStreetCurve},
+            {length, bottom + kStreetGrade * (length - sag), 0.0}};
+}
+
+bool AddSampleDrainageStreet(const QString& folder, const QString& name, const SampleDrainageStreet& street,
+                             const QString& styles, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (street.points.size() < 2)
+        return fail(QStringLiteral("The street needs two points"));
+    bool readable = false;
+    const Dom assembly = streetReadStyle(styles, kStreetAssembly, &readable);
+    if (!readable || !assembly["references"].isArray())
+        return fail(QStringLiteral("Cannot read the assembly %1").arg(QString::fromWCharArray(kStreetAssembly)));
+    const Dom references = assembly["references"];
+    std::pair<double, double> curbs[2];
+    QString why;
+    if (!streetCurbLines(styles, references, curbs, &why))
+        return fail(why);
+
+    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
+    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
+    if (!db)
+        return false;
+    const ClassID roads = db->GetClassID(L"Road");
+    const ClassID connectors = db->GetClassID(L"PipeConnector");
+    if (roads < 0 || connectors < 0)
+        return fail(QStringLiteral("The model has no Road or PipeConnector class"));
+
+    // Drawn as the road tool draws a component road: a click per point.
+    auto featurizer = std::make_unique<RoadAlignmentFeaturizer>(db.get());
+    featurizer->setOverrideStyle(kStreetAssembly);
+    featurizer->setAssemblyReferences(references);
+    featurizer->setName(street.name);
+    DesignGeometry::DrawToolController controller(std::move(featurizer));
+    const Vec2d first = street.points.front();
+    if (!controller.initialize({Vec3d(first.x, first.y, 0.0), Vec3d()}, roads))
+        return fail(QStringLiteral("Cannot start drawing the street"));
+    for (size_t i = 1; i < street.points.size(); ++i)
+        if (!controller.addPoint(Vec3d(street.points[i].x - first.x, street.points[i].y - first.y, 0.0)))
+            return fail(QStringLiteral("The street's point %1 is refused").arg(i + 1));
+    const std::shared_ptr<IDesignGeometryDef> geometry = controller.designGeometry();
+    if (!geometry)
+        return fail(QStringLiteral("The street has no design geometry"));
+    const std::shared_ptr<ConstraintManager> constraints = geometry->getConstraintManager();
+    const auto& alignment = constraints->horizontal();
+    const double start = alignment.startStation(), length = alignment.length();
+    ProfileGeomManip profile(constraints);
+    // As the profile view adds them: the PVIs, then the curves of the inner ones.
+    const std::vector<Vec3d> pvis = SampleDrainageStreetProfile(length, street.startElevation);
+    for (const Vec3d& pvi : pvis)
+        if (!profile.addPVI(start + pvi.x, pvi.y, 0.0))
+            return fail(QStringLiteral("The street's profile is refused"));
+    for (unsigned i = 1; i + 1 < pvis.size(); ++i)
+        if (!profile.addVerticalCurve(i, pvis[i].z))
+            return fail(QStringLiteral("The street's vertical curve %1 is refused").arg(i));
+    // The road model files the road's side gradings with every commit, as
+    // in the program.
+    DesignRoadModel::RegisterRoadModelFactory();
+    const bool committed = controller.commitDesignGeometry().isValid();
+    DesignRoadModel::UnregisterRoadModelFactory();
+    if (!committed)
+        return fail(QStringLiteral("Cannot write the street"));
+
+    // Two on the grade down from the crest and one on the grade up from the
+    // sag, a grate at the sag's low point (its PVI: the grades are equal).
+    const StreetInlet inlets[] = {
+        {L"GrateInlet", L"GI-600", 0.45, 1},
+        {L"CurbOpeningInlet", L"CO-1500", 0.52, 0},
+        {L"CombinationInlet", L"CI-900", 0.82, 1},
+        {L"GrateInlet", L"GI-900", 0.67, 1},
+    };
+    const std::wstring prefix = street.inletPrefix.empty() ? street.name : street.inletPrefix;
+    const Vec3d reference = geometry->getReferencePoint();
+    int number = 0;
+    for (const StreetInlet& inlet : inlets) {
+        const double station = start + inlet.share * length;
+        Vec2d centre;
+        double heading = 0.0, elevation = 0.0;
+        if (!alignment.pointAt(station, centre, &heading) || !profile.getElevationAtStationEx(station, elevation))
+            return fail(QStringLiteral("No point of the street at station %1").arg(station));
+        // Offsets are to the right of the direction of travel.
+        const double offset = curbs[inlet.side].first;
+        const Vec2d right(std::sin(heading), -std::cos(heading));
+        const double x = reference.x + centre.x + right.x * offset, y = reference.y + centre.y + right.y * offset;
+        const double rim = elevation + curbs[inlet.side].second;
+        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(x, y, rim);
+        CityObject row(db.get(), connectors);
+        row.setGeometryBuffer(g);
+        row.set(CityObject::_Name(), prefix + L" Inlet " + std::to_wstring(++number));
+        row.set(CityFeature::_ManualStyle(), std::wstring(inlet.family));
+        row.set(DrainageConnectorColumns::_PartSizeId(), std::wstring(inlet.size));
+        row.set(DrainageConnectorColumns::_ModelRotateZ(), heading * 180.0 / M_PI);
+        row.set(DrainageConnectorColumns::_Kind(), 1);
+        row.set(DrainageConnectorColumns::_UtilityType(), 1);
+        row.set(DrainageConnectorColumns::_RimElevation(), rim);
+        row.set(DrainageConnectorColumns::_LongitudinalSlope(), kStreetGrade);
+        row.set(DrainageConnectorColumns::_NetworkName(), std::wstring(L"Drainage Network"));
+        if (row.insert() < 0)
+            return fail(QStringLiteral("Cannot add the street's inlets"));
+    }
+    return db->FlushUndoStack() || fail(QStringLiteral("Cannot finish the street"));
+}
+
+SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options)
+{
+    const double margin = kFittedLength / 2 + 20.0;
+    const double step = std::max(25.0, options.size / 60.0);
+    const int samples = 31;
+    const std::vector<Vec3d> shape = SampleDrainageStreetProfile(kFittedLength, 0.0);
+    DesignGeom::VProfile profile({{shape[0].x, shape[0].y, shape[0].z},
+                                  {shape[1].x, shape[1].y, shape[1].z},
+                                  {shape[2].x, shape[2].y, shape[2].z},
+                                  {shape[3].x, shape[3].y, shape[3].z}});
+    std::vector<double> heights(samples);
+    for (int k = 0; k < samples; ++k)
+        profile.elevationAt(kFittedLength * k / (samples - 1), heights[k]);
+    double best = std::numeric_limits<double>::infinity();
+    SampleDrainageStreet street;
+    street.name = L"Harbour Avenue";
+    for (double cx = margin; cx <= options.size - margin; cx += step)
+        for (double cy = margin; cy <= options.size - margin; cy += step)
+            for (int a = 0; a < 8; ++a) {
+                const double angle = a * M_PI / 4;
+                const Vec2d d(std::cos(angle), std::sin(angle));
+                const Vec2d p0(options.originX + cx - d.x * kFittedLength / 2,
+                               options.originY + cy - d.y * kFittedLength / 2);
+                // The best height is the mean difference; the fit its spread.
+                double sum = 0.0, squares = 0.0;
+                for (int k = 0; k < samples; ++k) {
+                    const double s = kFittedLength * k / (samples - 1);
+                    const double e = SampleModelElevation(options, p0.x + d.x * s, p0.y + d.y * s) - heights[k];
+                    sum += e;
+                    squares += e * e;
+                }
+                const double mean = sum / samples, spread = squares / samples - mean * mean;
+                if (spread < best) {
+                    best = spread;
+                    street.points = {p0, Vec2d(p0.x + d.x * kFittedLength, p0.y + d.y * kFittedLength)};
+                    // Its curbs a little above the ground it follows.
+                    street.startElevation = mean + 0.3;
+                }
+            }
+    return street;
+}
+
+} // namespace kvon
