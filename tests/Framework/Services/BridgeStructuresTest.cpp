@@ -11,6 +11,7 @@
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 #include <Oriv_FeatureUpdater/StructureFeatures.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
@@ -561,11 +562,30 @@ TEST(BridgeStructures, ARoadUpdateRunsTheHandlersInContextOrderInsideTheCallersU
     ASSERT_TRUE(bridge);
     ASSERT_TRUE(model.db->CommitChanges("Add bridge", 0));
 
+    const auto bridgeGeometry = [&] {
+        CityFeature row(model.db.get(), model.bridgeClass);
+        GeometryBuffer geometry;
+        EXPECT_TRUE(row.queryID(bridge->id().featureID) && row.getGeometryBuffer(geometry));
+        return geometry;
+    };
+    const GeometryBuffer laidBefore = bridgeGeometry();
+
+    // The road's far end moves 20 m aside, as its grip would move it.
     const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
-    ASSERT_TRUE(road);
+    ASSERT_TRUE(road && road->getDesignGeometry());
     const auto start = LogicLayer::UpdateManager::StartUpdate(road);
+    const CONTROL_POINT_ID endVertex(1, 3, true, 0.0);
+    Vec3d end;
+    ASSERT_TRUE(road->getDesignGeometry()->getControlPoint(endVertex, end));
+    ASSERT_TRUE(road->getDesignGeometry()->moveControlPoint(endVertex, Vec3d(end.x, end.y + 20, end.z)));
     std::set<short> changed;
     ASSERT_TRUE(LogicLayer::UpdateManager::CommitUpdates(road, 2, start, changed, nullptr));
+
+    // The bridge handler laid the bridge again on the moved road.
+    const GeometryBuffer laidAfter = bridgeGeometry();
+    ASSERT_GT(laidAfter.point_count(), 1u);
+    EXPECT_NE(laidAfter, laidBefore);
+    EXPECT_GT(laidAfter.GetPoint(laidAfter.point_count() - 1).y, TileMeshModel::Y0 + 50 + 1);
 
     // One update record travels 1 -> 2 -> 7 -> 8 -> 9 -> 10 through both events;
     // the bridge handler (7) listed the bridge before the recorder at 9.
@@ -589,6 +609,7 @@ TEST(BridgeStructures, ARoadUpdateRunsTheHandlersInContextOrderInsideTheCallersU
     ASSERT_TRUE(model.db->UndoCommit(diff));
     EXPECT_EQ(model.rows(marker), 0);
     EXPECT_EQ(model.rows(model.bridgeClass), 1);
+    EXPECT_EQ(bridgeGeometry(), laidBefore) << "the bridge is back on the road as it was";
 }
 
 TEST(BridgeStructures, TheVolumeHandlerDropsListedIdsThatDoNotRead)
