@@ -505,6 +505,7 @@ struct BridgeUpdatesRecorder : fu::FeatureUpdateHandler {
         roads.push_back(changedAssetId(change));
         types.push_back(changedAssetType(change));
         update["seenBy"].append(context);
+        seenBy = update["seenBy"].ToJson();
         if (std::string(event) == "end" && context == 9 && database()) {
             CityObject row(database(), markerClass);
             row.setGeometryBuffer(TileMeshModel::square(0, 0, 5));
@@ -520,6 +521,7 @@ struct BridgeUpdatesRecorder : fu::FeatureUpdateHandler {
     std::vector<int> rules;
     std::vector<ClassFeatureID> roads;
     std::vector<ClassType> types;
+    std::string seenBy; // as the update record held it last
 };
 
 // The bridge library's handlers and the services they call, as the program
@@ -595,6 +597,7 @@ TEST(BridgeStructures, ARoadUpdateRunsTheHandlersInContextOrderInsideTheCallersU
     EXPECT_EQ(registered.after->rules, (std::vector<int>{2, 2})) << "the commit's rules execution type";
     EXPECT_EQ(registered.after->roads.back(), model.road);
     EXPECT_EQ(registered.after->types.back(), ClassType_ConstrainedDefinition);
+    EXPECT_EQ(registered.after->seenBy, "[1,9,1,9]") << "one update record for both events";
 
     // The volume handler (8) handed the listed bridge to the extension service.
     ASSERT_EQ(registered.extension->calls.size(), 1u);
@@ -674,4 +677,60 @@ TEST(BridgeStructures, TheVolumeHandlerDropsListedIdsThatDoNotRead)
     update["updatedBridgeIds"].append(bridge->id().toDom());
     fu::FeatureUpdateHandlerManager::Instance()->endFeatureUpdate(model.db.get(), change, update);
     EXPECT_TRUE(registered.extension->calls.empty());
+}
+
+namespace {
+
+// A new road that stores itself as a given design record when committed.
+struct BridgeUpdatesNewRoad : mc::IRoadModel, mc::IFeatureUpdate {
+    BridgeUpdatesNewRoad(ClassID definitionClass, int64_t ctx, ClassFeatureID storeAs)
+        : IRoadModel(ClassFeatureID(definitionClass, -1), ClassType_ConstrainedDefinition, L"{new-road}",
+                     BBox2d(), ctx),
+          storeAs(storeAs)
+    {
+    }
+    std::shared_ptr<mc::IZoneReader> zoneReader() const override { return nullptr; }
+    bool isGeometryOnly() const override { return true; }
+    bool isEditable() const override { return true; }
+    bool isEditable(bool&, bool&) const override { return true; }
+    bool getReferencePoint(Vec3d&) const override { return false; }
+    mc::IFeatureUpdate* getFeatureUpdate() override { return this; }
+    bool commit() override { return becomeStored(storeAs, bridgeStructuresBox(0, 10, 0)); }
+    ClassFeatureID storeAs;
+};
+
+} // namespace
+
+TEST(BridgeStructures, ANewRoadRaisesBothEventsWithOneUpdateRecordAndItsStoredIdentityAtTheEnd)
+{
+    BridgeStructuresModel model(false);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    const ClassID marker = model.addClass(L"Marker", ClassType_Parcel);
+    BridgeUpdatesRegistrations registered(marker);
+    ASSERT_TRUE(model.db->CommitChanges("Before", 0));
+
+    const ClassFeatureID stored(model.road.classID, model.road.featureID + 100);
+    const auto road = std::make_shared<BridgeUpdatesNewRoad>(model.road.classID, model.ctx, stored);
+    std::set<short> changed;
+    int culverts = 0;
+    std::map<short, std::vector<BBox2d>> extents;
+    bool drainage = false;
+    ASSERT_TRUE(LogicLayer::UpdateManager::CommitNew(road, changed, culverts, extents, drainage));
+
+    EXPECT_EQ(registered.log, (std::vector<std::string>{"begin 1", "begin 9", "end 1", "end 9"}))
+        << "the model holds no such road, so the bridge handler lists nothing";
+    EXPECT_EQ(registered.after->roads, (std::vector<ClassFeatureID>{ClassFeatureID(model.road.classID, -1), stored}));
+    EXPECT_EQ(registered.after->rules, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(registered.extension->calls.empty());
+    EXPECT_EQ(model.rows(marker), 1);
+
+    // A road already stored is no new road: no events.
+    registered.log.clear();
+    EXPECT_FALSE(LogicLayer::UpdateManager::CommitNew(road, changed, culverts, extents, drainage));
+    EXPECT_TRUE(registered.log.empty());
+
+    ASSERT_TRUE(model.db->CommitChanges("New road", 0));
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(model.rows(marker), 0);
 }
