@@ -52,6 +52,9 @@ TEST(BridgeLibrary, ItsFeatureUpdateHandlersSitAtContextsTwoSevenEightAndTenOnly
         EXPECT_TRUE(entry.second);
     }
     EXPECT_EQ(contexts, (std::vector<int>{2, 7, 8, 10}));
+    EXPECT_FALSE(kvon::FeatureUpdate::FeatureUpdateHandlerManager::Instance()->registerFeatureUpdateHandler(
+        kvon::FeatureUpdate::HandlerContext(3), nullptr));
+    EXPECT_EQ(kvon::FeatureUpdate::FeatureUpdateHandlerManager::Instance()->handlers().size(), 4u);
 }
 
 TEST(BridgeLibrary, AnEmptyCallbackIsRefusedAndTheLastRegistrationWins)

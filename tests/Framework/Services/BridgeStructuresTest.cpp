@@ -562,15 +562,19 @@ TEST(BridgeStructures, ARoadUpdateRunsTheHandlersInContextOrderInsideTheCallersU
     BridgeUpdatesRegistrations registered(marker);
     const auto bridge = registered.services->createBridge(model.road, model.ctx, nullptr, nullptr, 20, 60);
     ASSERT_TRUE(bridge);
+    const auto tunnel = registered.services->createTunnel(model.road, model.ctx, 70, 90);
+    ASSERT_TRUE(tunnel);
     ASSERT_TRUE(model.db->CommitChanges("Add bridge", 0));
 
-    const auto bridgeGeometry = [&] {
-        CityFeature row(model.db.get(), model.bridgeClass);
+    const auto geometryOf = [&](const ClassFeatureID& id) {
+        CityFeature row(model.db.get(), id.classID);
         GeometryBuffer geometry;
-        EXPECT_TRUE(row.queryID(bridge->id().featureID) && row.getGeometryBuffer(geometry));
+        EXPECT_TRUE(row.queryID(id.featureID) && row.getGeometryBuffer(geometry));
         return geometry;
     };
+    const auto bridgeGeometry = [&] { return geometryOf(bridge->id()); };
     const GeometryBuffer laidBefore = bridgeGeometry();
+    const GeometryBuffer tunnelBefore = geometryOf(tunnel->id());
 
     // The road's far end moves 20 m aside, as its grip would move it.
     const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
@@ -588,6 +592,8 @@ TEST(BridgeStructures, ARoadUpdateRunsTheHandlersInContextOrderInsideTheCallersU
     ASSERT_GT(laidAfter.point_count(), 1u);
     EXPECT_NE(laidAfter, laidBefore);
     EXPECT_GT(laidAfter.GetPoint(laidAfter.point_count() - 1).y, TileMeshModel::Y0 + 50 + 1);
+    const GeometryBuffer tunnelAfter = geometryOf(tunnel->id());
+    EXPECT_NE(tunnelAfter, tunnelBefore) << "the tunnel handler (10) laid the tunnel again too";
 
     // One update record travels 1 -> 2 -> 7 -> 8 -> 9 -> 10 through both events;
     // the bridge handler (7) listed the bridge before the recorder at 9.
@@ -613,6 +619,7 @@ TEST(BridgeStructures, ARoadUpdateRunsTheHandlersInContextOrderInsideTheCallersU
     EXPECT_EQ(model.rows(marker), 0);
     EXPECT_EQ(model.rows(model.bridgeClass), 1);
     EXPECT_EQ(bridgeGeometry(), laidBefore) << "the bridge is back on the road as it was";
+    EXPECT_EQ(geometryOf(tunnel->id()), tunnelBefore);
 }
 
 TEST(BridgeStructures, TheVolumeHandlerDropsListedIdsThatDoNotRead)
