@@ -1,5 +1,6 @@
 #include "FeatureUpdateHandler.h"
 
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QByteArray>
@@ -141,7 +142,7 @@ void FeatureUpdateHandlerManager::dispatch(Database* db, const Dom& change, Dom&
     // Handlers write the model; that belongs to the main thread's edit.
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        qWarning("Feature-update handlers called off the main thread; nothing was run");
+        KVON_LOG(Log::Warning, "Feature-update handlers called off the main thread; none was run");
         return;
     }
     // A handler may register another while it runs: call the list as it was.
