@@ -5,6 +5,11 @@
 #include "extension_database/ComponentVolumes.h"
 #include "extension_database/ExtensionDatabaseManager.h"
 #include "extension_database/ExtensionTables.h"
+#include "feature_updates/BridgeRegionUpdateHandler.h"
+#include "feature_updates/BridgeVolumeUpdateHandler.h"
+#include "feature_updates/StructureUpdateHandler.h"
+
+#include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 
 namespace kvon {
 
@@ -14,6 +19,15 @@ template <class Row>
 void bridgeLibraryRegisterTable()
 {
     ExtensionDatabaseManager::RegisterExtendedClass(Row::DbTableName().c_str(), &Row::CreateClassDefinition);
+}
+
+// The manager keeps one handler per context and class, so registering
+// again replaces the handler instead of adding a second.
+template <class Handler>
+void bridgeLibraryRegisterHandler(int context)
+{
+    FeatureUpdate::FeatureUpdateHandlerManager::Instance()->registerFeatureUpdateHandler(
+        FeatureUpdate::HandlerContext(context), std::make_shared<Handler>());
 }
 
 } // namespace
@@ -34,6 +48,11 @@ void registerBridgeLibrary()
     bridgeLibraryRegisterTable<ExtensionSliceDefinition>();
     bridgeLibraryRegisterTable<ExtensionTunnel>();
     bridgeLibraryRegisterTable<ExtensionTunnelSegment>();
+
+    bridgeLibraryRegisterHandler<BridgeRegionUpdateHandler>(2);
+    bridgeLibraryRegisterHandler<BridgeUpdateHandler>(7);
+    bridgeLibraryRegisterHandler<BridgeVolumeUpdateHandler>(8);
+    bridgeLibraryRegisterHandler<TunnelUpdateHandler>(10);
 }
 
 } // namespace kvon

@@ -2,6 +2,7 @@
 #include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
 
 #include <Oriv_Data/JsonRegister.h>
+#include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 
 #include <QString>
 
@@ -39,6 +40,21 @@ TEST(BridgeLibrary, RegistersItsTenTablesAndJsonClassesOnceHoweverOftenCalled)
     ASSERT_EQ(bridge.ColumnCount(), 3);
     EXPECT_EQ(bridge[2].Name, L"ThirdSubset");
     EXPECT_EQ(bridge[2].JsonClassType, 1);
+}
+
+TEST(BridgeLibrary, ItsFeatureUpdateHandlersSitAtContextsTwoSevenEightAndTenOnly)
+{
+    kvon::registerBridgeLibrary();
+    kvon::registerBridgeLibrary();
+    std::vector<int> contexts;
+    for (const auto& entry : kvon::FeatureUpdate::FeatureUpdateHandlerManager::Instance()->handlers()) {
+        contexts.push_back(static_cast<int>(entry.first));
+        EXPECT_TRUE(entry.second);
+    }
+    EXPECT_EQ(contexts, (std::vector<int>{2, 7, 8, 10}));
+    EXPECT_FALSE(kvon::FeatureUpdate::FeatureUpdateHandlerManager::Instance()->registerFeatureUpdateHandler(
+        kvon::FeatureUpdate::HandlerContext(3), nullptr));
+    EXPECT_EQ(kvon::FeatureUpdate::FeatureUpdateHandlerManager::Instance()->handlers().size(), 4u);
 }
 
 TEST(BridgeLibrary, AnEmptyCallbackIsRefusedAndTheLastRegistrationWins)

@@ -1,11 +1,18 @@
 #include "UpdateManager.h"
 
+#include "FeatureUpdateHandler.h"
+
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QByteArray>
+#include <QString>
 
 #include <algorithm>
 
@@ -36,6 +43,42 @@ ClassID updaterNoteRoadClasses(const ModelCore::IRoadModel& road, std::set<short
     return assetClass;
 }
 
+std::string updaterGeometryHex(const BBox2d& box)
+{
+    if (!box.isValid())
+        return {};
+    const std::vector<uint8_t> blob = GeometryBuffer(box).SaveToDaz();
+    return QByteArray(reinterpret_cast<const char*>(blob.data()), static_cast<int>(blob.size())).toHex().toStdString();
+}
+
+// What the handlers read of the road: its identity, its extent before the
+// edit and the region the edit touched, and the rules the commit runs.
+Dom updaterChangeRecord(const ModelCore::IRoadModel& road, const BBox2d& before, int rulesExecutionType)
+{
+    const Database* db = ModelCore::CacheManager::DatabaseFromContext(road.context());
+    Dom change = Dom::Object();
+    Dom id = road.id().toDom();
+    id["guid"] = QString::fromStdWString(road.guid()).toStdString();
+    id["classType"] = static_cast<int>(db ? db->GetClassType(road.id().classID) : road.classType());
+    change[FeatureUpdate::ChangedFeatureIdentifierKey] = id;
+    BBox2d region = before;
+    region.extend(road.extent());
+    const std::string original = updaterGeometryHex(before);
+    if (!original.empty())
+        change[FeatureUpdate::OriginalGeomKey] = original;
+    const std::string touched = updaterGeometryHex(region);
+    if (!touched.empty())
+        change[FeatureUpdate::ChangedGeomRegionKey] = touched;
+    change["bridgeExecutionRule"] = rulesExecutionType;
+    change["tunnelExecutionRule"] = rulesExecutionType;
+    return change;
+}
+
+Database* updaterDatabase(const ModelCore::IRoadModel& road)
+{
+    return ModelCore::CacheManager::DatabaseFromContext(road.context());
+}
+
 } // namespace
 
 StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road)
@@ -48,22 +91,39 @@ StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road)
     return state;
 }
 
-bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rulesExecutionType*/,
-                   const StartStateInfo& /*start*/, std::set<short>& changedClassIDs,
+bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rulesExecutionType,
+                   const StartStateInfo& start, std::set<short>& changedClassIDs,
                    const std::shared_ptr<std::vector<Vec3d>>& /*points*/)
 {
+    if (!road)
+        return false;
+    auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
+    Database* db = updaterDatabase(*road);
+    const BBox2d before = start.feature == road->id() ? start.getBBoxBeforeUpdate() : road->extent();
+    Dom update = Dom::Object();
+    handlers->beginFeatureUpdate(db, updaterChangeRecord(*road, before, rulesExecutionType), update);
     if (!updaterCommitRoad(road))
         return false;
     updaterNoteRoadClasses(*road, changedClassIDs);
+    handlers->endFeatureUpdate(db, updaterChangeRecord(*road, before, rulesExecutionType), update);
     return true;
 }
 
-bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rulesExecutionType*/,
+bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rulesExecutionType,
                    const StartStateInfo& start, std::map<short, std::vector<BBox2d>>* changedAreas,
                    std::set<short>* changedClassIDs)
 {
     if (!road || !start.feature.isValid() || start.feature != road->id())
         return false;
+    // The road's editor wrote its rows already: both events come now.
+    {
+        auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
+        Database* db = updaterDatabase(*road);
+        const Dom change = updaterChangeRecord(*road, start.getBBoxBeforeUpdate(), rulesExecutionType);
+        Dom update = Dom::Object();
+        handlers->beginFeatureUpdate(db, change, update);
+        handlers->endFeatureUpdate(db, change, update);
+    }
     std::set<short> classes;
     updaterNoteRoadClasses(*road, classes);
     BBox2d box = start.getBBoxBeforeUpdate();
@@ -79,11 +139,19 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rul
 bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<short>& changedClassIDs,
                int& /*culvertCount*/, std::map<short, std::vector<BBox2d>>& classExtents, bool& /*drainageAdded*/)
 {
-    if (!road || road->id().featureID != -1 || !updaterCommitRoad(road) || !road->id().isValid())
+    if (!road || road->id().featureID != -1)
+        return false;
+    auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
+    Database* db = updaterDatabase(*road);
+    // A new road's design rules keep what there is (rule 0).
+    Dom update = Dom::Object();
+    handlers->beginFeatureCreate(db, updaterChangeRecord(*road, BBox2d(), 0), update);
+    if (!updaterCommitRoad(road) || !road->id().isValid())
         return false;
     const ClassID assetClass = updaterNoteRoadClasses(*road, changedClassIDs);
     if (assetClass >= 0 && road->extent().isValid())
         classExtents[static_cast<short>(assetClass)].push_back(road->extent());
+    handlers->endFeatureCreate(db, updaterChangeRecord(*road, BBox2d(), 0), update);
     return true;
 }
 

@@ -46,7 +46,8 @@ StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road);
 // rows' class the definition names) joins `changedClassIDs`. False when
 // the road is null, has no update interface, or nothing changed.
 // `rulesExecutionType` and `points` are taken for the road's rules, which
-// this build does not run.
+// this build does not run; the type goes to the feature-update handlers,
+// whose begin and end events come before and after the write.
 bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rulesExecutionType,
                    const StartStateInfo& start, std::set<short>& changedClassIDs,
                    const std::shared_ptr<std::vector<Vec3d>>& points);
@@ -56,7 +57,8 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
 // drawn again is gathered. The road's extent before the update and now
 // join `changedAreas` under the road's definition class and its road
 // class, and those classes join `changedClassIDs` (either may be null).
-// False when no update of this road was started.
+// The handlers' begin and end events come now. False when no update of
+// this road was started.
 bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rulesExecutionType,
                    const StartStateInfo& start, std::map<short, std::vector<BBox2d>>* changedAreas,
                    std::set<short>* changedClassIDs);
@@ -65,7 +67,8 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
 // carries its stored identity. On success its definition's class and its
 // road class join `changedClassIDs` and `classExtents` gets the road's
 // extent under the road class. `culvertCount` and `drainageAdded` stay as
-// given: this build makes no drainage with a road. False for a null or
+// given: this build makes no drainage with a road. The handlers' begin and
+// end create events come before and after the store. False for a null or
 // already stored road, or when the store refuses it.
 bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<short>& changedClassIDs,
                int& culvertCount, std::map<short, std::vector<BBox2d>>& classExtents, bool& drainageAdded);

@@ -4,11 +4,17 @@
 
 #include <Framework/Services/BridgeServicesImpl.h>
 
+#include <BridgeStructure/BridgeLibrary.h>
+
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 #include <Oriv_FeatureUpdater/StructureFeatures.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -477,4 +483,261 @@ TEST(BridgeStructures, ABridgeOrItsPartHandsTheBridgeToTheExtensionServiceWhenTh
     mc::CacheManager::Instance()->removeFeatureFromCache(model.ctx, bridge->id());
     EXPECT_FALSE(service.updateBridgeExtensionData(bridge->id(), model.ctx, 7));
     EXPECT_TRUE(extension->calls.empty());
+}
+
+namespace {
+
+namespace fu = kvon::FeatureUpdate;
+
+// Stands before and after the bridge library's handlers and notes what each
+// event brought it; the one after them leaves a row in the model, as a
+// handler that changes features does.
+struct BridgeUpdatesRecorder : fu::FeatureUpdateHandler {
+    BridgeUpdatesRecorder(std::vector<std::string>& log, ClassID markerClass) : log(log), markerClass(markerClass) {}
+    void note(const char* event, const Dom& change, Dom& update)
+    {
+        const int context = static_cast<int>(change["handlerContext"].asInt(-1));
+        std::string line = std::string(event) + " " + std::to_string(context);
+        if (update.has("updatedBridgeIds"))
+            line += " " + update["updatedBridgeIds"].ToJson();
+        log.push_back(line);
+        rules.push_back(static_cast<int>(change["bridgeExecutionRule"].asInt(-1)));
+        roads.push_back(changedAssetId(change));
+        types.push_back(changedAssetType(change));
+        update["seenBy"].append(context);
+        seenBy = update["seenBy"].ToJson();
+        if (std::string(event) == "end" && context == 9 && database()) {
+            CityObject row(database(), markerClass);
+            row.setGeometryBuffer(TileMeshModel::square(0, 0, 5));
+            row.insert();
+        }
+    }
+    void HandleBeginFeatureCreate(const Dom& c, Dom& u) override { note("begin", c, u); }
+    void HandleEndFeatureCreate(const Dom& c, Dom& u) override { note("end", c, u); }
+    void HandleBeginFeatureUpdate(const Dom& c, Dom& u) override { note("begin", c, u); }
+    void HandleEndFeatureUpdate(const Dom& c, Dom& u) override { note("end", c, u); }
+    std::vector<std::string>& log;
+    ClassID markerClass;
+    std::vector<int> rules;
+    std::vector<ClassFeatureID> roads;
+    std::vector<ClassType> types;
+    std::string seenBy; // as the update record held it last
+};
+
+// The bridge library's handlers and the services they call, as the program
+// registers them, and two recorders around them; all gone afterwards.
+struct BridgeUpdatesRegistrations {
+    explicit BridgeUpdatesRegistrations(ClassID markerClass)
+        : before(std::make_shared<BridgeUpdatesRecorder>(log, markerClass)),
+          after(std::make_shared<BridgeUpdatesRecorder>(log, markerClass))
+    {
+        registerBridgeLibrary();
+        auto* manager = fu::FeatureUpdateHandlerManager::Instance();
+        manager->registerFeatureUpdateHandler(fu::HandlerContext(1), before);
+        manager->registerFeatureUpdateHandler(fu::HandlerContext(9), after);
+        DynamicServiceManager::instance().registerService(services, typeid(mc::IBridgeServices));
+        DynamicServiceManager::instance().registerService(extension, typeid(mc::IBridgeExtendedServices));
+    }
+    ~BridgeUpdatesRegistrations()
+    {
+        DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeExtendedServices));
+        DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
+        auto* manager = fu::FeatureUpdateHandlerManager::Instance();
+        for (const auto& [context, handler] : manager->handlers())
+            manager->unregisterFeatureUpdateHandler(context, handler);
+    }
+    std::vector<std::string> log;
+    std::shared_ptr<BridgeUpdatesRecorder> before, after;
+    std::shared_ptr<BridgeServicesImpl> services = std::make_shared<BridgeServicesImpl>();
+    std::shared_ptr<BridgeStructuresExtension> extension = std::make_shared<BridgeStructuresExtension>();
+};
+
+} // namespace
+
+TEST(BridgeStructures, ARoadUpdateRunsTheHandlersInContextOrderInsideTheCallersUndoStep)
+{
+    BridgeStructuresModel model(false);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    const ClassID marker = model.addClass(L"Marker", ClassType_Parcel);
+    BridgeUpdatesRegistrations registered(marker);
+    const auto bridge = registered.services->createBridge(model.road, model.ctx, nullptr, nullptr, 20, 60);
+    ASSERT_TRUE(bridge);
+    const auto tunnel = registered.services->createTunnel(model.road, model.ctx, 70, 90);
+    ASSERT_TRUE(tunnel);
+    ASSERT_TRUE(model.db->CommitChanges("Add bridge", 0));
+
+    const auto geometryOf = [&](const ClassFeatureID& id) {
+        CityFeature row(model.db.get(), id.classID);
+        GeometryBuffer geometry;
+        EXPECT_TRUE(row.queryID(id.featureID) && row.getGeometryBuffer(geometry));
+        return geometry;
+    };
+    const auto bridgeGeometry = [&] { return geometryOf(bridge->id()); };
+    const GeometryBuffer laidBefore = bridgeGeometry();
+    const GeometryBuffer tunnelBefore = geometryOf(tunnel->id());
+
+    // The road's far end moves 20 m aside, as its grip would move it.
+    const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
+    ASSERT_TRUE(road && road->getDesignGeometry());
+    const auto start = LogicLayer::UpdateManager::StartUpdate(road);
+    const CONTROL_POINT_ID endVertex(1, 3, true, 0.0);
+    Vec3d end;
+    ASSERT_TRUE(road->getDesignGeometry()->getControlPoint(endVertex, end));
+    ASSERT_TRUE(road->getDesignGeometry()->moveControlPoint(endVertex, Vec3d(end.x, end.y + 20, end.z)));
+    std::set<short> changed;
+    ASSERT_TRUE(LogicLayer::UpdateManager::CommitUpdates(road, 2, start, changed, nullptr));
+
+    // The bridge handler laid the bridge again on the moved road.
+    const GeometryBuffer laidAfter = bridgeGeometry();
+    ASSERT_GT(laidAfter.point_count(), 1u);
+    EXPECT_NE(laidAfter, laidBefore);
+    EXPECT_GT(laidAfter.GetPoint(laidAfter.point_count() - 1).y, TileMeshModel::Y0 + 50 + 1);
+    const GeometryBuffer tunnelAfter = geometryOf(tunnel->id());
+    EXPECT_NE(tunnelAfter, tunnelBefore) << "the tunnel handler (10) laid the tunnel again too";
+
+    // One update record travels 1 -> 2 -> 7 -> 8 -> 9 -> 10 through both events;
+    // the bridge handler (7) listed the bridge before the recorder at 9.
+    const std::string listed = "[" + bridge->id().toDom().ToJson() + "]";
+    const std::vector<std::string> expected{"begin 1", "begin 9", "end 1", "end 9 " + listed};
+    EXPECT_EQ(registered.log, expected);
+    EXPECT_EQ(registered.after->rules, (std::vector<int>{2, 2})) << "the commit's rules execution type";
+    EXPECT_EQ(registered.after->roads.back(), model.road);
+    EXPECT_EQ(registered.after->types.back(), ClassType_ConstrainedDefinition);
+    EXPECT_EQ(registered.after->seenBy, "[1,9,1,9]") << "one update record for both events";
+
+    // The volume handler (8) handed the listed bridge to the extension service.
+    ASSERT_EQ(registered.extension->calls.size(), 1u);
+    EXPECT_EQ(registered.extension->calls[0].road.classFeatureID, model.road);
+    EXPECT_EQ(registered.extension->calls[0].context, model.ctx);
+    EXPECT_EQ(registered.extension->calls[0].bridges, std::vector<ClassFeatureID>{bridge->id()});
+
+    // What the handlers wrote is part of the caller's step: one undo takes it back.
+    EXPECT_EQ(model.rows(marker), 1);
+    ASSERT_TRUE(model.db->CommitChanges("Edit road", 0));
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(model.rows(marker), 0);
+    EXPECT_EQ(model.rows(model.bridgeClass), 1);
+    EXPECT_EQ(bridgeGeometry(), laidBefore) << "the bridge is back on the road as it was";
+    EXPECT_EQ(geometryOf(tunnel->id()), tunnelBefore);
+}
+
+TEST(BridgeStructures, TheVolumeHandlerDropsListedIdsThatDoNotRead)
+{
+    BridgeStructuresModel model(false);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    BridgeUpdatesRegistrations registered(model.addClass(L"Marker", ClassType_Parcel));
+    const auto bridge = registered.services->createBridge(model.road, model.ctx, nullptr, nullptr, 20, 60);
+    ASSERT_TRUE(bridge);
+    std::shared_ptr<fu::IFeatureUpdateHandler> volumes;
+    for (const auto& [context, handler] : fu::FeatureUpdateHandlerManager::Instance()->handlers()) {
+        if (static_cast<int>(context) == 8)
+            volumes = handler;
+    }
+    ASSERT_TRUE(volumes);
+    // Only the volume handler and the recorders run: the list is the test's.
+    for (const auto& [context, handler] : fu::FeatureUpdateHandlerManager::Instance()->handlers()) {
+        if (handler != volumes && handler != registered.before && handler != registered.after)
+            fu::FeatureUpdateHandlerManager::Instance()->unregisterFeatureUpdateHandler(context, handler);
+    }
+
+    const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
+    ASSERT_TRUE(road);
+    Dom change = Dom::Object();
+    Dom id = model.road.toDom();
+    id["classType"] = static_cast<int>(ClassType_ConstrainedDefinition);
+    change["changedFeatureIdentifier"] = id;
+    struct Case {
+        const char* name;
+        const char* list; // JSON of "updatedBridgeIds"; null: absent
+        size_t calls;
+    };
+    const std::string good = bridge->id().toDom().ToJson();
+    const std::string mixed = "[" + good + ", 7, \"x\", {\"classId\": 3}, {\"classId\": -1, \"featureId\": -1}, null]";
+    const std::string onlyBad = "[7, {\"featureId\": 2}]";
+    const Case cases[] = {
+        {"unreadable elements dropped", mixed.c_str(), 1},
+        {"nothing readable", onlyBad.c_str(), 0},
+        {"an empty list", "[]", 0},
+        {"not an array", "{}", 0},
+        {"absent", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registered.extension->calls.clear();
+        Dom update = Dom::Object();
+        if (c.list)
+            update["updatedBridgeIds"] = Dom::FromJson(c.list);
+        auto* manager = fu::FeatureUpdateHandlerManager::Instance();
+        manager->beginFeatureUpdate(model.db.get(), change, update);
+        manager->endFeatureUpdate(model.db.get(), change, update);
+        ASSERT_EQ(registered.extension->calls.size(), c.calls);
+        if (c.calls) {
+            EXPECT_EQ(registered.extension->calls[0].bridges, std::vector<ClassFeatureID>{bridge->id()});
+        }
+    }
+
+    // Another feature than a road's design record is not the handlers' business.
+    registered.extension->calls.clear();
+    change["changedFeatureIdentifier"]["classType"] = static_cast<int>(ClassType_Road);
+    Dom update = Dom::Object();
+    update["updatedBridgeIds"].append(bridge->id().toDom());
+    fu::FeatureUpdateHandlerManager::Instance()->endFeatureUpdate(model.db.get(), change, update);
+    EXPECT_TRUE(registered.extension->calls.empty());
+}
+
+namespace {
+
+// A new road that stores itself as a given design record when committed.
+struct BridgeUpdatesNewRoad : mc::IRoadModel, mc::IFeatureUpdate {
+    BridgeUpdatesNewRoad(ClassID definitionClass, int64_t ctx, ClassFeatureID storeAs)
+        : IRoadModel(ClassFeatureID(definitionClass, -1), ClassType_ConstrainedDefinition, L"{new-road}",
+                     BBox2d(), ctx),
+          storeAs(storeAs)
+    {
+    }
+    std::shared_ptr<mc::IZoneReader> zoneReader() const override { return nullptr; }
+    bool isGeometryOnly() const override { return true; }
+    bool isEditable() const override { return true; }
+    bool isEditable(bool&, bool&) const override { return true; }
+    bool getReferencePoint(Vec3d&) const override { return false; }
+    mc::IFeatureUpdate* getFeatureUpdate() override { return this; }
+    bool commit() override { return becomeStored(storeAs, bridgeStructuresBox(0, 10, 0)); }
+    ClassFeatureID storeAs;
+};
+
+} // namespace
+
+TEST(BridgeStructures, ANewRoadRaisesBothEventsWithOneUpdateRecordAndItsStoredIdentityAtTheEnd)
+{
+    BridgeStructuresModel model(false);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    const ClassID marker = model.addClass(L"Marker", ClassType_Parcel);
+    BridgeUpdatesRegistrations registered(marker);
+    ASSERT_TRUE(model.db->CommitChanges("Before", 0));
+
+    const ClassFeatureID stored(model.road.classID, model.road.featureID + 100);
+    const auto road = std::make_shared<BridgeUpdatesNewRoad>(model.road.classID, model.ctx, stored);
+    std::set<short> changed;
+    int culverts = 0;
+    std::map<short, std::vector<BBox2d>> extents;
+    bool drainage = false;
+    ASSERT_TRUE(LogicLayer::UpdateManager::CommitNew(road, changed, culverts, extents, drainage));
+
+    EXPECT_EQ(registered.log, (std::vector<std::string>{"begin 1", "begin 9", "end 1", "end 9"}))
+        << "the model holds no such road, so the bridge handler lists nothing";
+    EXPECT_EQ(registered.after->roads, (std::vector<ClassFeatureID>{ClassFeatureID(model.road.classID, -1), stored}));
+    EXPECT_EQ(registered.after->rules, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(registered.extension->calls.empty());
+    EXPECT_EQ(model.rows(marker), 1);
+
+    // A road already stored is no new road: no events.
+    registered.log.clear();
+    EXPECT_FALSE(LogicLayer::UpdateManager::CommitNew(road, changed, culverts, extents, drainage));
+    EXPECT_TRUE(registered.log.empty());
+
+    ASSERT_TRUE(model.db->CommitChanges("New road", 0));
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(model.rows(marker), 0);
 }
