@@ -5,6 +5,11 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+#include <common/BridgeServicesStub.h>
+#include <common/LogCapture.h>
+#include <common/ModelCoreServicesStub.h>
 #include <Styles/parametric/CatalogManager.h>
 
 #include <QCryptographicHash>
@@ -14,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 namespace kvon::BridgeAnalysis {
 
@@ -364,6 +368,53 @@ TEST(AnalysisConfigurationManager, NamesAndSettingsOfTheBridgeRecord)
     }
 }
 
+class ImperialServices : public oriv::test::ModelCoreServicesStub {
+public:
+    std::wstring modelName() const override { return L"Harbour"; }
+    std::wstring productDisplayName() const override { return L"Product"; }
+    std::wstring applicationVersion() const override { return L"3.1.4"; }
+    kvon::UnitCulture unitCulture() const override { return kvon::UC_Imperial; }
+};
+
+TEST(AnalysisConfigurationManager, GeneralSettingsComeFromTheServicesTheSettingsAndTheToggle)
+{
+    auto& services = kvon::DynamicServiceManager::instance();
+    auto analysisServices = std::make_shared<oriv::test::BridgeServicesStub>();
+    analysisServices->analysisName = L"Girder lines";
+    services.registerService(std::make_shared<ImperialServices>(), typeid(kvon::ModelCore::IModelCoreServices));
+    services.registerService(analysisServices, typeid(kvon::ModelCore::IBridgeServices));
+    const std::string toggle = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Bridges>();
+    kvon::FeatureToggles::instance().setEnabled(toggle, 0, true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile logo(dir.path() + "/logo.png");
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.close();
+
+    BridgeAnalysisSource bridge = bridgeOf({{0}});
+    bridge.settings.companyName = L"Civil Works";
+    bridge.settings.companyLogoPath = logo.fileName().toStdWString();
+    bridge.settings.reverseBendingPlot = true;
+    const Generated g = generate(bridge);
+    kvon::FeatureToggles::instance().clearOverride(toggle, 0);
+    services.unRegisterService(typeid(kvon::ModelCore::IBridgeServices));
+    services.unRegisterService(typeid(kvon::ModelCore::IModelCoreServices));
+
+    ASSERT_TRUE(g.ok);
+    EXPECT_FALSE(g.out->isMetricUnits());
+    EXPECT_TRUE(g.out->reverseBendingPlot());
+    EXPECT_TRUE(g.out->createInputOnly());
+    EXPECT_EQ(g.out->forceControlTypes(), std::set<ForceControlType>{ForceControlType::SKIP_TENDON_DESIGN});
+    EXPECT_EQ(g.out->organization()->name(), L"Civil Works");
+    EXPECT_FALSE(g.out->organization()->address().empty());
+    EXPECT_EQ(g.out->organization()->logoFilename(), L"logo.png");
+    const auto& creator = g.out->creator();
+    EXPECT_EQ(creator->name(), L"Product");
+    EXPECT_EQ(creator->build(), L"3.1.4");
+    EXPECT_EQ(creator->model(), L"Harbour");
+    EXPECT_EQ(creator->service(), L"Girder lines");
+}
+
 TEST(AnalysisConfigurationManager, FailedGenerationKeepsTheEarlierConfigurationAndItsHash)
 {
     BridgeAnalysisConfigurationManager manager(0, ClassFeatureID(226, 42), {});
@@ -427,32 +478,21 @@ TEST(AnalysisConfigurationManager, AFeatureThatIsNoBridgeFailsWithALogLine)
     const ClassFeatureID tunnel(static_cast<kvon::ClassID>(classId), rowId);
     ASSERT_TRUE(cache->getFeature(ctx, tunnel));
 
-    std::mutex mutex;
-    std::vector<std::wstring> logged;
-    const auto handler = kvon::Log::RegisterHandler(
-        [&](const kvon::Log::Entry& e) {
-            std::lock_guard<std::mutex> lock(mutex);
-            logged.push_back(e.message);
-        },
-        kvon::Log::Error);
+    oriv::test::LogCapture log(kvon::Log::Error);
     BridgeAnalysisConfigurationManager manager(ctx, tunnel, {});
     manager.setCatalogManager(catalog());
     auto earlier = std::make_shared<Input::Configuration>();
     earlier->setHash(L"kept");
     std::shared_ptr<Input::Configuration> out = earlier;
     EXPECT_FALSE(manager.generateInputAnalysisConfiguration(out));
-    kvon::Log::UnregisterCallback(handler);
     cache->unregisterSession(ctx);
 
     EXPECT_EQ(out, earlier);
     EXPECT_EQ(out->hash(), L"kept");
     EXPECT_EQ(manager.getLastErrors(),
               std::vector<std::wstring>{BridgeAnalysisConfigurationManager::generationFailedText()});
-    std::lock_guard<std::mutex> lock(mutex);
     const std::wstring name = std::to_wstring(classId) + L":" + std::to_wstring(rowId);
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::wstring& m) {
-        return m.find(name) != std::wstring::npos && m.find(L"no bridge") != std::wstring::npos;
-    }));
+    EXPECT_EQ(log.count(kvon::Log::Error, L"Feature " + name + L" is no bridge"), 1u);
 }
 
 TEST(AnalysisInputFile, WritesWholeOrNothingBesideTheModel)
