@@ -34,6 +34,15 @@ enum class MaterialType : int32_t {
     STEEL = 5,
     STRESS_STRAIN = 6,
 };
+// The role of a concrete material in a girder: never written, it only
+// decides which records a girder-less bridge drops.
+enum class ConcreteMaterialType : int32_t {
+    NotSet = 0,
+    SLAB = 1,
+    SLAB_STEEL_COMPOSITE = 2,
+    PRECAST_TRANSFER = 4,
+    PRECAST_FINAL = 5,
+};
 enum class RoadType : int32_t { NotSet = 0, CONTROLLED_ACCESS = 1, MAJOR = 2, PRINCIPAL = 3, OTHER_PUBLIC = 4 };
 enum class TrafficCodeType : int32_t { NotSet = 0, HIGHWAY = 1, RAILWAY = 2 };
 enum class TrafficDirectionType : int32_t { NotSet = 0, BOTH_WAYS = 1, LEFT_TO_RIGHT = 2, RIGHT_TO_LEFT = 3 };

@@ -50,6 +50,7 @@ public:
     void setProjectName(const std::wstring& name) { m_projectName = name; }
     std::vector<std::shared_ptr<Task>>& tasks() { return m_tasks; }
     std::vector<std::shared_ptr<Bridge>>& bridges() { return m_bridges; }
+    const std::vector<std::shared_ptr<Bridge>>& bridges() const { return m_bridges; }
     // Created when absent.
     std::shared_ptr<Creator>& creator();
     std::shared_ptr<Organization>& organization();

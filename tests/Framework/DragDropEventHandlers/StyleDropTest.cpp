@@ -23,7 +23,7 @@
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
-#include <Oriv_ModelCore/IBridgeServices.h>
+#include <common/BridgeServicesStub.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QDragEnterEvent>
@@ -239,17 +239,8 @@ TEST_F(StyleDropTest, OnlyStylesOverADocumentViewAreTaken)
 namespace {
 
 // Takes the styles dropped on bridge components.
-class StyleDropBridgeServices : public kvon::ModelCore::IBridgeServices {
+class StyleDropBridgeServices : public oriv::test::BridgeServicesStub {
 public:
-    std::wstring girderLineAnalysisName() const override { return {}; }
-    kvon::BridgeGirderGroupSettings girderSegmentGroupSettings() const override { return {}; }
-    kvon::ClearanceEnvelopeSettings clearanceEnvelopeSettings() const override { return {}; }
-    kvon::GirderStyleSettings girderStyleSettings() const override { return {}; }
-    kvon::GirderFamilyIconSettings girderFamilyIconSettings() const override { return {}; }
-    kvon::AutoBridgeSettings splitterSettings() const override { return {}; }
-    kvon::BridgeConcreteMaterialSettings concreteMaterialSettings() const override { return {}; }
-    kvon::PartSizeCatalogFeatureSettings partSizeFeatureSettings() const override { return {}; }
-    const kvon::BridgeStyle* bridgeStyle(const std::wstring&, bool) const override { return nullptr; }
     bool setComponentStyle(const ClassFeatureID& component, int64_t context, const std::wstring& styleId) const override
     {
         calls.push_back({component, context, styleId});

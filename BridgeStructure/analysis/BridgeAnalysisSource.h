@@ -1,0 +1,81 @@
+#pragma once
+
+// What the configuration manager reads of one bridge, as plain values: the
+// bridge's identity, the analysis settings of its design, its deck and its
+// girder groups with their girders in the bridge's order. The manager fills
+// it from the bridge model; a caller without a model may hand one in.
+
+#include <BridgeStructure/analysis/BridgeAnalysisTypes.h>
+
+#include <Oriv_ModelCore/BridgeModelTypes.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvon::BridgeAnalysis {
+
+// The material values a girder's data gives; strengths not above 0 mean none.
+struct AnalysisGirderMaterialData {
+    double concreteStrength = 0;
+    double concreteStrengthAtTransfer = 0;
+    double tendonStrength = 0;
+    double tendonProofStrength = 0;
+    double initialPrestressPercent = 0;
+    double initialPrestressK7 = 0;
+    double initialPrestressK8 = 0;
+};
+
+struct AnalysisGirderSource {
+    ClassFeatureID id;
+    std::wstring uniqueId;    // keys the girder's data outside the model
+    std::wstring displayName;
+    double startOffset = 0;
+    double endOffset = 0;
+    std::optional<AnalysisGirderMaterialData> materials;
+
+    double meanOffset() const { return 0.5 * endOffset + 0.5 * startOffset; }
+};
+
+struct AnalysisGirderGroupSource {
+    ModelCore::BridgeModel::GirderType girderType = ModelCore::BridgeModel::GirderParametric;
+    std::wstring displayName;
+    std::vector<AnalysisGirderSource> girders;
+};
+
+// The analysis settings of the bridge's design.
+struct AnalysisSettingsSource {
+    std::wstring jobName;
+    std::wstring jobNumber;
+    std::wstring userInitials;
+    std::wstring projectName;
+    std::wstring companyName;
+    std::wstring companyAddress;
+    std::wstring companyLogoPath;
+    bool reverseBendingPlot = false;
+    bool harpTendons = false;
+    bool harpingAllowed = false;
+    double permissibleFactor = 0.95;
+};
+
+struct AnalysisDeckSource {
+    double concreteStrength = 0;
+    double thickness = 0;
+    double superimposedDeadload = 0;
+};
+
+struct BridgeAnalysisSource {
+    std::wstring name;
+    int64_t featureId = -1;
+    std::wstring uniqueId;
+    DesignCodeType designCode = DesignCodeType::US;
+    AnalysisSettingsSource settings;
+    std::optional<AnalysisDeckSource> deck;    // none without a deck holder
+    bool hasPier = false;
+    GirderContinuityType firstPierContinuity = GirderContinuityType::SIMPLY_SUPPORTED;
+    std::vector<AnalysisGirderGroupSource> girderGroups;
+};
+
+} // namespace kvon::BridgeAnalysis
