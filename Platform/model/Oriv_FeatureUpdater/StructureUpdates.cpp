@@ -258,6 +258,48 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
 
 } // namespace
 
+int RegenerateRoadBridges(const std::shared_ptr<ModelCore::IRoadModel>& road,
+                          std::map<short, std::vector<BBox2d>>* regions)
+{
+    Database* db = road ? ModelCore::CacheManager::DatabaseFromContext(road->context()) : nullptr;
+    ModelCore::RoadStructureList structures;
+    if (!db || db->IsReadOnly() || !road->getStructures(structures, true))
+        return 0;
+    auto* cache = ModelCore::CacheManager::Instance();
+    std::vector<ClassID> classes;
+    std::vector<ClassType> types;
+    Bridge::GetComponentClassTypes(types, false);
+    for (const ClassType type : types)
+        for (const ClassID cls : db->GetClassIDs(type))
+            classes.push_back(cls);
+    // The parts reach beyond the bridge's centreline by up to its footings.
+    const auto note = [&](const std::shared_ptr<ModelCore::IBridgeModel>& bridge) {
+        if (!regions || !bridge || !bridge->extent().isValid())
+            return;
+        const BBox2d e = bridge->extent();
+        const BBox2d box(Vec2d(e.min.x - 25.0, e.min.y - 25.0), Vec2d(e.max.x + 25.0, e.max.y + 25.0));
+        for (const ClassID cls : classes)
+            (*regions)[static_cast<short>(cls)].push_back(box);
+    };
+    int count = 0;
+    for (const ModelCore::RoadStructure& structure : structures) {
+        cache->removeFeatureFromCache(road->context(), structure.id);
+        const auto bridge = cache->getFeatureAs<ModelCore::IBridgeModel>(road->context(), structure.id);
+        if (!bridge || bridge->settings().hold)
+            continue;
+        note(bridge);
+        StartStateInfo state;
+        const auto laid = updateBridgeGeometryAndSave(road, bridge, bridge->startStation(), bridge->endStation(), state);
+        if (!laid) {
+            KVON_LOG(Log::Warning, L"The bridge " << bridge->guid() << L" could not follow its road");
+            continue;
+        }
+        note(laid);
+        ++count;
+    }
+    return count;
+}
+
 std::shared_ptr<ModelCore::ITunnelModel> createTunnelAndSave(const std::shared_ptr<ModelCore::IRoadModel>& road,
                                                              double startStation, double endStation,
                                                              StartStateInfo& /*start*/)

@@ -55,6 +55,10 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rul
     if (!updaterCommitRoad(road))
         return false;
     updaterNoteRoadClasses(*road, changedClassIDs);
+    std::map<short, std::vector<BBox2d>> bridgeAreas;
+    if (RegenerateRoadBridges(road, &bridgeAreas) > 0)
+        for (const auto& area : bridgeAreas)
+            changedClassIDs.insert(area.first);
     return true;
 }
 
@@ -73,6 +77,7 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rul
             (*changedAreas)[classID].push_back(box);
     if (changedClassIDs)
         changedClassIDs->insert(classes.begin(), classes.end());
+    RegenerateRoadBridges(road, changedAreas);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <Oriv_Data/JunctionCutBacks.h>
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
+#include <Oriv_Generator/CityGenerationContext.h>
 
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>

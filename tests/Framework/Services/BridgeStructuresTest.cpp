@@ -10,7 +10,10 @@
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_FeatureUpdater/StructureFeatures.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -611,4 +614,49 @@ TEST(BridgeStructures, ATunnelKeepsItsSegment)
     segments = moved->segments();
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_EQ(segments[0]->endStation(), 60.0);
+}
+
+// The default style lays out the hand-worked stack: a 14.3 m column under a
+// deck top of 118.75 m over ground at 100 m.
+TEST(BridgeStructures, TheDefaultStylesLayoutGivesTheWorkedPierColumn)
+{
+    const mc::BridgeLayout layout = BridgeServicesImpl::LayoutOf(BridgeStyle());
+    EXPECT_NEAR(layout.deckTopToCapTop(), 0.3 + 1.6 + 0.3, 1e-12);
+    EXPECT_NEAR(118.75 - layout.deckTopToCapTop() - layout.capHeight - (100.0 + layout.footingHeightAboveGround), 14.3,
+                1e-9);
+    EXPECT_EQ(layout.girderSize, L"IG-1600");
+    EXPECT_EQ(layout.girderCount, 3);
+    EXPECT_DOUBLE_EQ(layout.pierSpacing, 35.0);
+}
+
+// When the road's profile rises, its bridges follow: the deck and the piers'
+// caps rise with it and the columns grow, in the road edit's pending changes.
+TEST(BridgeStructures, ABridgeFollowsItsRoadsNewProfile)
+{
+    BridgeStructuresModel model(true, [](double, double) { return 0.0; });
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    model.addPartClasses();
+    const BridgeServicesImpl service;
+    const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
+    ASSERT_TRUE(road && road->getDesignGeometry());
+    road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
+    const auto bridge = service.createBridge(model.road, model.ctx, nullptr, nullptr, 20, 90);
+    ASSERT_TRUE(bridge);
+    ASSERT_EQ(bridge->piers().size(), 1u);
+    const double column = bridge->piers()[0]->dimension(L"Height");
+    EXPECT_NEAR(column, 20.0 - 2.2 - 2.0 - 0.25, 1e-6);
+    const std::wstring record = bridge->recordGuid();
+
+    road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 22, 0}, {100, 22, 0}});
+    std::map<short, std::vector<BBox2d>> regions;
+    EXPECT_EQ(LogicLayer::UpdateManager::RegenerateRoadBridges(road, &regions), 1);
+    EXPECT_TRUE(regions.count(static_cast<short>(model.partClass[ClassType_Pier])));
+    const auto after = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(model.ctx, bridge->id());
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->recordGuid(), record);
+    ASSERT_EQ(after->piers().size(), 1u);
+    EXPECT_NEAR(after->piers()[0]->dimension(L"Height"), column + 2.0, 1e-6);
+    ASSERT_TRUE(after->deck());
+    EXPECT_NEAR(after->deck()->points()[10].z, 22.0, 1e-9);
+    EXPECT_EQ(model.rows(model.partClass[ClassType_Pier]), 1);
 }
