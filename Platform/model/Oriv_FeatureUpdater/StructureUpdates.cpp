@@ -165,8 +165,10 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge)
         for (const auto& [column, value] : part.dimensions)
             set(column, value);
         set(L"Definition", structureUtf16(part.definition.ToJson()).toStdWString());
-        if (row.insert() < 0)
+        if (row.insert() < 0) {
+            KVON_LOG(Log::Warning, L"The bridge " << guid << L" lost its part \"" << part.name << L"\"");
             return false;
+        }
     }
     // The settings as laid out, and a record GUID for this regeneration.
     Dom settings = Dom::Object();
