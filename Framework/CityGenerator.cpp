@@ -7,6 +7,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Generator/BridgePartMesher.h>
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
@@ -97,8 +98,9 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         source->setRoadSectionProvider(ComponentRoadSections::Provider(roadSections));
         source->setRoadStretchProvider(ComponentRoadSections::StretchProvider(roadSections));
         source->setRoadTransitionProvider(ComponentRoadSections::TransitionProvider(roadSections));
-        // Drainage structures and bridge parts are drawn from their families.
-        source->setPartMesher(std::move(mesher));
+        // Drainage structures and bridge parts are drawn from their families;
+        // the parts of bridges made in the model from their own dimensions.
+        source->setPartMesher(std::make_shared<BridgePartMesher>(std::move(mesher)));
         m_gc->setTileMeshSource(std::move(source));
     }
     if (m_gc) {

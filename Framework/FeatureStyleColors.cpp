@@ -1,8 +1,10 @@
 #include "FeatureStyleColors.h"
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
+#include <Styles/BridgeStyle.h>
 #include <Styles/CoverageStyle.h>
 #include <Styles/MaterialStyle.h>
 #include <Styles/StreetStyle.h>
@@ -58,15 +60,18 @@ Color FeatureStyleColors::colorOf(ClassType type, const std::wstring& styleId) c
     std::optional<Color> color;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_colors.find(styleId);
+        // Only a bridge's parts differ by class; other styles resolve once.
+        const std::pair<ClassType, std::wstring> key(Bridge::IsComponentClassType(type, true) ? type : -1,
+                                                     styleId);
+        auto it = m_colors.find(key);
         if (it == m_colors.end())
-            it = m_colors.emplace(styleId, resolve(styleId)).first;
+            it = m_colors.emplace(key, resolve(type, styleId)).first;
         color = it->second;
     }
     return color ? *color : TileMeshGenerator::ClassColor(type);
 }
 
-std::optional<Color> FeatureStyleColors::resolve(const std::wstring& styleId) const
+std::optional<Color> FeatureStyleColors::resolve(ClassType type, const std::wstring& styleId) const
 {
     const Style* style = m_cache->getStyle(styleId, StyleType(0), false);
     if (!style) {
@@ -86,6 +91,25 @@ std::optional<Color> FeatureStyleColors::resolve(const std::wstring& styleId) co
     }
     if (const auto* coverage = dynamic_cast<const CoverageStyle*>(style))
         return materialColor(coverage->fillStyle, styleId, L"fill");
+    if (const auto* bridge = dynamic_cast<const BridgeStyle*>(style)) {
+        const BridgeStyle::Categories& c = bridge->categories;
+        const std::map<ClassType, const std::wstring*> categories = {
+            {ClassType_Deck, &c.deckOuter},         {ClassType_Girder, &c.girder},
+            {ClassType_GirderGroup, &c.girder},     {ClassType_Pier, &c.pier},
+            {ClassType_PierFoundation, &c.foundation}, {ClassType_Abutment, &c.abutment},
+            {ClassType_Bearing, &c.bearing}};
+        const auto category = categories.find(type);
+        if (category == categories.end() || category->second->empty())
+            return std::nullopt;
+        const auto* group = dynamic_cast<const MaterialGroupStyle*>(
+            m_cache->getStyle(bridge->materialGroup, MaterialGroupStyle::GetType(), false));
+        if (!group) {
+            KVON_LOG(Log::Warning, L"Style \"" << styleId << L"\": its material group \"" << bridge->materialGroup
+                                               << L"\" cannot be read: its features keep their class colour");
+            return std::nullopt;
+        }
+        return materialColor(group->getMaterial(*category->second), styleId, L"material");
+    }
     if (dynamic_cast<const MaterialStyle*>(style) || dynamic_cast<const MaterialGroupStyle*>(style))
         return materialColor(styleId, styleId, L"material");
     // Other kinds have no single colour.

@@ -2,7 +2,8 @@
 
 // The colours of features from their styles, for the tile mesh generator:
 // a street gives the colour of its roadway material, a coverage that of its
-// fill, a material or a colour id ("xRRGGBBAA") its own. A feature without a
+// fill, a bridge that of the material its part's category names (per part
+// class), a material or a colour id ("xRRGGBBAA") its own. A feature without a
 // style, or whose style gives no plain colour, keeps its class colour; a
 // style that cannot be read is logged once.
 //
@@ -46,13 +47,14 @@ public:
 
 private:
     // Under m_mutex.
-    std::optional<Color> resolve(const std::wstring& styleId) const;
+    std::optional<Color> resolve(ClassType type, const std::wstring& styleId) const;
     std::optional<Color> materialColor(const std::wstring& materialId, const std::wstring& styleId,
                                        const wchar_t* role) const;
 
     mutable std::mutex m_mutex;
     std::unique_ptr<StyleCache> m_cache;
-    mutable std::map<std::wstring, std::optional<Color>> m_colors;
+    // By style and, for bridge styles, the part's class type (else -1).
+    mutable std::map<std::pair<ClassType, std::wstring>, std::optional<Color>> m_colors;
 };
 
 } // namespace kvon

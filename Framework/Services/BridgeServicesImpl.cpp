@@ -184,6 +184,44 @@ const BridgeStyle* BridgeServicesImpl::bridgeStyle(const std::wstring& styleId, 
     return dynamic_cast<const BridgeStyle*>(style);
 }
 
+ModelCore::BridgeLayout BridgeServicesImpl::LayoutOf(const BridgeStyle& style)
+{
+    ModelCore::BridgeLayout layout;
+    layout.deckThickness = style.deck.thickness;
+    layout.pierSpacing = style.pier.spacing;
+    layout.girderCount = style.girder.numberOfGirders;
+    layout.girdersConcrete = style.girder.type == BridgeStyle::GirderType::Concrete;
+    layout.solePlateHeight = style.bearing.solePlate.height;
+    layout.bearingHeight = style.bearing.height;
+    layout.masonryPlateHeight = style.bearing.masonryPlate.height;
+    layout.bearingWidth = style.bearing.width;
+    layout.bearingDepth = style.bearing.depth;
+    layout.capHeight = style.pier.cap.height;
+    layout.capDepth = style.pier.cap.depth;
+    layout.columnWidth = style.pier.columnWidth;
+    layout.columnDepth = style.pier.columnDepth;
+    layout.columnRound = style.pier.columnIsRound;
+    layout.footingDepth = style.pier.foundation.depth;
+    layout.footingWidth = style.pier.foundation.width;
+    layout.footingLength = style.pier.foundation.length;
+    layout.footingHeightAboveGround = style.pier.foundation.heightAboveGround;
+    layout.abutmentDepth = style.abutment.depth;
+    layout.abutmentHeightUnderground = style.abutment.heightUnderground;
+    layout.deckCategory = style.categories.deckOuter;
+    layout.girderCategory = style.categories.girder;
+    layout.pierCategory = style.categories.pier;
+    layout.foundationCategory = style.categories.foundation;
+    layout.bearingCategory = style.categories.bearing;
+    layout.abutmentCategory = style.categories.abutment;
+    return layout;
+}
+
+ModelCore::BridgeLayout BridgeServicesImpl::bridgeLayout(const std::wstring& styleId) const
+{
+    const BridgeStyle* style = bridgeStyle(styleId, true);
+    return style ? LayoutOf(*style) : LayoutOf(BridgeStyle());
+}
+
 bool BridgeServicesImpl::updateBridgeExtensionData(const ClassFeatureID& partID, int64_t context,
                                                    int64_t argument) const
 {

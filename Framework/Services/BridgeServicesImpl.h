@@ -20,6 +20,10 @@ public:
     BridgeConcreteMaterialSettings concreteMaterialSettings() const override;
     PartSizeCatalogFeatureSettings partSizeFeatureSettings() const override;
     const BridgeStyle* bridgeStyle(const std::wstring& styleId, bool fallback) const override;
+    // The style's dimensions (its default without one) over the default
+    // record's girder size.
+    ModelCore::BridgeLayout bridgeLayout(const std::wstring& styleId) const override;
+    static ModelCore::BridgeLayout LayoutOf(const BridgeStyle& style);
 
     // True also when no extension service is registered: nothing is handed.
     bool updateBridgeExtensionData(const ClassFeatureID& part, int64_t context, int64_t argument) const override;

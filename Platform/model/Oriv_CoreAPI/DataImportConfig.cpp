@@ -5,8 +5,10 @@
 #include "DataProviderRegistry.h"
 #include "IDataProvider.h"
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Tunnel.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -156,10 +158,12 @@ void DataImportConfig::potentialTargetClasses(const std::function<bool(const wch
         return;
     for (const ClassID id : db->GetAllClassIDs()) {
         // Image and point-cloud classes name files, they take no features;
-        // junctions are made by the road topology from the roads.
+        // junctions are made by the road topology from the roads, bridges
+        // and tunnels with their parts by the structure generator.
         const ClassType type = db->GetClassType(id);
         if (type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud
-            || type == ClassType_Intersection || type == ClassType_IntersectionRegion)
+            || type == ClassType_Intersection || type == ClassType_IntersectionRegion
+            || Bridge::IsComponentClassType(type, false) || Tunnel::IsComponentClassType(type, false))
             continue;
         const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(id);
         if (!def || def->IndexOf(CityObject::_DataSourceID()) < 0)

@@ -11,6 +11,7 @@ bool Bridge::IsComponentClassType(ClassType type, bool partsOnly)
     case PierFoundationClassType:
     case GirderClassType:
     case DeckClassType:
+    case BearingClassType:
         return true;
     case ClassTypeNumber:
         return !partsOnly;
@@ -22,10 +23,54 @@ bool Bridge::IsComponentClassType(ClassType type, bool partsOnly)
 void Bridge::GetComponentClassTypes(std::vector<ClassType>& types, bool partsOnly)
 {
     for (ClassType type : {GirderGroupClassType, PierClassType, AbutmentClassType, PierFoundationClassType,
-                           GirderClassType, DeckClassType})
+                           GirderClassType, DeckClassType, BearingClassType})
         types.push_back(type);
     if (!partsOnly)
         types.push_back(ClassTypeNumber);
+}
+
+std::vector<fdo::ColumnDef> Bridge::Columns()
+{
+    return {{L"HostRoadClass", fdo::DataType_Int32}, {L"HostRoadID", fdo::DataType_Int64},
+            {L"StartStation", fdo::DataType_Double}, {L"EndStation", fdo::DataType_Double},
+            {L"StructureId", fdo::DataType_String},  {L"StreetStyle", fdo::DataType_String},
+            {L"Automatic", fdo::DataType_Int32},     {L"PiersEdited", fdo::DataType_Int32},
+            {L"AbutmentsEdited", fdo::DataType_Int32}, {L"Settings", fdo::DataType_String},
+            {L"Clearances", fdo::DataType_String},   {L"RecordGuid", fdo::DataType_String}};
+}
+
+std::vector<fdo::ColumnDef> Bridge::PartColumns(ClassType type)
+{
+    std::vector<fdo::ColumnDef> columns = {{L"PartSizeId", fdo::DataType_String},
+                                           {L"ModelRotateZ", fdo::DataType_Double}};
+    const auto add = [&columns](std::initializer_list<const wchar_t*> names) {
+        for (const wchar_t* name : names)
+            columns.push_back({name, fdo::DataType_Double});
+    };
+    // The dimension columns the part mesher reads for each class.
+    switch (type) {
+    case PierClassType: add({L"Height", L"Diameter", L"CapWidth"}); break;
+    case AbutmentClassType: add({L"Height", L"Width", L"Thickness"}); break;
+    case PierFoundationClassType: add({L"Length", L"Width", L"Thickness"}); break;
+    case GirderClassType: add({L"Length", L"Depth", L"Width"}); break;
+    case DeckClassType: add({L"Length", L"Width", L"Thickness"}); break;
+    case BearingClassType: add({L"Height", L"Width", L"Depth"}); break;
+    case GirderGroupClassType:
+    case ClassType_TunnelComponent: add({L"Length"}); break;
+    default: break;
+    }
+    columns.push_back({L"Definition", fdo::DataType_String});
+    return columns;
+}
+
+const std::vector<Bridge::PartClass>& Bridge::PartClasses()
+{
+    static const std::vector<PartClass> classes = {
+        {L"GirderGroup", GirderGroupClassType}, {L"Pier", PierClassType},
+        {L"Abutment", AbutmentClassType},       {L"PierFoundation", PierFoundationClassType},
+        {L"Girder", GirderClassType},           {L"Deck", DeckClassType},
+        {L"Bearing", BearingClassType},         {L"TunnelSegment", ClassType_TunnelComponent}};
+    return classes;
 }
 
 } // namespace kvon

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <Oriv_FeatureStore/ColumnDef.h>
+
 #include <vector>
 
 namespace kvon {
@@ -23,6 +25,7 @@ public:
     static constexpr ClassType PierFoundationClassType = ClassType_PierFoundation;
     static constexpr ClassType GirderClassType = ClassType_Girder;
     static constexpr ClassType DeckClassType = ClassType_Deck;
+    static constexpr ClassType BearingClassType = ClassType_Bearing;
 
     // True for the class types of bridge parts (girder groups, girders,
     // piers, decks, ...) and, unless `partsOnly`, of bridges themselves.
@@ -36,6 +39,21 @@ public:
     // Appends those class types to `types`, in ascending order (bridges
     // last unless `partsOnly`).
     static void GetComponentClassTypes(std::vector<ClassType>& types, bool partsOnly);
+
+    // A bridge row's own columns beside the base and style columns: its road
+    // and stations, its settings and clearances (JSON) and the record GUID
+    // that each regeneration renews.
+    static std::vector<fdo::ColumnDef> Columns();
+    // A part row's own columns beside the base, name, style and parent
+    // columns: its size, turn, dimensions (metres) and "Definition" (JSON).
+    static std::vector<fdo::ColumnDef> PartColumns(ClassType type);
+    // The part classes a bridge writes its parts to, with their names in a
+    // new model.
+    struct PartClass {
+        const wchar_t* name;
+        ClassType type;
+    };
+    static const std::vector<PartClass>& PartClasses();
 };
 
 } // namespace kvon

@@ -80,6 +80,7 @@ inline constexpr ClassType ClassType_Unlisted212 = 212;
 inline constexpr ClassType ClassType_Unlisted215 = 215;
 inline constexpr ClassType ClassType_Unlisted217 = 217;
 inline constexpr ClassType ClassType_StructurePart = 238; // a further bridge or tunnel part
+inline constexpr ClassType ClassType_Bearing = ClassType_StructurePart; // a bridge's bearings
 inline constexpr ClassType ClassType_Unnamed245 = 245;
 inline constexpr ClassType ClassType_Unnamed54 = 54; // its features keep the edit box's move triad shown
 

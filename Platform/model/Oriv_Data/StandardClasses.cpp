@@ -1,5 +1,6 @@
 #include "StandardClasses.h"
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -8,6 +9,7 @@
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/TransportationBase.h>
+#include <Oriv_Data/Tunnel.h>
 
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/Expression.h>
@@ -89,6 +91,13 @@ std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(con
     return missing;
 }
 
+// The bridge's (and tunnel's) part classes, in their order.
+StandardClasses::Class standardPartClass(size_t index)
+{
+    const Bridge::PartClass& part = Bridge::PartClasses().at(index);
+    return {part.name, part.type, standardClassColumns(Bridge::PartColumns(part.type))};
+}
+
 // Design-geometry classes: known to the schema, made by their own tools.
 struct StandardClassName {
     const wchar_t* name;
@@ -129,6 +138,10 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         {L"Tree", ClassType_Tree, standardClassColumns({})},
         {L"CityFurniture", ClassType_CityFurniture, standardClassColumns({})},
         {L"PointOfInterest", ClassType_PointOfInterest, standardClassColumns({})},
+        {L"Bridge", ClassType_Bridge, standardClassColumns(Bridge::Columns())},
+        {L"Tunnel", ClassType_Tunnel, standardClassColumns(Tunnel::Columns())},
+        standardPartClass(0), standardPartClass(1), standardPartClass(2), standardPartClass(3),
+        standardPartClass(4), standardPartClass(5), standardPartClass(6), standardPartClass(7),
         {L"Terrain", ClassType_TerrainSurface, standardFileRowColumns({{L"Elevation", fdo::DataType_Double}})},
         {L"Imagery", ClassType_TerrainTexture, standardFileRowColumns({})},
         {L"PointCloud", ClassType_PlatformPointCloud, standardFileRowColumns({})},

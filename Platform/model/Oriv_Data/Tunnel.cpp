@@ -9,4 +9,10 @@ bool Tunnel::IsComponentClassType(ClassType type, bool partsOnly)
     return type == ClassTypeNumber && !partsOnly;
 }
 
+std::vector<fdo::ColumnDef> Tunnel::Columns()
+{
+    return {{L"HostRoadClass", fdo::DataType_Int32}, {L"HostRoadID", fdo::DataType_Int64},
+            {L"StartStation", fdo::DataType_Double}, {L"EndStation", fdo::DataType_Double}};
+}
+
 } // namespace kvon

@@ -4,8 +4,10 @@
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/StructureDefinition.h>
+#include <Oriv_FeatureStore/ColumnDef.h>
 
 #include <memory>
+#include <vector>
 
 namespace kvon {
 
@@ -25,6 +27,8 @@ public:
     {
         return StructureDefinition::Of<TunnelDefinition>(*this);
     }
+    // A tunnel row's own columns beside the base columns.
+    static std::vector<fdo::ColumnDef> Columns();
 };
 
 } // namespace kvon

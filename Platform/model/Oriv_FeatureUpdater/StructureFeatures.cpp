@@ -9,6 +9,10 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/StructureCreationContext.h>
 
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QString>
+
 #include <algorithm>
 
 namespace kvon::LogicLayer::StructureFeatures {
@@ -81,6 +85,8 @@ std::shared_ptr<ModelCore::IFeature> structureMakeBridge(const Database* db, int
     v.automatic = structureInt(row, _Automatic(), 0) != 0;
     v.piersEdited = structureInt(row, _PiersEdited(), 0) != 0;
     v.abutmentsEdited = structureInt(row, _AbutmentsEdited(), 0) != 0;
+    v.settings = structureText(row, L"Settings");
+    v.recordGuid = structureText(row, L"RecordGuid");
     return std::make_shared<BridgeFeature>(id, classType, guid, extent, ctx, std::move(v));
 }
 
@@ -96,6 +102,70 @@ std::shared_ptr<ModelCore::IFeature> structureMakeTunnel(const Database* db, int
     return std::make_shared<TunnelFeature>(id, classType, guid, extent, ctx, road, structureReal(row, _StartStation()),
                                            structureReal(row, _EndStation()),
                                            structureText(row, CityObject::_Name()));
+}
+
+BridgePartValues structureReadPart(const CityFeature& row)
+{
+    BridgePartValues v;
+    v.parentGuid = structureText(row, CityObject::_ParentGuid());
+    v.name = structureText(row, CityObject::_Name());
+    v.partSizeId = structureText(row, L"PartSizeId");
+    if (const fdo::TableDef* def = row.getTableDef())
+        for (const wchar_t* column : {L"Height", L"Diameter", L"CapWidth", L"Width", L"Thickness", L"Length",
+                                           L"Depth", L"ModelRotateZ"})
+            if (def->IndexOf(column) >= 0 && !row.isNull(column))
+                v.dimensions[column] = row.get(column).AsReal();
+    GeometryBuffer g;
+    if (row.getGeometryBuffer(g))
+        for (size_t i = 0; i < g.point_count(); ++i)
+            v.points.push_back(g.GetPoint(i));
+    bool ok = false;
+    v.definition = Dom::FromJson(QString::fromStdWString(structureText(row, L"Definition")).toStdString(), &ok);
+    if (!ok || !v.definition.isObject())
+        v.definition = Dom::Object();
+    return v;
+}
+
+std::shared_ptr<ModelCore::IFeature> structureMakePart(const Database* db, int64_t ctx, const ClassFeatureID& id,
+                                                       int classType, const std::wstring& guid, const BBox2d& extent)
+{
+    CityFeature row(db, id.classID);
+    if (!row.isValid() || !row.queryID(id.featureID))
+        return nullptr;
+    BridgePartValues v = structureReadPart(row);
+    switch (classType) {
+    case Bridge::GirderGroupClassType:
+        return std::make_shared<BridgeGirderGroupFeature>(id, classType, guid, extent, ctx, std::move(v));
+    case Bridge::GirderClassType:
+        return std::make_shared<BridgeGirderFeature>(id, classType, guid, extent, ctx, std::move(v));
+    case Tunnel::ComponentClassTypeNumber:
+        return std::make_shared<TunnelSegmentFeature>(id, classType, guid, extent, ctx, std::move(v));
+    default:
+        return std::make_shared<BridgePartFeature>(id, classType, guid, extent, ctx, std::move(v));
+    }
+}
+
+// The features of the rows of a class type whose column holds the value, in
+// row order.
+template <typename T>
+std::vector<std::shared_ptr<T>> structureRowsWhere(int64_t ctx, ClassType type, const std::wstring& column,
+                                                   const std::wstring& value)
+{
+    std::vector<std::shared_ptr<T>> out;
+    const Database* db = ModelCore::CacheManager::DatabaseFromContext(ctx);
+    if (!db || value.empty())
+        return out;
+    auto* cache = ModelCore::CacheManager::Instance();
+    for (const ClassID cls : db->GetClassIDs(type)) {
+        const DatabaseTable table(db, cls);
+        if (!structureHas(table, column))
+            continue;
+        for (const int64_t fid :
+             table.queryIDs(fdo::Expression::CreateValueFilter(column, fdo::Expression::Op_Equal, value)))
+            if (const auto feature = std::dynamic_pointer_cast<T>(cache->getFeature(ctx, ClassFeatureID(cls, fid))))
+                out.push_back(feature);
+    }
+    return out;
 }
 
 // The bridges (and tunnels) whose rows name the road as their host.
@@ -166,18 +236,28 @@ STRUCTURE_COLUMN(AbutmentsEdited)
 
 std::vector<fdo::ColumnDef> BridgeColumns()
 {
-    return {{_HostRoadClass(), fdo::DataType_Int32},    {_HostRoadID(), fdo::DataType_Int64},
-            {_StartStation(), fdo::DataType_Double},    {_EndStation(), fdo::DataType_Double},
-            {_StructureId(), fdo::DataType_String},     {_StreetStyle(), fdo::DataType_String},
-            {CityFeature::_ManualStyle(), fdo::DataType_String}, {_Automatic(), fdo::DataType_Int32},
-            {_PiersEdited(), fdo::DataType_Int32},      {_AbutmentsEdited(), fdo::DataType_Int32}};
+    std::vector<fdo::ColumnDef> columns = {{CityFeature::_ManualStyle(), fdo::DataType_String}};
+    for (const fdo::ColumnDef& column : Bridge::Columns())
+        columns.push_back(column);
+    return columns;
 }
 
 std::vector<fdo::ColumnDef> TunnelColumns()
 {
-    return {{_HostRoadClass(), fdo::DataType_Int32}, {_HostRoadID(), fdo::DataType_Int64},
-            {_StartStation(), fdo::DataType_Double}, {_EndStation(), fdo::DataType_Double},
-            {CityObject::_Name(), fdo::DataType_String}};
+    std::vector<fdo::ColumnDef> columns = Tunnel::Columns();
+    columns.push_back({CityObject::_Name(), fdo::DataType_String});
+    return columns;
+}
+
+std::vector<fdo::ColumnDef> BridgePartColumns(ClassType type)
+{
+    std::vector<fdo::ColumnDef> columns = {{CityObject::_Name(), fdo::DataType_String},
+                                           {CityFeature::_ManualStyle(), fdo::DataType_String},
+                                           {CityObject::_ParentTable(), fdo::DataType_String},
+                                           {CityObject::_ParentGuid(), fdo::DataType_String}};
+    for (const fdo::ColumnDef& column : Bridge::PartColumns(type))
+        columns.push_back(column);
+    return columns;
 }
 
 void RegisterFactories()
@@ -185,6 +265,8 @@ void RegisterFactories()
     auto* cache = ModelCore::CacheManager::Instance();
     cache->registerFeatureFactory(Bridge::ClassTypeNumber, structureMakeBridge);
     cache->registerFeatureFactory(Tunnel::ClassTypeNumber, structureMakeTunnel);
+    for (const Bridge::PartClass& part : Bridge::PartClasses())
+        cache->registerFeatureFactory(part.type, structureMakePart);
     cache->setStructureCreator(structureCreate);
     cache->setStructureLister(structureListOfRoad);
 }
@@ -194,6 +276,8 @@ void UnregisterFactories()
     auto* cache = ModelCore::CacheManager::Instance();
     cache->unregisterFeatureFactory(Bridge::ClassTypeNumber);
     cache->unregisterFeatureFactory(Tunnel::ClassTypeNumber);
+    for (const Bridge::PartClass& part : Bridge::PartClasses())
+        cache->unregisterFeatureFactory(part.type);
     cache->setStructureCreator(nullptr);
     cache->setStructureLister(nullptr);
 }
@@ -249,6 +333,132 @@ TunnelFeature::TunnelFeature(const ClassFeatureID& id, ClassType type, std::wstr
 std::shared_ptr<ModelCore::IRoadModel> TunnelFeature::hostRoadModel() const
 {
     return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context(), m_road);
+}
+
+ModelCore::BridgeModelSettings BridgeFeature::settings() const
+{
+    ModelCore::BridgeModelSettings out;
+    out.automatic = m_values.automatic;
+    out.piersEdited = m_values.piersEdited;
+    out.abutmentsEdited = m_values.abutmentsEdited;
+    const Dom settings = Dom::FromJson(QString::fromStdWString(m_values.settings).toStdString());
+    const int64_t standard = settings["designStandard"].asInt(0);
+    if (standard >= ModelCore::BridgeModel::AASHTO_LRFD && standard <= ModelCore::BridgeModel::Eurocode_UK)
+        out.designStandard = static_cast<ModelCore::BridgeModel::BridgeDesignStandardType>(standard);
+    out.hold = settings["hold"].asBool(false);
+    out.verticalClearance = settings["verticalClearance"].asDouble(0.0);
+    return out;
+}
+
+namespace {
+
+template <typename T = ModelCore::IBridgeModelComponent>
+std::vector<std::shared_ptr<T>> structurePartsOf(const ModelCore::IBridgeModel& bridge, ClassType type)
+{
+    return structureRowsWhere<T>(bridge.context(), type, CityObject::_ParentGuid(), bridge.guid());
+}
+
+} // namespace
+
+std::shared_ptr<ModelCore::IBridgeModelComponent> BridgeFeature::deck() const
+{
+    const auto decks = structurePartsOf(*this, Bridge::DeckClassType);
+    return decks.empty() ? nullptr : decks.front();
+}
+
+std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> BridgeFeature::piers() const
+{
+    return structurePartsOf(*this, Bridge::PierClassType);
+}
+
+std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> BridgeFeature::pierFoundations() const
+{
+    return structurePartsOf(*this, Bridge::PierFoundationClassType);
+}
+
+std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> BridgeFeature::abutments() const
+{
+    return structurePartsOf(*this, Bridge::AbutmentClassType);
+}
+
+std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> BridgeFeature::bearings() const
+{
+    return structurePartsOf(*this, Bridge::BearingClassType);
+}
+
+std::vector<std::shared_ptr<ModelCore::IBridgeGirderGroup>> BridgeFeature::girderGroups() const
+{
+    auto groups = structurePartsOf<ModelCore::IBridgeGirderGroup>(*this, Bridge::GirderGroupClassType);
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a->spanIndex() < b->spanIndex(); });
+    return groups;
+}
+
+std::vector<std::shared_ptr<ModelCore::IBridgeGirder>> BridgeFeature::girders() const
+{
+    return structurePartsOf<ModelCore::IBridgeGirder>(*this, Bridge::GirderClassType);
+}
+
+bool BridgeFeature::regenerate()
+{
+    const auto self = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context(), id());
+    return self && UpdateManager::writeBridgeParts(self);
+}
+
+template <typename Base>
+std::shared_ptr<ModelCore::IBridgeModel> BridgePartFeatureOf<Base>::bridgeModel() const
+{
+    for (const auto& bridge : structureRowsWhere<ModelCore::IBridgeModel>(this->context(), Bridge::ClassTypeNumber,
+                                                                         DatabaseTable::_Guid(), m_values.parentGuid))
+        return bridge;
+    return nullptr;
+}
+
+template class BridgePartFeatureOf<ModelCore::IBridgeModelComponent>;
+template class BridgePartFeatureOf<ModelCore::IBridgeGirderGroup>;
+template class BridgePartFeatureOf<ModelCore::IBridgeGirder>;
+
+std::vector<std::shared_ptr<ModelCore::IBridgeGirder>> BridgeGirderGroupFeature::girders() const
+{
+    std::vector<std::shared_ptr<ModelCore::IBridgeGirder>> out;
+    const auto bridge = bridgeModel();
+    if (!bridge)
+        return out;
+    for (const auto& girder : bridge->girders())
+        if (girder->definition()["span"].asInt(-1) == spanIndex())
+            out.push_back(girder);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->indexInGroup() < b->indexInGroup(); });
+    return out;
+}
+
+std::shared_ptr<ModelCore::IBridgeGirderGroup> BridgeGirderFeature::girderGroup() const
+{
+    const auto bridge = bridgeModel();
+    if (!bridge)
+        return nullptr;
+    const int64_t span = definition()["span"].asInt(-1);
+    for (const auto& group : bridge->girderGroups())
+        if (group->spanIndex() == span)
+            return group;
+    return nullptr;
+}
+
+std::shared_ptr<ModelCore::IFeature> TunnelSegmentFeature::ownerFeature() const
+{
+    for (const auto& tunnel : structureRowsWhere<ModelCore::ITunnelModel>(context(), Tunnel::ClassTypeNumber,
+                                                                         DatabaseTable::_Guid(), m_values.parentGuid))
+        return tunnel;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<ModelCore::IStructureComponentPart>> TunnelFeature::segments() const
+{
+    auto out = structureRowsWhere<ModelCore::IStructureComponentPart>(context(), Tunnel::ComponentClassTypeNumber,
+                                                                      CityObject::_ParentGuid(), guid());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->startStation() < b->startStation(); });
+    return out;
 }
 
 } // namespace kvon::LogicLayer::StructureFeatures

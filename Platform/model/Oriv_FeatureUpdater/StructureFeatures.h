@@ -9,6 +9,9 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 
+#include <Oriv_Json/Dom.h>
+
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +35,9 @@ const std::wstring& _PiersEdited();
 const std::wstring& _AbutmentsEdited();
 std::vector<fdo::ColumnDef> BridgeColumns();
 std::vector<fdo::ColumnDef> TunnelColumns();
+// A bridge part class's columns (Bridge::PartColumns with the name, style
+// and parent columns).
+std::vector<fdo::ColumnDef> BridgePartColumns(ClassType type);
 
 // The typed features of the bridge and tunnel classes, and the cache's
 // structure creator and lister of roads' structures over these rows.
@@ -47,6 +53,7 @@ public:
         double start = 0.0, end = 0.0;
         std::wstring structureId, streetStyle, bridgeStyle;
         bool automatic = false, piersEdited = false, abutmentsEdited = false;
+        std::wstring settings, recordGuid; // the row's JSON settings, its definition's GUID
     };
     BridgeFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent, int64_t context,
                   Values values);
@@ -68,10 +75,87 @@ public:
     // Drops the snapshot: the next read sees the row as it is now.
     void postEditRefresh() override;
 
+    ModelCore::BridgeModelSettings settings() const override;
+    std::wstring recordGuid() const override { return m_values.recordGuid; }
+    std::shared_ptr<ModelCore::IBridgeModelComponent> deck() const override;
+    std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> piers() const override;
+    std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> pierFoundations() const override;
+    std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> abutments() const override;
+    std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> bearings() const override;
+    std::vector<std::shared_ptr<ModelCore::IBridgeGirderGroup>> girderGroups() const override;
+    std::vector<std::shared_ptr<ModelCore::IBridgeGirder>> girders() const override;
+    // Writes the parts anew (UpdateManager::writeBridgeParts).
+    bool regenerate() override;
+
     const Values& values() const { return m_values; }
 
 private:
     Values m_values;
+};
+
+// What a part row holds, read once.
+struct BridgePartValues {
+    std::wstring parentGuid, name, partSizeId;
+    std::map<std::wstring, double> dimensions;
+    std::vector<Vec3d> points;
+    Dom definition;
+};
+
+// The features of the part rows of a bridge (or of a tunnel's segments).
+template <typename Base>
+class BridgePartFeatureOf : public Base {
+public:
+    BridgePartFeatureOf(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent,
+                        int64_t context, BridgePartValues values)
+        : Base(id, type, std::move(guid), extent, context), m_values(std::move(values))
+    {
+    }
+    // The bridge whose GUID the row names; null for a part of none.
+    std::shared_ptr<ModelCore::IBridgeModel> bridgeModel() const override;
+    std::wstring partSizeId() const override { return m_values.partSizeId; }
+    std::wstring name() const override { return m_values.name; }
+    double dimension(const std::wstring& column, double fallback) const override
+    {
+        const auto it = m_values.dimensions.find(column);
+        return it == m_values.dimensions.end() ? fallback : it->second;
+    }
+    std::vector<Vec3d> points() const override { return m_values.points; }
+    Dom definition() const override { return m_values.definition; }
+    const BridgePartValues& partValues() const { return m_values; }
+
+private:
+    BridgePartValues m_values;
+};
+
+using BridgePartFeature = BridgePartFeatureOf<ModelCore::IBridgeModelComponent>;
+
+class BridgeGirderGroupFeature : public BridgePartFeatureOf<ModelCore::IBridgeGirderGroup> {
+public:
+    using BridgePartFeatureOf::BridgePartFeatureOf;
+    // The girders of the same span, left to right.
+    std::vector<std::shared_ptr<ModelCore::IBridgeGirder>> girders() const override;
+};
+
+class BridgeGirderFeature : public BridgePartFeatureOf<ModelCore::IBridgeGirder> {
+public:
+    using BridgePartFeatureOf::BridgePartFeatureOf;
+    std::shared_ptr<ModelCore::IBridgeGirderGroup> girderGroup() const override;
+};
+
+// A tunnel's segment row.
+class TunnelSegmentFeature : public ModelCore::IStructureComponentPart {
+public:
+    TunnelSegmentFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent,
+                         int64_t context, BridgePartValues values)
+        : IStructureComponentPart(id, type, std::move(guid), extent, context), m_values(std::move(values))
+    {
+    }
+    std::shared_ptr<ModelCore::IFeature> ownerFeature() const override;
+    double startStation() const override { return m_values.definition["startStation"].asDouble(0.0); }
+    double endStation() const override { return m_values.definition["endStation"].asDouble(0.0); }
+
+private:
+    BridgePartValues m_values;
 };
 
 class TunnelFeature : public ModelCore::ITunnelModel {
@@ -81,6 +165,8 @@ public:
 
     std::shared_ptr<ModelCore::IRoadModel> hostRoadModel() const override;
     std::wstring name() const override { return m_name; }
+    // Its segment rows ("ParentGuid" the tunnel's GUID).
+    std::vector<std::shared_ptr<ModelCore::IStructureComponentPart>> segments() const override;
     double startStation() const { return m_start; }
     double endStation() const { return m_end; }
     const ClassFeatureID& road() const { return m_road; }

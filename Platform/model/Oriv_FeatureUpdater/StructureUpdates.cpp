@@ -8,10 +8,15 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_TransportationModel/BridgeLayoutGenerator.h>
 
 #include <QUuid>
 
+#include <cmath>
 #include <functional>
 
 namespace kvon::LogicLayer::UpdateManager {
@@ -80,6 +85,122 @@ void structureSetIfPresent(CityFeature& row, const std::wstring& column, const f
         row.set(column, value);
 }
 
+std::wstring structureNewGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString(); }
+
+ModelCore::BridgeLayout structureLayoutOf(const std::wstring& bridgeStyleId)
+{
+    if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>())
+        return services->bridgeLayout(bridgeStyleId);
+    return ModelCore::BridgeLayout();
+}
+
+QString structureUtf16(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+} // namespace
+
+bool removeStructureParts(Database* db, const std::wstring& parentGuid)
+{
+    if (!db || parentGuid.empty())
+        return false;
+    std::vector<ClassType> types;
+    Bridge::GetComponentClassTypes(types, true);
+    types.push_back(Tunnel::ComponentClassTypeNumber);
+    bool ok = true;
+    for (const ClassType type : types)
+        for (const ClassID cls : db->GetClassIDs(type)) {
+            DatabaseTable table(db, cls);
+            if (table.getTableDef() && table.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0)
+                ok = table.remove(fdo::Expression::CreateValueFilter(CityObject::_ParentGuid(),
+                                                                     fdo::Expression::Op_Equal, parentGuid))
+                     && ok;
+        }
+    return ok;
+}
+
+bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge)
+{
+    const std::shared_ptr<ModelCore::IRoadModel> road = bridge ? bridge->hostRoadModel() : nullptr;
+    Database* db = bridge ? ModelCore::CacheManager::DatabaseFromContext(bridge->context()) : nullptr;
+    if (!road || !db || db->IsReadOnly())
+        return false;
+    CityFeature bridgeRow(db, bridge->id().classID);
+    if (!bridgeRow.isValid() || !bridgeRow.queryID(bridge->id().featureID))
+        return false;
+    const std::wstring guid = bridgeRow.getGuid();
+    const std::wstring style = bridgeRow.isNull(CityFeature::_ManualStyle())
+                                   ? std::wstring()
+                                   : bridgeRow.get(CityFeature::_ManualStyle()).AsString();
+    const ModelCore::BridgeLayout layout = structureLayoutOf(style);
+    std::vector<BridgePartPlan> parts;
+    std::wstring why;
+    const double start = bridge->startStation(), end = bridge->endStation();
+    if (!BridgeLayoutGenerator::ForRoad(*road, db, start, end).layOut(layout, start, end, parts, &why)) {
+        KVON_LOG(Log::Warning, L"The bridge " << guid << L" has no parts: " << why);
+        return false;
+    }
+    if (!removeStructureParts(db, guid))
+        return false;
+    const std::wstring bridgeTable = db->GetDBClassName(bridge->id().classID);
+    for (const BridgePartPlan& part : parts) {
+        const std::vector<ClassID> classes = db->GetClassIDs(part.classType);
+        // A model without the class keeps the bridge without those parts.
+        if (classes.empty())
+            continue;
+        CityFeature row(db, classes.front());
+        const auto set = [&row](const std::wstring& column, const fdo::Value& value) {
+            structureSetIfPresent(row, column, value);
+        };
+        GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(part.points.size() > 1 ? GeometryBuffer::GT_LineString : GeometryBuffer::GT_Point);
+        for (size_t i = 0; i < part.points.size(); ++i)
+            i == 0 ? g.MoveTo(part.points[i].x, part.points[i].y, part.points[i].z)
+                   : g.LineTo(part.points[i].x, part.points[i].y, part.points[i].z);
+        row.setGeometryBuffer(g);
+        set(CityObject::_Name(), part.name);
+        set(CityFeature::_ManualStyle(), style.empty() ? fdo::Value::Null() : fdo::Value(style));
+        set(CityObject::_ParentTable(), bridgeTable);
+        set(CityObject::_ParentGuid(), guid);
+        set(L"PartSizeId", part.partSizeId.empty() ? fdo::Value::Null() : fdo::Value(part.partSizeId));
+        set(L"ModelRotateZ", part.rotation);
+        for (const auto& [column, value] : part.dimensions)
+            set(column, value);
+        set(L"Definition", structureUtf16(part.definition.ToJson()).toStdWString());
+        if (row.insert() < 0) {
+            KVON_LOG(Log::Warning, L"The bridge " << guid << L" lost its part \"" << part.name << L"\"");
+            return false;
+        }
+    }
+    // The settings as laid out, and a record GUID for this regeneration.
+    Dom settings = Dom::Object();
+    settings["designStandard"] = 0;
+    settings["hold"] = false;
+    settings["automatic"] = false;
+    settings["pierSpacing"] = layout.pierSpacing;
+    settings["deckWidth"] = layout.deckWidth;
+    settings["girderCount"] = layout.girderCount;
+    settings["girderSize"] = QString::fromStdWString(layout.girderSize).toStdString();
+    Dom clearances = Dom::Object();
+    clearances["vertical"] = 0.0;
+    structureSetIfPresent(bridgeRow, L"Settings", structureUtf16(settings.ToJson()).toStdWString());
+    structureSetIfPresent(bridgeRow, L"Clearances", structureUtf16(clearances.ToJson()).toStdWString());
+    structureSetIfPresent(bridgeRow, L"RecordGuid", structureNewGuid());
+    if (!bridgeRow.update())
+        return false;
+    ModelCore::CacheManager::Instance()->removeFeatureFromCache(bridge->context(), bridge->id());
+    return true;
+}
+
+namespace {
+
+// The bridge's parts follow its row in the same pending changes, so the
+// edit's undo step takes them with it; the bridge as the cache reads it then.
+std::shared_ptr<ModelCore::IBridgeModel> bridgeWithParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge)
+{
+    if (!bridge || !writeBridgeParts(bridge))
+        return bridge;
+    return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(bridge->context(), bridge->id());
+}
+
 } // namespace
 
 std::shared_ptr<ModelCore::IBridgeModel> createBridgeAndSave(const std::shared_ptr<ModelCore::IRoadModel>& road,
@@ -87,16 +208,16 @@ std::shared_ptr<ModelCore::IBridgeModel> createBridgeAndSave(const std::shared_p
                                                              const std::wstring& streetStyleId, double startStation,
                                                              double endStation, StartStateInfo& /*start*/)
 {
-    return structureSave<ModelCore::IBridgeModel>(
+    const auto bridge = structureSave<ModelCore::IBridgeModel>(
         road, Bridge::ClassTypeNumber, ClassFeatureID(), startStation, endStation, [&](CityFeature& row) {
-            const std::wstring structureId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
-            structureSetIfPresent(row, sf::_StructureId(), structureId);
+            structureSetIfPresent(row, sf::_StructureId(), structureNewGuid());
             structureSetIfPresent(row, CityFeature::_ManualStyle(),
                                   bridgeStyleId.empty() ? fdo::Value::Null() : fdo::Value(bridgeStyleId));
             structureSetIfPresent(row, sf::_StreetStyle(),
                                   streetStyleId.empty() ? fdo::Value::Null() : fdo::Value(streetStyleId));
             structureSetIfPresent(row, sf::_Automatic(), fdo::Value(0));
         });
+    return bridgeWithParts(bridge);
 }
 
 std::shared_ptr<ModelCore::IBridgeModel> updateBridgeGeometryAndSave(
@@ -105,20 +226,94 @@ std::shared_ptr<ModelCore::IBridgeModel> updateBridgeGeometryAndSave(
 {
     if (!bridge)
         return nullptr;
-    return structureSave<ModelCore::IBridgeModel>(road, Bridge::ClassTypeNumber, bridge->id(), startStation,
-                                                  endStation, nullptr);
+    return bridgeWithParts(structureSave<ModelCore::IBridgeModel>(road, Bridge::ClassTypeNumber, bridge->id(),
+                                                                  startStation, endStation, nullptr));
+}
+
+namespace {
+
+// A tunnel is one segment along its stretch of road, rewritten with it.
+std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_ptr<ModelCore::ITunnelModel>& tunnel,
+                                                            double start, double end)
+{
+    Database* db = tunnel ? ModelCore::CacheManager::DatabaseFromContext(tunnel->context()) : nullptr;
+    const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
+    if (!db || !road || !removeStructureParts(db, tunnel->guid()))
+        return tunnel;
+    const std::vector<ClassID> classes = db->GetClassIDs(Tunnel::ComponentClassTypeNumber);
+    const std::shared_ptr<GeometryBuffer> line = road->getStationRangeGeometry(start, end, 0);
+    if (classes.empty() || !line)
+        return tunnel;
+    CityFeature row(db, classes.front());
+    row.setGeometryBuffer(*line);
+    structureSetIfPresent(row, CityObject::_Name(), std::wstring(L"Segment 1"));
+    structureSetIfPresent(row, CityObject::_ParentTable(), db->GetDBClassName(tunnel->id().classID));
+    structureSetIfPresent(row, CityObject::_ParentGuid(), tunnel->guid());
+    structureSetIfPresent(row, L"Length", std::abs(end - start));
+    Dom definition = Dom::Object();
+    definition["startStation"] = std::min(start, end);
+    definition["endStation"] = std::max(start, end);
+    structureSetIfPresent(row, L"Definition", structureUtf16(definition.ToJson()).toStdWString());
+    row.insert();
+    return tunnel;
+}
+
+} // namespace
+
+int RegenerateRoadBridges(const std::shared_ptr<ModelCore::IRoadModel>& road,
+                          std::map<short, std::vector<BBox2d>>* regions)
+{
+    Database* db = road ? ModelCore::CacheManager::DatabaseFromContext(road->context()) : nullptr;
+    ModelCore::RoadStructureList structures;
+    if (!db || db->IsReadOnly() || !road->getStructures(structures, true))
+        return 0;
+    auto* cache = ModelCore::CacheManager::Instance();
+    std::vector<ClassID> classes;
+    std::vector<ClassType> types;
+    Bridge::GetComponentClassTypes(types, false);
+    for (const ClassType type : types)
+        for (const ClassID cls : db->GetClassIDs(type))
+            classes.push_back(cls);
+    // The parts reach beyond the bridge's centreline by up to its footings.
+    const auto note = [&](const std::shared_ptr<ModelCore::IBridgeModel>& bridge) {
+        if (!regions || !bridge || !bridge->extent().isValid())
+            return;
+        const BBox2d e = bridge->extent();
+        const BBox2d box(Vec2d(e.min.x - 25.0, e.min.y - 25.0), Vec2d(e.max.x + 25.0, e.max.y + 25.0));
+        for (const ClassID cls : classes)
+            (*regions)[static_cast<short>(cls)].push_back(box);
+    };
+    int count = 0;
+    for (const ModelCore::RoadStructure& structure : structures) {
+        cache->removeFeatureFromCache(road->context(), structure.id);
+        const auto bridge = cache->getFeatureAs<ModelCore::IBridgeModel>(road->context(), structure.id);
+        if (!bridge || bridge->settings().hold)
+            continue;
+        note(bridge);
+        StartStateInfo state;
+        const auto laid = updateBridgeGeometryAndSave(road, bridge, bridge->startStation(), bridge->endStation(), state);
+        if (!laid) {
+            KVON_LOG(Log::Warning, L"The bridge " << bridge->guid() << L" could not follow its road");
+            continue;
+        }
+        note(laid);
+        ++count;
+    }
+    return count;
 }
 
 std::shared_ptr<ModelCore::ITunnelModel> createTunnelAndSave(const std::shared_ptr<ModelCore::IRoadModel>& road,
                                                              double startStation, double endStation,
                                                              StartStateInfo& /*start*/)
 {
-    return structureSave<ModelCore::ITunnelModel>(
-        road, Tunnel::ClassTypeNumber, ClassFeatureID(), startStation, endStation, [](CityFeature& row) {
-            // Roads record tunnels by name: a name of its own for each.
-            structureSetIfPresent(row, CityObject::_Name(),
-                                  QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString());
-        });
+    return tunnelWithSegments(
+        structureSave<ModelCore::ITunnelModel>(
+            road, Tunnel::ClassTypeNumber, ClassFeatureID(), startStation, endStation,
+            [](CityFeature& row) {
+                // Roads record tunnels by name: a name of its own for each.
+                structureSetIfPresent(row, CityObject::_Name(), structureNewGuid());
+            }),
+        startStation, endStation);
 }
 
 std::shared_ptr<ModelCore::ITunnelModel> updateTunnelGeometryAndSave(
@@ -127,8 +322,9 @@ std::shared_ptr<ModelCore::ITunnelModel> updateTunnelGeometryAndSave(
 {
     if (!tunnel)
         return nullptr;
-    return structureSave<ModelCore::ITunnelModel>(road, Tunnel::ClassTypeNumber, tunnel->id(), startStation,
-                                                  endStation, nullptr);
+    return tunnelWithSegments(structureSave<ModelCore::ITunnelModel>(road, Tunnel::ClassTypeNumber, tunnel->id(),
+                                                                     startStation, endStation, nullptr),
+                              startStation, endStation);
 }
 
 } // namespace kvon::LogicLayer::UpdateManager

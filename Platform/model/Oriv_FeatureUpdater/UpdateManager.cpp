@@ -105,6 +105,10 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
     if (!updaterCommitRoad(road))
         return false;
     updaterNoteRoadClasses(*road, changedClassIDs);
+    std::map<short, std::vector<BBox2d>> bridgeAreas;
+    if (RegenerateRoadBridges(road, &bridgeAreas) > 0)
+        for (const auto& area : bridgeAreas)
+            changedClassIDs.insert(area.first);
     handlers->endFeatureUpdate(db, updaterChangeRecord(*road, before, rulesExecutionType), update);
     return true;
 }
@@ -133,6 +137,7 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
             (*changedAreas)[classID].push_back(box);
     if (changedClassIDs)
         changedClassIDs->insert(classes.begin(), classes.end());
+    RegenerateRoadBridges(road, changedAreas);
     return true;
 }
 

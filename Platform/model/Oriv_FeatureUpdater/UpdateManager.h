@@ -96,7 +96,26 @@ bool CollectAndDeleteDrainageComponentsUnderRoad(Database* db, const std::vector
 // written. `start` is taken for the road's rules, which this build does not
 // run.
 // A bridge keeps the ids of its bridge style and street style (the styles
-// themselves belong to the styles library, above this layer).
+// themselves belong to the styles library, above this layer). Creating and
+// re-laying a bridge also writes its parts (writeBridgeParts).
+// The bridges of a road follow its new geometry: each bridge the road keeps
+// that is not held is laid anew between its stations, in the caller's
+// pending changes (so in the undo step of the road's edit). Where the
+// bridges and their parts lay before and lie now joins `regions` under
+// their classes (may be null). The number of bridges laid anew.
+int RegenerateRoadBridges(const std::shared_ptr<ModelCore::IRoadModel>& road,
+                          std::map<short, std::vector<BBox2d>>* regions);
+
+// Lays the bridge's parts out anew on its road, from the layout the bridge
+// services give for its style (the default layout without them), and writes
+// them as rows of the model's part classes with "ParentGuid" the bridge's
+// GUID, in place of its old parts; renews the bridge's record GUID. False
+// when the bridge, its road or its model is not there, the layout fails or
+// a row cannot be written.
+bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge);
+// Deletes the bridge or tunnel part rows whose "ParentGuid" is that GUID.
+bool removeStructureParts(Database* db, const std::wstring& parentGuid);
+
 std::shared_ptr<ModelCore::IBridgeModel> createBridgeAndSave(const std::shared_ptr<ModelCore::IRoadModel>& road,
                                                              const std::wstring& bridgeStyleId,
                                                              const std::wstring& streetStyleId, double startStation,

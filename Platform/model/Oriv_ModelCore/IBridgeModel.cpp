@@ -1,5 +1,11 @@
 #include "IBridgeModel.h"
 
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace kvon::ModelCore {
 
 IBridgeModel::~IBridgeModel() = default;
@@ -65,5 +71,213 @@ std::shared_ptr<IBridgeModelComponent> IBridgeModelComponent::ownerComponent() c
 }
 
 void IBridgeModelComponent::componentRemoved(const std::shared_ptr<IBridgeModelComponent>& /*part*/) {}
+
+BridgeModelSettings IBridgeModel::settings() const
+{
+    return BridgeModelSettings();
+}
+
+std::wstring IBridgeModel::recordGuid() const
+{
+    return {};
+}
+
+std::shared_ptr<IBridgeModelComponent> IBridgeModel::deck() const
+{
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<IBridgeModelComponent>> IBridgeModel::piers() const
+{
+    return {};
+}
+
+std::vector<std::shared_ptr<IBridgeModelComponent>> IBridgeModel::pierFoundations() const
+{
+    return {};
+}
+
+std::vector<std::shared_ptr<IBridgeModelComponent>> IBridgeModel::abutments() const
+{
+    return {};
+}
+
+std::vector<std::shared_ptr<IBridgeModelComponent>> IBridgeModel::bearings() const
+{
+    return {};
+}
+
+std::vector<std::shared_ptr<IBridgeGirderGroup>> IBridgeModel::girderGroups() const
+{
+    return {};
+}
+
+std::vector<std::shared_ptr<IBridgeGirder>> IBridgeModel::girders() const
+{
+    return {};
+}
+
+bool IBridgeModel::profileLine(std::vector<Vec3d>& line) const
+{
+    const std::shared_ptr<IBridgeModelComponent> slab = deck();
+    if (!slab)
+        return false;
+    std::vector<Vec3d> points = slab->points();
+    if (points.size() < 2)
+        return false;
+    line = std::move(points);
+    return true;
+}
+
+bool IBridgeModel::stationAt(const Vec3d& point, double& station, double* offset) const
+{
+    std::vector<Vec3d> line;
+    if (!profileLine(line))
+        return false;
+    double best = std::numeric_limits<double>::infinity(), along = 0.0, bestStation = 0.0, bestOffset = 0.0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const double dx = line[i + 1].x - line[i].x, dy = line[i + 1].y - line[i].y;
+        const double len2 = dx * dx + dy * dy;
+        const double len = std::sqrt(len2);
+        if (!(len > 0.0))
+            continue;
+        double t = ((point.x - line[i].x) * dx + (point.y - line[i].y) * dy) / len2;
+        t = std::min(1.0, std::max(0.0, t));
+        const double px = line[i].x + t * dx - point.x, py = line[i].y + t * dy - point.y;
+        const double d = std::hypot(px, py);
+        if (d < best) {
+            best = d;
+            bestStation = along + t * len;
+            // Left of the direction of travel is positive.
+            bestOffset = (dx * (point.y - line[i].y) - dy * (point.x - line[i].x)) / len;
+        }
+        along += len;
+    }
+    if (!std::isfinite(best))
+        return false;
+    station = startStation() + bestStation;
+    if (offset)
+        *offset = bestOffset;
+    return true;
+}
+
+bool IBridgeModel::regenerate()
+{
+    return false;
+}
+
+std::wstring IBridgeModelComponent::partSizeId() const
+{
+    return {};
+}
+
+std::wstring IBridgeModelComponent::name() const
+{
+    return {};
+}
+
+double IBridgeModelComponent::dimension(const std::wstring& /*column*/, double fallback) const
+{
+    return fallback;
+}
+
+std::vector<Vec3d> IBridgeModelComponent::points() const
+{
+    return {};
+}
+
+Dom IBridgeModelComponent::definition() const
+{
+    return Dom::Object();
+}
+
+IBridgeGirderGroup::~IBridgeGirderGroup() = default;
+
+int IBridgeGirderGroup::spanIndex() const
+{
+    return static_cast<int>(definition()["span"].asInt(-1));
+}
+
+std::vector<std::shared_ptr<IBridgeGirder>> IBridgeGirderGroup::girders() const
+{
+    return {};
+}
+
+int IBridgeGirderGroup::girderCount() const
+{
+    return static_cast<int>(definition()["girderCount"].asInt(0));
+}
+
+double IBridgeGirderGroup::girderSpacing() const
+{
+    return definition()["spacing"].asDouble(0.0);
+}
+
+double IBridgeGirderGroup::length() const
+{
+    return dimension(L"Length");
+}
+
+IBridgeGirder::~IBridgeGirder() = default;
+
+std::shared_ptr<IBridgeGirderGroup> IBridgeGirder::girderGroup() const
+{
+    return nullptr;
+}
+
+int IBridgeGirder::indexInGroup() const
+{
+    return static_cast<int>(definition()["index"].asInt(-1));
+}
+
+namespace {
+
+std::map<std::wstring, Dom> bridgeModelValues(const Dom& object)
+{
+    std::map<std::wstring, Dom> values;
+    for (const Dom::Member& member : object.objects())
+        values[QString::fromStdString(member.first).toStdWString()] = member.second;
+    return values;
+}
+
+} // namespace
+
+std::vector<BridgeGirderSegment> IBridgeGirder::segments() const
+{
+    std::vector<BridgeGirderSegment> out;
+    const Dom all = definition()["segments"];
+    if (!all.isArray())
+        return out;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Dom& s = all[i];
+        if (!s.isObject())
+            continue;
+        BridgeGirderSegment segment;
+        segment.position = s["position"].asDouble(0.0);
+        segment.offset = s["offset"].asDouble(0.0);
+        segment.parametricValues = bridgeModelValues(s["parametricValues"]);
+        segment.sliceCount = s["slices"].isArray() ? static_cast<int>(s["slices"].size()) : 0;
+        out.push_back(std::move(segment));
+    }
+    return out;
+}
+
+std::map<std::wstring, Dom> IBridgeGirder::parametricValues() const
+{
+    return bridgeModelValues(definition()["parametricValues"]);
+}
+
+bool IBridgeGirder::girderData(double& length, BridgeModel::GirderDesignType& designType) const
+{
+    const Dom data = definition()["girderData"];
+    if (!data.isObject() || !data.has("length"))
+        return false;
+    length = data["length"].asDouble(0.0);
+    const int64_t type = data["designType"].asInt(0);
+    designType = type >= BridgeModel::PO_BEAM && type <= BridgeModel::RC_BEAM
+                     ? static_cast<BridgeModel::GirderDesignType>(type)
+                     : BridgeModel::GirderDesignNone;
+    return true;
+}
 
 } // namespace kvon::ModelCore

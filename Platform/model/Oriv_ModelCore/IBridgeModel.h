@@ -3,15 +3,31 @@
 // A bridge, and the parts it is made of, as the model core holds them. A
 // bridge stands on a host road.
 
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/BridgeModelTypes.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvon::ModelCore {
 
 class IBridgeModelComponent;
+class IBridgeGirderGroup;
+class IBridgeGirder;
+
+// The bridge's settings, as its row keeps them.
+struct BridgeModelSettings {
+    BridgeModel::BridgeDesignStandardType designStandard = BridgeModel::AASHTO_LRFD;
+    double verticalClearance = 0.0; // metres under the deck; 0 none
+    bool automatic = false;         // piers and abutments laid out automatically
+    bool hold = false;              // the road's edits leave the bridge as it is
+    bool piersEdited = false;       // the user placed the piers
+    bool abutmentsEdited = false;
+};
 
 class IBridgeModel : public IFeature {
 public:
@@ -56,6 +72,36 @@ public:
     virtual void markEdited(bool piers, bool abutments);
     // A pier or abutment of the bridge goes.
     virtual void componentRemoved(const std::shared_ptr<IBridgeModelComponent>& part);
+
+    // Its settings; the default bridge keeps the defaults.
+    virtual BridgeModelSettings settings() const;
+    // The GUID of the bridge's current definition, renewed by each
+    // regeneration; empty for a bridge that keeps none.
+    virtual std::wstring recordGuid() const;
+
+    // Its parts, as the model holds them (rows whose "ParentGuid" is the
+    // bridge's GUID), each list in the order of its rows. The deck holder is
+    // the bridge itself: one deck, null when it has none.
+    virtual std::shared_ptr<IBridgeModelComponent> deck() const;
+    virtual std::vector<std::shared_ptr<IBridgeModelComponent>> piers() const;
+    virtual std::vector<std::shared_ptr<IBridgeModelComponent>> pierFoundations() const;
+    virtual std::vector<std::shared_ptr<IBridgeModelComponent>> abutments() const;
+    virtual std::vector<std::shared_ptr<IBridgeModelComponent>> bearings() const;
+    // Girder groups in span order.
+    virtual std::vector<std::shared_ptr<IBridgeGirderGroup>> girderGroups() const;
+    virtual std::vector<std::shared_ptr<IBridgeGirder>> girders() const;
+
+    // The deck top's centreline from the start to the end station (model
+    // coordinates); false when the bridge has none.
+    virtual bool profileLine(std::vector<Vec3d>& line) const;
+    // The station of the point of the profile line nearest a plan point,
+    // with the point's lateral offset (left positive); false without a
+    // profile line.
+    virtual bool stationAt(const Vec3d& point, double& station, double* offset = nullptr) const;
+    // Lays the parts out anew on the road's current geometry and writes them
+    // in place of the old ones (in the caller's pending changes); false when
+    // nothing could be written. The default writes nothing.
+    virtual bool regenerate();
 };
 
 // A part of a bridge (pier, deck, girder, ...).
@@ -70,6 +116,56 @@ public:
     virtual std::shared_ptr<IBridgeModelComponent> ownerComponent() const;
     // A part of this one (a pier's foundation) goes.
     virtual void componentRemoved(const std::shared_ptr<IBridgeModelComponent>& part);
+
+    // The part's catalogue size, its name, its dimension columns (metres) and
+    // its points (one for piers, foundations, abutments and bearings; the
+    // line of a deck, girder or girder group).
+    virtual std::wstring partSizeId() const;
+    virtual std::wstring name() const;
+    virtual double dimension(const std::wstring& column, double fallback = 0.0) const;
+    virtual std::vector<Vec3d> points() const;
+    // Its "Definition": what the generator wrote for it (JSON object).
+    virtual Dom definition() const;
+};
+
+// One segment of a girder: where it starts along the girder (proportion
+// 0..1), its lateral offset from the deck's centreline, the section's
+// parametric values and the number of its slices.
+struct BridgeGirderSegment {
+    double position = 0.0;
+    double offset = 0.0;
+    std::map<std::wstring, Dom> parametricValues;
+    int sliceCount = 0;
+};
+
+// The girders of one span.
+class IBridgeGirderGroup : public IBridgeModelComponent {
+public:
+    using IBridgeModelComponent::IBridgeModelComponent;
+    ~IBridgeGirderGroup() override;
+
+    // The span it covers (0 first) and its girders, left to right.
+    virtual int spanIndex() const;
+    virtual std::vector<std::shared_ptr<IBridgeGirder>> girders() const;
+    virtual int girderCount() const;
+    virtual double girderSpacing() const;
+    virtual double length() const;
+};
+
+class IBridgeGirder : public IBridgeModelComponent {
+public:
+    using IBridgeModelComponent::IBridgeModelComponent;
+    ~IBridgeGirder() override;
+
+    // Its group and its place in it (0 leftmost); null / -1 when unknown.
+    virtual std::shared_ptr<IBridgeGirderGroup> girderGroup() const;
+    virtual int indexInGroup() const;
+    virtual std::vector<BridgeGirderSegment> segments() const;
+    // The part's property values (its size's section keys).
+    virtual std::map<std::wstring, Dom> parametricValues() const;
+    // Length and design type (GirderDesignType) of the girder's data; false
+    // when it keeps none.
+    virtual bool girderData(double& length, BridgeModel::GirderDesignType& designType) const;
 };
 
 } // namespace kvon::ModelCore

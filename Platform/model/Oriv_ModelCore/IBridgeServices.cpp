@@ -30,6 +30,11 @@ std::shared_ptr<IBridgeModel> IBridgeServices::createBridge(const ClassFeatureID
     return nullptr;
 }
 
+BridgeLayout IBridgeServices::bridgeLayout(const std::wstring& /*styleId*/) const
+{
+    return BridgeLayout();
+}
+
 bool IBridgeServices::updateBridgeExtensionData(const ClassFeatureID& /*part*/, int64_t /*context*/,
                                                 int64_t /*argument*/) const
 {

@@ -3,6 +3,7 @@
 #include <Oriv_DesignStandards/BridgeSettings.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 
+#include <Oriv_ModelCore/BridgeLayout.h>
 #include <Oriv_ModelCore/FeatureIdentifier.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
@@ -55,6 +56,11 @@ public:
     // default when `fallback` is set and there is none); null without a
     // model or when the style is no bridge style.
     virtual const BridgeStyle* bridgeStyle(const std::wstring& styleId, bool fallback) const = 0;
+
+    // What a bridge of that style is laid out with: the style's dimensions,
+    // its template's part definitions and the catalogue's girder and pier
+    // sizes. The default answers the default record.
+    virtual BridgeLayout bridgeLayout(const std::wstring& styleId) const;
 
     // Hands a bridge (found from it or one of its parts) to the bridge
     // extension service, when one is registered. False when the bridge, its

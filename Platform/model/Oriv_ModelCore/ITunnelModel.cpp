@@ -16,6 +16,21 @@ std::wstring ITunnelModel::name() const
 
 void ITunnelModel::componentRemoved(const std::shared_ptr<IFeature>& /*part*/) {}
 
+std::vector<std::shared_ptr<IStructureComponentPart>> ITunnelModel::segments() const
+{
+    return {};
+}
+
 IStructureComponentPart::~IStructureComponentPart() = default;
+
+double IStructureComponentPart::startStation() const
+{
+    return 0.0;
+}
+
+double IStructureComponentPart::endStation() const
+{
+    return 0.0;
+}
 
 } // namespace kvon::ModelCore

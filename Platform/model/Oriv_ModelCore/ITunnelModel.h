@@ -8,8 +8,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvon::ModelCore {
+
+class IStructureComponentPart;
 
 class ITunnelModel : public IFeature {
 public:
@@ -25,6 +28,8 @@ public:
     virtual std::wstring name() const;
     // A part of the tunnel (a segment) goes.
     virtual void componentRemoved(const std::shared_ptr<IFeature>& part);
+    // Its segments, in station order; the default tunnel keeps none.
+    virtual std::vector<std::shared_ptr<IStructureComponentPart>> segments() const;
 };
 
 // A part of a tunnel (segment, portal, ...).
@@ -35,6 +40,9 @@ public:
 
     // The feature the part belongs to (its tunnel); null when it is gone.
     virtual std::shared_ptr<IFeature> ownerFeature() const = 0;
+    // Where it lies along its owner (stations); both 0 when unknown.
+    virtual double startStation() const;
+    virtual double endStation() const;
 };
 
 } // namespace kvon::ModelCore

@@ -7,6 +7,7 @@
 
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
+#include <Oriv_Generator/CityGenerationContext.h>
 
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>

@@ -12,6 +12,7 @@
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_TileCache/TileCacheStorage.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Styles/BridgeStyle.h>
 #include <Styles/CoverageStyle.h>
 #include <Styles/MaterialStyle.h>
 #include <Styles/StreetStyle.h>
@@ -88,6 +89,11 @@ protected:
         StreetStyle orphan = street;
         orphan.materialGroup = L"MaterialGroup/Gone";
         ASSERT_TRUE(styles.addStyle(L"Street/Orphan", orphan));
+        BridgeStyle bridge;
+        bridge.materialGroup = L"MaterialGroup/Red Road";
+        bridge.categories.pier = L"Asphalt";
+        bridge.categories.deckOuter = L"Kerb";
+        ASSERT_TRUE(styles.addStyle(L"Bridge/Red Piers", bridge));
         CoverageStyle lawn;
         lawn.fillStyle = L"x30A040FF";
         ASSERT_TRUE(styles.addStyle(L"Coverage/Lawn", lawn));
@@ -216,4 +222,18 @@ TEST_F(FeatureStyleColorsTest, TheModelsGeneratorColoursItsTilesFromTheStyles)
     EXPECT_EQ(drawn[ObjectInfo(areas, bare)],
               std::set<uint32_t>{styleColorsKey(TileMeshGenerator::ClassColor(kStyleColorsAreaType))});
     EXPECT_EQ(log.count(Log::Warning, L"Style \"Street/Missing\" cannot be read"), 1u);
+}
+
+// A bridge's parts take the colours of the materials their categories name
+// in its style; a part whose category names none keeps its class colour.
+TEST_F(FeatureStyleColorsTest, BridgePartsTakeTheirCategorysMaterial)
+{
+    const FeatureStyleColors colors(folder);
+    EXPECT_EQ(styleColorsKey(colors.colorOf(ClassType_Pier, L"Bridge/Red Piers")), styleColorsKey(kStyleColorsRed));
+    EXPECT_EQ(styleColorsKey(colors.colorOf(ClassType_Deck, L"Bridge/Red Piers")),
+              styleColorsKey(Color(0x00, 0x00, 0xFF, 0xFF)));
+    EXPECT_EQ(styleColorsKey(colors.colorOf(ClassType_Girder, L"Bridge/Red Piers")),
+              styleColorsKey(TileMeshGenerator::ClassColor(ClassType_Girder)));
+    // Asked again in the other order: each class keeps its own answer.
+    EXPECT_EQ(styleColorsKey(colors.colorOf(ClassType_Pier, L"Bridge/Red Piers")), styleColorsKey(kStyleColorsRed));
 }

@@ -6,6 +6,7 @@
 
 #include <BridgeStructure/BridgeLibrary.h>
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
@@ -13,6 +14,8 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_FeatureUpdater/StructureFeatures.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_Json/Dom.h>
@@ -33,7 +36,7 @@
 #include <Styles/GradingData.h>
 #include <Styles/StreetStyle.h>
 
-#include "common/TileMeshModel.h"
+#include "common/BridgeStructuresModel.h"
 
 #include <gtest/gtest.h>
 
@@ -46,51 +49,8 @@ using oriv::test::TileMeshModel;
 
 namespace {
 
-// A model whose elevation grid (every 10 m over 100 m x 100 m from its
-// origin) is the plane z = 20 + 0.1 x + 0.05 y, with a straight design road
-// of 100 m along y = 50 (station = x), and bridge and tunnel classes.
-struct BridgeStructuresModel : TileMeshModel {
-    static double plane(double x, double y) { return 20.0 + 0.1 * x + 0.05 * y; }
+using oriv::test::BridgeStructuresModel;
 
-    explicit BridgeStructuresModel(bool tessaly, double (*ground)(double, double) = plane)
-    {
-        if (!db)
-            return;
-        db->SetMetaValue("TessalyMode", tessaly ? L"1" : L"0");
-        addElevationGrid(ground);
-        roadClass = addClass(L"Road", ClassType_Road, {{CityObject::_ParentGuid(), fdo::DataType_String},
-                                            {CityObject::_ParentTable(), fdo::DataType_String}});
-        bridgeClass = addClass(L"Bridge", ClassType_Bridge, sf::BridgeColumns());
-        tunnelClass = addClass(L"Tunnel", ClassType_Tunnel, sf::TunnelColumns());
-        DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
-        if (!controller.initialize({Vec3d(X0, Y0 + 50, 0), Vec3d()}, roadClass)
-            || !controller.addPoint(Vec3d(100, 0, 0)))
-            return;
-        road = ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), controller.commitDesignGeometry());
-
-        ctx = mc::CacheManager::GenerateContext(db.get());
-        mc::CacheManager::Instance()->registerSession(ctx, db.get());
-        DesignRoadModel::RegisterRoadModelFactory();
-        sf::RegisterFactories();
-    }
-    ~BridgeStructuresModel()
-    {
-        sf::UnregisterFactories();
-        DesignRoadModel::UnregisterRoadModelFactory();
-        mc::CacheManager::Instance()->unregisterSession(ctx);
-    }
-
-    int64_t rows(ClassID cls) const { return DatabaseTable(db.get(), cls).queryCount(); }
-    mc::FeatureIdentifier roadIdentifier() const
-    {
-        const auto feature = mc::CacheManager::Instance()->getFeature(ctx, road);
-        return feature ? feature->featureIdentifier() : mc::FeatureIdentifier();
-    }
-
-    ClassID roadClass = -1, bridgeClass = -1, tunnelClass = -1;
-    ClassFeatureID road;
-    int64_t ctx = 0;
-};
 
 BBox2d bridgeStructuresBox(double x0, double x1, double y)
 {
@@ -740,4 +700,165 @@ TEST(BridgeStructures, ANewRoadRaisesBothEventsWithOneUpdateRecordAndItsStoredId
     DiffStat diff;
     ASSERT_TRUE(model.db->UndoCommit(diff));
     EXPECT_EQ(model.rows(marker), 0);
+// A bridge made on the road writes its parts, each a row of its class with
+// the bridge's GUID as its parent; re-laying it replaces them, and one undo
+// takes the bridge and its parts back with the edit that made them.
+TEST(BridgeStructures, ABridgesPartsAreRowsOfItsClassesAndGoWithTheEditsUndo)
+{
+    BridgeStructuresModel model(true);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    model.addPartClasses();
+    ASSERT_TRUE(model.db->CommitChanges("Draw road", kvon::UndoType_Default));
+    const BridgeServicesImpl service;
+    BridgeStyle bridgeStyle;
+    bridgeStyle.setID(L"Bridge/Girder");
+
+    // 70 m: two spans of 35 m.
+    const auto bridge = service.createBridge(model.road, model.ctx, &bridgeStyle, nullptr, 20, 90);
+    ASSERT_TRUE(bridge);
+    const std::wstring guid = bridge->guid();
+    const struct {
+        ClassType type;
+        int64_t rows;
+    } expected[] = {{ClassType_Deck, 1},     {ClassType_GirderGroup, 2},    {ClassType_Girder, 6},
+                    {ClassType_Bearing, 12}, {ClassType_Pier, 1},           {ClassType_PierFoundation, 1},
+                    {ClassType_Abutment, 2}, {ClassType_TunnelComponent, 0}};
+    for (const auto& e : expected)
+        EXPECT_EQ(model.partRows(e.type, guid), e.rows) << e.type;
+
+    // The rows carry the bridge style, their size and dimensions, and read
+    // back as the bridge model's parts.
+    CityFeature pierRow(model.db.get(), model.partClass[ClassType_Pier]);
+    ASSERT_TRUE(pierRow.querySequential() && pierRow.readNext());
+    EXPECT_EQ(pierRow.get(CityFeature::_ManualStyle()).AsString(), L"Bridge/Girder");
+    EXPECT_EQ(pierRow.get(CityObject::_ParentTable()).AsString(), L"Bridge");
+    EXPECT_FALSE(pierRow.isNull(L"Height"));
+    pierRow.endQuery();
+    ASSERT_EQ(bridge->piers().size(), 1u);
+    EXPECT_EQ(bridge->piers()[0]->classType(), ClassType_Pier);
+    ASSERT_TRUE(bridge->piers()[0]->bridgeModel());
+    EXPECT_EQ(bridge->piers()[0]->bridgeModel()->id(), bridge->id());
+    ASSERT_TRUE(bridge->deck());
+    EXPECT_EQ(bridge->abutments().size(), 2u);
+    EXPECT_EQ(bridge->bearings().size(), 12u);
+    const auto groups = bridge->girderGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1]->spanIndex(), 1);
+    const auto girders = groups[1]->girders();
+    ASSERT_EQ(girders.size(), 3u);
+    EXPECT_EQ(girders[2]->indexInGroup(), 2);
+    ASSERT_TRUE(girders[2]->girderGroup());
+    EXPECT_EQ(girders[2]->girderGroup()->id(), groups[1]->id());
+    ASSERT_EQ(girders[2]->segments().size(), 1u);
+    EXPECT_DOUBLE_EQ(girders[2]->segments()[0].parametricValues.at(L"Depth").asDouble(), 1.6);
+    EXPECT_DOUBLE_EQ(girders[2]->segments()[0].offset, -4.0);
+    double length = 0.0;
+    mc::BridgeModel::GirderDesignType designType = mc::BridgeModel::GirderDesignNone;
+    ASSERT_TRUE(girders[2]->girderData(length, designType));
+    EXPECT_NEAR(length, 35.0, 1e-6);
+    EXPECT_EQ(designType, mc::BridgeModel::PT_BEAM);
+
+    // The profile line is the road's centreline; stations are looked up on it.
+    std::vector<Vec3d> line;
+    ASSERT_TRUE(bridge->profileLine(line));
+    Vec3d centre;
+    ASSERT_TRUE(model.road.isValid() && bridge->hostRoadModel()->centrelinePoint(55, centre));
+    EXPECT_NEAR(line[35].z, centre.z, 1e-9);
+    double station = 0.0, offset = 0.0;
+    ASSERT_TRUE(bridge->stationAt(Vec3d(TileMeshModel::X0 + 42.5, TileMeshModel::Y0 + 53, 0), station, &offset));
+    EXPECT_NEAR(station, 42.5, 1e-9);
+    EXPECT_NEAR(offset, 3.0, 1e-9);
+    const std::wstring record = bridge->recordGuid();
+    EXPECT_EQ(record.size(), 36u);
+
+    ASSERT_TRUE(model.db->CommitChanges("Create bridge", kvon::UndoType_Default));
+
+    // Re-laid over 20 .. 60 m: its old parts give way to two new spans' worth.
+    const auto moved = service.updateBridgeGeometry(bridge->id(), model.ctx, 20, 60);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(model.partRows(ClassType_Girder, guid), 6);
+    EXPECT_EQ(model.partRows(ClassType_Pier, guid), 1);
+    EXPECT_EQ(model.rows(model.partClass[ClassType_Girder]), 6) << "no part of the old layout is left";
+    EXPECT_NE(moved->recordGuid(), record) << "each regeneration renews it";
+    ASSERT_TRUE(model.db->CommitChanges("Edit bridge", kvon::UndoType_Default));
+
+    // Undo the re-lay, then the creation: the parts go with each.
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    mc::CacheManager::Instance()->removeFeatureFromCache(model.ctx, bridge->id());
+    const auto back = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(model.ctx, bridge->id());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->recordGuid(), record);
+    EXPECT_EQ(model.partRows(ClassType_Girder, guid), 6);
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(model.rows(model.bridgeClass), 0);
+    for (const auto& e : expected)
+        EXPECT_EQ(model.rows(model.partClass[e.type]), 0) << e.type;
+}
+
+// A tunnel is one segment row along its stretch, kept with it.
+TEST(BridgeStructures, ATunnelKeepsItsSegment)
+{
+    BridgeStructuresModel model(true);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    model.addPartClasses();
+    const BridgeServicesImpl service;
+    const auto tunnel = service.createTunnel(model.road, model.ctx, 30, 70);
+    ASSERT_TRUE(tunnel);
+    auto segments = tunnel->segments();
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0]->startStation(), 30.0);
+    EXPECT_EQ(segments[0]->endStation(), 70.0);
+    ASSERT_TRUE(segments[0]->ownerFeature());
+    EXPECT_EQ(segments[0]->ownerFeature()->id(), tunnel->id());
+    const auto moved = service.updateTunnelGeometry(tunnel->id(), model.ctx, 40, 60);
+    ASSERT_TRUE(moved);
+    segments = moved->segments();
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0]->endStation(), 60.0);
+}
+
+// The default style lays out the hand-worked stack: a 14.3 m column under a
+// deck top of 118.75 m over ground at 100 m.
+TEST(BridgeStructures, TheDefaultStylesLayoutGivesTheWorkedPierColumn)
+{
+    const mc::BridgeLayout layout = BridgeServicesImpl::LayoutOf(BridgeStyle());
+    EXPECT_NEAR(layout.deckTopToCapTop(), 0.3 + 1.6 + 0.3, 1e-12);
+    EXPECT_NEAR(118.75 - layout.deckTopToCapTop() - layout.capHeight - (100.0 + layout.footingHeightAboveGround), 14.3,
+                1e-9);
+    EXPECT_EQ(layout.girderSize, L"IG-1600");
+    EXPECT_EQ(layout.girderCount, 3);
+    EXPECT_DOUBLE_EQ(layout.pierSpacing, 35.0);
+}
+
+// When the road's profile rises, its bridges follow: the deck and the piers'
+// caps rise with it and the columns grow, in the road edit's pending changes.
+TEST(BridgeStructures, ABridgeFollowsItsRoadsNewProfile)
+{
+    BridgeStructuresModel model(true, [](double, double) { return 0.0; });
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    model.addPartClasses();
+    const BridgeServicesImpl service;
+    const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
+    ASSERT_TRUE(road && road->getDesignGeometry());
+    road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
+    const auto bridge = service.createBridge(model.road, model.ctx, nullptr, nullptr, 20, 90);
+    ASSERT_TRUE(bridge);
+    ASSERT_EQ(bridge->piers().size(), 1u);
+    const double column = bridge->piers()[0]->dimension(L"Height");
+    EXPECT_NEAR(column, 20.0 - 2.2 - 2.0 - 0.25, 1e-6);
+    const std::wstring record = bridge->recordGuid();
+
+    road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 22, 0}, {100, 22, 0}});
+    std::map<short, std::vector<BBox2d>> regions;
+    EXPECT_EQ(LogicLayer::UpdateManager::RegenerateRoadBridges(road, &regions), 1);
+    EXPECT_TRUE(regions.count(static_cast<short>(model.partClass[ClassType_Pier])));
+    const auto after = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(model.ctx, bridge->id());
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->recordGuid(), record);
+    ASSERT_EQ(after->piers().size(), 1u);
+    EXPECT_NEAR(after->piers()[0]->dimension(L"Height"), column + 2.0, 1e-6);
+    ASSERT_TRUE(after->deck());
+    EXPECT_NEAR(after->deck()->points()[10].z, 22.0, 1e-9);
+    EXPECT_EQ(model.rows(model.partClass[ClassType_Pier]), 1);
 }

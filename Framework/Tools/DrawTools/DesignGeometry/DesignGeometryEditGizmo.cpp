@@ -28,6 +28,9 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -665,6 +668,11 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
             if (KvonView* view = m_editTool->View(); view && view->Db()) {
                 std::set<short> classes;
                 RoadTopologyRefresh::Run(view->Db(), {id}, region, classes, regions);
+                // Its bridges too.
+                const int64_t ctx = ModelCore::CacheManager::GenerateContext(view->Db());
+                ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, id);
+                if (const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(ctx, id))
+                    LogicLayer::UpdateManager::RegenerateRoadBridges(road, &regions);
             }
             m_editTool->CommitAndRegen(QCoreApplication::translate("Undo", undoText.toUtf8().constData()), regions,
                                        false, false, id);

@@ -1,0 +1,282 @@
+#include "BridgeLayoutGenerator.h"
+
+#include "AssetInfoGenerator.h"
+
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace kvon {
+
+namespace {
+
+std::string bridgeLayoutUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
+
+// The girder section's keys as the analysis reads them.
+Dom bridgeLayoutSegmentValues(const ModelCore::BridgeLayout& layout)
+{
+    Dom values = Dom::Object();
+    values["Depth"] = layout.girderDepth;
+    values["TopFlangeWidth"] = layout.girderFlangeWidth;
+    values["BotFlangeWidth"] = layout.girderFlangeWidth;
+    // The family's recipe: both flanges 0.12 of the depth.
+    values["TopFlangeThickness"] = 0.12 * layout.girderDepth;
+    values["BotFlangeThickness"] = 0.12 * layout.girderDepth;
+    values["WebThickness"] = layout.girderWebThickness;
+    return values;
+}
+
+} // namespace
+
+BridgeLayoutGenerator::BridgeLayoutGenerator(Centreline centreline, Ground ground)
+    : m_centreline(std::move(centreline)), m_ground(std::move(ground))
+{
+}
+
+BridgeLayoutGenerator BridgeLayoutGenerator::ForRoad(const ModelCore::IRoadModel& road, Database* db, double start,
+                                                     double end)
+{
+    BBox2d area;
+    if (const std::shared_ptr<GeometryBuffer> line = road.getStationRangeGeometry(start, end, 0))
+        area = line->GetBBox2d();
+    // The footings may reach a little beyond the centreline.
+    if (area.isValid())
+        area = BBox2d(Vec2d(area.min.x - 50.0, area.min.y - 50.0), Vec2d(area.max.x + 50.0, area.max.y + 50.0));
+    auto ground = std::make_shared<AssetInfoGenerator::AssetModel>(db, area);
+    return BridgeLayoutGenerator([&road](double station, Vec3d& p) { return road.centrelinePoint(station, p); },
+                                 [ground](Vec3d& p) { return ground->getElevation(p); });
+}
+
+double BridgeLayoutGenerator::capTop(const ModelCore::BridgeLayout& layout, double deckTop)
+{
+    return deckTop - layout.deckTopToCapTop();
+}
+
+double BridgeLayoutGenerator::footingTop(const ModelCore::BridgeLayout& layout, double ground)
+{
+    return ground + layout.footingHeightAboveGround;
+}
+
+double BridgeLayoutGenerator::columnHeight(const ModelCore::BridgeLayout& layout, double deckTop, double ground)
+{
+    return std::max(0.0, capTop(layout, deckTop) - layout.capHeight - footingTop(layout, ground));
+}
+
+double BridgeLayoutGenerator::deckTopAt(const ModelCore::BridgeLayout& layout, double centreTop, double offset)
+{
+    return centreTop - layout.crossSlope * std::abs(offset);
+}
+
+std::vector<double> BridgeLayoutGenerator::girderOffsets(const ModelCore::BridgeLayout& layout)
+{
+    std::vector<double> offsets;
+    const int m = std::max(1, layout.girderCount);
+    const double spacing = layout.deckWidth / m;
+    for (int j = 0; j < m; ++j)
+        offsets.push_back(layout.deckWidth / 2.0 - spacing * (j + 0.5));
+    return offsets;
+}
+
+bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double start, double end,
+                                   std::vector<BridgePartPlan>& parts, std::wstring* error) const
+{
+    const auto fail = [error](const std::wstring& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (start > end)
+        std::swap(start, end);
+    const double length = end - start;
+    if (!(length > 0.0) || !(layout.deckWidth > 0.0) || !(layout.pierSpacing > 0.0))
+        return fail(L"The bridge has no length or width to lay out.");
+    const int spans = std::max(1, static_cast<int>(std::ceil(length / layout.pierSpacing - 1e-9)));
+    const double span = length / spans;
+
+    // A support's centre point and the road's heading there.
+    struct Support {
+        double station;
+        Vec3d centre;
+        Vec2d along, left;
+    };
+    const auto support = [&](double station, Support& s) {
+        s.station = station;
+        if (!m_centreline(station, s.centre))
+            return false;
+        Vec3d a, b;
+        const double h = std::min(0.5, length / 4.0);
+        if (!m_centreline(std::max(start, station - h), a) || !m_centreline(std::min(end, station + h), b))
+            return false;
+        Vec2d d(b.x - a.x, b.y - a.y);
+        const double n = std::hypot(d.x, d.y);
+        if (!(n > 0.0))
+            return false;
+        s.along = Vec2d(d.x / n, d.y / n);
+        s.left = Vec2d(-s.along.y, s.along.x);
+        return true;
+    };
+    std::vector<Support> supports(spans + 1);
+    for (int i = 0; i <= spans; ++i)
+        if (!support(i == spans ? end : start + i * span, supports[i]))
+            return fail(L"The road has no point at a support of the bridge.");
+    const auto at = [](const Support& s, double offset, double z) {
+        return Vec3d(s.centre.x + s.left.x * offset, s.centre.y + s.left.y * offset, z);
+    };
+    const auto heading = [](const Support& s) { return std::atan2(s.along.y, s.along.x) * 180.0 / M_PI; };
+    const double deckUnder = layout.deckThickness;
+
+    std::vector<BridgePartPlan> out;
+    // The deck, along the centreline every metre.
+    {
+        BridgePartPlan deck;
+        deck.classType = ClassType_Deck;
+        deck.name = L"Deck";
+        const int steps = std::max(1, static_cast<int>(std::ceil(length)));
+        for (int k = 0; k <= steps; ++k) {
+            Vec3d p;
+            const double station = k == steps ? end : start + k * (length / steps);
+            if (!m_centreline(station, p))
+                return fail(L"The road has no point under the bridge's deck.");
+            deck.points.push_back(p);
+        }
+        deck.dimensions = {{L"Length", length}, {L"Width", layout.deckWidth}, {L"Thickness", layout.deckThickness}};
+        deck.definition = Dom::Object();
+        deck.definition["crossSlope"] = layout.crossSlope;
+        deck.definition["width"] = layout.deckWidth;
+        deck.definition["thickness"] = layout.deckThickness;
+        out.push_back(std::move(deck));
+    }
+
+    const std::vector<double> offsets = girderOffsets(layout);
+    const double bearingStack = layout.solePlateHeight + layout.bearingHeight + layout.masonryPlateHeight;
+    for (int i = 0; i < spans; ++i) {
+        const Support& a = supports[i];
+        const Support& b = supports[i + 1];
+        BridgePartPlan group;
+        group.classType = ClassType_GirderGroup;
+        group.name = L"Span " + std::to_wstring(i + 1);
+        group.points = {at(a, 0.0, a.centre.z - deckUnder), at(b, 0.0, b.centre.z - deckUnder)};
+        group.dimensions = {{L"Length", b.station - a.station}};
+        group.definition = Dom::Object();
+        group.definition["span"] = i;
+        group.definition["girderCount"] = static_cast<int>(offsets.size());
+        group.definition["spacing"] = layout.deckWidth / offsets.size();
+        out.push_back(std::move(group));
+        for (size_t j = 0; j < offsets.size(); ++j) {
+            const double o = offsets[j];
+            BridgePartPlan girder;
+            girder.classType = ClassType_Girder;
+            girder.name = group.name + L" girder " + std::to_wstring(j + 1);
+            girder.partSizeId = layout.girderSize;
+            // Its top under the deck slab at its offset.
+            girder.points = {at(a, o, deckTopAt(layout, a.centre.z, o) - deckUnder),
+                             at(b, o, deckTopAt(layout, b.centre.z, o) - deckUnder)};
+            const double girderLength = std::sqrt(std::pow(b.station - a.station, 2)
+                                                  + std::pow(girder.points[1].z - girder.points[0].z, 2));
+            girder.rotation = heading(a);
+            girder.dimensions = {{L"Length", girderLength},
+                                 {L"Depth", layout.girderDepth},
+                                 {L"Width", layout.girderFlangeWidth}};
+            Dom segment = Dom::Object();
+            segment["position"] = 0.0;
+            segment["offset"] = o;
+            segment["parametricValues"] = bridgeLayoutSegmentValues(layout);
+            segment["slices"] = Dom::Array();
+            girder.definition = Dom::Object();
+            girder.definition["span"] = i;
+            girder.definition["index"] = static_cast<int>(j);
+            girder.definition["segments"] = Dom::Array();
+            girder.definition["segments"].append(segment);
+            girder.definition["parametricValues"] = bridgeLayoutSegmentValues(layout);
+            Dom data = Dom::Object();
+            data["length"] = girderLength;
+            data["designType"] = layout.girdersConcrete ? 2 : 3;
+            if (!layout.girderSectionId.empty())
+                data["ADrolmSectionID"] = bridgeLayoutUtf8(layout.girderSectionId);
+            girder.definition["girderData"] = data;
+            // A bearing under each end, on its plates.
+            for (int e = 0; e < 2; ++e) {
+                const Vec3d& top = girder.points[e];
+                BridgePartPlan bearing;
+                bearing.classType = ClassType_Bearing;
+                bearing.name = girder.name + (e == 0 ? L" bearing start" : L" bearing end");
+                bearing.points = {Vec3d(top.x, top.y, top.z - layout.girderDepth - bearingStack)};
+                bearing.rotation = girder.rotation;
+                bearing.dimensions = {{L"Height", bearingStack},
+                                      {L"Width", layout.bearingWidth},
+                                      {L"Depth", layout.bearingDepth}};
+                bearing.definition = Dom::Object();
+                bearing.definition["span"] = i;
+                bearing.definition["girder"] = static_cast<int>(j);
+                bearing.definition["end"] = e;
+                out.push_back(std::move(bearing));
+            }
+            out.push_back(std::move(girder));
+        }
+    }
+
+    // Piers at the inner supports, abutments at the ends.
+    for (int i = 0; i <= spans; ++i) {
+        const Support& s = supports[i];
+        const double cap = capTop(layout, s.centre.z);
+        Vec3d ground(s.centre.x, s.centre.y, 0.0);
+        const bool hasGround = m_ground && m_ground(ground);
+        const std::wstring number = std::to_wstring(i);
+        if (i == 0 || i == spans) {
+            BridgePartPlan abutment;
+            abutment.classType = ClassType_Abutment;
+            abutment.name = i == 0 ? L"Abutment start" : L"Abutment end";
+            abutment.points = {Vec3d(s.centre.x, s.centre.y, cap)};
+            abutment.rotation = heading(s);
+            const double bottom = (hasGround ? ground.z : cap) - layout.abutmentHeightUnderground;
+            abutment.dimensions = {{L"Height", std::max(0.0, cap - bottom)},
+                                   {L"Width", layout.deckWidth},
+                                   {L"Thickness", layout.abutmentDepth}};
+            abutment.definition = Dom::Object();
+            abutment.definition["station"] = s.station;
+            abutment.definition["end"] = i == 0 ? 0 : 1;
+            out.push_back(std::move(abutment));
+            continue;
+        }
+        const double column = hasGround ? columnHeight(layout, s.centre.z, ground.z) : 0.0;
+        BridgePartPlan pier;
+        pier.classType = ClassType_Pier;
+        pier.name = L"Pier " + number;
+        pier.partSizeId = layout.pierSize;
+        pier.points = {Vec3d(s.centre.x, s.centre.y, cap)};
+        pier.rotation = heading(s);
+        pier.dimensions = {{L"Height", column}, {L"Diameter", layout.columnWidth}, {L"CapWidth", layout.deckWidth}};
+        pier.definition = Dom::Object();
+        pier.definition["station"] = s.station;
+        pier.definition["capHeight"] = layout.capHeight;
+        pier.definition["capDepth"] = layout.capDepth;
+        pier.definition["columnWidth"] = layout.columnWidth;
+        pier.definition["columnDepth"] = layout.columnDepth;
+        pier.definition["columnRound"] = layout.columnRound;
+        pier.definition["columnHeight"] = column;
+        pier.definition["groundFound"] = hasGround;
+        out.push_back(std::move(pier));
+
+        BridgePartPlan footing;
+        footing.classType = ClassType_PierFoundation;
+        footing.name = L"Pier " + number + L" footing";
+        const double top = hasGround ? footingTop(layout, ground.z) : cap - layout.capHeight;
+        footing.points = {Vec3d(s.centre.x, s.centre.y, top)};
+        footing.rotation = heading(s);
+        footing.dimensions = {{L"Length", layout.footingLength},
+                              {L"Width", layout.footingWidth},
+                              {L"Thickness", layout.footingDepth}};
+        footing.definition = Dom::Object();
+        footing.definition["pier"] = bridgeLayoutUtf8(L"Pier " + number);
+        out.push_back(std::move(footing));
+    }
+    parts = std::move(out);
+    return true;
+}
+
+} // namespace kvon

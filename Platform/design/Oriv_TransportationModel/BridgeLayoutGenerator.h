@@ -1,0 +1,72 @@
+#pragma once
+
+// Lays a bridge out between two stations of its road from a plain layout
+// record: equal spans of at most the pier spacing, one girder group a span
+// with its girders evenly across the deck, bearings under the girder ends,
+// piers at the inner supports down to their footings on the ground, and an
+// abutment at each end. The deck top is the road's 3-D centreline; the deck
+// falls from it at the cross slope to both edges.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/BridgeLayout.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+namespace ModelCore {
+class IRoadModel;
+}
+
+// One part as it is written: a line (deck, girders, girder groups) or a
+// point (piers, foundations, abutments, bearings), its dimension columns and
+// its "Definition".
+struct BridgePartPlan {
+    ClassType classType = ClassType_Unknown;
+    std::wstring name;
+    std::wstring partSizeId;
+    std::vector<Vec3d> points;
+    double rotation = 0.0; // degrees, counter-clockwise from +x
+    std::vector<std::pair<std::wstring, double>> dimensions;
+    Dom definition;
+};
+
+class BridgeLayoutGenerator {
+public:
+    // The road's centreline point at a station (z its profile), and the
+    // ground under a plan point (z set); each false where it has none.
+    using Centreline = std::function<bool(double station, Vec3d& point)>;
+    using Ground = std::function<bool(Vec3d& point)>;
+
+    BridgeLayoutGenerator(Centreline centreline, Ground ground);
+    // A road of the model, over the model's surveyed ground.
+    static BridgeLayoutGenerator ForRoad(const ModelCore::IRoadModel& road, Database* db, double start, double end);
+
+    // The parts, deck first; false (with `error`) when the range is empty or
+    // the road has no point at a support.
+    bool layOut(const ModelCore::BridgeLayout& layout, double start, double end, std::vector<BridgePartPlan>& parts,
+                std::wstring* error = nullptr) const;
+
+    // Heights of the downward stack under a deck top at a support.
+    static double capTop(const ModelCore::BridgeLayout& layout, double deckTop);
+    static double footingTop(const ModelCore::BridgeLayout& layout, double ground);
+    // The column from the cap's underside to the footing top; 0 when the
+    // deck is too low for one.
+    static double columnHeight(const ModelCore::BridgeLayout& layout, double deckTop, double ground);
+    // The deck top at a lateral offset (left positive) from the centreline.
+    static double deckTopAt(const ModelCore::BridgeLayout& layout, double centreTop, double offset);
+    // The girders' offsets across the deck, left to right.
+    static std::vector<double> girderOffsets(const ModelCore::BridgeLayout& layout);
+
+private:
+    Centreline m_centreline;
+    Ground m_ground;
+};
+
+} // namespace kvon

@@ -1,0 +1,59 @@
+#pragma once
+
+// What a bridge is laid out with: a plain record of the dimensions its
+// style, template and catalogue sizes give (metres). The defaults are those
+// of the default bridge style with "IG-1600" girders.
+
+#include <string>
+
+namespace kvon::ModelCore {
+
+struct BridgeLayout {
+    // Deck: its slab thickness; its width W (the road's when 0).
+    double deckThickness = 0.3;
+    double deckWidth = 12.0;
+    // Spans: ceil(L / pierSpacing) equal ones.
+    double pierSpacing = 35.0;
+    // Girders: `girderCount` per span, evenly across the deck.
+    int girderCount = 3;
+    bool girdersConcrete = true;
+    std::wstring girderSize = L"IG-1600";
+    double girderDepth = 1.6;
+    double girderFlangeWidth = 0.8;
+    double girderWebThickness = 0.2;
+    std::wstring girderSectionId; // the size's "ADrolmSectionID"
+    // Bearings with their plates.
+    double solePlateHeight = 0.1;
+    double bearingHeight = 0.1;
+    double masonryPlateHeight = 0.1;
+    double bearingWidth = 0.5;
+    double bearingDepth = 0.5;
+    // Piers: a cap across the deck, columns down to the footing.
+    std::wstring pierSize;
+    double capHeight = 2.0;
+    double capDepth = 2.5;
+    double columnWidth = 2.0;
+    double columnDepth = 2.0;
+    bool columnRound = true;
+    // Footings: their top at ground + heightAboveGround.
+    double footingDepth = 2.0;
+    double footingWidth = 10.0;
+    double footingLength = 3.0;
+    double footingHeightAboveGround = 0.25;
+    // Abutments: blocks at the ends.
+    double abutmentDepth = 4.0;
+    double abutmentHeightUnderground = 5.0;
+    // The road's cross slope where it has no superelevation.
+    double crossSlope = 0.02;
+    // Material categories of the style, per part.
+    std::wstring deckCategory, girderCategory, pierCategory, foundationCategory, bearingCategory,
+        abutmentCategory;
+
+    // The vertical distance from the deck top to the pier cap's top.
+    double deckTopToCapTop() const
+    {
+        return deckThickness + girderDepth + solePlateHeight + bearingHeight + masonryPlateHeight;
+    }
+};
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,132 @@
+// The solids of a bridge's parts: closed, wound outwards, where the rows
+// put them; rows of no bridge go to the wrapped mesher.
+
+#include <Oriv_Generator/BridgePartMesher.h>
+
+#include <Oriv_Data/CityObject.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace kvon;
+
+namespace {
+
+GeometryBuffer bridgeMesherLine(std::vector<Vec3d> points)
+{
+    GeometryBuffer g(points.size(), GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(points.size() > 1 ? GeometryBuffer::GT_LineString : GeometryBuffer::GT_Point);
+    for (size_t i = 0; i < points.size(); ++i)
+        g.AddPoint(i == 0, points[i]);
+    return g;
+}
+
+// Every edge is met by exactly one other triangle running it the other way,
+// and the signed volume is positive.
+double bridgeMesherClosedVolume(const TilePartMesher::Mesh& mesh)
+{
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    double volume = 0.0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        for (const auto& e : {std::make_pair(a, b), std::make_pair(b, c), std::make_pair(c, a)})
+            ++edges[e];
+        const Vec3d &p = mesh.positions[a], &q = mesh.positions[b], &r = mesh.positions[c];
+        volume += (p.x * (q.y * r.z - q.z * r.y) - p.y * (q.x * r.z - q.z * r.x) + p.z * (q.x * r.y - q.y * r.x)) / 6.0;
+    }
+    for (const auto& [e, n] : edges) {
+        EXPECT_EQ(n, 1) << "edge used twice the same way";
+        const auto back = edges.find({e.second, e.first});
+        EXPECT_TRUE(back != edges.end() && back->second == 1) << "open edge";
+    }
+    return volume;
+}
+
+struct MarkerMesher : TilePartMesher {
+    bool drawsClass(ClassType) const override { return true; }
+    std::vector<std::wstring> numberColumns(ClassType) const override { return {L"Own"}; }
+    std::vector<std::wstring> textColumns(ClassType) const override { return {}; }
+    std::vector<Mesh> meshRows(ClassType, const std::vector<Row>& rows) const override
+    {
+        std::vector<Mesh> out(rows.size());
+        for (Mesh& m : out)
+            m.indices = {7};
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(BridgePartMesher, EachPartIsAClosedSolidOfItsDimensions)
+{
+    const GeometryBuffer deckLine = bridgeMesherLine({{0, 0, 100}, {10, 0, 100.1}, {20, 0, 100}});
+    const GeometryBuffer girderLine = bridgeMesherLine({{0, 4, 99.6}, {35, 4, 99.6}});
+    const GeometryBuffer point = bridgeMesherLine({{50, 0, 97.6}});
+    struct Case {
+        ClassType type;
+        const GeometryBuffer* geometry;
+        std::map<std::wstring, double> numbers;
+        std::wstring definition;
+        double volume, zMin, zMax;
+    } cases[] = {
+        // Two halves of a 12 m slab 0.3 m thick falling at 2 %.
+        {ClassType_Deck, &deckLine, {{L"Width", 12.0}, {L"Thickness", 0.3}}, L"{\"crossSlope\":0.02}", 72.0, 99.58,
+         100.1},
+        // An I-section: 2 x 0.8 x 0.192 + 0.2 x 1.216 = 0.5504 m2 over 35 m.
+        {ClassType_Girder, &girderLine, {{L"Depth", 1.6}, {L"Width", 0.8}},
+         L"{\"parametricValues\":{\"TopFlangeThickness\":0.192,\"BotFlangeThickness\":0.192,\"WebThickness\":0.2}}",
+         0.5504 * 35, 98.0, 99.6},
+        // A cap 2.5 x 12 x 2 over a square column 2 x 2 x 14.3.
+        {ClassType_Pier, &point, {{L"Height", 14.3}, {L"Diameter", 2.0}, {L"CapWidth", 12.0}},
+         L"{\"capHeight\":2.0,\"capDepth\":2.5,\"columnRound\":false}", 60.0 + 4.0 * 14.3, 97.6 - 16.3, 97.6},
+        {ClassType_PierFoundation, &point, {{L"Length", 3.0}, {L"Width", 10.0}, {L"Thickness", 2.0}}, L"{}", 60.0,
+         95.6, 97.6},
+        {ClassType_Abutment, &point, {{L"Height", 5.0}, {L"Width", 12.0}, {L"Thickness", 4.0}, {L"ModelRotateZ", 30}},
+         L"{}", 240.0, 92.6, 97.6},
+        {ClassType_Bearing, &point, {{L"Height", 0.3}, {L"Width", 0.5}, {L"Depth", 0.5}}, L"{}", 0.075, 97.6, 97.9},
+    };
+    for (const Case& c : cases) {
+        TilePartMesher::Row row;
+        row.geometry = c.geometry;
+        row.numbers = c.numbers;
+        row.texts = {{CityObject::_ParentGuid(), L"{bridge}"}, {L"Definition", c.definition}};
+        const TilePartMesher::Mesh mesh = BridgePartMesher::MeshPart(c.type, row);
+        ASSERT_FALSE(mesh.indices.empty()) << c.type;
+        const double volume = bridgeMesherClosedVolume(mesh);
+        EXPECT_GT(volume, 0.0) << c.type;
+        EXPECT_NEAR(volume, c.volume, 1e-6 * c.volume) << c.type;
+        double lo = INFINITY, hi = -INFINITY;
+        for (const Vec3d& p : mesh.positions) {
+            lo = std::min(lo, p.z);
+            hi = std::max(hi, p.z);
+        }
+        EXPECT_NEAR(lo, c.zMin, 1e-9) << c.type;
+        EXPECT_NEAR(hi, c.zMax, 1e-9) << c.type;
+    }
+}
+
+TEST(BridgePartMesher, RowsOfNoBridgeGoToTheWrappedMesher)
+{
+    const BridgePartMesher mesher(std::make_shared<MarkerMesher>());
+    const GeometryBuffer point = bridgeMesherLine({{0, 0, 10}});
+    TilePartMesher::Row bridged, family;
+    bridged.geometry = family.geometry = &point;
+    bridged.numbers = {{L"Length", 3.0}, {L"Width", 10.0}, {L"Thickness", 2.0}};
+    bridged.texts = {{CityObject::_ParentGuid(), L"{bridge}"}};
+    family.numbers = bridged.numbers;
+    const auto meshes = mesher.meshRows(ClassType_PierFoundation, {family, bridged, family});
+    ASSERT_EQ(meshes.size(), 3u);
+    EXPECT_EQ(meshes[0].indices, std::vector<uint32_t>{7});
+    EXPECT_EQ(meshes[1].indices.size(), 36u);
+    EXPECT_EQ(meshes[2].indices, std::vector<uint32_t>{7});
+    const auto numbers = mesher.numberColumns(ClassType_PierFoundation);
+    EXPECT_TRUE(std::count(numbers.begin(), numbers.end(), L"Own"));
+    EXPECT_TRUE(std::count(numbers.begin(), numbers.end(), L"Thickness"));
+    const auto texts = mesher.textColumns(ClassType_PierFoundation);
+    EXPECT_TRUE(std::count(texts.begin(), texts.end(), CityObject::_ParentGuid()));
+    EXPECT_TRUE(BridgePartMesher().drawsClass(ClassType_Bearing));
+    EXPECT_FALSE(BridgePartMesher().drawsClass(ClassType_Building));
+}

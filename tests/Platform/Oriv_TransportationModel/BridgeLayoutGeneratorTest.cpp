@@ -1,0 +1,145 @@
+// A bridge laid out on a design road over a crest curve (PVI at station
+// 500 m, elevation 120 m, grades +2 % and -2 %, a 200 m curve) above level
+// ground at 100 m, checked against values worked by hand.
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_TransportationModel/BridgeLayoutGenerator.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace kvon;
+
+namespace {
+
+struct CrestRoad {
+    CrestRoad()
+    {
+        geometry->getConstraintManager()->horizontal() = DesignGeom::HAlignment({{0.0, 0.0}, {1000.0, 0.0}});
+        geometry->getConstraintManager()->vertical() =
+            DesignGeom::VProfile({{0, 110, 0}, {500, 120, 200}, {1000, 110, 0}});
+    }
+    BridgeLayoutGenerator generator() const
+    {
+        return BridgeLayoutGenerator([this](double s, Vec3d& p) { return road.centrelinePoint(s, p); },
+                                     [](Vec3d& p) {
+                                         p.z = 100.0;
+                                         return true;
+                                     });
+    }
+    std::shared_ptr<DesignGeometryDef> geometry = std::make_shared<DesignGeometryDef>();
+    DesignRoadModel road{nullptr, ClassFeatureID(1, 1), 52, L"{road}", BBox2d(), 0, geometry};
+};
+
+std::map<ClassType, std::vector<const BridgePartPlan*>> bridgeLayoutByClass(const std::vector<BridgePartPlan>& parts)
+{
+    std::map<ClassType, std::vector<const BridgePartPlan*>> out;
+    for (const BridgePartPlan& p : parts)
+        out[p.classType].push_back(&p);
+    return out;
+}
+
+double bridgeLayoutDimension(const BridgePartPlan& part, const std::wstring& column)
+{
+    for (const auto& [name, value] : part.dimensions)
+        if (name == column)
+            return value;
+    ADD_FAILURE() << "no column";
+    return 0.0;
+}
+
+} // namespace
+
+TEST(BridgeLayoutGenerator, TheDeckFollowsTheRoadsProfileAndThePierStandsOnItsFooting)
+{
+    const CrestRoad crest;
+    const ModelCore::BridgeLayout layout; // the default style with IG-1600 girders
+    Vec3d p;
+    ASSERT_TRUE(crest.road.centrelinePoint(450, p));
+    EXPECT_NEAR(p.z, 118.75, 1e-9);
+    ASSERT_TRUE(crest.road.centrelinePoint(500, p));
+    EXPECT_NEAR(p.z, 119.00, 1e-9);
+    EXPECT_NEAR(BridgeLayoutGenerator::deckTopAt(layout, 118.75, 6.0), 118.63, 1e-9);
+    EXPECT_NEAR(BridgeLayoutGenerator::deckTopAt(layout, 118.75, -6.0), 118.63, 1e-9);
+    EXPECT_NEAR(BridgeLayoutGenerator::columnHeight(layout, 118.75, 100.0), 14.3, 1e-9);
+
+    // Two 35 m spans from 415 to 485: the one pier is at 450.
+    std::vector<BridgePartPlan> parts;
+    std::wstring error;
+    ASSERT_TRUE(crest.generator().layOut(layout, 485, 415, parts, &error)) << error;
+    auto byClass = bridgeLayoutByClass(parts);
+    EXPECT_EQ(parts.front().classType, ClassType_Deck);
+    EXPECT_EQ(byClass[ClassType_Deck].size(), 1u);
+    EXPECT_EQ(byClass[ClassType_GirderGroup].size(), 2u);
+    EXPECT_EQ(byClass[ClassType_Girder].size(), 6u);
+    EXPECT_EQ(byClass[ClassType_Bearing].size(), 12u);
+    EXPECT_EQ(byClass[ClassType_Abutment].size(), 2u);
+    ASSERT_EQ(byClass[ClassType_Pier].size(), 1u);
+    ASSERT_EQ(byClass[ClassType_PierFoundation].size(), 1u);
+
+    const BridgePartPlan& deck = *byClass[ClassType_Deck][0];
+    ASSERT_EQ(deck.points.size(), 71u) << "a point every metre";
+    EXPECT_NEAR(deck.points[35].x, 450.0, 1e-9);
+    EXPECT_NEAR(deck.points[35].z, 118.75, 1e-9);
+    EXPECT_NEAR(bridgeLayoutDimension(deck, L"Width"), 12.0, 1e-12);
+
+    const BridgePartPlan& pier = *byClass[ClassType_Pier][0];
+    EXPECT_NEAR(pier.points[0].x, 450.0, 1e-9);
+    EXPECT_NEAR(pier.points[0].z, 118.75 - 2.2, 1e-9) << "the cap's top under deck, girder and bearing stack";
+    EXPECT_NEAR(bridgeLayoutDimension(pier, L"Height"), 14.3, 1e-9);
+    EXPECT_NEAR(bridgeLayoutDimension(pier, L"CapWidth"), 12.0, 1e-12);
+    const BridgePartPlan& footing = *byClass[ClassType_PierFoundation][0];
+    EXPECT_NEAR(footing.points[0].z, 100.25, 1e-9);
+    EXPECT_NEAR(bridgeLayoutDimension(footing, L"Width"), 10.0, 1e-12);
+    EXPECT_NEAR(bridgeLayoutDimension(footing, L"Length"), 3.0, 1e-12);
+    EXPECT_NEAR(bridgeLayoutDimension(footing, L"Thickness"), 2.0, 1e-12);
+
+    // Girders evenly across the deck, their tops under the sloped slab.
+    const std::vector<double> offsets = BridgeLayoutGenerator::girderOffsets(layout);
+    ASSERT_EQ(offsets.size(), 3u);
+    EXPECT_DOUBLE_EQ(offsets[0], 4.0);
+    EXPECT_DOUBLE_EQ(offsets[1], 0.0);
+    EXPECT_DOUBLE_EQ(offsets[2], -4.0);
+    const BridgePartPlan& left = *byClass[ClassType_Girder][0];
+    EXPECT_EQ(left.partSizeId, L"IG-1600");
+    ASSERT_EQ(left.points.size(), 2u);
+    EXPECT_NEAR(left.points[1].y, 4.0, 1e-9);
+    EXPECT_NEAR(left.points[1].z, 118.75 - 0.08 - 0.3, 1e-9);
+    const Dom& values = left.definition["segments"][0]["parametricValues"];
+    EXPECT_DOUBLE_EQ(values["Depth"].asDouble(), 1.6);
+    EXPECT_DOUBLE_EQ(values["TopFlangeWidth"].asDouble(), 0.8);
+    EXPECT_DOUBLE_EQ(values["BotFlangeWidth"].asDouble(), 0.8);
+    EXPECT_NEAR(values["TopFlangeThickness"].asDouble(), 0.192, 1e-12);
+    EXPECT_NEAR(values["BotFlangeThickness"].asDouble(), 0.192, 1e-12);
+    EXPECT_DOUBLE_EQ(values["WebThickness"].asDouble(), 0.2);
+    EXPECT_EQ(left.definition["girderData"]["designType"].asInt(), 2) << "concrete";
+    EXPECT_FALSE(left.definition["girderData"].has("ADrolmSectionID"));
+}
+
+TEST(BridgeLayoutGenerator, SpansAreTheFewestEqualOnesOfAtMostThePierSpacing)
+{
+    const CrestRoad crest;
+    ModelCore::BridgeLayout layout;
+    struct Case {
+        double start, end;
+        size_t piers;
+    } cases[] = {{400, 435, 0}, {400, 435.5, 1}, {400, 505, 2}, {400, 401, 0}};
+    for (const Case& c : cases) {
+        std::vector<BridgePartPlan> parts;
+        ASSERT_TRUE(crest.generator().layOut(layout, c.start, c.end, parts)) << c.end;
+        EXPECT_EQ(bridgeLayoutByClass(parts)[ClassType_Pier].size(), c.piers) << c.end;
+        EXPECT_EQ(bridgeLayoutByClass(parts)[ClassType_GirderGroup].size(), c.piers + 1) << c.end;
+    }
+    // Nothing to lay out; a road that ends inside the range.
+    std::vector<BridgePartPlan> parts;
+    std::wstring error;
+    EXPECT_FALSE(crest.generator().layOut(layout, 400, 400, parts, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(crest.generator().layOut(layout, 980, 1020, parts, &error));
+    EXPECT_TRUE(parts.empty());
+    layout.pierSpacing = 0.0;
+    EXPECT_FALSE(crest.generator().layOut(layout, 400, 500, parts, &error));
+}
