@@ -700,6 +700,8 @@ TEST(BridgeStructures, ANewRoadRaisesBothEventsWithOneUpdateRecordAndItsStoredId
     DiffStat diff;
     ASSERT_TRUE(model.db->UndoCommit(diff));
     EXPECT_EQ(model.rows(marker), 0);
+}
+
 // A bridge made on the road writes its parts, each a row of its class with
 // the bridge's GUID as its parent; re-laying it replaces them, and one undo
 // takes the bridge and its parts back with the edit that made them.
