@@ -16,16 +16,6 @@
 
 namespace kvon {
 
-namespace {
-
-bool isSagLocation(WaterCore::RoadUtils::RoadLocationType type)
-{
-    return type == WaterCore::RoadUtils::LowPoint || type == WaterCore::RoadUtils::StartLowPoint
-           || type == WaterCore::RoadUtils::EndLowPoint;
-}
-
-} // namespace
-
 PavementInletAnalysisWorkflow::PavementInletAnalysisWorkflow(api::CoreModel* model)
     : m_model(model), m_inlet(-1, -1)
 {
@@ -170,7 +160,7 @@ bool PavementInletAnalysisWorkflow::calculateBypassFromUpstream(const analysis::
         }
         return true;
     }
-    if (!isSagLocation(type))
+    if (!WaterCore::RoadUtils::IsSag(type))
         return false;
     if (inlets.size() == 1)
         return true;

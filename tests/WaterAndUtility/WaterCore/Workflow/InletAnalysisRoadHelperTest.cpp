@@ -37,7 +37,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <iostream>
 
 using kvon::ClassFeatureID;
 using kvon::InletAnalysisRoadHelper;
@@ -77,8 +80,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         {
-            oriv::test::DrawnDesignRoad drawn(dir, 400.0, {{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}},
-                                              kStreetStyle);
+            oriv::test::DrawnDesignRoad drawn(dir, streetLength, streetProfile, kStreetStyle);
             ASSERT_TRUE(drawn.row.isValid()) << drawn.error.toStdString();
             roadRow = drawn.row;
         }
@@ -146,6 +148,8 @@ protected:
                                                          std::vector<RoadUtils::RoadLocation>());
     }
 
+    double streetLength = 400.0;
+    std::vector<kvon::DesignGeom::PVI> streetProfile = {{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}};
     QTemporaryDir dir;
     ClassFeatureID roadRow;
     kvon::api::CoreModelManager models;
@@ -604,4 +608,41 @@ TEST_F(InletAnalysisRoadHelperTest, TheWorkflowRefusesAnInletWithoutIdOrANegativ
     for (double bypass : {-0.001, std::nan("")})
         EXPECT_FALSE(w.update(road, lines, 120.0, 160.0, bypass, data, kvon::analysis::CatchmentConfig()));
     EXPECT_EQ(w.totalFlow(), total);
+}
+
+// A 5 km street, crests and sags 500 m apart (2 % grades), for the README's
+// figure.
+class InletAnalysisWorkflowBenchmark : public InletAnalysisRoadHelperTest {
+protected:
+    InletAnalysisWorkflowBenchmark()
+    {
+        streetLength = 5000.0;
+        streetProfile = {{0, 10, 0}};
+        for (int i = 1; i < 10; ++i)
+            streetProfile.push_back({500.0 * i, i % 2 ? 20.0 : 10.0, 60});
+        streetProfile.push_back({5000, 20, 0});
+    }
+};
+
+// Run by hand with --gtest_also_run_disabled_tests: 200 grates, one every
+// 50 m on each curb line, each analysed as its panel does after an edit
+// (catchment, bypass chain from the crest, engine), first with nothing
+// stored, then again.
+TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TwoHundredInletsOfAFiveKilometreStreet)
+{
+    std::vector<ClassFeatureID> inlets;
+    for (int i = 0; i < 100; ++i)
+        for (bool left : {false, true})
+            inlets.push_back(addGrate(25.0 + 50.0 * i, left, 15.0));
+    for (const char* pass : {"analysed and stored", "analysed again"}) {
+        QElapsedTimer timer;
+        timer.start();
+        int analysed = 0;
+        for (const auto& inlet : inlets) {
+            kvon::PavementInletAnalysisWorkflow w(model.get());
+            analysed += w.update(inlet);
+        }
+        std::cout << "200 inlets " << pass << ": " << timer.elapsed() << " ms, " << analysed << " analysed"
+                  << std::endl;
+    }
 }
