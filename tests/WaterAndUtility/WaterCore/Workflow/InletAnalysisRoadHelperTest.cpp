@@ -620,7 +620,7 @@ protected:
         streetProfile = {{0, 10, 0}};
         for (int i = 1; i < 10; ++i)
             streetProfile.push_back({500.0 * i, i % 2 ? 20.0 : 10.0, 60});
-        streetProfile.push_back({5000, 20, 0});
+        streetProfile.push_back({5000, 10, 0});
     }
 };
 
