@@ -591,6 +591,25 @@ TEST_F(InletAnalysisRoadHelperTest, TheWorkflowCarriesEachInletsBypassDownTheGut
     EXPECT_NEAR(ws.interceptedFlow(), ws.totalFlow(), 1e-9); // a sag takes all
 }
 
+// A sag inlet between inlets of both sides takes the bypass of each, with
+// the spread from each side.
+TEST_F(InletAnalysisRoadHelperTest, TheWorkflowGivesASagInletTheBypassOfBothSides)
+{
+    const ClassFeatureID down = addGrate(220, false);
+    const ClassFeatureID sag = addGrate(250, false, 9.3);
+    const ClassFeatureID up = addGrate(280, false);
+    kvon::PavementInletAnalysisWorkflow wd(model.get()), ws(model.get()), wu(model.get());
+    ASSERT_TRUE(wd.update(down));
+    ASSERT_TRUE(wu.update(up));
+    ASSERT_TRUE(ws.update(sag));
+    ASSERT_GT(wd.bypassFlow(), 0.0);
+    ASSERT_GT(wu.bypassFlow(), 0.0);
+    EXPECT_NEAR(ws.bypassFlowFromUpstream(), wd.bypassFlow() + wu.bypassFlow(), 1e-9);
+    EXPECT_NEAR(ws.result().UpstreamSpread, wd.result().DownstreamSpread, 1e-9);
+    EXPECT_NEAR(ws.result().UpstreamSpread2, wu.result().DownstreamSpread, 1e-9);
+    EXPECT_NEAR(ws.interceptedFlow(), ws.totalFlow(), 1e-9);
+}
+
 TEST_F(InletAnalysisRoadHelperTest, TheWorkflowRefusesAnInletWithoutIdOrANegativeBypass)
 {
     const ClassFeatureID a = addGrate(160, false);
