@@ -33,6 +33,12 @@ enum RoadLocationType : int32_t {
     EndLowPoint = 5,   // a low point last in its list
 };
 
+// Water reaches a sag from both sides or ends there.
+inline bool IsSag(RoadLocationType type)
+{
+    return type == LowPoint || type == StartLowPoint || type == EndLowPoint;
+}
+
 enum RoadZoneType : int32_t {
     CurbZone = 0,   // the zone's style has a curb on at least one side
     NoCurbZone = 1, // on neither side

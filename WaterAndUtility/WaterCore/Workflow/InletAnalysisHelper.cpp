@@ -49,11 +49,6 @@ bool sameStation(double a, double b)
     return (a - b) * (a - b) <= 1e-8;
 }
 
-bool isSag(RoadUtils::RoadLocationType type)
-{
-    return type == RoadUtils::LowPoint || type == RoadUtils::StartLowPoint || type == RoadUtils::EndLowPoint;
-}
-
 std::shared_ptr<const IDrainageConnectorModelInfo> connectorOf(const Database* db, const ClassFeatureID& id)
 {
     if (!db || !id.isValid())
@@ -596,7 +591,7 @@ bool InletAnalysisRoadHelper::calculateStationRangeFromClosestUpstream(api::Core
         end = std::max(b, c);
         return true;
     }
-    if (!isSag(m_locationType))
+    if (!RoadUtils::IsSag(m_locationType))
         return false;
     const auto at = std::find_if(u.begin(), u.end(), [&inlet](const UpstreamInlet& e) { return e.inlet == inlet; });
     if (at == u.end()) {
@@ -791,7 +786,7 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
 
 void InletAnalysisRoadHelper::finishCatchment(InletCatchment& catchment)
 {
-    m_catchment.InletLocation = isSag(m_locationType) ? 1 : 2;
+    m_catchment.InletLocation = RoadUtils::IsSag(m_locationType) ? 1 : 2;
     m_catchment.RunoffCoefficient = catchmentRunoffCoefficient();
     m_catchment.TimeOfConcentration = m_rule ? m_rule->inletCatchmentToC() * 60.0 : 0.0;
     m_catchment.IsDefault = false;
@@ -842,7 +837,7 @@ double InletAnalysisRoadHelper::allowableSpread(double station, RoadLocationType
     // road answer by lane width.
     const double lane = laneWidth > 0.0 ? laneWidth : averageLaneWidth(station);
     return m_rule->maxAllowableSpread(std::wstring(), 0.0, UnitConverter::UnitToUnit(UOM_Meter, UOM_Foot, lane), 0.0,
-                                      isSag(type));
+                                      RoadUtils::IsSag(type));
 }
 
 double InletAnalysisRoadHelper::averageLaneWidth(double station) const
@@ -921,7 +916,7 @@ bool InletAnalysisRoadHelper::spreadStationRange(double& farEnd, double& first, 
         }
         return true;
     }
-    if (isSag(m_locationType)) {
+    if (RoadUtils::IsSag(m_locationType)) {
         farEnd = e;
         first = c;
         second = f;

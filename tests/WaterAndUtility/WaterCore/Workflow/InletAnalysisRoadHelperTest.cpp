@@ -6,7 +6,9 @@
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
+#include <WaterAndUtility/WaterCore/Workflow/InletAnalysisWorkflow.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
+#include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
 
 #include "../TestModelCoreServices.h"
 #include "common/DrawnDesignRoad.h"
@@ -35,7 +37,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <iostream>
 
 using kvon::ClassFeatureID;
 using kvon::InletAnalysisRoadHelper;
@@ -75,8 +80,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         {
-            oriv::test::DrawnDesignRoad drawn(dir, 400.0, {{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}},
-                                              kStreetStyle);
+            oriv::test::DrawnDesignRoad drawn(dir, streetLength, streetProfile, kStreetStyle);
             ASSERT_TRUE(drawn.row.isValid()) << drawn.error.toStdString();
             roadRow = drawn.row;
         }
@@ -144,6 +148,8 @@ protected:
                                                          std::vector<RoadUtils::RoadLocation>());
     }
 
+    double streetLength = 400.0;
+    std::vector<kvon::DesignGeom::PVI> streetProfile = {{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}};
     QTemporaryDir dir;
     ClassFeatureID roadRow;
     kvon::api::CoreModelManager models;
@@ -518,4 +524,144 @@ TEST_F(InletAnalysisRoadHelperTest, TheSpreadLinesRunAlongTheGutterAndCrossTheAl
     EXPECT_FALSE(h->generateWaterSpread(bare, analysed, RoadUtils::OnGrade, point));
     EXPECT_FALSE(h->generateWaterSpread(catchment, analysed, RoadUtils::HighPoint, point));
     EXPECT_EQ(point.Records.size(), 1u);
+}
+
+// The workflow over the same street: bypass chains along the right gutter
+// below the crest, a lone sag inlet on the left one.
+TEST_F(InletAnalysisRoadHelperTest, TheWorkflowCarriesEachInletsBypassDownTheGutter)
+{
+    // A drains 120 m of the grade: more than its grate takes.
+    const ClassFeatureID a = addGrate(220, false);
+    const ClassFeatureID b = addGrate(232, false);
+    const ClassFeatureID c = addGrate(242, false);
+    const ClassFeatureID sag = addGrate(250, true, 9.3);
+
+    kvon::PavementInletAnalysisWorkflow wa(model.get()), wb(model.get()), wc(model.get());
+    ASSERT_TRUE(wa.update(a));
+    ASSERT_TRUE(wb.update(b));
+    ASSERT_TRUE(wc.update(c));
+
+    // The first inlet below the crest takes only its own catchment's flow.
+    EXPECT_EQ(wa.bypassFlowFromUpstream(), 0.0);
+    EXPECT_GT(wa.totalFlow(), 0.0);
+    EXPECT_GT(wa.interceptedFlow(), 0.0);
+    ASSERT_GT(wa.bypassFlow(), 0.0);
+    EXPECT_DOUBLE_EQ(wa.bypassFlow(), wa.totalFlow() - wa.interceptedFlow());
+
+    // B's design flow is its own catchment's plus A's bypass.
+    EXPECT_NEAR(wb.bypassFlowFromUpstream(), wa.bypassFlow(), 1e-9);
+    kvon::analysis::CatchmentAnalysisManager catchments(model.get());
+    kvon::analysis::CatchmentInfo own;
+    own.Area = wb.catchmentArea();
+    own.RunoffC = wb.runoffCoefficient();
+    own.TOC = wb.catchment().TimeOfConcentration;
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = wb.ari();
+    config.RainfallID = wb.rainfallID();
+    const auto ownRecord = catchments.process(own, config);
+    ASSERT_TRUE(ownRecord && ownRecord->getResult());
+    EXPECT_NEAR(wb.totalFlow(), ownRecord->getResult()->Q + wa.bypassFlow(), 1e-9);
+    EXPECT_NEAR(wb.catchmentArea(), 12 * 4.0 / 10000.0, 1e-6);
+
+    // C gets B's design flow minus what B intercepts.
+    EXPECT_NEAR(wc.bypassFlowFromUpstream(), wb.totalFlow() - wb.interceptedFlow(), 1e-9);
+    EXPECT_GT(wc.totalFlow(), wc.bypassFlowFromUpstream());
+    EXPECT_EQ(wc.inletLocationType(), RoadUtils::OnGrade);
+    EXPECT_NEAR(wc.inletCatchmentToC(), wc.catchment().TimeOfConcentration / 60.0, 1e-12);
+
+    // Where the spread crosses the allowable spread, a record stands at
+    // exactly that width.
+    kvon::WaterSpread spread;
+    ASSERT_TRUE(wc.generateWaterSpread(spread));
+    ASSERT_GT(spread.Records.size(), 2u);
+    EXPECT_GT(spread.AllowableSpread, 0.0);
+    for (size_t i = 1; i < spread.Records.size(); ++i) {
+        const double s0 = spread.Records[i - 1].Spread, s1 = spread.Records[i].Spread;
+        if ((s0 - spread.AllowableSpread) * (s1 - spread.AllowableSpread) < 0.0)
+            ADD_FAILURE() << "the spread crosses the allowable spread between records " << i - 1 << " and " << i;
+    }
+
+    // A sag inlet alone on its gutter takes no bypass and succeeds.
+    kvon::PavementInletAnalysisWorkflow ws(model.get());
+    ASSERT_TRUE(ws.update(sag));
+    EXPECT_TRUE(ws.inletLocationType() == RoadUtils::LowPoint || ws.inletLocationType() == RoadUtils::StartLowPoint
+                || ws.inletLocationType() == RoadUtils::EndLowPoint);
+    EXPECT_EQ(ws.bypassFlowFromUpstream(), 0.0);
+    EXPECT_GT(ws.totalFlow(), 0.0);
+    EXPECT_NEAR(ws.interceptedFlow(), ws.totalFlow(), 1e-9); // a sag takes all
+}
+
+// A sag inlet between inlets of both sides takes the bypass of each, with
+// the spread from each side.
+TEST_F(InletAnalysisRoadHelperTest, TheWorkflowGivesASagInletTheBypassOfBothSides)
+{
+    const ClassFeatureID down = addGrate(220, false);
+    const ClassFeatureID sag = addGrate(250, false, 9.3);
+    const ClassFeatureID up = addGrate(280, false);
+    kvon::PavementInletAnalysisWorkflow wd(model.get()), ws(model.get()), wu(model.get());
+    ASSERT_TRUE(wd.update(down));
+    ASSERT_TRUE(wu.update(up));
+    ASSERT_TRUE(ws.update(sag));
+    ASSERT_GT(wd.bypassFlow(), 0.0);
+    ASSERT_GT(wu.bypassFlow(), 0.0);
+    EXPECT_NEAR(ws.bypassFlowFromUpstream(), wd.bypassFlow() + wu.bypassFlow(), 1e-9);
+    EXPECT_NEAR(ws.result().UpstreamSpread, wd.result().DownstreamSpread, 1e-9);
+    EXPECT_NEAR(ws.result().UpstreamSpread2, wu.result().DownstreamSpread, 1e-9);
+    EXPECT_NEAR(ws.interceptedFlow(), ws.totalFlow(), 1e-9);
+}
+
+TEST_F(InletAnalysisRoadHelperTest, TheWorkflowRefusesAnInletWithoutIdOrANegativeBypass)
+{
+    const ClassFeatureID a = addGrate(160, false);
+    kvon::PavementInletAnalysisWorkflow w(model.get());
+    ASSERT_TRUE(w.update(a));
+    const double total = w.totalFlow();
+    oriv::test::LogCapture log;
+    EXPECT_FALSE(w.update(ClassFeatureID(-1, 5)));
+    EXPECT_TRUE(log.contains(L"Failed to call PavementInletAnalysisWorkflow::update..."));
+    EXPECT_EQ(w.totalFlow(), total); // the last result stands
+
+    auto road = w.helper()->roadModel();
+    auto lines = w.helper()->roadLineProvider();
+    const kvon::InletData data = w.helper()->inletData();
+    for (double bypass : {-0.001, std::nan("")})
+        EXPECT_FALSE(w.update(road, lines, 120.0, 160.0, bypass, data, kvon::analysis::CatchmentConfig()));
+    EXPECT_EQ(w.totalFlow(), total);
+}
+
+// A 5 km street, crests and sags 500 m apart (2 % grades), for the README's
+// figure.
+class InletAnalysisWorkflowBenchmark : public InletAnalysisRoadHelperTest {
+protected:
+    InletAnalysisWorkflowBenchmark()
+    {
+        streetLength = 5000.0;
+        streetProfile = {{0, 10, 0}};
+        for (int i = 1; i < 10; ++i)
+            streetProfile.push_back({500.0 * i, i % 2 ? 20.0 : 10.0, 60});
+        streetProfile.push_back({5000, 10, 0});
+    }
+};
+
+// Run by hand with --gtest_also_run_disabled_tests: 200 grates, one every
+// 50 m on each curb line, each analysed as its panel does after an edit
+// (catchment, bypass chain from the crest, engine), first with nothing
+// stored, then again.
+TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TwoHundredInletsOfAFiveKilometreStreet)
+{
+    std::vector<ClassFeatureID> inlets;
+    for (int i = 0; i < 100; ++i)
+        for (bool left : {false, true})
+            inlets.push_back(addGrate(25.0 + 50.0 * i, left, 15.0));
+    for (const char* pass : {"analysed and stored", "analysed again"}) {
+        QElapsedTimer timer;
+        timer.start();
+        int analysed = 0;
+        for (const auto& inlet : inlets) {
+            kvon::PavementInletAnalysisWorkflow w(model.get());
+            analysed += w.update(inlet);
+        }
+        std::cout << "200 inlets " << pass << ": " << timer.elapsed() << " ms, " << analysed << " analysed"
+                  << std::endl;
+    }
 }
