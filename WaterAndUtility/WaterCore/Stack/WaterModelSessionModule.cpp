@@ -1,6 +1,7 @@
 #include "WaterModelSessionModule.h"
 
 #include "WaterAssetViewModelHelper.h"
+#include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/WaterAssetViewModelBase.h>
 
 #include <Oriv_Data/ClassTypes.h>
@@ -11,10 +12,13 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
+#include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/impl/Stack/StackClient.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -76,6 +80,24 @@ void WaterModelSessionModule::onLoad()
     {
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + PanelSchemaFile);
         layouts.enableDefaultValidators();
+        // The size list is the shown structure's family's sizes.
+        layouts.registerOnBindHandler("partSizeId", [](const std::string&, IViewModelHelper& models,
+                                                       const RowConfig* row) {
+            auto* water = dynamic_cast<WaterAssetViewModelHelper*>(&models);
+            const auto items = row ? row->getProperty("items") : nullptr;
+            if (!water || !items || !water->viewModel())
+                return;
+            Dom list = Dom::Array();
+            const Dom sizes = water->viewModel()->getPropertyValue("availablePartSizes");
+            if (sizes.isArray())
+                for (const Dom& size : sizes.array()) {
+                    Dom item = Dom::Object();
+                    item["text"] = size["name"];
+                    item["key"] = size["key"];
+                    list.append(std::move(item));
+                }
+            items->setValue(list);
+        });
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
@@ -128,8 +150,19 @@ void WaterModelSessionModule::showSelection()
         m_helper.reset();
         return;
     }
-    auto viewModel = std::make_shared<WaterStackGeneralViewModel>(modelCore->modelContext(), ids,
-                                                                  waterStackTr("Drainage Structure"));
+    // Inlets and manholes of the drainage utility get their part, elevation
+    // and analysis rows; other connectors their general properties.
+    const bool drainage = std::all_of(ids.begin(), ids.end(), [&](const ClassFeatureID& id) {
+        return InletManholeViewModel::IsDrainageType(modelCore->modelContext(), id);
+    });
+    std::shared_ptr<WaterAssetViewModelBase> viewModel;
+    if (drainage)
+        viewModel = std::make_shared<InletManholeViewModel>(modelCore->modelContext(), modelCore->activeModel(), ids,
+                                                            waterStackTr("Drainage Structure"),
+                                                            modelCore->unitCulture());
+    else
+        viewModel = std::make_shared<WaterStackGeneralViewModel>(modelCore->modelContext(), ids,
+                                                                 waterStackTr("Drainage Structure"));
     auto helper = std::make_shared<WaterAssetViewModelHelper>(
         viewModel, InletManholeAsset, waterStackTr("Drainage Structure"), [](const std::function<bool()>& edits) {
             const auto water = waterStackUtilityServices();

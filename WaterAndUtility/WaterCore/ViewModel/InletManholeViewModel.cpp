@@ -1,12 +1,18 @@
 #include "InletManholeViewModel.h"
 
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
+#include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
+#include <WaterAndUtility/WaterCore/Workflow/WaterSpread.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
 #include <Oriv_Platform/CleanupGuard.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
@@ -15,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kvon {
 
@@ -84,7 +91,13 @@ const InletManholeRow kInletManholeRows[] = {
     {"networkName", Property::Read},
     {"sumpDepth", Property::ReadWrite},
     {"localDepression", Property::ReadWrite},
+    {"contentUnit", Property::Read},
+    {"CGLength", Property::Read},
+    {"CGWidth", Property::Read},
+    {"InletOpenWidth", Property::Read},
+    {"InletOpenHeight", Property::Read},
     {"isOnRoad", Property::Read},
+    {"catchmentNote", Property::Read},
     {"tributaryArea", Property::ReadWrite},
     {"ToC", Property::ReadWrite},
     {"runoffCoefficient", Property::ReadWrite},
@@ -100,6 +113,8 @@ const InletManholeRow kInletManholeRows[] = {
 } // namespace
 
 const char* const InletManholeViewModel::ContentDomain = "InletOrAccessStructure";
+const char* const InletManholeViewModel::CatchmentLayer = "InletCatchment";
+const char* const InletManholeViewModel::SpreadLayer = "WaterSpread";
 
 InletManholeViewModel::InletManholeViewModel(int64_t context, api::CoreModel* model, std::vector<ClassFeatureID> ids,
                                              std::string assetType, UnitCulture unitCulture)
@@ -195,6 +210,8 @@ void InletManholeViewModel::updateContentProperties(const IDrainageConnectorMode
         return;
     }
     list.addProperty("contentUnit", Dom(static_cast<int>(unit)), Property::ReadWrite);
+    // The panel shows the size's dimensions in the family's own unit.
+    addPropertyValue("contentUnit", Dom(lengthUnit));
     const auto valueOf = [&pairs](const std::string& key, double& number) {
         for (const auto& [name, value] : pairs)
             if (name == key && !value.empty()) {
@@ -206,8 +223,11 @@ void InletManholeViewModel::updateContentProperties(const IDrainageConnectorMode
     };
     for (const char* key : {"CGDiameter", "CGLength", "CGWidth", "InletOpenWidth", "InletOpenHeight"}) {
         double number = 0.0;
-        if (valueOf(key, number))
+        if (valueOf(key, number)) {
             list.addProperty(key, Dom(number), Property::ReadWrite);
+            if (std::strcmp(key, "CGDiameter") != 0)
+                addPropertyValue(key, Dom(number));
+        }
     }
     for (const auto& [name, value] : pairs)
         if (name == "CGType" && !value.empty())
@@ -372,24 +392,97 @@ bool InletManholeViewModel::onPropertyChanged(const std::string& name, const Dom
 
 InletAnalysisData InletManholeViewModel::runAnalysis(const ClassFeatureID& id, bool readCatchment)
 {
-    (void)id;
-    (void)readCatchment;
     InletAnalysisData data;
-    // The catchment path on the catchment this view model holds; reading
-    // the inlet's own catchment and the inlet analysis itself come with the
-    // analysis manager. The inputs given show back as given.
-    if (m_catchmentInfo.Area > 0.0)
-        data.tributaryArea = UnitConverter::UnitToMeters(UOM_Hectare, m_catchmentInfo.Area);
-    if (m_catchmentInfo.TOC > 0.0)
-        data.timeOfConcentration = m_catchmentInfo.TOC / 60.0;
-    if (m_catchmentInfo.RunoffC > 0.0)
-        data.runoffCoefficient = m_catchmentInfo.RunoffC;
-    if (m_catchmentInfo.Area <= 0.0)
+    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+    if (water) {
+        water->clearMarkupLayer(CatchmentLayer);
+        water->clearMarkupLayer(SpreadLayer);
+    }
+    if (!m_model)
         return data;
-    analysis::CatchmentAnalysisManager catchments(m_model);
-    const auto record = catchments.process(m_catchmentInfo, m_catchmentConfig);
-    if (record && record->getResult())
-        data.rainfallIntensity = record->getResult()->RainfallIntensity;
+    // The rainfalls the catchment analysis names live in this model's library.
+    RainfallManager::Instance().init(m_model);
+    CompositeInletCatchmentProvider provider(m_model, nullptr);
+    InletCatchment catchment;
+    if (!provider.calculateCatchment(id, catchment)) {
+        KVON_LOG(Log::Warning, "No catchment is found for the inlet; it is not analysed.");
+        return data;
+    }
+    data.isOnRoad = !catchment.IsDefault;
+    data.isDefaultCatchment = catchment.IsDefault;
+    // The panel's own inputs stand over the computed catchment until the
+    // selection is read again.
+    if (readCatchment || m_catchmentInfo.Area <= 0.0)
+        m_catchmentInfo.Area = catchment.Area;
+    if (readCatchment || m_catchmentInfo.TOC <= 0.0)
+        m_catchmentInfo.TOC = catchment.TimeOfConcentration;
+    if (readCatchment || m_catchmentInfo.RunoffC <= 0.0)
+        m_catchmentInfo.RunoffC = catchment.RunoffCoefficient;
+    if (m_catchmentConfig.Method.empty())
+        m_catchmentConfig.Method = L"Rational";
+    provider.getCatchmentConfig(id, m_catchmentConfig);
+    data.tributaryArea = UnitConverter::UnitToMeters(UOM_Hectare, m_catchmentInfo.Area);
+    data.timeOfConcentration = m_catchmentInfo.TOC / 60.0;
+    data.runoffCoefficient = m_catchmentInfo.RunoffC;
+
+    analysis::InletAnalysisManager inlets(m_model);
+    analysis::InletInfo info;
+    if (!inlets.getAssetInfo(id, info))
+        return data;
+    analysis::InletConfig config;
+    config.Gutter = catchment.Gutter.Gutter;
+    config.InletLocation = catchment.InletLocation;
+    config.Catchment = m_catchmentInfo;
+    config.CatchmentConfiguration = m_catchmentConfig;
+    const double intensity = inlets.rainfallIntensity(m_catchmentConfig.RainfallID, m_catchmentConfig.ARI,
+                                                      m_catchmentInfo.TOC / 60.0);
+    if (std::isfinite(intensity) && intensity > 0.0)
+        data.rainfallIntensity = intensity;
+    const auto record = inlets.analyze(id, config);
+    const auto result = record ? record->getResult() : nullptr;
+    if (result) {
+        data.designFlow = result->DesignFlow;
+        data.interceptedFlow = result->InterceptedFlow;
+        data.bypassFlow = std::max(0.0, result->DesignFlow - result->InterceptedFlow);
+        data.efficiency = result->Efficiency;
+        data.spread = result->MaxSpread;
+        data.depth = result->MaxDepth;
+    }
+    if (!water)
+        return data;
+    if (result) {
+        WaterSpreadInput analysed;
+        analysed.MaxSpread = result->MaxSpread;
+        analysed.UpstreamSpread = result->UpstreamSpread;
+        analysed.DownstreamSpread = result->DownstreamSpread;
+        analysed.UpstreamSpread2 = result->UpstreamSpread2;
+        analysed.MaxDepth = result->MaxDepth;
+        WaterSpread spread;
+        if (provider.generateWaterSpread(id, catchment, analysed, spread) && spread.Records.size() >= 2) {
+            // The wet strip: along the flow line, back along the spread's edge.
+            std::vector<Vec3d> outline;
+            for (const SpreadRecord& record : spread.Records)
+                outline.push_back(record.FlowLine);
+            for (auto it = spread.Records.rbegin(); it != spread.Records.rend(); ++it)
+                outline.push_back(it->SpreadEdge);
+            outline.push_back(outline.front());
+            water->setMarkupLayer(SpreadLayer, {outline}, Color(0, 160, 255));
+        }
+    }
+    if (catchment.Boundary) {
+        std::vector<std::vector<Vec3d>> lines;
+        const GeometryBuffer& boundary = *catchment.Boundary;
+        for (int c = 0; c < boundary.cntr_count(); ++c) {
+            std::vector<Vec3d> line;
+            const size_t start = boundary.cntr_start(c);
+            for (size_t k = 0; k < boundary.cntr_size(c); ++k)
+                line.push_back(boundary.GetPoint(start + k));
+            if (line.size() >= 2)
+                lines.push_back(std::move(line));
+        }
+        if (!lines.empty())
+            water->setMarkupLayer(CatchmentLayer, lines, Color(255, 140, 0));
+    }
     return data;
 }
 
@@ -404,6 +497,9 @@ void InletManholeViewModel::updateAnalysis(bool readCatchment)
     const Dom onRoad = getPropertyValue("isOnRoad");
     if (!onRoad.isBool() || onRoad.asBool() != data.isOnRoad)
         setPropertyValueIgnoreReadOnly("isOnRoad", Dom(data.isOnRoad));
+    setPropertyValueIgnoreReadOnly("catchmentNote", Dom(data.isDefaultCatchment
+                                                            ? inletUtf8(CompositeInletCatchmentProvider::OffRoadNote)
+                                                            : std::string()));
     const std::pair<const char*, double> results[] = {
         {"tributaryArea", data.tributaryArea},     {"ToC", data.timeOfConcentration},
         {"rainfallIntensity", data.rainfallIntensity}, {"runoffCoefficient", data.runoffCoefficient},

@@ -36,6 +36,7 @@ struct InletAnalysisData {
     static constexpr double None = std::numeric_limits<double>::infinity();
 
     bool isOnRoad = false;
+    bool isDefaultCatchment = false;
     double tributaryArea = None; // m²
     double timeOfConcentration = None; // minutes
     double rainfallIntensity = None; // in/h
@@ -51,6 +52,9 @@ struct InletAnalysisData {
 class InletManholeViewModel : public WaterAssetViewModelBase {
 public:
     static const char* const ContentDomain; // "InletOrAccessStructure"
+    // The markup layers of the analysed inlet, drawn in the active view.
+    static const char* const CatchmentLayer;
+    static const char* const SpreadLayer;
 
     InletManholeViewModel(int64_t context, api::CoreModel* model, std::vector<ClassFeatureID> ids,
                           std::string assetType, UnitCulture unitCulture);

@@ -2,6 +2,7 @@
 
 #include "InletAnalysisHelper.h"
 
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -31,24 +32,48 @@ CompositeInletCatchmentProvider::CompositeInletCatchmentProvider(api::CoreModel*
 
 CompositeInletCatchmentProvider::~CompositeInletCatchmentProvider() = default;
 
-bool CompositeInletCatchmentProvider::calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment)
+std::unique_ptr<InletAnalysisRoadHelper> CompositeInletCatchmentProvider::roadHelper(const ClassFeatureID& inlet) const
 {
     if (!m_model)
-        return false;
+        return nullptr;
     std::shared_ptr<const ModelCore::IRoadModel> road;
     if (!InletAnalysisRoadHelper::FindRoadByFeature(m_model, inlet, road) || !road)
-        return catchmentFromRecords(inlet, catchment);
+        return nullptr;
     const auto roadData = RoadDataFactory::instance()->createRoadData(m_model->Db(), road->id());
     if (!roadData)
-        return false;
+        return nullptr;
     const auto roadLines =
         RoadLineProviderFactory::instance()->createRoadLineProvider(roadData, 10.0, RoadLineOptions(), 2);
     std::vector<WaterCore::RoadUtils::RoadLocation> highLow;
     WaterCore::RoadUtils::getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
                                                                  std::numeric_limits<double>::infinity(), road,
                                                                  highLow);
-    InletAnalysisRoadHelper helper(m_model, m_rule, road, roadData, roadLines, highLow);
-    return helper.calculateCatchment(inlet, catchment);
+    return std::make_unique<InletAnalysisRoadHelper>(m_model, m_rule, road, roadData, roadLines, highLow);
+}
+
+bool CompositeInletCatchmentProvider::calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment)
+{
+    m_lastHelper.reset();
+    if (!m_model)
+        return false;
+    std::shared_ptr<const ModelCore::IRoadModel> road;
+    if (!InletAnalysisRoadHelper::FindRoadByFeature(m_model, inlet, road) || !road)
+        return catchmentFromRecords(inlet, catchment);
+    std::unique_ptr<InletAnalysisRoadHelper> helper = roadHelper(inlet);
+    if (!helper || !helper->calculateCatchment(inlet, catchment))
+        return false;
+    // Kept for the water spread, which walks the same road and inlet place.
+    m_lastHelper = std::move(helper);
+    m_lastInlet = inlet;
+    return true;
+}
+
+bool CompositeInletCatchmentProvider::generateWaterSpread(const ClassFeatureID& inlet, const InletCatchment& catchment,
+                                                          const WaterSpreadInput& analysed, WaterSpread& spread)
+{
+    if (catchment.IsDefault || !m_lastHelper || !(m_lastInlet == inlet))
+        return false;
+    return m_lastHelper->generateWaterSpread(catchment, analysed, m_lastHelper->locationType(), spread);
 }
 
 bool CompositeInletCatchmentProvider::catchmentFromRecords(const ClassFeatureID&, InletCatchment& catchment)
@@ -69,6 +94,12 @@ bool CompositeInletCatchmentProvider::getCatchmentConfig(const ClassFeatureID&, 
         return false;
     config.ARI = m_rule ? m_rule->ari() : config.ARI;
     config.RainfallID = m_model->getDefaultRainfallID();
+    // A model that never chose a curve takes the one the drainage rules name.
+    if (config.RainfallID.empty()) {
+        const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+        config.RainfallID = RainfallManager::getDefaultRainfallFromRule(services ? services->resourceDataPath()
+                                                                                 : std::wstring());
+    }
     return true;
 }
 

@@ -10,7 +10,10 @@
 
 namespace kvon {
 
+class InletAnalysisRoadHelper;
 class InletAnalysisRule;
+struct WaterSpread;
+struct WaterSpreadInput;
 
 namespace api {
 class CoreModel;
@@ -32,10 +35,18 @@ public:
     // Always true: the stored catchment of the inlet's last analysis, or the
     // defaults.
     bool catchmentFromRecords(const ClassFeatureID& inlet, InletCatchment& catchment);
+    // The spread along the road catchment last calculated for this inlet
+    // from its analysed spreads (feet); false for a default catchment.
+    bool generateWaterSpread(const ClassFeatureID& inlet, const InletCatchment& catchment,
+                             const WaterSpreadInput& analysed, WaterSpread& spread);
 
 private:
+    std::unique_ptr<InletAnalysisRoadHelper> roadHelper(const ClassFeatureID& inlet) const;
+
     api::CoreModel* m_model = nullptr;
     std::shared_ptr<InletAnalysisRule> m_rule;
+    std::unique_ptr<InletAnalysisRoadHelper> m_lastHelper;
+    ClassFeatureID m_lastInlet;
 };
 
 } // namespace kvon

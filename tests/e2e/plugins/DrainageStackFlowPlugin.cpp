@@ -15,11 +15,18 @@
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
 #include "E2eStack.h"
+#include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/SelectionSet.h>
 #include <Studio/StudioMainWindow.h>
+
+#include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -30,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -61,6 +69,12 @@ struct DsState {
     QPoint clickedAt;
     int clicks = 0;
     QElapsedTimer lastClick;
+    QImage before; // the view before the click
+    QImage drawn;  // with the inlet's markup
+    QString sizeInFile;
+    double designFlow = 0.0;
+    QString grateLength;
+    bool offRoad = false;
 };
 
 DsState& dsState()
@@ -226,6 +240,161 @@ bool dsFileHolds(const QString& name)
     return true;
 }
 
+
+std::optional<QString> dsSizeInFile()
+{
+    return oriv::e2e::modelFileText(dsFlow().model, "SELECT \"PartSizeId\" FROM \"PipeConnector\" WHERE \"ID\" = ?",
+                                    dsState().inlet);
+}
+
+// The number a stack row shows; NaN when it shows none.
+double dsRowNumber(const QString& title)
+{
+    auto* row = oriv::e2e::stackRow(title);
+    bool ok = false;
+    const double value = row ? row->valueEditor()->text().toDouble(&ok) : 0.0;
+    return ok ? value : std::nan("");
+}
+
+kvon::LabeledDropdownQWidget* dsSizeDropdown()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return nullptr;
+    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Size") && dropdown->isVisibleTo(column))
+            return dropdown;
+    return nullptr;
+}
+
+// Pixels that differ between two frames away from the inlet, where its own
+// selection highlight draws.
+int dsChangedAwayFromInlet(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QRect inlet(dsState().clickedAt - QPoint(30, 30), QSize(61, 61));
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!inlet.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                ++changed;
+    return changed;
+}
+
+std::vector<std::string> dsMarkupLayers()
+{
+    const auto water = kvon::DynamicServiceManager::getService<kvon::ModelCore::IWaterUtilityServices>();
+    return water ? water->markupLayers() : std::vector<std::string>();
+}
+
+// The part rows and the analysis: a road inlet's flows, or the note of a
+// default catchment.
+bool dsAnalysisShown()
+{
+    DsState& s = dsState();
+    const QString family = oriv::e2e::stackShown(QStringLiteral("Family"));
+    kvon::LabeledDropdownQWidget* size = dsSizeDropdown();
+    const QString grate = oriv::e2e::stackShown(QStringLiteral("Grate length"));
+    if (family.isEmpty() || !size || size->selectedItemLabel()->text().isEmpty() || grate.isEmpty())
+        return false;
+    const QString note = oriv::e2e::stackShown(QStringLiteral("Catchment"));
+    const double design = dsRowNumber(QStringLiteral("Design flow (ft³/s)"));
+    const double efficiency = dsRowNumber(QStringLiteral("Efficiency"));
+    const bool offRoad = note == QLatin1String("Default catchment: the inlet is on no road");
+    if (!offRoad && !(design > 0.0 && efficiency > 0.0 && efficiency <= 1.0))
+        return false;
+    if (offRoad && !(design > 0.0))
+        return false;
+    s.designFlow = design;
+    s.offRoad = offRoad;
+    s.grateLength = grate;
+    s.sizeInFile = dsSizeInFile().value_or(QString());
+    dsFlow().note(QStringLiteral("analysis %1 %2 grate %3 design %4 efficiency %5 %6")
+                      .arg(family, size->selectedItemLabel()->text(), grate)
+                      .arg(design)
+                      .arg(efficiency)
+                      .arg(offRoad ? note : QStringLiteral("on road")));
+    return true;
+}
+
+bool dsMarkupDrawn()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    // A default catchment has no boundary on a road and no gutter to spread along.
+    if (dsState().offRoad) {
+        if (!dsMarkupLayers().empty())
+            return dsFail(QStringLiteral("markup drawn for a default catchment"));
+        dsFlow().note(QStringLiteral("markup none for a default catchment"));
+        return true;
+    }
+    if (dsMarkupLayers().empty())
+        return false;
+    const QImage frame = oriv::e2e::screenFrame(*view);
+    const int changed = dsChangedAwayFromInlet(dsState().before, frame);
+    if (changed < 30)
+        return false;
+    dsState().drawn = frame;
+    dsFlow().note(QStringLiteral("markup %1 layers, %2 pixels").arg(dsMarkupLayers().size()).arg(changed));
+    return true;
+}
+
+bool dsOpenSizes()
+{
+    kvon::LabeledDropdownQWidget* size = dsSizeDropdown();
+    if (!size || !size->getEditable())
+        return false;
+    QTest::mouseClick(static_cast<QWidget*>(size->dropdownButton()), Qt::LeftButton);
+    return true;
+}
+
+// Another size of the family, clicked in the opened list.
+bool dsChooseOtherSize()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* row : top->findChildren<kvon::DropdownRowQWidget*>())
+            if (row->isVisible() && !row->isSelected() && row->width() > 0) {
+                QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+                return true;
+            }
+    return false;
+}
+
+bool dsSizeStored(bool changed)
+{
+    const QString stored = dsSizeInFile().value_or(QString());
+    if (stored.isEmpty() || (stored != dsState().sizeInFile) != changed)
+        return false;
+    const QString grate = oriv::e2e::stackShown(QStringLiteral("Grate length"));
+    if (grate.isEmpty() || (grate != dsState().grateLength) != changed)
+        return false;
+    dsFlow().note(QStringLiteral("size in the file: %1 grate %2 design %3")
+                      .arg(stored, grate)
+                      .arg(dsRowNumber(QStringLiteral("Design flow (ft³/s)"))));
+    return true;
+}
+
+bool dsMarkupCleared()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    if (!dsMarkupLayers().empty())
+        return false;
+    if (dsState().offRoad) {
+        dsFlow().note(QStringLiteral("markup cleared"));
+        return true;
+    }
+    // The frame drawn with the markup differs where the markup was.
+    const QImage frame = oriv::e2e::screenFrame(*view);
+    const int left = dsChangedAwayFromInlet(dsState().drawn, frame);
+    if (left < 30)
+        return false;
+    dsFlow().note(QStringLiteral("markup cleared, %1 pixels gone").arg(left));
+    return true;
+}
+
 std::vector<Step> dsSteps()
 {
     oriv::e2e::Flow& flow = dsFlow();
@@ -236,6 +405,10 @@ std::vector<Step> dsSteps()
                      [] { return oriv::e2e::lookDownAsUser(dsState().look, dsFlow(), dsState().framesBefore); }});
     steps.push_back({QStringLiteral("the inlet in the file"), &dsFindInlet});
     steps.push_back({QStringLiteral("the wheel over the inlet"), &dsZoomOnInlet});
+    steps.push_back({QStringLiteral("the view before the click"), [] {
+                         dsState().before = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+                         return !dsState().before.isNull();
+                     }});
     steps.push_back({QStringLiteral("the inlet clicked"), &dsClickInlet});
     steps.push_back({QStringLiteral("the inlet selected"), &dsSelected});
     steps.push_back({QStringLiteral("the stack shows the inlet"), [] { return dsStackShows(kDsInlet); }});
@@ -248,6 +421,17 @@ std::vector<Step> dsSteps()
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the file holds the old name"), [] { return dsFileHolds(kDsInlet); }});
     steps.push_back({QStringLiteral("the stack shows the old name"), [] { return dsStackShows(kDsInlet); }});
+    steps.push_back({QStringLiteral("the stack shows the part and its analysis"), &dsAnalysisShown});
+    steps.push_back({QStringLiteral("the markup drawn"), &dsMarkupDrawn});
+    steps.push_back({QStringLiteral("the size list opened"), &dsOpenSizes});
+    steps.push_back({QStringLiteral("another size chosen"), &dsChooseOtherSize});
+    steps.push_back({QStringLiteral("the file holds the other size"), [] { return dsSizeStored(true); }});
+    steps.push_back({QStringLiteral("Undo: Edit drainage structure"),
+                     [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit drainage structure"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the file holds the first size"), [] { return dsSizeStored(false); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Edit_Unselect_All"));
+    steps.push_back({QStringLiteral("the markup cleared"), &dsMarkupCleared});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage stack flow done")));
     return steps;
 }

@@ -187,9 +187,14 @@ TEST_F(InletManholeViewModelTest, OneStructureShowsItsFamilySizesDimensionsAndLe
         EXPECT_EQ(contentValue(*vm, "contentUnit"), static_cast<double>(kvon::UOM_Meter));
         for (const auto& [key, metres] : c.dimensions)
             EXPECT_DOUBLE_EQ(contentValue(*vm, key.c_str()), metres) << key;
-        // Nothing was analysed: every result is empty, never infinite.
+        // An inlet on no road is analysed on the marked default catchment
+        // (500 m², C 0.95, 15 min at the sag); a manhole has no results.
         for (const char* key : kInletResultRows)
-            EXPECT_TRUE(vm->getPropertyValue(key).isNull()) << key;
+            EXPECT_EQ(vm->getPropertyValue(key).isNull(), !c.inlet) << key;
+        if (c.inlet) {
+            EXPECT_NEAR(vm->getPropertyValue("designFlow").asDouble(), 0.569, 0.005);
+            EXPECT_EQ(vm->getPropertyValue("catchmentNote"), Dom("Default catchment: the inlet is on no road"));
+        }
     }
     const auto vm = viewModel({L"Inlet 1"});
     const std::pair<const char*, double> levels[] = {{"rimElevation", 3.05},   {"bottomElevation", 1.2},
@@ -328,8 +333,8 @@ TEST_F(InletManholeViewModelTest, CatchmentInputsOfAnInletFeedItsAnalysisWithout
     vm->setPropertyValue("ToC", Dom(15.0));
     EXPECT_DOUBLE_EQ(vm->catchmentInfo().TOC, 900.0);
     EXPECT_DOUBLE_EQ(vm->getPropertyValue("ToC").asDouble(), 15.0);
-    // No area yet: nothing to analyse.
-    EXPECT_TRUE(vm->getPropertyValue("rainfallIntensity").isNull());
+    // The default catchment at the typed ToC: 73.0 / (10.5 + 15)^0.84 in/h.
+    EXPECT_NEAR(vm->getPropertyValue("rainfallIntensity").asDouble(), 4.81, 0.005);
 
     vm->setPropertyValue("runoffCoefficient", Dom(0.9));
     vm->setPropertyValue("ToC", Dom(10.0));

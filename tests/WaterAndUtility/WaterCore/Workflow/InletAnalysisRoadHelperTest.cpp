@@ -34,6 +34,8 @@
 #include <Styles/parametric/ParametricInstanceManager.h>
 #include <Styles/parametric/workers/WorkerProcess.h>
 
+#include <Oriv_Data/ModelSettings.h>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -398,7 +400,9 @@ TEST_F(InletAnalysisRoadHelperTest, AnOnGradeInletsCatchmentCarriesTheShippedRul
     config.ARI = 0.0;
     ASSERT_TRUE(h->getCatchmentConfig(b, config));
     EXPECT_DOUBLE_EQ(config.ARI, 10.0);
-    EXPECT_EQ(config.RainfallID, model->getDefaultRainfallID());
+    // The test model chose no curve: the one the rules name stands in.
+    EXPECT_TRUE(model->getDefaultRainfallID().empty());
+    EXPECT_EQ(config.RainfallID, std::wstring(kvon::ModelSettings::DefaultRainfallID));
 }
 
 TEST_F(InletAnalysisRoadHelperTest, TheCompositeProviderTakesTheRoadOrMarksTheOffRoadDefault)
@@ -437,7 +441,9 @@ TEST_F(InletAnalysisRoadHelperTest, TheCompositeProviderTakesTheRoadOrMarksTheOf
     config.ARI = 0.0;
     ASSERT_TRUE(provider.getCatchmentConfig(ClassFeatureID(), config));
     EXPECT_DOUBLE_EQ(config.ARI, 10.0);
-    EXPECT_EQ(config.RainfallID, model->getDefaultRainfallID());
+    // The test model chose no curve: the one the rules name stands in.
+    EXPECT_TRUE(model->getDefaultRainfallID().empty());
+    EXPECT_EQ(config.RainfallID, std::wstring(kvon::ModelSettings::DefaultRainfallID));
 
     // Without a model: no catchment and no configuration, the defaults
     // still given from records.
