@@ -327,7 +327,7 @@ using JournalRefused = std::map<QString, std::string>;
 // rest of it (tile caches, locks) grows with the model and is never
 // journaled. Links and FIFOs are listed too, so that reading refuses them
 // instead of their records being taken for removed files; linked folders
-// are not entered.
+// are not entered. The water analyses' record store is not entered either.
 void journalListFiles(const QString& dir, const QString& rel, std::vector<std::pair<QString, QFileInfo>>& out)
 {
     QDirIterator files(dir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -341,6 +341,10 @@ void journalListFiles(const QString& dir, const QString& rel, std::vector<std::p
         folders.next();
         const QString folder = rel + folders.fileName() + QLatin1Char('/');
         if (folder != unver && journalUnversionedPath(folder) && !journalUndoneUnversionedPath(folder))
+            continue;
+        // The analyses' records are made again from the model whenever they
+        // are missing: a cache, kept out of the steps like the tile caches.
+        if (folder == QLatin1String("Resources/Analysis/"))
             continue;
         journalListFiles(folders.filePath(), folder, out);
     }
