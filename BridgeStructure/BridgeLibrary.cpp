@@ -5,11 +5,14 @@
 #include "extension_database/ComponentVolumes.h"
 #include "extension_database/ExtensionDatabaseManager.h"
 #include "extension_database/ExtensionTables.h"
+#include "extended_services/BridgeExtendedServices.h"
 #include "feature_updates/BridgeRegionUpdateHandler.h"
 #include "feature_updates/BridgeVolumeUpdateHandler.h"
 #include "feature_updates/StructureUpdateHandler.h"
 
 #include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 namespace kvon {
 
@@ -53,6 +56,10 @@ void registerBridgeLibrary()
     bridgeLibraryRegisterHandler<BridgeUpdateHandler>(7);
     bridgeLibraryRegisterHandler<BridgeVolumeUpdateHandler>(8);
     bridgeLibraryRegisterHandler<TunnelUpdateHandler>(10);
+
+    // Registered under its interface's type, so a second call replaces it.
+    DynamicServiceManager::instance().registerService(std::make_shared<BridgeExtendedServices>(),
+                                                      typeid(ModelCore::IBridgeExtendedServices));
 }
 
 } // namespace kvon

@@ -2,11 +2,17 @@
 
 #include "BridgeUpdateKeys.h"
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Tunnel.h>
+#include <Oriv_FeatureUpdater/SpatialDependencyManager.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 namespace kvon {
@@ -24,6 +30,18 @@ ModelCore::RoadStructureList structureHandlerList(const ModelCore::IRoadModel& r
     return kept;
 }
 
+// The road's first and last station; false for a road without horizontal
+// geometry.
+bool roadStationRange(const ModelCore::IRoadModel& road, double& first, double& last)
+{
+    const auto horizontal = road.horizontalGeometry();
+    if (!horizontal)
+        return false;
+    first = horizontal->getStartStation();
+    last = horizontal->getEndStation();
+    return first < last;
+}
+
 } // namespace
 
 void StructureUpdateHandler::collectUpdatedAssets(FeatureUpdate::UpdatedAssetsInfo& info)
@@ -35,6 +53,20 @@ void StructureUpdateHandler::collectUpdatedAssets(FeatureUpdate::UpdatedAssetsIn
 void StructureUpdateHandler::reset()
 {
     m_classes.clear();
+}
+
+void StructureUpdateHandler::postRoadGradingArea(const ModelCore::IRoadModel& road) const
+{
+    double first = 0.0, last = 0.0;
+    if (!roadStationRange(road, first, last))
+        return;
+    if (const std::shared_ptr<GeometryBuffer> region = road.getStationRangeGeometry(first, last, 32))
+        LogicLayer::UpdateManager::SpatialDependencyManager::PostGradingArea(*region, true, true);
+}
+
+void StructureUpdateHandler::noteClasses(const std::set<short>& classes)
+{
+    m_classes.insert(classes.begin(), classes.end());
 }
 
 void StructureUpdateHandler::onRoadCreated(const Dom& change, Dom& update)
@@ -58,34 +90,39 @@ void StructureUpdateHandler::updateStructures(const Dom& change, Dom& update)
     const int rule = static_cast<int>(change[ruleKey()].asInt(0));
     const std::vector<ClassFeatureID> updated = updateRoadStructures(*road, ctx, rule);
     Dom list = Dom::Array();
-    for (const ClassFeatureID& id : updated) {
+    for (const ClassFeatureID& id : updated)
         list.append(id.toDom());
-        m_classes.insert(static_cast<short>(id.classID));
-    }
     update[listKey()] = list;
 }
 
-// Our roads keep no index of their pieces, so every bridge of the road is
-// affected. Rule 0 keeps the layout and 1 and 2 would lay out anew the
-// piers and abutments not marked edited; the bridge model offers neither
-// step yet, so each rule re-lays the bridge on the road between its own
-// stations.
+// Our roads keep no index of their pieces, so every bridge of the road that
+// is not held is affected, and the road's whole region is the grading area.
 std::vector<ClassFeatureID> BridgeUpdateHandler::updateRoadStructures(const ModelCore::IRoadModel& road,
-                                                                      int64_t context, int /*rule*/)
+                                                                      int64_t context, int rule)
 {
     std::vector<ClassFeatureID> updated;
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
-    if (!services)
-        return updated;
+    std::set<short> classes;
+    auto* cache = ModelCore::CacheManager::Instance();
     for (const ModelCore::RoadStructure& structure : structureHandlerList(road, ModelCore::FeatureType_Bridge)) {
-        const auto bridge =
-            ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context, structure.id);
-        if (!bridge)
+        // The snapshot may predate the road's edit.
+        cache->removeFeatureFromCache(context, structure.id);
+        const auto bridge = cache->getFeatureAs<ModelCore::IBridgeModel>(context, structure.id);
+        if (!bridge || bridge->settings().hold)
             continue;
-        if (services->updateBridgeGeometry(bridge->id(), context, bridge->startStation(), bridge->endStation()))
-            updated.push_back(bridge->id());
+        if (rule == 0)
+            bridge->updateKeepingLayout();
+        else if (rule == 1 || rule == 2)
+            bridge->updateLayout();
+        if (!bridge->regenerate())
+            continue;
+        updated.push_back(bridge->id());
+        bridge->addAffectedClassIDs(classes);
+        LogicLayer::UpdateManager::SpatialDependencyManager::PostExcludeFeature(bridge->id());
     }
-    services->refreshClearanceEnvelope(road.context(), updated);
+    postRoadGradingArea(road);
+    if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>())
+        services->refreshClearanceEnvelope(road.context(), updated);
+    noteClasses(classes);
     return updated;
 }
 
@@ -99,19 +136,31 @@ const char* BridgeUpdateHandler::listKey() const
     return BridgeUpdateKeys::UpdatedBridgeIds;
 }
 
+// A tunnel keeps no layout of its own: every rule lays it anew along the road.
 std::vector<ClassFeatureID> TunnelUpdateHandler::updateRoadStructures(const ModelCore::IRoadModel& road,
                                                                       int64_t context, int /*rule*/)
 {
     std::vector<ClassFeatureID> updated;
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
-    if (!services)
-        return updated;
+    std::set<short> classes;
+    auto* cache = ModelCore::CacheManager::Instance();
+    const auto host = cache->getFeatureAs<ModelCore::IRoadModel>(context, road.id());
     for (const ModelCore::RoadStructure& structure : structureHandlerList(road, ModelCore::FeatureType_Tunnel)) {
-        if (!ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ITunnelModel>(context, structure.id))
+        const auto tunnel = cache->getFeatureAs<ModelCore::ITunnelModel>(context, structure.id);
+        if (!tunnel || !host)
             continue;
-        if (services->updateTunnelGeometry(structure.id, context, structure.startStation, structure.endStation))
-            updated.push_back(structure.id);
+        LogicLayer::UpdateManager::StartStateInfo state;
+        if (!LogicLayer::UpdateManager::updateTunnelGeometryAndSave(host, tunnel, structure.startStation,
+                                                                    structure.endStation, state))
+            continue;
+        updated.push_back(structure.id);
+        classes.insert(static_cast<short>(structure.id.classID));
+        if (const Database* db = database())
+            for (const ClassID cls : db->GetClassIDs(Tunnel::ComponentClassTypeNumber))
+                classes.insert(static_cast<short>(cls));
+        LogicLayer::UpdateManager::SpatialDependencyManager::PostExcludeFeature(structure.id);
     }
+    postRoadGradingArea(road);
+    noteClasses(classes);
     return updated;
 }
 

@@ -30,6 +30,11 @@ protected:
     virtual const char* ruleKey() const = 0;
     virtual const char* listKey() const = 0;
 
+    // The road's region between its first and last station, whose terrain
+    // its gradings reshape, for the spatial-dependency pass.
+    void postRoadGradingArea(const ModelCore::IRoadModel& road) const;
+    void noteClasses(const std::set<short>& classes);
+
 private:
     std::set<short> m_classes;
 };

@@ -1,6 +1,6 @@
 #include "BridgeLayoutGenerator.h"
 
-#include "AssetInfoGenerator.h"
+#include <Oriv_Generator/TileMeshGenerator.h>
 
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -47,9 +47,17 @@ BridgeLayoutGenerator BridgeLayoutGenerator::ForRoad(const ModelCore::IRoadModel
     // The footings may reach a little beyond the centreline.
     if (area.isValid())
         area = BBox2d(Vec2d(area.min.x - 50.0, area.min.y - 50.0), Vec2d(area.max.x + 50.0, area.max.y + 50.0));
-    auto ground = std::make_shared<AssetInfoGenerator::AssetModel>(db, area);
+    // Footings stand on the ground as surveyed: the road's own grading lays
+    // the terrain onto the road, which a bridge carries instead.
+    auto surveyed = std::make_shared<TileMeshGenerator>(db);
     return BridgeLayoutGenerator([&road](double station, Vec3d& p) { return road.centrelinePoint(station, p); },
-                                 [ground](Vec3d& p) { return ground->getElevation(p); });
+                                 [surveyed, area](Vec3d& p) {
+                                     double z = 0.0;
+                                     if (!area.contains(Vec2d(p.x, p.y)) || !surveyed->surveyedElevation(p.x, p.y, z))
+                                         return false;
+                                     p.z = z;
+                                     return true;
+                                 });
 }
 
 double BridgeLayoutGenerator::capTop(const ModelCore::BridgeLayout& layout, double deckTop)
@@ -95,8 +103,20 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
     const double length = end - start;
     if (!(length > 0.0) || !(layout.deckWidth > 0.0) || !(layout.pierSpacing > 0.0))
         return fail(L"The bridge has no length or width to lay out.");
-    const int spans = std::max(1, static_cast<int>(std::ceil(length / layout.pierSpacing - 1e-9)));
-    const double span = length / spans;
+    std::vector<double> stations{start};
+    if (layout.pierStationsKept) {
+        std::vector<double> kept = layout.pierStations;
+        std::sort(kept.begin(), kept.end());
+        for (const double s : kept)
+            if (s > stations.back() + 1e-6 && s < end - 1e-6)
+                stations.push_back(s);
+    } else {
+        const int count = std::max(1, static_cast<int>(std::ceil(length / layout.pierSpacing - 1e-9)));
+        for (int i = 1; i < count; ++i)
+            stations.push_back(start + i * (length / count));
+    }
+    stations.push_back(end);
+    const int spans = static_cast<int>(stations.size()) - 1;
 
     // A support's centre point and the road's heading there.
     struct Support {
@@ -122,7 +142,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
     };
     std::vector<Support> supports(spans + 1);
     for (int i = 0; i <= spans; ++i)
-        if (!support(i == spans ? end : start + i * span, supports[i]))
+        if (!support(stations[i], supports[i]))
             return fail(L"The road has no point at a support of the bridge.");
     const auto at = [](const Support& s, double offset, double z) {
         return Vec3d(s.centre.x + s.left.x * offset, s.centre.y + s.left.y * offset, z);

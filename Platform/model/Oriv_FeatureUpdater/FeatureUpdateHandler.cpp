@@ -121,6 +121,11 @@ bool FeatureUpdateHandlerManager::unregisterFeatureUpdateHandler(const HandlerCo
     return true;
 }
 
+bool FeatureUpdateHandlerManager::hasHandler(const HandlerContext& context) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.context == context; });
+}
+
 std::vector<std::pair<HandlerContext, std::shared_ptr<IFeatureUpdateHandler>>>
 FeatureUpdateHandlerManager::handlers() const
 {

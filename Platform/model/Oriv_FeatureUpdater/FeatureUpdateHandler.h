@@ -31,6 +31,8 @@ namespace FeatureUpdate {
 // Where a handler stands in the order of an event; the numbers are fixed
 // (the bridge library's at 2, 7, 8 and 10, the water library's at 4 and 6).
 enum class HandlerContext : int {};
+// The bridge handler's: where a road's bridges are laid anew.
+constexpr HandlerContext BridgeHandlerContext{7};
 
 // The features handlers changed, by class number.
 struct UpdatedAssetsInfo {
@@ -103,6 +105,8 @@ public:
     bool unregisterFeatureUpdateHandler(const HandlerContext& context,
                                         const std::shared_ptr<IFeatureUpdateHandler>& handler);
 
+    // Whether any handler is registered at that context.
+    bool hasHandler(const HandlerContext& context) const;
     // The registered handlers in the order they are called.
     std::vector<std::pair<HandlerContext, std::shared_ptr<IFeatureUpdateHandler>>> handlers() const;
     // What the handlers changed in the last event.

@@ -6,9 +6,11 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
+#include <Oriv_ModelCore/BridgeLayout.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/StructureCreationContext.h>
 
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QString>
@@ -401,8 +403,64 @@ std::vector<std::shared_ptr<ModelCore::IBridgeGirder>> BridgeFeature::girders() 
 
 bool BridgeFeature::regenerate()
 {
+    const auto road = hostRoadModel();
     const auto self = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context(), id());
-    return self && UpdateManager::writeBridgeParts(self);
+    if (!road || !self)
+        return false;
+    UpdateManager::StartStateInfo state;
+    ModelCore::BridgeLayout placement;
+    placement.pierStationsKept = m_pierStationsKept;
+    placement.pierStations = m_pierStations;
+    const bool laid = UpdateManager::updateBridgeGeometryAndSave(road, self, m_values.start, m_values.end, state,
+                                                                 &placement)
+                      != nullptr;
+    m_pierStationsKept = false;
+    m_pierStations.clear();
+    return laid;
+}
+
+std::vector<double> BridgeFeature::pierStations() const
+{
+    std::vector<double> stations;
+    for (const auto& pier : piers()) {
+        const Dom definition = pier->definition();
+        if (definition["station"].isNumber())
+            stations.push_back(definition["station"].asDouble(0.0));
+    }
+    return stations;
+}
+
+void BridgeFeature::updateKeepingLayout()
+{
+    m_pierStations = pierStations();
+    // A bridge laid out before without parts has no layout to keep.
+    m_pierStationsKept = !m_pierStations.empty() || !girderGroups().empty();
+}
+
+void BridgeFeature::updateLayout()
+{
+    m_pierStationsKept = m_values.piersEdited;
+    m_pierStations = m_values.piersEdited ? pierStations() : std::vector<double>();
+}
+
+void BridgeFeature::offRoad()
+{
+    KVON_LOG(Log::Warning, L"The bridge " << guid() << L" no longer lies on its road between stations "
+                                          << m_values.start << L" and " << m_values.end
+                                          << L"; it keeps its parts as they were");
+}
+
+void BridgeFeature::addAffectedClassIDs(std::set<short>& classes) const
+{
+    IBridgeModel::addAffectedClassIDs(classes);
+    const Database* db = ModelCore::CacheManager::DatabaseFromContext(context());
+    if (!db)
+        return;
+    std::vector<ClassType> types;
+    Bridge::GetComponentClassTypes(types, true);
+    for (const ClassType type : types)
+        for (const ClassID cls : db->GetClassIDs(type))
+            classes.insert(static_cast<short>(cls));
 }
 
 template <typename Base>

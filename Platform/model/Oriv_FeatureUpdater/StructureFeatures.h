@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,13 +85,24 @@ public:
     std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> bearings() const override;
     std::vector<std::shared_ptr<ModelCore::IBridgeGirderGroup>> girderGroups() const override;
     std::vector<std::shared_ptr<ModelCore::IBridgeGirder>> girders() const override;
-    // Writes the parts anew (UpdateManager::writeBridgeParts).
+    // Lays the row along its road and writes the parts anew
+    // (UpdateManager::updateBridgeGeometryAndSave), its piers placed as the
+    // last rule step said (without one: equal spans of the style).
     bool regenerate() override;
+    void updateKeepingLayout() override;
+    void updateLayout() override;
+    void offRoad() override;
+    void addAffectedClassIDs(std::set<short>& classes) const override;
 
     const Values& values() const { return m_values; }
 
 private:
+    // The stations of the bridge's piers as its part rows keep them.
+    std::vector<double> pierStations() const;
+
     Values m_values;
+    bool m_pierStationsKept = false;
+    std::vector<double> m_pierStations;
 };
 
 // What a part row holds, read once.

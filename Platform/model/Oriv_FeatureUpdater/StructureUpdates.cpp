@@ -95,6 +95,7 @@ ModelCore::BridgeLayout structureLayoutOf(const std::wstring& bridgeStyleId)
 }
 
 QString structureUtf16(const std::string& utf8) { return QString::fromStdString(utf8); }
+std::string structureUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
 
 } // namespace
 
@@ -117,7 +118,8 @@ bool removeStructureParts(Database* db, const std::wstring& parentGuid)
     return ok;
 }
 
-bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge)
+bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
+                      const ModelCore::BridgeLayout* placement)
 {
     const std::shared_ptr<ModelCore::IRoadModel> road = bridge ? bridge->hostRoadModel() : nullptr;
     Database* db = bridge ? ModelCore::CacheManager::DatabaseFromContext(bridge->context()) : nullptr;
@@ -130,7 +132,11 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge)
     const std::wstring style = bridgeRow.isNull(CityFeature::_ManualStyle())
                                    ? std::wstring()
                                    : bridgeRow.get(CityFeature::_ManualStyle()).AsString();
-    const ModelCore::BridgeLayout layout = structureLayoutOf(style);
+    ModelCore::BridgeLayout layout = structureLayoutOf(style);
+    if (placement) {
+        layout.pierStationsKept = placement->pierStationsKept;
+        layout.pierStations = placement->pierStations;
+    }
     std::vector<BridgePartPlan> parts;
     std::wstring why;
     const double start = bridge->startStation(), end = bridge->endStation();
@@ -170,19 +176,26 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge)
             return false;
         }
     }
-    // The settings as laid out, and a record GUID for this regeneration.
-    Dom settings = Dom::Object();
-    settings["designStandard"] = 0;
-    settings["hold"] = false;
-    settings["automatic"] = false;
+    // The settings as laid out, and a record GUID for this regeneration;
+    // what the user set (hold, design standard, clearance) stays.
+    Dom settings = bridgeRow.getTableDef()->IndexOf(L"Settings") >= 0 && !bridgeRow.isNull(L"Settings")
+                       ? Dom::FromJson(structureUtf8(bridgeRow.get(L"Settings").AsString()))
+                       : Dom::Object();
+    if (!settings.isObject())
+        settings = Dom::Object();
+    for (const char* key : {"designStandard", "hold", "automatic"})
+        if (!settings.has(key))
+            settings[key] = key == std::string("designStandard") ? Dom(0) : Dom(false);
     settings["pierSpacing"] = layout.pierSpacing;
     settings["deckWidth"] = layout.deckWidth;
     settings["girderCount"] = layout.girderCount;
     settings["girderSize"] = QString::fromStdWString(layout.girderSize).toStdString();
-    Dom clearances = Dom::Object();
-    clearances["vertical"] = 0.0;
     structureSetIfPresent(bridgeRow, L"Settings", structureUtf16(settings.ToJson()).toStdWString());
-    structureSetIfPresent(bridgeRow, L"Clearances", structureUtf16(clearances.ToJson()).toStdWString());
+    if (bridgeRow.getTableDef()->IndexOf(L"Clearances") >= 0 && bridgeRow.isNull(L"Clearances")) {
+        Dom clearances = Dom::Object();
+        clearances["vertical"] = 0.0;
+        structureSetIfPresent(bridgeRow, L"Clearances", structureUtf16(clearances.ToJson()).toStdWString());
+    }
     structureSetIfPresent(bridgeRow, L"RecordGuid", structureNewGuid());
     if (!bridgeRow.update())
         return false;
@@ -194,9 +207,10 @@ namespace {
 
 // The bridge's parts follow its row in the same pending changes, so the
 // edit's undo step takes them with it; the bridge as the cache reads it then.
-std::shared_ptr<ModelCore::IBridgeModel> bridgeWithParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge)
+std::shared_ptr<ModelCore::IBridgeModel> bridgeWithParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
+                                                         const ModelCore::BridgeLayout* placement = nullptr)
 {
-    if (!bridge || !writeBridgeParts(bridge))
+    if (!bridge || !writeBridgeParts(bridge, placement))
         return bridge;
     return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(bridge->context(), bridge->id());
 }
@@ -222,12 +236,13 @@ std::shared_ptr<ModelCore::IBridgeModel> createBridgeAndSave(const std::shared_p
 
 std::shared_ptr<ModelCore::IBridgeModel> updateBridgeGeometryAndSave(
     const std::shared_ptr<ModelCore::IRoadModel>& road, const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
-    double startStation, double endStation, StartStateInfo& /*start*/)
+    double startStation, double endStation, StartStateInfo& /*start*/, const ModelCore::BridgeLayout* placement)
 {
     if (!bridge)
         return nullptr;
     return bridgeWithParts(structureSave<ModelCore::IBridgeModel>(road, Bridge::ClassTypeNumber, bridge->id(),
-                                                                  startStation, endStation, nullptr));
+                                                                  startStation, endStation, nullptr),
+                           placement);
 }
 
 namespace {
@@ -260,6 +275,21 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
 
 } // namespace
 
+void noteStructureRegion(const Database* db, const BBox2d& extent, std::map<short, std::vector<BBox2d>>& regions)
+{
+    if (!db || !extent.isValid())
+        return;
+    // The parts reach beyond the structure's centreline by up to its footings.
+    const BBox2d box(Vec2d(extent.min.x - 25.0, extent.min.y - 25.0), Vec2d(extent.max.x + 25.0, extent.max.y + 25.0));
+    std::vector<ClassType> types;
+    Bridge::GetComponentClassTypes(types, false);
+    types.push_back(Tunnel::ClassTypeNumber);
+    types.push_back(Tunnel::ComponentClassTypeNumber);
+    for (const ClassType type : types)
+        for (const ClassID cls : db->GetClassIDs(type))
+            regions[static_cast<short>(cls)].push_back(box);
+}
+
 int RegenerateRoadBridges(const std::shared_ptr<ModelCore::IRoadModel>& road,
                           std::map<short, std::vector<BBox2d>>* regions)
 {
@@ -268,20 +298,9 @@ int RegenerateRoadBridges(const std::shared_ptr<ModelCore::IRoadModel>& road,
     if (!db || db->IsReadOnly() || !road->getStructures(structures, true))
         return 0;
     auto* cache = ModelCore::CacheManager::Instance();
-    std::vector<ClassID> classes;
-    std::vector<ClassType> types;
-    Bridge::GetComponentClassTypes(types, false);
-    for (const ClassType type : types)
-        for (const ClassID cls : db->GetClassIDs(type))
-            classes.push_back(cls);
-    // The parts reach beyond the bridge's centreline by up to its footings.
     const auto note = [&](const std::shared_ptr<ModelCore::IBridgeModel>& bridge) {
-        if (!regions || !bridge || !bridge->extent().isValid())
-            return;
-        const BBox2d e = bridge->extent();
-        const BBox2d box(Vec2d(e.min.x - 25.0, e.min.y - 25.0), Vec2d(e.max.x + 25.0, e.max.y + 25.0));
-        for (const ClassID cls : classes)
-            (*regions)[static_cast<short>(cls)].push_back(box);
+        if (regions && bridge)
+            noteStructureRegion(db, bridge->extent(), *regions);
     };
     int count = 0;
     for (const ModelCore::RoadStructure& structure : structures) {

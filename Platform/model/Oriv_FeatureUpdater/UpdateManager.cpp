@@ -1,6 +1,7 @@
 #include "UpdateManager.h"
 
 #include "FeatureUpdateHandler.h"
+#include "SpatialDependencyManager.h"
 
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -79,6 +80,60 @@ Database* updaterDatabase(const ModelCore::IRoadModel& road)
     return ModelCore::CacheManager::DatabaseFromContext(road.context());
 }
 
+// Where the road's bridges and tunnels lie before its edit.
+std::vector<BBox2d> updaterStructureExtents(const ModelCore::IRoadModel& road)
+{
+    std::vector<BBox2d> extents;
+    ModelCore::RoadStructureList structures;
+    if (!road.getStructures(structures, false))
+        return extents;
+    auto* cache = ModelCore::CacheManager::Instance();
+    for (const ModelCore::RoadStructure& structure : structures)
+        if (const auto feature = cache->getFeature(road.context(), structure.id))
+            extents.push_back(feature->extent());
+    return extents;
+}
+
+// After the end event: the road's structures followed it. The bridge
+// library's handlers lay them anew and list them in the update record; a
+// program without the bridge handler keeps the bridges on the road here.
+// Where they lay and lie now joins `areas`, their classes `classes`.
+void updaterStructuresFollowed(const std::shared_ptr<ModelCore::IRoadModel>& road, const Dom& update,
+                               const std::vector<BBox2d>& before, std::map<short, std::vector<BBox2d>>& areas,
+                               std::set<short>& classes)
+{
+    auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
+    Database* db = updaterDatabase(*road);
+    std::map<short, std::vector<BBox2d>> touched;
+    if (!handlers->hasHandler(FeatureUpdate::BridgeHandlerContext)) {
+        SpatialDependencyManager::Clear();
+        RegenerateRoadBridges(road, &touched);
+    } else {
+        for (const BBox2d& extent : before)
+            noteStructureRegion(db, extent, touched);
+        auto* cache = ModelCore::CacheManager::Instance();
+        for (const char* key : {"updatedBridgeIds", "updatedTunnelIds"}) {
+            const Dom& listed = update[key];
+            if (!listed.isArray())
+                continue;
+            for (const Dom& element : listed.array())
+                if (const ClassFeatureID id = ClassFeatureID::fromDom(element); id.isValid())
+                    if (const auto feature = cache->getFeature(road->context(), id))
+                        noteStructureRegion(db, feature->extent(), touched);
+        }
+        FeatureUpdate::UpdatedAssetsInfo info;
+        handlers->getUpdatedAssetsInfo(info);
+        for (const auto& entry : info.updatedAssets)
+            classes.insert(entry.first);
+        SpatialDependencyManager::Process(db, &touched);
+    }
+    for (auto& [cls, boxes] : touched) {
+        classes.insert(cls);
+        auto& into = areas[cls];
+        into.insert(into.end(), boxes.begin(), boxes.end());
+    }
+}
+
 } // namespace
 
 StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road)
@@ -100,16 +155,16 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
     auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
     Database* db = updaterDatabase(*road);
     const BBox2d before = start.feature == road->id() ? start.getBBoxBeforeUpdate() : road->extent();
+    const std::vector<BBox2d> structuresBefore = updaterStructureExtents(*road);
     Dom update = Dom::Object();
+    SpatialDependencyManager::Clear();
     handlers->beginFeatureUpdate(db, updaterChangeRecord(*road, before, rulesExecutionType), update);
     if (!updaterCommitRoad(road))
         return false;
     updaterNoteRoadClasses(*road, changedClassIDs);
-    std::map<short, std::vector<BBox2d>> bridgeAreas;
-    if (RegenerateRoadBridges(road, &bridgeAreas) > 0)
-        for (const auto& area : bridgeAreas)
-            changedClassIDs.insert(area.first);
     handlers->endFeatureUpdate(db, updaterChangeRecord(*road, before, rulesExecutionType), update);
+    std::map<short, std::vector<BBox2d>> structureAreas;
+    updaterStructuresFollowed(road, update, structuresBefore, structureAreas, changedClassIDs);
     return true;
 }
 
@@ -120,11 +175,13 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
     if (!road || !start.feature.isValid() || start.feature != road->id())
         return false;
     // The road's editor wrote its rows already: both events come now.
+    const std::vector<BBox2d> structuresBefore = updaterStructureExtents(*road);
+    Dom update = Dom::Object();
     {
         auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
         Database* db = updaterDatabase(*road);
         const Dom change = updaterChangeRecord(*road, start.getBBoxBeforeUpdate(), rulesExecutionType);
-        Dom update = Dom::Object();
+        SpatialDependencyManager::Clear();
         handlers->beginFeatureUpdate(db, change, update);
         handlers->endFeatureUpdate(db, change, update);
     }
@@ -135,9 +192,13 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
     if (changedAreas && !box.isEmpty())
         for (short classID : classes)
             (*changedAreas)[classID].push_back(box);
+    std::map<short, std::vector<BBox2d>> structureAreas;
+    updaterStructuresFollowed(road, update, structuresBefore, structureAreas, classes);
+    if (changedAreas)
+        for (auto& [cls, boxes] : structureAreas)
+            (*changedAreas)[cls].insert((*changedAreas)[cls].end(), boxes.begin(), boxes.end());
     if (changedClassIDs)
         changedClassIDs->insert(classes.begin(), classes.end());
-    RegenerateRoadBridges(road, changedAreas);
     return true;
 }
 
@@ -150,6 +211,7 @@ bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<shor
     Database* db = updaterDatabase(*road);
     // A new road's design rules keep what there is (rule 0).
     Dom update = Dom::Object();
+    SpatialDependencyManager::Clear();
     handlers->beginFeatureCreate(db, updaterChangeRecord(*road, BBox2d(), 0), update);
     if (!updaterCommitRoad(road) || !road->id().isValid())
         return false;
@@ -157,6 +219,7 @@ bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<shor
     if (assetClass >= 0 && road->extent().isValid())
         classExtents[static_cast<short>(assetClass)].push_back(road->extent());
     handlers->endFeatureCreate(db, updaterChangeRecord(*road, BBox2d(), 0), update);
+    updaterStructuresFollowed(road, update, {}, classExtents, changedClassIDs);
     return true;
 }
 

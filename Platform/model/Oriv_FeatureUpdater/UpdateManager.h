@@ -21,6 +21,7 @@ namespace kvon {
 class Database;
 
 namespace ModelCore {
+struct BridgeLayout;
 class IBridgeModel;
 class IRoadModel;
 class ITunnelModel;
@@ -103,16 +104,24 @@ bool CollectAndDeleteDrainageComponentsUnderRoad(Database* db, const std::vector
 // pending changes (so in the undo step of the road's edit). Where the
 // bridges and their parts lay before and lie now joins `regions` under
 // their classes (may be null). The number of bridges laid anew.
+// A program without the bridge library's handlers gets this from the
+// commits; with them, the handlers lay the bridges anew instead.
 int RegenerateRoadBridges(const std::shared_ptr<ModelCore::IRoadModel>& road,
                           std::map<short, std::vector<BBox2d>>* regions);
+// Where a bridge or tunnel of that extent and its parts lie joins `regions`
+// under the model's structure and part classes.
+void noteStructureRegion(const Database* db, const BBox2d& extent, std::map<short, std::vector<BBox2d>>& regions);
 
 // Lays the bridge's parts out anew on its road, from the layout the bridge
 // services give for its style (the default layout without them), and writes
 // them as rows of the model's part classes with "ParentGuid" the bridge's
-// GUID, in place of its old parts; renews the bridge's record GUID. False
+// GUID, in place of its old parts; renews the bridge's record GUID. The
+// piers keep the stations `placement` keeps (null: equal spans). The
+// bridge's other settings (hold, design standard, clearance) stay. False
 // when the bridge, its road or its model is not there, the layout fails or
 // a row cannot be written.
-bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge);
+bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
+                      const ModelCore::BridgeLayout* placement = nullptr);
 // Deletes the bridge or tunnel part rows whose "ParentGuid" is that GUID.
 bool removeStructureParts(Database* db, const std::wstring& parentGuid);
 
@@ -122,7 +131,8 @@ std::shared_ptr<ModelCore::IBridgeModel> createBridgeAndSave(const std::shared_p
                                                              double endStation, StartStateInfo& start);
 std::shared_ptr<ModelCore::IBridgeModel> updateBridgeGeometryAndSave(
     const std::shared_ptr<ModelCore::IRoadModel>& road, const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
-    double startStation, double endStation, StartStateInfo& start);
+    double startStation, double endStation, StartStateInfo& start,
+    const ModelCore::BridgeLayout* placement = nullptr);
 std::shared_ptr<ModelCore::ITunnelModel> createTunnelAndSave(const std::shared_ptr<ModelCore::IRoadModel>& road,
                                                              double startStation, double endStation,
                                                              StartStateInfo& start);

@@ -5,6 +5,7 @@
 // of the default bridge style with "IG-1600" girders.
 
 #include <string>
+#include <vector>
 
 namespace kvon::ModelCore {
 
@@ -12,8 +13,11 @@ struct BridgeLayout {
     // Deck: its slab thickness; its width W (the road's when 0).
     double deckThickness = 0.3;
     double deckWidth = 12.0;
-    // Spans: ceil(L / pierSpacing) equal ones.
+    // Spans: ceil(L / pierSpacing) equal ones, unless the piers keep their
+    // stations (those strictly inside the bridge's range).
     double pierSpacing = 35.0;
+    bool pierStationsKept = false;
+    std::vector<double> pierStations;
     // Girders: `girderCount` per span, evenly across the deck.
     int girderCount = 3;
     bool girdersConcrete = true;

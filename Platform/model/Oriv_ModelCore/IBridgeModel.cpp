@@ -166,6 +166,17 @@ bool IBridgeModel::regenerate()
     return false;
 }
 
+void IBridgeModel::updateKeepingLayout() {}
+
+void IBridgeModel::updateLayout() {}
+
+void IBridgeModel::offRoad() {}
+
+void IBridgeModel::addAffectedClassIDs(std::set<short>& classes) const
+{
+    classes.insert(static_cast<short>(id().classID));
+}
+
 std::wstring IBridgeModelComponent::partSizeId() const
 {
     return {};

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,17 @@ public:
     // in place of the old ones (in the caller's pending changes); false when
     // nothing could be written. The default writes nothing.
     virtual bool regenerate();
+
+    // How the next regeneration after a road edit places the piers: rule 0
+    // keeps them at their stations; rules 1 and 2 lay out anew those the
+    // user has not marked edited. The default bridge keeps no layout.
+    virtual void updateKeepingLayout();
+    virtual void updateLayout();
+    // The road no longer holds the bridge's stations: it keeps its parts
+    // and says so. The default does nothing.
+    virtual void offRoad();
+    // The classes a change of the bridge touches: its own and its parts'.
+    virtual void addAffectedClassIDs(std::set<short>& classes) const;
 };
 
 // A part of a bridge (pier, deck, girder, ...).

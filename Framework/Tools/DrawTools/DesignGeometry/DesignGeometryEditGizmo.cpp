@@ -668,11 +668,16 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
             if (KvonView* view = m_editTool->View(); view && view->Db()) {
                 std::set<short> classes;
                 RoadTopologyRefresh::Run(view->Db(), {id}, region, classes, regions);
-                // Its bridges too.
+                // Its bridges too, through the update events every road
+                // commit raises (the rows are written already).
                 const int64_t ctx = ModelCore::CacheManager::GenerateContext(view->Db());
                 ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, id);
-                if (const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(ctx, id))
-                    LogicLayer::UpdateManager::RegenerateRoadBridges(road, &regions);
+                if (const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(ctx, id)) {
+                    LogicLayer::UpdateManager::StartStateInfo start;
+                    start.feature = road->id();
+                    start.bboxBeforeUpdate = m_storedExtent;
+                    LogicLayer::UpdateManager::CommitUpdates(road, 2, start, &regions, nullptr);
+                }
             }
             m_editTool->CommitAndRegen(QCoreApplication::translate("Undo", undoText.toUtf8().constData()), regions,
                                        false, false, id);

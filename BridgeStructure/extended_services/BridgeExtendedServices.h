@@ -1,0 +1,33 @@
+#pragma once
+
+// The bridge library's extension service: volumes and dimensions of the
+// bridges' parts in the extension database beside the active model, and
+// the look-ups the bridge editors ask of it. Registered by
+// registerBridgeLibrary. Main thread.
+
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+
+#include <memory>
+
+namespace kvon {
+
+namespace ModelCore {
+class IBridgeModel;
+}
+
+class BridgeExtendedServices : public ModelCore::IBridgeExtendedServices {
+public:
+    void updateBridgeExtensionData(const ModelCore::FeatureIdentifier& road, int64_t modelContext,
+                                   const std::vector<ClassFeatureID>& bridges) override;
+    bool regenerateVolumes(int64_t modelContext, const ClassFeatureID& bridge) override;
+    bool dimensionsUpdatePending(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge) const override;
+    bool updateDimensions(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge) override;
+    bool updateGeometry(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge) override;
+    bool partParameters(int64_t modelContext, const ClassFeatureID& part,
+                        std::map<std::wstring, Dom>& parameters) const override;
+
+private:
+    static std::shared_ptr<ModelCore::IBridgeModel> bridgeOf(int64_t modelContext, const ClassFeatureID& id);
+};
+
+} // namespace kvon
