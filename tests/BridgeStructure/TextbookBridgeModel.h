@@ -1,0 +1,80 @@
+#pragma once
+
+// The hand-worked bridge: a straight road 105 m long with its deck top level
+// at 118.75 m over ground at 100.00 m, one bridge over its whole length laid
+// out with the default style (three 35 m spans, deck 12.0 m wide, three
+// IG-1600 girders a span, abutments at the ends), the bridge library
+// registered and the model-core service pointing at the model.
+
+#include <BridgeStructure/BridgeLibrary.h>
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include "common/BridgeStructuresModel.h"
+#include "common/ModelCoreServicesStub.h"
+
+#include <memory>
+
+namespace bridge_textbook_test {
+
+using namespace kvon;
+
+inline double textbookGround(double, double) { return 100.0; }
+
+struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
+    static constexpr double DeckTop = 118.75;
+    static constexpr double Length = 105.0;
+
+    TextbookBridgeModel() : BridgeStructuresModel(false, textbookGround)
+    {
+        if (!db)
+            return;
+        addPartClasses();
+        registerBridgeLibrary();
+        services->cacheFolder = db->UnverPath() + L"ResourceCache/";
+        services->proposal = L"Master";
+        DynamicServiceManager::instance().registerService(services, typeid(ModelCore::IModelCoreServices));
+        DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
+        if (!controller.initialize({Vec3d(X0, Y0 + 20, 0), Vec3d()}, roadClass) || !controller.addPoint(Vec3d(Length, 0, 0)))
+            return;
+        const ClassFeatureID id = ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), controller.commitDesignGeometry());
+        longRoad = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(ctx, id);
+        if (!longRoad || !longRoad->getDesignGeometry())
+            return;
+        setDeckTop(DeckTop);
+        LogicLayer::UpdateManager::StartStateInfo state;
+        bridge = LogicLayer::UpdateManager::createBridgeAndSave(longRoad, L"", L"", 0.0, Length, state);
+    }
+    ~TextbookBridgeModel()
+    {
+        auto* manager = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
+        for (const auto& [context, handler] : manager->handlers())
+            manager->unregisterFeatureUpdateHandler(context, handler);
+        DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IBridgeExtendedServices));
+        DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IModelCoreServices));
+    }
+    void setDeckTop(double z)
+    {
+        longRoad->getDesignGeometry()->getConstraintManager()->vertical() =
+            DesignGeom::VProfile({{0, z, 0}, {Length, z, 0}});
+    }
+    // The bridge as the model holds it now.
+    std::shared_ptr<ModelCore::IBridgeModel> current() const
+    {
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, bridge->id());
+        return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(ctx, bridge->id());
+    }
+
+    std::shared_ptr<oriv::test::ModelCoreServicesStub> services = std::make_shared<oriv::test::ModelCoreServicesStub>();
+    std::shared_ptr<ModelCore::IRoadModel> longRoad;
+    std::shared_ptr<ModelCore::IBridgeModel> bridge;
+};
+
+} // namespace bridge_textbook_test
