@@ -11,11 +11,14 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Styles/parametric/CatalogManager.h>
+#include <Styles/parametric/PartSizeDefinition.h>
 
 #include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon::BridgeAnalysis {
 
@@ -135,12 +138,89 @@ bool BridgeAnalysisConfigurationManager::generateInputAnalysisConfiguration(
 
 bool BridgeAnalysisConfigurationManager::readBridge(BridgeAnalysisSource& bridge) const
 {
-    // The bridge model does not hand out its girder groups, deck or analysis
-    // settings yet: without girder groups there is nothing to analyse.
-    KVON_LOG(Log::Error, "Bridge " << bridgeId.classID << ":" << bridgeId.featureID
-                                   << " gives no girder groups to analyse");
-    (void)bridge;
-    return false;
+    const auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(modelContext, bridgeId);
+    if (!model)
+        return false;
+    bridge.name = model->structureIdentifier();
+    bridge.featureId = bridgeId.featureID;
+    bridge.uniqueId = model->guid();
+    const ModelCore::BridgeModelSettings settings = model->settings();
+    bridge.designCode = static_cast<DesignCodeType>(static_cast<int32_t>(settings.designStandard));
+    if (const auto deck = model->deck()) {
+        AnalysisDeckSource deckSource;
+        deckSource.thickness = deck->dimension(L"Thickness");
+        bridge.deck = deckSource;
+    }
+    bridge.hasPier = !model->piers().empty();
+    bridge.startStation = model->startStation();
+    bridge.endStation = model->endStation();
+
+    // Supports: the start abutment, the piers along the bridge, the end
+    // abutment; ours stand square to the road.
+    AnalysisSupportsSource supports;
+    std::vector<double> piers;
+    for (const auto& pier : model->piers())
+        if (const Dom definition = pier->definition(); definition["station"].isNumber())
+            piers.push_back(definition["station"].asDouble(0));
+    std::sort(piers.begin(), piers.end());
+    double first = NAN, last = NAN;
+    for (const auto& abutment : model->abutments()) {
+        const Dom definition = abutment->definition();
+        if (definition["station"].isNumber())
+            (definition["end"].asInt(0) == 0 ? first : last) = definition["station"].asDouble(0);
+    }
+    if (std::isfinite(first))
+        supports.stations.push_back(first);
+    supports.stations.insert(supports.stations.end(), piers.begin(), piers.end());
+    if (std::isfinite(last))
+        supports.stations.push_back(last);
+    supports.skews.assign(supports.stations.size(), 0.0);
+    bridge.supports = supports;
+
+    const auto groups = model->girderGroups();
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const auto& group = groups[g];
+        AnalysisGirderGroupSource groupSource;
+        groupSource.girderType = ModelCore::BridgeModel::GirderParametric;
+        groupSource.displayName = girderGroupDisplayName(group->name(), static_cast<int>(g) + 1, group->id().featureID);
+        const auto girders = group->girders();
+        for (const auto& girder : girders) {
+            AnalysisGirderSource source;
+            source.id = girder->id();
+            source.uniqueId = girder->guid();
+            source.indexInGroup = girder->indexInGroup();
+            source.displayName =
+                girderDisplayName(girder->name(), source.indexInGroup, static_cast<int>(girders.size()));
+            girder->girderData(source.length, source.designType);
+            const auto segments = girder->segments();
+            source.segmentCount = static_cast<int>(segments.size());
+            for (const auto& segment : segments)
+                source.sliced = source.sliced || segment.sliceCount > 0;
+            if (!segments.empty()) {
+                source.startOffset = source.endOffset = source.segmentOffset = segments.front().offset;
+                for (const auto& [key, value] : segments.front().parametricValues)
+                    if (value.isNumber())
+                        source.sectionValues[key] = value.asDouble(0);
+            }
+            source.loneSpacing = group->girderSpacing();
+            // The part size's section, from the catalogue when it holds the
+            // size, else as the layout wrote it from the catalogue.
+            const std::string part = QString::fromStdWString(girder->partSizeId()).toStdString();
+            const auto& size = m_catalogManager && !part.empty()
+                                   ? m_catalogManager->FindPartSizeById(ParametricPartCatalog::Girder, part)
+                                   : ParametricPartCatalog::PartSizeDefinition();
+            if (size.IsValid() && !size.Id().empty()) {
+                source.sectionId = QString::fromStdString(size.GetProperty("ADrolmSectionID")).toStdWString();
+            } else {
+                const Dom data = girder->definition()["girderData"];
+                source.sectionId = QString::fromStdString(data["ADrolmSectionID"].asString()).toStdWString();
+                source.partFound = !part.empty();
+            }
+            groupSource.girders.push_back(std::move(source));
+        }
+        bridge.girderGroups.push_back(std::move(groupSource));
+    }
+    return true;
 }
 
 bool BridgeAnalysisConfigurationManager::generate(const BridgeAnalysisSource& bridge,
@@ -268,11 +348,307 @@ bool BridgeAnalysisConfigurationManager::generateBridge(const BridgeAnalysisSour
 
     if (!generateMaterials(bridge, record.get()))
         return false;
-    // Spans, girder records, sections and the roadway come with the bridge
-    // model's girder interfaces; until then no girder record takes up a
-    // material and the purge leaves the list as such a bridge needs it.
+    // A source without supports describes no spans (nor girder records);
+    // the purge then leaves the materials as such a bridge needs them.
+    if (bridge.supports) {
+        double chainageStart = bridge.startStation, chainageEnd = bridge.endStation;
+        if (!generateSpans(bridge, record.get(), chainageStart, chainageEnd))
+            return false;
+        superStructure->setChainageStart(chainageStart);
+        superStructure->setChainageEnd(chainageEnd);
+    }
     purgeMaterials(record);
     return true;
+}
+
+bool BridgeAnalysisConfigurationManager::generateSpans(const BridgeAnalysisSource& bridge, Input::Bridge* record,
+                                                       double& chainageStart, double& chainageEnd)
+{
+    if (!bridge.deck || !bridge.supports)
+        return false;
+    auto& superStructure = *record->superStructure();
+    std::vector<double> stations = bridge.supports->stations;
+    std::vector<double> skews = bridge.supports->skews;
+    const bool gaps = bridge.supports->gaps;
+    if (!skews.empty()
+        && std::all_of(skews.begin(), skews.end(), [&](double s) { return Tolerance::agrees(s, skews.front(), 1e-4); }))
+        skews = {skews.back()};
+    if (skews.size() == 1) {
+        superStructure.setSkewAngle(skews.front());
+        skews.clear();
+    }
+
+    int girderNumber = 1, groupNumber = 1;
+    std::vector<std::shared_ptr<Input::GirderGroup>> newGroups;
+    const size_t groupCount = bridge.girderGroups.size();
+    for (const AnalysisGirderGroupSource& group : bridge.girderGroups) {
+        if (group.girderType != ModelCore::BridgeModel::GirderParametric)
+            continue;
+        auto span = std::make_shared<Input::Span>();
+        const size_t i = superStructure.spans().size();
+        const bool last = i + 1 == groupCount;
+        span->setLastSpan(last);
+        span->setRoadwayOverhang(group.roadwayOverhang);
+        span->setTransGirderBaseOffset(group.transGirderBaseOffset);
+        if (i < skews.size())
+            span->setSkewAngle(skews[i]);
+        if (last && i + 1 < skews.size())
+            span->setSkewAngleEnd(skews[i + 1]);
+        span->setDeckThickness(bridge.deck->thickness);
+        span->setSuperimposedDeadload(bridge.deck->superimposedDeadload);
+        span->setHarpTendons(superStructure.harpTendons());
+
+        double length = i + 1 < stations.size() ? stations[i + 1] - stations[i] : 0.0;
+        if (stations.size() < 2) {
+            chainageStart = bridge.startStation;
+            chainageEnd = bridge.endStation;
+            length = chainageEnd - chainageStart;
+        } else {
+            if (i == 0) {
+                chainageStart = stations[0];
+                if (gaps) {
+                    length -= group.startGap;
+                    chainageStart += group.startGap;
+                }
+            }
+            if (last) {
+                // Fewer stations than spans + 1 leave the last span no end.
+                if (i + 1 >= stations.size()) {
+                    KVON_LOG(Log::Error, "Bridge " << bridge.featureId << " has no support at the end of span "
+                                                   << (i + 1));
+                    return false;
+                }
+                chainageEnd = stations[i + 1];
+                if (gaps) {
+                    length -= group.endGap;
+                    chainageEnd -= group.endGap;
+                }
+            }
+        }
+        span->setEffectiveLength(length);
+        superStructure.spans().push_back(span);
+
+        std::wstring previous;
+        for (const AnalysisGirderSource& girder : group.girders) {
+            if (!girder.partFound)
+                return false;
+            const std::string sectionId = QString::fromStdWString(girder.sectionId).toStdString();
+            std::vector<std::shared_ptr<Input::Section>> girderSections;
+            std::vector<std::shared_ptr<Input::SectionLocation>> locations;
+            if (!generateDefaultSections(group, girder, superStructure.sections(), girderSections, locations)) {
+                KVON_LOG(Log::Error, "Unable to generate an analytical girder section for girder: " << girder.id.featureID);
+                return false;
+            }
+            if (superStructure.sections().empty() || girderSections.empty()) {
+                KVON_LOG(Log::Error, "Unable to generate analytical girder sections for girder: " << girder.id.featureID);
+                return false;
+            }
+            auto record = std::make_shared<Input::Girder>();
+            record->setLength(girder.length);
+            record->setReferenceID(L"Girder__" + std::to_wstring(girderNumber++));
+            ModelCore::BridgeModel::GirderDesignType type = girder.designType;
+            if (type == ModelCore::BridgeModel::GirderDesignNone)
+                type = girderSections.front()->determineGirderType();
+            record->setGirderType(type);
+            const bool checks = !FeatureToggles::isEnabled<FeatureToggles::Bridges>(2);
+            if (checks && (type == ModelCore::BridgeModel::PO_BEAM || type == ModelCore::BridgeModel::RC_BEAM)) {
+                KVON_LOG(Log::Error, "Unable to perform bridge analysis for type of girder: " << girder.id.featureID);
+                return false;
+            }
+            if (checks && type == ModelCore::BridgeModel::PT_BEAM && sectionId.empty()) {
+                KVON_LOG(Log::Error, "Unable to perform bridge analysis for custom girder: " << girder.id.featureID);
+                return false;
+            }
+            const auto lookup = [&girder](const std::map<std::wstring, std::wstring>& map) {
+                const auto found = map.find(girder.uniqueId);
+                return found == map.end() ? std::wstring() : found->second;
+            };
+            auto& materials = record->materials();
+            if (type == ModelCore::BridgeModel::PT_BEAM) {
+                materials->setSlabMaterialReferenceID(lookup(slabMaterialByGirder));
+                materials->setPrecastFinalMaterialReferenceID(lookup(precastFinalMaterialByGirder));
+                materials->setPrecastTransferMaterialReferenceID(lookup(precastTransferMaterialByGirder));
+                materials->setTendonMaterialReferenceID(lookup(tendonMaterialByGirder));
+            } else if (type == ModelCore::BridgeModel::SC_BEAM) {
+                // Their steel features are not described to the analysis yet,
+                // so an input for them would be incomplete.
+                KVON_LOG(Log::Error, "Unable to perform bridge analysis for steel girder: " << girder.id.featureID);
+                return false;
+            }
+            record->sectionLocations().insert(record->sectionLocations().end(), locations.begin(), locations.end());
+
+            const auto& girders = superStructure.girders();
+            const auto same = std::find_if(girders.begin(), girders.end(), [&](const std::shared_ptr<Input::Girder>& g) {
+                return g && record->isApproximate(*g);
+            });
+            if (same != girders.end())
+                record->setReferenceID((*same)->referenceID());
+            else
+                superStructure.girders().push_back(record);
+
+            if (record->referenceID() != previous) {
+                auto run = std::make_shared<Input::GirderGroup>();
+                run->setReferenceID(L"GirderGroup__" + std::to_wstring(groupNumber++));
+                run->setGirderReferenceID(record->referenceID());
+                run->setNumberOfGirders(0);
+                newGroups.push_back(run);
+                span->girderGroupReferenceIDs().push_back(run->referenceID());
+            }
+            newGroups.back()->setNumberOfGirders(newGroups.back()->numberOfGirders() + 1);
+            previous = record->referenceID();
+        }
+        addSpanGapsAndSpacings(group, *span);
+    }
+    mergeGirderGroups(superStructure, newGroups);
+    return true;
+}
+
+void BridgeAnalysisConfigurationManager::addSpanGapsAndSpacings(const AnalysisGirderGroupSource& group,
+                                                                Input::Span& span) const
+{
+    span.girderStartGaps().push_back(group.startGap);
+    span.girderEndGaps().push_back(group.endGap);
+    auto& spacings = span.girderSpacings();
+    if (group.girders.size() == 1) {
+        spacings.push_back(group.girders.front().loneSpacing);
+        return;
+    }
+    const size_t before = spacings.size();
+    for (const AnalysisGirderSource& girder : group.girders) {
+        const int index = girder.indexInGroup;
+        // An index outside the group names no neighbour.
+        if (index <= 0 || index > static_cast<int>(group.girders.size()))
+            continue;
+        spacings.push_back(std::abs(girder.meanOffset() - group.girders[index - 1].meanOffset()));
+    }
+    bool uniform = true;
+    for (size_t k = before + 1; k < spacings.size(); ++k)
+        uniform = uniform && Tolerance::agrees(spacings[k], spacings[k - 1], 1e-6);
+    if (uniform) {
+        const double first = spacings.size() > before ? spacings[before] : 0.0;
+        spacings.resize(before + 1);
+        spacings[before] = first;
+    }
+}
+
+void BridgeAnalysisConfigurationManager::mergeGirderGroups(
+    Input::SuperStructure& superStructure, std::vector<std::shared_ptr<Input::GirderGroup>>& groups) const
+{
+    auto& kept = superStructure.girderGroups();
+    for (const auto& group : groups) {
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const std::shared_ptr<Input::GirderGroup>& k) {
+            return k && k->girderReferenceID() == group->girderReferenceID()
+                   && k->numberOfGirders() == group->numberOfGirders();
+        });
+        if (same == kept.end()) {
+            kept.push_back(group);
+            continue;
+        }
+        for (const auto& span : superStructure.spans())
+            for (std::wstring& id : span->girderGroupReferenceIDs())
+                if (id == group->referenceID())
+                    id = (*same)->referenceID();
+    }
+}
+
+bool BridgeAnalysisConfigurationManager::generateDefaultSections(
+    const AnalysisGirderGroupSource& group, const AnalysisGirderSource& girder,
+    std::vector<std::shared_ptr<Input::Section>>& sections, std::vector<std::shared_ptr<Input::Section>>& girderSections,
+    std::vector<std::shared_ptr<Input::SectionLocation>>& locations)
+{
+    locations.clear();
+    if (girder.segmentCount == 0 || girder.sliced)
+        return false;
+    auto section = std::make_shared<Input::Section>();
+    section->setReferenceID(L"Section__" + std::to_wstring(nextSectionNumber++));
+    if (isStdLibrarySectionID(QString::fromStdWString(girder.sectionId).toStdString()))
+        section->girder()->setSectionID(girder.sectionId);
+    const auto value = [&girder](const wchar_t* key) {
+        const auto found = girder.sectionValues.find(key);
+        return found == girder.sectionValues.end() ? 0.0 : found->second;
+    };
+    Input::SectionGirderDimensions dimensions;
+    dimensions.setWebDepth(value(L"Depth"));
+    dimensions.setTopFlangeWidth(value(L"TopFlangeWidth"));
+    dimensions.setBtmFlangeWidth(value(L"BotFlangeWidth"));
+    dimensions.setTopFlangeThick(value(L"TopFlangeThickness"));
+    dimensions.setBtmFlangeThick(value(L"BotFlangeThickness"));
+    dimensions.setWebThick(value(L"WebThickness"));
+    dimensions.setTopWidth(value(L"TopWidth"));
+    dimensions.setBtmFlangeOverhang(value(L"BotFlangeOverhang"));
+    dimensions.setWebSlope(value(L"WebSlope"));
+    // Slab overhang limits at the outer girders.
+    const int count = static_cast<int>(group.girders.size());
+    const double adjustment = dimensions.isTub()     ? 0.5 * value(L"TopWidth") + 0.5 * value(L"TopFlangeWidth")
+                              : dimensions.isIPlate() ? 0.5 * value(L"TopFlangeWidth")
+                                                      : 0.0;
+    auto& slab = section->slab();
+    if (girder.indexInGroup == 0) {
+        const double left = -(girder.segmentOffset + adjustment);
+        slab->setOverhangLimitLeft(left);
+        if (count == 1)
+            slab->setOverhangLimitRight(-left);
+    } else if (girder.indexInGroup == count - 1) {
+        const double right = girder.segmentOffset + adjustment;
+        slab->setOverhangLimitRight(right);
+        if (count == 1)
+            slab->setOverhangLimitLeft(-right);
+    }
+    const auto shared = std::find_if(sections.begin(), sections.end(),
+                                     [&](const std::shared_ptr<Input::Section>& s) { return s && *s == *section; });
+    if (shared != sections.end())
+        section = *shared;
+    else
+        sections.push_back(section);
+    if (std::none_of(girderSections.begin(), girderSections.end(),
+                     [&](const std::shared_ptr<Input::Section>& s) { return s && *s == *section; }))
+        girderSections.push_back(section);
+    auto location = std::make_shared<Input::SectionLocation>();
+    location->setStartProportion(0.0);
+    location->setEndProportion(1.0);
+    location->setSectionReferenceID(section->referenceID());
+    locations.push_back(location);
+    return true;
+}
+
+bool BridgeAnalysisConfigurationManager::isStdLibrarySectionID(const std::string& id)
+{
+    return !id.empty() && id.compare(0, 3, "399") != 0;
+}
+
+std::wstring BridgeAnalysisConfigurationManager::girderGroupDisplayName(const std::wstring& name, int position,
+                                                                        int64_t featureId)
+{
+    if (!name.empty())
+        return name;
+    return L"Girder group " + std::to_wstring(position > 0 ? position : featureId);
+}
+
+std::wstring BridgeAnalysisConfigurationManager::girderDisplayName(const std::wstring& name, int index, int count)
+{
+    if (!name.empty())
+        return name;
+    if (index == 0)
+        return L"Left exterior";
+    if (index == count - 1)
+        return L"Right exterior";
+    const wchar_t* suffix = L"th";
+    if (index < 4 || index > 20) {
+        switch (index % 10) {
+        case 1:
+            suffix = L"st";
+            break;
+        case 2:
+            suffix = L"nd";
+            break;
+        case 3:
+            suffix = L"rd";
+            break;
+        default:
+            break;
+        }
+    }
+    return std::to_wstring(index) + suffix + L" interior";
 }
 
 bool BridgeAnalysisConfigurationManager::generateMaterials(const BridgeAnalysisSource& bridge, Input::Bridge* record)

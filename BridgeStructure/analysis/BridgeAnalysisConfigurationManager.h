@@ -53,6 +53,27 @@ private:
     bool generateConfigurationSettings(const BridgeAnalysisSource& bridge, Input::Configuration* configuration);
     bool generateBridge(const BridgeAnalysisSource& bridge, Input::Configuration* configuration);
 
+    // The superstructure's spans, girders, girder groups and sections, and
+    // the chainage they cover.
+    bool generateSpans(const BridgeAnalysisSource& bridge, Input::Bridge* record, double& chainageStart,
+                       double& chainageEnd);
+    void addSpanGapsAndSpacings(const AnalysisGirderGroupSource& group, Input::Span& span) const;
+    void mergeGirderGroups(Input::SuperStructure& superStructure,
+                           std::vector<std::shared_ptr<Input::GirderGroup>>& groups) const;
+    // One section over the whole girder from its first segment; false for a
+    // girder without segments or with sliced ones.
+    bool generateDefaultSections(const AnalysisGirderGroupSource& group, const AnalysisGirderSource& girder,
+                                 std::vector<std::shared_ptr<Input::Section>>& sections,
+                                 std::vector<std::shared_ptr<Input::Section>>& girderSections,
+                                 std::vector<std::shared_ptr<Input::SectionLocation>>& locations);
+
+public:
+    static std::wstring girderGroupDisplayName(const std::wstring& name, int position, int64_t featureId);
+    static std::wstring girderDisplayName(const std::wstring& name, int index, int count);
+    // A section ID of the analysis's own library (not of our "399" range).
+    static bool isStdLibrarySectionID(const std::string& id);
+
+private:
     bool generateMaterials(const BridgeAnalysisSource& bridge, Input::Bridge* record);
     void purgeMaterials(std::shared_ptr<Input::Bridge>& record);
     void removeMaterialOfType(std::vector<std::shared_ptr<Input::Material>>& materials,

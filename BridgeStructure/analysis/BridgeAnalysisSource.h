@@ -11,6 +11,8 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,20 @@ struct AnalysisGirderSource {
     double startOffset = 0;
     double endOffset = 0;
     std::optional<AnalysisGirderMaterialData> materials;
+    // Its place in its group, its girder data and its section: the analysis
+    // section ID of its part size (empty: none found), the first segment's
+    // parametric values and offset, and whether a segment is sliced.
+    int indexInGroup = 0;
+    double length = 0;
+    ModelCore::BridgeModel::GirderDesignType designType = ModelCore::BridgeModel::GirderDesignNone;
+    bool partFound = true;
+    std::wstring sectionId;
+    std::map<std::wstring, double> sectionValues;
+    double segmentOffset = 0;
+    int segmentCount = 0;
+    bool sliced = false;
+    // The spacing a lone girder of its group stands for.
+    double loneSpacing = 0;
 
     double meanOffset() const { return 0.5 * endOffset + 0.5 * startOffset; }
 };
@@ -43,6 +59,18 @@ struct AnalysisGirderGroupSource {
     ModelCore::BridgeModel::GirderType girderType = ModelCore::BridgeModel::GirderParametric;
     std::wstring displayName;
     std::vector<AnalysisGirderSource> girders;
+    double startGap = 0;
+    double endGap = 0;
+    double roadwayOverhang = std::numeric_limits<double>::quiet_NaN();
+    double transGirderBaseOffset = std::numeric_limits<double>::quiet_NaN();
+};
+
+// The bridge's supports in order (abutment, piers, abutment): their
+// stations and skews, and whether the abutments' gaps shorten the end spans.
+struct AnalysisSupportsSource {
+    std::vector<double> stations;
+    std::vector<double> skews;
+    bool gaps = false;
 };
 
 // The analysis settings of the bridge's design.
@@ -76,6 +104,11 @@ struct BridgeAnalysisSource {
     bool hasPier = false;
     GirderContinuityType firstPierContinuity = GirderContinuityType::SIMPLY_SUPPORTED;
     std::vector<AnalysisGirderGroupSource> girderGroups;
+    // Where the bridge lies along its road, and its supports; a source
+    // without supports gives no spans.
+    double startStation = 0;
+    double endStation = 0;
+    std::optional<AnalysisSupportsSource> supports;
 };
 
 } // namespace kvon::BridgeAnalysis

@@ -191,7 +191,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             const double o = offsets[j];
             BridgePartPlan girder;
             girder.classType = ClassType_Girder;
-            girder.name = group.name + L" girder " + std::to_wstring(j + 1);
+            girder.name = L"Span " + std::to_wstring(i + 1) + L" girder " + std::to_wstring(j + 1);
             girder.partSizeId = layout.girderSize;
             // Its top under the deck slab at its offset.
             girder.points = {at(a, o, deckTopAt(layout, a.centre.z, o) - deckUnder),

@@ -1,0 +1,118 @@
+// The configuration manager reads the hand-worked bridge of the model: its
+// spans between the supports, its girder lines and their spacing, one girder
+// and one section shared by all, and the span and girder names.
+
+#include "../TextbookBridgeModel.h"
+
+#include <BridgeStructure/analysis/BridgeAnalysisConfigurationManager.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Styles/parametric/CatalogManager.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace config_from_bridge_test {
+
+using namespace kvon;
+using namespace kvon::BridgeAnalysis;
+using bridge_textbook_test::TextbookBridgeModel;
+
+// The girders' size as a catalogue of our own sections names it.
+void giveGirdersSection(TextbookBridgeModel& model, const char* sectionId)
+{
+    for (const auto& girder : model.current()->girders()) {
+        Dom definition = girder->definition();
+        definition["girderData"]["ADrolmSectionID"] = sectionId;
+        CityFeature row(model.db.get(), girder->id().classID);
+        ASSERT_TRUE(row.queryID(girder->id().featureID));
+        row.set(L"Definition", QString::fromStdString(definition.ToJson()).toStdWString());
+        ASSERT_TRUE(row.update());
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(model.ctx, girder->id());
+    }
+}
+
+TEST(ConfigurationFromBridge, ThreeSpansOfThirtyFiveMetresWithGirdersFourMetresApart)
+{
+    TextbookBridgeModel model;
+    ASSERT_TRUE(model.bridge) << model.error.toStdString();
+    giveGirdersSection(model, "39901");
+    QTemporaryDir library;
+    const std::wstring path = library.path().toStdWString();
+    BridgeAnalysisConfigurationManager manager(model.ctx, model.bridge->id(), {});
+    manager.setCatalogManager(std::make_shared<ParametricPartCatalog::CatalogManager>(path, path, path, L"Bridge"));
+    std::shared_ptr<Input::Configuration> out;
+    ASSERT_TRUE(manager.generateInputAnalysisConfiguration(out));
+    ASSERT_TRUE(out && out->bridges().size() == 1u);
+
+    auto& superStructure = *out->bridges()[0]->superStructure();
+    EXPECT_DOUBLE_EQ(superStructure.chainageStart(), 0.0);
+    EXPECT_DOUBLE_EQ(superStructure.chainageEnd(), TextbookBridgeModel::Length);
+    EXPECT_DOUBLE_EQ(superStructure.skewAngle(), 0.0) << "square supports: one skew for all";
+    EXPECT_DOUBLE_EQ(superStructure.deckThickness(), 0.3);
+    ASSERT_EQ(superStructure.spans().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto& span = *superStructure.spans()[i];
+        EXPECT_NEAR(span.effectiveLength(), 35.0, 1e-9);
+        ASSERT_EQ(span.girderSpacings().size(), 1u) << "equal spacings are written once";
+        EXPECT_NEAR(span.girderSpacings()[0], 4.0, 1e-9);
+        EXPECT_EQ(span.lastSpan(), i == 2 ? 1.0 : 0.0);
+        EXPECT_EQ(span.girderGroupReferenceIDs(),
+                  (std::vector<std::wstring>{L"GirderGroup__1", L"GirderGroup__2", L"GirderGroup__3"}))
+            << "the later spans' groups merged into the first span's";
+    }
+    // The exterior girders carry the slab's overhang limits: three girder
+    // records (left, interior, right) and three sections, shared by the
+    // spans; the "399" section ID stays ours.
+    ASSERT_EQ(superStructure.girders().size(), 3u);
+    EXPECT_EQ(superStructure.girders()[2]->referenceID(), L"Girder__3");
+    EXPECT_EQ(superStructure.girders()[0]->girderType(), ModelCore::BridgeModel::PT_BEAM);
+    EXPECT_NEAR(superStructure.girders()[0]->length(), 35.0, 1e-9);
+    ASSERT_EQ(superStructure.girderGroups().size(), 3u);
+    EXPECT_EQ(superStructure.girderGroups()[1]->numberOfGirders(), 1u);
+    ASSERT_EQ(superStructure.sections().size(), 3u);
+    EXPECT_NEAR(superStructure.sections()[0]->slab()->overhangLimitLeft(), -4.0, 1e-9);
+    EXPECT_TRUE(std::isnan(superStructure.sections()[1]->slab()->overhangLimitLeft()));
+    EXPECT_TRUE(superStructure.sections()[0]->girder()->sectionID().empty());
+
+    // Three girder lines across the three spans, named by group and place.
+    ASSERT_FALSE(out->tasks().empty());
+    const auto& lines = out->tasks()[0]->taskParameters()->girderLines();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines[0]->girderLineSpans().size(), 3u);
+    EXPECT_EQ(lines[0]->girderLineSpans()[2]->girderInstanceName(), L"Span 3 > Span 3 girder 1");
+}
+
+// A precast girder whose size names no section cannot be analysed; one the
+// catalogue does not hold fails without a section.
+TEST(ConfigurationFromBridge, AGirderWithoutAnAnalysisSectionIsRefused)
+{
+    TextbookBridgeModel model;
+    ASSERT_TRUE(model.bridge) << model.error.toStdString();
+    QTemporaryDir library;
+    const std::wstring path = library.path().toStdWString();
+    BridgeAnalysisConfigurationManager manager(model.ctx, model.bridge->id(), {});
+    manager.setCatalogManager(std::make_shared<ParametricPartCatalog::CatalogManager>(path, path, path, L"Bridge"));
+    std::shared_ptr<Input::Configuration> out;
+    EXPECT_FALSE(manager.generateInputAnalysisConfiguration(out));
+    EXPECT_FALSE(out) << "nothing half-made is handed out";
+    EXPECT_EQ(manager.getLastErrors(), std::vector<std::wstring>{BridgeAnalysisConfigurationManager::generationFailedText()});
+}
+
+TEST(ConfigurationFromBridge, GirderDisplayNames)
+{
+    const std::pair<int, const wchar_t*> cases[] = {{0, L"Left exterior"}, {1, L"1st interior"}, {2, L"2nd interior"},
+                                                   {3, L"3rd interior"},  {11, L"11th interior"}, {21, L"21st interior"},
+                                                   {22, L"22nd interior"}, {24, L"Right exterior"}};
+    for (const auto& [index, name] : cases)
+        EXPECT_EQ(BridgeAnalysisConfigurationManager::girderDisplayName(L"", index, 25), name) << index;
+    EXPECT_EQ(BridgeAnalysisConfigurationManager::girderDisplayName(L"G7", 3, 5), L"G7");
+    EXPECT_EQ(BridgeAnalysisConfigurationManager::girderGroupDisplayName(L"", 2, 99), L"Girder group 2");
+    EXPECT_FALSE(BridgeAnalysisConfigurationManager::isStdLibrarySectionID("39901"));
+    EXPECT_TRUE(BridgeAnalysisConfigurationManager::isStdLibrarySectionID("12"));
+    EXPECT_FALSE(BridgeAnalysisConfigurationManager::isStdLibrarySectionID(""));
+}
+
+} // namespace config_from_bridge_test
