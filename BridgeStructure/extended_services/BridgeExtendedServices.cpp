@@ -143,6 +143,9 @@ bool BridgeExtendedServices::updateDimensions(int64_t modelContext, const ModelC
     static const wchar_t* const columns[] = {L"Length", L"Width", L"Thickness", L"Depth", L"Height", L"Diameter",
                                              L"CapWidth"};
     for (const auto& part : extendedParts(*bridge)) {
+        // Girders keep their sizes in the catalogue, not in the dimension tables.
+        if (part->classType() == ClassType_Girder)
+            continue;
         ExtensionDatabaseManager::Dimensions dims;
         for (const wchar_t* column : columns)
             if (const double value = part->dimension(column, NAN); std::isfinite(value))

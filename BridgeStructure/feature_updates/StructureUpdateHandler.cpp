@@ -113,11 +113,12 @@ std::vector<ClassFeatureID> BridgeUpdateHandler::updateRoadStructures(const Mode
             bridge->updateKeepingLayout();
         else if (rule == 1 || rule == 2)
             bridge->updateLayout();
+        // Tried once is enough: the spatial pass leaves it alone either way.
+        LogicLayer::UpdateManager::SpatialDependencyManager::PostExcludeFeature(bridge->id());
         if (!bridge->regenerate())
             continue;
         updated.push_back(bridge->id());
         bridge->addAffectedClassIDs(classes);
-        LogicLayer::UpdateManager::SpatialDependencyManager::PostExcludeFeature(bridge->id());
     }
     postRoadGradingArea(road);
     if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>())
@@ -148,6 +149,7 @@ std::vector<ClassFeatureID> TunnelUpdateHandler::updateRoadStructures(const Mode
         const auto tunnel = cache->getFeatureAs<ModelCore::ITunnelModel>(context, structure.id);
         if (!tunnel || !host)
             continue;
+        LogicLayer::UpdateManager::SpatialDependencyManager::PostExcludeFeature(structure.id);
         LogicLayer::UpdateManager::StartStateInfo state;
         if (!LogicLayer::UpdateManager::updateTunnelGeometryAndSave(host, tunnel, structure.startStation,
                                                                     structure.endStation, state))
@@ -157,7 +159,6 @@ std::vector<ClassFeatureID> TunnelUpdateHandler::updateRoadStructures(const Mode
         if (const Database* db = database())
             for (const ClassID cls : db->GetClassIDs(Tunnel::ComponentClassTypeNumber))
                 classes.insert(static_cast<short>(cls));
-        LogicLayer::UpdateManager::SpatialDependencyManager::PostExcludeFeature(structure.id);
     }
     postRoadGradingArea(road);
     noteClasses(classes);

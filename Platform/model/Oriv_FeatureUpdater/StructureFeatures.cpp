@@ -407,6 +407,10 @@ bool BridgeFeature::regenerate()
     const auto self = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context(), id());
     if (!road || !self)
         return false;
+    // A road that no longer reaches both ends leaves the bridge as it was.
+    Vec3d first, last;
+    if (!road->centrelinePoint(m_values.start, first) || !road->centrelinePoint(m_values.end, last))
+        return false;
     UpdateManager::StartStateInfo state;
     ModelCore::BridgeLayout placement;
     placement.pierStationsKept = m_pierStationsKept;

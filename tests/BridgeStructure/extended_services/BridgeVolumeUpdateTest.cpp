@@ -121,3 +121,32 @@ TEST(BridgeVolumeUpdate, SectionAreasAndSolids)
     EXPECT_EQ(BridgePartVolumes::blockVolume(10.0, NAN, 2.0), 0.0);
     EXPECT_EQ(BridgePartVolumes::blockVolume(10.0, -3.0, 2.0), 0.0);
 }
+
+// The parts' dimensions are pending until stored for the bridge's current
+// record, then read back per part.
+TEST(BridgeVolumeUpdate, DimensionsArePendingUntilStoredForTheCurrentRecord)
+{
+    TextbookBridgeModel model;
+    ASSERT_TRUE(model.bridge) << model.error.toStdString();
+    const auto service = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    ASSERT_TRUE(service);
+    const auto bridge = model.current();
+    const mc::FeatureIdentifier identity(bridge->id(), bridge->guid(), model.ctx, std::wstring());
+    ASSERT_TRUE(service->regenerateVolumes(model.ctx, bridge->id())) << "the file exists";
+    EXPECT_TRUE(service->dimensionsUpdatePending(model.ctx, identity));
+    ASSERT_TRUE(service->updateDimensions(model.ctx, identity));
+    EXPECT_FALSE(service->dimensionsUpdatePending(model.ctx, identity));
+
+    ExtensionDatabaseManager manager;
+    ASSERT_TRUE(manager.open(model.db.get(), true, false));
+    ExtensionDatabaseManager::Dimensions deck;
+    ASSERT_TRUE(manager.getDimensions(bridge->deck()->guid(), mc::FeatureType_Deck, bridge->guid(), L"Master",
+                                      bridge->recordGuid(), deck));
+    EXPECT_DOUBLE_EQ(deck.at(L"Length").asDouble(0), TextbookBridgeModel::Length);
+    EXPECT_DOUBLE_EQ(deck.at(L"Width").asDouble(0), 12.0);
+
+    std::map<std::wstring, Dom> parameters;
+    EXPECT_TRUE(service->partParameters(model.ctx, bridge->girders().at(0)->id(), parameters));
+    EXPECT_DOUBLE_EQ(parameters.at(L"Depth").asDouble(0), 1.6);
+    EXPECT_FALSE(service->partParameters(model.ctx, bridge->deck()->id(), parameters)) << "a deck is no catalogue part";
+}

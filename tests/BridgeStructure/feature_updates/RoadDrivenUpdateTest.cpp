@@ -16,12 +16,15 @@
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include "common/BridgeStructuresModel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kvon;
 namespace mc = kvon::ModelCore;
@@ -245,4 +248,35 @@ TEST(RoadDrivenUpdate, TheSpatialPassLaysOtherBridgesInAGradedAreaOnly)
         EXPECT_EQ(regions.count(static_cast<short>(model.partClass[ClassType_Pier])) == 1, c.laid);
         EXPECT_TRUE(um::SpatialDependencyManager::postedAreas().empty()) << "the posts are used up";
     }
+}
+
+// A road shortened under a bridge's end: the bridge is told it is off the
+// road (a warning naming it) and keeps its layout and parts.
+TEST(RoadDrivenUpdate, ABridgeTheRoadNoLongerReachesKeepsItsParts)
+{
+    RoadDrivenModel model;
+    ASSERT_TRUE(model.road_) << model.error.toStdString();
+    const auto bridge = model.bridgeOn(20, 90);
+    ASSERT_TRUE(bridge);
+    const std::wstring record = model.bridge(bridge->id())->recordGuid();
+    const size_t parts = model.bridge(bridge->id())->girders().size();
+
+    std::vector<std::wstring> warnings;
+    const Log::HandlerId sink =
+        Log::RegisterHandler([&warnings](const Log::Entry& entry) { warnings.push_back(entry.message); }, Log::Warning);
+    const auto start = um::StartUpdate(model.road_);
+    const CONTROL_POINT_ID endVertex(1, 3, true, 0.0);
+    Vec3d end;
+    ASSERT_TRUE(model.road_->getDesignGeometry()->getControlPoint(endVertex, end));
+    ASSERT_TRUE(model.road_->getDesignGeometry()->moveControlPoint(endVertex, Vec3d(end.x - 30, end.y, end.z)));
+    std::set<short> changed;
+    ASSERT_TRUE(um::CommitUpdates(model.road_, 2, start, changed, nullptr));
+    Log::UnregisterCallback(sink);
+
+    const auto kept = model.bridge(bridge->id());
+    EXPECT_EQ(kept->recordGuid(), record);
+    EXPECT_EQ(kept->girders().size(), parts);
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::wstring& w) {
+        return w.find(L"The bridge " + bridge->guid() + L" no longer lies on its road") != std::wstring::npos;
+    }));
 }
