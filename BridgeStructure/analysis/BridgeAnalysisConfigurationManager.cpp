@@ -7,6 +7,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -25,6 +26,69 @@ namespace kvon::BridgeAnalysis {
 namespace {
 
 constexpr double kMaterialSquareBound = 0.0001;
+
+// The roadway of a bridge of the model: its deck, its road's alignment
+// elements (lengths from the stations at their ends; curves also by their
+// middle, spirals sampled) and its profile line.
+AnalysisRoadwaySource readRoadway(const ModelCore::IBridgeModel& bridge)
+{
+    AnalysisRoadwaySource roadway;
+    const auto deck = bridge.deck();
+    roadway.hasDeck = static_cast<bool>(deck);
+    if (!deck)
+        return roadway;
+    // Our decks keep no barriers nor wearing surface.
+    roadway.width = deck->dimension(L"Width");
+    const auto road = bridge.hostRoadModel();
+    roadway.onRoad = static_cast<bool>(road);
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    if (horizontal) {
+        roadway.alignmentStart = horizontal->getStartStation();
+        for (const ModelCore::HorizElement& element : horizontal->getGeometryElements()) {
+            double s0 = 0.0, s1 = 0.0;
+            if (!horizontal->getStationAtPoint(element.start, s0, true) || !horizontal->getStationAtPoint(element.end, s1, true))
+                break;
+            AnalysisRoadwaySource::Element record;
+            record.length = std::abs(s1 - s0);
+            const auto add = [&record](const Vec3d& p) {
+                record.points.push_back(p.x);
+                record.points.push_back(p.y);
+            };
+            Vec3d mid;
+            switch (element.kind) {
+            case 0:
+                record.type = RoadAlignmentType::LINE;
+                add(element.start);
+                add(element.end);
+                break;
+            case 1:
+                record.type = RoadAlignmentType::ARC;
+                add(element.start);
+                if (horizontal->getPointAtStation(0.5 * (s0 + s1), mid))
+                    add(mid);
+                add(element.end);
+                break;
+            case 2:
+                record.type = RoadAlignmentType::TRANSIENT;
+                for (int k = 0; k <= 20; ++k)
+                    if (Vec3d p; horizontal->getPointAtStation(s0 + (s1 - s0) * k / 20.0, p))
+                        add(p);
+                break;
+            default:
+                break;
+            }
+            roadway.elements.push_back(std::move(record));
+        }
+    }
+    std::vector<Vec3d> line;
+    if (bridge.profileLine(line))
+        for (const Vec3d& p : line) {
+            double station = -1.0;
+            bridge.stationAt(p, station);
+            roadway.profile.emplace_back(station, p.z);
+        }
+    return roadway;
+}
 constexpr double kOffsetSquareBound = 0.0001;
 
 // What the organisation shows when the analysis settings name none.
@@ -176,6 +240,7 @@ bool BridgeAnalysisConfigurationManager::readBridge(BridgeAnalysisSource& bridge
         supports.stations.push_back(last);
     supports.skews.assign(supports.stations.size(), 0.0);
     bridge.supports = supports;
+    bridge.roadway = readRoadway(*model);
 
     const auto groups = model->girderGroups();
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -348,6 +413,8 @@ bool BridgeAnalysisConfigurationManager::generateBridge(const BridgeAnalysisSour
 
     if (!generateMaterials(bridge, record.get()))
         return false;
+    if (bridge.roadway)
+        getRoadDetails(bridge, *superStructure->roadway());
     // A source without supports describes no spans (nor girder records);
     // the purge then leaves the materials as such a bridge needs them.
     if (bridge.supports) {
@@ -609,6 +676,49 @@ bool BridgeAnalysisConfigurationManager::generateDefaultSections(
     location->setSectionReferenceID(section->referenceID());
     locations.push_back(location);
     return true;
+}
+
+void BridgeAnalysisConfigurationManager::getRoadDetails(const BridgeAnalysisSource& bridge, Input::Roadway& roadway)
+{
+    roadway.setTrafficCode(TrafficCodeType::HIGHWAY);
+    roadway.setTrafficDirection(TrafficDirectionType::BOTH_WAYS);
+    const AnalysisRoadwaySource& source = *bridge.roadway;
+    if (!source.hasDeck)
+        return;
+    roadway.setWearingSurfaceThickness(source.wearingSurfaceThickness);
+    roadway.setStartBridgeChainage(bridge.startStation);
+    roadway.setEndBridgeChainage(bridge.endStation);
+    roadway.setWidth(source.width);
+    if (!source.onRoad)
+        return;
+    roadway.setRoadType(Input::roadTypeFromClassification(source.roadClass));
+
+    // The elements that reach the bridge, from the first that ends at or after its start.
+    double t = source.alignmentStart;
+    for (const AnalysisRoadwaySource::Element& element : source.elements) {
+        const double a = roadway.startBridgeChainage();
+        const double b = element.length;
+        if (t + b > a + 0.001 || Tolerance::agrees(t + b, a, 1e-6)) {
+            if (!(roadway.startChainage() >= 0))
+                roadway.setStartChainage(t);
+            Input::HAlignmentElement record;
+            record.setType(element.type);
+            record.points() = element.points;
+            roadway.hAlignment().push_back(record);
+        }
+        t += b;
+        if (roadway.endBridgeChainage() < t)
+            break;
+    }
+
+    auto& profile = roadway.vProfile();
+    for (const auto& [station, z] : source.profile) {
+        double offset = station - bridge.startStation;
+        if (offset * offset <= 1e-8)
+            offset = 0.0;
+        profile.offsets().push_back(offset);
+        profile.elevations().push_back(z);
+    }
 }
 
 bool BridgeAnalysisConfigurationManager::isStdLibrarySectionID(const std::string& id)

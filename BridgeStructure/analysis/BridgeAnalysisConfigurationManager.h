@@ -67,6 +67,10 @@ private:
                                  std::vector<std::shared_ptr<Input::Section>>& girderSections,
                                  std::vector<std::shared_ptr<Input::SectionLocation>>& locations);
 
+    // The roadway's traffic, carriageway, chainages, road type, horizontal
+    // elements and vertical profile.
+    static void getRoadDetails(const BridgeAnalysisSource& bridge, Input::Roadway& roadway);
+
 public:
     static std::wstring girderGroupDisplayName(const std::wstring& name, int position, int64_t featureId);
     static std::wstring girderDisplayName(const std::wstring& name, int index, int count);

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon::BridgeAnalysis {
@@ -94,6 +95,26 @@ struct AnalysisDeckSource {
     double superimposedDeadload = 0;
 };
 
+// The roadway the bridge carries: the deck's carriageway, the road's class
+// name, its horizontal elements in station order from `alignmentStart`
+// (each its kind, the coordinates the analysis takes and its length) and the
+// deck's profile line as (station, elevation) points.
+struct AnalysisRoadwaySource {
+    bool hasDeck = false;
+    double wearingSurfaceThickness = 0;
+    double width = 0;
+    bool onRoad = false;
+    std::wstring roadClass;
+    struct Element {
+        RoadAlignmentType type = RoadAlignmentType::NotSet;
+        std::vector<double> points;
+        double length = 0;
+    };
+    double alignmentStart = 0;
+    std::vector<Element> elements;
+    std::vector<std::pair<double, double>> profile;
+};
+
 struct BridgeAnalysisSource {
     std::wstring name;
     int64_t featureId = -1;
@@ -109,6 +130,7 @@ struct BridgeAnalysisSource {
     double startStation = 0;
     double endStation = 0;
     std::optional<AnalysisSupportsSource> supports;
+    std::optional<AnalysisRoadwaySource> roadway; // none: the roadway keeps its defaults
 };
 
 } // namespace kvon::BridgeAnalysis

@@ -77,6 +77,23 @@ TEST(ConfigurationFromBridge, ThreeSpansOfThirtyFiveMetresWithGirdersFourMetresA
     EXPECT_TRUE(std::isnan(superStructure.sections()[1]->slab()->overhangLimitLeft()));
     EXPECT_TRUE(superStructure.sections()[0]->girder()->sectionID().empty());
 
+    // The roadway: the deck's carriageway over the bridge's chainage, the
+    // road's one straight element and the deck's level profile.
+    auto& roadway = *superStructure.roadway();
+    EXPECT_EQ(roadway.trafficCode(), TrafficCodeType::HIGHWAY);
+    EXPECT_DOUBLE_EQ(roadway.width(), 12.0);
+    EXPECT_DOUBLE_EQ(roadway.startBridgeChainage(), 0.0);
+    EXPECT_DOUBLE_EQ(roadway.endBridgeChainage(), TextbookBridgeModel::Length);
+    EXPECT_DOUBLE_EQ(roadway.startChainage(), 0.0);
+    ASSERT_EQ(roadway.hAlignment().size(), 1u);
+    EXPECT_EQ(roadway.hAlignment()[0].type(), RoadAlignmentType::LINE);
+    EXPECT_EQ(roadway.hAlignment()[0].points().size(), 4u);
+    const auto& profile = roadway.vProfile();
+    ASSERT_GT(profile.offsets().size(), 2u);
+    EXPECT_EQ(profile.offsets().front(), 0.0);
+    EXPECT_NEAR(profile.offsets().back(), TextbookBridgeModel::Length, 1e-6);
+    EXPECT_NEAR(profile.elevations()[profile.elevations().size() / 2], TextbookBridgeModel::DeckTop, 1e-9);
+
     // Three girder lines across the three spans, named by group and place.
     ASSERT_FALSE(out->tasks().empty());
     const auto& lines = out->tasks()[0]->taskParameters()->girderLines();
@@ -99,6 +116,67 @@ TEST(ConfigurationFromBridge, AGirderWithoutAnAnalysisSectionIsRefused)
     EXPECT_FALSE(manager.generateInputAnalysisConfiguration(out));
     EXPECT_FALSE(out) << "nothing half-made is handed out";
     EXPECT_EQ(manager.getLastErrors(), std::vector<std::wstring>{BridgeAnalysisConfigurationManager::generationFailedText()});
+}
+
+std::shared_ptr<Input::Configuration> roadwayConfiguration(const BridgeAnalysisSource& bridge)
+{
+    QTemporaryDir library;
+    const std::wstring path = library.path().toStdWString();
+    BridgeAnalysisConfigurationManager manager(0, ClassFeatureID(230, 5), {});
+    manager.setCatalogManager(std::make_shared<ParametricPartCatalog::CatalogManager>(path, path, path, L"Bridge"));
+    std::shared_ptr<Input::Configuration> out;
+    return manager.generateInputAnalysisConfiguration(bridge, out) ? out : nullptr;
+}
+
+// Which alignment elements reach the bridge, and the road type by class name.
+TEST(ConfigurationFromBridge, TheRoadwayTakesTheElementsThatReachTheBridge)
+{
+    BridgeAnalysisSource bridge;
+    bridge.featureId = 5;
+    bridge.uniqueId = L"b";
+    bridge.deck = AnalysisDeckSource{0, 0.3, 0};
+    AnalysisGirderGroupSource group;
+    AnalysisGirderSource girder;
+    girder.id = ClassFeatureID(231, 1);
+    girder.uniqueId = L"g";
+    group.girders.push_back(girder);
+    bridge.girderGroups.push_back(group);
+    bridge.startStation = 50.0;
+    bridge.endStation = 80.0;
+    AnalysisRoadwaySource road;
+    road.hasDeck = true;
+    road.width = 11.0;
+    road.onRoad = true;
+    road.alignmentStart = 0.0;
+    for (const double length : {50.0, 50.0, 50.0})
+        road.elements.push_back({RoadAlignmentType::LINE, {0, 0, length, 0}, length});
+    road.elements[1].type = RoadAlignmentType::ARC;
+    road.profile = {{50.0 + 1e-5, 10.0}, {80.0, 11.0}};
+    const struct {
+        const wchar_t* roadClass;
+        RoadType type;
+    } cases[] = {{L"Collector", RoadType::OTHER_PUBLIC}, {L"Freeway", RoadType::CONTROLLED_ACCESS}, {L"Lane", RoadType::NotSet}};
+    for (const auto& c : cases) {
+        road.roadClass = c.roadClass;
+        bridge.roadway = road;
+        const auto out = roadwayConfiguration(bridge);
+        ASSERT_TRUE(out);
+        auto& roadway = *out->bridges()[0]->superStructure()->roadway();
+        EXPECT_EQ(roadway.roadType(), c.type) << c.roadClass;
+        // The first element ends at the bridge's start and counts; the third
+        // starts past its end.
+        ASSERT_EQ(roadway.hAlignment().size(), 2u);
+        EXPECT_EQ(roadway.hAlignment()[1].type(), RoadAlignmentType::ARC);
+        EXPECT_DOUBLE_EQ(roadway.startChainage(), 0.0);
+        EXPECT_DOUBLE_EQ(roadway.width(), 11.0);
+        EXPECT_EQ(roadway.vProfile().offsets(), (std::vector<double>{0.0, 30.0})) << "a start within 1e-4 is 0";
+    }
+    bridge.roadway->hasDeck = false;
+    const auto out = roadwayConfiguration(bridge);
+    ASSERT_TRUE(out);
+    auto& bare = *out->bridges()[0]->superStructure()->roadway();
+    EXPECT_EQ(bare.trafficDirection(), TrafficDirectionType::BOTH_WAYS);
+    EXPECT_TRUE(bare.hAlignment().empty()) << "no deck: traffic only";
 }
 
 TEST(ConfigurationFromBridge, GirderDisplayNames)
