@@ -9,9 +9,11 @@
 #include <Oriv_Data/Pipeline.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Styles/ComponentRoadSectionSource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -148,9 +150,50 @@ int flowDirection(const std::vector<RoadLocation>& points, size_t i)
     return sagAfter ? 1 : sagBefore ? -1 : 0;
 }
 
+// Where the inlets sit across the road at a station: per side (left,
+// right) whether there is one, its offset and its rim above the profile.
+struct CurbLines {
+    bool has[2] = {false, false};
+    double offset[2] = {0.0, 0.0};
+    double rise[2] = {0.0, 0.0};
+};
+
+// A component road's gutters; a styled road's edges, the lanes falling
+// to them at the normal cross fall.
+bool curbLinesAt(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths, double station,
+                 CurbLines& lines)
+{
+    if (sections) {
+        vrex::api::ComponentModel::AssemblyCrossSection section;
+        ComponentRoadCurbs::Gutter gutters[2];
+        if (!sections->sectionAt(station, section) || !ComponentRoadCurbs::guttersOf(section, gutters))
+            return false;
+        for (int side = 0; side < 2; ++side) {
+            lines.has[side] = gutters[side].found;
+            lines.offset[side] = gutters[side].offset;
+            lines.rise[side] = gutters[side].height;
+        }
+        return true;
+    }
+    double wl = 0.0, wr = 0.0;
+    if (!widths || !widths->getRoadWidths(station, wl, wr))
+        return false;
+    lines.has[0] = lines.has[1] = true;
+    lines.offset[0] = -std::abs(wl);
+    lines.offset[1] = std::abs(wr);
+    lines.rise[0] = -NormalCrossFall * std::abs(wl);
+    lines.rise[1] = -NormalCrossFall * std::abs(wr);
+    return true;
+}
+
+Vec3d onSection(const StationFrame& frame, double offset, double rise)
+{
+    return {frame.centre.x + frame.right.x * offset, frame.centre.y + frame.right.y * offset, frame.centre.z + rise};
+}
+
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                const RoadWidthSolver& widths, const PavementDrainageRuleInfo& rule, const GroundElevation& ground,
-                NetworkLayout& layout)
+                const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                const PavementDrainageRuleInfo& rule, const GroundElevation& ground, NetworkLayout& layout)
 {
     const double zoneStart = std::get<0>(zone), zoneEnd = std::get<1>(zone);
     std::vector<RoadLocation> points;
@@ -168,15 +211,18 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             continue;
         const double station = points[i].second.x;
         StationFrame frame;
-        double wl = 0.0, wr = 0.0;
-        if (!frameAt(*road, station, zoneStart, zoneEnd, frame) || !widths.getRoadWidths(station, wl, wr)) {
-            KVON_LOG(Log::Warning, "No inlets at station " << station << ": the road has no width there");
+        CurbLines curbs;
+        if (!frameAt(*road, station, zoneStart, zoneEnd, frame) || !curbLinesAt(sections, widths, station, curbs)) {
+            KVON_LOG(Log::Warning, "No inlets at station " << station << ": the road has no curb line there");
             continue;
         }
-        wl = std::abs(wl);
-        wr = std::abs(wr);
-        left[i] = addStructure(graph, offsetPoint(frame, -wl), VertexType_Inlet, frame.tangent, station);
-        right[i] = addStructure(graph, offsetPoint(frame, wr), VertexType_Inlet, frame.tangent, station);
+        const double wl = std::abs(curbs.offset[0]), wr = std::abs(curbs.offset[1]);
+        if (curbs.has[0])
+            left[i] = addStructure(graph, onSection(frame, curbs.offset[0], curbs.rise[0]), VertexType_Inlet,
+                                   frame.tangent, station);
+        if (curbs.has[1])
+            right[i] = addStructure(graph, onSection(frame, curbs.offset[1], curbs.rise[1]), VertexType_Inlet,
+                                    frame.tangent, station);
         if (!IsSag(points[i].first))
             continue;
         const int manhole =
@@ -325,11 +371,29 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
         return false;
     std::shared_ptr<RoadWidthSolver> widths;
     std::wstring styleName;
-    if (!getRoadWidthSolver(db, road, widths, styleName, true) || !widths)
+    const bool component = road->isComponentRoad();
+    if ((!getRoadWidthSolver(db, road, widths, styleName, true) || !widths) && !component)
         return false;
+    std::vector<RoadZone> zones;
+    std::shared_ptr<ComponentRoadSectionSource> sections;
+    if (component) {
+        // A component road's curbs are its sections' curb components.
+        sections = styles ? ComponentRoadSectionSource::ForRoad(*road, *styles, db) : nullptr;
+        if (!sections)
+            return false;
+        const auto alignment = road->horizontalGeometry();
+        const double start = alignment->getStartStation(), end = alignment->getEndStation();
+        vrex::api::ComponentModel::AssemblyCrossSection section;
+        const int bits = sections->sectionAt(start + 0.5 * (end - start), section)
+                             ? ComponentRoadCurbs::curbBits(section)
+                             : 0;
+        zones.emplace_back(start, end, bits ? CurbZone : NoCurbZone, bits);
+    } else {
+        zones = GetZoneInfo(db, road, styles, styleName);
+    }
     bool any = false;
-    for (const FlowZone& zone : GetContinousFlowZoneInfo(GetZoneInfo(db, road, styles, styleName)))
-        any = layOutZone(zone, road, *widths, rule, ground, layout) || any;
+    for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
+        any = layOutZone(zone, road, sections.get(), widths.get(), rule, ground, layout) || any;
     return any;
 }
 
