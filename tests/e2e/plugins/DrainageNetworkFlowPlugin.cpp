@@ -8,7 +8,8 @@
 // and covered at least its minimum cover at every structure; Undo reads
 // "Undo: Add Drainage Network", one Undo leaves none of them in the file and
 // Redo brings them back. Drainage > Delete Drainage Network then removes them
-// as one undo step "Delete Drainage Network".
+// as one undo step "Delete Drainage Network", and Add Drainage Network once
+// more gives the same rows.
 // It writes status.txt in ORIV_E2E_DRAINNET_OUT ("rows", "checked", "menu"
 // lines, then "ok <text>" or "failed <text>") and network.png.
 // ORIV_E2E_DRAINNET_MODEL names the model. Without the variables it does
@@ -335,6 +336,9 @@ std::vector<Step> dnSteps()
     steps.push_back({QStringLiteral("no network after the delete"), &dnNoNetworkInFile});
     steps.push_back({QStringLiteral("Undo: Delete Drainage Network"),
                      [] { return oriv::e2e::undoText() == QLatin1String("Undo: Delete Drainage Network"); }});
+    // Added again, the street gets the same network.
+    appendMenuChoice(steps, QStringLiteral("Add Drainage Network"));
+    steps.push_back({QStringLiteral("the same network added again"), &dnNetworkInFile});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage network flow done")));
     return steps;
 }
