@@ -1,6 +1,7 @@
 #include "PavementDrainagePartCreator.h"
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
@@ -85,7 +86,14 @@ bool addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road,
         return false;
     WaterCore::PavementDrainageRuleInfo rule;
     rule.LoadClp();
-    PavementDrainagePartCreator creator(road, db, modelCore->stylePreviewManager(), metricRuleInfo(rule));
+    // Outfalls daylight on the model's terrain where it has one.
+    GroundElevation ground;
+    if (!db->GetClassIDs(TileMeshGenerator::ElevationGridType).empty()) {
+        auto terrain = std::make_shared<TileMeshGenerator>(db);
+        ground = [terrain](double x, double y, double& z) { return terrain->terrainElevation(x, y, z); };
+    }
+    PavementDrainagePartCreator creator(road, db, modelCore->stylePreviewManager(), metricRuleInfo(rule),
+                                        std::move(ground));
     const bool made = creator.createAssets(
         [&water](const std::wstring& text, const std::function<bool()>& edits) {
             return water->recordUndoStep(text, edits);

@@ -100,9 +100,9 @@ SectionLine groundSection(const GroundElevation& ground, const Vec3d& from, cons
     for (double s = 0.0; s <= length + 1e-9; s += 1.0) {
         const double x = from.x + direction.x * s, y = from.y + direction.y * s;
         double z = 0.0;
-        if (!ground(x, y, z))
-            break;
-        line.push_back({x, y, z, s});
+        // The road cuts the terrain out under it: the line spans the gap.
+        if (ground(x, y, z))
+            line.push_back({x, y, z, s});
     }
     return line;
 }

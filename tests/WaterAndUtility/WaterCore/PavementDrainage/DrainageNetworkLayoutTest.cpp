@@ -201,3 +201,31 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     EXPECT_EQ(removedRegions.size(), 2u);
     EXPECT_EQ(Network::removeNetworkOfRoad(model->Db(), road, removedRegions), 0);
 }
+
+TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
+{
+    // Ground falling 0.2 per metre away from the street's centreline, cut
+    // out under the street (4 m and its curbs either side), as the
+    // terrain answers.
+    const auto ground = [](double, double y, double& z) {
+        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
+        return std::abs(y - 5500200.0) > 4.5;
+    };
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
+    ASSERT_FALSE(layout.outfalls.empty());
+    for (const Network::NetworkOutfall& outfall : layout.outfalls) {
+        SCOPED_TRACE(outfall.point.x);
+        ASSERT_FALSE(outfall.badLocation);
+        double z = 0.0;
+        ground(outfall.point.x, outfall.point.y, z);
+        // The pipe's invert meets the ground beyond the curb.
+        EXPECT_NEAR(outfall.point.z, z, 1e-6);
+        EXPECT_GT(std::abs(outfall.point.y - 5500200.0), 4.0);
+    }
+    // Without ground the outfall stays where the slope takes it, marked.
+    Network::NetworkLayout bare;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
+    for (const Network::NetworkOutfall& outfall : bare.outfalls)
+        EXPECT_TRUE(outfall.badLocation);
+}
