@@ -9,9 +9,14 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 
+#include <Styles/ComponentRoadSectionSource.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
@@ -60,6 +65,19 @@ bool hasCurbInRoad(const std::shared_ptr<ModelCore::IRoadModel>& road)
 {
     if (!road)
         return false;
+    // A component road's curbs are its sections' curb components.
+    if (road->isComponentRoad()) {
+        const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+        const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+        const auto horizontal = road->horizontalGeometry();
+        const auto sections = styles && horizontal && modelCore
+                                  ? ComponentRoadSectionSource::ForRoad(*road, *styles, modelCore->activeDatabase())
+                                  : nullptr;
+        vrex::api::ComponentModel::AssemblyCrossSection section;
+        return sections
+               && sections->sectionAt(0.5 * (horizontal->getStartStation() + horizontal->getEndStation()), section)
+               && ComponentRoadCurbs::curbBits(section) != 0;
+    }
     const std::shared_ptr<ModelCore::IRoadStyleProvider> provider = road->getStyleProvider();
     const std::shared_ptr<ConstraintManager> constraints = road->constraintManager();
     if (!provider || !constraints)

@@ -202,10 +202,15 @@ void WaterUtilityServicesImpl::setCustomizedContentFolder(const std::wstring& fo
 
 bool WaterUtilityServicesImpl::editDrainageStructures(const std::function<bool()>& edits)
 {
+    return recordUndoStep(L"Edit drainage structure", edits);
+}
+
+bool WaterUtilityServicesImpl::recordUndoStep(const std::wstring& text, const std::function<bool()>& edits)
+{
     KvonDocument* document = waterActiveDocument();
     if (!document || !document->Model() || !edits || !edits())
         return false;
-    return document->UndoCheckpoint(QStringLiteral("Edit drainage structure"), UndoType_Default);
+    return document->UndoCheckpoint(QString::fromStdWString(text), UndoType_Default);
 }
 
 std::vector<ClassFeatureID> WaterUtilityServicesImpl::selectedFeatures() const

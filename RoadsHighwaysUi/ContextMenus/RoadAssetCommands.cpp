@@ -3,10 +3,15 @@
 #include "RoadMenuSupport.h"
 
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
 
 namespace kvon::RoadAssetCommands {
 
 const char* const DrainageNotAvailable = "Drainage design is not available yet.";
+const char* const NoDrainageNetworkMade = "No drainage network could be laid out along this road: it needs a curbed stretch with a profile.";
+const char* const NoDrainageNetworkToDelete = "This road has no drainage network to delete.";
 const char* const RightOfWayNotAvailable = "Right-of-way sites are not available yet.";
 
 namespace {
@@ -23,9 +28,13 @@ bool racNotAvailable(const std::shared_ptr<ModelCore::IRoadModel>& road, bool av
 
 } // namespace
 
-// The water library registers no service yet: no drainage network, culvert
-// or pipe sizing can be made.
+// Culverts and pipe sizing are not made by the water library yet.
 bool isDrainageDesignAvailable() { return false; }
+
+bool isDrainageNetworkAvailable()
+{
+    return static_cast<bool>(DynamicServiceManager::getService<WaterCore::IWaterCoreServices>());
+}
 
 // The site-design core offers removals only, no right-of-way site.
 bool isRightOfWayAvailable() { return false; }
@@ -37,12 +46,24 @@ bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase
 
 bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road)
 {
-    return racNotAvailable(road, isDrainageDesignAvailable(), DrainageNotAvailable);
+    const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
+    if (!road || !water)
+        return racNotAvailable(road, false, DrainageNotAvailable);
+    WaterCore::DirtyRegionMap regions;
+    if (water->addDrainageNetworkToRoad(road, regions))
+        return true;
+    roadmenu::refuse(NoDrainageNetworkMade);
+    return false;
 }
 
 bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase*, RoadAssetMenuKind)
 {
-    return racNotAvailable(road, isDrainageDesignAvailable(), DrainageNotAvailable);
+    if (!road || !isDrainageNetworkAvailable())
+        return racNotAvailable(road, false, DrainageNotAvailable);
+    if (WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::deleteDrainageNetworkFromRoad(road))
+        return true;
+    roadmenu::refuse(NoDrainageNetworkToDelete);
+    return false;
 }
 
 bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, RoadAssetMenuKind)

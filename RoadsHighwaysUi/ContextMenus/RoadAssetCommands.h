@@ -3,8 +3,9 @@
 // The drainage, culvert and right-of-way commands of one road, shared by
 // the road context menu's sub-menus and the road centre-line menu. The
 // culverts, drainage networks and right-of-way sites are made by the water
-// and site-design services; none of them is offered in this program yet,
-// so each command tells the user so and changes nothing. Main thread.
+// and site-design services; drainage networks are added and deleted by the
+// water library, the rest is not offered yet, and each such command tells
+// the user so and changes nothing. Main thread.
 
 #include <memory>
 
@@ -27,10 +28,13 @@ extern const char* const RightOfWayNotAvailable;
 // Whether a service that designs drainage (networks, culverts, sizing) or
 // right-of-way sites is there; the menus disable the items without one.
 bool isDrainageDesignAvailable();
+// Whether the water library's service that adds and deletes networks is there.
+bool isDrainageNetworkAvailable();
 bool isRightOfWayAvailable();
 
 // Each: false without a road; with one, false and the user told when its
-// service is not there.
+// service is not there or nothing was made. A network added or deleted is
+// one undo step of the active document.
 bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
 bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool,

@@ -15,6 +15,7 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     if (!road)
         return 0;
     const bool available = RoadAssetCommands::isDrainageDesignAvailable();
+    const bool networks = RoadAssetCommands::isDrainageNetworkAvailable();
     // The road acted on is the active one when the item is chosen.
     NavToolBase* tool = m_tool;
     const auto kind = RoadAssetMenuKind::AssetSubMenu;
@@ -25,14 +26,14 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     if (WaterModelAPI::DrainageDesignUtils::hasCurbInRoad(road)) {
         addMenu("AddDrainageNetwork", "Add Drainage Network",
                 [](const Dom&) { return RoadAssetCommands::addDrainageNetwork(roadmenu::activeRoad()); }, "add.png",
-                available);
+                networks);
         ++count;
     }
     addMenu("DeleteDrainageNetwork", "Delete Drainage Network",
             [tool, kind](const Dom&) {
                 return RoadAssetCommands::deleteDrainageNetwork(roadmenu::activeRoad(), tool, kind);
             },
-            "delete_16.png", available);
+            "delete_16.png", networks);
     addMenu("SizeDrainageNetwork", "Size Drainage Network",
             [kind](const Dom&) { return RoadAssetCommands::sizeDrainageNetwork(roadmenu::activeRoad(), kind); },
             std::string(), available);

@@ -15,37 +15,36 @@
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 #include <Framework/Tools/DrawTools/GradingZoneInfo.h>
 #include <Styles/ComponentModelStyles.h>
+#include <Styles/ComponentRoadSectionSource.h>
 #include <Styles/GradingData.h>
 #include <Styles/StyleCache.h>
 #include <Styles/StyleManager.h>
 
 namespace kvon {
 
-std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeCrossSectionViewModel(const ModelCore::IRoadModel& road,
-                                                                                const StyleManager& styles)
+namespace {
+
+std::shared_ptr<RoadViewModels::CrossSectionViewModel> sectionViewModel(const ModelCore::IRoadModel& road,
+                                                                        const StyleManager& styles, const Database* db)
 {
-    using ComponentModel::AssemblyStyle;
-    const std::shared_ptr<ModelCore::IRoadStyleProvider> provider = road.getStyleProvider();
     const std::shared_ptr<const ModelCore::IRoadGeometry> geometry = road.getRoadGeometry();
-    if (!road.isComponentRoad() || !provider || !geometry)
+    const auto source = geometry ? ComponentRoadSectionSource::ForRoad(road, styles, db) : nullptr;
+    if (!source)
         return nullptr;
-    const std::wstring styleId = provider->getStyleName();
-    std::shared_ptr<const AssemblyStyle> assembly;
-    if (StyleCache::IsInstancedStyle(styleId))
-        assembly = AssemblyStyle::AssemblyStyleFromInstancedStyle(styleId);
-    else if (const auto* style = dynamic_cast<const AssemblyStyle*>(styles.getStyle(styleId, AssemblyStyle::GetType(), false)))
-        assembly = std::make_shared<AssemblyStyle>(*style);
-    if (!assembly)
-        return nullptr;
-    const vrex::api::ComponentModel::Toolkit toolkit =
-        vrex::api::ComponentModel::makeComponentToolkit(styles.createDefinitionLoader());
     auto model = std::make_shared<RoadViewModels::CrossSectionViewModel>(
-        0.0, geometry->getLength(),
-        [toolkit, assembly](double station, vrex::api::ComponentModel::AssemblyCrossSection& section) {
-            return toolkit.computeCrossSection(assembly->assembly(), station, section);
+        0.0, geometry->getLength(), [source](double station, vrex::api::ComponentModel::AssemblyCrossSection& section) {
+            return source->sectionAt(station, section);
         });
     model->setSuperelevation(road.superelevation());
     return model;
+}
+
+} // namespace
+
+std::shared_ptr<RoadViewModels::CrossSectionViewModel> makeCrossSectionViewModel(const ModelCore::IRoadModel& road,
+                                                                                const StyleManager& styles)
+{
+    return sectionViewModel(road, styles, nullptr);
 }
 
 std::shared_ptr<RoadViewModels::CrossSectionViewModel>
@@ -53,26 +52,7 @@ makeCrossSectionViewModel(const ModelCore::IRoadModel& road, const StyleManager&
 {
     // A road that keeps its own components is drawn from them (zones,
     // tapers, materials), as the 3-D view draws it; else from its style.
-    const std::shared_ptr<const ModelCore::IRoadGeometry> geometry = road.getRoadGeometry();
-    auto components = std::make_shared<ComponentModel::ComponentRoadModel>();
-    if (!db || !road.isComponentRoad() || !geometry
-        || !ComponentModel::ComponentRoadStore::loadKept(db, road.id().featureID, *components)
-        || components->zones().empty())
-        return makeCrossSectionViewModel(road, styles);
-    const vrex::api::ComponentModel::Toolkit toolkit =
-        vrex::api::ComponentModel::makeComponentToolkit(styles.createDefinitionLoader());
-    auto model = std::make_shared<RoadViewModels::CrossSectionViewModel>(
-        0.0, geometry->getLength(),
-        [toolkit, components](double station, vrex::api::ComponentModel::AssemblyCrossSection& section) {
-            const size_t zone = components->zoneAt(station);
-            if (zone == ComponentModel::ComponentRoadModel::npos)
-                return false;
-            vrex::api::ComponentModel::Assembly assembly;
-            return components->drawnAssemblyAt(zone, station, assembly)
-                   && toolkit.computeCrossSection(assembly, station, section);
-        });
-    model->setSuperelevation(road.superelevation());
-    return model;
+    return sectionViewModel(road, styles, db);
 }
 
 void placeCrossSectionsOnRoad(RoadViewModels::CrossSectionViewModel& model,

@@ -161,26 +161,29 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
         QMenu* menu = addMenu(tr("Drainage"));
         menu->setObjectName(QStringLiteral("Drainage_ContextMenu"));
         menu->setToolTipsVisible(true);
-        const auto item = [this, menu, drainage](const QString& text, const char* name, const char* icon,
-                                                 void (RoadCenterlineContextMenu::*slot)()) {
+        const bool networks = RoadAssetCommands::isDrainageNetworkAvailable();
+        const auto item = [this, menu](const QString& text, const char* name, const char* icon,
+                                       void (RoadCenterlineContextMenu::*slot)(), bool enabled) {
             auto* action = new QAction(text, menu);
             action->setObjectName(QString::fromLatin1(name));
             if (icon)
                 action->setIcon(QIcon(QString::fromLatin1(icon)));
-            action->setEnabled(drainage);
-            if (!drainage)
+            action->setEnabled(enabled);
+            if (!enabled)
                 action->setToolTip(tr(RoadAssetCommands::DrainageNotAvailable));
             connect(action, &QAction::triggered, this, slot);
             menu->addAction(action);
         };
         if (WaterModelAPI::DrainageDesignUtils::hasCurbInRoad(road))
-            item(tr("Add Drainage Network"), "AddDrainageNetwork", nullptr, &RoadCenterlineContextMenu::onAddDrainageNetwork);
+            item(tr("Add Drainage Network"), "AddDrainageNetwork", nullptr, &RoadCenterlineContextMenu::onAddDrainageNetwork,
+                 networks);
         item(tr("Delete Drainage Network"), "Drainage_DeleteDrainageContextMenu", ":/Icons/Common/delete_16.png",
-             &RoadCenterlineContextMenu::onDeleteDrainageNetwork);
+             &RoadCenterlineContextMenu::onDeleteDrainageNetwork, networks);
         if (drainage)
             item(tr("Size Drainage Network"), "Drainage_SizeDrainageContextMenu", nullptr,
-                 &RoadCenterlineContextMenu::onSizeDrainageNetwork);
-        item(tr("Add Culverts"), "Pravo.CulvertsCreated_FromRoadMenu", nullptr, &RoadCenterlineContextMenu::onAddCulverts);
+                 &RoadCenterlineContextMenu::onSizeDrainageNetwork, drainage);
+        item(tr("Add Culverts"), "Pravo.CulvertsCreated_FromRoadMenu", nullptr, &RoadCenterlineContextMenu::onAddCulverts,
+             drainage);
     }
     addSeparator();
     addSeparator();

@@ -1,5 +1,6 @@
 #include "WaterCoreServicesImpl.h"
 
+#include "PavementDrainage/PavementDrainagePartCreator.h"
 #include "Rules/InletAnalysisRule.h"
 
 #include <Oriv_ModelCore/IModelCoreServices.h>
@@ -66,11 +67,11 @@ bool WaterCoreServicesImpl::addDrainageNetworkWhenRoadCreated(std::shared_ptr<co
     return false;
 }
 
-bool WaterCoreServicesImpl::addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel>,
-                                                     WaterCore::DirtyRegionMap&)
+bool WaterCoreServicesImpl::addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road,
+                                                     WaterCore::DirtyRegionMap& dirtyRegions)
 {
-    logNotAvailableYet("addDrainageNetworkToRoad");
-    return false;
+    return WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::addDrainageNetworkToRoad(std::move(road),
+                                                                                            dirtyRegions);
 }
 
 void WaterCoreServicesImpl::addAndEditCulvertsToRoadIfWaterpathsPresent(solvane::CulvertOp,

@@ -4,4 +4,9 @@ namespace kvon::ModelCore {
 
 IWaterUtilityServices::~IWaterUtilityServices() = default;
 
+bool IWaterUtilityServices::recordUndoStep(const std::wstring&, const std::function<bool()>&)
+{
+    return false;
+}
+
 } // namespace kvon::ModelCore

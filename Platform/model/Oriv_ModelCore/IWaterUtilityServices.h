@@ -78,6 +78,9 @@ public:
     // document. False without one, or when `edits` answers false: nothing
     // is closed then.
     virtual bool editDrainageStructures(const std::function<bool()>& edits) = 0;
+    // The same for any drainage edit, as one undo step named `text`. False
+    // here: a service without a document keeps no undo steps.
+    virtual bool recordUndoStep(const std::wstring& text, const std::function<bool()>& edits);
 
     // The features selected in the active document; empty without one.
     virtual std::vector<ClassFeatureID> selectedFeatures() const = 0;

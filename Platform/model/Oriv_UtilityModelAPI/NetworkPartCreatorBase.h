@@ -1,0 +1,53 @@
+#pragma once
+
+// Makes the parts of a utility network in the model. The order is fixed:
+// preCreateAssets (the design, nothing written), then in one undo step each
+// feature through setCommonVals and getOverridePointForIndex, saveFeatures
+// and saveMarkup, then postCreateAssets (regions redrawn, changes signalled).
+// Nothing is written when preCreateAssets fails; a failed write leaves no
+// undo step.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <functional>
+#include <string>
+
+namespace kvon::UtilityModelAPI {
+
+struct NetworkPartCreationData {
+    std::wstring undoText; // the undo step's name
+};
+
+class NetworkPartCreatorBase {
+public:
+    // Runs `edits` and closes what they wrote as one undo step named `text`;
+    // false when there is no document or `edits` failed.
+    using UndoStep = std::function<bool(const std::wstring& text, const std::function<bool()>& edits)>;
+
+    explicit NetworkPartCreatorBase(NetworkPartCreationData data);
+    virtual ~NetworkPartCreatorBase();
+
+    bool createAssets(const UndoStep& undoStep);
+
+    static std::wstring GetDefaultAssetNamePrefix(ClassType type);
+
+protected:
+    virtual bool preCreateAssets() = 0;
+    virtual bool createDbAssets();
+    virtual void postCreateAssets() {}
+    virtual void setCommonVals(int /*index*/) {}
+    virtual void clear() {}
+    // A point that replaces the design's for the feature; false: none.
+    virtual bool getOverridePointForIndex(int /*index*/, Vec3d& /*point*/) { return false; }
+    virtual bool saveMarkup() { return true; }
+    virtual bool saveFeatures() = 0;
+    virtual int featureCount() const = 0;
+
+    const NetworkPartCreationData& creationData() const { return m_data; }
+
+private:
+    NetworkPartCreationData m_data;
+};
+
+} // namespace kvon::UtilityModelAPI

@@ -1,0 +1,87 @@
+#include "ComponentRoadSectionSource.h"
+
+#include "ComponentModelStyles.h"
+#include "StyleCache.h"
+#include "StyleManager.h"
+
+#include <Oriv_CrossSectionGeometry/Assembly.h>
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
+
+namespace kvon {
+
+namespace {
+
+namespace cm = vrex::api::ComponentModel;
+
+class KeptComponentsSource final : public ComponentRoadSectionSource {
+public:
+    KeptComponentsSource(cm::Toolkit toolkit, std::shared_ptr<ComponentModel::ComponentRoadModel> components)
+        : m_toolkit(std::move(toolkit)), m_components(std::move(components))
+    {
+    }
+    bool sectionAt(double station, cm::AssemblyCrossSection& section) const override
+    {
+        const size_t zone = m_components->zoneAt(station);
+        if (zone == ComponentModel::ComponentRoadModel::npos)
+            return false;
+        cm::Assembly assembly;
+        return m_components->drawnAssemblyAt(zone, station, assembly)
+               && m_toolkit.computeCrossSection(assembly, station, section);
+    }
+
+private:
+    cm::Toolkit m_toolkit;
+    std::shared_ptr<ComponentModel::ComponentRoadModel> m_components;
+};
+
+class AssemblyStyleSource final : public ComponentRoadSectionSource {
+public:
+    AssemblyStyleSource(cm::Toolkit toolkit, std::shared_ptr<const ComponentModel::AssemblyStyle> assembly)
+        : m_toolkit(std::move(toolkit)), m_assembly(std::move(assembly))
+    {
+    }
+    bool sectionAt(double station, cm::AssemblyCrossSection& section) const override
+    {
+        return m_toolkit.computeCrossSection(m_assembly->assembly(), station, section);
+    }
+
+private:
+    cm::Toolkit m_toolkit;
+    std::shared_ptr<const ComponentModel::AssemblyStyle> m_assembly;
+};
+
+} // namespace
+
+ComponentRoadSectionSource::~ComponentRoadSectionSource() = default;
+
+std::shared_ptr<ComponentRoadSectionSource> ComponentRoadSectionSource::ForRoad(const ModelCore::IRoadModel& road,
+                                                                               const StyleManager& styles,
+                                                                               const Database* db)
+{
+    if (!road.isComponentRoad())
+        return nullptr;
+    const cm::Toolkit toolkit = cm::makeComponentToolkit(styles.createDefinitionLoader());
+    auto components = std::make_shared<ComponentModel::ComponentRoadModel>();
+    if (db && ComponentModel::ComponentRoadStore::loadKept(db, road.id().featureID, *components)
+        && !components->zones().empty())
+        return std::make_shared<KeptComponentsSource>(toolkit, components);
+    const std::shared_ptr<ModelCore::IRoadStyleProvider> provider = road.getStyleProvider();
+    if (!provider)
+        return nullptr;
+    using ComponentModel::AssemblyStyle;
+    const std::wstring styleId = provider->getStyleName();
+    std::shared_ptr<const AssemblyStyle> assembly;
+    if (StyleCache::IsInstancedStyle(styleId))
+        assembly = AssemblyStyle::AssemblyStyleFromInstancedStyle(styleId);
+    else if (const auto* style =
+                 dynamic_cast<const AssemblyStyle*>(styles.getStyle(styleId, AssemblyStyle::GetType(), false)))
+        assembly = std::make_shared<AssemblyStyle>(*style);
+    return assembly ? std::make_shared<AssemblyStyleSource>(toolkit, assembly) : nullptr;
+}
+
+} // namespace kvon

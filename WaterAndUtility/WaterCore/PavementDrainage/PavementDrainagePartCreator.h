@@ -1,0 +1,60 @@
+#pragma once
+
+// Lays out a road's pavement drainage network and writes it to the model as
+// one undo step "Add Drainage Network" (replacing the road's earlier
+// network), then redraws where it lies. Main thread only.
+
+#include "PavementDrainageRuleInfo.h"
+#include "Utils/DrainageNetworkUtils.h"
+
+#include <Oriv_UtilityModelAPI/NetworkPartCreatorBase.h>
+
+#include <memory>
+
+namespace kvon::WaterModelAPI {
+
+class PavementDrainagePartCreator : public UtilityModelAPI::NetworkPartCreatorBase {
+public:
+    using NetworkLayout = DrainageDesignUtils::DrainageNetworkUtils::NetworkLayout;
+    using GroundElevation = DrainageDesignUtils::DrainageNetworkUtils::GroundElevation;
+
+    // `rule` in metres.
+    PavementDrainagePartCreator(std::shared_ptr<const ModelCore::IRoadModel> road, Database* db,
+                                const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
+                                GroundElevation ground = {});
+    ~PavementDrainagePartCreator() override;
+
+    const NetworkLayout& layout() const { return m_layout; }
+    const WaterCore::DirtyRegionMap& regions() const { return m_regions; }
+
+protected:
+    bool preCreateAssets() override;
+    bool saveFeatures() override;
+    void postCreateAssets() override;
+    void clear() override;
+    int featureCount() const override;
+
+private:
+    std::shared_ptr<const ModelCore::IRoadModel> m_road;
+    Database* m_db;
+    const StyleManager* m_styles;
+    WaterCore::PavementDrainageRuleInfo m_rule;
+    GroundElevation m_ground;
+    NetworkLayout m_layout;
+    WaterCore::DirtyRegionMap m_regions;
+};
+
+namespace DrainageDesignUtils::DrainageNetworkUtils {
+
+// The road's network from the standard in force, as one undo step of the
+// active document, drawn and signalled; its regions join `regions`. False
+// without a model, for a road without curbed zones, or when nothing could
+// be written.
+bool addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road, WaterCore::DirtyRegionMap& regions);
+// Removes the road's network as one undo step "Delete Drainage Network",
+// redrawn and signalled. False when the road has none or nothing changed.
+bool deleteDrainageNetworkFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road);
+
+} // namespace DrainageDesignUtils::DrainageNetworkUtils
+
+} // namespace kvon::WaterModelAPI

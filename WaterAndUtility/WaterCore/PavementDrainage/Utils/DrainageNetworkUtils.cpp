@@ -1,0 +1,512 @@
+#include "DrainageNetworkUtils.h"
+
+#include "../DrainageGraph.h"
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Data/Pipeline.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Styles/ComponentRoadSectionSource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kvon::WaterModelAPI::DrainageDesignUtils {
+
+using namespace WaterCore::RoadUtils;
+using namespace UtilityModelAPI::ConnectivityUtils;
+using WaterCore::PavementDrainageRuleInfo;
+
+namespace InletsUtils {
+
+bool calculateInletPositionsBetweenStations(double a, double b, double spacing, std::vector<RoadLocation>& positions)
+{
+    if (spacing == 0.0)
+        return false;
+    if (a == b)
+        return true;
+    const double quotient = std::ceil(std::abs(b - a) / spacing);
+    const int n = quotient >= 2147483648.0 || !(quotient == quotient) ? std::numeric_limits<int>::min()
+                                                                      : static_cast<int>(quotient);
+    if (n == 0)
+        return false;
+    if (n < 2)
+        return true;
+    const double low = std::min(a, b), step = std::abs(b - a) / n;
+    for (int k = 1; k < n; ++k)
+        positions.emplace_back(OnGrade, Vec2d{low + k * step, 0.0});
+    return true;
+}
+
+} // namespace InletsUtils
+
+namespace DrainageNetworkUtils {
+
+namespace {
+
+// A crowned lane falls this much towards its gutter.
+constexpr double NormalCrossFall = 0.02;
+// The geometric design's pipe size; the analysis sizes them later.
+constexpr double DefaultPipeDiameter = 0.45;
+// How far beyond the road's edge an outfall pipe first aims, and how far
+// its side-slope search looks.
+constexpr double OutfallReach = 6.0;
+constexpr double OutfallSearch = 30.0;
+constexpr double FeetToMetres = 0.3048;
+
+struct StationFrame {
+    Vec3d centre;
+    Vec2d tangent, right;
+};
+
+bool frameAt(const ModelCore::IRoadModel& road, double station, double start, double end, StationFrame& frame)
+{
+    if (!road.centrelinePoint(station, frame.centre))
+        return false;
+    const double a = std::max(start, station - 0.5), b = std::min(end, station + 0.5);
+    Vec3d p, q;
+    if (!(b > a) || !road.centrelinePoint(a, p) || !road.centrelinePoint(b, q))
+        return false;
+    const double length = std::hypot(q.x - p.x, q.y - p.y);
+    if (length == 0.0)
+        return false;
+    frame.tangent = {(q.x - p.x) / length, (q.y - p.y) / length};
+    frame.right = {frame.tangent.y, -frame.tangent.x};
+    return true;
+}
+
+Vec3d offsetPoint(const StationFrame& frame, double offset)
+{
+    return {frame.centre.x + frame.right.x * offset, frame.centre.y + frame.right.y * offset,
+            frame.centre.z - NormalCrossFall * std::abs(offset)};
+}
+
+double degrees(const Vec2d& v) { return std::atan2(v.y, v.x) * 180.0 / M_PI; }
+
+// The ground from `from` outwards along `direction`, stations from `from`.
+SectionLine groundSection(const GroundElevation& ground, const Vec3d& from, const Vec2d& direction, double length)
+{
+    SectionLine line;
+    if (!ground)
+        return line;
+    for (double s = 0.0; s <= length + 1e-9; s += 1.0) {
+        const double x = from.x + direction.x * s, y = from.y + direction.y * s;
+        double z = 0.0;
+        // The road cuts the terrain out under it: the line spans the gap.
+        if (ground(x, y, z))
+            line.push_back({x, y, z, s});
+    }
+    return line;
+}
+
+int addStructure(DrainageGraph& graph, const Vec3d& position, eVertexType type, const Vec2d& direction,
+                 double station)
+{
+    VertexInfo vertex;
+    vertex.position = position;
+    vertex.vertexType = type;
+    vertex.direction = direction;
+    vertex.value2 = station;
+    bool added = false;
+    return graph.AddFeature(vertex, added);
+}
+
+bool addPipe(DrainageGraph& graph, int from, int to)
+{
+    if (from < 0 || to < 0)
+        return false;
+    EdgeInfo edge;
+    edge.start = graph.getVertexProperties(from).info.position;
+    edge.end = graph.getVertexProperties(to).info.position;
+    edge.size = {DefaultPipeDiameter, DefaultPipeDiameter};
+    edge.value1 = 2.0;
+    bool added = false;
+    return graph.AddFeature(edge, false, added) >= 0;
+}
+
+// The direction (+1 up the stations, -1 down) water runs from point i of
+// the list: towards the sag of the stretch it lies in; 0 for none.
+int flowDirection(const std::vector<RoadLocation>& points, size_t i)
+{
+    int before = -1, after = -1;
+    for (int k = static_cast<int>(i) - 1; k >= 0 && before < 0; --k)
+        if (points[k].first != OnGrade)
+            before = k;
+    for (size_t k = i + 1; k < points.size() && after < 0; ++k)
+        if (points[k].first != OnGrade)
+            after = static_cast<int>(k);
+    const bool sagBefore = before >= 0 && IsSag(points[before].first);
+    const bool sagAfter = after >= 0 && IsSag(points[after].first);
+    if (sagBefore && sagAfter)
+        return points[after].second.y <= points[before].second.y ? 1 : -1;
+    return sagAfter ? 1 : sagBefore ? -1 : 0;
+}
+
+// Where the inlets sit across the road at a station: per side (left,
+// right) whether there is one, its offset and its rim above the profile.
+struct CurbLines {
+    bool has[2] = {false, false};
+    double offset[2] = {0.0, 0.0};
+    double rise[2] = {0.0, 0.0};
+};
+
+// A component road's gutters; a styled road's edges, the lanes falling
+// to them at the normal cross fall.
+bool curbLinesAt(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths, double station,
+                 CurbLines& lines)
+{
+    if (sections) {
+        vrex::api::ComponentModel::AssemblyCrossSection section;
+        ComponentRoadCurbs::Gutter gutters[2];
+        if (!sections->sectionAt(station, section) || !ComponentRoadCurbs::guttersOf(section, gutters))
+            return false;
+        for (int side = 0; side < 2; ++side) {
+            lines.has[side] = gutters[side].found;
+            lines.offset[side] = gutters[side].offset;
+            lines.rise[side] = gutters[side].height;
+        }
+        return true;
+    }
+    double wl = 0.0, wr = 0.0;
+    if (!widths || !widths->getRoadWidths(station, wl, wr))
+        return false;
+    lines.has[0] = lines.has[1] = true;
+    lines.offset[0] = -std::abs(wl);
+    lines.offset[1] = std::abs(wr);
+    lines.rise[0] = -NormalCrossFall * std::abs(wl);
+    lines.rise[1] = -NormalCrossFall * std::abs(wr);
+    return true;
+}
+
+Vec3d onSection(const StationFrame& frame, double offset, double rise)
+{
+    return {frame.centre.x + frame.right.x * offset, frame.centre.y + frame.right.y * offset, frame.centre.z + rise};
+}
+
+bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                const PavementDrainageRuleInfo& rule, const GroundElevation& ground, NetworkLayout& layout)
+{
+    const double zoneStart = std::get<0>(zone), zoneEnd = std::get<1>(zone);
+    std::vector<RoadLocation> points;
+    if (!getHighAndLowPointsFromConstrainedRoad(zoneStart, zoneEnd, road, points))
+        return false;
+    addInletStationsBySpacing(points, rule.maxInletSpacing);
+
+    DrainageGraph graph(rule, std::wstring());
+    // Per point: the inlets on the left and right curb lines, the manhole.
+    std::vector<int> left(points.size(), -1), right(points.size(), -1);
+    std::vector<std::pair<int, StationFrame>> sags;
+    std::vector<double> sideWidths(2 * points.size(), 0.0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].first == HighPoint)
+            continue;
+        const double station = points[i].second.x;
+        StationFrame frame;
+        CurbLines curbs;
+        if (!frameAt(*road, station, zoneStart, zoneEnd, frame) || !curbLinesAt(sections, widths, station, curbs)) {
+            KVON_LOG(Log::Warning, "No inlets at station " << station << ": the road has no curb line there");
+            continue;
+        }
+        const double wl = std::abs(curbs.offset[0]), wr = std::abs(curbs.offset[1]);
+        if (curbs.has[0])
+            left[i] = addStructure(graph, onSection(frame, curbs.offset[0], curbs.rise[0]), VertexType_Inlet,
+                                   frame.tangent, station);
+        if (curbs.has[1])
+            right[i] = addStructure(graph, onSection(frame, curbs.offset[1], curbs.rise[1]), VertexType_Inlet,
+                                    frame.tangent, station);
+        if (!IsSag(points[i].first))
+            continue;
+        const int manhole =
+            addStructure(graph, offsetPoint(frame, rule.horizontalOffset), VertexType_Manhole, frame.tangent, station);
+        addPipe(graph, left[i], manhole);
+        addPipe(graph, right[i], manhole);
+        // The outfall leaves on the side whose ground lies lower.
+        const Vec3d l = offsetPoint(frame, -(wl + OutfallReach)), r = offsetPoint(frame, wr + OutfallReach);
+        double gl = 0.0, gr = 0.0;
+        const bool toLeft = ground && ground(l.x, l.y, gl) && ground(r.x, r.y, gr) && gl < gr;
+        Vec3d outfallPoint = toLeft ? l : r;
+        const Vec2d outward = toLeft ? Vec2d{-frame.right.x, -frame.right.y} : frame.right;
+        double groundZ = 0.0;
+        if (ground && ground(outfallPoint.x, outfallPoint.y, groundZ))
+            outfallPoint.z = groundZ;
+        const int outfall = addStructure(graph, outfallPoint, VertexType_Outfall, {0.0, 0.0}, station);
+        if (!addPipe(graph, manhole, outfall))
+            continue;
+        const Vec3d manholePoint = graph.getVertexProperties(manhole).info.position;
+        auto handler = std::make_shared<WaterCore::OutfallUtils::OutfallHandler>(
+            manholePoint, outfallPoint, outward,
+            std::vector<SectionLine>{groundSection(ground, manholePoint, outward, OutfallSearch + wr + wl)},
+            std::vector<SectionLine>(), std::make_shared<EndStructureList>());
+        graph.addOutfallHandler(outfall, handler);
+    }
+    // Each gutter runs down to its stretch's sag.
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].first != OnGrade)
+            continue;
+        const int direction = flowDirection(points, i);
+        if (direction == 0)
+            continue;
+        const size_t next = i + direction;
+        addPipe(graph, left[i], left[next]);
+        addPipe(graph, right[i], right[next]);
+    }
+    if (graph.GetEdgeCount() == 0 || !graph.ApplyPartsAdjustment())
+        return false;
+
+    const double sump = rule.getSumpDepth();
+    for (int v = 0; v < graph.GetVertexCount(); ++v) {
+        const VertexInfo& info = graph.getVertexProperties(v).info;
+        if (info.vertexType != VertexType_Inlet && info.vertexType != VertexType_Manhole)
+            continue;
+        // A lone inlet (no pipe) is no part of the network.
+        const VertexProperties& props = graph.getVertexProperties(v);
+        if (props.incoming.empty() && props.outgoing.empty())
+            continue;
+        NetworkStructure s;
+        s.position = info.position;
+        s.kind = info.vertexType == VertexType_Inlet ? 1 : 2;
+        s.depth = info.number;
+        s.sump = sump;
+        s.station = info.value2;
+        s.rotation = degrees(info.direction);
+        s.crossSlope = NormalCrossFall;
+        layout.structures.push_back(s);
+    }
+    for (int e = 0; e < graph.GetEdgeCount(); ++e) {
+        const EdgeProperties& edge = graph.getEdgeProperties(e);
+        const double r = std::max(edge.info.size.x, edge.info.size.y) / 2.0;
+        NetworkPipe pipe;
+        pipe.start = {edge.info.start.x, edge.info.start.y, edge.info.start.z - r};
+        pipe.end = {edge.info.end.x, edge.info.end.y, edge.info.end.z - r};
+        pipe.diameter = 2.0 * r;
+        layout.pipes.push_back(pipe);
+    }
+    for (const auto& [vertex, entry] : graph.getOutfallHandlersMap()) {
+        const EdgeProperties& edge = graph.getEdgeProperties(entry.second);
+        const double r = std::max(edge.info.size.x, edge.info.size.y) / 2.0;
+        NetworkOutfall outfall;
+        outfall.point = {edge.info.end.x, edge.info.end.y, edge.info.end.z - r};
+        outfall.rotation = degrees({edge.info.start.x - edge.info.end.x, edge.info.start.y - edge.info.end.y});
+        outfall.badLocation = entry.first->badOutfallStructureLoc();
+        if (const auto& structure = entry.first->getOutfallAssetInfo())
+            outfall.type = structure->partType;
+        layout.outfalls.push_back(outfall);
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<FlowZone> GetContinousFlowZoneInfo(const std::vector<RoadZone>& zones)
+{
+    std::vector<FlowZone> flow;
+    bool endedAtBridge = false;
+    size_t i = 0;
+    while (i < zones.size()) {
+        if (std::get<2>(zones[i]) != CurbZone) {
+            ++i;
+            continue;
+        }
+        FlowZone run{std::get<0>(zones[i]), std::get<1>(zones[i]), endedAtBridge, false};
+        size_t k = i + 1;
+        while (k < zones.size() && std::get<2>(zones[k]) == CurbZone)
+            std::get<1>(run) = std::get<1>(zones[k++]);
+        if (k < zones.size()) {
+            const bool bridge = std::get<2>(zones[k]) == BridgeZone;
+            std::get<3>(run) = bridge;
+            endedAtBridge = bridge;
+        }
+        flow.push_back(run);
+        i = k;
+    }
+    return flow;
+}
+
+bool addInletStationsBySpacing(std::vector<RoadLocation>& points, double spacing)
+{
+    if (points.empty())
+        return false;
+    if (spacing == 0.0)
+        return true;
+    std::vector<RoadLocation> added;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        if (points[i].first != OnGrade)
+            InletsUtils::calculateInletPositionsBetweenStations(points[i].second.x, points[i + 1].second.x, spacing,
+                                                                added);
+    if (!added.empty()) {
+        points.insert(points.end(), added.begin(), added.end());
+        std::stable_sort(points.begin(), points.end(),
+                         [](const RoadLocation& a, const RoadLocation& b) { return a.second.x < b.second.x; });
+    }
+    return true;
+}
+
+PavementDrainageRuleInfo metricRuleInfo(const PavementDrainageRuleInfo& rule)
+{
+    PavementDrainageRuleInfo metric = rule;
+    if (rule.getUnitCulture() == UC_Metric)
+        return metric;
+    for (double* length : {&metric.minPipeCover, &metric.inletSumpDepth, &metric.pipeDrop, &metric.horizontalOffset,
+                           &metric.longitudinalOffset, &metric.maxInletSpacing})
+        *length *= FeetToMetres;
+    for (PipeSlopeValues& entry : metric.pipeSizeSlopes)
+        entry.pipeSize *= FeetToMetres;
+    return metric;
+}
+
+bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Database* db,
+                            const StyleManager* styles, const PavementDrainageRuleInfo& rule,
+                            const GroundElevation& ground, NetworkLayout& layout)
+{
+    if (!road || !road->horizontalGeometry())
+        return false;
+    std::shared_ptr<RoadWidthSolver> widths;
+    std::wstring styleName;
+    const bool component = road->isComponentRoad();
+    if ((!getRoadWidthSolver(db, road, widths, styleName, true) || !widths) && !component)
+        return false;
+    std::vector<RoadZone> zones;
+    std::shared_ptr<ComponentRoadSectionSource> sections;
+    if (component) {
+        // A component road's curbs are its sections' curb components.
+        sections = styles ? ComponentRoadSectionSource::ForRoad(*road, *styles, db) : nullptr;
+        if (!sections)
+            return false;
+        const auto alignment = road->horizontalGeometry();
+        const double start = alignment->getStartStation(), end = alignment->getEndStation();
+        vrex::api::ComponentModel::AssemblyCrossSection section;
+        const int bits = sections->sectionAt(start + 0.5 * (end - start), section)
+                             ? ComponentRoadCurbs::curbBits(section)
+                             : 0;
+        zones.emplace_back(start, end, bits ? CurbZone : NoCurbZone, bits);
+    } else {
+        zones = GetZoneInfo(db, road, styles, styleName);
+    }
+    bool any = false;
+    for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
+        any = layOutZone(zone, road, sections.get(), widths.get(), rule, ground, layout) || any;
+    return any;
+}
+
+namespace {
+
+void setIfPresent(CityFeature& row, const std::wstring& column, const fdo::Value& value)
+{
+    if (row.getTableDef() && row.getTableDef()->IndexOf(column) >= 0)
+        row.set(column, value);
+}
+
+fdo::Value textOrNull(const std::wstring& text) { return text.empty() ? fdo::Value::Null() : fdo::Value(text); }
+
+bool insertRow(CityFeature& row, WaterCore::DirtyRegionMap& regions)
+{
+    if (row.insert() < 0)
+        return false;
+    const BBox2d box = row.getExtent();
+    if (!box.isEmpty())
+        regions[row.getClassID()].push_back(box);
+    return true;
+}
+
+} // namespace
+
+bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                        const NetworkLayout& layout, const PavementDrainageRuleInfo& rule,
+                        WaterCore::DirtyRegionMap& regions)
+{
+    if (!db || !road || db->IsReadOnly())
+        return false;
+    const std::vector<ClassID> connectors = db->GetClassIDs(ClassType_PipeConnector);
+    const std::vector<ClassID> pipelines = db->GetClassIDs(ClassType_Pipeline);
+    if (connectors.empty() || pipelines.empty()) {
+        KVON_LOG(Log::Warning, "The model has no class for drainage structures or pipelines");
+        return false;
+    }
+    const std::wstring parentTable = db->GetDBClassName(road->id().classID), parentGuid = road->guid();
+    const auto parent = [&](CityFeature& row) {
+        setIfPresent(row, CityObject::_ParentTable(), parentTable);
+        setIfPresent(row, CityObject::_ParentGuid(), parentGuid);
+    };
+    int inlets = 0, manholes = 0, pipes = 0;
+    for (const NetworkStructure& s : layout.structures) {
+        CityFeature row(db, connectors.front());
+        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(s.position.x, s.position.y, s.position.z);
+        row.setGeometryBuffer(g);
+        const bool inlet = s.kind == 1;
+        const std::wstring prefix = inlet ? (rule.inletNamePrefix.empty() ? L"Inlet" : rule.inletNamePrefix)
+                                          : (rule.manholeNamePrefix.empty() ? L"Manhole" : rule.manholeNamePrefix);
+        setIfPresent(row, CityObject::_Name(), prefix + L" " + std::to_wstring(inlet ? ++inlets : ++manholes));
+        setIfPresent(row, CityFeature::_ManualStyle(),
+                     textOrNull(inlet ? rule.inletGlobalFamilyName : rule.manholeGlobalFamilyName));
+        setIfPresent(row, DrainageConnectorColumns::_PartSizeId(),
+                     textOrNull(inlet ? rule.inletGlobalSizeName : rule.manholeGlobalSizeName));
+        setIfPresent(row, DrainageConnectorColumns::_ModelRotateZ(), s.rotation);
+        setIfPresent(row, DrainageConnectorColumns::_Kind(), s.kind);
+        setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
+        setIfPresent(row, DrainageConnectorColumns::_Height(), s.depth);
+        setIfPresent(row, DrainageConnectorColumns::_RimElevation(), s.position.z);
+        setIfPresent(row, DrainageConnectorColumns::_BottomElevation(), s.position.z - s.depth);
+        setIfPresent(row, DrainageConnectorColumns::_SumpDepth(), s.sump);
+        setIfPresent(row, DrainageConnectorColumns::_CrossSlope(), s.crossSlope);
+        setIfPresent(row, DrainageConnectorColumns::_LongitudinalSlope(), s.longitudinalSlope);
+        setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
+        parent(row);
+        if (!insertRow(row, regions))
+            return false;
+    }
+    for (const NetworkPipe& p : layout.pipes) {
+        CityFeature row(db, pipelines.front());
+        GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(p.start.x, p.start.y, p.start.z);
+        g.LineTo(p.end.x, p.end.y, p.end.z);
+        row.setGeometryBuffer(g);
+        const std::wstring prefix = rule.pipeNamePrefix.empty() ? L"Pipe" : rule.pipeNamePrefix;
+        setIfPresent(row, CityObject::_Name(), prefix + L" " + std::to_wstring(++pipes));
+        setIfPresent(row, L"Diameter", p.diameter);
+        parent(row);
+        if (!insertRow(row, regions))
+            return false;
+    }
+    return true;
+}
+
+int removeNetworkOfRoad(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                        WaterCore::DirtyRegionMap& regions)
+{
+    if (!db || !road || road->guid().empty() || db->IsReadOnly())
+        return -1;
+    const fdo::Expression filter =
+        fdo::Expression::CreateValueFilter(CityObject::_ParentGuid(), fdo::Expression::Op_Equal, road->guid());
+    int removed = 0;
+    for (const ClassType type : {ClassType_PipeConnector, ClassType_Pipeline})
+        for (const ClassID cls : db->GetClassIDs(type)) {
+            DatabaseTable table(db, cls);
+            if (!table.getTableDef() || table.getTableDef()->IndexOf(CityObject::_ParentGuid()) < 0)
+                continue;
+            const int64_t count = table.queryCount(filter);
+            if (count <= 0)
+                continue;
+            const BBox2d box = table.queryExtent(filter);
+            if (!table.remove(filter))
+                return -1;
+            if (!box.isEmpty())
+                regions[cls].push_back(box);
+            removed += static_cast<int>(count);
+        }
+    return removed;
+}
+
+} // namespace DrainageNetworkUtils
+} // namespace kvon::WaterModelAPI::DrainageDesignUtils

@@ -1,0 +1,102 @@
+#pragma once
+
+// A road's pavement drainage network: inlets on its curb lines at the
+// standard's spacing and in its sags, a manhole at each sag, pipes that run
+// down the gutters to the sag and an outfall pipe from the manhole off the
+// road. The inverts follow the standard's cover, slope, drop and sump
+// (DrainageGraph). Everything is in model coordinates and metres; an
+// imperial standard's lengths are converted.
+
+#include "../../IWaterCoreServices.h"
+#include "../../Utils/RoadUtils.h"
+#include "../OutfallHandler.h"
+#include "../PavementDrainageRuleInfo.h"
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace kvon {
+class Database;
+class StyleManager;
+namespace ModelCore {
+class IRoadModel;
+}
+} // namespace kvon
+
+namespace kvon::WaterModelAPI::DrainageDesignUtils {
+
+namespace InletsUtils {
+// Stations splitting a..b into equal stretches of at most `spacing`
+// (OnGrade, elevation 0), ascending. False for a spacing of 0 or no stretch.
+bool calculateInletPositionsBetweenStations(double a, double b, double spacing,
+                                            std::vector<WaterCore::RoadUtils::RoadLocation>& positions);
+} // namespace InletsUtils
+
+namespace DrainageNetworkUtils {
+
+// (start, end, after a bridge, before a bridge).
+using FlowZone = std::tuple<double, double, bool, bool>;
+
+// The runs of curbed road between bridges and uncurbed stretches.
+std::vector<FlowZone> GetContinousFlowZoneInfo(const std::vector<WaterCore::RoadUtils::RoadZone>& zones);
+
+// Adds OnGrade stations between the high and low points at the rule's
+// spacing and sorts the list. False for an empty list.
+bool addInletStationsBySpacing(std::vector<WaterCore::RoadUtils::RoadLocation>& points, double spacing);
+
+// The rule with its lengths in metres.
+WaterCore::PavementDrainageRuleInfo metricRuleInfo(const WaterCore::PavementDrainageRuleInfo& rule);
+
+struct NetworkStructure {
+    Vec3d position;  // z the rim
+    int kind = 1;    // 1 inlet, 2 manhole
+    double depth = 0.0, sump = 0.0, station = 0.0, rotation = 0.0, crossSlope = 0.0, longitudinalSlope = 0.0;
+};
+
+struct NetworkPipe {
+    Vec3d start, end; // z the invert
+    double diameter = 0.0;
+};
+
+struct NetworkOutfall {
+    Vec3d point; // z the invert
+    double rotation = 0.0;
+    DrainageEndStructurePartType type = EndStructure_None;
+    bool badLocation = false;
+};
+
+struct NetworkLayout {
+    std::vector<NetworkStructure> structures;
+    std::vector<NetworkPipe> pipes;
+    std::vector<NetworkOutfall> outfalls;
+};
+
+// The ground's height at a plan point; false where there is none.
+using GroundElevation = std::function<bool(double x, double y, double& z)>;
+
+// The network of every flow zone of the road. `rule` is in metres. False
+// when the road has no alignment, widths or flow zone, or no zone gave a
+// network.
+bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Database* db,
+                            const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
+                            const GroundElevation& ground, NetworkLayout& layout);
+
+// Writes the layout as rows of the model's pipe-connector and pipeline
+// classes belonging to the road (its table and GUID as parent); their boxes
+// join `regions`. False when a class is missing or a row does not write.
+bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                        const NetworkLayout& layout, const WaterCore::PavementDrainageRuleInfo& rule,
+                        WaterCore::DirtyRegionMap& regions);
+
+// Removes the rows of the road's network; their boxes join `regions`. The
+// number of rows removed, -1 on error.
+int removeNetworkOfRoad(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                        WaterCore::DirtyRegionMap& regions);
+
+} // namespace DrainageNetworkUtils
+} // namespace kvon::WaterModelAPI::DrainageDesignUtils

@@ -1,0 +1,231 @@
+// A network laid along a 400 m design street drawn with the road tool (a
+// crest at 100 and a sag at 250, 2 % grades, 8 m wide, curbed both sides),
+// under the shipped metric standard, written to the model's tables and
+// removed again.
+
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+
+#include "../TestModelCoreServices.h"
+#include "common/DrawnDesignRoad.h"
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/StreetStyle.h>
+#include <Styles/StyleManager.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+
+namespace {
+
+const wchar_t kLayoutStreetStyle[] = L"Street/Test/CurbedLayout";
+
+kvon::StreetStyle layoutCurbedStreet()
+{
+    kvon::StreetStyle style;
+    style.materialGroup = L"MaterialGroup/Roads";
+    style.isSymmetric = true;
+    for (const wchar_t* kind : {L"Roadway", L"Curb", L"Sidewalk"}) {
+        kvon::StreetStyle::Track track;
+        track.classification = kind;
+        track.width = kind == std::wstring(L"Roadway") ? 4.0 : 0.5;
+        style.buckets[0].tracks.push_back(track);
+    }
+    return style;
+}
+
+} // namespace
+
+class LayoutServices : public water_test::ModelCoreServices {
+public:
+    kvon::StyleManager* styles = nullptr;
+    kvon::StyleManager* stylePreviewManager() const override { return styles; }
+};
+
+class DrainageNetworkLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        {
+            oriv::test::DrawnDesignRoad drawn(dir, 400.0, {{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}},
+                                              kLayoutStreetStyle);
+            ASSERT_TRUE(drawn.row.isValid()) << drawn.error.toStdString();
+            roadRow = drawn.row;
+        }
+        model = models.openCityModel(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), journal);
+        ASSERT_TRUE(model);
+        styles = std::make_unique<kvon::StyleManager>(dir.filePath(QStringLiteral("styles")).toStdWString());
+        ASSERT_TRUE(styles->addStyle(kLayoutStreetStyle, layoutCurbedStreet()));
+        services->styles = styles.get();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        ctx = kvon::ModelCore::CacheManager::GenerateContext(model->Db());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, model->Db());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+        kvon::RoadDataFactory::instance()->setWidthProvider(
+            [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
+                return std::make_shared<kvon::RoadWidthSolver>(road, 8.0);
+            });
+        road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+            ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow));
+        ASSERT_TRUE(road);
+        rule = kvon::WaterCore::PavementDrainageRuleInfo(L"PavementDrainage_Metric",
+                                                         QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+        rule.LoadClp();
+        rule = Network::metricRuleInfo(rule);
+    }
+    void TearDown() override
+    {
+        kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(ctx);
+        water_test::ModelCoreServices::unregisterService();
+    }
+
+    void addNetworkClasses()
+    {
+        std::vector<fdo::ColumnDef> connectorColumns = {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                                        {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                                        {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                                        {kvon::CityObject::_ParentGuid(), fdo::DataType_String}};
+        std::vector<fdo::ColumnDef> pipeColumns = connectorColumns;
+        pipeColumns.push_back({L"Diameter", fdo::DataType_Double});
+        for (const auto& column : kvon::DrainageConnectorColumns::List())
+            connectorColumns.push_back(column);
+        QString error;
+        connectors = model->Db()->AddClass(L"PipeConnector", kvon::ClassType_PipeConnector, connectorColumns, &error);
+        pipelines = model->Db()->AddClass(L"Pipeline", kvon::ClassType_Pipeline, pipeColumns, &error);
+        ASSERT_GE(connectors, 0) << error.toStdString();
+        ASSERT_GE(pipelines, 0) << error.toStdString();
+    }
+
+    QTemporaryDir dir;
+    kvon::ClassFeatureID roadRow;
+    kvon::api::CoreModelManager models;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+    std::unique_ptr<kvon::StyleManager> styles;
+    std::shared_ptr<LayoutServices> services = std::make_shared<LayoutServices>();
+    int64_t ctx = 0;
+    std::shared_ptr<kvon::ModelCore::IRoadModel> road;
+    kvon::WaterCore::PavementDrainageRuleInfo rule;
+    kvon::ClassID connectors = -1, pipelines = -1;
+};
+
+TEST_F(DrainageNetworkLayoutTest, PipesFallAndKeepTheirCoverDownToTheSag)
+{
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout));
+
+    // Inlets on both curbs at the spacing between crest and sag (100 m:
+    // 0-100 needs none, 100-250 one at 175, 250-400 one at 325) and in the
+    // sag and at the low start; a manhole at each low point.
+    int inlets = 0, manholes = 0;
+    for (const Network::NetworkStructure& s : layout.structures) {
+        (s.kind == 1 ? inlets : manholes)++;
+        EXPECT_GT(s.depth, rule.minPipeCover) << s.station;
+        if (s.kind == 1) {
+            EXPECT_NEAR(std::abs(s.position.y - 5500200.0), 4.0, 1e-6) << s.station;
+        }
+    }
+    EXPECT_EQ(manholes, 2);
+    EXPECT_EQ(inlets, 8);
+    ASSERT_EQ(layout.outfalls.size(), 2u);
+
+    const double minSlope = rule.getMinSlope(0.45);
+    ASSERT_GT(minSlope, 0.0);
+    for (const Network::NetworkPipe& p : layout.pipes) {
+        const double length = std::hypot(p.end.x - p.start.x, p.end.y - p.start.y);
+        ASSERT_GT(length, 0.0);
+        EXPECT_LE(p.end.z, p.start.z - minSlope * length + 1e-6) << p.start.x;
+        EXPECT_EQ(p.diameter, 0.45);
+    }
+    // At every structure end the pipe's crown lies the cover below the rim.
+    for (const Network::NetworkStructure& s : layout.structures)
+        for (const Network::NetworkPipe& p : layout.pipes)
+            for (const kvon::Vec3d& end : {p.start, p.end})
+                if (std::hypot(end.x - s.position.x, end.y - s.position.y) < 1e-6) {
+                    EXPECT_GE(s.position.z - (end.z + p.diameter), rule.minPipeCover - 1e-3) << s.station;
+                }
+}
+
+TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
+{
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout));
+    kvon::WaterCore::DirtyRegionMap regions;
+    // Without the classes nothing is written.
+    EXPECT_FALSE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    addNetworkClasses();
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    kvon::DatabaseTable connectorRows(model->Db(), connectors), pipeRows(model->Db(), pipelines);
+    EXPECT_EQ(connectorRows.queryCount(), int64_t(layout.structures.size()));
+    EXPECT_EQ(pipeRows.queryCount(), int64_t(layout.pipes.size()));
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[connectors].size(), layout.structures.size());
+
+    kvon::CityFeature first(model->Db(), connectors);
+    ASSERT_TRUE(first.queryID(connectorRows.queryIDs().front()));
+    EXPECT_EQ(first.getParentGuid(), road->guid());
+    EXPECT_EQ(first.get(L"NetworkName").AsString(), L"Drainage Network");
+    EXPECT_EQ(first.get(L"ManualStyle").AsString(), L"GrateInlet");
+    const double rim = first.get(L"RimElevation").AsReal(), bottom = first.get(L"BottomElevation").AsReal();
+    EXPECT_NEAR(rim - bottom, first.get(L"Height").AsReal(), 1e-9);
+
+    // Someone else's structure stays when the road's network goes.
+    kvon::CityObject other(model->Db(), connectors);
+    other.set(kvon::CityObject::_Name(), std::wstring(L"Kept"));
+    ASSERT_GE(other.insert(), 0);
+    kvon::WaterCore::DirtyRegionMap removedRegions;
+    EXPECT_EQ(Network::removeNetworkOfRoad(model->Db(), road, removedRegions),
+              int(layout.structures.size() + layout.pipes.size()));
+    EXPECT_EQ(connectorRows.queryCount(), 1);
+    EXPECT_EQ(pipeRows.queryCount(), 0);
+    EXPECT_EQ(removedRegions.size(), 2u);
+    EXPECT_EQ(Network::removeNetworkOfRoad(model->Db(), road, removedRegions), 0);
+}
+
+TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
+{
+    // Ground falling 0.2 per metre away from the street's centreline, cut
+    // out under the street (4 m and its curbs either side), as the
+    // terrain answers.
+    const auto ground = [](double, double y, double& z) {
+        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
+        return std::abs(y - 5500200.0) > 4.5;
+    };
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
+    ASSERT_FALSE(layout.outfalls.empty());
+    for (const Network::NetworkOutfall& outfall : layout.outfalls) {
+        SCOPED_TRACE(outfall.point.x);
+        ASSERT_FALSE(outfall.badLocation);
+        double z = 0.0;
+        ground(outfall.point.x, outfall.point.y, z);
+        // The pipe's invert meets the ground beyond the curb.
+        EXPECT_NEAR(outfall.point.z, z, 1e-6);
+        EXPECT_GT(std::abs(outfall.point.y - 5500200.0), 4.0);
+    }
+    // Without ground the outfall stays where the slope takes it, marked.
+    Network::NetworkLayout bare;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
+    for (const Network::NetworkOutfall& outfall : bare.outfalls)
+        EXPECT_TRUE(outfall.badLocation);
+}

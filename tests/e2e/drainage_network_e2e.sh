@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A drainage network added to a road through the road's menu in the real
+# terrovan: the sample model is made, terrovan starts from a temporary
+# application folder with the test plug-in, and the plug-in selects the
+# component street "Harbour Avenue", right-clicks it with the edit tool and
+# chooses Drainage > Add Drainage Network; it checks the rows, the pipes'
+# falls and cover, the undo step, Undo and Redo, then Delete Drainage
+# Network (its own undo step) and Add Drainage Network once more.
+# The script checks the plug-in's notes, that the model file holds the
+# network added last as often as the first, and that nothing was logged at
+# warning level or above.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+# Needs openbox.
+#   drainage_network_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin drainnet-e2e zz_drainagenetwork.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+e2e_window_manager
+
+e2e_sample_model NetworkModel
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Road WHERE Name = 'Harbour Avenue'")" = 1 ] \
+  || fail "the sample model has no Harbour Avenue"
+e2e_run DRAINNET "did not finish the drainage network flow"
+grep -E '^(rows|checked|menu) ' "$OUT/status.txt"
+[ "$(grep -c '^rows ' "$OUT/status.txt")" = 3 ] || fail "the network was not in the file after each add and the redo"
+grep -q '^checked [1-9]' "$OUT/status.txt" || fail "no pipe end was checked against its structure"
+pipes=$(grep '^rows ' "$OUT/status.txt" | head -n 1 | awk '{print $6}')
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Pipeline WHERE ParentGuid IS NOT NULL")" = "$pipes" ] \
+  || fail "the model file does not hold the network added last"
+[ -s "$OUT/network.png" ] || fail "no screenshot"
+e2e_log_clean
+echo "PASS: drainage_network"
