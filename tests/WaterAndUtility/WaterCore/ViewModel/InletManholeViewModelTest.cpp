@@ -16,6 +16,10 @@
 #include <Oriv_Platform/ModelPaths.h>
 
 #include <SampleModelParts.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,9 @@ protected:
         ASSERT_TRUE(shipped.sample.created) << shipped.sample.error.toStdString();
         ASSERT_TRUE(kvon::AddSampleModelParts(shipped.sample.dir.path(), QStringLiteral("City"), &error))
             << error.toStdString();
+        // The parts' reference points come from the generator beside the tests.
+        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
         ASSERT_TRUE(shipped.open(error)) << error.toStdString();
         db = shipped.model->Db();
         context = CacheManager::GenerateContext(db);
