@@ -158,10 +158,8 @@ TEST_F(HarbourAvenueInletTest, TheOnGradeGrateIsAnalysedOnItsRoadAndAnUndoneSize
     ASSERT_EQ(water->layers.count(InletManholeViewModel::CatchmentLayer), 1u);
     const auto inlet = CacheManager::Instance()->getFeatureAs<kvon::ModelCore::ModelWater::IDrainageConnectorModelInfo>(
         context, grate);
-    ASSERT_TRUE(inlet);
-    kvon::Vec3d at;
-    ASSERT_TRUE(inlet->getGeometry().point_count() == 1);
-    at = inlet->getGeometry().GetPoint(0);
+    ASSERT_TRUE(inlet && inlet->getGeometry().point_count() == 1);
+    const kvon::Vec3d at = inlet->getGeometry().GetPoint(0);
     double nearest = INFINITY;
     for (const auto& line : water->layers[InletManholeViewModel::SpreadLayer])
         for (const kvon::Vec3d& p : line)
