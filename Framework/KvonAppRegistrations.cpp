@@ -60,8 +60,8 @@ void KvonAppRegistrations::registerAll()
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();
     // Road data (the water library's road lines) takes a road's widths from
-    // its style, as the pickers do.
-    RoadDataFactory::instance()->setWidthProvider(&MakeRoadWidthSolver);
+    // its style, as the pickers do, or from its drawn cross section.
+    RoadDataFactory::instance()->setWidthProvider(&MakeRoadDataWidthSolver);
     // A component road is graded from the edges of its cross section.
     RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
     IntersectionModel::RegisterFeatureFactory();

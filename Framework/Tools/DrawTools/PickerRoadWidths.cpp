@@ -3,9 +3,15 @@
 #include <Framework/Services/ModelCoreServicesImpl.h>
 #include <Framework/Services/RoadWidthStyleUtilities.h>
 
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 
 namespace kvon {
@@ -19,6 +25,30 @@ std::shared_ptr<RoadWidthSolver> MakeRoadWidthSolver(const std::shared_ptr<const
                                      ModelCoreServicesImpl::ActiveStyleManager(), style->getStyleName())
                                : 0.0;
     return std::make_shared<RoadWidthSolver>(road, width);
+}
+
+std::shared_ptr<RoadWidthSolver> MakeRoadDataWidthSolver(const std::shared_ptr<const ModelCore::IRoadModel>& road)
+{
+    std::shared_ptr<RoadWidthSolver> solver = MakeRoadWidthSolver(road);
+    const Database* db = road ? ModelCore::CacheManager::DatabaseFromContext(road->context()) : nullptr;
+    if (!solver || solver->width() > 0.0 || !db)
+        return solver;
+    // A component road's style is an assembly, not a street: its width is
+    // what its drawn section reaches, found on the road row of the design.
+    for (const ClassID cls : db->GetClassIDs(ClassType_Road)) {
+        DatabaseTable rows(db, cls);
+        if (!rows.isValid() || rows.getTableDef()->IndexOf(CityObject::_ParentGuid()) < 0)
+            continue;
+        const std::vector<int64_t> ids = rows.queryIDs(CityObject::CreateFilterByParentGuid(road->guid()));
+        if (ids.empty())
+            continue;
+        double left = 0.0, right = 0.0;
+        RoadSideGradings::SideWidthsOf(*db, ClassFeatureID(cls, ids.front()), left, right);
+        if (left + right > 0.0)
+            return std::make_shared<RoadWidthSolver>(road, left + right);
+        break;
+    }
+    return solver;
 }
 
 bool PickerGizmoWidths(const std::shared_ptr<const ModelCore::IRoadModel>& road, int editMode, double& left,

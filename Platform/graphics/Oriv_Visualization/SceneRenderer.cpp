@@ -1327,12 +1327,14 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
                 if (idPass)
                     gl->glUniform1ui(objectBaseLoc, objectBase);
-                // Open surfaces over the ground (draped roads and areas, at
-                // the ground's own height) win over it: a depth offset that
+                // What lies on the ground (draped roads and areas, at the
+                // ground's own height) wins over it: a depth offset that
                 // grows with the slope of the depth and with the depth
                 // buffer's step there, so it holds at every distance and
-                // grazing angle. Closed bodies stand on the ground as they are.
-                const bool lift = !entry->ground && !mesh->closed;
+                // grazing angle. Closed bodies take the same offset, so a
+                // part set into a road (a grate in its gutter) meets the
+                // road at their true depths, as the picking sees them.
+                const bool lift = !entry->ground;
                 if (lift != lifted) {
                     lifted = lift;
                     if (lifted) {

@@ -11,7 +11,10 @@
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Oriv_CrossSectionGeometry/Assembly.h>
+#include <Styles/ComponentModelStyles.h>
 #include <Styles/StreetStyle.h>
+#include <Styles/StyleCache.h>
 #include <Styles/StyleManager.h>
 
 #include <QString>
@@ -89,16 +92,38 @@ bool roadHasCurb(const StreetStyle::Bucket& bucket)
                        [](const StreetStyle::Track& track) { return track.classification == L"Curb"; });
 }
 
-// The curb bits of a street style; 0 for a style that is not a street.
+// A component is a curb when it is named so or places a curb definition
+// ("ComponentDefinition/Curb & Gutter").
+bool componentIsCurb(const vrex::api::ComponentModel::Reference& reference)
+{
+    return reference.name == "Curb" || reference.definitionId.find(L"Curb") != std::wstring::npos;
+}
+
+// The curb bits of a street style or of a component road's assembly (its
+// style id or instanced text); 0 for any other style.
 int roadCurbBits(const StyleManager& styles, const std::wstring& name)
 {
-    const auto* street = dynamic_cast<const StreetStyle*>(
-        styles.styleCache().getStyle(name, StreetStyle::GetType(), false));
-    if (!street)
-        return 0;
-    const bool left = roadHasCurb(street->buckets[0]);
-    const bool right = street->isSymmetric ? left : roadHasCurb(street->buckets[2]);
-    return (left ? CurbLeft : 0) | (right ? CurbRight : 0);
+    const StyleCache& cache = styles.styleCache();
+    if (const auto* street = dynamic_cast<const StreetStyle*>(cache.getStyle(name, StreetStyle::GetType(), false))) {
+        const bool left = roadHasCurb(street->buckets[0]);
+        const bool right = street->isSymmetric ? left : roadHasCurb(street->buckets[2]);
+        return (left ? CurbLeft : 0) | (right ? CurbRight : 0);
+    }
+    std::unique_ptr<ComponentModel::AssemblyStyle> instanced;
+    const ComponentModel::AssemblyStyle* assembly = nullptr;
+    if (StyleCache::IsInstancedStyle(name)) {
+        instanced = ComponentModel::AssemblyStyle::AssemblyStyleFromInstancedStyle(name);
+        assembly = instanced.get();
+    } else {
+        assembly = dynamic_cast<const ComponentModel::AssemblyStyle*>(
+            cache.getStyle(name, ComponentModel::AssemblyStyle::GetType(), false));
+    }
+    int bits = 0;
+    if (assembly)
+        for (const auto& reference : assembly->assembly().references())
+            if (componentIsCurb(reference))
+                bits |= reference.left ? CurbLeft : CurbRight;
+    return bits;
 }
 
 } // namespace

@@ -275,7 +275,7 @@ void InletManholeViewModel::getPropertiesFromAsset(ModelCore::IFeature* feature)
     addPropertyValue("localDepression", Dom(info->getLocalDepression()));
     updateContentProperties(*info);
     if (info->isInlet() && ids().size() == 1)
-        updateAnalysis(true);
+        updateAnalysis(false);
 }
 
 bool InletManholeViewModel::setPropertyToAsset(ModelCore::IFeature* feature, const std::string& name,
@@ -356,11 +356,11 @@ bool InletManholeViewModel::setPropertyToAsset(ModelCore::IFeature* feature, con
         } else if (name == "localDepression") {
             manip->setLocalDepression(number);
         } else if (name == "tributaryArea") {
-            m_catchmentInfo.Area = UnitConverter::MetersToUnit(UOM_Hectare, number);
+            m_typedArea = UnitConverter::MetersToUnit(UOM_Hectare, number);
         } else if (name == "ToC") {
-            m_catchmentInfo.TOC = number * 60.0;
+            m_typedToc = number * 60.0;
         } else {
-            m_catchmentInfo.RunoffC = number;
+            m_typedRunoffC = number;
         }
     }
     if (manip->isInlet())
@@ -410,14 +410,14 @@ InletAnalysisData InletManholeViewModel::runAnalysis(const ClassFeatureID& id, b
     }
     data.isOnRoad = !catchment.IsDefault;
     data.isDefaultCatchment = catchment.IsDefault;
-    // The panel's own inputs stand over the computed catchment until the
-    // selection is read again.
-    if (readCatchment || m_catchmentInfo.Area <= 0.0)
-        m_catchmentInfo.Area = catchment.Area;
-    if (readCatchment || m_catchmentInfo.TOC <= 0.0)
-        m_catchmentInfo.TOC = catchment.TimeOfConcentration;
-    if (readCatchment || m_catchmentInfo.RunoffC <= 0.0)
-        m_catchmentInfo.RunoffC = catchment.RunoffCoefficient;
+    if (readCatchment) {
+        m_typedArea.reset();
+        m_typedToc.reset();
+        m_typedRunoffC.reset();
+    }
+    m_catchmentInfo.Area = m_typedArea.value_or(catchment.Area);
+    m_catchmentInfo.TOC = m_typedToc.value_or(catchment.TimeOfConcentration);
+    m_catchmentInfo.RunoffC = m_typedRunoffC.value_or(catchment.RunoffCoefficient);
     if (m_catchmentConfig.Method.empty())
         m_catchmentConfig.Method = L"Rational";
     provider.getCatchmentConfig(id, m_catchmentConfig);

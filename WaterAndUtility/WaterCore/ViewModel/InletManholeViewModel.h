@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,7 +65,8 @@ public:
     static bool IsDrainageType(int64_t context, const ClassFeatureID& id);
 
     void refresh() override;
-    // Runs the analysis of the one selected structure and shows its results.
+    // Runs the analysis of the one selected structure and shows its results;
+    // `readCatchment` drops the catchment inputs typed in the panel.
     void updateAnalysis(bool readCatchment);
 
     std::shared_ptr<Platform::Properties::Property> getContentProperty(const std::string& key) const;
@@ -95,6 +97,11 @@ private:
     MergingPropertyList m_contentProperties;
     analysis::CatchmentInfo m_catchmentInfo;
     analysis::CatchmentConfig m_catchmentConfig;
+    // Typed in the panel: they stand over the computed catchment for as long
+    // as this selection is shown, through size changes and undo.
+    std::optional<double> m_typedArea; // ha
+    std::optional<double> m_typedToc;  // s
+    std::optional<double> m_typedRunoffC;
 };
 
 } // namespace kvon

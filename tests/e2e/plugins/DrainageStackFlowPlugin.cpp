@@ -1,15 +1,18 @@
 // A plug-in for the drainage-stack end-to-end test, built only with the
-// tests. In the real program it opens the sample model (with its inlets and
-// manholes), looks down on it with the navigation cube and the wheel, turns
-// the wheel over the inlet "Inlet 1" until it is drawn large enough to hit,
-// clicks it and finds the property stack showing the drainage structure's
-// panels with the inlet's name. It types a new name into the Name row: the
-// model file holds it, Undo reads "Undo: Edit drainage structure", and one
-// Undo puts the old name back in the file and in the stack.
+// tests. In the real program it opens the sample model, looks down on it
+// with the navigation cube and the wheel, turns the wheel over Harbour
+// Avenue's on-grade grate until it is drawn large enough to hit, clicks it
+// where the view draws it and finds the property stack showing the drainage
+// structure's panels with its name. It types a new name into the Name row:
+// the model file holds it, Undo reads "Undo: Edit drainage structure", and
+// one Undo puts the old name back. Then the stack shows the grate analysed
+// on its road and the water spread is drawn along the gutter; the longer
+// size chosen in the stack is stored and intercepts another share of the
+// same flow, and one Undo gives the first size and its values back.
 // It writes status.txt in ORIV_E2E_DRAINSTACK_OUT ("inlet", "stack",
-// "renamed" lines, then "ok <text>" or "failed <text>") and stack.png.
-// ORIV_E2E_DRAINSTACK_MODEL names the model. Without the variables it does
-// nothing.
+// "renamed", "analysis", "markup", "size" lines, then "ok <text>" or
+// "failed <text>") and stack.png. ORIV_E2E_DRAINSTACK_MODEL names the model.
+// Without the variables it does nothing.
 
 #include "E2eEditing.h"
 #include "E2eModelFile.h"
@@ -41,14 +44,16 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 using kvon::Vec3d;
 using oriv::e2e::Step;
 
-const QString kDsInlet = QStringLiteral("Inlet 1");
+const QString kDsInlet = QStringLiteral("Harbour Avenue Inlet 1");
 const QString kDsRenamed = QStringLiteral("Gully North");
 // Drawn this wide on screen, the inlet is easy to hit.
 constexpr double kDsClickablePixels = 14.0;
@@ -72,9 +77,11 @@ struct DsState {
     QImage before; // the view before the click
     QImage drawn;  // with the inlet's markup
     QString sizeInFile;
-    double designFlow = 0.0;
     QString grateLength;
-    bool offRoad = false;
+    // The first size's analysis, as the stack shows it.
+    double designFlow = 0.0;
+    double interceptedFlow = 0.0;
+    double efficiency = 0.0;
 };
 
 DsState& dsState()
@@ -167,7 +174,40 @@ bool dsZoomOnInlet()
     return false;
 }
 
-// A pixel the view's own picking finds the inlet under, clicked.
+// Whether the view draws the inlet somewhere in the rectangle: the id image
+// a click is resolved with, so a part hidden under the curb does not count.
+bool dsInletDrawnIn(const QRect& rect)
+{
+    std::vector<kvon::ObjectInfo> ids;
+    if (!oriv::e2e::activeGC()->getIDsInRegion(kvon::Vec<2, int>(rect.left(), rect.top()),
+                                               kvon::Vec<2, int>(rect.right(), rect.bottom()), 1u, ids))
+        return false;
+    const kvon::ClassID cls = dsConnectors();
+    return std::any_of(ids.begin(), ids.end(), [cls](const kvon::ObjectInfo& o) {
+        return o.classID() == cls && o.featureID() == dsState().inlet;
+    });
+}
+
+// A pixel in the rectangle where the inlet is drawn, by halving it.
+std::optional<QPoint> dsDrawnPixel(QRect rect)
+{
+    if (!dsInletDrawnIn(rect))
+        return std::nullopt;
+    while (rect.width() > 1 || rect.height() > 1) {
+        QRect first = rect, second = rect;
+        if (rect.width() >= rect.height()) {
+            first.setWidth(rect.width() / 2);
+            second.setLeft(first.right() + 1);
+        } else {
+            first.setHeight(rect.height() / 2);
+            second.setTop(first.bottom() + 1);
+        }
+        rect = dsInletDrawnIn(first) ? first : second;
+    }
+    return rect.topLeft();
+}
+
+// A pixel of the inlet's drawn box where the view shows it, clicked.
 bool dsClickInlet()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -176,23 +216,17 @@ bool dsClickInlet()
         window->activateWindow();
         return false;
     }
-    const QPointF centre = dsPixel(dsInletBox().center());
-    const kvon::ClassID cls = dsConnectors();
-    for (int r = 0; r <= 8; ++r)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) {
-                const QPoint p(int(std::lround(centre.x())) + dx, int(std::lround(centre.y())) + dy);
-                kvon::ObjectInfo object;
-                if (!oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(p.x(), p.y()), 2, nullptr, &object)
-                    || object.classID() != cls || object.featureID() != dsState().inlet)
-                    continue;
-                dsState().clickedAt = p;
-                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, p);
-                dsState().clicks = 1;
-                dsState().lastClick.start();
-                return true;
-            }
-    return dsFail(QStringLiteral("the view's picking finds no inlet round its drawn centre"));
+    const kvon::BBox3d box = dsInletBox();
+    const QRectF drawn = QRectF(dsPixel(box.min), dsPixel(box.max)).normalized();
+    const QRect around = drawn.toAlignedRect().adjusted(-2, -2, 2, 2) & view->rect();
+    const std::optional<QPoint> pixel = around.isEmpty() ? std::nullopt : dsDrawnPixel(around);
+    if (!pixel)
+        return dsFail(QStringLiteral("the view draws the inlet nowhere in its box"));
+    dsState().clickedAt = *pixel;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
+    dsState().clicks = 1;
+    dsState().lastClick.start();
+    return true;
 }
 
 bool dsSelected()
@@ -268,29 +302,14 @@ kvon::LabeledDropdownQWidget* dsSizeDropdown()
     return nullptr;
 }
 
-// Pixels that differ between two frames away from the inlet, where its own
-// selection highlight draws.
-int dsChangedAwayFromInlet(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    const QRect inlet(dsState().clickedAt - QPoint(30, 30), QSize(61, 61));
-    int changed = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (!inlet.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
-                ++changed;
-    return changed;
-}
-
 std::vector<std::string> dsMarkupLayers()
 {
     const auto water = kvon::DynamicServiceManager::getService<kvon::ModelCore::IWaterUtilityServices>();
     return water ? water->markupLayers() : std::vector<std::string>();
 }
 
-// The part rows and the analysis: a road inlet's flows, or the note of a
-// default catchment.
+// The part rows and the analysis of a grate on the road: flow to it, part
+// of it intercepted.
 bool dsAnalysisShown()
 {
     DsState& s = dsState();
@@ -300,44 +319,56 @@ bool dsAnalysisShown()
     if (family.isEmpty() || !size || size->selectedItemLabel()->text().isEmpty() || grate.isEmpty())
         return false;
     const QString note = oriv::e2e::stackShown(QStringLiteral("Catchment"));
+    if (!note.isEmpty())
+        return dsFail(QStringLiteral("the grate on the road has the note '%1'").arg(note));
     const double design = dsRowNumber(QStringLiteral("Design flow (ft³/s)"));
+    const double intercepted = dsRowNumber(QStringLiteral("Intercepted flow (ft³/s)"));
     const double efficiency = dsRowNumber(QStringLiteral("Efficiency"));
-    const bool offRoad = note == QLatin1String("Default catchment: the inlet is on no road");
-    if (!offRoad && !(design > 0.0 && efficiency > 0.0 && efficiency <= 1.0))
-        return false;
-    if (offRoad && !(design > 0.0))
+    if (!(design > 0.0 && intercepted > 0.0 && efficiency > 0.0 && efficiency < 1.0))
         return false;
     s.designFlow = design;
-    s.offRoad = offRoad;
+    s.interceptedFlow = intercepted;
+    s.efficiency = efficiency;
     s.grateLength = grate;
     s.sizeInFile = dsSizeInFile().value_or(QString());
-    dsFlow().note(QStringLiteral("analysis %1 %2 grate %3 design %4 efficiency %5 %6")
+    dsFlow().note(QStringLiteral("analysis %1 %2 grate %3 design %4 intercepted %5 efficiency %6")
                       .arg(family, size->selectedItemLabel()->text(), grate)
                       .arg(design)
-                      .arg(efficiency)
-                      .arg(offRoad ? note : QStringLiteral("on road")));
+                      .arg(intercepted)
+                      .arg(efficiency));
     return true;
+}
+
+// Pixels that differ between two frames round the inlet, where its gutter
+// runs, leaving out the inlet's own highlight.
+int dsChangedAlongGutter(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QPoint at = dsState().clickedAt;
+    const QRect inlet(at - QPoint(30, 30), QSize(61, 61));
+    const QRect around = QRect(at - QPoint(150, 150), QSize(301, 301)) & a.rect();
+    int changed = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (!inlet.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                ++changed;
+    return changed;
 }
 
 bool dsMarkupDrawn()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
     view->postUpdate();
-    // A default catchment has no boundary on a road and no gutter to spread along.
-    if (dsState().offRoad) {
-        if (!dsMarkupLayers().empty())
-            return dsFail(QStringLiteral("markup drawn for a default catchment"));
-        dsFlow().note(QStringLiteral("markup none for a default catchment"));
-        return true;
-    }
-    if (dsMarkupLayers().empty())
+    const std::vector<std::string> layers = dsMarkupLayers();
+    if (std::find(layers.begin(), layers.end(), "WaterSpread") == layers.end())
         return false;
     const QImage frame = oriv::e2e::screenFrame(*view);
-    const int changed = dsChangedAwayFromInlet(dsState().before, frame);
+    const int changed = dsChangedAlongGutter(dsState().before, frame);
     if (changed < 30)
         return false;
     dsState().drawn = frame;
-    dsFlow().note(QStringLiteral("markup %1 layers, %2 pixels").arg(dsMarkupLayers().size()).arg(changed));
+    dsFlow().note(QStringLiteral("markup %1 layers, %2 pixels along the gutter").arg(layers.size()).arg(changed));
     return true;
 }
 
@@ -362,17 +393,29 @@ bool dsChooseOtherSize()
     return false;
 }
 
+// The size in the file and the stack's grate and analysis: the other size
+// intercepts another share of the same flow; the first size its own again.
 bool dsSizeStored(bool changed)
 {
+    const DsState& s = dsState();
     const QString stored = dsSizeInFile().value_or(QString());
-    if (stored.isEmpty() || (stored != dsState().sizeInFile) != changed)
+    if (stored.isEmpty() || (stored != s.sizeInFile) != changed)
         return false;
     const QString grate = oriv::e2e::stackShown(QStringLiteral("Grate length"));
-    if (grate.isEmpty() || (grate != dsState().grateLength) != changed)
+    if (grate.isEmpty() || (grate != s.grateLength) != changed)
         return false;
-    dsFlow().note(QStringLiteral("size in the file: %1 grate %2 design %3")
+    const double design = dsRowNumber(QStringLiteral("Design flow (ft³/s)"));
+    const double intercepted = dsRowNumber(QStringLiteral("Intercepted flow (ft³/s)"));
+    const double efficiency = dsRowNumber(QStringLiteral("Efficiency"));
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b)); };
+    if (!same(design, s.designFlow) || same(intercepted, s.interceptedFlow) == changed
+        || same(efficiency, s.efficiency) == changed)
+        return false;
+    dsFlow().note(QStringLiteral("size in the file: %1 grate %2 design %3 intercepted %4 efficiency %5")
                       .arg(stored, grate)
-                      .arg(dsRowNumber(QStringLiteral("Design flow (ft³/s)"))));
+                      .arg(design)
+                      .arg(intercepted)
+                      .arg(efficiency));
     return true;
 }
 
@@ -382,13 +425,9 @@ bool dsMarkupCleared()
     view->postUpdate();
     if (!dsMarkupLayers().empty())
         return false;
-    if (dsState().offRoad) {
-        dsFlow().note(QStringLiteral("markup cleared"));
-        return true;
-    }
     // The frame drawn with the markup differs where the markup was.
     const QImage frame = oriv::e2e::screenFrame(*view);
-    const int left = dsChangedAwayFromInlet(dsState().drawn, frame);
+    const int left = dsChangedAlongGutter(dsState().drawn, frame);
     if (left < 30)
         return false;
     dsFlow().note(QStringLiteral("markup cleared, %1 pixels gone").arg(left));

@@ -197,7 +197,7 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
     // Two on the grade down from the crest and one on the grade up from the
     // sag, a grate at the sag's low point (its PVI: the grades are equal).
     const StreetInlet inlets[] = {
-        {L"GrateInlet", L"GI-600", 0.45, 1},
+        {L"GrateInlet", L"GI-600", 0.58, 1},
         {L"CurbOpeningInlet", L"CO-1500", 0.52, 0},
         {L"CombinationInlet", L"CI-900", 0.82, 1},
         {L"GrateInlet", L"GI-900", 0.67, 1},

@@ -6,6 +6,7 @@
 
 #include "../ShippedLibraryModel.h"
 #include "../TestModelCoreServices.h"
+#include "InletManholeWaterServices.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DiffStat.h>
@@ -15,6 +16,10 @@
 #include <Oriv_Platform/ModelPaths.h>
 
 #include <SampleModelParts.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -25,52 +30,6 @@ using kvon::Dom;
 using kvon::InletManholeViewModel;
 using kvon::ModelCore::CacheManager;
 using kvon::ModelCore::ModelWater::IDrainageConnectorModelManip;
-
-// The application's drainage edit: runs the writes, closes them into one
-// named step of the model. Not in an anonymous namespace: the fixture holds
-// it.
-class InletManholeWaterServices : public kvon::ModelCore::IWaterUtilityServices {
-public:
-    kvon::Database* db = nullptr;
-    int edits = 0;
-
-    bool editDrainageStructures(const std::function<bool()>& run) override
-    {
-        ++edits;
-        return db && run() && db->CommitChanges("Edit drainage structure", 0);
-    }
-
-    std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override { return nullptr; }
-    std::string formatValue(const double&, kvon::UnitType, bool, bool, int) const override { return {}; }
-    bool isShapeTypesExtended() const override { return false; }
-    bool isEntranceTypesExtended() const override { return false; }
-    bool isCatalogContentEnabled() const override { return false; }
-    bool isDebugPavementDrainage() const override { return false; }
-    void signalClassesChanged(const std::set<kvon::ClassID>&) override {}
-    void signalFeaturesChanged(const std::vector<ClassFeatureID>&) override {}
-    void regenerate(const std::map<short, std::vector<kvon::BBox2d>>*) override {}
-    void addOutOfDateSubset(kvon::Database*, const kvon::ClassID&, const fdo::Expression*) override {}
-    std::wstring translate(const char*, const char* text) const override
-    {
-        return QString::fromUtf8(text).toStdWString();
-    }
-    bool isInletAnalysisEnabled() const override { return true; }
-    bool isPipeAnalysisEnabled() const override { return false; }
-    bool isOutfallsEnabled() const override { return false; }
-    bool findElevation(kvon::Vec3d&) const override { return false; }
-    bool isRainfallManagerEnabled() const override { return true; }
-    bool isDrainageBasinDesignEnabled(kvon::Database*) const override { return false; }
-    std::wstring customizedContentFolder() const override { return {}; }
-    void setCustomizedContentFolder(const std::wstring&) override {}
-    std::vector<ClassFeatureID> selectedFeatures() const override { return {}; }
-    signals::connection connectSelectionChanged(std::function<void(bool)>) override { return {}; }
-    bool setMarkupLayer(const std::string&, const std::vector<std::vector<kvon::Vec3d>>&, const kvon::Color&) override
-    {
-        return false;
-    }
-    void clearMarkupLayer(const std::string&) override {}
-    std::vector<std::string> markupLayers() const override { return {}; }
-};
 
 namespace {
 
@@ -89,6 +48,9 @@ protected:
         ASSERT_TRUE(shipped.sample.created) << shipped.sample.error.toStdString();
         ASSERT_TRUE(kvon::AddSampleModelParts(shipped.sample.dir.path(), QStringLiteral("City"), &error))
             << error.toStdString();
+        // The parts' reference points come from the generator beside the tests.
+        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
         ASSERT_TRUE(shipped.open(error)) << error.toStdString();
         db = shipped.model->Db();
         context = CacheManager::GenerateContext(db);

@@ -1,0 +1,216 @@
+// The inlet panel's view model on the small sample as the sample maker
+// writes it: Harbour Avenue's on-grade grate analysed on its road, its size
+// changed and undone, its catchment inputs kept.
+
+#include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
+
+#include "../TestModelCoreServices.h"
+#include "InletManholeWaterServices.h"
+
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/StyleManager.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using kvon::ClassFeatureID;
+using kvon::Dom;
+using kvon::InletManholeViewModel;
+using kvon::ModelCore::CacheManager;
+
+// Model-core services that also give the styles the street is drawn with.
+class HarbourAvenueServices : public water_test::ModelCoreServices {
+public:
+    kvon::StyleManager* styles = nullptr;
+    kvon::StyleManager* stylePreviewManager() const override { return styles; }
+};
+
+class HarbourAvenueInletTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QProcess maker;
+        maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), {dir.path(), QStringLiteral("Small")});
+        ASSERT_TRUE(maker.waitForFinished(120000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+        kvon::ParametricInstanceManager::clearWorkerPool();
+        previousTop = ContentManagement::ContentManager::Instance().top();
+        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+        model = models.openCityModel(dir.filePath(QStringLiteral("Small.sqlite")).toStdWString(), journal);
+        ASSERT_TRUE(model);
+        db = model->Db();
+        styles = std::make_unique<kvon::StyleManager>(ContentManagement::ContentManager::Instance().top());
+        services->styles = styles.get();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        water->db = db;
+        kvon::DynamicServiceManager::instance().registerService(water,
+                                                               typeid(kvon::ModelCore::IWaterUtilityServices));
+        context = CacheManager::GenerateContext(db);
+        CacheManager::Instance()->registerSession(context, db);
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+        // The application gives the street the width its cross section is
+        // drawn with; here that of its lanes to the curb faces.
+        kvon::RoadDataFactory::instance()->setWidthProvider(
+            [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
+                return std::make_shared<kvon::RoadWidthSolver>(road, 11.8);
+            });
+        kvon::CityObject rows(db, L"PipeConnector");
+        ASSERT_TRUE(rows.isValid());
+        for (int64_t fid : rows.queryIDs())
+            if (rows.queryID(fid) && rows.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue Inlet 1")
+                grate = ClassFeatureID(rows.getClassID(), fid);
+        ASSERT_TRUE(grate.isValid());
+    }
+    void TearDown() override
+    {
+        kvon::InletDataHelper::clearCache(nullptr);
+        kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IWaterUtilityServices));
+        water_test::ModelCoreServices::unregisterService();
+        if (db) {
+            CacheManager::Instance()->unregisterSession(context);
+            ContentManagement::ContentManager::Instance().unregisterLibrary(db->FilesPath()
+                                                                          + kvon::UNVER_CONTENT_PATH);
+        }
+        ContentManagement::ContentManager::Instance().setTop(previousTop);
+    }
+
+    std::unique_ptr<InletManholeViewModel> viewModel()
+    {
+        return std::make_unique<InletManholeViewModel>(context, model.get(), std::vector<ClassFeatureID>{grate},
+                                                       "Inlet", kvon::UC_Metric);
+    }
+    double value(const InletManholeViewModel& vm, const char* key) const
+    {
+        return vm.getPropertyValue(key).asDouble(std::nan(""));
+    }
+    std::wstring sizeInModel()
+    {
+        const auto inlet = CacheManager::Instance()->getFeatureAs<kvon::ModelCore::ModelWater::IDrainageConnectorModelInfo>(
+            context, grate);
+        return inlet ? inlet->getPartSizeId() : std::wstring();
+    }
+
+    QTemporaryDir dir;
+    kvon::api::CoreModelManager models;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+    kvon::Database* db = nullptr;
+    std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
+    std::unique_ptr<kvon::StyleManager> styles;
+    std::shared_ptr<HarbourAvenueServices> services = std::make_shared<HarbourAvenueServices>();
+    std::shared_ptr<InletManholeWaterServices> water = std::make_shared<InletManholeWaterServices>();
+    int64_t context = 0;
+    ClassFeatureID grate;
+};
+
+// The analysed values of one run, to compare runs.
+struct HarbourAvenueValues {
+    double design, intercepted, efficiency, spread;
+};
+
+TEST_F(HarbourAvenueInletTest, TheOnGradeGrateIsAnalysedOnItsRoadAndAnUndoneSizeGivesItsValuesBack)
+{
+    const auto vm = viewModel();
+    const auto values = [&] {
+        return HarbourAvenueValues{value(*vm, "designFlow"), value(*vm, "interceptedFlow"), value(*vm, "efficiency"),
+                                   value(*vm, "spread")};
+    };
+    EXPECT_EQ(vm->getPropertyValue("isOnRoad"), Dom(true));
+    EXPECT_EQ(vm->getPropertyValue("catchmentNote"), Dom(""));
+    const HarbourAvenueValues first = values();
+    EXPECT_GT(first.design, 0.0);
+    EXPECT_GT(first.intercepted, 0.0);
+    EXPECT_GT(first.efficiency, 0.0);
+    EXPECT_LT(first.efficiency, 1.0);
+    EXPECT_GT(first.spread, 0.0);
+    // Its catchment and its spread are drawn along the gutter, near the inlet.
+    ASSERT_EQ(water->layers.count(InletManholeViewModel::SpreadLayer), 1u);
+    ASSERT_EQ(water->layers.count(InletManholeViewModel::CatchmentLayer), 1u);
+    const auto inlet = CacheManager::Instance()->getFeatureAs<kvon::ModelCore::ModelWater::IDrainageConnectorModelInfo>(
+        context, grate);
+    ASSERT_TRUE(inlet && inlet->getGeometry().point_count() == 1);
+    const kvon::Vec3d at = inlet->getGeometry().GetPoint(0);
+    double nearest = INFINITY;
+    for (const auto& line : water->layers[InletManholeViewModel::SpreadLayer])
+        for (const kvon::Vec3d& p : line)
+            nearest = std::min(nearest, std::hypot(p.x - at.x, p.y - at.y));
+    EXPECT_LT(nearest, 2.0);
+
+    // The longer grate intercepts more of the same flow, in one undo step.
+    ASSERT_TRUE(vm->setPropertyValue("partSizeId", Dom("GI-900")));
+    EXPECT_EQ(db->UndoMessage(), "Edit drainage structure");
+    EXPECT_EQ(sizeInModel(), L"GI-900");
+    const HarbourAvenueValues longer = values();
+    EXPECT_NEAR(longer.design, first.design, 1e-9);
+    EXPECT_GT(longer.intercepted, first.intercepted);
+    EXPECT_GT(longer.efficiency, first.efficiency);
+
+    // Undone as the document does it (its feature cache emptied first), the
+    // panel shows the first size's values again.
+    CacheManager::Instance()->clearCache(context);
+    kvon::DiffStat diff;
+    ASSERT_TRUE(db->UndoCommit(diff));
+    vm->refresh();
+    EXPECT_EQ(sizeInModel(), L"GI-600");
+    EXPECT_EQ(vm->getPropertyValue("partSizeId"), Dom("GI-600"));
+    const HarbourAvenueValues undone = values();
+    EXPECT_NEAR(undone.intercepted, first.intercepted, 1e-9);
+    EXPECT_NEAR(undone.efficiency, first.efficiency, 1e-9);
+    EXPECT_NEAR(undone.spread, first.spread, 1e-9);
+}
+
+TEST_F(HarbourAvenueInletTest, TypedCatchmentInputsStayThroughASizeChangeAndItsUndo)
+{
+    const auto vm = viewModel();
+    const double computedArea = value(*vm, "tributaryArea");
+    ASSERT_GT(computedArea, 0.0);
+    const double design = value(*vm, "designFlow");
+    ASSERT_TRUE(vm->setPropertyValue("tributaryArea", Dom(2 * computedArea)));
+    vm->setPropertyValue("ToC", Dom(15.0));
+    vm->setPropertyValue("runoffCoefficient", Dom(0.7));
+    const double typedDesign = value(*vm, "designFlow");
+    EXPECT_NE(typedDesign, design);
+
+    ASSERT_TRUE(vm->setPropertyValue("partSizeId", Dom("GI-900")));
+    CacheManager::Instance()->clearCache(context);
+    kvon::DiffStat diff;
+    ASSERT_TRUE(db->UndoCommit(diff));
+    vm->refresh();
+    for (const auto& [key, typed] : {std::pair<const char*, double>{"tributaryArea", 2 * computedArea},
+                                     {"ToC", 15.0},
+                                     {"runoffCoefficient", 0.7}})
+        EXPECT_NEAR(value(*vm, key), typed, 1e-9) << key;
+    EXPECT_NEAR(value(*vm, "designFlow"), typedDesign, 1e-9);
+    // A selection read anew takes the computed catchment.
+    EXPECT_NEAR(value(*viewModel(), "tributaryArea"), computedArea, 1e-9);
+}
