@@ -6,11 +6,13 @@
 // building (its pixels turn to the selection colour), Ctrl-clicks a second
 // (both show), presses Escape (neither shows), selects again and clicks the
 // empty ground (cleared again); changes the time of day in Sun & Sky (the
-// sky changes, the camera stays); then looks along a road from a low angle
-// and counts the road's pixels that show the ground through it. Writes
+// sky changes, the camera stays); then, through the view's cube, the wheel
+// and Shift+S held, looks over the model from a low angle and counts the
+// roads' pixels that show the ground through them. Writes
 // status.txt and the pictures into ORIV_E2E_SELECT_OUT.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
 
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/KvonApplication.h>
@@ -34,6 +36,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -478,30 +481,51 @@ std::vector<oriv::e2e::Step> selectSteps()
              selectFlow().note(QStringLiteral("time change: %1 of %2 pixels changed").arg(changed).arg(total));
              if (changed * 20 < total)
                  return selectFlow().finish(false, QStringLiteral("the time change did not change the frame")), true;
-             // Low along the road drawn largest, 4 m up, looking 80 m ahead.
-             const auto drawn = selectPixelsByObject(*view, 4);
-             const std::vector<QPoint>* road = nullptr;
-             kvon::ObjectInfo roadObject;
-             for (const auto& d : drawn)
-                 if (selectClassType(*view, d.first.classID()) == kvon::ClassType_Road
-                     && (!road || d.second.size() > road->size())) {
-                     road = &d.second;
-                     roadObject = d.first;
-                 }
-             if (!road || road->size() < 4)
-                 return selectFlow().finish(false, QStringLiteral("no road in view")), true;
-             kvon::ICanvas* canvas = view->canvas();
-             kvon::Vec3d a, b;
-             kvon::ObjectInfo hit;
-             canvas->hitTest(kvon::Vec<2, int>(road->front().x(), road->front().y()), 0, &a, &hit);
-             canvas->hitTest(kvon::Vec<2, int>(road->back().x(), road->back().y()), 0, &b, &hit);
-             kvon::Vec3d along = b - a;
-             along.z = 0.0;
-             if (along.length() < 1.0)
-                 return selectFlow().finish(false, QStringLiteral("the road is too short")), true;
-             along = along.normalized();
-             const kvon::Vec3d eye = a - along * 20.0 + kvon::Vec3d(0.0, 0.0, 4.0);
-             view->GetGC()->camera()->setViewPoint(kvon::ViewPoint(eye, a + along * 60.0, kvon::Vec3d(0.0, 0.0, 1.0)));
+             return true;
+         }},
+        // Low over the model as a user gets there: the cube's back top edge,
+        // the wheel to 150 m, then Shift+S held (orbit down) until the view
+        // grazes the ground at under 7 degrees.
+        {QStringLiteral("the cube's back top edge and the wheel"),
+         [look = std::make_shared<oriv::e2e::LookDownAsUser>(150.0, oriv::e2e::kNadrixBackTopEdge,
+                                                              kvon::Vec3d(0.0, 1.0, -1.0))] {
+             int frames = 0;
+             return oriv::e2e::lookDownAsUser(*look, selectFlow(), frames);
+         }},
+        {QStringLiteral("the view focused"),
+         [] {
+             kvon::KvonView* view = selectView();
+             QApplication::setActiveWindow(view->window());
+             view->activateWindow();
+             view->setFocus(Qt::OtherFocusReason);
+             return view->hasFocus();
+         }},
+        {QStringLiteral("Shift+S held"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ShiftModifier);
+             QApplication::sendEvent(view, &press);
+             selectActed(*view);
+             return true;
+         }},
+        {QStringLiteral("Shift+S let go at a grazing view"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             const kvon::ViewPoint vp = view->GetGC()->viewPoint();
+             const kvon::Vec3d look = (vp.target - vp.eye).normalized();
+             const bool low = -look.z < std::sin(7.0 * M_PI / 180.0);
+             const bool late = selectFlow().elapsed() - s.actedAt > 20000;
+             // No postUpdate here: it starts navigation afresh, as a
+             // camera moved by the program does, and lets go of the key.
+             if (!low && !late)
+                 return false;
+             QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::ShiftModifier);
+             QApplication::sendEvent(view, &release);
+             selectFlow().note(QStringLiteral("low view: eye %1 m above what it looks at, %2 degrees down")
+                                   .arg(vp.eye.z - vp.target.z, 0, 'f', 1)
+                                   .arg(std::asin(std::clamp(-look.z, -1.0, 1.0)) * 180.0 / M_PI, 0, 'f', 1));
+             if (!low)
+                 return selectFlow().finish(false, QStringLiteral("Shift+S did not lower the view")), true;
              s.settledPolls = 0;
              return true;
          }},
