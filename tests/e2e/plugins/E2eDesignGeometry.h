@@ -93,8 +93,9 @@ inline bool dragPIGripUp(QPoint& from)
 }
 
 // How far the ground point is, in plan, from every feature outline the
-// tools snap to or that would hide the ground (0 inside a building).
-inline double featureClearance(const kvon::Vec3d& ground)
+// tools snap to or that would hide the ground (0 inside a building); with
+// `buildingsOnly`, from the buildings alone.
+inline double featureClearance(const kvon::Vec3d& ground, bool buildingsOnly = false)
 {
     const kvon::Database* db = activeView()->Db();
     double nearest = 1e300;
@@ -105,6 +106,8 @@ inline double featureClearance(const kvon::Vec3d& ground)
         return std::hypot(a.x + t * dx - ground.x, a.y + t * dy - ground.y);
     };
     for (const wchar_t* name : {L"Building", L"Road", L"Railway", L"DesignRoad"}) {
+        if (buildingsOnly && std::wstring(name) != L"Building")
+            continue;
         kvon::DatabaseTable table(db, db->GetClassID(name));
         if (!table.isValid())
             continue;
@@ -127,9 +130,11 @@ inline double featureClearance(const kvon::Vec3d& ground)
 
 // Pixels of a shape (fractions of the view), moved together in rings of 2 %
 // steps until each lies on ground at least `clearance` metres from every
-// feature; `ground` gets the points they show. False when no ring fits.
+// feature (or building); `ground` gets the points they show. False when no
+// ring fits.
 inline bool chooseClearPixels(const std::vector<std::pair<double, double>>& fractions, double clearance,
-                              std::vector<QPoint>& pixels, std::vector<kvon::Vec3d>& ground)
+                              std::vector<QPoint>& pixels, std::vector<kvon::Vec3d>& ground,
+                              bool buildingsOnly = false)
 {
     const kvon::KvonView* view = activeView();
     for (int ring = 0; ring < 8; ++ring)
@@ -142,7 +147,7 @@ inline bool chooseClearPixels(const std::vector<std::pair<double, double>>& frac
                 for (const auto& [fx, fy] : fractions) {
                     const QPoint pixel(int((fx + 0.02 * dx) * view->width()), int((fy + 0.02 * dy) * view->height()));
                     kvon::Vec3d point;
-                    if (!pick(pixel, point) || featureClearance(point) < clearance)
+                    if (!pick(pixel, point) || featureClearance(point, buildingsOnly) < clearance)
                         break;
                     pixels.push_back(pixel);
                     ground.push_back(point);

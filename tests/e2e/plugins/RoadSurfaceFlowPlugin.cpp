@@ -1,9 +1,10 @@
 // A plug-in for the road surface end-to-end test, built only with the tests.
 // In the real program it opens the shipped sample "Sample Village" from its
-// home-screen tile, looks down on it, draws a design road with the palette's
-// road tool (three clicks, Return), opens the Profile View on it and drags
-// the middle PVI 10 m up with the mouse. Picks in the 3-D view read the
-// road's surface at the PVI's station and the ground well beside it before
+// home-screen tile, looks down on it with the view's cube and the wheel,
+// draws a design road with the palette's road tool (three clicks, Return),
+// selects it with a click, opens the Profile View on it and drags the
+// middle PVI 10 m up with the mouse. Picks in the 3-D view read the
+// road's surface near the PVI's station and the ground well beside it before
 // and after: the road rises as its profile does there, the ground beside it
 // stays where it was.
 // It writes status.txt in ORIV_E2E_SURFACE_OUT ("road", "pvi", "pick"
@@ -13,6 +14,7 @@
 #include "E2eDesignGeometry.h"
 #include "E2eDrawTool.h"
 #include "E2eModelFile.h"
+#include "E2eNadrix.h"
 #include "E2eSampleTile.h"
 
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
@@ -53,8 +55,9 @@ oriv::e2e::Flow& surfaceFlow()
 }
 
 const QString kSurfaceSample = QStringLiteral("Sample Village");
-// How far beside the road the ground is read: past any grading's reach.
-const double kSurfaceBeside = 60.0;
+// How far beside the road the ground is read: past any grading's reach and
+// the ground cells (80 m in the sample) that the grading changes.
+const double kSurfaceBeside = 150.0;
 
 struct SurfaceState {
     oriv::e2e::SceneSettled settled;
@@ -112,15 +115,63 @@ bool surfaceStartTool()
     return started < 0 ? surfaceFail(error) : started > 0;
 }
 
-// Three clicks across the middle of the view, then Return.
+bool surfaceShot(const char* name);
+
+// The pixel a world point is drawn at.
+QPoint surfacePixel(const Vec3d& world)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+// Three clicks across the middle of the view, then Return: moved together
+// until the whole line lies clear of the buildings, so that what the view
+// shows at the road is the road.
 bool surfaceDraw()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
+    const std::pair<double, double> pis[] = {{0.3, 0.55}, {0.5, 0.45}, {0.7, 0.55}};
+    std::vector<std::pair<double, double>> along;
+    for (int leg = 0; leg < 2; ++leg)
+        for (int i = 0; i < 6; ++i) {
+            const double t = i / 6.0;
+            along.push_back({pis[leg].first + (pis[leg + 1].first - pis[leg].first) * t,
+                             pis[leg].second + (pis[leg + 1].second - pis[leg].second) * t});
+        }
+    along.push_back(pis[2]);
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+    if (!oriv::e2e::chooseClearPixels(along, 6.0, pixels, ground, true))
+        return surfaceShot("no-bare.png"), surfaceFail(QStringLiteral("no bare ground across the view for the road"));
     oriv::e2e::focusView();
-    const int w = view->width(), h = view->height();
-    oriv::e2e::clickShape({QPoint(int(0.2 * w), int(0.55 * h)), QPoint(int(0.5 * w), int(0.45 * h)),
-                           QPoint(int(0.8 * w), int(0.55 * h))});
+    oriv::e2e::clickShape({pixels[0], pixels[6], pixels[12]});
     return true;
+}
+
+// The places read at `station`: the alignment's point at the profile's
+// height, and bare ground beside it on either side, as far out as needed.
+bool surfaceReadAt(double station)
+{
+    SurfaceState& s = surfaceState();
+    const auto stored = surfaceStored();
+    if (!stored)
+        return false;
+    const auto manager = stored->getConstraintManager();
+    const Vec3d reference = stored->getReferencePoint();
+    kvon::Vec2d at, ahead;
+    if (!manager->horizontal().pointAt(station, at) || !manager->horizontal().pointAt(station + 1.0, ahead)
+        || !manager->getElevationAtStation(station, s.profileBefore))
+        return false;
+    s.station = station;
+    const double dx = ahead.x - at.x, dy = ahead.y - at.y, len = std::hypot(dx, dy);
+    s.under = Vec3d(reference.x + at.x, reference.y + at.y, reference.z + s.profileBefore);
+    for (double out = kSurfaceBeside; out <= kSurfaceBeside + 40.0; out += 10.0)
+        for (const double side : {1.0, -1.0}) {
+            s.beside = s.under + Vec3d(-dy / len, dx / len, 0.0) * (side * out);
+            Vec3d ground;
+            if (oriv::e2e::pick(surfacePixel(s.beside), ground) && oriv::e2e::featureClearance(ground) >= 10.0)
+                return true;
+        }
+    return false;
 }
 
 bool surfaceRoadStored()
@@ -143,14 +194,7 @@ bool surfaceRoadStored()
     const dg::PVI& middle = pvis[pvis.size() / 2];
     s.station = middle.station;
     s.pviBefore = middle.elevation;
-    Vec3d reference = stored->getReferencePoint();
-    kvon::Vec2d at, ahead;
-    if (!manager->horizontal().pointAt(s.station, at) || !manager->horizontal().pointAt(s.station + 1.0, ahead)
-        || !manager->getElevationAtStation(s.station, s.profileBefore))
-        return surfaceFail(QStringLiteral("the road has no point at its middle PVI"));
-    const double dx = ahead.x - at.x, dy = ahead.y - at.y, len = std::hypot(dx, dy);
-    s.under = Vec3d(reference.x + at.x, reference.y + at.y, reference.z + s.profileBefore);
-    s.beside = s.under + Vec3d(-dy / len, dx / len, 0.0) * kSurfaceBeside;
+    const Vec3d reference = stored->getReferencePoint();
     surfaceFlow().note(QStringLiteral("opened ") + surfaceModelFile());
     // Its two sides graded with it, in the same step.
     const double gradings = oriv::e2e::modelFileValue(surfaceModelFile(),
@@ -162,21 +206,13 @@ bool surfaceRoadStored()
     surfaceFlow().note(QStringLiteral("road gradings %1").arg(gradings));
     if (gradings != 2.0)
         return surfaceFail(QStringLiteral("the drawn road has %1 gradings, not one a side").arg(gradings));
-    surfaceFlow().note(QStringLiteral("road %1 reference %2 pvis %3 middle %4 at %5 profile %6")
+    surfaceFlow().note(QStringLiteral("road %1 reference %2 pvis %3 middle %4 at %5")
                            .arg(s.road)
                            .arg(reference.z)
                            .arg(pvis.size())
                            .arg(s.pviBefore)
-                           .arg(s.station)
-                           .arg(s.profileBefore));
+                           .arg(s.station));
     return true;
-}
-
-// The pixel a world point is drawn at.
-QPoint surfacePixel(const Vec3d& world)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
 }
 
 // The road's surface above its alignment at the PVI and the ground beside it.
@@ -192,15 +228,56 @@ bool surfaceShot(const char* name)
     return !shot.isNull() && shot.save(QDir(surfaceFlow().out).filePath(QLatin1String(name)));
 }
 
+// Near the middle PVI, where the view shows the road itself (not a road it
+// crosses or the junction made there): the readings before the drag.
 bool surfacePickBefore()
 {
     SurfaceState& s = surfaceState();
     if (!s.settled())
         return false;
-    if (!surfacePicks(s.roadPick, s.groundPick))
+    const double middle = s.station;
+    bool found = false;
+    for (int k = 0; k <= 16 && !found; ++k) {
+        const double station = middle + (k % 2 ? 5.0 : -5.0) * ((k + 1) / 2);
+        found = surfaceReadAt(station) && surfacePicks(s.roadPick, s.groundPick)
+                && std::abs(s.roadPick.z - s.profileBefore) < 0.1;
+    }
+    if (!found && !(surfaceReadAt(middle) && surfacePicks(s.roadPick, s.groundPick)))
         return surfaceFail(QStringLiteral("nothing drawn under the road or beside it"));
-    surfaceFlow().note(QStringLiteral("pick before road %1 ground %2").arg(s.roadPick.z).arg(s.groundPick.z));
+    surfaceFlow().note(QStringLiteral("pick before at %1 road %2 profile %3 ground %4")
+                           .arg(s.station)
+                           .arg(s.roadPick.z)
+                           .arg(s.profileBefore)
+                           .arg(s.groundPick.z));
     return surfaceShot("before.png");
+}
+
+// A click where the world point is drawn.
+bool surfaceClickAt(const Vec3d& world)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QPoint at = surfacePixel(world);
+    if (!view->rect().contains(at))
+        return surfaceFail(QStringLiteral("the point to click is drawn outside the view"));
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The click selected the road: its row or the design record behind it.
+bool surfaceRoadSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const auto selection = view->Document()->GetSelectionSet();
+    if (selection->queryIsEmpty())
+        return false;
+    QStringList classes;
+    for (const kvon::ClassID id : selection->queryNonEmptyClassIDs())
+        classes << QString::fromStdWString(view->Db()->GetDBClassName(id));
+    surfaceFlow().note(QStringLiteral("selected %1").arg(classes.join(QLatin1Char(','))));
+    return true;
 }
 
 kvon::RoadProfileWidget* surfaceProfile()
@@ -254,7 +331,7 @@ bool surfaceDragPvi()
     return true;
 }
 
-double surfaceRaised = 0.0; // how much the profile rose at the PVI's station
+double surfaceRaised = 0.0; // how much the profile rose at the station read
 
 bool surfacePviStored()
 {
@@ -312,11 +389,9 @@ std::vector<Step> surfaceSteps()
     std::vector<Step> steps;
     oriv::e2e::appendOpenSample(steps, kSurfaceSample);
     steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
-    steps.push_back({QStringLiteral("look down"), [&s] {
-                         return oriv::e2e::lookDownOnModel(450.0, s.framesBefore)
-                                    ? true
-                                    : surfaceFail(QStringLiteral("the sample has no terrain extent"));
-                     }});
+    auto look = std::make_shared<oriv::e2e::LookDownAsUser>(450.0);
+    steps.push_back({QStringLiteral("look down with the cube and the wheel"),
+                     [&flow, &s, look] { return oriv::e2e::lookDownAsUser(*look, flow, s.framesBefore); }});
     steps.push_back({QStringLiteral("drawn from above"), [&s] {
                          oriv::e2e::activeView()->postUpdate();
                          return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 2;
@@ -325,12 +400,17 @@ std::vector<Step> surfaceSteps()
     steps.push_back({QStringLiteral("three clicks and Return"), &surfaceDraw});
     steps.push_back({QStringLiteral("the road stored, Undo: New feature"), &surfaceRoadStored});
     steps.push_back({QStringLiteral("picks before"), &surfacePickBefore});
-    steps.push_back({QStringLiteral("the road selected"), [&s] {
-                         kvon::KvonView* view = oriv::e2e::activeView();
-                         view->Document()->GetSelectionSet()->combineFeatures(
-                             kvon::SelectionSet::Replace, {kvon::ClassFeatureID(view->Db()->GetClassID(L"Road"), s.road)});
-                         return true;
+    steps.push_back({QStringLiteral("Escape and a click on the ground beside"), [&s] {
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return surfaceClickAt(s.beside);
                      }});
+    steps.push_back({QStringLiteral("nothing selected"), [] {
+                         return oriv::e2e::activeView()->Document()->GetSelectionSet()->queryIsEmpty();
+                     }});
+    // Where its middle PVI is drawn, as a user selects it.
+    steps.push_back({QStringLiteral("a click on the road"), [&s] { return surfaceClickAt(s.under); }});
+    steps.push_back({QStringLiteral("the road selected"), &surfaceRoadSelected});
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
     steps.push_back({QStringLiteral("the profile with its PVIs"), &surfaceProfileShown});
     steps.push_back({QStringLiteral("drag the middle PVI 10 m up"), &surfaceDragPvi});

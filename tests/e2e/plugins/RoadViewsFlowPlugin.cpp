@@ -231,27 +231,6 @@ kvon::RoadProfileWidget* rvProfile()
     return dock ? dock->findChild<kvon::RoadProfileWidget*>() : nullptr;
 }
 
-bool rvOpenProfile()
-{
-    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
-    if (!window)
-        return false;
-    // As the road's menu does: the road made the active one, then its profile shown.
-    kvon::KvonDocument* doc = rvDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    if (!context)
-        return false;
-    if (!context->activeRoadModel().lock()
-        && !context->activateRoadModel(oriv::e2e::activeView()->Db(), rvState().definition, false))
-        return rvFail(QStringLiteral("the road did not become the active road"));
-    window->ShowRoadProfileDock(true);
-    kvon::RoadProfileWidget* profile = rvProfile();
-    if (!profile)
-        return rvFail(QStringLiteral("no Road Profile dock"));
-    profile->resetWithActiveRoadModel();
-    return true;
-}
-
 bool rvProfileShown()
 {
     kvon::RoadProfileWidget* profile = rvProfile();
@@ -267,6 +246,8 @@ bool rvProfileShown()
     return true;
 }
 
+// The 0+300 PVI pressed where the plot draws it, moved 4 m up in steps and
+// released; then the pointer leaves the plot.
 bool rvDragPvi()
 {
     kvon::RoadProfileWidget* profile = rvProfile();
@@ -278,10 +259,17 @@ bool rvDragPvi()
     s.viewBefore = oriv::e2e::screenFrame(*oriv::e2e::activeView());
     s.framesAtDrag = oriv::e2e::activeView()->renderedFrames();
     kvon::GraphPlot* plot = profile->plot();
-    Q_EMIT plot->symbolMoveStart(profile->pviSymbols());
-    for (int step = 1; step <= 4; ++step)
-        Q_EMIT plot->symbolsMoved(profile->pviSymbols(), kvon::GraphPlotMoves{{1, pvi + QPointF(0.0, 1.0 * step)}});
-    Q_EMIT plot->symbolMoveCommit(profile->pviSymbols());
+    QWidget* canvas = plot->canvas();
+    const QPoint from = kvon::PlotAxes::ToPixel(plot, pvi).toPoint();
+    const QPoint to = kvon::PlotAxes::ToPixel(plot, pvi + QPointF(0.0, 4.0)).toPoint();
+    QTest::mouseMove(canvas, from);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
     // The pointer leaves the profile: the edit goes to the model.
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(profile, &leave);
@@ -294,7 +282,8 @@ bool rvPviStored()
         return false;
     const auto stored = rvStored();
     const auto pvis = stored ? stored->getConstraintManager()->vertical().pvis() : std::vector<dg::PVI>();
-    if (pvis.size() != 4 || std::abs(pvis[1].elevation - (rvState().pviBefore + 4.0)) > 1e-6)
+    // The drop lands on a pixel of the plot: within a few centimetres.
+    if (pvis.size() != 4 || std::abs(pvis[1].elevation - (rvState().pviBefore + 4.0)) > 0.25)
         return false;
     rvFlow().note(QStringLiteral("pvi stored %1 from %2").arg(pvis[1].elevation).arg(rvState().pviBefore));
     return true;
@@ -684,7 +673,7 @@ std::vector<Step> rvSteps()
     steps.push_back({QStringLiteral("its arc edited"), &rvEditArc});
     steps.push_back({QStringLiteral("Curve Radius 100"), &rvTypeRadius});
     steps.push_back({QStringLiteral("Undo: Edit radius, 100 m in the file"), &rvRadiusStored});
-    steps.push_back({QStringLiteral("Road Profile dock"), &rvOpenProfile});
+    steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
     steps.push_back({QStringLiteral("ground, finished ground and four PVIs"), &rvProfileShown});
     steps.push_back({QStringLiteral("drag the middle PVI up and leave"), &rvDragPvi});
     steps.push_back({QStringLiteral("Undo: Edit vertical geometry, the PVI in the file"), &rvPviStored});

@@ -5,12 +5,17 @@
 // the screen as the user sees it (not drawn again for the test): clicks a
 // building (its pixels turn to the selection colour), Ctrl-clicks a second
 // (both show), presses Escape (neither shows), selects again and clicks the
-// empty ground (cleared again); changes the time of day in Sun & Sky (the
-// sky changes, the camera stays); then looks along a road from a low angle
-// and counts the road's pixels that show the ground through it. Writes
+// empty ground (cleared again); drags the Time slider of Sun & Sky, opened
+// from its menu entry (the sky changes, the camera stays), and closes it;
+// then, through the view's cube, the wheel and Shift+S held, looks over the
+// model from a low angle and counts the roads' pixels that show the ground
+// through them. Writes
 // status.txt and the pictures into ORIV_E2E_SELECT_OUT.
 
 #include "E2eFlow.h"
+#include "E2eNadrix.h"
+#include "E2eSlider.h"
+#include "E2eToolbar.h"
 
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/KvonApplication.h>
@@ -26,14 +31,21 @@
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <UIPlatform/API/Qt/LabeledSliderQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -228,6 +240,74 @@ SelectShown selectCheckShown(kvon::KvonView& view, bool firstShown, bool secondS
         return SelectShown::Failed;
     }
     return SelectShown::Yes;
+}
+
+// The toolbar's General menu clicked open, then its Sun & Sky entry.
+bool selectOpenSunSky()
+{
+    static bool clicked = false;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) {
+        QToolButton* general = oriv::e2e::canvasToolbarButton(oriv::e2e::canvasToolbar(oriv::e2e::mainWindow()),
+                                                              QStringLiteral("General"));
+        if (!general || clicked)
+            return false;
+        clicked = true;
+        const QPoint at = general->rect().center();
+        QCoreApplication::postEvent(general, new QMouseEvent(QEvent::MouseButtonPress, at, general->mapToGlobal(at),
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(general, new QMouseEvent(QEvent::MouseButtonRelease, at, general->mapToGlobal(at),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        return false;
+    }
+    QAction* entry = menu->findChild<QAction*>(QStringLiteral("action_View_SunSky"));
+    if (!entry)
+        return false;
+    menu->close();
+    entry->trigger();
+    return true;
+}
+
+// The Sun & Sky panel's Time slider (minutes of the day), shown.
+QSlider* selectTimeSlider()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* row : top->findChildren<kvon::uiplatform::qt::LabeledSliderQWidget*>())
+            if (row->isVisible() && row->titleLabel()->text().compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0
+                && row->slider() && row->slider()->maximum() == 1440)
+                return row->slider();
+    return nullptr;
+}
+
+// The Time slider's handle dragged to `minutes` and let go; false until the
+// panel shows it.
+bool selectDragTime(int minutes)
+{
+    QSlider* slider = selectTimeSlider();
+    if (!slider)
+        return false;
+    QPoint from, to;
+    if (!oriv::e2e::pressSliderHandle(slider, from))
+        return selectFlow().finish(false, QStringLiteral("the Time slider did not take the press")), true;
+    oriv::e2e::moveSliderHandle(slider, from, minutes, to);
+    oriv::e2e::releaseSliderHandle(slider, to);
+    selectFlow().note(QStringLiteral("time slider at %1").arg(slider->value()));
+    return true;
+}
+
+// The Sun & Sky panel closed with its close button, so that it covers
+// nothing of the view.
+bool selectCloseSunSky()
+{
+    QSlider* slider = selectTimeSlider();
+    if (!slider)
+        return true;
+    for (QWidget* up = slider->parentWidget(); up; up = up->parentWidget())
+        if (auto* close = up->findChild<QAbstractButton*>(QStringLiteral("m_PanelCloseButton"))) {
+            QTest::mouseClick(close, Qt::LeftButton);
+            return false; // until the panel is gone
+        }
+    return selectFlow().finish(false, QStringLiteral("Sun & Sky has no close button")), true;
 }
 
 std::vector<oriv::e2e::Step> selectSteps()
@@ -443,13 +523,13 @@ std::vector<oriv::e2e::Step> selectSteps()
              if (shown != SelectShown::Yes)
                  return shown == SelectShown::Failed;
              // The sun moves: the sky must follow in the next frame.
-             kvon::SunShadow* sun = view->getSunParams();
-             if (!sun || !view->dynamicSkyActive())
+             if (!view->getSunParams() || !view->dynamicSkyActive())
                  return selectFlow().finish(false, QStringLiteral("no dynamic sky")), true;
              s.cameraBefore = view->getCurrentView();
-             sun->setTime(12.0);
              return true;
          }},
+        {QStringLiteral("Sun & Sky from the General menu"), &selectOpenSunSky},
+        {QStringLiteral("the Time slider to 12:00"), [] { return selectDragTime(12 * 60); }},
         {QStringLiteral("noon drawn"),
          [&s] {
              kvon::KvonView* view = selectView();
@@ -458,8 +538,7 @@ std::vector<oriv::e2e::Step> selectSteps()
              s.before = selectScreenFrame(*view);
              selectSave(s.before, QStringLiteral("noon.png"));
              selectActed(*view);
-             view->getSunParams()->setTime(18.5);
-             return true;
+             return selectDragTime(18 * 60 + 30);
          }},
         {QStringLiteral("the evening sky drawn"),
          [&s] {
@@ -478,30 +557,52 @@ std::vector<oriv::e2e::Step> selectSteps()
              selectFlow().note(QStringLiteral("time change: %1 of %2 pixels changed").arg(changed).arg(total));
              if (changed * 20 < total)
                  return selectFlow().finish(false, QStringLiteral("the time change did not change the frame")), true;
-             // Low along the road drawn largest, 4 m up, looking 80 m ahead.
-             const auto drawn = selectPixelsByObject(*view, 4);
-             const std::vector<QPoint>* road = nullptr;
-             kvon::ObjectInfo roadObject;
-             for (const auto& d : drawn)
-                 if (selectClassType(*view, d.first.classID()) == kvon::ClassType_Road
-                     && (!road || d.second.size() > road->size())) {
-                     road = &d.second;
-                     roadObject = d.first;
-                 }
-             if (!road || road->size() < 4)
-                 return selectFlow().finish(false, QStringLiteral("no road in view")), true;
-             kvon::ICanvas* canvas = view->canvas();
-             kvon::Vec3d a, b;
-             kvon::ObjectInfo hit;
-             canvas->hitTest(kvon::Vec<2, int>(road->front().x(), road->front().y()), 0, &a, &hit);
-             canvas->hitTest(kvon::Vec<2, int>(road->back().x(), road->back().y()), 0, &b, &hit);
-             kvon::Vec3d along = b - a;
-             along.z = 0.0;
-             if (along.length() < 1.0)
-                 return selectFlow().finish(false, QStringLiteral("the road is too short")), true;
-             along = along.normalized();
-             const kvon::Vec3d eye = a - along * 20.0 + kvon::Vec3d(0.0, 0.0, 4.0);
-             view->GetGC()->camera()->setViewPoint(kvon::ViewPoint(eye, a + along * 60.0, kvon::Vec3d(0.0, 0.0, 1.0)));
+             return true;
+         }},
+        {QStringLiteral("Sun & Sky closed"), &selectCloseSunSky},
+        // Low over the model as a user gets there: the cube's back top edge,
+        // the wheel to 150 m, then Shift+S held (orbit down) until the view
+        // grazes the ground at under 7 degrees.
+        {QStringLiteral("the cube's back top edge and the wheel"),
+         [look = std::make_shared<oriv::e2e::LookDownAsUser>(150.0, oriv::e2e::kNadrixBackTopEdge,
+                                                              kvon::Vec3d(0.0, 1.0, -1.0))] {
+             int frames = 0;
+             return oriv::e2e::lookDownAsUser(*look, selectFlow(), frames);
+         }},
+        {QStringLiteral("the view focused"),
+         [] {
+             kvon::KvonView* view = selectView();
+             QApplication::setActiveWindow(view->window());
+             view->activateWindow();
+             view->setFocus(Qt::OtherFocusReason);
+             return view->hasFocus();
+         }},
+        {QStringLiteral("Shift+S held"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ShiftModifier);
+             QApplication::sendEvent(view, &press);
+             selectActed(*view);
+             return true;
+         }},
+        {QStringLiteral("Shift+S let go at a grazing view"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             const kvon::ViewPoint vp = view->GetGC()->viewPoint();
+             const kvon::Vec3d look = (vp.target - vp.eye).normalized();
+             const bool low = -look.z < std::sin(7.0 * M_PI / 180.0);
+             const bool late = selectFlow().elapsed() - s.actedAt > 20000;
+             // No postUpdate here: it starts navigation afresh, as a
+             // camera moved by the program does, and lets go of the key.
+             if (!low && !late)
+                 return false;
+             QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::ShiftModifier);
+             QApplication::sendEvent(view, &release);
+             selectFlow().note(QStringLiteral("low view: eye %1 m above what it looks at, %2 degrees down")
+                                   .arg(vp.eye.z - vp.target.z, 0, 'f', 1)
+                                   .arg(std::asin(std::clamp(-look.z, -1.0, 1.0)) * 180.0 / M_PI, 0, 'f', 1));
+             if (!low)
+                 return selectFlow().finish(false, QStringLiteral("Shift+S did not lower the view")), true;
              s.settledPolls = 0;
              return true;
          }},
