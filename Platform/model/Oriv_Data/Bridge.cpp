@@ -1,5 +1,11 @@
 #include "Bridge.h"
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/TableDef.h>
+
+#include <algorithm>
+
 namespace kvon {
 
 bool Bridge::IsComponentClassType(ClassType type, bool partsOnly)
@@ -71,6 +77,45 @@ const std::vector<Bridge::PartClass>& Bridge::PartClasses()
         {L"Girder", GirderClassType},           {L"Deck", DeckClassType},
         {L"Bearing", BearingClassType},         {L"TunnelSegment", ClassType_TunnelComponent}};
     return classes;
+}
+
+std::vector<std::pair<double, double>> Bridge::HostedRanges(const Database* db,
+                                                            const std::vector<ClassFeatureID>& hosts)
+{
+    std::vector<std::pair<double, double>> ranges;
+    if (!db || hosts.empty())
+        return ranges;
+    static const std::wstring hostClass = L"HostRoadClass", hostId = L"HostRoadID", start = L"StartStation",
+                              end = L"EndStation";
+    for (const ClassID cls : db->GetClassIDs(ClassTypeNumber)) {
+        DatabaseTable table(db, cls);
+        const fdo::TableDef* def = table.getTableDef();
+        if (!def || def->IndexOf(hostClass) < 0 || def->IndexOf(hostId) < 0 || def->IndexOf(start) < 0
+            || def->IndexOf(end) < 0 || !table.querySequential())
+            continue;
+        while (table.readNext()) {
+            if (table.isNull(hostClass) || table.isNull(hostId) || table.isNull(start) || table.isNull(end))
+                continue;
+            const ClassFeatureID host(ClassID(table.get(hostClass).AsInt64()), table.get(hostId).AsInt64());
+            if (std::find(hosts.begin(), hosts.end(), host) == hosts.end())
+                continue;
+            double a = table.get(start).AsReal(), b = table.get(end).AsReal();
+            if (a > b)
+                std::swap(a, b);
+            if (b > a)
+                ranges.emplace_back(a, b);
+        }
+        table.endQuery();
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    return merged;
 }
 
 } // namespace kvon

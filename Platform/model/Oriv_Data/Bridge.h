@@ -9,6 +9,7 @@
 
 #include <Oriv_FeatureStore/ColumnDef.h>
 
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -54,6 +55,12 @@ public:
         ClassType type;
     };
     static const std::vector<PartClass>& PartClasses();
+
+    // The station ranges of the bridges whose host road is one of `hosts`
+    // (a design road's row or its definition), sorted and merged: there the
+    // road is carried by a deck, not by the ground.
+    static std::vector<std::pair<double, double>> HostedRanges(const Database* db,
+                                                               const std::vector<ClassFeatureID>& hosts);
 };
 
 } // namespace kvon

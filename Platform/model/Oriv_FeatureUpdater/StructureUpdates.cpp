@@ -130,10 +130,11 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge)
     const std::wstring style = bridgeRow.isNull(CityFeature::_ManualStyle())
                                    ? std::wstring()
                                    : bridgeRow.get(CityFeature::_ManualStyle()).AsString();
-    const ModelCore::BridgeLayout layout = structureLayoutOf(style);
+    ModelCore::BridgeLayout layout = structureLayoutOf(style);
     std::vector<BridgePartPlan> parts;
     std::wstring why;
     const double start = bridge->startStation(), end = bridge->endStation();
+    BridgeLayoutGenerator::FromRoad(layout, *road, db, start, end);
     if (!BridgeLayoutGenerator::ForRoad(*road, db, start, end).layOut(layout, start, end, parts, &why)) {
         KVON_LOG(Log::Warning, L"The bridge " << guid << L" has no parts: " << why);
         return false;
