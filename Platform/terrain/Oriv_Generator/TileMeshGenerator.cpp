@@ -2013,7 +2013,14 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 partTexts.push_back(c);
     }
     const bool hiding = sourced && (!g.hiddenSources.empty() || g.hiddenSketched.count(cls) > 0);
+    // A bridge laid out into parts (its regeneration's record GUID set) is
+    // drawn by them: its own line would cover the deck.
+    static const std::wstring kMeshRecordGuid = L"RecordGuid";
+    const bool bridgeByParts = info.type == ClassType_Bridge && builder.parts && builder.parts->drawsClass(ClassType_Deck)
+                               && def->IndexOf(kMeshRecordGuid) >= 0;
     while (table.readNext()) {
+        if (bridgeByParts && !table.isNull(kMeshRecordGuid) && !table.get(kMeshRecordGuid).AsString().empty())
+            continue;
         if (hiding) {
             const bool sketched = table.isNull(CityObject::_DataSourceID());
             if (sketched ? g.hiddenSketched.count(cls) > 0

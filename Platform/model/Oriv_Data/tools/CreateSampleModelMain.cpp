@@ -116,7 +116,9 @@ int main(int argc, char** argv)
              && (!parser.isSet(street)
                  || (kvon::AddSampleDrainageStreet(args[0], args[1], kvon::FitSampleDrainageStreet(options),
                                                    sampleStyles(), &error)
-                     && kvon::AddSampleBridgeRoad(args[0], args[1], kvon::FitSampleBridgeRoad(options), &error)));
+                     && kvon::AddSampleBridgeRoad(
+                         args[0], args[1],
+                         kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";

@@ -1,6 +1,7 @@
 #include "SampleBridgeRoad.h"
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
@@ -72,17 +73,37 @@ bool bridgeRoadWriteBookmark(const QString& folder, const QString& name, const V
 
 } // namespace
 
-SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options)
+namespace {
+
+// Where the bookmark stands: beside the bridge's middle, a little above the
+// deck.
+constexpr double kBookmarkDistance = 80.0;
+constexpr double kBookmarkAbove = 15.0;
+
+// Whether the plan segment meets the box.
+bool bridgeRoadSegmentMeets(const Vec2d& a, const Vec2d& b, const BBox2d& box)
 {
-    const double margin = kBridgeRoadLength / 2 + 20.0;
-    const double step = std::max(25.0, options.size / 60.0);
+    for (int k = 0; k <= 40; ++k) {
+        const double t = k / 40.0;
+        if (box.contains(Vec2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const std::vector<BBox2d>& obstacles)
+{
+    const double margin = kBridgeRoadLength / 2 + kBookmarkDistance + 20.0;
+    const double step = std::max(20.0, options.size / 80.0);
     const double half = SampleBridgeLength / 2;
     SampleBridgeRoad road;
     road.name = L"Viaduct Road";
     double best = -std::numeric_limits<double>::infinity();
     for (double cx = margin; cx <= options.size - margin; cx += step)
         for (double cy = margin; cy <= options.size - margin; cy += step)
-            for (int a = 0; a < 4; ++a) {
+            for (int a = 0; a < 8; ++a) {
                 const double angle = a * M_PI / 4;
                 const Vec2d d(std::cos(angle), std::sin(angle));
                 const Vec2d c(options.originX + cx, options.originY + cy);
@@ -96,20 +117,67 @@ SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options)
                 for (double s = -half; s <= half + 1e-9; s += half / 3)
                     low = std::min(low, z(s));
                 const double score = std::min(z0, z1) - low - 0.5 * std::abs(z0 - z1);
-                if (score > best) {
-                    best = score;
-                    road.start = Vec2d(c.x - d.x * kBridgeRoadLength / 2, c.y - d.y * kBridgeRoadLength / 2);
-                    road.end = Vec2d(c.x + d.x * kBridgeRoadLength / 2, c.y + d.y * kBridgeRoadLength / 2);
-                    road.startElevation = z0 + 0.3;
-                    road.endElevation = z1 + 0.3;
-                    road.lowestGround = low;
+                if (!(score > best))
+                    continue;
+                // Nothing standing on the bridge's stretch or between the
+                // bookmark and the bridge; the ground does not hide the piers.
+                const Vec2d side(d.y, -d.x);
+                const Vec2d eye(c.x + side.x * kBookmarkDistance, c.y + side.y * kBookmarkDistance);
+                const double pviElevation = std::max(low + kBridgeClearance + 2.0, (z0 + z1) / 2 + 2.3);
+                const double eyeZ = pviElevation + kBookmarkAbove;
+                const Vec2d from(c.x - d.x * (half + 15), c.y - d.y * (half + 15));
+                const Vec2d to(c.x + d.x * (half + 15), c.y + d.y * (half + 15));
+                bool clear = true;
+                for (const BBox2d& box : obstacles) {
+                    const BBox2d wide(Vec2d(box.min.x - 12, box.min.y - 12), Vec2d(box.max.x + 12, box.max.y + 12));
+                    if (bridgeRoadSegmentMeets(from, to, wide) || bridgeRoadSegmentMeets(eye, from, box)
+                        || bridgeRoadSegmentMeets(eye, to, box) || bridgeRoadSegmentMeets(eye, c, box)) {
+                        clear = false;
+                        break;
+                    }
                 }
+                for (int k = 1; clear && k < 20; ++k) {
+                    const double t = k / 20.0;
+                    for (const double along : {-half / 3, 0.0, half / 3}) {
+                        const Vec2d p(c.x + d.x * along, c.y + d.y * along);
+                        const double lineZ = eyeZ + (low + 3.0 - eyeZ) * t;
+                        if (SampleModelElevation(options, eye.x + (p.x - eye.x) * t, eye.y + (p.y - eye.y) * t)
+                            > lineZ - 1.0)
+                            clear = false;
+                    }
+                }
+                if (!clear)
+                    continue;
+                best = score;
+                road.start = Vec2d(c.x - d.x * kBridgeRoadLength / 2, c.y - d.y * kBridgeRoadLength / 2);
+                road.end = Vec2d(c.x + d.x * kBridgeRoadLength / 2, c.y + d.y * kBridgeRoadLength / 2);
+                road.startElevation = z0 + 0.3;
+                road.endElevation = z1 + 0.3;
+                road.lowestGround = low;
+                // Held over the dip: the deck's middle at least the clearance up.
+                road.pviElevation = pviElevation;
             }
-    // Held over the dip: the deck's middle at least the clearance up, the
-    // curve taking off a little.
-    road.pviElevation = std::max(road.lowestGround + kBridgeClearance + 2.0,
-                                 (road.startElevation + road.endElevation) / 2 + 2.0);
     return road;
+}
+
+std::vector<BBox2d> SampleBridgeObstacles(const QString& folder, const QString& name)
+{
+    std::vector<BBox2d> boxes;
+    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
+    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), nullptr);
+    if (!db)
+        return boxes;
+    for (const ClassType type : {ClassType_Building, ClassType_Tree})
+        for (const ClassID cls : db->GetClassIDs(type)) {
+            DatabaseTable table(db.get(), cls);
+            if (!table.isValid() || !table.querySequential())
+                continue;
+            while (table.readNext())
+                if (const BBox2d box = table.getExtent(); box.isValid())
+                    boxes.push_back(box);
+            table.endQuery();
+        }
+    return boxes;
 }
 
 bool AddSampleBridgeRoad(const QString& folder, const QString& name, const SampleBridgeRoad& road, QString* error)
@@ -190,7 +258,7 @@ bool AddSampleBridgeRoad(const QString& folder, const QString& name, const Sampl
     const Vec2d along((road.end.x - road.start.x) / kBridgeRoadLength, (road.end.y - road.start.y) / kBridgeRoadLength);
     const Vec2d side(along.y, -along.x);
     const Vec3d target(mid.x, mid.y, (mid.z + road.lowestGround) / 2);
-    eye = Vec3d(mid.x + side.x * 150.0, mid.y + side.y * 150.0, mid.z + 20.0);
+    eye = Vec3d(mid.x + side.x * kBookmarkDistance, mid.y + side.y * kBookmarkDistance, mid.z + kBookmarkAbove);
     return bridgeRoadWriteBookmark(folder, name, eye, target, error);
 }
 

@@ -6,11 +6,13 @@
 // bridge from its side.
 
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace kvon {
 
@@ -27,8 +29,11 @@ struct SampleBridgeRoad {
 constexpr double SampleBridgeLength = 105.0;
 
 // A 300 m road where the generated ground of a features sample dips most
-// under its middle against its ends.
-SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options);
+// under its middle against its ends, with none of the `obstacles` (plan
+// boxes) on the bridge's stretch or between it and its bookmark.
+SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const std::vector<BBox2d>& obstacles);
+// The boxes of the buildings and trees of the model <folder>/<name>.sqlite.
+std::vector<BBox2d> SampleBridgeObstacles(const QString& folder, const QString& name);
 
 // Draws the road, lays the bridge on it and writes the bookmark, into the
 // model <folder>/<name>.sqlite, which has the standard classes.
