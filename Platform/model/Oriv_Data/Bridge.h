@@ -14,6 +14,8 @@
 
 namespace kvon {
 
+class GeometryBuffer;
+
 class Bridge : public CityFeature {
 public:
     using CityFeature::CityFeature;
@@ -61,6 +63,14 @@ public:
     // road is carried by a deck, not by the ground.
     static std::vector<std::pair<double, double>> HostedRanges(const Database* db,
                                                                const std::vector<ClassFeatureID>& hosts);
+    // The stretches of `line` (its first contour, plan metres from its first
+    // point) that those bridges span: a bridge's row runs along its road
+    // between its stations, so its ends, brought onto the line, bound it.
+    // Ranges sorted, those that meet or overlap joined.
+    static std::vector<std::pair<double, double>> MergedRanges(std::vector<std::pair<double, double>> ranges);
+    static std::vector<std::pair<double, double>> HostedStretches(const Database* db,
+                                                                  const std::vector<ClassFeatureID>& hosts,
+                                                                  const GeometryBuffer& line);
 };
 
 } // namespace kvon
