@@ -26,8 +26,14 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <Styles/BridgeStyle.h>
+#include <Styles/BridgeTemplateStyle.h>
+#include <Styles/parametric/CatalogManager.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
+
+#include <QString>
+
+#include <cmath>
 
 namespace kvon {
 
@@ -216,10 +222,90 @@ ModelCore::BridgeLayout BridgeServicesImpl::LayoutOf(const BridgeStyle& style)
     return layout;
 }
 
+namespace {
+
+// A size's geometry parameter (metres); NaN where it has none.
+double bridgeServicesParameter(const ParametricPartCatalog::PartSizeDefinition& size, const wchar_t* name)
+{
+    for (const auto& [key, value] : size.GeometryParameters())
+        if (key == name && value.isNumber())
+            return value.asDouble();
+    return NAN;
+}
+
+const ParametricPartCatalog::PartSizeDefinition* bridgeServicesSize(ParametricPartCatalog::CatalogManager& catalog,
+                                                                    ParametricPartCatalog::CatalogType type,
+                                                                    const std::wstring& id)
+{
+    if (id.empty())
+        return nullptr;
+    const auto& size = catalog.FindPartSizeById(type, QString::fromStdWString(id).toStdString());
+    return size.IsValid() && !size.Id().empty() ? &size : nullptr;
+}
+
+} // namespace
+
+void BridgeServicesImpl::ApplyTemplate(ModelCore::BridgeLayout& layout, const Dom& partDefinitions,
+                                       ParametricPartCatalog::CatalogManager* catalog)
+{
+    using namespace ParametricPartCatalog;
+    if (!catalog || !partDefinitions.isArray())
+        return;
+    for (const Dom& part : partDefinitions.array()) {
+        if (!part.isObject() || !part["partSizeId"].isString())
+            continue;
+        const std::wstring id = QString::fromStdString(part["partSizeId"].asString()).toStdWString();
+        if (bridgeServicesSize(*catalog, Girder, id) || bridgeServicesSize(*catalog, SteelPlateGirder, id)) {
+            layout.girdersConcrete = bridgeServicesSize(*catalog, Girder, id) != nullptr;
+            layout.girderSize = id;
+        } else if (bridgeServicesSize(*catalog, Pier, id)) {
+            layout.pierSize = id;
+        }
+    }
+}
+
+void BridgeServicesImpl::ApplyCatalogue(ModelCore::BridgeLayout& layout, ParametricPartCatalog::CatalogManager* catalog)
+{
+    using namespace ParametricPartCatalog;
+    if (!catalog)
+        return;
+    const auto set = [](double& field, double value) {
+        if (std::isfinite(value) && value > 0.0)
+            field = value;
+    };
+    if (const PartSizeDefinition* girder =
+            bridgeServicesSize(*catalog, layout.girdersConcrete ? Girder : SteelPlateGirder, layout.girderSize)) {
+        set(layout.girderDepth, bridgeServicesParameter(*girder, L"Depth"));
+        set(layout.girderFlangeWidth, bridgeServicesParameter(*girder, L"FlangeWidth"));
+        set(layout.girderWebThickness, bridgeServicesParameter(*girder, L"WebTh"));
+        layout.girderSectionId = QString::fromStdString(girder->GetProperty("ADrolmSectionID")).toStdWString();
+    }
+    if (const PartSizeDefinition* pier = bridgeServicesSize(*catalog, Pier, layout.pierSize)) {
+        const double diameter = bridgeServicesParameter(*pier, L"Diameter");
+        if (std::isfinite(diameter) && diameter > 0.0) {
+            layout.columnWidth = layout.columnDepth = diameter;
+            layout.columnRound = true;
+        }
+    }
+}
+
 ModelCore::BridgeLayout BridgeServicesImpl::bridgeLayout(const std::wstring& styleId) const
 {
     const BridgeStyle* style = bridgeStyle(styleId, true);
-    return style ? LayoutOf(*style) : LayoutOf(BridgeStyle());
+    ModelCore::BridgeLayout layout = style ? LayoutOf(*style) : LayoutOf(BridgeStyle());
+    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const std::shared_ptr<ParametricPartCatalog::CatalogManager> catalog =
+        core ? core->catalogManager(ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN) : nullptr;
+    const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+    const Style* named = styles && !styleId.empty()
+                             ? styles->styleCache().getStyle(styleId, BridgeComponentModel::BridgeTemplateStyle::GetType(),
+                                                             false)
+                             : nullptr;
+    // A template keeps no dimensions of its own: the default style's stand.
+    if (const auto* templateStyle = dynamic_cast<const BridgeComponentModel::BridgeTemplateStyle*>(named))
+        ApplyTemplate(layout, templateStyle->partDefinitions(), catalog.get());
+    ApplyCatalogue(layout, catalog.get());
+    return layout;
 }
 
 bool BridgeServicesImpl::updateBridgeExtensionData(const ClassFeatureID& partID, int64_t context,

@@ -4,6 +4,11 @@
 
 namespace kvon {
 
+class Dom;
+namespace ParametricPartCatalog {
+class CatalogManager;
+}
+
 // The framework's bridge service. Stateless: every call reads what it needs
 // from the application and the design standards, and returns.
 class BridgeServicesImpl : public ModelCore::IBridgeServices {
@@ -20,10 +25,18 @@ public:
     BridgeConcreteMaterialSettings concreteMaterialSettings() const override;
     PartSizeCatalogFeatureSettings partSizeFeatureSettings() const override;
     const BridgeStyle* bridgeStyle(const std::wstring& styleId, bool fallback) const override;
-    // The style's dimensions (its default without one) over the default
-    // record's girder size.
+    // The style's dimensions (its default without one); where the id names
+    // a bridge template, the default style's with the template's part sizes;
+    // then the sizes' dimensions from the bridge catalogue.
     ModelCore::BridgeLayout bridgeLayout(const std::wstring& styleId) const override;
     static ModelCore::BridgeLayout LayoutOf(const BridgeStyle& style);
+    // The part sizes a bridge template's part definitions name (each
+    // "partSizeId", found in the catalogue's girder, steel girder and pier
+    // types), then the girder and pier dimensions of the layout's sizes from
+    // the catalogue; sizes the catalogue lacks keep the style's values.
+    static void ApplyTemplate(ModelCore::BridgeLayout& layout, const Dom& partDefinitions,
+                              ParametricPartCatalog::CatalogManager* catalog);
+    static void ApplyCatalogue(ModelCore::BridgeLayout& layout, ParametricPartCatalog::CatalogManager* catalog);
 
     // True also when no extension service is registered: nothing is handed.
     bool updateBridgeExtensionData(const ClassFeatureID& part, int64_t context, int64_t argument) const override;

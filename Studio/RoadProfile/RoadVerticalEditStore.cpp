@@ -10,6 +10,8 @@
 
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Log.h>
@@ -58,14 +60,24 @@ bool StoreRoadVerticalEdit(ModelCore::IRoadModel& road, KvonDocument* document)
         KVON_LOG(Log::Warning, L"The road could not store the vertical edit");
         return false;
     }
+    // Its bridges follow the new profile, in the same step, through the update
+    // events every road commit raises (as a grip edit's do; the rows are written).
+    EditTool::RegionMap regions;
+    auto* cache = ModelCore::CacheManager::Instance();
+    cache->removeFeatureFromCache(road.context(), road.id());
+    if (const auto stored = cache->getFeatureAs<ModelCore::IRoadModel>(road.context(), road.id())) {
+        LogicLayer::UpdateManager::StartStateInfo start;
+        start.feature = stored->id();
+        start.bboxBeforeUpdate = before;
+        LogicLayer::UpdateManager::CommitUpdates(stored, 2, start, &regions, nullptr);
+    }
     const QString text = QCoreApplication::translate("Undo", "Edit vertical geometry");
     if (!edited.isValid())
         return document->UndoCheckpoint(text, UndoType_Default);
     BBox2d region = road.extent();
     if (before.isValid())
         region.extend(before);
-    EditTool::RegionMap regions;
-    regions[short(edited.classID)] = {region};
+    regions[short(edited.classID)].push_back(region);
     edit->CommitAndRegen(text, regions, false, false, edited);
     return true;
 }

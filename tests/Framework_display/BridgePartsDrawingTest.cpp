@@ -79,10 +79,12 @@ TEST(BridgePartsDrawing, APierAndTheDeckAreDrawnAndPickedAsTheirRows)
     ASSERT_TRUE(picked && picked->bridgeModel());
     EXPECT_EQ(picked->bridgeModel()->id(), bridge->id());
 
-    // The deck's edge at its middle, 6 m out and 2 % down, from the side (from
-    // above the road's own surface lies on the deck).
+    // The deck's edge at its middle, as wide as the road and 2 % down, from
+    // the side.
     const Vec3d deckMid = deck->points().at(deck->points().size() / 2);
-    const Vec3d edge(deckMid.x, deckMid.y - 6.0, deckMid.z - 0.12 - 0.15);
+    const double half = deck->dimension(L"Width") / 2;
+    ASSERT_GT(half, 1.0);
+    const Vec3d edge(deckMid.x, deckMid.y - half, deckMid.z - 0.02 * half - 0.15);
     const auto [deckHit, deckWorld] = pickAt(edge + Vec3d(0, -60, 0), edge, edge);
     EXPECT_EQ(deckHit, ObjectInfo(deck->id().classID, deck->id().featureID));
     EXPECT_NEAR(deckWorld.y, edge.y, 0.05);

@@ -29,6 +29,7 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
+#include <optional>
 #include <QColor>
 #include <QDateTime>
 #include <QMessageBox>
@@ -294,6 +295,7 @@ void ModelExplorerModel::changeVisibility(const QList<QModelIndex>& indexes)
             continue;
         gc->setLayerVisible(layer, visible);
         Q_EMIT visibilityChanged(layer, visible);
+        setSubComponentLayersVisible(*item, visible);
         const std::shared_ptr<SelectionSet> selection = m_view->Document()->GetSelectionSet();
         if (!selection)
             continue;
@@ -334,16 +336,15 @@ void ModelExplorerModel::changeSelectability(const QList<QModelIndex>& indexes)
     }
 }
 
-void ModelExplorerModel::setSelectableSubComponents(const std::wstring& className, api::SelectionSet& selection,
-                                                    bool selectable)
+std::vector<ClassID> ModelExplorerModel::subComponentClassIDs(const std::wstring& className) const
 {
+    std::vector<ClassID> out;
     if (!hasModel())
-        return;
+        return out;
     const Database* db = m_view->Db();
     const ClassType type = db->GetClassType(className);
     if (type != Bridge::ClassTypeNumber && type != Tunnel::ClassTypeNumber)
-        return;
-    // The parts of bridges and tunnels lock and unlock together with them.
+        return out;
     std::vector<ClassType> types;
     Bridge::GetComponentClassTypes(types, true);
     for (ClassID id : db->GetAllClassIDs()) {
@@ -354,8 +355,34 @@ void ModelExplorerModel::setSelectableSubComponents(const std::wstring& classNam
     for (ClassType t : types) {
         const std::vector<ClassID> ids = db->GetClassIDs(t);
         if (!ids.empty())
-            selection.setSelectableClassID(ids.front(), selectable);
+            out.push_back(ids.front());
     }
+    return out;
+}
+
+void ModelExplorerModel::setSubComponentLayersVisible(const QStandardItem& item, bool visible) const
+{
+    BrivoGraphicsContext* gc = m_view ? m_view->GetGC() : nullptr;
+    if (!gc || !hasModel())
+        return;
+    // The parts of bridges and tunnels are drawn in layers of their own: they
+    // show and hide with their structures' row, or the category holding it.
+    std::vector<std::wstring> names{item.data(MEItem::ClassNameRole).toString().toStdWString()};
+    for (int row = 0; row < item.rowCount(); ++row)
+        if (const QStandardItem* child = item.child(row, 0))
+            names.push_back(child->data(MEItem::ClassNameRole).toString().toStdWString());
+    for (const std::wstring& name : names)
+        for (const ClassID part : subComponentClassIDs(name))
+            if (const std::optional<Layer> partLayer = Layer::FindContainingLayer(m_view->Db(), part))
+                gc->setLayerVisible(partLayer->getID(), visible);
+}
+
+void ModelExplorerModel::setSelectableSubComponents(const std::wstring& className, api::SelectionSet& selection,
+                                                    bool selectable)
+{
+    // The parts of bridges and tunnels lock and unlock together with them.
+    for (const ClassID id : subComponentClassIDs(className))
+        selection.setSelectableClassID(id, selectable);
 }
 
 void ModelExplorerModel::updateCity()
@@ -387,8 +414,12 @@ void ModelExplorerModel::resyncVisualizationSettings() const
         return;
     auto apply = [&](const QModelIndex& index) {
         const int64_t layer = getLayerID(index);
-        if (layer >= 0)
-            gc->setLayerVisible(layer, index.data(MEItem::VisibleRole).toBool());
+        if (layer < 0)
+            return;
+        const bool visible = index.data(MEItem::VisibleRole).toBool();
+        gc->setLayerVisible(layer, visible);
+        if (const QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0)))
+            setSubComponentLayersVisible(*item, visible);
     };
     for (int row = 0; row < rowCount(); ++row) {
         const QModelIndex top = index(row, 0);

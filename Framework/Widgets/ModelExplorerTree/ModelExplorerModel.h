@@ -9,6 +9,8 @@
 
 #include "AModelExplorerItem.h"
 
+#include <Oriv_Platform/ClassFeatureID.h>
+
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -153,6 +155,12 @@ private:
     void changeLOD(const QList<QModelIndex>& indexes);
     void changeSelectability(const QList<QModelIndex>& indexes);
     void setSelectableSubComponents(const std::wstring& className, api::SelectionSet& selection, bool selectable);
+    // The classes of a bridge's or tunnel's parts, for the class name of
+    // bridges or tunnels; empty for any other.
+    std::vector<ClassID> subComponentClassIDs(const std::wstring& className) const;
+    // Shows or hides the layers of those parts for a row of bridges or
+    // tunnels, or a category that holds one.
+    void setSubComponentLayersVisible(const QStandardItem& item, bool visible) const;
     void updateCity();
     // Writes the files; the checkpoint only after a successful write.
     void writeWithCheckpoint(const QString& text);

@@ -1,8 +1,12 @@
 #include "BridgeLayoutGenerator.h"
 
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include "AssetInfoGenerator.h"
+#include "DesignRoadModel.h"
+#include "RoadSideGradings.h"
 
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QString>
@@ -75,9 +79,40 @@ double BridgeLayoutGenerator::columnHeight(const ModelCore::BridgeLayout& layout
     return std::max(0.0, capTop(layout, deckTop) - layout.capHeight - footingTop(layout, ground));
 }
 
+double BridgeLayoutGenerator::sideSlope(const ModelCore::BridgeLayout& layout, bool left)
+{
+    const double banked = left ? layout.crossSlopeLeft : layout.crossSlopeRight;
+    return std::isfinite(banked) ? banked : -layout.crossSlope;
+}
+
 double BridgeLayoutGenerator::deckTopAt(const ModelCore::BridgeLayout& layout, double centreTop, double offset)
 {
-    return centreTop - layout.crossSlope * std::abs(offset);
+    return centreTop + sideSlope(layout, offset > 0.0) * std::abs(offset);
+}
+
+void BridgeLayoutGenerator::FromRoad(ModelCore::BridgeLayout& layout, const ModelCore::IRoadModel& road,
+                                     const Database* db, double start, double end)
+{
+    // A design road's width is kept on its road row, not its definition.
+    ClassFeatureID row = road.id();
+    if (const auto* design = dynamic_cast<const DesignRoadModel*>(&road))
+        if (const ClassFeatureID own = design->roadRowID(); own.isValid())
+            row = own;
+    if (db && row.isValid()) {
+        double left = 0.0, right = 0.0;
+        RoadSideGradings::SideWidthsOf(*db, row, left, right);
+        if (left + right > 0.0)
+            layout.deckWidth = left + right;
+    }
+    // One section along the deck: the road's at the bridge's middle.
+    if (const auto superelevation = road.superelevation()) {
+        double left = NAN, right = NAN;
+        if (ModelCore::Superelevation::ISuperelevation::SideSlopesAt(superelevation->getAllCurvesSuperElevData(),
+                                                                    (start + end) / 2.0, left, right)) {
+            layout.crossSlopeLeft = left;
+            layout.crossSlopeRight = right;
+        }
+    }
 }
 
 std::vector<double> BridgeLayoutGenerator::girderOffsets(const ModelCore::BridgeLayout& layout)
@@ -167,6 +202,9 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         deck.dimensions = {{L"Length", length}, {L"Width", layout.deckWidth}, {L"Thickness", layout.deckThickness}};
         deck.definition = Dom::Object();
         deck.definition["crossSlope"] = layout.crossSlope;
+        // Rise over run out from the crown, per side, as the mesher slopes it.
+        deck.definition["crossSlopeLeft"] = sideSlope(layout, true);
+        deck.definition["crossSlopeRight"] = sideSlope(layout, false);
         deck.definition["width"] = layout.deckWidth;
         deck.definition["thickness"] = layout.deckThickness;
         out.push_back(std::move(deck));

@@ -61,6 +61,13 @@ public:
     static double columnHeight(const ModelCore::BridgeLayout& layout, double deckTop, double ground);
     // The deck top at a lateral offset (left positive) from the centreline.
     static double deckTopAt(const ModelCore::BridgeLayout& layout, double centreTop, double offset);
+    // A side's cross slope, rise over run out from the centreline: the
+    // road's superelevation, else the normal fall.
+    static double sideSlope(const ModelCore::BridgeLayout& layout, bool left);
+    // The deck as wide as the road is drawn and sloped as the road is at the
+    // bridge's middle (its superelevation there, else the normal fall).
+    static void FromRoad(ModelCore::BridgeLayout& layout, const ModelCore::IRoadModel& road, const Database* db,
+                         double start, double end);
     // The girders' offsets across the deck, left to right.
     static std::vector<double> girderOffsets(const ModelCore::BridgeLayout& layout);
 

@@ -332,6 +332,13 @@ int64_t DesignRoadModel::roadRow(ClassID& roadClass) const
     return roadRowOf(m_db, id().featureID, m_geometry->getGuid(), roadClass);
 }
 
+ClassFeatureID DesignRoadModel::roadRowID() const
+{
+    ClassID roadClass = -1;
+    const int64_t row = roadRow(roadClass);
+    return row < 0 ? ClassFeatureID() : ClassFeatureID(roadClass, row);
+}
+
 int64_t DesignRoadModel::roadRowOf(const Database* db, int64_t definitionRow, const std::wstring& guid,
                                    ClassID& roadClass)
 {

@@ -77,6 +77,8 @@ public:
     // loaded geometry, so the road's update interface stores them.
     bool supportsSuperelevation() const override;
     std::shared_ptr<ModelCore::Superelevation::ISuperelevation> superelevation() const override;
+    // The road row that names the definition as its parent; invalid for none.
+    ClassFeatureID roadRowID() const;
 
 private:
     struct NewRoad;

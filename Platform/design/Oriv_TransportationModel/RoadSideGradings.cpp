@@ -1,7 +1,9 @@
 #include "RoadSideGradings.h"
 
+#include "ConstraintUtils.h"
 #include "RoadZones.h"
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -12,6 +14,7 @@
 #include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/RoadComponentFeaturePartID.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tin/GradingComponent.h>
 #include <Oriv_Tin/TerrainOperation.h>
@@ -43,7 +46,43 @@ struct RsgZone {
     int64_t part = 0;
     double start = 0.0, end = 0.0;
     std::shared_ptr<GradingComponent> component;
+    int side = 0;
+    std::wstring key; // the zone's key text, for the ids of its pieces
 };
+
+// The zones cut where the road has no ground under it (`openings`, sorted
+// station ranges): each piece keeps its zone's grading, the first its id,
+// the others the zone's id of their index.
+std::vector<RsgZone> rsgPieces(const std::vector<RsgZone>& zones,
+                               const std::vector<std::pair<double, double>>& openings)
+{
+    if (openings.empty())
+        return zones;
+    std::vector<RsgZone> pieces;
+    for (const RsgZone& zone : zones) {
+        int index = 0;
+        double from = zone.start;
+        const auto add = [&](double a, double b) {
+            if (!(b - a > 1e-6))
+                return;
+            RsgZone piece = zone;
+            piece.start = a;
+            piece.end = b;
+            if (index > 0)
+                piece.part = roadSideGradingFeaturePartID(zone.side + 1, zone.key, index);
+            ++index;
+            pieces.push_back(piece);
+        };
+        for (const auto& [a, b] : openings) {
+            if (b <= from || a >= zone.end)
+                continue;
+            add(from, std::min(a, zone.end));
+            from = std::max(from, b);
+        }
+        add(from, zone.end);
+    }
+    return pieces;
+}
 
 // A side's zones in station order; one zone of the default grading when
 // the road keeps none.
@@ -55,6 +94,8 @@ std::vector<RsgZone> rsgZones(const ModelCore::IZoneReader* reader, int side, do
     for (size_t i = 0; i < keys.size(); ++i) {
         RsgZone zone;
         zone.part = RoadZones::gradingPartOfKey(side, keys[i]);
+        zone.side = side;
+        zone.key = keys[i].first + L"/" + keys[i].second;
         if (!reader->zoneStationRange(property, int64_t(i), zone.start, zone.end))
             continue;
         Dom value;
@@ -65,6 +106,8 @@ std::vector<RsgZone> rsgZones(const ModelCore::IZoneReader* reader, int side, do
     if (zones.empty()) {
         RsgZone zone;
         zone.part = RoadZones::gradingPartOfKey(side, RoadZones::TransitionKey(property, L"0"));
+        zone.side = side;
+        zone.key = property + L"/0";
         zone.start = start;
         zone.end = end;
         zones.push_back(zone);
@@ -155,7 +198,8 @@ std::vector<Vec3d> rsgEdge(const std::vector<RsgSection>& sections, bool reverse
 std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryDef& geometry, const SideWidths& widths,
                                                              const ModelCore::IZoneReader* zones,
                                                              const std::function<bool(double, double, double&)>& ground,
-                                                             const std::vector<ModelCore::Superelevation::CurveData>& superelevation)
+                                                             const std::vector<ModelCore::Superelevation::CurveData>& superelevation,
+                                                             const std::vector<std::pair<double, double>>& openings)
 {
     std::vector<Made> made;
     const auto manager = geometry.getConstraintManager();
@@ -196,7 +240,8 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
                 whole.push_back(s);
         }
         const std::vector<Vec3d> sideEdge = rsgEdge(whole, side == 1);
-        const std::vector<RsgZone> sideZones = rsgZones(zones, side, h.startStation(), h.endStation());
+        const std::vector<RsgZone> sideZones =
+            rsgPieces(rsgZones(zones, side, h.startStation(), h.endStation()), openings);
         for (size_t z = 0; z < sideZones.size(); ++z) {
             const RsgZone& zone = sideZones[z];
             const double start = std::max(zone.start, h.startStation()), end = std::min(zone.end, h.endStation());
@@ -239,8 +284,9 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
             b.startMovingLine = sideEdge;
             b.endMovingLine = sideEdge;
             b.daylight = daylight;
-            b.previous = z > 0 ? sideZones[z - 1].part : -1;
-            b.next = z + 1 < sideZones.size() ? sideZones[z + 1].part : -1;
+            // Pieces apart across an opening are no neighbours.
+            b.previous = z > 0 && sideZones[z - 1].end >= zone.start - 1e-6 ? sideZones[z - 1].part : -1;
+            b.next = z + 1 < sideZones.size() && sideZones[z + 1].start <= zone.end + 1e-6 ? sideZones[z + 1].part : -1;
             grading->setBoundaries(b);
             made.push_back({zone.part, grading});
         }
@@ -291,7 +337,10 @@ bool RoadSideGradings::Update(Database* db, const ClassFeatureID& road, const De
     const auto ground = [&surveyed](double x, double y, double& z) { return surveyed.surveyedElevation(x, y, z); };
     SideWidths widths;
     SideWidthsOf(*db, road, widths.left, widths.right);
-    for (const Made& m : Make(geometry, widths, zones, ground, superelevation))
+    // Over its bridges the road is carried by their decks: no earthwork there.
+    const std::vector<std::pair<double, double>> openings =
+        Bridge::HostedRanges(db, {road, ConstraintUtils::getConstrainedDefIDFromRoadID(db, road)});
+    for (const Made& m : Make(geometry, widths, zones, ground, superelevation, openings))
         if (terrain.addOperation(ObjectInfo(road, m.part), *m.grading, std::wstring(), std::wstring(), std::wstring(), -1)
                 .empty()) {
             KVON_LOG(Log::Warning, L"A grading of road " << road.featureID << L" could not be filed");

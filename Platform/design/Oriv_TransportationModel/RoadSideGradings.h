@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -61,11 +62,14 @@ public:
     // curves (none: the normal crown all along). Nothing for a road of no
     // length or no width, or where no terrain reaches any of its edges;
     // stations whose edge has no terrain keep their footprint and grade
-    // nothing.
+    // nothing. Within `openings` (sorted station ranges, the road's bridges)
+    // there is neither footprint nor grading: a zone across one is graded
+    // in pieces on either side.
     static std::vector<Made> Make(const DesignGeometryDef& geometry, const SideWidths& widths,
                                   const ModelCore::IZoneReader* zones,
                                   const std::function<bool(double x, double y, double& z)>& ground,
-                                  const std::vector<ModelCore::Superelevation::CurveData>& superelevation = {});
+                                  const std::vector<ModelCore::Superelevation::CurveData>& superelevation = {},
+                                  const std::vector<std::pair<double, double>>& openings = {});
     // The same for a road centred on its alignment.
     static std::vector<Made> Make(const DesignGeometryDef& geometry, double width, const ModelCore::IZoneReader* zones,
                                   const std::function<bool(double x, double y, double& z)>& ground,

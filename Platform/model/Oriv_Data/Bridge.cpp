@@ -1,5 +1,15 @@
 #include "Bridge.h"
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/TableDef.h>
+
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 namespace kvon {
 
 bool Bridge::IsComponentClassType(ClassType type, bool partsOnly)
@@ -71,6 +81,100 @@ const std::vector<Bridge::PartClass>& Bridge::PartClasses()
         {L"Girder", GirderClassType},           {L"Deck", DeckClassType},
         {L"Bearing", BearingClassType},         {L"TunnelSegment", ClassType_TunnelComponent}};
     return classes;
+}
+
+namespace {
+
+// Each row of a bridge whose host road is one of `hosts`, with its stations.
+void bridgeVisitHosted(const Database* db, const std::vector<ClassFeatureID>& hosts,
+                       const std::function<void(double start, double end, const DatabaseTable& row)>& visit)
+{
+    if (!db || hosts.empty())
+        return;
+    static const std::wstring hostClass = L"HostRoadClass", hostId = L"HostRoadID", start = L"StartStation",
+                              end = L"EndStation";
+    for (const ClassID cls : db->GetClassIDs(Bridge::ClassTypeNumber)) {
+        DatabaseTable table(db, cls);
+        const fdo::TableDef* def = table.getTableDef();
+        if (!def || def->IndexOf(hostClass) < 0 || def->IndexOf(hostId) < 0 || def->IndexOf(start) < 0
+            || def->IndexOf(end) < 0 || !table.querySequential())
+            continue;
+        while (table.readNext()) {
+            if (table.isNull(hostClass) || table.isNull(hostId) || table.isNull(start) || table.isNull(end))
+                continue;
+            const ClassFeatureID host(ClassID(table.get(hostClass).AsInt64()), table.get(hostId).AsInt64());
+            if (std::find(hosts.begin(), hosts.end(), host) == hosts.end())
+                continue;
+            double a = table.get(start).AsReal(), b = table.get(end).AsReal();
+            if (a > b)
+                std::swap(a, b);
+            if (b > a)
+                visit(a, b, table);
+        }
+        table.endQuery();
+    }
+}
+
+// How far along the line's first contour (plan metres) its point nearest p lies.
+double bridgeAlong(const GeometryBuffer& line, const Vec3d& p)
+{
+    const size_t s = line.cntr_start(0), n = line.cntr_size(0);
+    double along = 0.0, best = HUGE_VAL, at = 0.0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Vec3d a = line.GetPoint(s + i), b = line.GetPoint(s + i + 1);
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        const double ex = a.x + dx * t - p.x, ey = a.y + dy * t - p.y, d = ex * ex + ey * ey;
+        if (d < best) {
+            best = d;
+            at = along + t * std::sqrt(len2);
+        }
+        along += std::sqrt(len2);
+    }
+    return at;
+}
+
+} // namespace
+
+std::vector<std::pair<double, double>> Bridge::MergedRanges(std::vector<std::pair<double, double>> ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    return merged;
+}
+
+std::vector<std::pair<double, double>> Bridge::HostedRanges(const Database* db,
+                                                            const std::vector<ClassFeatureID>& hosts)
+{
+    std::vector<std::pair<double, double>> ranges;
+    bridgeVisitHosted(db, hosts, [&](double a, double b, const DatabaseTable&) { ranges.emplace_back(a, b); });
+    return Bridge::MergedRanges(std::move(ranges));
+}
+
+std::vector<std::pair<double, double>> Bridge::HostedStretches(const Database* db,
+                                                               const std::vector<ClassFeatureID>& hosts,
+                                                               const GeometryBuffer& line)
+{
+    std::vector<std::pair<double, double>> stretches;
+    if (line.cntr_count() < 1 || line.cntr_size(0) < 2)
+        return stretches;
+    bridgeVisitHosted(db, hosts, [&](double, double, const DatabaseTable& row) {
+        GeometryBuffer g;
+        if (!row.getGeometryBuffer(g) || g.point_count() < 2)
+            return;
+        double a = bridgeAlong(line, g.GetPoint(0)), b = bridgeAlong(line, g.GetPoint(g.point_count() - 1));
+        if (a > b)
+            std::swap(a, b);
+        if (b > a)
+            stretches.emplace_back(a, b);
+    });
+    return Bridge::MergedRanges(std::move(stretches));
 }
 
 } // namespace kvon

@@ -9,9 +9,12 @@
 
 #include <Oriv_FeatureStore/ColumnDef.h>
 
+#include <utility>
 #include <vector>
 
 namespace kvon {
+
+class GeometryBuffer;
 
 class Bridge : public CityFeature {
 public:
@@ -54,6 +57,20 @@ public:
         ClassType type;
     };
     static const std::vector<PartClass>& PartClasses();
+
+    // The station ranges of the bridges whose host road is one of `hosts`
+    // (a design road's row or its definition), sorted and merged: there the
+    // road is carried by a deck, not by the ground.
+    static std::vector<std::pair<double, double>> HostedRanges(const Database* db,
+                                                               const std::vector<ClassFeatureID>& hosts);
+    // The stretches of `line` (its first contour, plan metres from its first
+    // point) that those bridges span: a bridge's row runs along its road
+    // between its stations, so its ends, brought onto the line, bound it.
+    // Ranges sorted, those that meet or overlap joined.
+    static std::vector<std::pair<double, double>> MergedRanges(std::vector<std::pair<double, double>> ranges);
+    static std::vector<std::pair<double, double>> HostedStretches(const Database* db,
+                                                                  const std::vector<ClassFeatureID>& hosts,
+                                                                  const GeometryBuffer& line);
 };
 
 } // namespace kvon

@@ -140,6 +140,7 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     std::vector<BridgePartPlan> parts;
     std::wstring why;
     const double start = bridge->startStation(), end = bridge->endStation();
+    BridgeLayoutGenerator::FromRoad(layout, *road, db, start, end);
     if (!BridgeLayoutGenerator::ForRoad(*road, db, start, end).layOut(layout, start, end, parts, &why)) {
         KVON_LOG(Log::Warning, L"The bridge " << guid << L" has no parts: " << why);
         return false;

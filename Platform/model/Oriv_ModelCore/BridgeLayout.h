@@ -4,13 +4,14 @@
 // style, template and catalogue sizes give (metres). The defaults are those
 // of the default bridge style with "IG-1600" girders.
 
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace kvon::ModelCore {
 
 struct BridgeLayout {
-    // Deck: its slab thickness; its width W (the road's when 0).
+    // Deck: its slab thickness; its width W (laid out on a road: the road's).
     double deckThickness = 0.3;
     double deckWidth = 12.0;
     // Spans: ceil(L / pierSpacing) equal ones, unless the piers keep their
@@ -47,8 +48,13 @@ struct BridgeLayout {
     // Abutments: blocks at the ends.
     double abutmentDepth = 4.0;
     double abutmentHeightUnderground = 5.0;
-    // The road's cross slope where it has no superelevation.
+    // The road's cross slope where it has no superelevation: each half of
+    // the deck falls this much from the crown.
     double crossSlope = 0.02;
+    // The road's superelevation under the bridge, per side: rise over run
+    // out from the centreline (a normal crown is -crossSlope); NaN: none.
+    double crossSlopeLeft = std::numeric_limits<double>::quiet_NaN();
+    double crossSlopeRight = std::numeric_limits<double>::quiet_NaN();
     // Material categories of the style, per part.
     std::wstring deckCategory, girderCategory, pierCategory, foundationCategory, bearingCategory,
         abutmentCategory;

@@ -183,10 +183,13 @@ TilePartMesher::Mesh BridgePartMesher::MeshPart(ClassType type, const Row& row)
         const double slope = definition["crossSlope"].asDouble(0.0);
         if (!(w > 0.0) || !(t > 0.0))
             break;
-        const double drop = slope * w / 2;
-        // Two halves falling from the crown, each convex.
-        bridgeMeshSweep(mesh, bridgeMeshLineFrames(g), {{0, 0}, {0, -t}, {w / 2, -drop - t}, {w / 2, -drop}});
-        bridgeMeshSweep(mesh, bridgeMeshLineFrames(g), {{-w / 2, -drop}, {-w / 2, -drop - t}, {0, -t}, {0, 0}});
+        // Each side's rise out from the crown (a superelevated deck banks).
+        const double riseLeft = definition["crossSlopeLeft"].asDouble(-slope) * w / 2;
+        const double riseRight = definition["crossSlopeRight"].asDouble(-slope) * w / 2;
+        // Two halves from the crown, each convex.
+        // The frames' first axis points left.
+        bridgeMeshSweep(mesh, bridgeMeshLineFrames(g), {{0, 0}, {0, -t}, {w / 2, riseLeft - t}, {w / 2, riseLeft}});
+        bridgeMeshSweep(mesh, bridgeMeshLineFrames(g), {{-w / 2, riseRight}, {-w / 2, riseRight - t}, {0, -t}, {0, 0}});
         break;
     }
     case ClassType_Girder: {

@@ -13,6 +13,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassExtents.h>
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -573,6 +574,11 @@ GeometryBuffer meshCutOut(const GeometryBuffer& line, const std::vector<std::pai
         // The cut ends and starts inside this segment, in order.
         while (next < cuts.size() && cuts[next].second <= start)
             ++next;
+        // A cut that ended on this vertex: the line goes on from it.
+        if (!open && !inCut(start)) {
+            kept.AddPoint(true, a);
+            open = true;
+        }
         for (size_t k = next; k < cuts.size() && cuts[k].first < end; ++k) {
             const auto& [from, to] = cuts[k];
             if (open && from > start) {
@@ -1918,6 +1924,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     if (info.type == ClassType_IntersectionRegion)
         return;
     const bool junctions = info.type == ClassType_Road && !db->GetClassIDs(ClassType_Intersection).empty();
+    // A road carried by bridges is not drawn over their decks.
+    const bool bridged = info.type == ClassType_Road && !db->GetClassIDs(ClassType_Bridge).empty();
     static const std::wstring kMeshJunctionData = L"JunctionData";
     const bool junctionRecords =
         info.type == ClassType_Intersection && table.getTableDef()->IndexOf(kMeshJunctionData) >= 0;
@@ -1973,6 +1981,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         std::wstring parentGuid; // of a design road's definition
         std::wstring junction;   // a junction's record
         TilePartMesher::Row part;
+        std::wstring hostGuid;   // a bridged road's definition
     };
     std::vector<Row> rows;
     std::vector<double> cx, cy;
@@ -2013,14 +2022,21 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 partTexts.push_back(c);
     }
     const bool hiding = sourced && (!g.hiddenSources.empty() || g.hiddenSketched.count(cls) > 0);
+    // A bridge laid out into parts (its regeneration's record GUID set) is
+    // drawn by them: its own line would cover the deck.
+    static const std::wstring kMeshRecordGuid = L"RecordGuid";
+    const bool bridgeByParts = info.type == ClassType_Bridge && builder.parts && builder.parts->drawsClass(ClassType_Deck)
+                               && def->IndexOf(kMeshRecordGuid) >= 0;
     while (table.readNext()) {
+        if (bridgeByParts && !table.isNull(kMeshRecordGuid) && !table.get(kMeshRecordGuid).AsString().empty())
+            continue;
         if (hiding) {
             const bool sketched = table.isNull(CityObject::_DataSourceID());
             if (sketched ? g.hiddenSketched.count(cls) > 0
                          : g.hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0)
                 continue;
         }
-        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), std::wstring(), {}};
+        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), std::wstring(), {}, {}};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
         const BBox2d box = row.geometry.GetBBox2d();
@@ -2035,6 +2051,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         row.style = styled ? CityFeature::CurrentStyleOf(table) : std::wstring();
         row.parentGuid = text(designRoads, CityObject::_ParentGuid());
         row.junction = text(junctionRecords, kMeshJunctionData);
+        row.hostGuid = text(bridged && def->IndexOf(CityObject::_ParentGuid()) >= 0, CityObject::_ParentGuid());
         for (const std::wstring& c : partNumbers)
             if (!table.isNull(c))
                 row.part.numbers[c] = table.get(c).AsReal();
@@ -2108,10 +2125,21 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 break;
             // A road is cut back to the junctions it meets: their surface
             // takes its place there.
-            const std::vector<std::pair<double, double>> cuts =
+            std::vector<std::pair<double, double>> cuts =
                 junctions && row.geometry.cntr_count() == 1
                     ? JunctionCutBacks::ForRoad(db, ClassFeatureID(cls, row.id), row.geometry.GetBBox2d())
                     : std::vector<std::pair<double, double>>();
+            // ... and over its bridges their decks do.
+            if (bridged && row.geometry.cntr_count() == 1) {
+                std::vector<ClassFeatureID> hosts{ClassFeatureID(cls, row.id)};
+                if (const int64_t definition = meshDefinitionRow(db, row.hostGuid); definition >= 0)
+                    hosts.emplace_back(ConstrainedDefinition::DbClassID(db), definition);
+                const auto decks = Bridge::HostedStretches(db, hosts, row.geometry);
+                if (!decks.empty()) {
+                    cuts.insert(cuts.end(), decks.begin(), decks.end());
+                    cuts = Bridge::MergedRanges(std::move(cuts));
+                }
+            }
             // A named street style keeps its ribbon; an instanced body
             // (beginning with "{") is an assembly. A road graded by its
             // design has its side slopes drawn with it.

@@ -2,7 +2,11 @@
 
 #include <Framework/KvonApplication/TestKvonApp.h>
 
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_DesignStandards/BridgeDesignStandards.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/BridgeLayout.h>
+#include <Styles/parametric/CatalogManager.h>
 
 #include "common/FuzzLoop.h"
 
@@ -175,4 +179,54 @@ TEST(BridgeDesignStandardsFuzz, Mutations)
             standards.evalPartSizeFeatureSettings(parts);
         },
         options);
+}
+
+// The shipped bridge catalogue gives a layout its girder's and pier's
+// dimensions; a template's part definitions choose the sizes; every shipped
+// girder size carries a section id of our own range.
+TEST(BridgeServicesLayout, SizesComeFromTheCatalogueAndATemplatesParts)
+{
+    using namespace kvon::ParametricPartCatalog;
+    const auto library = std::make_shared<ContentManagement::ContentLibrary>(
+        (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString(), L"/Styles/", nullptr);
+    CatalogManager catalog(library, L"", L"", L"", CatalogManager::S_BRIDGE_CONTENT_DOMAIN);
+
+    kvon::ModelCore::BridgeLayout layout;
+    layout.girderDepth = layout.girderFlangeWidth = layout.girderWebThickness = 9.0;
+    BridgeServicesImpl::ApplyCatalogue(layout, &catalog);
+    EXPECT_EQ(layout.girderSize, L"IG-1600") << "the default size";
+    EXPECT_DOUBLE_EQ(layout.girderDepth, 1.6);
+    EXPECT_DOUBLE_EQ(layout.girderFlangeWidth, 0.8);
+    EXPECT_DOUBLE_EQ(layout.girderWebThickness, 0.2);
+    EXPECT_EQ(layout.girderSectionId, L"399001");
+    EXPECT_DOUBLE_EQ(layout.columnWidth, 2.0) << "no pier size: the style's column";
+
+    const kvon::Dom parts = kvon::Dom::FromJson(R"([{"name": "deck"}, {"partSizeId": "IG-2000"},
+        {"partSizeId": "CP-1200"}, {"partSizeId": "no such size"}, {"partSizeId": 7}])");
+    kvon::ModelCore::BridgeLayout templated;
+    BridgeServicesImpl::ApplyTemplate(templated, parts, &catalog);
+    BridgeServicesImpl::ApplyCatalogue(templated, &catalog);
+    EXPECT_EQ(templated.girderSize, L"IG-2000");
+    EXPECT_TRUE(templated.girdersConcrete);
+    EXPECT_DOUBLE_EQ(templated.girderDepth, 2.0);
+    EXPECT_DOUBLE_EQ(templated.girderFlangeWidth, 1.0);
+    EXPECT_EQ(templated.girderSectionId, L"399002");
+    EXPECT_EQ(templated.pierSize, L"CP-1200");
+    EXPECT_DOUBLE_EQ(templated.columnWidth, 1.2);
+    EXPECT_DOUBLE_EQ(templated.columnDepth, 1.2);
+
+    // A size the catalogue lacks keeps the style's values; no catalogue, no change.
+    kvon::ModelCore::BridgeLayout unknown;
+    unknown.girderSize = L"IG-9999";
+    BridgeServicesImpl::ApplyCatalogue(unknown, &catalog);
+    EXPECT_DOUBLE_EQ(unknown.girderDepth, kvon::ModelCore::BridgeLayout().girderDepth);
+    EXPECT_TRUE(unknown.girderSectionId.empty());
+    BridgeServicesImpl::ApplyTemplate(unknown, parts, nullptr);
+    EXPECT_EQ(unknown.girderSize, L"IG-9999");
+
+    std::vector<const PartSizeDefinition*> sizes;
+    ASSERT_TRUE(catalog.GetCatalogPartSizes(Girder, sizes, nullptr));
+    ASSERT_FALSE(sizes.empty());
+    for (const PartSizeDefinition* size : sizes)
+        EXPECT_EQ(size->GetProperty("ADrolmSectionID").rfind("399", 0), 0u) << size->Id();
 }

@@ -753,7 +753,10 @@ TEST(BridgeStructures, ABridgesPartsAreRowsOfItsClassesAndGoWithTheEditsUndo)
     EXPECT_EQ(girders[2]->girderGroup()->id(), groups[1]->id());
     ASSERT_EQ(girders[2]->segments().size(), 1u);
     EXPECT_DOUBLE_EQ(girders[2]->segments()[0].parametricValues.at(L"Depth").asDouble(), 1.6);
-    EXPECT_DOUBLE_EQ(girders[2]->segments()[0].offset, -4.0);
+    // The deck as wide as the road is drawn (a road of no width of its own:
+    // 7 m), its three girders a third of it apart.
+    EXPECT_DOUBLE_EQ(bridge->deck()->dimension(L"Width"), 7.0);
+    EXPECT_DOUBLE_EQ(girders[2]->segments()[0].offset, -7.0 / 3.0);
     double length = 0.0;
     mc::BridgeModel::GirderDesignType designType = mc::BridgeModel::GirderDesignNone;
     ASSERT_TRUE(girders[2]->girderData(length, designType));

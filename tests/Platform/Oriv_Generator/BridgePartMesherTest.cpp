@@ -3,7 +3,12 @@
 
 #include <Oriv_Generator/BridgePartMesher.h>
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include "common/TileMeshModel.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +134,61 @@ TEST(BridgePartMesher, RowsOfNoBridgeGoToTheWrappedMesher)
     EXPECT_TRUE(std::count(texts.begin(), texts.end(), CityObject::_ParentGuid()));
     EXPECT_TRUE(BridgePartMesher().drawsClass(ClassType_Bearing));
     EXPECT_FALSE(BridgePartMesher().drawsClass(ClassType_Building));
+}
+
+// A road carried by a bridge from 40 to 60 m along it is not drawn over the
+// deck; a bridge laid out into parts is drawn by them, not by its own line.
+TEST(BridgePartMesher, TheRoadIsCutOverItsBridgeAndTheBridgeDrawsItsPartsOnly)
+{
+    oriv::test::TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    using oriv::test::TileMeshModel;
+    const ClassID roads = m.addClass(L"Road", ClassType_Road);
+    const ClassID bridges = m.addClass(L"Bridge", ClassType_Bridge, Bridge::Columns());
+    const ClassID decks = m.addClass(L"Deck", ClassType_Deck, Bridge::PartColumns(ClassType_Deck));
+    // A point every 5 m, so the ribbon's triangles are short.
+    const auto line = [](double from, double to) {
+        std::vector<Vec3d> points;
+        for (double x = from; x <= to + 1e-9; x += 5.0)
+            points.emplace_back(TileMeshModel::X0 + x, TileMeshModel::Y0 + 50, 30);
+        return bridgeMesherLine(points);
+    };
+    const int64_t road = m.add(roads, line(0, 100));
+    for (const bool laidOut : {false, true})
+        m.add(bridges, line(40, 60), [&](CityObject& row) {
+            row.set(L"HostRoadClass", fdo::Value(int(roads)));
+            row.set(L"HostRoadID", fdo::Value(static_cast<long long>(road)));
+            row.set(L"StartStation", fdo::Value(40.0));
+            row.set(L"EndStation", fdo::Value(60.0));
+            if (laidOut)
+                row.set(L"RecordGuid", std::wstring(L"0b2f4a1e-7c3d-4e5f-8a9b-0c1d2e3f4a5b"));
+        });
+    ASSERT_GE(decks, 0);
+
+    TileMeshGenerator generator(m.db.get());
+    generator.setPartMesher(std::make_shared<BridgePartMesher>());
+    double roadOver = 0, roadBefore = 0, roadAfter = 0;
+    std::map<int64_t, int> bridgeTriangles;
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const ObjectInfo object = mesh.triangleObject(t);
+            const double x = (mesh.position(mesh.indices[3 * t]).x + mesh.position(mesh.indices[3 * t + 1]).x
+                              + mesh.position(mesh.indices[3 * t + 2]).x)
+                                 / 3.0
+                             - TileMeshModel::X0;
+            if (object.classID() == roads && x < 39)
+                ++roadBefore;
+            else if (object.classID() == roads && x > 61)
+                ++roadAfter;
+            else if (object.classID() == roads && x > 41 && x < 59)
+                ++roadOver;
+            else if (object.classID() == bridges)
+                ++bridgeTriangles[object.featureID()];
+        }
+    });
+    EXPECT_GT(roadBefore, 0);
+    EXPECT_GT(roadAfter, 0);
+    EXPECT_EQ(roadOver, 0) << "the road drawn over its bridge";
+    EXPECT_GT(bridgeTriangles[1], 0) << "a bridge without parts keeps its line";
+    EXPECT_EQ(bridgeTriangles[2], 0) << "a bridge laid out into parts is drawn by them";
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using namespace kvon;
@@ -142,4 +143,36 @@ TEST(BridgeLayoutGenerator, SpansAreTheFewestEqualOnesOfAtMostThePierSpacing)
     EXPECT_TRUE(parts.empty());
     layout.pierSpacing = 0.0;
     EXPECT_FALSE(crest.generator().layOut(layout, 400, 500, parts, &error));
+}
+
+// A superelevated road banks the deck: each side at its own slope, the
+// girders under it at their offsets, the mesher told both slopes.
+TEST(BridgeLayoutGenerator, ASuperelevatedDeckBanksWithItsRoad)
+{
+    const CrestRoad crest;
+    ModelCore::BridgeLayout layout;
+    const struct {
+        double left, right;     // rise over run out from the centreline; NaN: the normal crown
+        double leftTop, rightTop; // 6 m out from a centreline top of 118.75
+    } cases[] = {
+        {NAN, NAN, 118.63, 118.63},
+        {0.04, -0.04, 118.99, 118.51},
+        {-0.06, 0.06, 118.39, 119.11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        layout.crossSlopeLeft = c.left;
+        layout.crossSlopeRight = c.right;
+        EXPECT_NEAR(BridgeLayoutGenerator::deckTopAt(layout, 118.75, 6.0), c.leftTop, 1e-9);
+        EXPECT_NEAR(BridgeLayoutGenerator::deckTopAt(layout, 118.75, -6.0), c.rightTop, 1e-9);
+        std::vector<BridgePartPlan> parts;
+        ASSERT_TRUE(crest.generator().layOut(layout, 415, 485, parts));
+        const auto byClass = bridgeLayoutByClass(parts);
+        const BridgePartPlan& deck = *byClass.at(ClassType_Deck)[0];
+        EXPECT_NEAR(deck.definition["crossSlopeLeft"].asDouble(), std::isnan(c.left) ? -0.02 : c.left, 1e-12);
+        EXPECT_NEAR(deck.definition["crossSlopeRight"].asDouble(), std::isnan(c.right) ? -0.02 : c.right, 1e-12);
+        // The left girder 4 m out, its top under the slab at station 450.
+        const BridgePartPlan& left = *byClass.at(ClassType_Girder)[0];
+        EXPECT_NEAR(left.points[1].z, 118.75 + (c.leftTop - 118.75) * 4.0 / 6.0 - 0.3, 1e-9);
+    }
 }

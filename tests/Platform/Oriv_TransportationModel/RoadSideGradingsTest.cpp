@@ -137,6 +137,45 @@ TEST(RoadSideGradings, EachSideSlopesFromItsEdgeToWhereItMeetsTheGround)
     }
 }
 
+// Over a bridge from 40 to 60 the road keeps no earthwork: each side is
+// graded in two pieces with ids of their own, no neighbours across the gap,
+// and the ground there stays as surveyed.
+TEST(RoadSideGradings, ABridgesStretchIsLeftUngraded)
+{
+    const auto geometry = rsgtRoad();
+    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), kvon::RoadZones::Defaults());
+    const auto made = RoadSideGradings::Make(*geometry, RoadSideGradings::SideWidths{3.5, 3.5}, &zones, &rsgtGround, {}, {{40.0, 60.0}});
+    ASSERT_EQ(made.size(), 4u);
+    std::vector<int64_t> parts;
+    for (const auto& m : made) {
+        parts.push_back(m.part);
+        const kvon::GeometryBuffer& footprint = m.grading->geometry();
+        for (size_t i = 0; i < footprint.point_count(); ++i) {
+            const double x = footprint.GetPoint(i).x - 1000.0;
+            EXPECT_FALSE(x > 40.0 + 1e-6 && x < 60.0 - 1e-6) << "a footprint point over the bridge at " << x;
+        }
+        EXPECT_EQ(m.grading->boundaries().previous, -1);
+        EXPECT_EQ(m.grading->boundaries().next, -1);
+    }
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(std::unique(parts.begin(), parts.end()), parts.end()) << "each piece its own id";
+    EXPECT_EQ(made[0].part, kvon::RoadZones::gradingPartOfKey(0, {kvon::RoadZones::gradingSideProperty(0), L"0"}));
+
+    const auto graded = [&](double x, double y) {
+        double z = 0.0;
+        rsgtGround(x, y, z);
+        bool has = true;
+        for (const auto& m : made)
+            m.grading->apply(x, y, has, z);
+        return z;
+    };
+    double surveyed = 0.0;
+    rsgtGround(1050.0, 2000.2, surveyed);
+    EXPECT_DOUBLE_EQ(graded(1050.0, 2000.2), surveyed) << "under the bridge";
+    EXPECT_NEAR(graded(1020.0, 2000.2), 100.0 - 0.02 * 0.2, 0.01) << "on the road before it";
+    EXPECT_NEAR(graded(1080.0, 2000.2), 100.0 - 0.02 * 0.2, 0.01) << "and after it";
+}
+
 TEST(RoadSideGradings, NoGroundGivesNoGradingAndTheTiedEdgeIsStored)
 {
     const auto geometry = rsgtRoad();

@@ -2,9 +2,11 @@
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
 //   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street]
+// (--street: the drainage sample street and a road with a bridge over a dip)
 // and the store's benchmark on such models (<name>-1 .. <name>-5):
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
 
+#include "SampleBridgeRoad.h"
 #include "SampleDrainageStreet.h"
 #include "SampleModelBenchmark.h"
 #include "SampleModelParts.h"
@@ -112,8 +114,11 @@ int main(int argc, char** argv)
         }
         ok = kvon::CreateSampleModel(args[0], args[1], options, &error)
              && (!parser.isSet(street)
-                 || kvon::AddSampleDrainageStreet(args[0], args[1], kvon::FitSampleDrainageStreet(options),
-                                                  sampleStyles(), &error));
+                 || (kvon::AddSampleDrainageStreet(args[0], args[1], kvon::FitSampleDrainageStreet(options),
+                                                   sampleStyles(), &error)
+                     && kvon::AddSampleBridgeRoad(
+                         args[0], args[1],
+                         kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";
