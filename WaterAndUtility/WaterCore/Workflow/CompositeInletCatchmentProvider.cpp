@@ -24,18 +24,16 @@ const wchar_t* const CompositeInletCatchmentProvider::OffRoadNote = L"Default ca
 namespace {
 
 // The catchment record that the configuration of the inlet's head record
-// names; null when any of them is missing.
+// names, with that configuration; null when any of them is missing.
 std::shared_ptr<analysis::CatchmentAnalysisManager::Record>
 storedCatchmentRecord(analysis::InletAnalysisManager& inlets, analysis::CatchmentAnalysisManager& catchments,
-                      const ClassFeatureID& inlet)
+                      const ClassFeatureID& inlet, analysis::InletConfig& inletConfig)
 {
     const auto head = inlets.getHeadRecord(inlet);
-    if (!head || !head->getResult())
+    if (!head || !head->getResult() || !inlets.getConfig(inletConfig, head->getConfigHashID())
+        || inletConfig.catchment_record_hash.empty())
         return nullptr;
-    const std::wstring catchmentRecordID = inlets.getCatchmentRecordHashID(head);
-    if (catchmentRecordID.empty())
-        return nullptr;
-    const auto record = catchments.getRecord(catchmentRecordID);
+    const auto record = catchments.getRecord(inletConfig.catchment_record_hash);
     return record && record->getResult() ? record : nullptr;
 }
 
@@ -121,11 +119,14 @@ bool CompositeInletCatchmentProvider::catchmentFromRecords(const ClassFeatureID&
     catchment.IsDefault = true;
     if (makeManagers() && inlet.isValid()) {
         analysis::CatchmentInfo stored;
-        const auto record = storedCatchmentRecord(*m_inletManager, *m_catchmentManager, inlet);
+        analysis::InletConfig inletConfig;
+        const auto record = storedCatchmentRecord(*m_inletManager, *m_catchmentManager, inlet, inletConfig);
         if (record && m_catchmentManager->getObject(stored, record->getObjectHashID())) {
             catchment.Area = stored.Area;
             catchment.RunoffCoefficient = stored.RunoffC;
             catchment.TimeOfConcentration = stored.TOC;
+            // Where the last analysis had the inlet: no road gives it a grade.
+            catchment.InletLocation = inletConfig.InletLocation;
             return true;
         }
     }
@@ -145,7 +146,8 @@ bool CompositeInletCatchmentProvider::getCatchmentConfig(const ClassFeatureID& i
     if (rainfallID.empty())
         rainfallID = rulesRainfallID();
     if (inlet.classID != -1 && inlet.featureID != -1 && makeManagers()) {
-        const auto record = storedCatchmentRecord(*m_inletManager, *m_catchmentManager, inlet);
+        analysis::InletConfig inletConfig;
+        const auto record = storedCatchmentRecord(*m_inletManager, *m_catchmentManager, inlet, inletConfig);
         // The model's default is the only curve a user chooses here: a stored
         // configuration of another curve predates the user's last choice.
         if (record && m_catchmentManager->getConfig(config, record->getConfigHashID()) && config.ARI > 0.0

@@ -525,6 +525,7 @@ TEST_F(InletAnalysisRoadHelperTest, AStoredAnalysisGivesAnOffRoadInletItsCatchme
     EXPECT_DOUBLE_EQ(stored.Area, 0.08);
     EXPECT_DOUBLE_EQ(stored.RunoffCoefficient, 0.8);
     EXPECT_DOUBLE_EQ(stored.TimeOfConcentration, 1200.0);
+    EXPECT_EQ(stored.InletLocation, 1); // the last analysis's: at a sag
     EXPECT_TRUE(stored.IsDefault); // still no road catchment
     kvon::analysis::CatchmentConfig config;
     ASSERT_TRUE(provider.getCatchmentConfig(offRoad, config));
