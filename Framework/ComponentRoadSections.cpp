@@ -277,6 +277,14 @@ bool ComponentRoadSections::lanesOf(const std::wstring& styleId, RoadLanes& lane
     if (styleId.empty())
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Road data is made several times per analysis: each style is laid out once, as its section is.
+    const auto known = m_lanes.find(styleId);
+    if (known != m_lanes.end()) {
+        if (known->second)
+            lanes = *known->second;
+        return known->second.has_value();
+    }
+    std::optional<RoadLanes>& remembered = m_lanes[styleId];
     std::unique_ptr<ComponentModel::AssemblyStyle> instanced;
     const vrex::api::ComponentModel::Assembly* assembly = assemblyOf(styleId, instanced);
     vrex::api::ComponentModel::AssemblyCrossSection built;
@@ -296,6 +304,7 @@ bool ComponentRoadSections::lanesOf(const std::wstring& styleId, RoadLanes& lane
     };
     std::sort(lanes.left.begin(), lanes.left.end(), outward);
     std::sort(lanes.right.begin(), lanes.right.end(), outward);
+    remembered = lanes;
     return true;
 }
 

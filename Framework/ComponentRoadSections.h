@@ -16,6 +16,7 @@
 
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 
 #include <functional>
@@ -106,6 +107,7 @@ private:
     std::shared_ptr<const FeatureStyleColors> m_colors;
     mutable std::map<std::wstring, std::optional<TileMeshGenerator::RoadSection>> m_sections;
     mutable std::map<std::wstring, RoadTransitions::StyleFacts> m_facts; // under m_mutex
+    mutable std::map<std::wstring, std::optional<RoadLanes>> m_lanes; // under m_mutex
 };
 
 } // namespace kvon

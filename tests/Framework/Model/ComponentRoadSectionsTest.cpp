@@ -259,8 +259,12 @@ TEST_F(ComponentRoadSectionsTest, TheLanesOfAnAssemblyStyleAreItsLaneComponents)
     EXPECT_NEAR(lanes.left[0].first - lanes.left[0].second, laneWidth, 1e-9);
     EXPECT_NEAR(std::fabs(lanes.left[0].first), std::fabs(lanes.right[0].first), 1e-9); // inner edges
     EXPECT_LT(std::fabs(lanes.right[0].first), std::fabs(lanes.right[0].second));
+    RoadLanes again; // remembered: the same lanes
+    ASSERT_TRUE(sections->lanesOf(L"Component/Two Lane Urban", again));
+    EXPECT_EQ(again.left, lanes.left);
+    EXPECT_EQ(again.right, lanes.right);
 
-    for (const wchar_t* none : {L"", L"Component/No Such Assembly"}) {
+    for (const wchar_t* none : {L"", L"Component/No Such Assembly", L"Component/No Such Assembly"}) {
         EXPECT_FALSE(sections->lanesOf(none, lanes));
         EXPECT_TRUE(lanes.left.empty() && lanes.right.empty());
     }
