@@ -8,6 +8,9 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
@@ -207,19 +210,20 @@ bool ComponentRoadSections::sideWidthsOf(const Database& db, const ClassFeatureI
 std::function<bool(const Database&, const ClassFeatureID&, double&, double&)> ComponentRoadSections::SideWidthProvider()
 {
     return [](const Database& db, const ClassFeatureID& road, double& left, double& right) {
-        static std::mutex mutex;
-        static std::map<std::wstring, std::shared_ptr<const ComponentRoadSections>> byFolder;
-        const std::wstring folder = FeatureStyleColors::ModelStylesFolder(&db);
-        std::shared_ptr<const ComponentRoadSections> sections;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto& known = byFolder[folder];
-            if (!known)
-                known = std::make_shared<ComponentRoadSections>(folder, std::make_shared<FeatureStyleColors>(folder));
-            sections = known;
-        }
-        return sections->sideWidthsOf(db, road, left, right);
+        return ForModel(db)->sideWidthsOf(db, road, left, right);
     };
+}
+
+std::shared_ptr<const ComponentRoadSections> ComponentRoadSections::ForModel(const Database& db)
+{
+    static std::mutex mutex;
+    static std::map<std::wstring, std::shared_ptr<const ComponentRoadSections>> byFolder;
+    const std::wstring folder = FeatureStyleColors::ModelStylesFolder(&db);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& known = byFolder[folder];
+    if (!known)
+        known = std::make_shared<ComponentRoadSections>(folder, std::make_shared<FeatureStyleColors>(folder));
+    return known;
 }
 
 bool ComponentRoadSections::sectionOf(const std::wstring& styleId, TileMeshGenerator::RoadSection& section) const
@@ -238,16 +242,8 @@ bool ComponentRoadSections::sectionOf(const std::wstring& styleId, TileMeshGener
 
 std::optional<TileMeshGenerator::RoadSection> ComponentRoadSections::resolve(const std::wstring& styleId) const
 {
-    using ComponentModel::AssemblyStyle;
-    std::unique_ptr<AssemblyStyle> instanced;
-    const vrex::api::ComponentModel::Assembly* assembly = nullptr;
-    if (StyleCache::IsInstancedStyle(styleId)) {
-        instanced = AssemblyStyle::AssemblyStyleFromInstancedStyle(styleId);
-        if (instanced)
-            assembly = &instanced->assembly();
-    } else if (const Style* style = m_cache->getStyle(styleId, StyleType(0), false)) {
-        assembly = m_toolkit.loader()->loadAssembly(style);
-    }
+    std::unique_ptr<ComponentModel::AssemblyStyle> instanced;
+    const vrex::api::ComponentModel::Assembly* assembly = assemblyOf(styleId, instanced);
     if (!assembly)
         return std::nullopt;
 
@@ -260,6 +256,65 @@ std::optional<TileMeshGenerator::RoadSection> ComponentRoadSections::resolve(con
         return std::nullopt;
     }
     return section;
+}
+
+const vrex::api::ComponentModel::Assembly*
+ComponentRoadSections::assemblyOf(const std::wstring& styleId,
+                                  std::unique_ptr<ComponentModel::AssemblyStyle>& instanced) const
+{
+    using ComponentModel::AssemblyStyle;
+    if (StyleCache::IsInstancedStyle(styleId)) {
+        instanced = AssemblyStyle::AssemblyStyleFromInstancedStyle(styleId);
+        return instanced ? &instanced->assembly() : nullptr;
+    }
+    const Style* style = m_cache->getStyle(styleId, StyleType(0), false);
+    return style ? m_toolkit.loader()->loadAssembly(style) : nullptr;
+}
+
+bool ComponentRoadSections::lanesOf(const std::wstring& styleId, RoadLanes& lanes) const
+{
+    lanes = RoadLanes();
+    if (styleId.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Road data is made several times per analysis: each style is laid out once, as its section is.
+    const auto known = m_lanes.find(styleId);
+    if (known != m_lanes.end()) {
+        if (known->second)
+            lanes = *known->second;
+        return known->second.has_value();
+    }
+    std::optional<RoadLanes>& remembered = m_lanes[styleId];
+    std::unique_ptr<ComponentModel::AssemblyStyle> instanced;
+    const vrex::api::ComponentModel::Assembly* assembly = assemblyOf(styleId, instanced);
+    vrex::api::ComponentModel::AssemblyCrossSection built;
+    if (!assembly || !m_toolkit.computeCrossSection(*assembly, 0.0, built))
+        return false;
+    for (const auto& part : built.parts) {
+        if (part.definitionId.find(L"Lane") == std::wstring::npos)
+            continue;
+        // x runs to the right of the alignment; a lane's inner edge is the nearer one.
+        if (part.min[0] + part.max[0] < 0.0)
+            lanes.left.emplace_back(part.max[0], part.min[0]);
+        else
+            lanes.right.emplace_back(part.min[0], part.max[0]);
+    }
+    const auto outward = [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+        return std::fabs(a.first) < std::fabs(b.first);
+    };
+    std::sort(lanes.left.begin(), lanes.left.end(), outward);
+    std::sort(lanes.right.begin(), lanes.right.end(), outward);
+    remembered = lanes;
+    return true;
+}
+
+RoadDataFactory::LaneProvider ComponentRoadSections::LaneProvider()
+{
+    return [](const Database* db, const ClassFeatureID&, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+              RoadLanes& lanes) {
+        const auto style = road ? road->getStyleProvider() : nullptr;
+        return db && style && ForModel(*db)->lanesOf(style->getStyleName(), lanes);
+    };
 }
 
 } // namespace kvon

@@ -16,6 +16,8 @@
 
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 
 #include <functional>
 #include <map>
@@ -29,6 +31,9 @@ namespace kvon {
 
 class Database;
 class FeatureStyleColors;
+namespace ComponentModel {
+struct AssemblyStyle;
+}
 class StyleCache;
 
 class ComponentRoadSections {
@@ -72,6 +77,15 @@ public:
     // The same for TileMeshGenerator::setRoadStretchProvider.
     static TileMeshGenerator::RoadStretchProvider
     StretchProvider(std::shared_ptr<const ComponentRoadSections> sections);
+    // The lanes of an assembly style: its parts of a "Lane" definition, each
+    // side from the alignment outward; false when the style names no
+    // assembly or it cannot be built.
+    bool lanesOf(const std::wstring& styleId, RoadLanes& lanes) const;
+    // A provider for RoadDataFactory::setLaneProvider: the lanes of a road's
+    // style, by the model's styles folder.
+    static RoadDataFactory::LaneProvider LaneProvider();
+    // The sections of the model's styles folder, one per folder and process.
+    static std::shared_ptr<const ComponentRoadSections> ForModel(const Database& db);
     // The same for TileMeshGenerator::setRoadTransitionProvider.
     static TileMeshGenerator::RoadTransitionProvider
     TransitionProvider(std::shared_ptr<const ComponentRoadSections> sections);
@@ -79,6 +93,10 @@ public:
 private:
     // Under m_mutex.
     std::optional<TileMeshGenerator::RoadSection> resolve(const std::wstring& styleId) const;
+    // The assembly of a style id, under m_mutex; null when it names none.
+    // `instanced` keeps an instanced style's assembly alive.
+    const vrex::api::ComponentModel::Assembly*
+    assemblyOf(const std::wstring& styleId, std::unique_ptr<ComponentModel::AssemblyStyle>& instanced) const;
     // The drawn section of an assembly's references, under m_mutex.
     bool build(const vrex::api::ComponentModel::Assembly& assembly, TileMeshGenerator::RoadSection& section,
                std::string& error) const;
@@ -89,6 +107,7 @@ private:
     std::shared_ptr<const FeatureStyleColors> m_colors;
     mutable std::map<std::wstring, std::optional<TileMeshGenerator::RoadSection>> m_sections;
     mutable std::map<std::wstring, RoadTransitions::StyleFacts> m_facts; // under m_mutex
+    mutable std::map<std::wstring, std::optional<RoadLanes>> m_lanes; // under m_mutex
 };
 
 } // namespace kvon

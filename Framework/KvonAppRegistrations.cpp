@@ -62,6 +62,7 @@ void KvonAppRegistrations::registerAll()
     // Road data (the water library's road lines) takes a road's widths from
     // its style, as the pickers do, or from its drawn cross section.
     RoadDataFactory::instance()->setWidthProvider(&MakeRoadDataWidthSolver);
+    RoadDataFactory::instance()->setLaneProvider(ComponentRoadSections::LaneProvider());
     // A component road is graded from the edges of its cross section.
     RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
     IntersectionModel::RegisterFeatureFactory();
@@ -117,6 +118,7 @@ void KvonAppRegistrations::unregisterAll()
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
     RoadDataFactory::instance()->setWidthProvider(nullptr);
+    RoadDataFactory::instance()->setLaneProvider(nullptr);
     RoadSideGradings::SetSideWidthProvider(nullptr);
     IntersectionModel::UnregisterFeatureFactory();
     RoadTopology::Unregister();

@@ -35,17 +35,28 @@ std::shared_ptr<RoadData> RoadDataFactory::createRoadData(const Database* db, co
     if (!model)
         return nullptr;
     WidthProvider widths;
+    LaneProvider lanesOf;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         widths = m_widths;
+        lanesOf = m_lanes;
     }
-    return std::make_shared<RoadData>(definition, model, widths ? widths(model) : nullptr);
+    RoadLanes lanes;
+    if (lanesOf && !lanesOf(db, definition, model, lanes))
+        lanes = RoadLanes();
+    return std::make_shared<RoadData>(definition, model, widths ? widths(model) : nullptr, std::move(lanes));
 }
 
 void RoadDataFactory::setWidthProvider(WidthProvider provider)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_widths = std::move(provider);
+}
+
+void RoadDataFactory::setLaneProvider(LaneProvider provider)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lanes = std::move(provider);
 }
 
 } // namespace kvon

@@ -1,8 +1,8 @@
 #pragma once
 
-// Makes the road data of a design road of a model. The road's widths come
-// from its style, which only the application knows: it sets the provider
-// that gives a road its width solver.
+// Makes the road data of a design road of a model. The road's widths and
+// lanes come from its style, which only the application knows: it sets the
+// providers that give a road its width solver and its lanes.
 
 #include <Oriv_Platform/ClassFeatureID.h>
 
@@ -15,6 +15,7 @@ namespace kvon {
 class Database;
 class RoadData;
 class RoadWidthSolver;
+struct RoadLanes;
 
 namespace ModelCore {
 class IRoadModel;
@@ -30,6 +31,12 @@ public:
     using WidthProvider =
         std::function<std::shared_ptr<RoadWidthSolver>(const std::shared_ptr<const ModelCore::IRoadModel>& road)>;
 
+    // The lanes of the road (its constrained definition); false when its
+    // cross section is not known.
+    using LaneProvider = std::function<bool(const Database* db, const ClassFeatureID& definition,
+                                            const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                            RoadLanes& lanes)>;
+
     static RoadDataFactory* instance();
 
     // The data of the design road given by its constrained definition or one
@@ -39,12 +46,14 @@ public:
                                              const RoadDataOptions& options = RoadDataOptions()) const;
 
     void setWidthProvider(WidthProvider provider);
+    void setLaneProvider(LaneProvider provider);
 
 private:
     RoadDataFactory() = default;
 
     mutable std::mutex m_mutex;
     WidthProvider m_widths;
+    LaneProvider m_lanes;
 };
 
 } // namespace kvon

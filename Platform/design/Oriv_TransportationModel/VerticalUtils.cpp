@@ -8,9 +8,15 @@
 
 namespace kvon::VerticalUtils {
 
+bool IsRoadClassType(ClassType type)
+{
+    return type == ClassType_Road || type == ClassType_ComponentRoad
+        || (type >= ClassType_ComponentRoadFirst && type <= ClassType_ComponentRoadLast);
+}
+
 bool IsDesignRoadFragment(const Database* db, const ClassFeatureID& road, ClassFeatureID& designRoad)
 {
-    if (!db || !road.isValid() || db->GetClassType(road.classID) != ClassType_Road)
+    if (!db || !road.isValid() || !IsRoadClassType(db->GetClassType(road.classID)))
         return false;
     const ClassFeatureID definition = ConstraintUtils::getConstrainedDefIDFromRoadID(db, road);
     if (!definition.isValid() || !TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, definition))

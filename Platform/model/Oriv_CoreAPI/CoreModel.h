@@ -269,6 +269,9 @@ public:
     signals::signal<void(const DiffStat&)> rolledBack;
     signals::signal<void()> corruptedLockFile;
 
+    // Expires when the model is destroyed: for holders that may outlive it.
+    std::weak_ptr<CoreModel*> lifetime() const { return m_recordLink; }
+
 private:
     friend class CoreModelManager;
     // Called by the manager before `open`: the model keeps the lock until

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 namespace RuleSystem {
@@ -138,19 +139,55 @@ void RuleSession::AddDataSource(const ModelTemplateDataSource& source)
         throw std::runtime_error("The rule template name \"" + QString::fromStdWString(source.templateName()).toStdString()
                                  + "\" is not a plain file name.");
     const std::wstring path = kvon::File::ConcatPaths(source.folder(), source.templateName());
-    kvon::Dom read;
+    std::string bytes;
     std::string error;
     // Templates are shipped data: a bad one is reported, never set aside.
-    const auto status = kvon::SideFile::ReadJson(path, kvon::SideFile::SettingsCap, read, &error, source.folder(), true);
+    const auto status = kvon::SideFile::Read(path, kvon::SideFile::SettingsCap, bytes, &error, source.folder());
     if (status == kvon::SideFile::Status::Missing)
         throw std::runtime_error("The rule template " + QString::fromStdWString(path).toStdString() + " is missing.");
     if (status != kvon::SideFile::Status::Ok)
         throw std::runtime_error(error);
-    const kvon::Dom& dom = read;
+    const std::shared_ptr<const Parsed> parsed = parsedTemplate(path, bytes);
+    for (const auto& table : parsed->tables)
+        m_tables[table.first] = table.second;
+    for (const auto& global : parsed->globals)
+        m_globals[global.first] = global.second;
+}
+
+std::shared_ptr<const RuleSession::Parsed> RuleSession::parsedTemplate(const std::wstring& path,
+                                                                       const std::string& bytes)
+{
+    struct Entry {
+        std::string bytes;
+        std::shared_ptr<const Parsed> parsed;
+    };
+    static std::mutex mutex;
+    static std::map<std::wstring, Entry> cache;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = cache.find(path);
+        if (found != cache.end() && found->second.bytes == bytes)
+            return found->second.parsed;
+    }
+    // Parsed outside the lock; a malformed template throws and is not kept.
+    auto parsed = std::make_shared<const Parsed>(parse(path, bytes));
+    std::lock_guard<std::mutex> lock(mutex);
+    cache[path] = Entry{bytes, parsed};
+    return parsed;
+}
+
+RuleSession::Parsed RuleSession::parse(const std::wstring& path, const std::string& bytes)
+{
+    bool ok = false;
+    std::string parseError;
+    const kvon::Dom dom = kvon::Dom::FromJson(bytes, &ok, &parseError);
+    if (!ok)
+        rsMalformed(path, "it is not valid JSON (" + parseError + ")");
     if (!dom.isObject())
         rsMalformed(path, "it holds no object");
 
-    std::map<std::string, std::vector<Row>> tables;
+    Parsed parsed;
+    std::map<std::string, std::vector<Row>>& tables = parsed.tables;
     if (dom.has("tables")) {
         if (!dom["tables"].isObject())
             rsMalformed(path, "\"tables\" is no object");
@@ -192,17 +229,14 @@ void RuleSession::AddDataSource(const ModelTemplateDataSource& source)
             }
         }
     }
-    RuleValueMap globals;
+    RuleValueMap& globals = parsed.globals;
     if (dom.has("globals")) {
         if (!dom["globals"].isObject())
             rsMalformed(path, "\"globals\" is no object");
         for (const auto& global : dom["globals"].objects())
             globals[global.first] = rsFromDom(global.second);
     }
-    for (auto& table : tables)
-        m_tables[table.first] = std::move(table.second);
-    for (auto& global : globals)
-        m_globals[global.first] = std::move(global.second);
+    return parsed;
 }
 
 } // namespace RuleSystem

@@ -65,7 +65,16 @@ private:
         RuleValueMap then;
     };
 
+    struct Parsed {
+        std::map<std::string, std::vector<Row>> tables;
+        RuleValueMap globals;
+    };
+
     static bool matches(const Row& row, const RuleValueMap& arguments);
+    // Every rule a workflow makes reads the same templates: a file's bytes are
+    // parsed once per process and content.
+    static std::shared_ptr<const Parsed> parsedTemplate(const std::wstring& path, const std::string& bytes);
+    static Parsed parse(const std::wstring& path, const std::string& bytes);
 
     std::shared_ptr<RuleRuntime> m_runtime;
     std::map<std::string, std::vector<Row>> m_tables;

@@ -32,7 +32,7 @@ public:
     // A catchment without a time of concentration of its own is analysed
     // for the configuration's duration, or the rule's when it gives none;
     // the duration used is part of the configuration's id.
-    std::shared_ptr<Record> process(const CatchmentInfo& info, const CatchmentConfig& config);
+    std::shared_ptr<Record> process(const CatchmentInfo& info, const CatchmentConfig& config) override;
 
     // In in/h: the rainfall's (the attached one when its id matches, else
     // the model's by id), else the inlet rule's for the period and duration.

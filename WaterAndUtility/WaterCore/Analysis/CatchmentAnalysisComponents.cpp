@@ -73,9 +73,7 @@ std::wstring CatchmentConfig::getHashID() const
     sha.append(RainfallID);
     // An edited curve gives a new id, so records of the old curve are not
     // reused; the attached rainfall does not count.
-    const std::shared_ptr<solvane::Rainfall> rainfall =
-        RainfallID.empty() ? nullptr : RainfallManager::Instance().getRainfall(RainfallID);
-    const std::string text = rainfall ? rainfall->toJson() : std::string();
+    const std::string text = RainfallID.empty() ? std::string() : RainfallManager::Instance().getRainfallText(RainfallID);
     if (!text.empty())
         sha.append(Utf8ToW(text));
     else

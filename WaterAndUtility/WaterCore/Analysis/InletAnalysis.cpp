@@ -64,6 +64,18 @@ std::wstring InletAnalysisManager::getCatchmentRecordHashID(const std::shared_pt
     return config.catchment_record_hash;
 }
 
+std::shared_ptr<InletAnalysisManager::Record> InletAnalysisManager::process(const InletInfo& info,
+                                                                           const InletConfig& config)
+{
+    if (config.hasDesignFlow() || !config.catchment_record_hash.empty())
+        return AssetAnalysisManager<InletInfo>::process(info, config);
+    InletConfig named = config;
+    const auto catchment = m_catchmentManager->process(config.Catchment, config.CatchmentConfiguration);
+    if (catchment && catchment->getResult())
+        named.catchment_record_hash = catchment->getHashID();
+    return AssetAnalysisManager<InletInfo>::process(info, named);
+}
+
 bool InletAnalysisManager::getAssetInfo(const ClassFeatureID& id, InletInfo& info)
 {
     return fillFromConnector(id, info);
@@ -263,7 +275,7 @@ bool InletAnalysisManager::explodeHead(const std::wstring& key, const std::wstri
     const std::wstring path = catchmentPackagePath(key, catchmentRecordID);
     if (path.empty())
         return false;
-    if (m_catchmentManager->hasRecord(catchmentRecordID))
+    if (m_catchmentManager->holdsRecord(catchmentRecordID))
         return true;
     return m_catchmentManager->unpackRecord(path);
 }

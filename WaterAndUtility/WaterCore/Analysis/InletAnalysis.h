@@ -37,6 +37,10 @@ public:
 
     using AssetAnalysisManager<InletInfo>::analyze;
 
+    // A configuration without design flow names the catchment record that
+    // gives it, so the inlet's head keeps that record too.
+    std::shared_ptr<Record> process(const InletInfo& info, const InletConfig& config) override;
+
     // One uncached analysis of an inlet whose info holds its inlet data;
     // empty, logged, when it cannot be analysed.
     virtual std::shared_ptr<InletAnalysisResult> analyze(const InletInfo& info, const InletConfig& config);
@@ -47,6 +51,9 @@ public:
 
     // In in/h, as the catchment analysis takes it.
     double rainfallIntensity(const std::wstring& rainfallID, double ari, double durationMin) const;
+
+    // The manager of the catchments this manager's analyses take.
+    const std::shared_ptr<CatchmentAnalysisManager>& catchmentManager() const { return m_catchmentManager; }
 
     // The catchment record id that the record's configuration names; empty
     // when there is no such record or configuration.

@@ -1,6 +1,7 @@
 #include "RainfallManager.h"
 
 #include "JsEquationParser.h"
+#include <WaterAndUtility/WaterCore/ApplicationContextDrainage.h>
 #include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -62,7 +63,10 @@ std::string rainfallScriptForm(const Dom& item)
 
 RainfallManager::RainfallManager() = default;
 
-RainfallManager::~RainfallManager() = default;
+RainfallManager::~RainfallManager()
+{
+    m_closing.disconnect();
+}
 
 RainfallManager& RainfallManager::Instance()
 {
@@ -126,18 +130,37 @@ std::wstring RainfallManager::ParentCatalog(const std::wstring& id)
     return parent;
 }
 
+api::CoreModel* RainfallManager::model() const
+{
+    const std::shared_ptr<api::CoreModel*> link = m_model.lock();
+    return link ? *link : nullptr;
+}
+
+void RainfallManager::release(const api::CoreModel* closing)
+{
+    if (model() != closing)
+        return;
+    m_model.reset();
+    m_library.reset();
+    ++m_generation;
+}
+
 bool RainfallManager::init(api::CoreModel* model)
 {
     if (!model)
         return false;
-    m_model = model;
+    m_model = model->lifetime();
+    ++m_generation;
+    if (!m_closing.connected())
+        m_closing = ApplicationContextDrainage::GetInstance()->documentClosing.connect(
+            [this](api::CoreModel* closing) { release(closing); });
     ContentManagement::ContentManager& contents = ContentManagement::ContentManager::Instance();
     const std::wstring libraryId = model->getModelLibraryDataFolder();
     if (libraryId.empty()) {
         m_library = contents.top();
     } else {
         m_library = contents.getLibrary(libraryId, false);
-        if (!m_library)
+        if (!isValid())
             m_library = std::make_shared<ContentManagement::ContentLibrary>(libraryId, RainfallRoot, contents.top());
     }
     return isValid();
@@ -145,12 +168,12 @@ bool RainfallManager::init(api::CoreModel* model)
 
 bool RainfallManager::isValid() const
 {
-    return m_library != nullptr;
+    return m_library && model();
 }
 
 std::wstring RainfallManager::fullFileName(const std::wstring& id) const
 {
-    if (!m_library)
+    if (!isValid())
         return std::wstring();
     const std::wstring root = m_library->getLocalPath(RainfallRoot);
     const std::wstring path = m_library->getLocalPath(RainfallRoot + id);
@@ -167,13 +190,45 @@ std::wstring RainfallManager::fullFileName(const std::wstring& id) const
 
 void RainfallManager::notify()
 {
+    ++m_generation;
     rainfallsChanged.emit(true);
+}
+
+std::string RainfallManager::getRainfallText(const std::wstring& id) const
+{
+    if (!isValid() || !IsValidRainfallID(id))
+        return {};
+    const uint64_t generation = m_generation.load();
+    {
+        std::lock_guard<std::mutex> lock(m_textMutex);
+        const auto found = m_texts.find(id);
+        if (found != m_texts.end() && found->second.generation == generation) {
+            // An edit on disk shows in the file's size or time.
+            const QFileInfo file(QString::fromStdWString(found->second.path));
+            if (file.isFile() && file.size() == found->second.size
+                && file.lastModified().toMSecsSinceEpoch() == found->second.modified)
+                return found->second.text;
+        }
+    }
+    TextEntry entry;
+    entry.generation = generation;
+    entry.path = m_library->getFilePath(rainfallUri(id));
+    const QFileInfo file(QString::fromStdWString(entry.path));
+    entry.size = file.size();
+    entry.modified = file.lastModified().toMSecsSinceEpoch();
+    const std::shared_ptr<solvane::Rainfall> rainfall = getRainfall(id);
+    if (!rainfall || entry.path.empty())
+        return {};
+    entry.text = rainfall->toJson();
+    std::lock_guard<std::mutex> lock(m_textMutex);
+    m_texts[id] = entry;
+    return entry.text;
 }
 
 bool RainfallManager::getRainfalls(std::set<std::wstring>& ids, const std::wstring& catalog,
                                    bool includeSubCatalogues) const
 {
-    if (!m_library || (!catalog.empty() && !IsValidCatalogID(catalog)))
+    if (!isValid() || (!catalog.empty() && !IsValidCatalogID(catalog)))
         return false;
     const std::wstring suffix = kRainfallItemSuffix;
     m_library->processUris(
@@ -191,7 +246,7 @@ bool RainfallManager::getRainfalls(std::set<std::wstring>& ids, const std::wstri
 
 std::shared_ptr<solvane::Rainfall> RainfallManager::getRainfall(const std::wstring& id) const
 {
-    if (!m_library || !IsValidRainfallID(id))
+    if (!isValid() || !IsValidRainfallID(id))
         return nullptr;
     const std::wstring path = m_library->getFilePath(rainfallUri(id));
     if (path.empty())
@@ -217,7 +272,8 @@ std::shared_ptr<solvane::Rainfall> RainfallManager::getRainfall(const std::wstri
 
 bool RainfallManager::addRainfall(const std::wstring& id, const std::shared_ptr<solvane::Rainfall>& rainfall)
 {
-    if (!m_library || !rainfall || !IsValidRainfallID(id) || fullFileName(id).empty())
+    ++m_generation; // also when it fails part way
+    if (!isValid() || !rainfall || !IsValidRainfallID(id) || fullFileName(id).empty())
         return false;
     if (!rainfallWriteItem(m_library, rainfallUri(id), rainfall->toPraxItem()))
         return false;
@@ -232,7 +288,8 @@ bool RainfallManager::updateRainfall(const std::wstring& id, const std::shared_p
 
 bool RainfallManager::copyRainfall(const std::wstring& source, const std::wstring& target)
 {
-    if (!m_library || !IsValidRainfallID(source) || !IsValidRainfallID(target))
+    ++m_generation; // also when it fails part way
+    if (!isValid() || !IsValidRainfallID(source) || !IsValidRainfallID(target))
         return false;
     const std::wstring sourceCatalog = ParentCatalog(source);
     const std::wstring targetCatalog = ParentCatalog(target);
@@ -282,7 +339,8 @@ bool RainfallManager::copyRainfall(const std::wstring& source, const std::wstrin
 
 bool RainfallManager::deleteRainfall(const std::wstring& id)
 {
-    if (!m_library || !IsValidRainfallID(id))
+    ++m_generation; // also when it fails part way
+    if (!isValid() || !IsValidRainfallID(id))
         return false;
     const std::wstring path = fullFileName(id + kRainfallItemSuffix);
     bool ok = !path.empty() && QFileInfo(QString::fromStdWString(path)).isFile() &&
@@ -304,7 +362,8 @@ bool RainfallManager::deleteRainfall(const std::wstring& id)
 
 bool RainfallManager::renameRainfall(const std::wstring& oldId, const std::wstring& newId)
 {
-    if (!m_library || !IsValidRainfallID(oldId) || !IsValidRainfallID(newId))
+    ++m_generation; // also when it fails part way
+    if (!isValid() || !IsValidRainfallID(oldId) || !IsValidRainfallID(newId))
         return false;
     if (!copyRainfall(oldId, newId))
         return false;
@@ -318,7 +377,7 @@ bool RainfallManager::renameRainfall(const std::wstring& oldId, const std::wstri
 
 bool RainfallManager::hasLocal(const std::wstring& id) const
 {
-    if (!m_library || !IsValidRainfallID(id))
+    if (!isValid() || !IsValidRainfallID(id))
         return false;
     const std::wstring path = fullFileName(id + kRainfallItemSuffix);
     return !path.empty() && QFileInfo(QString::fromStdWString(path)).isFile();
@@ -326,19 +385,20 @@ bool RainfallManager::hasLocal(const std::wstring& id) const
 
 std::wstring RainfallManager::getModelDefaultRainfall()
 {
-    if (!m_model)
+    api::CoreModel* const bound = model();
+    if (!bound)
         return std::wstring();
-    std::wstring id = m_model->getDefaultRainfallID();
+    std::wstring id = bound->getDefaultRainfallID();
     if (id.empty()) {
         id = ModelSettings::DefaultRainfallID;
-        m_model->setDefaultRainfallID(id);
+        bound->setDefaultRainfallID(id);
     }
     return id;
 }
 
 void RainfallManager::resetModelDefaultRainfall()
 {
-    if (!m_model)
+    if (!model())
         return;
     const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const std::wstring id = getDefaultRainfallFromRule(services ? services->resourceDataPath() : std::wstring());
@@ -358,9 +418,10 @@ std::wstring RainfallManager::getDefaultRainfallFromRule(const std::wstring& res
 
 bool RainfallManager::setModelDefaultRainfall(const std::wstring& id)
 {
-    if (!m_model || !IsValidRainfallID(id) || getModelDefaultRainfall() == id)
+    api::CoreModel* const bound = model();
+    if (!bound || !IsValidRainfallID(id) || getModelDefaultRainfall() == id)
         return false;
-    m_model->setDefaultRainfallID(id);
+    bound->setDefaultRainfallID(id);
     return true;
 }
 

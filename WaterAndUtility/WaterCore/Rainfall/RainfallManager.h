@@ -10,7 +10,10 @@
 
 #include <signals.h>
 
+#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -40,13 +43,18 @@ public:
     static std::wstring RainfallName(const std::wstring& id);
     static std::wstring ParentCatalog(const std::wstring& id);
 
-    // Binds the model and its content library; false without a model.
+    // Binds the model and its content library; false without a model. The
+    // binding ends when the model closes or is destroyed.
     bool init(api::CoreModel* model);
     bool isValid() const;
 
     virtual bool getRainfalls(std::set<std::wstring>& ids, const std::wstring& catalog,
                               bool includeSubCatalogues) const;
     virtual std::shared_ptr<solvane::Rainfall> getRainfall(const std::wstring& id) const;
+    // The rainfall's JSON (getRainfall's toJson), which names the analyses of
+    // it; empty when it cannot be read. Kept until the item's file or the
+    // manager's rainfalls change.
+    std::string getRainfallText(const std::wstring& id) const;
     virtual bool addRainfall(const std::wstring& id, const std::shared_ptr<solvane::Rainfall>& rainfall);
     virtual bool updateRainfall(const std::wstring& id, const std::shared_ptr<solvane::Rainfall>& rainfall);
     virtual bool renameRainfall(const std::wstring& oldId, const std::wstring& newId);
@@ -81,8 +89,25 @@ private:
     std::wstring fullFileName(const std::wstring& id) const;
     void notify();
 
-    api::CoreModel* m_model = nullptr;
+    // The bound model while it lives and is not closing; null otherwise.
+    api::CoreModel* model() const;
+    void release(const api::CoreModel* closing);
+
+    std::weak_ptr<api::CoreModel*> m_model;
     std::shared_ptr<ContentManagement::ContentLibrary> m_library;
+    signals::connection m_closing;
+
+    struct TextEntry {
+        std::wstring path;
+        int64_t size = -1;
+        int64_t modified = 0;
+        uint64_t generation = 0;
+        std::string text;
+    };
+    mutable std::mutex m_textMutex;
+    mutable std::map<std::wstring, TextEntry> m_texts;
+    // Raised by every change made through the manager and every binding.
+    std::atomic<uint64_t> m_generation{0};
 };
 
 } // namespace kvon

@@ -2,6 +2,8 @@
 
 #include "InletAnalysisHelper.h"
 
+#include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
+#include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 
@@ -18,6 +20,30 @@
 namespace kvon {
 
 const wchar_t* const CompositeInletCatchmentProvider::OffRoadNote = L"Default catchment: the inlet is on no road";
+
+namespace {
+
+// The catchment record that the configuration of the inlet's head record
+// names, with that configuration; null when any of them is missing.
+std::shared_ptr<analysis::CatchmentAnalysisManager::Record>
+storedCatchmentRecord(analysis::InletAnalysisManager& inlets, analysis::CatchmentAnalysisManager& catchments,
+                      const ClassFeatureID& inlet, analysis::InletConfig& inletConfig)
+{
+    const auto head = inlets.getHeadRecord(inlet);
+    if (!head || !head->getResult() || !inlets.getConfig(inletConfig, head->getConfigHashID())
+        || inletConfig.catchment_record_hash.empty())
+        return nullptr;
+    const auto record = catchments.getRecord(inletConfig.catchment_record_hash);
+    return record && record->getResult() ? record : nullptr;
+}
+
+std::wstring rulesRainfallID()
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    return RainfallManager::getDefaultRainfallFromRule(services ? services->resourceDataPath() : std::wstring());
+}
+
+} // namespace
 
 CompositeInletCatchmentProvider::CompositeInletCatchmentProvider(api::CoreModel* model,
                                                                  const std::shared_ptr<InletAnalysisRule>& rule)
@@ -51,6 +77,17 @@ std::unique_ptr<InletAnalysisRoadHelper> CompositeInletCatchmentProvider::roadHe
     return std::make_unique<InletAnalysisRoadHelper>(m_model, m_rule, road, roadData, roadLines, highLow);
 }
 
+bool CompositeInletCatchmentProvider::makeManagers()
+{
+    if (!m_model)
+        return false;
+    if (!m_inletManager)
+        m_inletManager = std::make_shared<analysis::InletAnalysisManager>(m_model);
+    if (!m_catchmentManager)
+        m_catchmentManager = m_inletManager->catchmentManager();
+    return true;
+}
+
 bool CompositeInletCatchmentProvider::calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment)
 {
     m_lastHelper.reset();
@@ -76,30 +113,49 @@ bool CompositeInletCatchmentProvider::generateWaterSpread(const ClassFeatureID& 
     return m_lastHelper->generateWaterSpread(catchment, analysed, m_lastHelper->locationType(), spread);
 }
 
-bool CompositeInletCatchmentProvider::catchmentFromRecords(const ClassFeatureID&, InletCatchment& catchment)
+bool CompositeInletCatchmentProvider::catchmentFromRecords(const ClassFeatureID& inlet, InletCatchment& catchment)
 {
-    // The stored catchment of the last analysis is read once the inlet
-    // analysis records are kept; until then the defaults stand.
+    // Either way it is no road catchment: the panel says the inlet is on no road.
+    catchment.IsDefault = true;
+    if (makeManagers() && inlet.isValid()) {
+        analysis::CatchmentInfo stored;
+        analysis::InletConfig inletConfig;
+        const auto record = storedCatchmentRecord(*m_inletManager, *m_catchmentManager, inlet, inletConfig);
+        if (record && m_catchmentManager->getObject(stored, record->getObjectHashID())) {
+            catchment.Area = stored.Area;
+            catchment.RunoffCoefficient = stored.RunoffC;
+            catchment.TimeOfConcentration = stored.TOC;
+            // Where the last analysis had the inlet: no road gives it a grade.
+            catchment.InletLocation = inletConfig.InletLocation;
+            return true;
+        }
+    }
     catchment.Area = UnitConverter::UnitToUnit(UOM_SquareMeter, UOM_Hectare, 500.0);
     catchment.RunoffCoefficient = 0.95;
     catchment.TimeOfConcentration = 900.0;
     catchment.InletLocation = 1;
-    catchment.IsDefault = true;
     return true;
 }
 
-bool CompositeInletCatchmentProvider::getCatchmentConfig(const ClassFeatureID&, analysis::CatchmentConfig& config)
+bool CompositeInletCatchmentProvider::getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config)
 {
     if (!m_model)
         return false;
-    config.ARI = m_rule ? m_rule->ari() : config.ARI;
-    config.RainfallID = m_model->getDefaultRainfallID();
     // A model that never chose a curve takes the one the drainage rules name.
-    if (config.RainfallID.empty()) {
-        const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-        config.RainfallID = RainfallManager::getDefaultRainfallFromRule(services ? services->resourceDataPath()
-                                                                                 : std::wstring());
+    std::wstring rainfallID = m_model->getDefaultRainfallID();
+    if (rainfallID.empty())
+        rainfallID = rulesRainfallID();
+    if (inlet.classID != -1 && inlet.featureID != -1 && makeManagers()) {
+        analysis::InletConfig inletConfig;
+        const auto record = storedCatchmentRecord(*m_inletManager, *m_catchmentManager, inlet, inletConfig);
+        // The model's default is the only curve a user chooses here: a stored
+        // configuration of another curve predates the user's last choice.
+        if (record && m_catchmentManager->getConfig(config, record->getConfigHashID()) && config.ARI > 0.0
+            && !config.RainfallID.empty() && config.RainfallID == rainfallID)
+            return true;
     }
+    config.ARI = m_rule ? m_rule->ari() : config.ARI;
+    config.RainfallID = rainfallID;
     return true;
 }
 

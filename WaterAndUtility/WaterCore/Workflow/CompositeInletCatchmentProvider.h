@@ -1,8 +1,8 @@
 #pragma once
 
 // Where an inlet's catchment comes from: the road helper when the inlet lies
-// on a road, else what its last analysis used, else fixed defaults (marked,
-// so the panel can say why).
+// on a road, else what its last stored analysis used, else fixed defaults
+// (both marked as no road catchment, so the panel can say why).
 
 #include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
 
@@ -13,6 +13,11 @@ namespace kvon {
 class InletAnalysisRoadHelper;
 class InletAnalysisRule;
 struct WaterSpread;
+
+namespace analysis {
+class CatchmentAnalysisManager;
+class InletAnalysisManager;
+} // namespace analysis
 struct WaterSpreadInput;
 
 namespace api {
@@ -32,8 +37,8 @@ public:
 
     bool calculateCatchment(const ClassFeatureID& inlet, InletCatchment& catchment) override;
     bool getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config) override;
-    // Always true: the stored catchment of the inlet's last analysis, or the
-    // defaults.
+    // Always true: area, runoff coefficient and time of concentration of the
+    // catchment the inlet's head record names, or the defaults.
     bool catchmentFromRecords(const ClassFeatureID& inlet, InletCatchment& catchment);
     // The spread along the road catchment last calculated for this inlet
     // from its analysed spreads (feet); false for a default catchment.
@@ -42,9 +47,13 @@ public:
 
 private:
     std::unique_ptr<InletAnalysisRoadHelper> roadHelper(const ClassFeatureID& inlet) const;
+    // Made on first use: most catchments come from the road.
+    bool makeManagers();
 
     api::CoreModel* m_model = nullptr;
     std::shared_ptr<InletAnalysisRule> m_rule;
+    std::shared_ptr<analysis::CatchmentAnalysisManager> m_catchmentManager;
+    std::shared_ptr<analysis::InletAnalysisManager> m_inletManager;
     std::unique_ptr<InletAnalysisRoadHelper> m_lastHelper;
     ClassFeatureID m_lastInlet;
 };

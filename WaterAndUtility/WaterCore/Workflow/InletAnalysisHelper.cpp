@@ -99,6 +99,31 @@ std::shared_ptr<GeometryBuffer> ringOf(const GeometryBuffer& first, const Geomet
     return ring;
 }
 
+// Whether (x, y) lies in the first ring or within `reach` of it: the point
+// in the ring buffered by `reach`, without building the buffer (a long road's
+// outline has thousands of points).
+bool withinReachOfRing(const GeometryBuffer& ring, double x, double y, double reach)
+{
+    if (ring.cntr_count() < 1)
+        return false;
+    if (ring.PointInPolygon(x, y))
+        return true;
+    const size_t start = ring.cntr_start(0);
+    const size_t count = ring.cntr_size(0);
+    for (size_t i = 0; i < count; ++i) {
+        const Vec3d a = ring.GetPoint(start + i);
+        const Vec3d b = ring.GetPoint(start + (i + 1) % count);
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        double t = length2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = a.x + t * dx - x, ey = a.y + t * dy - y;
+        if (ex * ex + ey * ey <= reach * reach)
+            return true;
+    }
+    return false;
+}
+
 StyleManager* styleManager()
 {
     const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
@@ -176,7 +201,14 @@ bool InletAnalysisRoadHelper::FindRoadByPoint(api::CoreModel* model, const Vec3d
     box.Close();
 
     std::vector<ClassFeatureID> candidates;
-    for (const ClassID cls : db->GetClassIDs(ClassType_Road)) {
+    // Design roads and the component roads made of them.
+    std::vector<ClassID> roadClasses = db->GetClassIDs(ClassType_Road);
+    for (ClassType type = ClassType_ComponentRoadFirst; type <= ClassType_ComponentRoadLast; ++type)
+        for (const ClassID cls : db->GetClassIDs(type))
+            roadClasses.push_back(cls);
+    for (const ClassID cls : db->GetClassIDs(ClassType_ComponentRoad))
+        roadClasses.push_back(cls);
+    for (const ClassID cls : roadClasses) {
         DatabaseTable rows(db, cls);
         if (!rows.isValid() || !rows.querySequential(CityObject::CreateFilter(DatabaseTable::_Geometry(), box, 4)))
             continue;
@@ -194,8 +226,7 @@ bool InletAnalysisRoadHelper::FindRoadByPoint(api::CoreModel* model, const Vec3d
         if (!RoadLineProviderFactory::getDesignRoadBufferBoundary(db, candidate, outline))
             continue;
         TransformUtils::world2Local(*cs, outline);
-        WaterCore::BufferPolygon(outline, 2.0);
-        if (outline.PointInPolygon(local.x, local.y))
+        if (withinReachOfRing(outline, local.x, local.y, 2.0))
             kept.push_back(candidate);
     }
     KVON_LOG(Log::Debug, "Number of roads found: " << static_cast<int>(kept.size()));
@@ -231,7 +262,6 @@ void InletAnalysisRoadHelper::initRoadLineData(api::CoreModel* model, const Clas
                                                std::shared_ptr<RoadData>& roadData,
                                                std::shared_ptr<RoadLineProvider>& roadLines, double& laneWidth)
 {
-    (void)laneWidth;
     if (!roadData)
         roadData = RoadDataFactory::instance()->createRoadData(model ? model->Db() : nullptr, road);
     if (!roadData)
@@ -240,8 +270,20 @@ void InletAnalysisRoadHelper::initRoadLineData(api::CoreModel* model, const Clas
         roadLines = RoadLineProviderFactory::instance()->createRoadLineProvider(roadData, 10.0, RoadLineOptions(), 2);
     if (!roadLines)
         return;
-    // Road data here knows the road's widths but not its lanes.
-    KVON_LOG(Log::Error, "Failed to get lane width...");
+    // The first lane of the right side, else of the left.
+    int side = 0;
+    if (roadData->getLaneCount(1) >= 1)
+        side = 1;
+    else if (roadData->getLaneCount(-1) > 0)
+        side = -1;
+    double start = 0.0, end = 1.0;
+    if (side == 0 || !roadData->getLaneOffsets(side, 0, start, end)) {
+        KVON_LOG(Log::Error, "Failed to get lane width...");
+        return;
+    }
+    const double width = std::fabs(end - start);
+    if (width > 0.0)
+        laneWidth = width;
 }
 
 bool InletAnalysisRoadHelper::findRoad(api::CoreModel* model, const ClassFeatureID& inlet)
@@ -257,7 +299,9 @@ bool InletAnalysisRoadHelper::setRoad(api::CoreModel* model, const std::shared_p
 {
     if (!model || !road || !m_db)
         return false;
-    updateLocalTransforms(m_db, road->guid());
+    // The same road object is the same definition: its frame stands.
+    if (road != m_road || !m_localTransforms)
+        updateLocalTransforms(m_db, road->guid());
     if (!m_localTransforms)
         ConstraintUtils::getWorkingCSForConstraints(m_db, road->id(), m_localTransforms);
     const bool same = road == m_road;

@@ -29,7 +29,9 @@ PavementInletAnalysisWorkflow::PavementInletAnalysisWorkflow(api::CoreModel* mod
     m_roadHelper = std::make_shared<InletAnalysisRoadHelper>(m_model, m_rule, nullptr, nullptr, nullptr,
                                                              std::vector<RoadLocation>());
     m_inletManager = std::make_shared<analysis::InletAnalysisManager>(m_model);
-    m_catchmentManager = std::make_shared<analysis::CatchmentAnalysisManager>(m_model);
+    // The inlet's head packs the catchment record the workflow made: one
+    // manager knows it without reading it back.
+    m_catchmentManager = m_inletManager->catchmentManager();
 }
 
 PavementInletAnalysisWorkflow::~PavementInletAnalysisWorkflow() = default;

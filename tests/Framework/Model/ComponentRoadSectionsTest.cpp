@@ -12,6 +12,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 
 #include <common/FuzzLoop.h>
@@ -244,4 +245,27 @@ TEST_F(ComponentRoadSectionsTest, AStreetRowOfAConvertedRoadIsDrawnByItsDefiniti
     for (const Dom& reference : section.array())
         ids.insert(reference["id"].asInt());
     EXPECT_EQ(named, ids);
+}
+
+// The road data's lanes: the shipped assembly's lane components, each side
+// from the alignment outward; a style that names no assembly has none.
+TEST_F(ComponentRoadSectionsTest, TheLanesOfAnAssemblyStyleAreItsLaneComponents)
+{
+    RoadLanes lanes;
+    ASSERT_TRUE(sections->lanesOf(L"Component/Two Lane Urban", lanes));
+    ASSERT_EQ(lanes.left.size(), 1u);
+    ASSERT_EQ(lanes.right.size(), 1u);
+    EXPECT_NEAR(lanes.right[0].second - lanes.right[0].first, laneWidth, 1e-9);
+    EXPECT_NEAR(lanes.left[0].first - lanes.left[0].second, laneWidth, 1e-9);
+    EXPECT_NEAR(std::fabs(lanes.left[0].first), std::fabs(lanes.right[0].first), 1e-9); // inner edges
+    EXPECT_LT(std::fabs(lanes.right[0].first), std::fabs(lanes.right[0].second));
+    RoadLanes again; // remembered: the same lanes
+    ASSERT_TRUE(sections->lanesOf(L"Component/Two Lane Urban", again));
+    EXPECT_EQ(again.left, lanes.left);
+    EXPECT_EQ(again.right, lanes.right);
+
+    for (const wchar_t* none : {L"", L"Component/No Such Assembly", L"Component/No Such Assembly"}) {
+        EXPECT_FALSE(sections->lanesOf(none, lanes));
+        EXPECT_TRUE(lanes.left.empty() && lanes.right.empty());
+    }
 }

@@ -35,6 +35,30 @@ TEST(DesignRoadFragment, ARoadRowKnowsItsDesignRoadAndItsWorkingFrame)
     ASSERT_TRUE(kvon::VerticalUtils::IsDesignRoadFragment(db, road, design));
     EXPECT_EQ(design, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road));
 
+    // Component-road rows made of the design road belong to it too.
+    kvon::CityObject source(db, roads);
+    ASSERT_TRUE(source.queryID(road.featureID));
+    const std::wstring parentGuid = source.getParentGuid();
+    const fdo::Value parentTable = source.get(kvon::CityObject::_ParentTable());
+    source.endQuery();
+    for (const kvon::ClassType type : {kvon::ClassType_ComponentRoad, kvon::ClassType_ComponentRoadFirst,
+                                       kvon::ClassType_ComponentRoadLast}) {
+        const kvon::ClassID components = db->AddClass(L"Component" + std::to_wstring(type), type,
+                                                      {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                                       {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+                                                      &error);
+        ASSERT_GE(components, 0) << error.toStdString();
+        kvon::CityObject component(db, components);
+        component.setParentGuid(parentGuid);
+        component.set(kvon::CityObject::_ParentTable(), parentTable);
+        const int64_t row = component.insert();
+        ASSERT_GE(row, 0);
+        ClassFeatureID of;
+        EXPECT_TRUE(kvon::VerticalUtils::IsDesignRoadFragment(db, ClassFeatureID(components, row), of)) << type;
+        EXPECT_EQ(of, design) << type;
+    }
+    EXPECT_FALSE(kvon::VerticalUtils::IsRoadClassType(kvon::ClassType_Tree));
+
     // A road row of no design, a row of another class and none at all.
     kvon::CityObject plain(db, roads);
     const int64_t plainRow = plain.insert();

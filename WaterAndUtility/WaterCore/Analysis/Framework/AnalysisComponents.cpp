@@ -4,7 +4,12 @@
 #include <Oriv_Platform/Hash/SHA1Util.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 #include <cwctype>
 
@@ -40,7 +45,23 @@ bool ReadJson(const std::wstring& path, Dom& dom, int level)
 bool WriteJson(const std::wstring& path, const Dom& dom)
 {
     const std::wstring fixed = File::FixFilename(path);
-    return !fixed.empty() && DomWriterJson::ToFilename(fixed, dom, "\t", "\r\n");
+    if (fixed.empty())
+        return false;
+    const std::string text = dom.ToJson("\t", "\r\n");
+    const qint64 size = static_cast<qint64>(text.size());
+    // Written beside the name and renamed over it, so a reader or a crash
+    // never meets half a file. Not synced to disk file by file: the store is
+    // a cache, and a file a power cut damaged is found and replaced.
+    const QFileInfo target(QString::fromStdWString(fixed));
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(text.data(), size) != size || !file.flush())
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.filePath()).constData()) != 0)
+        return false;
+    file.setAutoRemove(false); // renamed: nothing of it is left under its own name
+    return true;
 }
 
 bool IsGuidShaped(const std::wstring& id)

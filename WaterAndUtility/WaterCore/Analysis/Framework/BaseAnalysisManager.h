@@ -50,11 +50,14 @@ public:
 
     // Never empty. A run that gives no result is returned as it is and
     // neither written nor cached, so the next call runs again.
-    std::shared_ptr<Record> process(const T& info, const C& config)
+    virtual std::shared_ptr<Record> process(const T& info, const C& config)
     {
-        if (std::shared_ptr<Record> found = getRecord(info, config))
+        // Hashing may read the inputs (a rainfall's curve): once each.
+        std::wstring objectID = info.getHashID();
+        std::wstring configID = config.getHashID();
+        if (std::shared_ptr<Record> found = getRecord(AnalysisStore::RecordHashID(objectID, configID)))
             return found;
-        auto record = std::make_shared<Record>(info.getHashID(), config.getHashID(), run(info, config));
+        auto record = std::make_shared<Record>(std::move(objectID), std::move(configID), run(info, config));
         if (record->getResult())
             cacheRecord(info, config, record);
         return record;
@@ -93,6 +96,14 @@ public:
         return isSoundRecordFile(recordPath(recordID), recordID);
     }
 
+    // As hasRecord, but a record this manager read or made is not read
+    // again while its file is there; the record is then cached.
+    bool holdsRecord(const std::wstring& recordID)
+    {
+        const std::wstring path = recordPath(recordID);
+        return !path.empty() && getRecord(recordID) && File::IsFile(path);
+    }
+
     bool getObject(T& info, const std::wstring& objectHashID) const
     {
         const std::wstring path = componentPath(getObjectRoot(), objectHashID);
@@ -115,16 +126,14 @@ public:
         package["record"]["ID"] = AnalysisStore::ToUtf8(record->getHashID());
         package["record"]["data"] = record->getRecordData();
         Dom object;
-        const std::wstring objectPath = componentPath(getObjectRoot(), record->getObjectHashID());
-        if (!objectPath.empty() && File::IsFile(objectPath) && AnalysisStore::ReadJson(objectPath, object, 4)) {
+        if (readComponent(m_knownObjects, getObjectRoot(), record->getObjectHashID(), object)) {
             package["object"]["ID"] = AnalysisStore::ToUtf8(record->getObjectHashID());
-            package["object"]["data"] = object;
+            package["object"]["data"] = std::move(object);
         }
         Dom config;
-        const std::wstring configPath = componentPath(getConfigRoot(), record->getConfigHashID());
-        if (!configPath.empty() && File::IsFile(configPath) && AnalysisStore::ReadJson(configPath, config, 4)) {
+        if (readComponent(m_knownConfigs, getConfigRoot(), record->getConfigHashID(), config)) {
             package["config"]["ID"] = AnalysisStore::ToUtf8(record->getConfigHashID());
-            package["config"]["data"] = config;
+            package["config"]["data"] = std::move(config);
         }
         return AnalysisStore::WriteJson(path, package);
     }
@@ -153,12 +162,16 @@ public:
         }
         std::lock_guard<std::mutex> lock(s_recordCacheMutex);
         bool written = AnalysisStore::WriteJson(recordPath(recordID), data);
-        if (package.has("object"))
-            written = AnalysisStore::WriteJson(componentPath(getObjectRoot(), objectHashID), package["object"]["data"])
-                && written;
-        if (package.has("config"))
-            written = AnalysisStore::WriteJson(componentPath(getConfigRoot(), configHashID), package["config"]["data"])
-                && written;
+        if (package.has("object")) {
+            const Dom& object = package["object"]["data"];
+            written = AnalysisStore::WriteJson(componentPath(getObjectRoot(), objectHashID), object) && written;
+            m_knownObjects[objectHashID] = object;
+        }
+        if (package.has("config")) {
+            const Dom& config = package["config"]["data"];
+            written = AnalysisStore::WriteJson(componentPath(getConfigRoot(), configHashID), config) && written;
+            m_knownConfigs[configHashID] = config;
+        }
         return written;
     }
 
@@ -196,6 +209,12 @@ protected:
             && isSoundRecordData(dom, recordID);
     }
 
+    // Folders are made once; the check is cheaper than asking to make them.
+    static bool makeFolder(const std::wstring& folder)
+    {
+        return File::IsDir(folder) || File::CheckCreateDirectory(folder);
+    }
+
 private:
     std::wstring subFolder(const wchar_t* name) const
     {
@@ -206,16 +225,11 @@ private:
     {
         std::lock_guard<std::mutex> lock(s_recordCacheMutex);
         const std::wstring recordID = record->getHashID();
-        const std::wstring objectPath = componentPath(getObjectRoot(), record->getObjectHashID());
-        const std::wstring configPath = componentPath(getConfigRoot(), record->getConfigHashID());
         const std::wstring filePath = recordPath(recordID);
-        if (!objectPath.empty() && !configPath.empty() && !filePath.empty()) {
-            Dom existing;
-            // A damaged file is replaced; a sound one is the first writer's and stays.
-            if (!File::IsFile(objectPath) || !DomReaderJson::FromFilename(objectPath, existing))
-                info.toJson(objectPath);
-            if (!File::IsFile(configPath) || !DomReaderJson::FromFilename(configPath, existing))
-                config.toJson(configPath);
+        if (!filePath.empty() && storeComponent(m_knownObjects, getObjectRoot(), record->getObjectHashID(),
+                                                [&info] { return info.getObjectMetadata(); })
+            && storeComponent(m_knownConfigs, getConfigRoot(), record->getConfigHashID(),
+                              [&config] { return config.getConfigData(); })) {
             if (!isSoundRecordFile(filePath, recordID))
                 record->toJson(filePath);
             if (m_index)
@@ -224,12 +238,47 @@ private:
         m_recordCache[recordID] = record;
     }
 
+    // Writes an object or configuration unless its file reads; a damaged file
+    // is replaced, a sound one is the first writer's and stays. What this
+    // manager wrote or read is known, so its packages need not read it back.
+    template <class MakeData>
+    bool storeComponent(std::map<std::wstring, Dom>& known, const std::wstring& folder, const std::wstring& hashID,
+                        const MakeData& makeData)
+    {
+        const std::wstring path = componentPath(folder, hashID);
+        if (path.empty())
+            return false;
+        if (known.count(hashID))
+            return true;
+        Dom existing;
+        if (File::IsFile(path) && DomReaderJson::FromFilename(path, existing)) {
+            known[hashID] = std::move(existing);
+            return true;
+        }
+        Dom data = makeData();
+        AnalysisStore::WriteJson(path, data);
+        known[hashID] = std::move(data);
+        return true;
+    }
+
+    bool readComponent(const std::map<std::wstring, Dom>& known, const std::wstring& folder,
+                       const std::wstring& hashID, Dom& data) const
+    {
+        const auto found = known.find(hashID);
+        if (found != known.end()) {
+            data = found->second;
+            return true;
+        }
+        const std::wstring path = componentPath(folder, hashID);
+        return !path.empty() && File::IsFile(path) && AnalysisStore::ReadJson(path, data, 4);
+    }
+
     bool initFolderHierarchy()
     {
         if (m_root.empty())
             return false;
         for (const std::wstring& folder : {m_root, getObjectRoot(), getConfigRoot(), getRecordRoot()}) {
-            if (!File::CheckCreateDirectory(folder))
+            if (!makeFolder(folder))
                 return false;
         }
         return true;
@@ -240,6 +289,8 @@ private:
     std::wstring m_root;
     std::shared_ptr<AnalysisStoreIndex> m_index;
     std::map<std::wstring, std::shared_ptr<Record>> m_recordCache;
+    std::map<std::wstring, Dom> m_knownObjects;
+    std::map<std::wstring, Dom> m_knownConfigs;
 };
 
 } // namespace analysis

@@ -55,7 +55,7 @@ public:
     virtual bool updateHead(const std::wstring& key, const std::shared_ptr<Record>& record)
     {
         const std::wstring folder = keyFolder(key);
-        if (folder.empty() || !record || !record->getResult() || !File::CheckCreateDirectory(folder))
+        if (folder.empty() || !record || !record->getResult() || !this->makeFolder(folder))
             return false;
         const std::wstring recordID = record->getHashID();
         const std::wstring packagePath = File::ConcatPaths(folder, recordID + L".json");
@@ -83,7 +83,7 @@ public:
     // Restores the record from the key's head package unless the store holds it.
     virtual bool explodeHead(const std::wstring& key, const std::wstring& recordID)
     {
-        if (this->hasRecord(recordID))
+        if (this->holdsRecord(recordID))
             return true;
         const std::wstring folder = keyFolder(key);
         if (folder.empty() || !AnalysisStore::IsGuidShaped(recordID))
@@ -126,7 +126,7 @@ private:
         return AnalysisStore::IsGuidShaped(recordID) ? recordID : std::wstring();
     }
 
-    void initHead() { File::CheckCreateDirectory(m_headRoot); }
+    void initHead() { this->makeFolder(m_headRoot); }
 
     std::wstring m_headRoot;
 };

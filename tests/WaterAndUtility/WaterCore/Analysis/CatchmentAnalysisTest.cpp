@@ -158,6 +158,12 @@ TEST_F(CatchmentAnalysisTest, DurationsAndRainfallsTheAnalysisTakes)
     // A catchment with its own TOC uses no other duration: one record.
     EXPECT_EQ(manager.process(caCatchment(0.2, 0.9, 600.0), fifteen)->getHashID(),
               manager.process(caCatchment(0.2, 0.9, 600.0), caConfig(kCaBuiltIn))->getHashID());
+    // Through the base, as the store's callers hold it: the same record.
+    kvon::analysis::BaseAnalysisManager<CatchmentInfo>& base = manager;
+    EXPECT_EQ(base.process(caCatchment(0.2, 0.9, 600.0), fifteen)->getHashID(),
+              manager.process(caCatchment(0.2, 0.9, 600.0), caConfig(kCaBuiltIn))->getHashID());
+    EXPECT_EQ(base.process(caCatchment(0.2, 0.9, 0.0), fifteen)->getConfigHashID(),
+              manager.process(caCatchment(0.2, 0.9, 0.0), fifteen)->getConfigHashID());
 
     // No rainfall id, or one the model has not: the rule's intensity.
     EXPECT_NEAR(q(caCatchment(0.2, 0.9, 600.0), caConfig(L"")), 5.77, 0.005);

@@ -1,3 +1,4 @@
+#include <WaterAndUtility/WaterCore/ApplicationContextDrainage.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallIDFContent.h>
 
 #include "../TestModelCoreServices.h"
@@ -171,4 +172,55 @@ TEST_F(RainfallManagerTest, AnArithmeticScriptFormIsEvaluatedByTheRuleSession)
     ASSERT_TRUE(scripted);
     EXPECT_NEAR(scripted->intensityAt(10, 900), 2 * 4.81, 0.02);
     EXPECT_FALSE(log.contains(L"its own form is used"));
+}
+
+// The manager lets go of a model that closes or is destroyed (nothing of it
+// is read or written afterwards) and binds the model opened next.
+TEST_F(RainfallManagerTest, AClosedOrDestroyedModelIsLetGoAndTheNextOneBound)
+{
+    const std::wstring builtIn = kvon::ModelSettings::DefaultRainfallID;
+    ASSERT_TRUE(manager().addRainfall(L"IDF/Kept", table()));
+    ASSERT_TRUE(manager().setModelDefaultRainfall(L"IDF/Kept"));
+
+    const auto expectUnbound = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(manager().isValid());
+        EXPECT_EQ(manager().getModelDefaultRainfall(), L"");
+        EXPECT_FALSE(manager().getRainfall(builtIn));
+        EXPECT_FALSE(manager().addRainfall(L"IDF/After", table()));
+        EXPECT_FALSE(manager().setModelDefaultRainfall(builtIn));
+        std::set<std::wstring> ids;
+        EXPECT_FALSE(manager().getRainfalls(ids, L"", true));
+    };
+    const std::wstring dbPath = shipped.sample.dbPath;
+    const QString after = local("IDF/After.PraxItem");
+    kvon::api::CoreModelManager models;
+    kvon::DatabaseUpgradeJournal journal;
+    const auto reopen = [&] {
+        std::shared_ptr<kvon::api::CoreModel> next = models.openCityModel(dbPath, journal);
+        EXPECT_TRUE(next);
+        EXPECT_TRUE(next && manager().init(next.get()));
+        return next;
+    };
+
+    kvon::ApplicationContextDrainage::GetInstance()->onDocumentClosing(nullptr); // another model: kept
+    EXPECT_EQ(manager().getModelDefaultRainfall(), L"IDF/Kept");
+    kvon::ApplicationContextDrainage::GetInstance()->onDocumentClosing(model.get());
+    expectUnbound("closed");
+    model.reset();
+    shipped.model.reset();
+
+    std::shared_ptr<kvon::api::CoreModel> again = reopen();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(manager().getModelDefaultRainfall(), L"IDF/Kept");
+    EXPECT_TRUE(manager().getRainfall(L"IDF/Kept"));
+    EXPECT_FALSE(QFileInfo::exists(after));
+
+    // Destroyed without a closing notice.
+    again.reset();
+    expectUnbound("destroyed");
+    again = reopen();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(manager().getRainfall(builtIn));
+    model = again; // the fixture's paths
 }

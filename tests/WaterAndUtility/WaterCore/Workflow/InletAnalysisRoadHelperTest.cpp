@@ -3,12 +3,14 @@
 // curbed on both sides, and grate inlets on its curb lines as pipe-connector
 // rows of the model.
 
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisWorkflow.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
+#include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
 
 #include "../TestModelCoreServices.h"
 #include "common/DrawnDesignRoad.h"
@@ -23,6 +25,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_ModelEvaluationEngine/RoadLineProvider.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -119,6 +122,7 @@ protected:
     {
         kvon::InletDataHelper::clearCache(nullptr);
         kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
+        kvon::RoadDataFactory::instance()->setLaneProvider(nullptr);
         kvon::DesignRoadModel::UnregisterRoadModelFactory();
         kvon::ModelCore::CacheManager::Instance()->unregisterSession(ctx);
         water_test::ModelCoreServices::unregisterService();
@@ -180,7 +184,7 @@ TEST_F(InletAnalysisRoadHelperTest, AnInletFindsItsRoadOnlyWithinReach)
     EXPECT_TRUE(log.contains(L"Cannot find a road according to the specified point"));
     EXPECT_FALSE(InletAnalysisRoadHelper::FindRoadByFeature(model.get(), ClassFeatureID(connectors, -1), road));
 
-    // The road data knows no lanes: the lane width stays as it was.
+    // Road data without lanes: the lane width stays as it was, logged.
     ASSERT_TRUE(InletAnalysisRoadHelper::FindRoadByPoint(model.get(), kvon::Vec3d(500300, 5500200, 11), road));
     std::shared_ptr<kvon::RoadData> data;
     std::shared_ptr<kvon::RoadLineProvider> lines;
@@ -189,6 +193,34 @@ TEST_F(InletAnalysisRoadHelperTest, AnInletFindsItsRoadOnlyWithinReach)
     EXPECT_TRUE(data && lines);
     EXPECT_EQ(laneWidth, 3.5);
     EXPECT_TRUE(log.contains(L"Failed to get lane width..."));
+
+    // A road with lanes gives its first lane's width: the right side's, else the left's.
+    struct LaneCase {
+        const char* name;
+        kvon::RoadLanes lanes;
+        double width;
+    };
+    const LaneCase cases[] = {
+        {"both sides", {{{-0.2, -3.45}}, {{0.1, 3.35}, {3.35, 6.0}}}, 3.25},
+        {"left only", {{{-0.5, -3.5}}, {}}, 3.0},
+        {"a lane of no width", {{}, {{1.0, 1.0}}}, 3.5},
+    };
+    for (const LaneCase& c : cases) {
+        kvon::RoadDataFactory::instance()->setLaneProvider(
+            [&c](const kvon::Database*, const ClassFeatureID&, const std::shared_ptr<const kvon::ModelCore::IRoadModel>&,
+                 kvon::RoadLanes& lanes) {
+                lanes = c.lanes;
+                return true;
+            });
+        std::shared_ptr<kvon::RoadData> laned;
+        std::shared_ptr<kvon::RoadLineProvider> laneLines;
+        double width = 3.5;
+        oriv::test::LogCapture quiet;
+        InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), laned, laneLines, width);
+        EXPECT_NEAR(width, c.width, 1e-9) << c.name;
+        EXPECT_FALSE(quiet.contains(L"Failed to get lane width...")) << c.name;
+    }
+    kvon::RoadDataFactory::instance()->setLaneProvider(nullptr);
 
     // The street is one zone from 0 to 400: a zone start on a station is not between.
     InletAnalysisRoadHelper h(model.get(), nullptr, road, data, lines, {});
@@ -457,6 +489,61 @@ TEST_F(InletAnalysisRoadHelperTest, TheCompositeProviderTakesTheRoadOrMarksTheOf
     EXPECT_TRUE(untouched.IsDefault);
 }
 
+// An inlet on no road takes the catchment and rainfall configuration of its
+// last stored analysis; a configuration of another curve is not taken.
+TEST_F(InletAnalysisRoadHelperTest, AStoredAnalysisGivesAnOffRoadInletItsCatchmentAndConfiguration)
+{
+    const ClassFeatureID offRoad = addGrate(200, false);
+    kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    g.MoveTo(500300.0, 5500200.0 - 80.0, 11.0);
+    kvon::CityObject row(model->Db(), connectors);
+    ASSERT_TRUE(row.queryID(offRoad.featureID));
+    row.setGeometryBuffer(g);
+    ASSERT_TRUE(row.update());
+    const std::wstring curve = kvon::ModelSettings::DefaultRainfallID;
+    ASSERT_TRUE(kvon::RainfallManager::Instance().init(model.get())); // the curve's 25-year row
+
+    const auto analyse = [&](const std::wstring& rainfall, double ari) {
+        kvon::analysis::InletAnalysisManager inlets(model.get());
+        kvon::analysis::InletConfig config;
+        config.InletLocation = 1;
+        config.Catchment.Area = 0.08;
+        config.Catchment.RunoffC = 0.8;
+        config.Catchment.TOC = 1200.0;
+        config.CatchmentConfiguration.Method = L"Rational";
+        config.CatchmentConfiguration.RainfallID = rainfall;
+        config.CatchmentConfiguration.ARI = ari;
+        const auto record = inlets.analyze(offRoad, config);
+        return record && record->getResult();
+    };
+    ASSERT_TRUE(analyse(curve, 25.0));
+
+    kvon::CompositeInletCatchmentProvider provider(model.get(), nullptr);
+    kvon::InletCatchment stored;
+    ASSERT_TRUE(provider.calculateCatchment(offRoad, stored));
+    EXPECT_DOUBLE_EQ(stored.Area, 0.08);
+    EXPECT_DOUBLE_EQ(stored.RunoffCoefficient, 0.8);
+    EXPECT_DOUBLE_EQ(stored.TimeOfConcentration, 1200.0);
+    EXPECT_EQ(stored.InletLocation, 1); // the last analysis's: at a sag
+    EXPECT_TRUE(stored.IsDefault); // still no road catchment
+    kvon::analysis::CatchmentConfig config;
+    ASSERT_TRUE(provider.getCatchmentConfig(offRoad, config));
+    EXPECT_DOUBLE_EQ(config.ARI, 25.0);
+    EXPECT_EQ(config.RainfallID, curve);
+    // The inlet's id -1 asks for no stored configuration.
+    ASSERT_TRUE(provider.getCatchmentConfig(ClassFeatureID(-1, -1), config));
+    EXPECT_DOUBLE_EQ(config.ARI, 10.0);
+
+    // Analysed last with a curve that is not the model's: the model's stands.
+    ASSERT_TRUE(kvon::RainfallManager::Instance().copyRainfall(curve, L"IDF/Other"));
+    ASSERT_TRUE(analyse(L"IDF/Other", 25.0));
+    kvon::analysis::CatchmentConfig fallback;
+    ASSERT_TRUE(kvon::CompositeInletCatchmentProvider(model.get(), nullptr).getCatchmentConfig(offRoad, fallback));
+    EXPECT_DOUBLE_EQ(fallback.ARI, 10.0);
+    EXPECT_EQ(fallback.RainfallID, curve);
+}
+
 TEST_F(InletAnalysisRoadHelperTest, TheSpreadLinesRunAlongTheGutterAndCrossTheAllowableSpreadOnce)
 {
     const double ft = 0.3048;
@@ -616,6 +703,45 @@ TEST_F(InletAnalysisRoadHelperTest, TheWorkflowGivesASagInletTheBypassOfBothSide
     EXPECT_NEAR(ws.interceptedFlow(), ws.totalFlow(), 1e-9);
 }
 
+// A component road made of the design road (its row in a component-road
+// class, the road row gone) gives the inlet the same road and catchment.
+TEST_F(InletAnalysisRoadHelperTest, AnInletOnAComponentRoadFindsItsDesignRoad)
+{
+    const ClassFeatureID inlet = addGrate(160, false);
+    kvon::InletCatchment before;
+    ASSERT_TRUE(helper()->calculateCatchment(inlet, before));
+
+    kvon::CityObject source(model->Db(), roadRow.classID);
+    ASSERT_TRUE(source.queryID(roadRow.featureID));
+    kvon::GeometryBuffer line;
+    ASSERT_TRUE(source.getGeometryBuffer(line));
+    const std::wstring parentGuid = source.getParentGuid();
+    const fdo::Value parentTable = source.get(kvon::CityObject::_ParentTable());
+    source.endQuery();
+    QString error;
+    const kvon::ClassID components = model->Db()->AddClass(
+        L"ComponentRoads", kvon::ClassType_ComponentRoad,
+        {{kvon::CityObject::_ParentGuid(), fdo::DataType_String}, {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+        &error);
+    ASSERT_GE(components, 0) << error.toStdString();
+    kvon::CityObject component(model->Db(), components);
+    component.setGeometryBuffer(line);
+    component.setParentGuid(parentGuid);
+    component.set(kvon::CityObject::_ParentTable(), parentTable);
+    ASSERT_GE(component.insert(), 0);
+    kvon::CityObject roads(model->Db(), roadRow.classID);
+    ASSERT_TRUE(roads.removeID(roadRow.featureID));
+
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> road;
+    ASSERT_TRUE(InletAnalysisRoadHelper::FindRoadByFeature(model.get(), inlet, road));
+    ASSERT_TRUE(road);
+    kvon::InletCatchment after;
+    ASSERT_TRUE(helper()->calculateCatchment(inlet, after));
+    EXPECT_FALSE(after.IsDefault);
+    EXPECT_NEAR(after.Area, before.Area, 1e-9);
+    EXPECT_NEAR(after.RunoffCoefficient, before.RunoffCoefficient, 1e-9);
+}
+
 TEST_F(InletAnalysisRoadHelperTest, TheWorkflowRefusesAnInletWithoutIdOrANegativeBypass)
 {
     const ClassFeatureID a = addGrate(160, false);
@@ -655,6 +781,8 @@ protected:
 // stored, then again.
 TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TwoHundredInletsOfAFiveKilometreStreet)
 {
+    // Bound as the panel binds it, so the catchments name the model's curve.
+    ASSERT_TRUE(kvon::RainfallManager::Instance().init(model.get()));
     std::vector<ClassFeatureID> inlets;
     for (int i = 0; i < 100; ++i)
         for (bool left : {false, true})
