@@ -9,11 +9,14 @@
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/FrameConversion.h>
 #include <Oriv_Data/GitCommitId.h>
+#include <Oriv_Data/ModelBoundary.h>
 
 #include <Oriv_FeatureStore/DbPool.h>
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
@@ -330,6 +333,8 @@ struct Database::Impl {
     mutable std::mutex csMutex;
     mutable bool csLoaded = false;
     mutable std::shared_ptr<SRSCoordSys> cs;
+    mutable std::shared_ptr<SRSCoordSys> workingCs; // the frame's system, else cs
+    mutable std::shared_ptr<const MetricFrame> frame;
 
     std::unique_ptr<ModelSettings> settings;
     std::unique_ptr<ToolTipProcessor> tooltips;
@@ -739,15 +744,39 @@ const SchemaInfo* Database::GetSchemaInfo() const
 
 // ---- Model values ----
 
-std::shared_ptr<SRSCoordSys> Database::GetCoordinateSystem() const
+void Database::loadCoordinateSystems() const
 {
     std::lock_guard<std::mutex> lock(d->csMutex);
-    if (!d->csLoaded) {
-        d->csLoaded = true;
-        if (!d->csCode.empty())
-            d->cs = SRSCoordSys::Create(d->csCode);
+    if (d->csLoaded)
+        return;
+    d->csLoaded = true;
+    if (!d->csCode.empty())
+        d->cs = SRSCoordSys::Create(d->csCode);
+    // A geographic model is worked in metres around the middle of its
+    // boundary (read as stored), else around longitude and latitude 0.
+    if (d->cs && d->cs->IsGeographic()) {
+        const BBox2d boundary = ModelBoundary::StoredExtent(this);
+        d->frame = MetricFrame::Create(d->cs, boundary.isEmpty() ? Vec2d(0.0, 0.0) : boundary.center());
     }
+    d->workingCs = d->frame ? d->frame->FrameSystem() : d->cs;
+}
+
+std::shared_ptr<SRSCoordSys> Database::GetCoordinateSystem() const
+{
+    loadCoordinateSystems();
+    return d->workingCs;
+}
+
+std::shared_ptr<SRSCoordSys> Database::GetStoredCoordinateSystem() const
+{
+    loadCoordinateSystems();
     return d->cs;
+}
+
+const MetricFrame* Database::GetMetricFrame() const
+{
+    loadCoordinateSystems();
+    return d->frame.get();
 }
 
 std::wstring Database::GetCoordinateSystemCode() const
@@ -867,7 +896,9 @@ bool Database::UndoCommit(DiffStat& diff)
         diff.clear();
         return false;
     }
-    return d->journal->undo(diff);
+    const bool ok = d->journal->undo(diff);
+    FrameConversion::DiffToFrame(GetMetricFrame(), diff);
+    return ok;
 }
 
 bool Database::RedoCommit(DiffStat& diff)
@@ -877,7 +908,9 @@ bool Database::RedoCommit(DiffStat& diff)
         diff.clear();
         return false;
     }
-    return d->journal->redo(diff);
+    const bool ok = d->journal->redo(diff);
+    FrameConversion::DiffToFrame(GetMetricFrame(), diff);
+    return ok;
 }
 
 std::string Database::UndoMessage() const
@@ -973,13 +1006,17 @@ bool Database::CreateProposal(const std::wstring& name)
 bool Database::SwitchToProposal(const std::wstring& name, DiffStat& diff)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return !d->readOnly && proposalStore().Switch(name, diff);
+    const bool ok = !d->readOnly && proposalStore().Switch(name, diff);
+    FrameConversion::DiffToFrame(GetMetricFrame(), diff);
+    return ok;
 }
 
 bool Database::MergeProposal(const std::wstring& from, DiffStat& diff, IDiffReadCallback* conflicts)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return !d->readOnly && proposalStore().Merge(from, diff, conflicts);
+    const bool ok = !d->readOnly && proposalStore().Merge(from, diff, conflicts);
+    FrameConversion::DiffToFrame(GetMetricFrame(), diff);
+    return ok;
 }
 
 bool Database::DeleteProposal(const std::wstring& name)

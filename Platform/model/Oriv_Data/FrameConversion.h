@@ -1,0 +1,43 @@
+#pragma once
+
+// Feature values between the stored system of a geographic model and its
+// metric frame (MetricFrame): the geometry blob and the extent columns
+// MinX..MaxY of rows, spatial filters and what an undo reports. Used where
+// rows cross the store's boundary (DatabaseTable, the journal's reports).
+
+#include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_FeatureStore/Row.h>
+#include <Oriv_Platform/Math/BBox.h>
+
+namespace kvon {
+
+class MetricFrame;
+struct DiffStat;
+
+class FrameConversion {
+public:
+    // A geometry blob (GeoPackage geometry) in place, keeping its SRS id.
+    // An empty or null value is left as it is; false when it does not read
+    // or convert (it is then left as it is).
+    static bool BlobToFrame(const MetricFrame& frame, fdo::Value& blob);
+    static bool BlobToStored(const MetricFrame& frame, fdo::Value& blob);
+
+    // The row's geometry, and its extent: taken from the converted geometry,
+    // else the converted box. Columns the row lacks are left alone.
+    static void RowToFrame(const MetricFrame& frame, fdo::Row& row);
+    // The rows and the extent of an undo, redo or checkout.
+    static void DiffToFrame(const MetricFrame* frame, DiffStat& diff);
+
+    // Spatial filters given in the frame, for the stored rows.
+    class FilterMapper : public fdo::Expression::SpatialMapper {
+    public:
+        explicit FilterMapper(const MetricFrame& frame) : m_frame(frame) {}
+        bool mapBox(BBox2d& box) const override;
+        bool mapGeometry(fdo::Value& blob) const override;
+
+    private:
+        const MetricFrame& m_frame;
+    };
+};
+
+} // namespace kvon
