@@ -348,6 +348,9 @@ std::map<int, fdo::Value> DatabaseTable::storedPending() const
     if (!frame)
         return m_pending;
     std::map<int, fdo::Value> stored = m_pending;
+    const auto design = stored.find(m_def->IndexOf(FrameConversion::DesignGeometryColumn()));
+    if (design != stored.end() && !design->second.IsNull())
+        FrameConversion::DesignGeometryToStored(*frame, design->second);
     const int geometry = m_def->IndexOf(_Geometry());
     const auto g = stored.find(geometry);
     const int extent[4] = {m_def->IndexOf(_MinX()), m_def->IndexOf(_MinY()), m_def->IndexOf(_MaxX()),

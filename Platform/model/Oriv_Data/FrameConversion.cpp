@@ -1,6 +1,7 @@
 #include "FrameConversion.h"
 
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -47,6 +48,30 @@ bool frameConvertBlob(const MetricFrame& frame, fdo::Value& value, bool toFrame,
 
 const std::wstring kFrameExtentColumns[4] = {L"MinX", L"MinY", L"MaxX", L"MaxY"};
 
+// The column of a design definition's geometry (as the design-geometry core
+// names it): JSON whose "ReferencePoint" is a place in the model and whose
+// vertices are metres from it, which stay as they are.
+const std::wstring kFrameDesignGeometry = L"DesignGeometry";
+
+bool frameConvertDesignGeometry(const MetricFrame& frame, fdo::Value& value, bool toFrame)
+{
+    if (value.IsNull())
+        return false;
+    bool ok = false;
+    Dom geometry = Dom::FromJson(value.AsUtf8(), &ok);
+    if (!ok || !geometry.isObject() || !geometry.has("ReferencePoint") || !geometry["ReferencePoint"].isArray()
+        || geometry["ReferencePoint"].size() != 3)
+        return false;
+    Dom& ref = geometry["ReferencePoint"];
+    Vec3d point(ref[0].asDouble(NAN), ref[1].asDouble(NAN), ref[2].asDouble(NAN));
+    if (!(toFrame ? frame.ToFrame(point) : frame.ToStored(point)))
+        return false;
+    ref[0] = point.x;
+    ref[1] = point.y;
+    value = fdo::Value(geometry.ToJson());
+    return true;
+}
+
 } // namespace
 
 bool FrameConversion::BlobToFrame(const MetricFrame& frame, fdo::Value& blob)
@@ -59,9 +84,24 @@ bool FrameConversion::BlobToStored(const MetricFrame& frame, fdo::Value& blob)
     return frameConvertBlob(frame, blob, false);
 }
 
+bool FrameConversion::DesignGeometryToStored(const MetricFrame& frame, fdo::Value& json)
+{
+    return frameConvertDesignGeometry(frame, json, false);
+}
+
+const std::wstring& FrameConversion::DesignGeometryColumn()
+{
+    return kFrameDesignGeometry;
+}
+
 void FrameConversion::RowToFrame(const MetricFrame& frame, fdo::Row& row)
 {
     const fdo::TableDef& def = row.Def();
+    if (def.IndexOf(kFrameDesignGeometry) >= 0) {
+        fdo::Value json = row.Get(kFrameDesignGeometry);
+        if (frameConvertDesignGeometry(frame, json, true))
+            row.Set(kFrameDesignGeometry, json);
+    }
     BBox2d box;
     if (def.IndexOf(L"Geometry") >= 0) {
         fdo::Value geometry = row.Get(L"Geometry");

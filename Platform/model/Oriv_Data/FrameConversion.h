@@ -22,7 +22,12 @@ public:
     static bool BlobToFrame(const MetricFrame& frame, fdo::Value& blob);
     static bool BlobToStored(const MetricFrame& frame, fdo::Value& blob);
 
-    // The row's geometry, and its extent: taken from the converted geometry,
+    // The place a design definition's geometry JSON is anchored at (its
+    // vertices are metres from there), for the file.
+    static bool DesignGeometryToStored(const MetricFrame& frame, fdo::Value& json);
+    static const std::wstring& DesignGeometryColumn();
+
+    // The row's geometry and a design definition's anchor, and its extent: taken from the converted geometry,
     // else the converted box. Columns the row lacks are left alone.
     static void RowToFrame(const MetricFrame& frame, fdo::Row& row);
     // The rows and the extent of an undo, redo or checkout.
