@@ -229,6 +229,8 @@ std::shared_ptr<CoreModel> CoreModelManager::newCityModel(const NewModelConfig& 
             && !created->SetMetaValue(ModelBoundary::MetaKey,
                                       ModelBoundary::MetaValue(created.get(), GeometryBuffer(config.extent), true)))
             KVON_LOG(Log::Error, "Cannot store the extent of the model " << QString::fromStdWString(path));
+        if (!created->KeepMetricFrameOrigin())
+            KVON_LOG(Log::Error, "Cannot store the frame of the model " << QString::fromStdWString(path));
     }
 
     DatabaseUpgradeJournal journal;

@@ -744,6 +744,11 @@ const SchemaInfo* Database::GetSchemaInfo() const
 
 // ---- Model values ----
 
+namespace {
+// "<longitude> <latitude>" in the stored system.
+const char* const kMetricFrameOriginKey = "MetricFrameOrigin";
+} // namespace
+
 void Database::loadCoordinateSystems() const
 {
     std::lock_guard<std::mutex> lock(d->csMutex);
@@ -752,13 +757,32 @@ void Database::loadCoordinateSystems() const
     d->csLoaded = true;
     if (!d->csCode.empty())
         d->cs = SRSCoordSys::Create(d->csCode);
-    // A geographic model is worked in metres around the middle of its
-    // boundary (read as stored), else around longitude and latitude 0.
+    // A geographic model is worked in metres around the origin it keeps,
+    // else the middle of its boundary (read as stored), else longitude and
+    // latitude 0.
     if (d->cs && d->cs->IsGeographic()) {
-        const BBox2d boundary = ModelBoundary::StoredExtent(this);
-        d->frame = MetricFrame::Create(d->cs, boundary.isEmpty() ? Vec2d(0.0, 0.0) : boundary.center());
+        const QStringList kept = QString::fromStdWString(GetMetaValue(kMetricFrameOriginKey)).split(QLatin1Char(' '));
+        bool x = false, y = false;
+        Vec2d origin(kept.size() == 2 ? kept[0].toDouble(&x) : 0.0, kept.size() == 2 ? kept[1].toDouble(&y) : 0.0);
+        if (!x || !y) {
+            const BBox2d boundary = ModelBoundary::StoredExtent(this);
+            origin = boundary.isEmpty() ? Vec2d(0.0, 0.0) : boundary.center();
+        }
+        d->frame = MetricFrame::Create(d->cs, origin);
     }
     d->workingCs = d->frame ? d->frame->FrameSystem() : d->cs;
+}
+
+bool Database::KeepMetricFrameOrigin()
+{
+    const MetricFrame* frame = GetMetricFrame();
+    if (!frame)
+        return true;
+    const Vec2d origin = frame->Origin();
+    return SetMetaValue(kMetricFrameOriginKey, QStringLiteral("%1 %2")
+                                                   .arg(origin.x, 0, 'g', 17)
+                                                   .arg(origin.y, 0, 'g', 17)
+                                                   .toStdWString());
 }
 
 std::shared_ptr<SRSCoordSys> Database::GetCoordinateSystem() const
@@ -782,6 +806,12 @@ const MetricFrame* Database::GetMetricFrame() const
 std::wstring Database::GetCoordinateSystemCode() const
 {
     return d->csCode;
+}
+
+std::wstring Database::GetWorkingCoordinateSystemCode() const
+{
+    const MetricFrame* frame = GetMetricFrame();
+    return frame ? frame->FrameSystem()->GetCode(true) : d->csCode;
 }
 
 bool Database::IsTessalyMode() const
@@ -1014,7 +1044,10 @@ bool Database::SwitchToProposal(const std::wstring& name, DiffStat& diff)
 bool Database::MergeProposal(const std::wstring& from, DiffStat& diff, IDiffReadCallback* conflicts)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    const bool ok = !d->readOnly && proposalStore().Merge(from, diff, conflicts);
+    const MetricFrame* frame = GetMetricFrame();
+    std::unique_ptr<FrameConversion::DiffReader> converted =
+        frame && conflicts ? std::make_unique<FrameConversion::DiffReader>(*frame, *conflicts) : nullptr;
+    const bool ok = !d->readOnly && proposalStore().Merge(from, diff, converted ? converted.get() : conflicts);
     FrameConversion::DiffToFrame(GetMetricFrame(), diff);
     return ok;
 }
@@ -1028,6 +1061,10 @@ bool Database::DeleteProposal(const std::wstring& name)
 bool Database::DiffRevisions(const std::wstring& from, const std::wstring& to, IDiffReadCallback& reader)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    if (const MetricFrame* frame = GetMetricFrame()) {
+        FrameConversion::DiffReader converted(*frame, reader);
+        return proposalStore().Diff(from, to, converted);
+    }
     return proposalStore().Diff(from, to, reader);
 }
 

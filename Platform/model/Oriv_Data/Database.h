@@ -130,7 +130,14 @@ public:
     // extents, spatial filters and the boundary are converted between it and
     // this frame as DatabaseTable and ModelBoundary read and write them.
     const MetricFrame* GetMetricFrame() const;
+    // Keeps the frame's origin with the model, so that a later change of its
+    // boundary does not move the frame (coordinates kept in JSON values stay
+    // where they were). For a new model; not an undo step. True without a frame.
+    bool KeepMetricFrameOrigin();
     std::wstring GetCoordinateSystemCode() const; // of the stored system
+    // A text SRSCoordSys::Create makes GetCoordinateSystem from: the stored
+    // code, or the metric frame's definition. For coordinates read from rows.
+    std::wstring GetWorkingCoordinateSystemCode() const;
     bool IsTessalyMode() const;
     std::wstring FileName() const;  // absolute path of N.sqlite
     std::wstring FilesPath() const; // N.files/ with trailing "/"

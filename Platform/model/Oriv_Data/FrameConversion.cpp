@@ -134,6 +134,20 @@ void FrameConversion::DiffToFrame(const MetricFrame* frame, DiffStat& diff)
         diff.extent = BBox2d();
 }
 
+bool FrameConversion::DiffReader::Feature(const fdo::Row& row)
+{
+    fdo::Row converted = row;
+    RowToFrame(m_frame, converted);
+    return m_reader.Feature(converted);
+}
+
+bool FrameConversion::DiffReader::Feature(DiffMode mode, const fdo::Row& row)
+{
+    fdo::Row converted = row;
+    RowToFrame(m_frame, converted);
+    return m_reader.Feature(mode, converted);
+}
+
 bool FrameConversion::FilterMapper::mapBox(BBox2d& box) const
 {
     if (!m_frame.ToStored(box))

@@ -2,8 +2,11 @@
 
 // Feature values between the stored system of a geographic model and its
 // metric frame (MetricFrame): the geometry blob and the extent columns
-// MinX..MaxY of rows, spatial filters and what an undo reports. Used where
+// MinX..MaxY of rows, spatial filters and what an undo or the version
+// store reports. Used where
 // rows cross the store's boundary (DatabaseTable, the journal's reports).
+
+#include <Oriv_Data/IDiffReadCallback.h>
 
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_FeatureStore/Row.h>
@@ -32,6 +35,29 @@ public:
     static void RowToFrame(const MetricFrame& frame, fdo::Row& row);
     // The rows and the extent of an undo, redo or checkout.
     static void DiffToFrame(const MetricFrame* frame, DiffStat& diff);
+
+    // Hands what the version store reports on to `reader`, rows in the frame.
+    class DiffReader : public IDiffReadCallback {
+    public:
+        DiffReader(const MetricFrame& frame, IDiffReadCallback& reader) : m_frame(frame), m_reader(reader) {}
+        bool Feature(const fdo::Row& row) override;
+        bool StartDiff() override { return m_reader.StartDiff(); }
+        bool FileFrom(const std::wstring& path) override { return m_reader.FileFrom(path); }
+        bool FileTo(const std::wstring& path) override { return m_reader.FileTo(path); }
+        bool ContentRow(const std::string& row) override { return m_reader.ContentRow(row); }
+        bool EndDiff() override { return m_reader.EndDiff(); }
+        bool BeginConflictMine(const std::wstring& className) override { return m_reader.BeginConflictMine(className); }
+        bool BeginConflictBase() override { return m_reader.BeginConflictBase(); }
+        bool BeginConflictTheir() override { return m_reader.BeginConflictTheir(); }
+        bool EndConflict() override { return m_reader.EndConflict(); }
+        bool BeginClass(const std::wstring& className) override { return m_reader.BeginClass(className); }
+        bool Feature(DiffMode mode, const fdo::Row& row) override;
+        bool EndClass() override { return m_reader.EndClass(); }
+
+    private:
+        const MetricFrame& m_frame;
+        IDiffReadCallback& m_reader;
+    };
 
     // Spatial filters given in the frame, for the stored rows.
     class FilterMapper : public fdo::Expression::SpatialMapper {

@@ -203,12 +203,19 @@ TEST(GeographicModel, ProjectedModelsHaveNoFrame)
     EXPECT_EQ(file[3], 5301520.0);
 }
 
-// Without a boundary the frame stands at longitude and latitude 0.
-TEST(GeographicModel, WithoutABoundaryTheFrameIsAtZero)
+// Without a boundary the frame stands at longitude and latitude 0; once its
+// origin is kept, a boundary given later does not move it.
+TEST(GeographicModel, AKeptOriginStays)
 {
     GeoModel m(L"LL84");
     ASSERT_TRUE(m.db->GetMetricFrame());
     EXPECT_EQ(m.db->GetMetricFrame()->Origin(), Vec2d(0.0, 0.0));
+    ASSERT_TRUE(m.db->KeepMetricFrameOrigin());
+    const BBox2d later(Vec2d(15.0, 47.85), Vec2d(15.04, 47.877));
+    ASSERT_TRUE(m.db->SetMetaValue(ModelBoundary::MetaKey, ModelBoundary::MetaValue(m.db.get(), GeometryBuffer(later), true)));
+    m.reopen();
+    EXPECT_EQ(m.db->GetMetricFrame()->Origin(), Vec2d(0.0, 0.0));
+    EXPECT_NEAR(ModelBoundary::StoredExtent(m.db.get()).min.x, 15.0, 1e-9);
 }
 
 } // namespace
