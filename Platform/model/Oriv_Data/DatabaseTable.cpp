@@ -342,12 +342,12 @@ void DatabaseTable::extentFromPendingGeometry()
         setExtent(box);
 }
 
-std::map<int, fdo::Value> DatabaseTable::storedPending() const
+bool DatabaseTable::storedPending(std::map<int, fdo::Value>& stored) const
 {
+    stored = m_pending;
     const MetricFrame* frame = m_db->GetMetricFrame();
     if (!frame)
-        return m_pending;
-    std::map<int, fdo::Value> stored = m_pending;
+        return true;
     const auto design = stored.find(m_def->IndexOf(FrameConversion::DesignGeometryColumn()));
     if (design != stored.end() && !design->second.IsNull())
         FrameConversion::DesignGeometryToStored(*frame, design->second);
@@ -360,8 +360,8 @@ std::map<int, fdo::Value> DatabaseTable::storedPending() const
         // The extent follows the stored geometry, as the index does.
         if (!FrameConversion::BlobToStored(*frame, g->second)) {
             KVON_LOG(Log::Warning, "A geometry of " << QString::fromStdWString(m_def->Name())
-                                                    << " does not convert into the model's stored system");
-            return stored;
+                                                    << " does not convert into the model's stored system: not written");
+            return false;
         }
         const QByteArray converted = g->second.AsBlob();
         if (!GeometryBuffer::ReadDazBBox2d(converted.constData(), size_t(converted.size()), box))
@@ -373,19 +373,19 @@ std::map<int, fdo::Value> DatabaseTable::storedPending() const
             all = all && i >= 0 && e != stored.end() && !e->second.IsNull();
         }
         if (!all)
-            return stored;
+            return true;
         box = BBox2d(Vec2d(stored[extent[0]].AsReal(), stored[extent[1]].AsReal()),
                      Vec2d(stored[extent[2]].AsReal(), stored[extent[3]].AsReal()));
         if (!frame->ToStored(box))
             box = BBox2d();
     }
     if (box.isEmpty() || extent[0] < 0 || extent[1] < 0 || extent[2] < 0 || extent[3] < 0)
-        return stored;
+        return true;
     stored[extent[0]] = fdo::Value(box.min.x);
     stored[extent[1]] = fdo::Value(box.min.y);
     stored[extent[2]] = fdo::Value(box.max.x);
     stored[extent[3]] = fdo::Value(box.max.y);
-    return stored;
+    return true;
 }
 
 void DatabaseTable::clearPending()
@@ -402,9 +402,12 @@ int64_t DatabaseTable::insert()
     if (guidIndex > 0 && (m_pending.find(guidIndex) == m_pending.end() || m_pending[guidIndex].IsNull()))
         m_pending[guidIndex] = fdo::Value(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString());
 
+    std::map<int, fdo::Value> stored;
+    if (!storedPending(stored))
+        return -1;
     std::string cols, marks;
     std::vector<fdo::Value> binds;
-    for (const auto& p : storedPending()) {
+    for (const auto& p : stored) {
         if (!cols.empty()) {
             cols += ", ";
             marks += ", ";
@@ -437,9 +440,12 @@ bool DatabaseTable::update()
         return true;
     extentFromPendingGeometry();
     const int64_t id = getID();
+    std::map<int, fdo::Value> stored;
+    if (!storedPending(stored))
+        return false;
     std::string sets;
     std::vector<fdo::Value> binds;
-    for (const auto& p : storedPending()) {
+    for (const auto& p : stored) {
         if (!sets.empty())
             sets += ", ";
         sets += fdo::Expression::QuoteIdentifier((*m_def)[p.first].Name) + " = ?";

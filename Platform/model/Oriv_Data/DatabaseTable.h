@@ -115,8 +115,9 @@ private:
     bool loadCurrent(fdo::Statement& stmt);
     void extentFromPendingGeometry();
     // The pending values as the file keeps them (a geographic model's
-    // geometry and extent out of its metric frame).
-    std::map<int, fdo::Value> storedPending() const;
+    // geometry and extent out of its metric frame); false when a geometry
+    // does not convert, and nothing is to be written.
+    bool storedPending(std::map<int, fdo::Value>& stored) const;
     bool ensureReader() const;
 
     const Database* m_db = nullptr;
