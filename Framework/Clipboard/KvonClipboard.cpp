@@ -319,7 +319,7 @@ void KvonClipboard::onPlacingFinished(Tool* tool)
     KvonModel* model = app ? app->GetActiveModel() : nullptr;
     if (placement && model && model->Db()) {
         const Vec2d point = placement->placementPoint();
-        onPlaceOnPosition(point, QString::fromStdWString(model->Db()->GetCoordinateSystemCode()), true);
+        onPlaceOnPosition(point, QString::fromStdWString(model->Db()->GetWorkingCoordinateSystemCode()), true);
     }
     endPlacing();
 }

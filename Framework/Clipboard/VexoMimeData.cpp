@@ -231,7 +231,7 @@ bool VexoMimeData::exportData(const QString& path, const api::CoreModel* model, 
             features += "      \"data\": " + rows.dump() + "\n    }";
         }
         features += "\n  ]";
-        text += ",\n  \"srs_code\": " + quoted(db->GetCoordinateSystemCode()) + ",\n";
+        text += ",\n  \"srs_code\": " + quoted(db->GetWorkingCoordinateSystemCode()) + ",\n";
         text += "  \"schema\": " + schema.dump() + ",\n";
         text += "  \"features\": " + features;
     }

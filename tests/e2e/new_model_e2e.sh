@@ -7,7 +7,8 @@
 # and a design road across it (drawn once deselected), turns the wheel and
 # presses F4, then places a dropped 3-D model with Interactive Placing.
 # Then a second model, without an extent: its ground before and after a
-# building and a design road are drawn on it. The script checks the
+# building and a design road are drawn on it; and a third with the dialog's
+# defaults (LL84, no extent), stored in degrees. The script checks the
 # plug-in's status, the model file's system, extent, building, design road
 # and placed model, and that nothing was logged at warning level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display") and
@@ -62,5 +63,23 @@ bare=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building"') || fail "ca
 for f in first drawn road; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png of the model without an extent"; done
 e2e_log_clean 'The draw configurator offers no layout action this controller has'
 ! grep -q "reaches over more than" "$LOG_DIR"/*.log || fail "a tile set reached over too many tiles"
+
+# A third model with the dialog's defaults: no extent, the database system
+# LL84. The file keeps the building and the road in degrees near where
+# they were drawn; the view draws them in metres.
+OUT="$WORK/out-geographic"
+MODEL="$WORK/models/Geographic Model.sqlite"
+ORIV_E2E_NEWMODEL_BARE=1 ORIV_E2E_NEWMODEL_DEFAULTS=1 e2e_run NEWMODEL "did not finish the flow of a model in LL84"
+grep -E '^(ground|building|design road) ' "$OUT/status.txt"
+srs=$(sqlite3 -readonly "$MODEL" "SELECT organization || ':' || organization_coordsys_id FROM gpkg_spatial_ref_sys \
+  WHERE srs_id = (SELECT srs_id FROM gpkg_geometry_columns WHERE table_name = 'Building')") || fail "cannot read the system"
+[ "$srs" = "EPSG:4326" ] || fail "the buildings of the model in LL84 are stored in $srs, not EPSG:4326"
+# A few metres across in degrees, and the spatial index agrees with the rows.
+small=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" b JOIN "rtree_Building_Geometry" r ON r.id = b.ID
+  WHERE b.MaxX - b.MinX BETWEEN 1e-6 AND 0.01 AND b.MaxY - b.MinY BETWEEN 1e-6 AND 0.01
+  AND abs(r.minx - b.MinX) < 1e-5 AND abs(r.maxy - b.MaxY) < 1e-5') || fail "cannot read the buildings of $MODEL"
+[ "$small" = 1 ] || fail "$small buildings of the model in LL84 are stored a few metres across in degrees"
+for f in first drawn road; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png of the model in LL84"; done
+e2e_log_clean 'The draw configurator offers no layout action this controller has'
 
 echo "PASS: new_model_flow"

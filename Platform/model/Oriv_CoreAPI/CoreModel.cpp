@@ -504,10 +504,12 @@ void CoreModel::setBoundary(const GeometryBuffer* boundary)
             d->setMeta(kMetaBoundary, nullptr);
         return;
     }
-    const std::vector<uint8_t> blob = boundary->SaveToDaz();
-    const QByteArray hex =
-        QByteArray(reinterpret_cast<const char*>(blob.data()), int(blob.size())).toHex();
-    d->setMeta(kMetaBoundary, QString::fromLatin1(hex).toStdWString().c_str());
+    const std::wstring value = ModelBoundary::MetaValue(d->db.get(), *boundary);
+    if (value.empty()) {
+        KVON_LOG(Log::Error, "CoreModel: the model boundary does not convert into the model's stored system");
+        return;
+    }
+    d->setMeta(kMetaBoundary, value.c_str());
 }
 
 BBox2d CoreModel::getExtent() const

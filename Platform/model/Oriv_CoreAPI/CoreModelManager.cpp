@@ -6,6 +6,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
@@ -222,6 +223,14 @@ std::shared_ptr<CoreModel> CoreModelManager::newCityModel(const NewModelConfig& 
                                                             << error);
             return nullptr;
         }
+        // Given in the stored system, and there before the model first
+        // opens: a geographic model's frame is centred on it.
+        if (config.extent.isValid()
+            && !created->SetMetaValue(ModelBoundary::MetaKey,
+                                      ModelBoundary::MetaValue(created.get(), GeometryBuffer(config.extent), true)))
+            KVON_LOG(Log::Error, "Cannot store the extent of the model " << QString::fromStdWString(path));
+        if (!created->KeepMetricFrameOrigin())
+            KVON_LOG(Log::Error, "Cannot store the frame of the model " << QString::fromStdWString(path));
     }
 
     DatabaseUpgradeJournal journal;
@@ -237,10 +246,6 @@ std::shared_ptr<CoreModel> CoreModelManager::newCityModel(const NewModelConfig& 
     for (const auto& [kind, standards] : config.designStandards)
         model->setDesignStandards(kind, standards);
     model->setRightSideDriving(config.rightSideDriving);
-    if (config.extent.isValid()) {
-        const GeometryBuffer rectangle(config.extent);
-        model->setBoundary(&rectangle);
-    }
     if (!config.defaultRainfallID.empty())
         model->setDefaultRainfallID(config.defaultRainfallID);
     // The configured values are where the model starts, not an undo step.

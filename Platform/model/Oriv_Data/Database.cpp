@@ -9,11 +9,14 @@
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/FrameConversion.h>
 #include <Oriv_Data/GitCommitId.h>
+#include <Oriv_Data/ModelBoundary.h>
 
 #include <Oriv_FeatureStore/DbPool.h>
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
@@ -330,6 +333,8 @@ struct Database::Impl {
     mutable std::mutex csMutex;
     mutable bool csLoaded = false;
     mutable std::shared_ptr<SRSCoordSys> cs;
+    mutable std::shared_ptr<SRSCoordSys> workingCs; // the frame's system, else cs
+    mutable std::shared_ptr<const MetricFrame> frame;
 
     std::unique_ptr<ModelSettings> settings;
     std::unique_ptr<ToolTipProcessor> tooltips;
@@ -739,20 +744,74 @@ const SchemaInfo* Database::GetSchemaInfo() const
 
 // ---- Model values ----
 
-std::shared_ptr<SRSCoordSys> Database::GetCoordinateSystem() const
+namespace {
+// "<longitude> <latitude>" in the stored system.
+const char* const kMetricFrameOriginKey = "MetricFrameOrigin";
+} // namespace
+
+void Database::loadCoordinateSystems() const
 {
     std::lock_guard<std::mutex> lock(d->csMutex);
-    if (!d->csLoaded) {
-        d->csLoaded = true;
-        if (!d->csCode.empty())
-            d->cs = SRSCoordSys::Create(d->csCode);
+    if (d->csLoaded)
+        return;
+    d->csLoaded = true;
+    if (!d->csCode.empty())
+        d->cs = SRSCoordSys::Create(d->csCode);
+    // A geographic model is worked in metres around the origin it keeps,
+    // else the middle of its boundary (read as stored), else longitude and
+    // latitude 0.
+    if (d->cs && d->cs->IsGeographic()) {
+        const QStringList kept = QString::fromStdWString(GetMetaValue(kMetricFrameOriginKey)).split(QLatin1Char(' '));
+        bool x = false, y = false;
+        Vec2d origin(kept.size() == 2 ? kept[0].toDouble(&x) : 0.0, kept.size() == 2 ? kept[1].toDouble(&y) : 0.0);
+        if (!x || !y) {
+            const BBox2d boundary = ModelBoundary::StoredExtent(this);
+            origin = boundary.isEmpty() ? Vec2d(0.0, 0.0) : boundary.center();
+        }
+        d->frame = MetricFrame::Create(d->cs, origin);
     }
+    d->workingCs = d->frame ? d->frame->FrameSystem() : d->cs;
+}
+
+bool Database::KeepMetricFrameOrigin()
+{
+    const MetricFrame* frame = GetMetricFrame();
+    if (!frame)
+        return true;
+    const Vec2d origin = frame->Origin();
+    return SetMetaValue(kMetricFrameOriginKey, QStringLiteral("%1 %2")
+                                                   .arg(origin.x, 0, 'g', 17)
+                                                   .arg(origin.y, 0, 'g', 17)
+                                                   .toStdWString());
+}
+
+std::shared_ptr<SRSCoordSys> Database::GetCoordinateSystem() const
+{
+    loadCoordinateSystems();
+    return d->workingCs;
+}
+
+std::shared_ptr<SRSCoordSys> Database::GetStoredCoordinateSystem() const
+{
+    loadCoordinateSystems();
     return d->cs;
+}
+
+const MetricFrame* Database::GetMetricFrame() const
+{
+    loadCoordinateSystems();
+    return d->frame.get();
 }
 
 std::wstring Database::GetCoordinateSystemCode() const
 {
     return d->csCode;
+}
+
+std::wstring Database::GetWorkingCoordinateSystemCode() const
+{
+    const MetricFrame* frame = GetMetricFrame();
+    return frame ? frame->FrameSystem()->GetCode(true) : d->csCode;
 }
 
 bool Database::IsTessalyMode() const
@@ -867,7 +926,9 @@ bool Database::UndoCommit(DiffStat& diff)
         diff.clear();
         return false;
     }
-    return d->journal->undo(diff);
+    const bool ok = d->journal->undo(diff);
+    FrameConversion::DiffToFrame(GetMetricFrame(), diff);
+    return ok;
 }
 
 bool Database::RedoCommit(DiffStat& diff)
@@ -877,7 +938,9 @@ bool Database::RedoCommit(DiffStat& diff)
         diff.clear();
         return false;
     }
-    return d->journal->redo(diff);
+    const bool ok = d->journal->redo(diff);
+    FrameConversion::DiffToFrame(GetMetricFrame(), diff);
+    return ok;
 }
 
 std::string Database::UndoMessage() const
@@ -973,13 +1036,20 @@ bool Database::CreateProposal(const std::wstring& name)
 bool Database::SwitchToProposal(const std::wstring& name, DiffStat& diff)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return !d->readOnly && proposalStore().Switch(name, diff);
+    const bool ok = !d->readOnly && proposalStore().Switch(name, diff);
+    FrameConversion::DiffToFrame(GetMetricFrame(), diff);
+    return ok;
 }
 
 bool Database::MergeProposal(const std::wstring& from, DiffStat& diff, IDiffReadCallback* conflicts)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return !d->readOnly && proposalStore().Merge(from, diff, conflicts);
+    const MetricFrame* frame = GetMetricFrame();
+    std::unique_ptr<FrameConversion::DiffReader> converted =
+        frame && conflicts ? std::make_unique<FrameConversion::DiffReader>(*frame, *conflicts) : nullptr;
+    const bool ok = !d->readOnly && proposalStore().Merge(from, diff, converted ? converted.get() : conflicts);
+    FrameConversion::DiffToFrame(GetMetricFrame(), diff);
+    return ok;
 }
 
 bool Database::DeleteProposal(const std::wstring& name)
@@ -991,6 +1061,10 @@ bool Database::DeleteProposal(const std::wstring& name)
 bool Database::DiffRevisions(const std::wstring& from, const std::wstring& to, IDiffReadCallback& reader)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    if (const MetricFrame* frame = GetMetricFrame()) {
+        FrameConversion::DiffReader converted(*frame, reader);
+        return proposalStore().Diff(from, to, converted);
+    }
     return proposalStore().Diff(from, to, reader);
 }
 

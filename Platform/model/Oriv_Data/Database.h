@@ -33,6 +33,7 @@
 namespace kvon {
 
 class SRSCoordSys;
+class MetricFrame;
 class ModelSettings;
 class ToolTipProcessor;
 class SchemaInfo;
@@ -119,8 +120,24 @@ public:
     bool AddChildRelationship(ClassType parentType, const std::wstring& childClass, uint32_t flags);
 
     // ---- Model values ----
-    std::shared_ptr<SRSCoordSys> GetCoordinateSystem() const; // may be null
-    std::wstring GetCoordinateSystemCode() const;
+    // The system the model's features are read and written in: the stored
+    // one, or for a model stored in a geographic system its metric frame
+    // (GetMetricFrame). May be null.
+    std::shared_ptr<SRSCoordSys> GetCoordinateSystem() const;
+    // The system the file keeps its coordinates in; may be null.
+    std::shared_ptr<SRSCoordSys> GetStoredCoordinateSystem() const;
+    // Null unless the stored system is geographic: then feature rows, their
+    // extents, spatial filters and the boundary are converted between it and
+    // this frame as DatabaseTable and ModelBoundary read and write them.
+    const MetricFrame* GetMetricFrame() const;
+    // Keeps the frame's origin with the model, so that a later change of its
+    // boundary does not move the frame (coordinates kept in JSON values stay
+    // where they were). For a new model; not an undo step. True without a frame.
+    bool KeepMetricFrameOrigin();
+    std::wstring GetCoordinateSystemCode() const; // of the stored system
+    // A text SRSCoordSys::Create makes GetCoordinateSystem from: the stored
+    // code, or the metric frame's definition. For coordinates read from rows.
+    std::wstring GetWorkingCoordinateSystemCode() const;
     bool IsTessalyMode() const;
     std::wstring FileName() const;  // absolute path of N.sqlite
     std::wstring FilesPath() const; // N.files/ with trailing "/"
@@ -204,6 +221,7 @@ public:
     bool RevisionInfo(const GitCommitId& id, int64_t& time, std::string& text) const;
 
 private:
+    void loadCoordinateSystems() const;
     ProposalStore proposalStore() const;
     struct Impl;
     explicit Database(std::unique_ptr<Impl> impl);

@@ -5,6 +5,8 @@
 #include <Oriv_Data/StoredValue.h>
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Data/FrameConversion.h>
+#include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QUuid>
@@ -18,11 +20,14 @@ std::string tableSelectSql(const fdo::TableDef& def)
     return "SELECT * FROM " + fdo::Expression::QuoteIdentifier(def.Name());
 }
 
-bool tableFilterSql(const fdo::TableDef& def, const fdo::Expression& filter, std::string& where,
+bool tableFilterSql(const Database* db, const fdo::TableDef& def, const fdo::Expression& filter, std::string& where,
                     std::vector<fdo::Value>& binds)
 {
     std::wstring error;
-    if (!filter.ToSql(&def, where, binds, &error)) {
+    const MetricFrame* frame = db ? db->GetMetricFrame() : nullptr;
+    const std::unique_ptr<FrameConversion::FilterMapper> mapper =
+        frame ? std::make_unique<FrameConversion::FilterMapper>(*frame) : nullptr;
+    if (!filter.ToSql(&def, where, binds, &error, mapper.get())) {
         KVON_LOG(Log::Warning, "Filter refused on " << QString::fromStdWString(def.Name()) << ": "
                                          << QString::fromStdWString(error));
         return false;
@@ -88,6 +93,8 @@ bool DatabaseTable::loadCurrent(fdo::Statement& stmt)
     const int n = std::min(stmt.columnCount(), m_def->ColumnCount());
     for (int i = 0; i < n; ++i)
         row->Set(i, StoredValueAs(stmt.value(i), (*m_def)[i].Type));
+    if (const MetricFrame* frame = m_db->GetMetricFrame())
+        FrameConversion::RowToFrame(*frame, *row);
     m_current = std::move(row);
     m_pending.clear();
     return true;
@@ -117,7 +124,7 @@ bool DatabaseTable::querySequential(const fdo::Expression& filter, const std::ws
         return false;
     std::string where;
     std::vector<fdo::Value> binds;
-    if (!tableFilterSql(*m_def, filter, where, binds))
+    if (!tableFilterSql(m_db, *m_def, filter, where, binds))
         return false;
     std::string sql = tableSelectSql(*m_def) + " WHERE " + where + " ORDER BY ";
     if (!orderColumn.empty()) {
@@ -230,7 +237,7 @@ int64_t DatabaseTable::queryCount(const fdo::Expression& filter) const
         return -1;
     std::string where;
     std::vector<fdo::Value> binds;
-    if (!tableFilterSql(*m_def, filter, where, binds))
+    if (!tableFilterSql(m_db, *m_def, filter, where, binds))
         return -1;
     fdo::Statement st = m_reader->Prepare("SELECT COUNT(*) FROM " + fdo::Expression::QuoteIdentifier(m_def->Name())
                                           + " WHERE " + where);
@@ -247,7 +254,7 @@ std::vector<int64_t> DatabaseTable::queryIDs(const fdo::Expression& filter, cons
         return ids;
     std::string where;
     std::vector<fdo::Value> binds;
-    if (!tableFilterSql(*m_def, filter, where, binds))
+    if (!tableFilterSql(m_db, *m_def, filter, where, binds))
         return ids;
     std::string order;
     if (!orderColumn.empty()) {
@@ -274,7 +281,7 @@ BBox2d DatabaseTable::queryExtent(const fdo::Expression& filter) const
         return {};
     std::string where;
     std::vector<fdo::Value> binds;
-    if (!tableFilterSql(*m_def, filter, where, binds))
+    if (!tableFilterSql(m_db, *m_def, filter, where, binds))
         return {};
     fdo::Statement st = m_reader->Prepare(
         "SELECT MIN(\"MinX\"), MIN(\"MinY\"), MAX(\"MaxX\"), MAX(\"MaxY\") FROM "
@@ -282,7 +289,9 @@ BBox2d DatabaseTable::queryExtent(const fdo::Expression& filter) const
         + ") AND \"MinX\" IS NOT NULL AND \"MinY\" IS NOT NULL AND \"MaxX\" IS NOT NULL AND \"MaxY\" IS NOT NULL");
     if (!st.bindAll(binds) || !st.step() || st.isNull(0))
         return {};
-    return BBox2d(Vec2d(st.value(0).AsReal(), st.value(1).AsReal()), Vec2d(st.value(2).AsReal(), st.value(3).AsReal()));
+    BBox2d box(Vec2d(st.value(0).AsReal(), st.value(1).AsReal()), Vec2d(st.value(2).AsReal(), st.value(3).AsReal()));
+    const MetricFrame* frame = m_db->GetMetricFrame();
+    return !frame || frame->ToFrame(box) ? box : BBox2d();
 }
 
 // ---- Writing ----
@@ -333,6 +342,52 @@ void DatabaseTable::extentFromPendingGeometry()
         setExtent(box);
 }
 
+bool DatabaseTable::storedPending(std::map<int, fdo::Value>& stored) const
+{
+    stored = m_pending;
+    const MetricFrame* frame = m_db->GetMetricFrame();
+    if (!frame)
+        return true;
+    const auto design = stored.find(m_def->IndexOf(FrameConversion::DesignGeometryColumn()));
+    if (design != stored.end() && !design->second.IsNull())
+        FrameConversion::DesignGeometryToStored(*frame, design->second);
+    const int geometry = m_def->IndexOf(_Geometry());
+    const auto g = stored.find(geometry);
+    const int extent[4] = {m_def->IndexOf(_MinX()), m_def->IndexOf(_MinY()), m_def->IndexOf(_MaxX()),
+                           m_def->IndexOf(_MaxY())};
+    BBox2d box;
+    if (g != stored.end() && !g->second.IsNull()) {
+        // The extent follows the stored geometry, as the index does.
+        if (!FrameConversion::BlobToStored(*frame, g->second)) {
+            KVON_LOG(Log::Warning, "A geometry of " << QString::fromStdWString(m_def->Name())
+                                                    << " does not convert into the model's stored system: not written");
+            return false;
+        }
+        const QByteArray converted = g->second.AsBlob();
+        if (!GeometryBuffer::ReadDazBBox2d(converted.constData(), size_t(converted.size()), box))
+            box = BBox2d();
+    } else {
+        bool all = true;
+        for (int i : extent) {
+            const auto e = stored.find(i);
+            all = all && i >= 0 && e != stored.end() && !e->second.IsNull();
+        }
+        if (!all)
+            return true;
+        box = BBox2d(Vec2d(stored[extent[0]].AsReal(), stored[extent[1]].AsReal()),
+                     Vec2d(stored[extent[2]].AsReal(), stored[extent[3]].AsReal()));
+        if (!frame->ToStored(box))
+            box = BBox2d();
+    }
+    if (box.isEmpty() || extent[0] < 0 || extent[1] < 0 || extent[2] < 0 || extent[3] < 0)
+        return true;
+    stored[extent[0]] = fdo::Value(box.min.x);
+    stored[extent[1]] = fdo::Value(box.min.y);
+    stored[extent[2]] = fdo::Value(box.max.x);
+    stored[extent[3]] = fdo::Value(box.max.y);
+    return true;
+}
+
 void DatabaseTable::clearPending()
 {
     m_pending.clear();
@@ -347,9 +402,12 @@ int64_t DatabaseTable::insert()
     if (guidIndex > 0 && (m_pending.find(guidIndex) == m_pending.end() || m_pending[guidIndex].IsNull()))
         m_pending[guidIndex] = fdo::Value(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString());
 
+    std::map<int, fdo::Value> stored;
+    if (!storedPending(stored))
+        return -1;
     std::string cols, marks;
     std::vector<fdo::Value> binds;
-    for (const auto& p : m_pending) {
+    for (const auto& p : stored) {
         if (!cols.empty()) {
             cols += ", ";
             marks += ", ";
@@ -382,9 +440,12 @@ bool DatabaseTable::update()
         return true;
     extentFromPendingGeometry();
     const int64_t id = getID();
+    std::map<int, fdo::Value> stored;
+    if (!storedPending(stored))
+        return false;
     std::string sets;
     std::vector<fdo::Value> binds;
-    for (const auto& p : m_pending) {
+    for (const auto& p : stored) {
         if (!sets.empty())
             sets += ", ";
         sets += fdo::Expression::QuoteIdentifier((*m_def)[p.first].Name) + " = ?";
@@ -409,7 +470,7 @@ bool DatabaseTable::remove(const fdo::Expression& filter)
         return false;
     std::string where;
     std::vector<fdo::Value> binds;
-    if (!tableFilterSql(*m_def, filter, where, binds))
+    if (!tableFilterSql(m_db, *m_def, filter, where, binds))
         return false;
     std::lock_guard<std::recursive_mutex> lock(m_db->StoreLock());
     const bool ok = m_db->WriterConnection().Exec(

@@ -10,7 +10,9 @@
 // used by one thread at a time.
 //
 // Every class table has the columns ID, Guid, Geometry and MinX, MinY, MaxX,
-// MaxY (the 2-D extent, null when the feature has none).
+// MaxY (the 2-D extent, null when the feature has none). In a model stored
+// in a geographic system they are read, written and filtered in its metric
+// frame (Database::GetMetricFrame); the file keeps them in degrees.
 
 #include <Oriv_Data/ClassTypes.h>
 
@@ -112,6 +114,10 @@ public:
 private:
     bool loadCurrent(fdo::Statement& stmt);
     void extentFromPendingGeometry();
+    // The pending values as the file keeps them (a geographic model's
+    // geometry and extent out of its metric frame); false when a geometry
+    // does not convert, and nothing is to be written.
+    bool storedPending(std::map<int, fdo::Value>& stored) const;
     bool ensureReader() const;
 
     const Database* m_db = nullptr;

@@ -1,6 +1,7 @@
 #include "ModelBoundary.h"
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -13,9 +14,11 @@ namespace kvon {
 
 const char* const ModelBoundary::MetaKey = "Boundary";
 
-std::shared_ptr<GeometryBuffer> ModelBoundary::Read(const Database* db)
+namespace {
+
+std::shared_ptr<GeometryBuffer> readStoredBoundary(const Database* db)
 {
-    const std::wstring stored = db ? db->GetMetaValue(MetaKey) : std::wstring();
+    const std::wstring stored = db ? db->GetMetaValue(ModelBoundary::MetaKey) : std::wstring();
     if (stored.empty())
         return nullptr;
     const QByteArray blob = QByteArray::fromHex(QString::fromStdWString(stored).toLatin1());
@@ -26,6 +29,36 @@ std::shared_ptr<GeometryBuffer> ModelBoundary::Read(const Database* db)
         return nullptr;
     }
     return boundary;
+}
+
+} // namespace
+
+std::shared_ptr<GeometryBuffer> ModelBoundary::Read(const Database* db)
+{
+    std::shared_ptr<GeometryBuffer> boundary = readStoredBoundary(db);
+    const MetricFrame* frame = boundary ? db->GetMetricFrame() : nullptr;
+    if (frame && !frame->ToFrame(*boundary)) {
+        KVON_LOG(Log::Warning, "The stored model boundary does not convert into the model's frame");
+        return nullptr;
+    }
+    return boundary;
+}
+
+BBox2d ModelBoundary::StoredExtent(const Database* db)
+{
+    const std::shared_ptr<GeometryBuffer> boundary = readStoredBoundary(db);
+    return boundary ? boundary->GetBBox2d() : BBox2d();
+}
+
+std::wstring ModelBoundary::MetaValue(const Database* db, const GeometryBuffer& boundary, bool stored)
+{
+    GeometryBuffer kept(boundary);
+    const MetricFrame* frame = !stored && db ? db->GetMetricFrame() : nullptr;
+    if (kept.point_count() == 0 || (frame && !frame->ToStored(kept)))
+        return {};
+    const std::vector<uint8_t> blob = kept.SaveToDaz();
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(blob.data()), int(blob.size())).toHex())
+        .toStdWString();
 }
 
 BBox2d ModelBoundary::Extent(const Database* db)

@@ -957,8 +957,9 @@ ExprNode::Type exprChainType(const ExprNode& n, bool negated)
 
 class ExprSqlWriter {
 public:
-    ExprSqlWriter(const TableDef* def, std::string& sql, std::vector<Value>& binds, std::wstring* error)
-        : m_def(def), m_sql(sql), m_binds(binds), m_error(error)
+    ExprSqlWriter(const TableDef* def, std::string& sql, std::vector<Value>& binds, std::wstring* error,
+                  const Expression::SpatialMapper* mapper)
+        : m_def(def), m_sql(sql), m_binds(binds), m_error(error), m_mapper(mapper)
     {
     }
 
@@ -1087,15 +1088,32 @@ private:
         case ExprNode::In:
             return inList(n.column, n.list, n.negate);
         case ExprNode::Extent:
-            return boxTest(n.column, n.box);
-        case ExprNode::Spatial:
+        case ExprNode::Spatial: {
+            double box[4] = {n.box[0], n.box[1], n.box[2], n.box[3]};
+            Value geometry = n.value;
+            if (m_mapper) {
+                kvon::BBox2d mapped(kvon::Vec2d(box[0], box[1]), kvon::Vec2d(box[2], box[3]));
+                if (!m_mapper->mapBox(mapped) || (n.type == ExprNode::Spatial && !m_mapper->mapGeometry(geometry))) {
+                    if (!checkColumn(n.column))
+                        return false;
+                    m_sql += "0";
+                    return true;
+                }
+                box[0] = mapped.min.x;
+                box[1] = mapped.min.y;
+                box[2] = mapped.max.x;
+                box[3] = mapped.max.y;
+            }
+            if (n.type == ExprNode::Extent)
+                return boxTest(n.column, box);
             m_sql += '(';
-            if (!boxTest(n.column, n.box))
+            if (!boxTest(n.column, box))
                 return false;
             m_sql += " AND ST_Intersects(" + Expression::QuoteIdentifier(n.column) + ", ";
-            bind(n.value);
+            bind(geometry);
             m_sql += "))";
             return true;
+        }
         default:
             return false;
         }
@@ -1323,6 +1341,7 @@ private:
     std::string& m_sql;
     std::vector<Value>& m_binds;
     std::wstring* m_error;
+    const Expression::SpatialMapper* m_mapper;
     size_t m_stack = 0; // SQLite parser stack entries open around what is being written
 };
 
@@ -1338,7 +1357,7 @@ std::wstring Expression::ToString() const
 }
 
 bool Expression::ToSql(const TableDef* def, std::string& sql, std::vector<Value>& binds,
-                       std::wstring* error) const
+                       std::wstring* error, const SpatialMapper* mapper) const
 {
     if (!m_valid) {
         if (error)
@@ -1351,7 +1370,7 @@ bool Expression::ToSql(const TableDef* def, std::string& sql, std::vector<Value>
     }
     const size_t sqlStart = sql.size();
     const size_t bindStart = binds.size();
-    bool ok = ExprSqlWriter(def, sql, binds, error).write(*m_node);
+    bool ok = ExprSqlWriter(def, sql, binds, error, mapper).write(*m_node);
     if (ok && binds.size() - bindStart > kExprMaxBinds) {
         if (error)
             *error = L"Filter compares too many values (more than " + std::to_wstring(kExprMaxBinds) + L")";

@@ -100,8 +100,17 @@ public:
     // reasonable time: nested deeper than SQLite's parser takes (about a
     // dozen levels of OR inside AND; NOTs cost nothing) or more than 5000
     // bound values (equality tests on one column count as one list).
+    // Spatial filters given in another system than the rows keep: each box
+    // and geometry tested is mapped into the rows' system first (a box to
+    // one around its image). A failed mapping meets no row.
+    class SpatialMapper {
+    public:
+        virtual ~SpatialMapper() = default;
+        virtual bool mapBox(kvon::BBox2d& box) const = 0;
+        virtual bool mapGeometry(Value& blob) const = 0;
+    };
     bool ToSql(const TableDef* def, std::string& sql, std::vector<Value>& binds,
-               std::wstring* error = nullptr) const;
+               std::wstring* error = nullptr, const SpatialMapper* mapper = nullptr) const;
 
     // Double-quoted identifier with embedded quotes doubled.
     static std::string QuoteIdentifier(const std::wstring& name);

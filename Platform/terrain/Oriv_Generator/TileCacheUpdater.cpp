@@ -34,11 +34,14 @@ std::atomic<int> s_tileCacheMaxGenerationThreads{QThread::idealThreadCount()};
 
 // Model coordinates <-> longitude-latitude. A database without coordinate
 // system keeps its coordinates (the open path refuses such models anyway).
-bool updaterTransformBox(const Database* db, BBox2d& box, bool toLL)
+// With `stored`, the model's side is the system the file keeps (its extent
+// columns), not the working one.
+bool updaterTransformBox(const Database* db, BBox2d& box, bool toLL, bool stored = false)
 {
     if (box.isEmpty())
         return false;
-    const std::shared_ptr<SRSCoordSys> cs = db ? db->GetCoordinateSystem() : nullptr;
+    const std::shared_ptr<SRSCoordSys> cs =
+        db ? (stored ? db->GetStoredCoordinateSystem() : db->GetCoordinateSystem()) : nullptr;
     if (!cs)
         return true;
     const std::shared_ptr<SRSTransform> transform =
@@ -545,13 +548,14 @@ std::vector<QByteArray> TileCacheUpdater::GenerateTiles(Database* database, cons
     std::vector<QByteArray> data(tiles.size());
     if (!database)
         return data;
-    // The tiles' boxes in model coordinates; a tile without one holds nothing.
+    // The tiles' boxes as the extent columns keep them; a tile without one
+    // holds nothing.
     std::vector<BBox2d> boxes;
     std::vector<size_t> boxTile;
     BBox2d all;
     for (size_t i = 0; i < tiles.size(); ++i) {
         BBox2d box = tiles[i].llRegion();
-        if (!updaterTransformBox(database, box, false))
+        if (!updaterTransformBox(database, box, false, true))
             continue;
         boxes.push_back(box);
         boxTile.push_back(i);

@@ -1961,7 +1961,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     // reading the others (the extent columns alone scan the whole table for
     // every tile). A row is drawn by the tile holding its geometry box's
     // centre, so no row it leaves out was drawn here.
-    const Expression filter = Expression::And(
+    // The extent columns are compared as the file keeps them: a
+    // geographic model's frame leaves that to the box test of the index.
+    const Expression filter = db->GetMetricFrame() ? Expression::CreateExtentFilter(DatabaseTable::_Geometry(), tileBox)
+                                                   : Expression::And(
         Expression::CreateExtentFilter(DatabaseTable::_Geometry(), tileBox),
         Expression::And(
             Expression::And(

@@ -21,6 +21,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -418,10 +419,15 @@ TEST_F(DocumentViewBase, TheCoordinateUnderTheCursorIsInLongitudeLatitudeAndHeig
     EXPECT_FALSE(pick->lastCursorCoordinate(out)) << "the cursor left the view";
 }
 
-// A model in longitude and latitude: its scene is in degrees.
+// A model in longitude and latitude: its scene is in metres of its frame
+// (here around longitude and latitude 0, the model keeping no boundary).
 class DegreesViewFixture : public DocumentViewBase {
 protected:
-    void prepareDatabase(kvon::Database& db) override { ASSERT_TRUE(db.SetMetaValue("CoordinateSystem", L"LL84")); }
+    void prepareDatabase(kvon::Database& db) override
+    {
+        ASSERT_TRUE(db.SetMetaValue("CoordinateSystem", L"LL84"));
+        db.RemoveMetaValue("Boundary");
+    }
 };
 
 TEST_F(DegreesViewFixture, TheCursorReadsOutOnlyPlacesOnEarth)
@@ -429,22 +435,29 @@ TEST_F(DegreesViewFixture, TheCursorReadsOutOnlyPlacesOnEarth)
     PickView* pick = nullptr;
     openView([&pick] { return pick = new PickView; });
     ASSERT_TRUE(pick && pick->scene);
+    const kvon::MetricFrame* frame = model->Db()->GetMetricFrame();
+    ASSERT_TRUE(frame);
     pick->scene->hits = true;
+    // Places in degrees (drawn where the frame has them), and scene points
+    // in metres that lie on no place of the earth.
     const struct {
         Vec3d hit;
+        bool degrees;
         bool readOut;
     } cases[] = {
-        {Vec3d(10.5, 45.25, 3.0), true},
-        {Vec3d(-180.0, -90.0, 0.0), true},
-        {Vec3d(0.0, 0.0, 0.0), true},
-        {Vec3d(-12.0, -96.5, 0.0), false}, // beyond the south pole
-        {Vec3d(20.0, 91.0, 0.0), false},
-        {Vec3d(180.5, 10.0, 0.0), false},
-        {Vec3d(10.5, 45.25, 3.0), true}, // again after points that were none
+        {Vec3d(10.5, 45.25, 3.0), true, true},
+        {Vec3d(-45.0, -80.0, 0.0), true, true},
+        {Vec3d(0.0, 0.0, 0.0), true, true},
+        {Vec3d(1e9, 1e9, 0.0), false, false},
+        {Vec3d(10.5, 45.25, 3.0), true, true}, // again after a point that was none
     };
     int x = 10;
     for (const auto& c : cases) {
-        pick->scene->hitPoint = c.hit;
+        Vec3d scene = c.hit;
+        if (c.degrees) {
+            ASSERT_TRUE(frame->ToFrame(scene));
+        }
+        pick->scene->hitPoint = scene;
         QMouseEvent move(QEvent::MouseMove, QPointF(++x, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(pick, &move);
         Vec3d out(-1, -1, -1);
@@ -452,9 +465,9 @@ TEST_F(DegreesViewFixture, TheCursorReadsOutOnlyPlacesOnEarth)
         EXPECT_EQ(shown, c.readOut) << c.hit.x << ", " << c.hit.y;
         const QString line = QString::fromStdString(pick->StatusLine());
         if (c.readOut) {
-            EXPECT_NEAR(out.x, c.hit.x, 1e-9);
-            EXPECT_NEAR(out.y, c.hit.y, 1e-9);
-            EXPECT_NEAR(out.z, c.hit.z, 1e-9);
+            EXPECT_NEAR(out.x, c.hit.x, 1e-8);
+            EXPECT_NEAR(out.y, c.hit.y, 1e-8);
+            EXPECT_NEAR(out.z, c.hit.z, 1e-6);
             EXPECT_TRUE(line.startsWith(QStringLiteral("X: %1\u00b0 Y: %2\u00b0 ").arg(c.hit.x, 0, 'f', 6).arg(c.hit.y, 0, 'f', 6)))
                 << line.toStdString();
         } else {

@@ -10,6 +10,8 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Git/DbVersions.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/ModelBoundary.h>
+#include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Geo/UTMSelector.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -256,19 +258,24 @@ TEST(StatComputer, AreaAndLengthClassesRecordTheirMeasure)
         EXPECT_DOUBLE_EQ(rec.area, rec.featureId == newPark ? 25.0 : -100.0) << rec.featureId;
 }
 
-// A model in longitude and latitude is measured in metres on the ground
-// through the UTM selector, and in degrees without one.
+// A model in longitude and latitude is measured in the metres of its frame,
+// and through the UTM selector in the zone's metres.
 TEST(StatComputer, UTMSelectorMeasuresGeographicModelsInMetres)
 {
     QTemporaryDir dir;
     QString error;
     auto db = Database::Create(dir.filePath("G.sqlite").toStdWString(), L"LL84", &error);
     ASSERT_TRUE(db) << error.toStdString();
+    // The frame centred on zone 33's central meridian, at the equator.
+    const GeometryBuffer boundary(BBox2d(Vec2d(14.99, -0.01), Vec2d(15.01, 0.01)));
+    ASSERT_TRUE(db->SetMetaValue(ModelBoundary::MetaKey, ModelBoundary::MetaValue(db.get(), boundary, true)));
     ASSERT_GE(db->AddClass(L"Park", ClassType_Water, {}), 0);
     ASSERT_TRUE(db->CommitChanges("Seed", 0));
     ASSERT_TRUE(db->CreateProposal(L"B"));
+    ASSERT_TRUE(db->GetMetricFrame());
+    ASSERT_NEAR(db->GetMetricFrame()->Origin().x, 15.0, 1e-9);
     DatabaseTable parks(db.get(), L"Park");
-    parks.setGeometryBuffer(squareBuffer(15.0, 0.001)); // on zone 33's central meridian
+    parks.setGeometryBuffer(squareBuffer(0.0, 100.0));
     ASSERT_GT(parks.insert(), 0);
     ASSERT_TRUE(db->CommitChanges("Park", 0));
 
@@ -276,11 +283,10 @@ TEST(StatComputer, UTMSelectorMeasuresGeographicModelsInMetres)
     UTMSelector selector(db->GetCoordinateSystem());
     StatComputer metres(&store, &selector);
     metres.Compute();
-    // 0.001 degrees are 111.32 m of longitude and 110.57 m of latitude at
-    // the equator, scaled by 0.9996 on the central meridian.
-    EXPECT_NEAR(metres.classTotals.at("Park").addedArea, 111.32 * 110.57 * 0.9996 * 0.9996, 5.0);
+    // The zone scales by 0.9996 on its central meridian.
+    EXPECT_NEAR(metres.classTotals.at("Park").addedArea, 1e4 * 0.9996 * 0.9996, 0.5);
 
-    StatComputer degrees(&store, nullptr);
-    degrees.Compute();
-    EXPECT_NEAR(degrees.classTotals.at("Park").addedArea, 1e-6, 1e-12);
+    StatComputer frame(&store, nullptr);
+    frame.Compute();
+    EXPECT_NEAR(frame.classTotals.at("Park").addedArea, 1e4, 1e-3);
 }

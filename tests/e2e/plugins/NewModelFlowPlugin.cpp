@@ -28,7 +28,8 @@
 // (three clicks and Return) and deselected: it lies in the file near the
 // camera's place and its pixels are drawn (road.png). With
 // ORIV_E2E_NEWMODEL_DEFAULTS=1 as well the database system is left as the
-// dialog offers it. Without the variables it does nothing.
+// dialog offers it (LL84): the building and the road are stored in degrees
+// near the place the camera looks at. Without the variables it does nothing.
 
 #include "E2eDrawTool.h"
 #include "E2eEditing.h"
@@ -49,6 +50,8 @@
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -362,6 +365,49 @@ bool newStatusLine()
     return true;
 }
 
+// A point as the model file keeps it, in longitude and latitude: through the
+// file's own system, not the one the view works in.
+bool newStoredToLL(const Vec3d& stored, Vec3d& ll)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::Database* db = view ? view->Db() : nullptr;
+    const auto transform = db ? kvon::SRSTransform::Create(db->GetStoredCoordinateSystem(), kvon::SRSCoordSys::LL84())
+                              : nullptr;
+    ll = stored;
+    return transform && transform->Transform(ll) && std::isfinite(ll.x) && std::isfinite(ll.y);
+}
+
+// A point as the model file keeps it, in the view's world.
+Vec3d newStoredToWorld(const Vec3d& stored)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::Database* db = view ? view->Db() : nullptr;
+    const kvon::MetricFrame* frame = db ? db->GetMetricFrame() : nullptr;
+    Vec3d world = stored;
+    if (frame)
+        frame->ToFrame(world);
+    return world;
+}
+
+// How far (degrees of longitude or latitude) the stored points lie from the
+// place the camera looks at; negative when a point has no longitude and
+// latitude.
+double newDegreesFromCamera(const std::vector<Vec3d>& stored, Vec3d& target)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const std::shared_ptr<kvon::CRSHelper> crs = view->crsHelper();
+    if (!crs || !crs->TransformWorld2LL(oriv::e2e::activeGC()->camera()->viewPoint().target, target))
+        return -1.0;
+    double far = 0.0;
+    for (const Vec3d& point : stored) {
+        Vec3d ll;
+        if (!newStoredToLL(point, ll))
+            return -1.0;
+        far = std::max({far, std::abs(ll.x - target.x), std::abs(ll.y - target.y)});
+    }
+    return far;
+}
+
 qint64 newFileBuildings()
 {
     return qint64(oriv::e2e::modelFileValue(newFlow().model, "SELECT count(*) FROM \"Building\"").value_or(-1));
@@ -408,6 +454,14 @@ bool newBuildingStored()
                        .arg(*maxY, 0, 'f', 1));
     if (!newState().bare && (!newInExtent(*minX, *minY) || !newInExtent(*maxX, *maxY)))
         return newFail(QStringLiteral("the building drawn in the middle of the view lies outside the extent"));
+    // In degrees where the file keeps degrees, a few metres across, near the
+    // place the view looks at.
+    Vec3d target;
+    const double far = newDegreesFromCamera({Vec3d(*minX, *minY, 0.0), Vec3d(*maxX, *maxY, 0.0)}, target);
+    if (far < 0.0 || far > 0.03)
+        return newFail(QStringLiteral("the building is stored %1 degrees away from where the camera looks").arg(far));
+    if (newState().defaults && (*maxX - *minX > 0.01 || *maxY - *minY > 0.01 || *maxX <= *minX || *maxY <= *minY))
+        return newFail(QStringLiteral("the building is stored %1 by %2 degrees across").arg(*maxX - *minX).arg(*maxY - *minY));
     return true;
 }
 
@@ -451,18 +505,10 @@ bool newDesignRoadStored()
     if (!id || !oriv::e2e::fileOutline(newFlow().model, QStringLiteral("Road"), int64_t(*id), s.roadOutline)
         || s.roadOutline.size() < 2)
         return newFail(QStringLiteral("the design road has no outline in the file"));
-    kvon::KvonView* view = oriv::e2e::activeView();
-    const std::shared_ptr<kvon::CRSHelper> crs = view->crsHelper();
     Vec3d target;
-    if (!crs || !crs->TransformWorld2LL(oriv::e2e::activeGC()->camera()->viewPoint().target, target))
-        return newFail(QStringLiteral("the camera's place has no longitude and latitude"));
-    double far = 0.0;
-    for (const Vec3d& point : s.roadOutline) {
-        Vec3d ll;
-        if (!crs->TransformDB2LL(point, ll) || !std::isfinite(ll.x) || !std::isfinite(ll.y))
-            return newFail(QStringLiteral("a point of the design road has no longitude and latitude"));
-        far = std::max({far, std::abs(ll.x - target.x), std::abs(ll.y - target.y)});
-    }
+    const double far = newDegreesFromCamera(s.roadOutline, target);
+    if (far < 0.0)
+        return newFail(QStringLiteral("the design road or the camera's place has no longitude and latitude"));
     const Vec3d& first = s.roadOutline.front();
     newFlow().note(QStringLiteral("design road first point %1 %2 of %3, %4 degrees from the camera's place %5 %6")
                        .arg(first.x, 0, 'f', 6)
@@ -487,8 +533,8 @@ bool newDesignRoadDrawn()
     now.save(QDir(newFlow().out).filePath(QStringLiteral("road.png")));
     int probed = 0, changed = 0;
     for (size_t i = 0; i + 1 < s.roadOutline.size(); ++i) {
-        const Vec3d a = gc->camera()->world2Screen(s.roadOutline[i], now.width(), now.height());
-        const Vec3d b = gc->camera()->world2Screen(s.roadOutline[i + 1], now.width(), now.height());
+        const Vec3d a = gc->camera()->world2Screen(newStoredToWorld(s.roadOutline[i]), now.width(), now.height());
+        const Vec3d b = gc->camera()->world2Screen(newStoredToWorld(s.roadOutline[i + 1]), now.width(), now.height());
         if (a.z < 0 || b.z < 0)
             continue;
         const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 8.0));
@@ -509,7 +555,7 @@ bool newDesignRoadDrawn()
             changed += road ? 1 : 0;
         }
     }
-    const Vec3d start = gc->camera()->world2Screen(s.roadOutline.front(), now.width(), now.height());
+    const Vec3d start = gc->camera()->world2Screen(newStoredToWorld(s.roadOutline.front()), now.width(), now.height());
     newFlow().note(QStringLiteral("design road drawn %1 of %2 pixels along it, from the pixel %3 %4")
                        .arg(changed)
                        .arg(probed)
