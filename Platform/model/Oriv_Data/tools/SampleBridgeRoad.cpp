@@ -12,13 +12,14 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 
+
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -62,10 +63,10 @@ bool bridgeRoadWriteBookmark(const QString& folder, const QString& name, const V
     Dom root = Dom::Object();
     root["BookmarkModel"]["Version"] = "2.2";
     root["BookmarkModel"]["Bookmark"] = b;
-    QSaveFile file(QDir(dir).filePath(QStringLiteral("Bridge.json")));
-    const QByteArray bytes = QByteArray::fromStdString(root.ToJson());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write the bookmark %1").arg(file.fileName());
+    const QString path = QDir(dir).filePath(QStringLiteral("Bridge.json"));
+    std::string why;
+    if (!SideFile::Write(path.toStdWString(), root.ToJson(), &why)) {
+        *error = QStringLiteral("Cannot write the bookmark %1: %2").arg(path, QString::fromStdString(why));
         return false;
     }
     return true;
