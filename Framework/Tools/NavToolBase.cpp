@@ -343,6 +343,11 @@ void NavToolBase::SetViewPoint(const ViewPoint& viewPoint)
     initializeViewParams(true);
 }
 
+void NavToolBase::followCamera()
+{
+    m_navigation.followCamera();
+}
+
 KvonView* NavToolBase::View() const
 {
     return dynamic_cast<KvonView*>(view());

@@ -66,6 +66,9 @@ public:
     // Moves the camera of the attached view's canvas to the view point and
     // restarts navigation from there; nothing without a canvas.
     virtual void SetViewPoint(const ViewPoint& viewPoint);
+    // Goes on from the camera where someone else left it, keeping the keys
+    // and drag held.
+    void followCamera();
 
     // The document view; null when detached or attached to another kind of view.
     KvonView* View() const;

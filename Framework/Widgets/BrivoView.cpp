@@ -284,10 +284,10 @@ bool BrivoView::isKVONCameraUpdateSuspended() const
 
 void BrivoView::postUpdate()
 {
-    auto* tool = dynamic_cast<NavToolBase*>(CurrentTool());
-    BrivoGraphicsContext* gc = GetGC();
-    if (tool && gc)
-        tool->SetViewPoint(gc->camera()->viewPoint());
+    // Keys held stay held: redraws are asked for all the time (the status
+    // line follows the pointer).
+    if (auto* tool = dynamic_cast<NavToolBase*>(CurrentTool()))
+        tool->followCamera();
     // The navigation widgets change without the camera (hover, fading).
     Update();
 }

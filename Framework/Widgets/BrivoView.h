@@ -114,8 +114,8 @@ public:
     // Suspends or resumes the current tool (camera taken over by someone else).
     void SuspendKVONCameraUpdate(bool suspend);
     bool isKVONCameraUpdateSuspended() const;
-    // A current navigation tool takes over the canvas camera's view point
-    // (after camera navigation moved it).
+    // A current navigation tool goes on from the canvas camera's view point
+    // (after camera navigation moved it), keys and drags held going on.
     void postUpdate();
 
     // --- Camera moves ---

@@ -285,6 +285,11 @@ void Navigation::initializeViewParams(bool)
 {
     d->states = 0;
     d->pivotValid = false;
+    followCamera();
+}
+
+void Navigation::followCamera()
+{
     const ICamera* cam = d->camera();
     if (!cam) {
         d->localCS = LocalCS();

@@ -68,6 +68,9 @@ public:
     // Starts afresh from the camera's current view point: nothing held
     // before still applies and the local frame is anchored at the target.
     void initializeViewParams(bool force);
+    // Anchors the local frame at the camera's current target; the movements
+    // held and a drag's pivot go on (a redraw must not let go of a key).
+    void followCamera();
 
     void addNavState(int state);
     void removeNavState(int state);

@@ -332,6 +332,43 @@ TEST_F(ViewInput, FlyToLooksAtThePointFromATenthOfItsDistance)
     EXPECT_FALSE(without.cameraMoveRunning()) << "no camera navigation, no flight";
 }
 
+// Redraws are asked for all the time (the pointer's read-out, the view
+// cube): a key held keeps the camera moving through them until let go.
+TEST_F(ViewInput, AHeldKeyKeepsMovingThroughRedrawRequests)
+{
+    kvon::NavToolBase navigator;
+    view.GetToolManager()->PushTool(&navigator, false);
+    ASSERT_EQ(view.GetToolManager()->CurrentTool(), &navigator);
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"an arrow key", Qt::Key_Up, Qt::NoModifier}, {"Shift+S", Qt::Key_S, Qt::ShiftModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        navigator.SetViewPoint(start);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        send(press);
+        ASSERT_NE(navigator.navStates(), 0) << "the key drives the navigation";
+        frame(0.1);
+        for (int i = 0; i < 3; ++i) {
+            view.postUpdate();
+            const ViewPoint before = camera();
+            frame(0.1);
+            EXPECT_GT((camera().eye - before.eye).length() + (camera().target - before.target).length(), 1e-3)
+                << "still moving after redraw request " << i;
+        }
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers);
+        send(release);
+        EXPECT_EQ(navigator.navStates(), 0);
+        const ViewPoint stopped = camera();
+        frame(0.1);
+        EXPECT_EQ(camera(), stopped) << "the release stops it";
+    }
+    view.GetToolManager()->PopTool();
+}
+
 // Any input, frames between, leaves the camera finite and usable and every
 // move ended or running to a finite target.
 TEST(BrivoViewInputFuzz, EventsAndFrames)

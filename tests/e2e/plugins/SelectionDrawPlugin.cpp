@@ -592,8 +592,6 @@ std::vector<oriv::e2e::Step> selectSteps()
              const kvon::Vec3d look = (vp.target - vp.eye).normalized();
              const bool low = -look.z < std::sin(7.0 * M_PI / 180.0);
              const bool late = selectFlow().elapsed() - s.actedAt > 20000;
-             // No postUpdate here: it starts navigation afresh, as a
-             // camera moved by the program does, and lets go of the key.
              if (!low && !late)
                  return false;
              QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::ShiftModifier);
