@@ -26,16 +26,12 @@ done
 FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
 [ -n "$FILE" ] || fail "no model file noted"
 EXT="${FILE%.sqlite}.files/unversioned/Bridge/ExtendedDb.sqlite"
-# The extension database is written by the road-driven volume update; until
-# a road edit reaches it the file is not made, which the script says.
-if [ -f "$EXT" ]; then
-  version=$(sqlite3 -readonly "$EXT" "SELECT VERSION FROM SCHEMA_VERSION" 2>/dev/null | head -1)
-  echo "extension database version $version"
-  [ "$version" = "7" ] || fail "the extension database has version '$version'"
-  tables=$(sqlite3 -readonly "$EXT" "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'EXTENSION%'")
-  [ "$tables" = "10" ] || fail "the extension database has $tables EXTENSION tables"
-else
-  echo "NOT CHECKED: no extension database at $EXT (no volume update ran)"
-fi
+# The road edit's volume update writes the extension database.
+[ -f "$EXT" ] || fail "no extension database at $EXT after the road edit"
+version=$(sqlite3 -readonly "$EXT" "SELECT VERSION FROM SCHEMA_VERSION" 2>/dev/null | head -1)
+echo "extension database version $version"
+[ "$version" = "7" ] || fail "the extension database has version '$version'"
+tables=$(sqlite3 -readonly "$EXT" "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'EXTENSION%'")
+[ "$tables" = "10" ] || fail "the extension database has $tables EXTENSION tables"
 e2e_log_clean
 echo "PASS: bridge"
