@@ -1,10 +1,11 @@
 #pragma once
 
-// The hand-worked bridge: a straight road 105 m long with its deck top level
-// at 118.75 m over ground at 100.00 m, one bridge over its whole length laid
-// out with the default style (three 35 m spans, deck 12.0 m wide, three
-// IG-1600 girders a span, abutments at the ends), the bridge library
-// registered and the model-core service pointing at the model.
+// The hand-worked bridge: a straight road 105 m long, 12.0 m wide by its own
+// row's width, with its deck top level at 118.75 m over ground at 100.00 m,
+// one bridge over its whole length laid out with the default style (three
+// 35 m spans, a deck as wide as the road, three IG-1600 girders a span,
+// abutments at the ends), the bridge library registered and the model-core
+// service pointing at the model.
 
 #include <BridgeStructure/BridgeLibrary.h>
 
@@ -31,6 +32,7 @@ inline double textbookGround(double, double) { return 100.0; }
 struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
     static constexpr double DeckTop = 118.75;
     static constexpr double Length = 105.0;
+    static constexpr double DeckWidth = 12.0;
 
     TextbookBridgeModel() : BridgeStructuresModel(false, textbookGround)
     {
@@ -44,7 +46,10 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
         DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
         if (!controller.initialize({Vec3d(X0, Y0 + 20, 0), Vec3d()}, roadClass) || !controller.addPoint(Vec3d(Length, 0, 0)))
             return;
-        const ClassFeatureID id = ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), controller.commitDesignGeometry());
+        const ClassFeatureID row = controller.commitDesignGeometry();
+        if (!setRoadWidth(row, DeckWidth))
+            return;
+        const ClassFeatureID id = ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), row);
         longRoad = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(ctx, id);
         if (!longRoad || !longRoad->getDesignGeometry())
             return;
@@ -59,6 +64,17 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
             manager->unregisterFeatureUpdateHandler(context, handler);
         DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IBridgeExtendedServices));
         DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IModelCoreServices));
+    }
+    // The width typed into the road's own row, as its properties take it.
+    bool setRoadWidth(const ClassFeatureID& row, double width)
+    {
+        CityFeature road(db.get(), row.classID);
+        if (!road.queryID(row.featureID))
+            return false;
+        road.set(L"Width", width);
+        const bool written = road.update();
+        road.endQuery();
+        return written;
     }
     void setDeckTop(double z)
     {

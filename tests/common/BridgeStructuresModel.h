@@ -25,7 +25,8 @@ using namespace kvon;
 
 // A model whose elevation grid (every 10 m over 100 m x 100 m from its
 // origin) is the plane z = 20 + 0.1 x + 0.05 y, with a straight design road
-// of 100 m along y = 50 (station = x), and bridge and tunnel classes.
+// of 100 m along y = 50 (station = x, no width of its own), and bridge and
+// tunnel classes.
 struct BridgeStructuresModel : TileMeshModel {
     static double plane(double x, double y) { return 20.0 + 0.1 * x + 0.05 * y; }
 
@@ -35,8 +36,11 @@ struct BridgeStructuresModel : TileMeshModel {
             return;
         db->SetMetaValue("TessalyMode", tessaly ? L"1" : L"0");
         addElevationGrid(ground);
+        // A road row may carry its own width; left empty, a road is drawn
+        // its class's default width.
         roadClass = addClass(L"Road", ClassType_Road, {{CityObject::_ParentGuid(), fdo::DataType_String},
-                                            {CityObject::_ParentTable(), fdo::DataType_String}});
+                                                       {CityObject::_ParentTable(), fdo::DataType_String},
+                                                       {L"Width", fdo::DataType_Double}});
         bridgeClass = addClass(L"Bridge", ClassType_Bridge, LogicLayer::StructureFeatures::BridgeColumns());
         tunnelClass = addClass(L"Tunnel", ClassType_Tunnel, LogicLayer::StructureFeatures::TunnelColumns());
         DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
