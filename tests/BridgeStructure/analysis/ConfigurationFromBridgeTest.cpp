@@ -6,8 +6,11 @@
 
 #include <BridgeStructure/analysis/BridgeAnalysisConfigurationManager.h>
 
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Styles/parametric/CatalogManager.h>
+
+#include "common/FuzzLoop.h"
 
 #include <QTemporaryDir>
 
@@ -116,6 +119,27 @@ TEST(ConfigurationFromBridge, AGirderWithoutAnAnalysisSectionIsRefused)
     EXPECT_FALSE(manager.generateInputAnalysisConfiguration(out));
     EXPECT_FALSE(out) << "nothing half-made is handed out";
     EXPECT_EQ(manager.getLastErrors(), std::vector<std::wstring>{BridgeAnalysisConfigurationManager::generationFailedText()});
+}
+
+// The shipped catalogue gives the default IG-1600 size a section of our own
+// range: the girders are analysed by their dimensions, with no library
+// section named.
+TEST(ConfigurationFromBridge, TheShippedCataloguesGirderSizeIsAnalysed)
+{
+    TextbookBridgeModel model;
+    ASSERT_TRUE(model.bridge) << model.error.toStdString();
+    const auto library = std::make_shared<ContentManagement::ContentLibrary>(
+        (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString(), L"/Styles/", nullptr);
+    BridgeAnalysisConfigurationManager manager(model.ctx, model.bridge->id(), {});
+    manager.setCatalogManager(std::make_shared<ParametricPartCatalog::CatalogManager>(
+        library, L"", L"", L"", ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN));
+    std::shared_ptr<Input::Configuration> out;
+    ASSERT_TRUE(manager.generateInputAnalysisConfiguration(out));
+    ASSERT_TRUE(out && out->bridges().size() == 1u);
+    auto& superStructure = *out->bridges()[0]->superStructure();
+    ASSERT_FALSE(superStructure.sections().empty());
+    EXPECT_TRUE(superStructure.sections()[0]->girder()->sectionID().empty());
+    EXPECT_EQ(superStructure.girders()[0]->girderType(), ModelCore::BridgeModel::PT_BEAM);
 }
 
 std::shared_ptr<Input::Configuration> roadwayConfiguration(const BridgeAnalysisSource& bridge)
