@@ -16,6 +16,7 @@
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
+#include "E2eProfile.h"
 #include "E2eSampleTile.h"
 #include "E2eView.h"
 
@@ -409,9 +410,7 @@ bool bridgePierSelected()
 
 kvon::RoadProfileWidget* bridgeProfile()
 {
-    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
-    auto* dock = window ? window->findChild<kvon::StudioDockWidget*>(QStringLiteral("RoadProfileDock")) : nullptr;
-    return dock ? dock->findChild<kvon::RoadProfileWidget*>() : nullptr;
+    return oriv::e2e::roadProfile();
 }
 
 bool bridgeProfileShown()
@@ -430,22 +429,9 @@ bool bridgeDragPvi()
     QPointF pvi;
     if (!profile->getPviPoint(int(profile->pviSymbols()->dataSize() / 2), pvi))
         return bridgeFail(QStringLiteral("the plot has no middle PVI"));
-    kvon::GraphPlot* plot = profile->plot();
-    QWidget* canvas = plot->canvas();
-    const QPoint from = kvon::PlotAxes::ToPixel(plot, pvi).toPoint();
-    const QPoint to = kvon::PlotAxes::ToPixel(plot, pvi + QPointF(0.0, 2.0)).toPoint();
     bridgeFlow().note(QStringLiteral("pvi plotted %1 %2").arg(pvi.x()).arg(pvi.y()));
     bridgeState().framesAtDrag = oriv::e2e::activeView()->renderedFrames();
-    QTest::mouseMove(canvas, from);
-    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 5; ++step) {
-        const QPoint at = from + (to - from) * step / 5;
-        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas, &move);
-    }
-    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(profile, &leave);
+    oriv::e2e::dragProfilePvi(*profile, pvi, 2.0);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "E2eDrawTool.h"
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
+#include "E2eProfile.h"
 #include "E2eSampleTile.h"
 
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
@@ -282,9 +283,7 @@ bool surfaceRoadSelected()
 
 kvon::RoadProfileWidget* surfaceProfile()
 {
-    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
-    auto* dock = window ? window->findChild<kvon::StudioDockWidget*>(QStringLiteral("RoadProfileDock")) : nullptr;
-    return dock ? dock->findChild<kvon::RoadProfileWidget*>() : nullptr;
+    return oriv::e2e::roadProfile();
 }
 
 bool surfaceProfileShown()
@@ -305,29 +304,9 @@ bool surfaceDragPvi()
     const int index = int(profile->pviSymbols()->dataSize() / 2);
     if (!profile->getPviPoint(index, pvi))
         return surfaceFail(QStringLiteral("the plot has no middle PVI"));
-    kvon::GraphPlot* plot = profile->plot();
-    QWidget* canvas = plot->canvas();
-    const QPoint from = kvon::PlotAxes::ToPixel(plot, pvi).toPoint();
-    const QPoint to = kvon::PlotAxes::ToPixel(plot, pvi + QPointF(0.0, 10.0)).toPoint();
-    surfaceFlow().note(QStringLiteral("pvi plotted %1 %2 pixels %3,%4 to %5,%6")
-                           .arg(pvi.x())
-                           .arg(pvi.y())
-                           .arg(from.x())
-                           .arg(from.y())
-                           .arg(to.x())
-                           .arg(to.y()));
+    surfaceFlow().note(QStringLiteral("pvi plotted %1 %2").arg(pvi.x()).arg(pvi.y()));
     s.framesAtDrag = oriv::e2e::activeView()->renderedFrames();
-    QTest::mouseMove(canvas, from);
-    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 5; ++step) {
-        const QPoint at = from + (to - from) * step / 5;
-        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas, &move);
-    }
-    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
-    // The pointer leaves the profile: the edit goes to the model.
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(profile, &leave);
+    oriv::e2e::dragProfilePvi(*profile, pvi, 10.0);
     return true;
 }
 

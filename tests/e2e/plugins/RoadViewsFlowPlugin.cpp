@@ -24,6 +24,7 @@
 #include "E2eFlow.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
+#include "E2eProfile.h"
 #include "E2eStack.h"
 
 #include <Host/tools/RoadViewsRoad.h>
@@ -226,9 +227,7 @@ bool rvRadiusStored()
 
 kvon::RoadProfileWidget* rvProfile()
 {
-    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
-    auto* dock = window ? window->findChild<kvon::StudioDockWidget*>(QStringLiteral("RoadProfileDock")) : nullptr;
-    return dock ? dock->findChild<kvon::RoadProfileWidget*>() : nullptr;
+    return oriv::e2e::roadProfile();
 }
 
 bool rvProfileShown()
@@ -258,21 +257,7 @@ bool rvDragPvi()
     s.pviBefore = pvi.y();
     s.viewBefore = oriv::e2e::screenFrame(*oriv::e2e::activeView());
     s.framesAtDrag = oriv::e2e::activeView()->renderedFrames();
-    kvon::GraphPlot* plot = profile->plot();
-    QWidget* canvas = plot->canvas();
-    const QPoint from = kvon::PlotAxes::ToPixel(plot, pvi).toPoint();
-    const QPoint to = kvon::PlotAxes::ToPixel(plot, pvi + QPointF(0.0, 4.0)).toPoint();
-    QTest::mouseMove(canvas, from);
-    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = from + (to - from) * step / 4;
-        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas, &move);
-    }
-    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
-    // The pointer leaves the profile: the edit goes to the model.
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(profile, &leave);
+    oriv::e2e::dragProfilePvi(*profile, pvi, 4.0, 4);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 
-#include "../TestModelCoreServices.h"
+#include "../CurbedStreet.h"
 #include "common/DrawnDesignRoad.h"
 
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -36,27 +36,7 @@ namespace {
 
 const wchar_t kLayoutStreetStyle[] = L"Street/Test/CurbedLayout";
 
-kvon::StreetStyle layoutCurbedStreet()
-{
-    kvon::StreetStyle style;
-    style.materialGroup = L"MaterialGroup/Roads";
-    style.isSymmetric = true;
-    for (const wchar_t* kind : {L"Roadway", L"Curb", L"Sidewalk"}) {
-        kvon::StreetStyle::Track track;
-        track.classification = kind;
-        track.width = kind == std::wstring(L"Roadway") ? 4.0 : 0.5;
-        style.buckets[0].tracks.push_back(track);
-    }
-    return style;
-}
-
 } // namespace
-
-class LayoutServices : public water_test::ModelCoreServices {
-public:
-    kvon::StyleManager* styles = nullptr;
-    kvon::StyleManager* stylePreviewManager() const override { return styles; }
-};
 
 class DrainageNetworkLayoutTest : public ::testing::Test {
 protected:
@@ -72,7 +52,7 @@ protected:
         model = models.openCityModel(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), journal);
         ASSERT_TRUE(model);
         styles = std::make_unique<kvon::StyleManager>(dir.filePath(QStringLiteral("styles")).toStdWString());
-        ASSERT_TRUE(styles->addStyle(kLayoutStreetStyle, layoutCurbedStreet()));
+        ASSERT_TRUE(styles->addStyle(kLayoutStreetStyle, water_test::curbedStreet()));
         services->styles = styles.get();
         services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
         water_test::ModelCoreServices::registerService(services);
@@ -122,7 +102,7 @@ protected:
     kvon::DatabaseUpgradeJournal journal;
     std::shared_ptr<kvon::api::CoreModel> model;
     std::unique_ptr<kvon::StyleManager> styles;
-    std::shared_ptr<LayoutServices> services = std::make_shared<LayoutServices>();
+    std::shared_ptr<water_test::StreetServices> services = std::make_shared<water_test::StreetServices>();
     int64_t ctx = 0;
     std::shared_ptr<kvon::ModelCore::IRoadModel> road;
     kvon::WaterCore::PavementDrainageRuleInfo rule;

@@ -12,7 +12,7 @@
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
 #include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
 
-#include "../TestModelCoreServices.h"
+#include "../CurbedStreet.h"
 #include "common/DrawnDesignRoad.h"
 #include "common/LogCapture.h"
 
@@ -55,28 +55,7 @@ namespace {
 
 const wchar_t kStreetStyle[] = L"Street/Test/Curbed";
 
-kvon::StreetStyle curbedStreet()
-{
-    kvon::StreetStyle style;
-    style.materialGroup = L"MaterialGroup/Roads";
-    style.isSymmetric = true;
-    for (const wchar_t* kind : {L"Roadway", L"Curb", L"Sidewalk"}) {
-        kvon::StreetStyle::Track track;
-        track.classification = kind;
-        track.width = kind == std::wstring(L"Roadway") ? 4.0 : 0.5;
-        style.buckets[0].tracks.push_back(track);
-    }
-    return style;
-}
-
 } // namespace
-
-// Model-core services that also give the street styles.
-class StreetServices : public water_test::ModelCoreServices {
-public:
-    kvon::StyleManager* styles = nullptr;
-    kvon::StyleManager* stylePreviewManager() const override { return styles; }
-};
 
 // Not in an anonymous namespace: the tests derive from it in the unity build.
 class InletAnalysisRoadHelperTest : public ::testing::Test {
@@ -98,7 +77,7 @@ protected:
         model = models.openCityModel(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), journal);
         ASSERT_TRUE(model);
         styles = std::make_unique<kvon::StyleManager>(dir.filePath(QStringLiteral("styles")).toStdWString());
-        ASSERT_TRUE(styles->addStyle(kStreetStyle, curbedStreet()));
+        ASSERT_TRUE(styles->addStyle(kStreetStyle, water_test::curbedStreet()));
         services->styles = styles.get();
         services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
         water_test::ModelCoreServices::registerService(services);
@@ -163,7 +142,7 @@ protected:
     std::shared_ptr<kvon::api::CoreModel> model;
     std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
     std::unique_ptr<kvon::StyleManager> styles;
-    std::shared_ptr<StreetServices> services = std::make_shared<StreetServices>();
+    std::shared_ptr<water_test::StreetServices> services = std::make_shared<water_test::StreetServices>();
     int64_t ctx = 0;
     kvon::ClassID connectors = -1;
 };
