@@ -1,5 +1,6 @@
 #include "TileMeshGenerator.h"
 
+#include "GradedRoadCover.h"
 #include "GradedRoadMesh.h"
 #include "RibbonDrape.h"
 
@@ -602,21 +603,7 @@ GeometryBuffer meshCutOut(const GeometryBuffer& line, const std::vector<std::pai
 // Triangles of a polygon, counter-clockwise from above.
 bool meshTessellate(const GeometryBuffer& polygon, std::vector<Vec3d>& corners)
 {
-    GeometryBuffer triangles(16, GeometryBuffer::Dim_XYZ, false);
-    if (!polygon.Tessellate(triangles, 0.0))
-        return false;
-    for (int c = 0; c < triangles.cntr_count(); ++c) {
-        if (triangles.cntr_size(c) < 3)
-            continue;
-        const size_t s = triangles.cntr_start(c);
-        Vec3d a = triangles.GetPoint(s), b = triangles.GetPoint(s + 1), t = triangles.GetPoint(s + 2);
-        if ((b.x - a.x) * (t.y - a.y) - (b.y - a.y) * (t.x - a.x) < 0.0)
-            std::swap(b, t);
-        corners.push_back(a);
-        corners.push_back(b);
-        corners.push_back(t);
-    }
-    return !corners.empty();
+    return polygon.TessellateTriangles(corners);
 }
 
 // A ribbon's width along its line where it blends into the features it
@@ -1774,15 +1761,36 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
                 keep[c] = has;
             }
 
+    // A graded road draws its own surface and slopes: the cells it reaches
+    // leave that area to it, cut along its outline, and are drawn alone.
+    const int64_t cellsX = x1 - x0, cellsY = y1 - y0;
+    const auto cellBox = [&](int64_t i, int64_t j) {
+        const Vec2d low = g.anchor + Vec2d(double(x0 + i) * step, double(y0 + j) * step);
+        return BBox2d(low, low + Vec2d(step, step));
+    };
+    std::vector<bool> graded(keep.size(), false);
+    std::optional<GradedRoadCover> cover;
+    if (!ops.empty() && g.operationRows) {
+        cover.emplace(db, *g.operationRows, cells, step, g.hiddenSources, g.hiddenSketched);
+        if (cover->empty())
+            cover.reset();
+        else
+            for (int64_t j = 0; j < cellsY; ++j)
+                for (int64_t i = 0; i < cellsX; ++i)
+                    if (keep[size_t(j * cellsX + i)] && cover->meets(cellBox(i, j)))
+                        graded[size_t(j * cellsX + i)] = true;
+    }
+
     // With a spacing of k, each block of k x k cells aligned on the lattice
     // whose cells are all kept is one quad over its corner nodes; the other
     // kept cells (along the tile's edge and around holes) are joined along
     // their row within their block's columns, so the tile covers exactly
     // what it covers in full.
     const int64_t k = std::max(1, spacing);
-    const int64_t cellsX = x1 - x0, cellsY = y1 - y0;
     const int64_t nx = cellsX + 1;
-    const auto kept = [&](int64_t i, int64_t j) { return bool(keep[size_t(j * cellsX + i)]); };
+    const auto kept = [&](int64_t i, int64_t j) {
+        return keep[size_t(j * cellsX + i)] && !graded[size_t(j * cellsX + i)];
+    };
     const auto blockStart = [k](int64_t global) { return global >= 0 ? global / k * k : -((-global + k - 1) / k) * k; };
     std::vector<bool> covered(keep.size(), false);
     struct GroundQuad {
@@ -1835,6 +1843,27 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
         const uint32_t a = vertex(q.node), b = vertex(q.node + q.width),
                        c = vertex(q.node + q.height * nx + q.width), e = vertex(q.node + q.height * nx);
         indices.insert(indices.end(), {a, b, c, a, c, e});
+    }
+    if (cover) {
+        std::vector<Vec3d> pieces;
+        for (int64_t j = 0; j < cellsY; ++j)
+            for (int64_t i = 0; i < cellsX; ++i) {
+                if (!graded[size_t(j * cellsX + i)])
+                    continue;
+                if (!cover->uncovered(cellBox(i, j), pieces)) {
+                    const int64_t node = j * nx + i;
+                    const uint32_t a = vertex(node), b = vertex(node + 1), c = vertex(node + nx + 1),
+                                   e = vertex(node + nx);
+                    indices.insert(indices.end(), {a, b, c, a, c, e});
+                    continue;
+                }
+                // The graded ground at the road's outline is where its
+                // slopes end.
+                for (const Vec3d& p : pieces) {
+                    indices.push_back(uint32_t(corners.size()));
+                    corners.push_back(Vec3d(p.x, p.y, g.elevation(p.x, p.y, ops, has)));
+                }
+            }
     }
     if (indices.empty())
         return nullptr;

@@ -298,6 +298,107 @@ TEST(RoadSideGradings, AComponentRoadsSectionTiltsWithItsSuperelevatedGradings)
     EXPECT_NEAR(right, 30.0 - 0.04 * 3, 1e-6);
 }
 
+// A narrow level road in a shallow cut (1:1 slopes, 0.5 m deep) running
+// between the lattice's nodes, 10 m apart: no node falls on the road or its
+// slopes, so a whole cell would be drawn at the surveyed 20.5 m over them.
+// The ground leaves the road's drawn area to it and meets its daylight
+// lines; the cells it does not reach stay whole.
+TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const kvon::ClassID grid = m.addElevationGrid([](double, double) { return 20.5; });
+    const kvon::ClassID roads = m.addClass(L"Road", kvon::ClassType_Road);
+    ASSERT_GE(roads, 0) << m.error.toStdString();
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
+    line.LineTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 55, 20.0);
+    const int64_t row = m.add(roads, line);
+    ASSERT_GT(row, 0);
+
+    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+    geometry->setReferencePoint(Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 0.0), nullptr);
+    geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {80.0, 0.0}});
+    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
+    kvon::RoadZones::Defaults defaults;
+    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 1.0,
+        "fillSlope": 1.0, "direction": 3}})");
+    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    const auto surveyed = [](double, double, double& z) {
+        z = 20.5;
+        return true;
+    };
+    kvon::TerrainAPI terrain(m.db.get());
+    const auto made = RoadSideGradings::Make(*geometry, 4.0, &zones, surveyed);
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& side : made)
+        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(kvon::ClassFeatureID(roads, row), side.part), *side.grading,
+                                          L"", L"", L"", -1)
+                         .empty());
+    ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
+    // The daylight lines lie 2 + 0.54 m from the centreline.
+    const double reach = 2.0 + (20.5 - (20.0 - RoadSideGradings::NormalCrossSlope * 2.0));
+
+    struct Triangle {
+        Vec3d a, b, c;
+    };
+    std::vector<Triangle> ground;
+    size_t roadTriangles = 0;
+    const kvon::TileMeshGenerator generator(m.db.get());
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const Triangle tri{mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                               mesh.position(mesh.indices[3 * t + 2])};
+            if (mesh.triangleObject(t).classID() == grid)
+                ground.push_back(tri);
+            else if (mesh.triangleObject(t).classID() == roads)
+                ++roadTriangles;
+        }
+    });
+    ASSERT_GT(roadTriangles, 0u);
+    ASSERT_FALSE(ground.empty());
+    // The drawn ground's heights at a plan point (one per triangle over it).
+    const auto groundAt = [&](double x, double y) {
+        std::vector<double> heights;
+        x += TileMeshModel::X0;
+        y += TileMeshModel::Y0;
+        for (const Triangle& t : ground) {
+            const double d = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
+            if (std::abs(d) < 1e-12)
+                continue;
+            const double u = ((x - t.a.x) * (t.c.y - t.a.y) - (y - t.a.y) * (t.c.x - t.a.x)) / d;
+            const double v = ((t.b.x - t.a.x) * (y - t.a.y) - (t.b.y - t.a.y) * (x - t.a.x)) / d;
+            if (u >= -1e-9 && v >= -1e-9 && u + v <= 1.0 + 1e-9)
+                heights.push_back(t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z));
+        }
+        return heights;
+    };
+    for (const double x : {20.0, 45.0, 50.0, 77.5}) {
+        SCOPED_TRACE(x);
+        for (double y = 55.0 - reach + 0.05; y < 55.0 + reach - 0.05; y += 0.25)
+            for (const double z : groundAt(x, y))
+                EXPECT_LE(z, 20.0) << "ground over the road or its slopes at y " << y;
+        // Just past the daylight lines and well away, the surveyed ground.
+        for (const double y : {55.0 - reach - 0.1, 55.0 + reach + 0.1, 45.0, 65.0}) {
+            const std::vector<double> heights = groundAt(x, y);
+            ASSERT_FALSE(heights.empty()) << "a hole in the ground at y " << y;
+            for (const double z : heights)
+                EXPECT_NEAR(z, 20.5, 1e-6) << y;
+        }
+    }
+    // Beyond the road's end the ground is whole, falling to meet the end.
+    for (const double y : {54.0, 55.0, 56.0}) {
+        const std::vector<double> heights = groundAt(5.0, y);
+        ASSERT_FALSE(heights.empty()) << y;
+        for (const double z : heights) {
+            EXPECT_GE(z, 20.0 - 1e-6) << y;
+            EXPECT_LE(z, 20.5 + 1e-6) << y;
+        }
+    }
+}
+
 // In a real model over a level survey at 20 m: a design road drawn and
 // committed has its two sides graded in the same change; its profile raised
 // 10 m at its middle and committed again, the graded ground under the road
