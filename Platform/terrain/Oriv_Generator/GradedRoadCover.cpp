@@ -7,6 +7,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_Tin/TerrainOperationTable.h>
@@ -18,6 +19,12 @@
 namespace kvon {
 
 namespace {
+
+// How far the ground under a road's surface and slopes lies below them.
+// None is laid under a junction: its surface bends with the roads' crowns
+// and ramps between its outline's corners.
+constexpr double kRoadBelow = 0.05;
+constexpr double kJunctionBelow = NAN;
 
 // Twice the signed plan area.
 double grcArea2(const Vec3d& a, const Vec3d& b, const Vec3d& c)
@@ -46,6 +53,7 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
             roads[owner].push_back(std::move(grading));
     }
     const bool junctions = !db->GetClassIDs(ClassType_Intersection).empty();
+    std::set<ClassFeatureID> drawn;
     for (const auto& [road, gradings] : roads) {
         DatabaseTable table(db, road.classID);
         GeometryBuffer line;
@@ -68,23 +76,56 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
         pieces.emplace_back();
         GradedRoadMesh::Faces(gradings, pieces[pieces.size() - 2], pieces.back(), &line, cuts);
         for (const GradedRoadMesh::Piece& piece : pieces)
-            for (size_t i = 0; i + 2 < piece.indices.size(); i += 3) {
-                Triangle t{piece.corners[piece.indices[i]], piece.corners[piece.indices[i + 1]],
-                           piece.corners[piece.indices[i + 2]], BBox2d()};
-                if (!(std::abs(grcArea2(t.a, t.b, t.c)) > 1e-9))
-                    continue;
-                for (const Vec3d& p : {t.a, t.b, t.c})
-                    t.box.extend(Vec2d(p.x, p.y));
-                if (!t.box.intersects(area))
-                    continue;
-                const int64_t index = int64_t(m_triangles.size());
-                m_triangles.push_back(t);
-                for (int64_t j = int64_t(std::floor(t.box.min.y / m_step)); j <= int64_t(std::floor(t.box.max.y / m_step)); ++j)
-                    for (int64_t i2 = int64_t(std::floor(t.box.min.x / m_step));
-                         i2 <= int64_t(std::floor(t.box.max.x / m_step)); ++i2)
-                        m_buckets[{i2, j}].push_back(index);
-            }
+            for (size_t i = 0; i + 2 < piece.indices.size(); i += 3)
+                add(piece.corners[piece.indices[i]], piece.corners[piece.indices[i + 1]],
+                    piece.corners[piece.indices[i + 2]], area, kRoadBelow);
+        drawn.insert(road);
     }
+    // The junctions of those roads draw their own surface where the roads
+    // are cut back to them.
+    if (drawn.empty())
+        return;
+    static const std::wstring record = L"JunctionData";
+    for (const ClassID cls : db->GetClassIDs(ClassType_Intersection)) {
+        DatabaseTable table(db, cls);
+        if (!table.getTableDef() || table.getTableDef()->IndexOf(record) < 0
+            || !table.querySequential(fdo::Expression::CreateExtentFilter(DatabaseTable::_Geometry(), area)))
+            continue;
+        const bool sourced = table.getTableDef()->IndexOf(CityObject::_DataSourceID()) >= 0;
+        while (table.readNext()) {
+            if (table.isNull(record)
+                || (sourced && !table.isNull(CityObject::_DataSourceID())
+                        ? hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0
+                        : hiddenSketched.count(cls) > 0))
+                continue;
+            const auto roadsOf = JunctionCutBacks::RoadsOf(table.get(record).AsString());
+            GeometryBuffer outline;
+            std::vector<Vec3d> corners;
+            if (std::none_of(roadsOf.begin(), roadsOf.end(), [&](const ClassFeatureID& r) { return drawn.count(r) > 0; })
+                || !table.getGeometryBuffer(outline) || outline.geom_type() != GeometryBuffer::GT_Polygon
+                || !outline.TessellateTriangles(corners))
+                continue;
+            for (size_t i = 0; i + 2 < corners.size(); i += 3)
+                add(corners[i], corners[i + 1], corners[i + 2], area, kJunctionBelow);
+        }
+        table.endQuery();
+    }
+}
+
+void GradedRoadCover::add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below)
+{
+    Triangle t{a, b, c, BBox2d(), below};
+    if (!(std::abs(grcArea2(t.a, t.b, t.c)) > 1e-9))
+        return;
+    for (const Vec3d& p : {t.a, t.b, t.c})
+        t.box.extend(Vec2d(p.x, p.y));
+    if (!t.box.intersects(area))
+        return;
+    const int64_t index = int64_t(m_triangles.size());
+    m_triangles.push_back(t);
+    for (int64_t j = int64_t(std::floor(t.box.min.y / m_step)); j <= int64_t(std::floor(t.box.max.y / m_step)); ++j)
+        for (int64_t i = int64_t(std::floor(t.box.min.x / m_step)); i <= int64_t(std::floor(t.box.max.x / m_step)); ++i)
+            m_buckets[{i, j}].push_back(index);
 }
 
 std::vector<int64_t> GradedRoadCover::candidates(const BBox2d& box) const
@@ -138,6 +179,19 @@ bool GradedRoadCover::uncovered(const BBox2d& box, std::vector<Vec3d>& triangles
     for (Vec3d& p : triangles)
         p.z = 0.0;
     return true;
+}
+
+void GradedRoadCover::under(const std::function<bool(double x, double y)>& mine, std::vector<Vec3d>& triangles) const
+{
+    for (const Triangle& t : m_triangles) {
+        if (std::isnan(t.below) || !mine((t.a.x + t.b.x + t.c.x) / 3.0, (t.a.y + t.b.y + t.c.y) / 3.0))
+            continue;
+        const Vec3d down(0.0, 0.0, t.below);
+        Vec3d b = t.b, c = t.c;
+        if (grcArea2(t.a, b, c) < 0.0)
+            std::swap(b, c);
+        triangles.insert(triangles.end(), {t.a - down, b - down, c - down});
+    }
 }
 
 } // namespace kvon

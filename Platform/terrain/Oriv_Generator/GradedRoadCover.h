@@ -11,6 +11,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,7 +28,8 @@ class GradedRoadCover {
 public:
     // The roads graded by `rows` that reach `area`, as the tile generator
     // draws them (3-D road rows, cut back to their junctions), but those of
-    // hidden data sources or hidden sketched classes. `step` buckets the
+    // hidden data sources or hidden sketched classes, and the junctions they
+    // meet. `step` buckets the
     // triangles (the lattice's cell size).
     GradedRoadCover(const Database* db, const std::vector<StoredTerrainOperation>& rows, const BBox2d& area,
                     double step, const std::set<std::wstring>& hiddenSources,
@@ -40,13 +42,19 @@ public:
     // clockwise, z 0); none when roads cover it all. False when it cannot be
     // worked out: the caller keeps the box whole.
     bool uncovered(const BBox2d& box, std::vector<Vec3d>& triangles) const;
+    // The ground under what the roads draw, as triangles a little below it:
+    // the graded ground there, for whatever finds the ground's height, hidden
+    // by the road. Only those whose centre `mine` takes.
+    void under(const std::function<bool(double x, double y)>& mine, std::vector<Vec3d>& triangles) const;
 
 private:
     std::vector<int64_t> candidates(const BBox2d& box) const;
+    void add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below);
 
     struct Triangle {
         Vec3d a, b, c;
         BBox2d box;
+        double below = 0.0;
     };
     std::vector<Triangle> m_triangles;
     double m_step = 1.0;

@@ -1864,6 +1864,20 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
                     corners.push_back(Vec3d(p.x, p.y, g.elevation(p.x, p.y, ops, has)));
                 }
             }
+        // Under the road, once: in the cell holding each triangle's centre.
+        pieces.clear();
+        cover->under(
+            [&](double x, double y) {
+                const double fi = std::floor((x - g.anchor.x) / step) - double(x0);
+                const double fj = std::floor((y - g.anchor.y) / step) - double(y0);
+                return fi >= 0.0 && fj >= 0.0 && fi < double(cellsX) && fj < double(cellsY)
+                       && graded[size_t(int64_t(fj) * cellsX + int64_t(fi))];
+            },
+            pieces);
+        for (const Vec3d& p : pieces) {
+            indices.push_back(uint32_t(corners.size()));
+            corners.push_back(p);
+        }
     }
     if (indices.empty())
         return nullptr;

@@ -301,8 +301,8 @@ TEST(RoadSideGradings, AComponentRoadsSectionTiltsWithItsSuperelevatedGradings)
 // A narrow level road in a shallow cut (1:1 slopes, 0.5 m deep) running
 // between the lattice's nodes, 10 m apart: no node falls on the road or its
 // slopes, so a whole cell would be drawn at the surveyed 20.5 m over them.
-// The ground leaves the road's drawn area to it and meets its daylight
-// lines; the cells it does not reach stay whole.
+// The ground leaves the road's drawn area to it, lying just under it there,
+// and meets its daylight lines; the cells it does not reach stay whole.
 TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
 {
     using oriv::test::TileMeshModel;
@@ -375,11 +375,24 @@ TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
         }
         return heights;
     };
+    // The graded ground: the road's crowned surface, then its 1:1 slopes.
+    const auto graded = [](double y) {
+        const double off = std::abs(y - 55.0);
+        return off <= 2.0 ? 20.0 - RoadSideGradings::NormalCrossSlope * off
+                          : std::min(20.5, 20.0 - RoadSideGradings::NormalCrossSlope * 2.0 + (off - 2.0));
+    };
     for (const double x : {20.0, 45.0, 50.0, 77.5}) {
         SCOPED_TRACE(x);
-        for (double y = 55.0 - reach + 0.05; y < 55.0 + reach - 0.05; y += 0.25)
-            for (const double z : groundAt(x, y))
-                EXPECT_LE(z, 20.0) << "ground over the road or its slopes at y " << y;
+        // Under the road and its slopes the ground lies just below them, so
+        // what looks for the ground's height there still finds it.
+        for (double y = 55.0 - reach + 0.05; y < 55.0 + reach - 0.05; y += 0.25) {
+            const std::vector<double> heights = groundAt(x, y);
+            ASSERT_FALSE(heights.empty()) << "no ground under the road at y " << y;
+            for (const double z : heights) {
+                EXPECT_LT(z, graded(y) - 0.01) << "ground over the road or its slopes at y " << y;
+                EXPECT_GT(z, graded(y) - 0.1) << y;
+            }
+        }
         // Just past the daylight lines and well away, the surveyed ground.
         for (const double y : {55.0 - reach - 0.1, 55.0 + reach + 0.1, 45.0, 65.0}) {
             const std::vector<double> heights = groundAt(x, y);
