@@ -72,6 +72,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <exception>
 
@@ -434,6 +435,8 @@ void EditTool::UpdateGizmos(bool notify)
         selection->queryClassFeatureIDs(-1, ids, 2);
         MarkGizmosDone();
         m_selectedIds = ids;
+        m_builtAfterCommit = m_commitSerial;
+        m_skippedForLeader = false;
 
         // Component roads are passed over; two other features: no target.
         ClassFeatureID target;
@@ -702,7 +705,18 @@ void EditTool::OnUpdateGizmos()
     if (AppLayer::InteractionContext* context = interactionContext())
         context->setAllowUpdateGizmosSignalToFire(true);
     m_gizmoUpdatesEnabled = true;
+    if (std::exchange(m_skipCommitRebuild, false) && hasLiveGizmos())
+        return;
+    if (m_pendingLeaders > 0) {
+        m_skippedForLeader = true;
+        return;
+    }
     UpdateGizmos(true);
+}
+
+bool EditTool::hasLiveGizmos() const
+{
+    return std::any_of(m_gizmos.begin(), m_gizmos.end(), [](const Gizmo* gizmo) { return !gizmo->IsDone(); });
 }
 
 void EditTool::OnDisableUpdateGizmos()
@@ -740,9 +754,14 @@ void EditTool::startCommit(const QString& name, const std::set<short>& classes, 
     if (!doc)
         return;
     const bool one = classes.empty() && feature.isValid();
+    const uint64_t serial = ++m_commitSerial;
+    const QPointer<EditTool> self(this);
     // The change signals between DisableUpdateGizmos and UpdateGizmos, so
-    // the edit tool builds its gizmos once, after the changes.
-    auto signal = [doc, classes, feature, one] {
+    // the edit tool builds its gizmos once, after the changes (not again
+    // when it built them since this commit started).
+    auto signal = [doc, classes, feature, one, serial, self] {
+        if (self && self->m_builtAfterCommit >= serial && self->hasLiveGizmos())
+            self->m_skipCommitRebuild = true;
         UpdateGizmosDisabler disabler(doc);
         if (one)
             doc->SignalFeatureChanged(feature.classID, feature.featureID);
@@ -769,9 +788,11 @@ void EditTool::selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader
     QObject* context = doc ? static_cast<QObject*>(doc) : QCoreApplication::instance();
     if (!context)
         return;
+    ++m_pendingLeaders;
+    const QPointer<EditTool> self(this);
     QMetaObject::invokeMethod(
         context,
-        [doc, leader, activeDocument] {
+        [doc, leader, activeDocument, self] {
             KvonDocument* target = doc;
             if (activeDocument) {
                 KvonApplication* app = KvonApplication::Instance();
@@ -780,6 +801,12 @@ void EditTool::selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader
             const std::shared_ptr<SelectionSet> selection = target ? target->GetSelectionSet() : nullptr;
             if (selection)
                 selection->combineFeature(SelectionSet::Replace, leader.classID, leader.featureID);
+            if (!self)
+                return;
+            --self->m_pendingLeaders;
+            // Nothing changed, so nothing built the gizmos the commit left to it.
+            if (std::exchange(self->m_skippedForLeader, false))
+                self->UpdateGizmos(true);
         },
         Qt::QueuedConnection);
 }

@@ -228,10 +228,23 @@ private:
     void startCommit(const QString& name, const std::set<short>& classes, const ClassFeatureID& feature,
         bool synchronous, const wchar_t* task = L"commit changed feature");
     void selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader, bool activeDocument);
+    bool hasLiveGizmos() const;
     BBox2d localBoxToModel(const BBox2d& box) const;
 
     const SettingsByClass* m_settingsByClass;
     bool m_gizmoUpdatesEnabled = true;
+    // Commits started, the last one the gizmos were built after, and
+    // whether the next UpdateGizmos signal is that commit's own: the rows
+    // are written before a commit starts, so gizmos built since (for the
+    // re-selected leader) already show them.
+    uint64_t m_commitSerial = 0;
+    uint64_t m_builtAfterCommit = 0;
+    bool m_skipCommitRebuild = false;
+    // Leader re-selections posted and not run yet: the selection change
+    // they make builds the gizmos, so the commit's signal need not; one
+    // that changes nothing builds them itself.
+    int m_pendingLeaders = 0;
+    bool m_skippedForLeader = false;
     std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_featurePropertyManager;
     std::shared_ptr<EditToolHandler> m_defaultHandler;
     std::map<ClassType, std::shared_ptr<EditToolHandler>> m_handlerCache;
