@@ -457,8 +457,12 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
         return fail(QString::fromStdWString(openError));
     impl->readOnly = impl->writer->IsReadOnly();
     // WAL: readers on other connections go on while the writer writes.
-    if (!impl->readOnly)
-        impl->writer->Exec("PRAGMA journal_mode=WAL");
+    // Its commits are not synced one by one (an edit writes many rows, each
+    // its own commit): a crash of the program keeps every one, a power cut
+    // may lose the last ones but never damages the file; a checkpoint, and
+    // closing the model, syncs them.
+    if (!impl->readOnly && impl->writer->Exec("PRAGMA journal_mode=WAL"))
+        impl->writer->Exec("PRAGMA synchronous=NORMAL");
     if (!impl->loadCatalogue(error))
         return nullptr;
     // The refusal check above read every page; until something changes the
