@@ -2,6 +2,7 @@
 
 #include "GradedRoadMesh.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -36,7 +37,7 @@ double grcArea2(const Vec3d& a, const Vec3d& b, const Vec3d& c)
 
 GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTerrainOperation>& rows,
                                  const BBox2d& area, double step, const std::set<std::wstring>& hiddenSources,
-                                 const std::unordered_set<ClassID>& hiddenSketched)
+                                 const std::unordered_set<ClassID>& hiddenSketched, const Sectioned& sectioned)
     : m_step(step > 0.0 && std::isfinite(step) ? step : 1.0)
 {
     if (!db)
@@ -63,6 +64,16 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
                     && !table.isNull(CityObject::_DataSourceID())
                 ? hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0
                 : hiddenSketched.count(road.classID) > 0)
+            continue;
+        // A component road's section is not its gradings' footprints.
+        const auto text = [&](const std::wstring& column) {
+            return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column) ? table.get(column).AsString()
+                                                                                      : std::wstring();
+        };
+        std::wstring style = text(CityFeature::_ManualStyle());
+        if (style.empty())
+            style = text(CityFeature::_RuleStyle());
+        if ((!style.empty() && style.front() == L'{') || (sectioned && sectioned(road, text(CityObject::_ParentGuid()))))
             continue;
         // Where a junction takes the road's place, neither its surface nor
         // its slopes are drawn: the ground stays there.

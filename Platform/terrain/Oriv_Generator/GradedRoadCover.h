@@ -31,9 +31,12 @@ public:
     // hidden data sources or hidden sketched classes, and the junctions they
     // meet. `step` buckets the
     // triangles (the lattice's cell size).
+    // `sectioned` tells a road drawn by its components' sections (from its
+    // row and definition's guid), which the ground is not cut for.
+    using Sectioned = std::function<bool(const ClassFeatureID& road, const std::wstring& parentGuid)>;
     GradedRoadCover(const Database* db, const std::vector<StoredTerrainOperation>& rows, const BBox2d& area,
                     double step, const std::set<std::wstring>& hiddenSources,
-                    const std::unordered_set<ClassID>& hiddenSketched);
+                    const std::unordered_set<ClassID>& hiddenSketched, const Sectioned& sectioned = {});
 
     bool empty() const { return m_triangles.empty(); }
     // Whether a drawn road reaches into the box.

@@ -1770,8 +1770,26 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
     };
     std::vector<bool> graded(keep.size(), false);
     std::optional<GradedRoadCover> cover;
-    if (!ops.empty() && g.operationRows) {
-        cover.emplace(db, *g.operationRows, cells, step, g.hiddenSources, g.hiddenSketched);
+    // Only over surveyed ground: a flat placeholder has no cut to rise over.
+    if (!ops.empty() && g.operationRows && (g.hasGrid() || !g.rasters.empty())) {
+        std::shared_ptr<const RoadStretchProvider> stretches;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stretches = roadStretchProvider;
+        }
+        // As addFeatures tells a road drawn by its components' sections.
+        const auto sectioned = [&](const ClassFeatureID& road, const std::wstring& parentGuid) {
+            if (!stretches || !*stretches || parentGuid.empty())
+                return false;
+            std::vector<RoadStretch> found;
+            try {
+                const int64_t definition = meshDefinitionRow(db, parentGuid);
+                return (*stretches)(db, definition >= 0 ? definition : road.featureID, found) && !found.empty();
+            } catch (const std::exception&) {
+                return true; // drawn some other way: leave its ground
+            }
+        };
+        cover.emplace(db, *g.operationRows, cells, step, g.hiddenSources, g.hiddenSketched, sectioned);
         if (cover->empty())
             cover.reset();
         else
