@@ -65,15 +65,7 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
                 ? hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0
                 : hiddenSketched.count(road.classID) > 0)
             continue;
-        // A component road's section is not its gradings' footprints.
-        const auto text = [&](const std::wstring& column) {
-            return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column) ? table.get(column).AsString()
-                                                                                      : std::wstring();
-        };
-        std::wstring style = text(CityFeature::_ManualStyle());
-        if (style.empty())
-            style = text(CityFeature::_RuleStyle());
-        if ((!style.empty() && style.front() == L'{') || (sectioned && sectioned(road, text(CityObject::_ParentGuid()))))
+        if (!cutsGround(table, road, sectioned))
             continue;
         // Where a junction takes the road's place, neither its surface nor
         // its slopes are drawn: the ground stays there.
@@ -121,6 +113,27 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
         }
         table.endQuery();
     }
+}
+
+bool GradedRoadCover::CutsGround(const Database* db, const ClassFeatureID& road, const Sectioned& sectioned)
+{
+    if (!db || road.classID < 0)
+        return false;
+    DatabaseTable table(db, road.classID);
+    return table.getTableDef() && table.queryID(road.featureID) && cutsGround(table, road, sectioned);
+}
+
+bool GradedRoadCover::cutsGround(const DatabaseTable& table, const ClassFeatureID& road, const Sectioned& sectioned)
+{
+    // A component road's section is not its gradings' footprints.
+    const auto text = [&](const std::wstring& column) {
+        return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column) ? table.get(column).AsString()
+                                                                                  : std::wstring();
+    };
+    std::wstring style = text(CityFeature::_ManualStyle());
+    if (style.empty())
+        style = text(CityFeature::_RuleStyle());
+    return (style.empty() || style.front() != L'{') && !(sectioned && sectioned(road, text(CityObject::_ParentGuid())));
 }
 
 void GradedRoadCover::add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below)

@@ -22,6 +22,7 @@
 namespace kvon {
 
 class Database;
+class DatabaseTable;
 struct StoredTerrainOperation;
 
 class GradedRoadCover {
@@ -38,6 +39,11 @@ public:
                     double step, const std::set<std::wstring>& hiddenSources,
                     const std::unordered_set<ClassID>& hiddenSketched, const Sectioned& sectioned = {});
 
+    // Whether the ground is cut for the road as it is stored now (its style
+    // and how it is drawn), whatever its gradings: false for a road drawn
+    // by its components' sections or as an assembly.
+    static bool CutsGround(const Database* db, const ClassFeatureID& road, const Sectioned& sectioned);
+
     bool empty() const { return m_triangles.empty(); }
     // Whether a drawn road reaches into the box.
     bool meets(const BBox2d& box) const;
@@ -51,6 +57,7 @@ public:
     void under(const std::function<bool(double x, double y)>& mine, std::vector<Vec3d>& triangles) const;
 
 private:
+    static bool cutsGround(const DatabaseTable& table, const ClassFeatureID& road, const Sectioned& sectioned);
     std::vector<int64_t> candidates(const BBox2d& box) const;
     void add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below);
 

@@ -1352,6 +1352,10 @@ struct TileMeshGenerator::Impl {
     // known (null before any ground was read).
     mutable std::shared_ptr<const std::vector<StoredTerrainOperation>> drawnOperations;
     mutable double drawnStep = 0.0; // its lattice spacing
+    // Whether it was cut for each graded road: a road converted to its
+    // components or restyled keeps its gradings, yet its ground changes.
+    using RoadCuts = std::map<ClassFeatureID, bool>;
+    mutable std::shared_ptr<const RoadCuts> drawnCuts; // null: not known
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
@@ -1363,13 +1367,62 @@ struct TileMeshGenerator::Impl {
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!ground) {
+        std::shared_ptr<const MeshGround> made;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (ground)
+                return ground;
             ground = meshReadGround(db, rasterReads);
             drawnOperations = ground->operationRows;
             drawnStep = ground->step;
+            if (drawnCuts)
+                return ground;
+            made = ground;
         }
-        return ground;
+        // Outside the lock: telling a sectioned road reads the model.
+        auto cuts = std::make_shared<const RoadCuts>(roadCuts(made->operationRows.get()));
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!drawnCuts && drawnOperations == made->operationRows)
+            drawnCuts = std::move(cuts);
+        return made;
+    }
+
+    // As addFeatures tells a road drawn by its components' sections.
+    GradedRoadCover::Sectioned sectionedTest() const
+    {
+        std::shared_ptr<const RoadStretchProvider> stretches;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stretches = roadStretchProvider;
+        }
+        const Database* model = db;
+        return [stretches, model](const ClassFeatureID& road, const std::wstring& parentGuid) {
+            if (!stretches || !*stretches || parentGuid.empty())
+                return false;
+            std::vector<RoadStretch> found;
+            try {
+                const int64_t definition = meshDefinitionRow(model, parentGuid);
+                return (*stretches)(model, definition >= 0 ? definition : road.featureID, found) && !found.empty();
+            } catch (const std::exception&) {
+                return true; // drawn some other way: leave its ground
+            }
+        };
+    }
+
+    // Whether the ground is cut for each graded road of the rows.
+    RoadCuts roadCuts(const std::vector<StoredTerrainOperation>* rows) const
+    {
+        RoadCuts cuts;
+        if (!rows || !db)
+            return cuts;
+        const GradedRoadCover::Sectioned sectioned = sectionedTest();
+        for (const StoredTerrainOperation& row : *rows) {
+            const ClassFeatureID owner(row.owner.classID(), row.owner.featureID());
+            if (row.kind == TerrainOperation::GradingKind && owner.classID >= 0
+                && db->GetClassType(owner.classID) == ClassType_Road && !cuts.count(owner))
+                cuts[owner] = GradedRoadCover::CutsGround(db, owner, sectioned);
+        }
+        return cuts;
     }
 
     bool transformBox(BBox2d& box, bool toLongLat) const
@@ -1513,10 +1566,15 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
     auto now = std::make_shared<std::vector<StoredTerrainOperation>>();
     if (!drawn || !d->db || !TerrainOperationTable::Read(*d->db, BBox2d(), *now))
         return areas;
+    auto cuts = std::make_shared<const Impl::RoadCuts>(d->roadCuts(now.get()));
+    std::shared_ptr<const Impl::RoadCuts> drawnCuts;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
-        if (d->drawnOperations == drawn)
+        drawnCuts = d->drawnCuts;
+        if (d->drawnOperations == drawn) {
             d->drawnOperations = now;
+            d->drawnCuts = cuts;
+        }
     }
     const auto changed = [](const std::vector<StoredTerrainOperation>& rows,
                             const std::vector<StoredTerrainOperation>& others, std::vector<BBox2d>& boxes) {
@@ -1527,6 +1585,15 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
     std::vector<BBox2d> boxes;
     changed(*drawn, *now, boxes);
     changed(*now, *drawn, boxes);
+    // A road whose gradings stay but whose ground is now cut or no longer.
+    for (const auto& [road, cut] : *cuts) {
+        const auto before = drawnCuts ? drawnCuts->find(road) : Impl::RoadCuts::const_iterator();
+        if (!drawnCuts || before == drawnCuts->end() || before->second == cut)
+            continue;
+        for (const StoredTerrainOperation& row : *now)
+            if (row.owner.classID() == road.classID && row.owner.featureID() == road.featureID)
+                boxes.push_back(row.box);
+    }
     // A lattice cell reaches a step past the points it holds.
     const Vec2d margin(step, step);
     for (BBox2d box : boxes) {
@@ -1772,24 +1839,7 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
     std::optional<GradedRoadCover> cover;
     // Only over surveyed ground: a flat placeholder has no cut to rise over.
     if (!ops.empty() && g.operationRows && (g.hasGrid() || !g.rasters.empty())) {
-        std::shared_ptr<const RoadStretchProvider> stretches;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stretches = roadStretchProvider;
-        }
-        // As addFeatures tells a road drawn by its components' sections.
-        const auto sectioned = [&](const ClassFeatureID& road, const std::wstring& parentGuid) {
-            if (!stretches || !*stretches || parentGuid.empty())
-                return false;
-            std::vector<RoadStretch> found;
-            try {
-                const int64_t definition = meshDefinitionRow(db, parentGuid);
-                return (*stretches)(db, definition >= 0 ? definition : road.featureID, found) && !found.empty();
-            } catch (const std::exception&) {
-                return true; // drawn some other way: leave its ground
-            }
-        };
-        cover.emplace(db, *g.operationRows, cells, step, g.hiddenSources, g.hiddenSketched, sectioned);
+        cover.emplace(db, *g.operationRows, cells, step, g.hiddenSources, g.hiddenSketched, sectionedTest());
         if (cover->empty())
             cover.reset();
         else

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -309,13 +310,14 @@ TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
     TileMeshModel m;
     ASSERT_TRUE(m.db) << m.error.toStdString();
     const kvon::ClassID grid = m.addElevationGrid([](double, double) { return 20.5; });
-    const kvon::ClassID roads = m.addClass(L"Road", kvon::ClassType_Road);
+    const kvon::ClassID roads =
+        m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String}});
     ASSERT_GE(roads, 0) << m.error.toStdString();
     kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
     line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
     line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
     line.LineTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 55, 20.0);
-    const int64_t row = m.add(roads, line);
+    const int64_t row = m.add(roads, line, [](kvon::CityObject& road) { road.setParentGuid(L"{road-definition}"); });
     ASSERT_GT(row, 0);
 
     auto geometry = std::make_shared<kvon::DesignGeometryDef>();
@@ -346,7 +348,14 @@ TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
     };
     std::vector<Triangle> ground;
     size_t roadTriangles = 0;
-    const kvon::TileMeshGenerator generator(m.db.get());
+    kvon::TileMeshGenerator generator(m.db.get());
+    // Until converted the road has no components: drawn by its style.
+    auto converted = std::make_shared<std::atomic<bool>>(false);
+    generator.setRoadStretchProvider([converted](const kvon::Database*, int64_t, auto& stretches) {
+        if (*converted)
+            stretches.assign(1, {0.0, 80.0, {}, {}});
+        return bool(*converted);
+    });
     TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
         for (size_t t = 0; t < mesh.triangleCount(); ++t) {
             const Triangle tri{mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
@@ -409,6 +418,25 @@ TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
             EXPECT_GE(z, 20.0 - 1e-6) << y;
             EXPECT_LE(z, 20.5 + 1e-6) << y;
         }
+    }
+
+    // Converted to its components, the road keeps its gradings but is drawn
+    // by its sections: the ground there is made again, whole.
+    EXPECT_TRUE(generator.modelChanged().empty()) << "nothing changed yet";
+    *converted = true;
+    EXPECT_FALSE(generator.modelChanged().empty()) << "the ground under the converted road is not made again";
+    ground.clear();
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t)
+            if (mesh.triangleObject(t).classID() == grid)
+                ground.push_back({mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                  mesh.position(mesh.indices[3 * t + 2])});
+    });
+    for (const double y : {55.0, 56.0}) {
+        const std::vector<double> heights = groundAt(45.0, y);
+        ASSERT_FALSE(heights.empty()) << y;
+        for (const double z : heights)
+            EXPECT_NEAR(z, 20.5, 1e-6) << y;
     }
 }
 
