@@ -6,6 +6,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_Data/JunctionSurface.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace kvon {
 
@@ -143,6 +145,9 @@ struct RoundaboutModel::Record {
         ClassFeatureID road;
         double roadStation = std::numeric_limits<double>::quiet_NaN();
         int roadDirection = 1;
+        std::vector<double> heights;
+        bool main = false;
+        double crossSlope = 0.0;
         bool cutsRoad() const { return road.isValid() && std::isfinite(roadStation); }
     };
 
@@ -172,9 +177,35 @@ struct RoundaboutModel::Record {
     }
 
     Vec3d centre() const { return Vec3d(reference.x + offset.x, reference.y + offset.y, centreZ); }
+    // The roads' surface through the roundabout (none where no arm keeps
+    // their heights), which the roundel's plane lifts and tilts.
+    std::optional<JunctionSurface> surface() const
+    {
+        std::vector<JunctionSurface::Arm> out;
+        bool through = false;
+        for (const Arm& a : arms) {
+            JunctionSurface::Arm s;
+            s.direction = a.direction;
+            s.halfWidth = a.halfWidth;
+            s.length = a.length;
+            s.mouth = a.blend;
+            s.crossSlope = a.crossSlope;
+            s.main = a.main;
+            s.heights = a.heights.size() >= 2 ? a.heights : std::vector<double>();
+            through = through || (s.main && !s.heights.empty());
+            out.push_back(std::move(s));
+        }
+        if (!through)
+            return std::nullopt;
+        JunctionSurface s(reference, std::move(out));
+        s.setTilt(centreZ - reference.z, centre(), slope, rbmCompass(bearing + 90.0));
+        return s;
+    }
     // The plane rises at `slope` to the right of the bearing's level axis.
     double heightAt(double x, double y) const
     {
+        if (const std::optional<JunctionSurface> s = surface())
+            return s->heightAt(x, y);
         const Vec3d c = centre();
         const Vec3d up = rbmCompass(bearing + 90.0);
         return centreZ + slope * ((x - c.x) * up.x + (y - c.y) * up.y);
@@ -197,7 +228,10 @@ struct RoundaboutModel::Record {
     Vec3d armPoint(int arm, double t, double o) const
     {
         const Vec3d& u = arms[arm].direction;
-        return Vec3d(reference.x + t * u.x + o * u.y, reference.y + t * u.y - o * u.x, reference.z);
+        const double x = reference.x + t * u.x + o * u.y, y = reference.y + t * u.y - o * u.x;
+        if (const std::optional<JunctionSurface> s = surface())
+            return Vec3d(x, y, s->heightAt(x, y));
+        return Vec3d(x, y, reference.z);
     }
     // Where the arm's line at an offset meets the inscribed circle; false when it misses.
     bool entry(int arm, double o, double& t) const
@@ -328,6 +362,9 @@ RoundaboutModel::ArmSpec RoundaboutModel::ArmOf(const IntersectionModel::ArmSpec
     spec.road = arm.road;
     spec.roadStation = arm.roadStation;
     spec.roadDirection = arm.roadDirection;
+    spec.heights = arm.heights;
+    spec.main = arm.main;
+    spec.crossSlope = arm.crossSlope;
     return spec;
 }
 
@@ -382,6 +419,9 @@ std::shared_ptr<RoundaboutModel> RoundaboutModel::Create(Database* db, int64_t c
         a.road = arms[i].road;
         a.roadStation = arms[i].roadStation;
         a.roadDirection = arms[i].roadDirection < 0 ? -1 : 1;
+        a.heights = arms[i].heights;
+        a.main = arms[i].main;
+        a.crossSlope = arms[i].crossSlope;
         a.blend = arms[i].blendDistance;
         r.arms.push_back(a);
     }
@@ -430,6 +470,9 @@ bool RoundaboutModel::StoreInto(Database* db, const ClassFeatureID& junction, co
         a.road = arms[i].road;
         a.roadStation = arms[i].roadStation;
         a.roadDirection = arms[i].roadDirection < 0 ? -1 : 1;
+        a.heights = arms[i].heights;
+        a.main = arms[i].main;
+        a.crossSlope = arms[i].crossSlope;
         r.arms.push_back(a);
         shortest = std::min(shortest, a.length);
         widest = std::max(widest, a.halfWidth);
@@ -496,6 +539,10 @@ bool RoundaboutModel::load()
             a.roadStation = o.value(QStringLiteral("roadStation")).toDouble();
             a.roadDirection = o.value(QStringLiteral("roadDirection")).toInt(1) < 0 ? -1 : 1;
         }
+        for (const QJsonValue& z : o.value(QLatin1String(JunctionSurface::HeightsKey())).toArray())
+            a.heights.push_back(z.toDouble());
+        a.main = o.value(QLatin1String(JunctionSurface::MainKey())).toBool(false);
+        a.crossSlope = o.value(QLatin1String(JunctionSurface::CrossSlopeKey())).toDouble(0.0);
         r.arms.push_back(a);
     }
     if (r.arms.empty())
@@ -542,6 +589,16 @@ bool RoundaboutModel::store()
             o.insert(QString::fromLatin1(JunctionCutBacks::ArmKey()),
                      QJsonArray{std::min(a.roadStation, blend), std::max(a.roadStation, blend)});
         }
+        if (!a.heights.empty()) {
+            QJsonArray heights;
+            for (const double z : a.heights)
+                heights.append(z);
+            o.insert(QLatin1String(JunctionSurface::HeightsKey()), heights);
+        }
+        o.insert(QLatin1String(JunctionSurface::MainKey()), a.main);
+        o.insert(QLatin1String(JunctionSurface::CrossSlopeKey()), a.crossSlope);
+        // Its road resumes at the blend point.
+        o.insert(QLatin1String(JunctionSurface::MouthKey()), a.blend);
         arms.append(o);
     }
     root.insert(QStringLiteral("arms"), arms);
@@ -593,7 +650,8 @@ bool RoundaboutModel::convert(bool isIntersection)
         return false;
     std::vector<IntersectionModel::ArmSpec> arms;
     for (const Record::Arm& a : m_state->arms)
-        arms.push_back({a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection, {}, false, 0.0});
+        arms.push_back({a.direction, a.halfWidth, a.length, a.road, a.roadStation, a.roadDirection, a.heights, a.main,
+                        a.crossSlope});
     return IntersectionModel::StoreInto(const_cast<Database*>(m_db), id(), m_state->reference, arms, 10.0);
 }
 

@@ -52,6 +52,12 @@ public:
         // from there to the arm's blend point. NaN: not cut.
         double roadStation = std::numeric_limits<double>::quiet_NaN();
         int roadDirection = 1;
+        // As IntersectionModel::ArmSpec: the road's heights along the arm,
+        // whether it goes through and its cross slope; the roundabout's
+        // surface follows them (JunctionSurface).
+        std::vector<double> heights{};
+        bool main = false;
+        double crossSlope = 0.0;
     };
     struct RoundelSpec {
         double icdRadius = 15.0;

@@ -39,7 +39,9 @@ int JunctionSurface::SampleCount(double length)
 std::optional<JunctionSurface> JunctionSurface::FromRecord(const std::wstring& record)
 {
     const QJsonObject root = QJsonDocument::fromJson(QString::fromStdWString(record).toUtf8()).object();
-    const QJsonArray centre = root.value(QStringLiteral("centre")).toArray();
+    // A roundabout's arms run from its reference point.
+    const bool roundabout = root.value(QStringLiteral("kind")).toInt(0) == 1;
+    const QJsonArray centre = root.value(roundabout ? QStringLiteral("reference") : QStringLiteral("centre")).toArray();
     if (centre.size() != 3)
         return std::nullopt;
     std::vector<Arm> arms;
@@ -66,8 +68,27 @@ std::optional<JunctionSurface> JunctionSurface::FromRecord(const std::wstring& r
     }
     if (!main)
         return std::nullopt;
-    return JunctionSurface(Vec3d(centre.at(0).toDouble(), centre.at(1).toDouble(), centre.at(2).toDouble()),
-                           std::move(arms));
+    JunctionSurface surface(Vec3d(centre.at(0).toDouble(), centre.at(1).toDouble(), centre.at(2).toDouble()),
+                            std::move(arms));
+    if (roundabout) {
+        // The roundel's plane: its centre's height over the reference point's,
+        // rising at its slope to the right of its bearing's level axis.
+        const QJsonArray offset = root.value(QStringLiteral("offset")).toArray();
+        const Vec3d about(surface.m_centre.x + offset.at(0).toDouble(), surface.m_centre.y + offset.at(1).toDouble(),
+                          0.0);
+        const double bearing = (root.value(QStringLiteral("planeBearing")).toDouble() + 90.0) * 3.14159265358979323846 / 180.0;
+        surface.setTilt(root.value(QStringLiteral("centreZ")).toDouble(surface.m_centre.z) - surface.m_centre.z, about,
+                        root.value(QStringLiteral("planeSlope")).toDouble(), Vec3d(std::sin(bearing), std::cos(bearing), 0.0));
+    }
+    return surface;
+}
+
+void JunctionSurface::setTilt(double rise, const Vec3d& about, double slope, const Vec3d& up)
+{
+    m_rise = rise;
+    m_about = about;
+    m_slope = slope;
+    m_up = up;
 }
 
 JunctionSurface::JunctionSurface(const Vec3d& centre, std::vector<Arm> arms) : m_centre(centre), m_arms(std::move(arms))
@@ -86,6 +107,11 @@ double JunctionSurface::armHeight(const Arm& arm, double station, double x, doub
 }
 
 double JunctionSurface::heightAt(double x, double y, const Ground& ground, const Lie& lie) const
+{
+    return roadsAt(x, y, ground, lie) + m_rise + m_slope * ((x - m_about.x) * m_up.x + (y - m_about.y) * m_up.y);
+}
+
+double JunctionSurface::roadsAt(double x, double y, const Ground& ground, const Lie& lie) const
 {
     const double px = x - m_centre.x, py = y - m_centre.y;
     const auto along = [&](const Arm& a) { return px * a.direction.x + py * a.direction.y; };

@@ -7,8 +7,9 @@
 // the surface ramps from the main road's edge to that road's own heights,
 // which it reaches at the arm's mouth, where the road resumes. An arm
 // without heights (a road on the ground) takes the ground's. Read from the
-// arms of a junction record ("JunctionData"); a record without heights (a
-// junction of roads on the ground, or one written before junctions kept
+// arms of a junction record ("JunctionData": an intersection's, or a
+// roundabout's with its roundel's lift and tilt); a record without heights
+// (a junction of roads on the ground, or one written before junctions kept
 // them) has none. Any thread.
 
 #include <Oriv_Platform/Math/Vec.h>
@@ -43,6 +44,11 @@ public:
 
     JunctionSurface(const Vec3d& centre, std::vector<Arm> arms);
 
+    // A plane added over the whole surface: `rise` at `about`, rising by
+    // `slope` per metre towards the plan direction `up` (a roundabout's
+    // roundel lifted or tilted by its own edits).
+    void setTilt(double rise, const Vec3d& about, double slope, const Vec3d& up);
+
     // Where the ground is drawn at a plan point.
     using Ground = std::function<double(double x, double y)>;
     // Where a road's point at its stored height is drawn: a road lying on
@@ -62,8 +68,14 @@ public:
     const std::vector<Arm>& arms() const { return m_arms; }
 
 private:
+    double roadsAt(double x, double y, const Ground& ground, const Lie& lie) const;
+
     Vec3d m_centre;
     std::vector<Arm> m_arms;
+    double m_rise = 0.0;
+    Vec3d m_about;
+    double m_slope = 0.0;
+    Vec3d m_up;
 };
 
 } // namespace kvon

@@ -1,5 +1,6 @@
 #include "TileMeshGenerator.h"
 
+#include "GradedRoadCover.h"
 #include "GradedRoadMesh.h"
 #include "RibbonDrape.h"
 
@@ -608,21 +609,7 @@ GeometryBuffer meshCutOut(const GeometryBuffer& line, const std::vector<std::pai
 // Triangles of a polygon, counter-clockwise from above.
 bool meshTessellate(const GeometryBuffer& polygon, std::vector<Vec3d>& corners)
 {
-    GeometryBuffer triangles(16, GeometryBuffer::Dim_XYZ, false);
-    if (!polygon.Tessellate(triangles, 0.0))
-        return false;
-    for (int c = 0; c < triangles.cntr_count(); ++c) {
-        if (triangles.cntr_size(c) < 3)
-            continue;
-        const size_t s = triangles.cntr_start(c);
-        Vec3d a = triangles.GetPoint(s), b = triangles.GetPoint(s + 1), t = triangles.GetPoint(s + 2);
-        if ((b.x - a.x) * (t.y - a.y) - (b.y - a.y) * (t.x - a.x) < 0.0)
-            std::swap(b, t);
-        corners.push_back(a);
-        corners.push_back(b);
-        corners.push_back(t);
-    }
-    return !corners.empty();
+    return polygon.TessellateTriangles(corners);
 }
 
 // A ribbon's width along its line where it blends into the features it
@@ -1371,6 +1358,10 @@ struct TileMeshGenerator::Impl {
     // known (null before any ground was read).
     mutable std::shared_ptr<const std::vector<StoredTerrainOperation>> drawnOperations;
     mutable double drawnStep = 0.0; // its lattice spacing
+    // Whether it was cut for each graded road: a road converted to its
+    // components or restyled keeps its gradings, yet its ground changes.
+    using RoadCuts = std::map<ClassFeatureID, bool>;
+    mutable std::shared_ptr<const RoadCuts> drawnCuts; // null: not known
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
@@ -1382,13 +1373,62 @@ struct TileMeshGenerator::Impl {
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!ground) {
+        std::shared_ptr<const MeshGround> made;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (ground)
+                return ground;
             ground = meshReadGround(db, rasterReads);
             drawnOperations = ground->operationRows;
             drawnStep = ground->step;
+            if (drawnCuts)
+                return ground;
+            made = ground;
         }
-        return ground;
+        // Outside the lock: telling a sectioned road reads the model.
+        auto cuts = std::make_shared<const RoadCuts>(roadCuts(made->operationRows.get()));
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!drawnCuts && drawnOperations == made->operationRows)
+            drawnCuts = std::move(cuts);
+        return made;
+    }
+
+    // As addFeatures tells a road drawn by its components' sections.
+    GradedRoadCover::Sectioned sectionedTest() const
+    {
+        std::shared_ptr<const RoadStretchProvider> stretches;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stretches = roadStretchProvider;
+        }
+        const Database* model = db;
+        return [stretches, model](const ClassFeatureID& road, const std::wstring& parentGuid) {
+            if (!stretches || !*stretches || parentGuid.empty())
+                return false;
+            std::vector<RoadStretch> found;
+            try {
+                const int64_t definition = meshDefinitionRow(model, parentGuid);
+                return (*stretches)(model, definition >= 0 ? definition : road.featureID, found) && !found.empty();
+            } catch (const std::exception&) {
+                return true; // drawn some other way: leave its ground
+            }
+        };
+    }
+
+    // Whether the ground is cut for each graded road of the rows.
+    RoadCuts roadCuts(const std::vector<StoredTerrainOperation>* rows) const
+    {
+        RoadCuts cuts;
+        if (!rows || !db)
+            return cuts;
+        const GradedRoadCover::Sectioned sectioned = sectionedTest();
+        for (const StoredTerrainOperation& row : *rows) {
+            const ClassFeatureID owner(row.owner.classID(), row.owner.featureID());
+            if (row.kind == TerrainOperation::GradingKind && owner.classID >= 0
+                && db->GetClassType(owner.classID) == ClassType_Road && !cuts.count(owner))
+                cuts[owner] = GradedRoadCover::CutsGround(db, owner, sectioned);
+        }
+        return cuts;
     }
 
     bool transformBox(BBox2d& box, bool toLongLat) const
@@ -1532,10 +1572,15 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
     auto now = std::make_shared<std::vector<StoredTerrainOperation>>();
     if (!drawn || !d->db || !TerrainOperationTable::Read(*d->db, BBox2d(), *now))
         return areas;
+    auto cuts = std::make_shared<const Impl::RoadCuts>(d->roadCuts(now.get()));
+    std::shared_ptr<const Impl::RoadCuts> drawnCuts;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
-        if (d->drawnOperations == drawn)
+        drawnCuts = d->drawnCuts;
+        if (d->drawnOperations == drawn) {
             d->drawnOperations = now;
+            d->drawnCuts = cuts;
+        }
     }
     const auto changed = [](const std::vector<StoredTerrainOperation>& rows,
                             const std::vector<StoredTerrainOperation>& others, std::vector<BBox2d>& boxes) {
@@ -1546,6 +1591,15 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
     std::vector<BBox2d> boxes;
     changed(*drawn, *now, boxes);
     changed(*now, *drawn, boxes);
+    // A road whose gradings stay but whose ground is now cut or no longer.
+    for (const auto& [road, cut] : *cuts) {
+        const auto before = drawnCuts ? drawnCuts->find(road) : Impl::RoadCuts::const_iterator();
+        if (!drawnCuts || before == drawnCuts->end() || before->second == cut)
+            continue;
+        for (const StoredTerrainOperation& row : *now)
+            if (row.owner.classID() == road.classID && row.owner.featureID() == road.featureID)
+                boxes.push_back(row.box);
+    }
     // A lattice cell reaches a step past the points it holds.
     const Vec2d margin(step, step);
     for (BBox2d box : boxes) {
@@ -1780,15 +1834,37 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
                 keep[c] = has;
             }
 
+    // A graded road draws its own surface and slopes: the cells it reaches
+    // leave that area to it, cut along its outline, and are drawn alone.
+    const int64_t cellsX = x1 - x0, cellsY = y1 - y0;
+    const auto cellBox = [&](int64_t i, int64_t j) {
+        const Vec2d low = g.anchor + Vec2d(double(x0 + i) * step, double(y0 + j) * step);
+        return BBox2d(low, low + Vec2d(step, step));
+    };
+    std::vector<bool> graded(keep.size(), false);
+    std::optional<GradedRoadCover> cover;
+    // Only over surveyed ground: a flat placeholder has no cut to rise over.
+    if (!ops.empty() && g.operationRows && (g.hasGrid() || !g.rasters.empty())) {
+        cover.emplace(db, *g.operationRows, cells, step, g.hiddenSources, g.hiddenSketched, sectionedTest());
+        if (cover->empty())
+            cover.reset();
+        else
+            for (int64_t j = 0; j < cellsY; ++j)
+                for (int64_t i = 0; i < cellsX; ++i)
+                    if (keep[size_t(j * cellsX + i)] && cover->meets(cellBox(i, j)))
+                        graded[size_t(j * cellsX + i)] = true;
+    }
+
     // With a spacing of k, each block of k x k cells aligned on the lattice
     // whose cells are all kept is one quad over its corner nodes; the other
     // kept cells (along the tile's edge and around holes) are joined along
     // their row within their block's columns, so the tile covers exactly
     // what it covers in full.
     const int64_t k = std::max(1, spacing);
-    const int64_t cellsX = x1 - x0, cellsY = y1 - y0;
     const int64_t nx = cellsX + 1;
-    const auto kept = [&](int64_t i, int64_t j) { return bool(keep[size_t(j * cellsX + i)]); };
+    const auto kept = [&](int64_t i, int64_t j) {
+        return keep[size_t(j * cellsX + i)] && !graded[size_t(j * cellsX + i)];
+    };
     const auto blockStart = [k](int64_t global) { return global >= 0 ? global / k * k : -((-global + k - 1) / k) * k; };
     std::vector<bool> covered(keep.size(), false);
     struct GroundQuad {
@@ -1841,6 +1917,41 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
         const uint32_t a = vertex(q.node), b = vertex(q.node + q.width),
                        c = vertex(q.node + q.height * nx + q.width), e = vertex(q.node + q.height * nx);
         indices.insert(indices.end(), {a, b, c, a, c, e});
+    }
+    if (cover) {
+        std::vector<Vec3d> pieces;
+        for (int64_t j = 0; j < cellsY; ++j)
+            for (int64_t i = 0; i < cellsX; ++i) {
+                if (!graded[size_t(j * cellsX + i)])
+                    continue;
+                if (!cover->uncovered(cellBox(i, j), pieces)) {
+                    const int64_t node = j * nx + i;
+                    const uint32_t a = vertex(node), b = vertex(node + 1), c = vertex(node + nx + 1),
+                                   e = vertex(node + nx);
+                    indices.insert(indices.end(), {a, b, c, a, c, e});
+                    continue;
+                }
+                // The graded ground at the road's outline is where its
+                // slopes end.
+                for (const Vec3d& p : pieces) {
+                    indices.push_back(uint32_t(corners.size()));
+                    corners.push_back(Vec3d(p.x, p.y, g.elevation(p.x, p.y, ops, has)));
+                }
+            }
+        // Under the road, once: in the cell holding each triangle's centre.
+        pieces.clear();
+        cover->under(
+            [&](double x, double y) {
+                const double fi = std::floor((x - g.anchor.x) / step) - double(x0);
+                const double fj = std::floor((y - g.anchor.y) / step) - double(y0);
+                return fi >= 0.0 && fj >= 0.0 && fi < double(cellsX) && fj < double(cellsY)
+                       && graded[size_t(int64_t(fj) * cellsX + int64_t(fi))];
+            },
+            pieces);
+        for (const Vec3d& p : pieces) {
+            indices.push_back(uint32_t(corners.size()));
+            corners.push_back(p);
+        }
     }
     if (indices.empty())
         return nullptr;

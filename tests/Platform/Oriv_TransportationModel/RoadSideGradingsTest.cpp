@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -335,6 +336,147 @@ TEST(RoadSideGradings, AComponentRoadsSectionTiltsWithItsSuperelevatedGradings)
     });
     EXPECT_NEAR(left, 30.0 + 0.08 * 3, 1e-6);
     EXPECT_NEAR(right, 30.0 - 0.04 * 3, 1e-6);
+}
+
+// A narrow level road in a shallow cut (1:1 slopes, 0.5 m deep) running
+// between the lattice's nodes, 10 m apart: no node falls on the road or its
+// slopes, so a whole cell would be drawn at the surveyed 20.5 m over them.
+// The ground leaves the road's drawn area to it, lying just under it there,
+// and meets its daylight lines; the cells it does not reach stay whole.
+TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const kvon::ClassID grid = m.addElevationGrid([](double, double) { return 20.5; });
+    const kvon::ClassID roads =
+        m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String}});
+    ASSERT_GE(roads, 0) << m.error.toStdString();
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
+    line.LineTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 55, 20.0);
+    const int64_t row = m.add(roads, line, [](kvon::CityObject& road) { road.setParentGuid(L"{road-definition}"); });
+    ASSERT_GT(row, 0);
+
+    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+    geometry->setReferencePoint(Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 0.0), nullptr);
+    geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {80.0, 0.0}});
+    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
+    kvon::RoadZones::Defaults defaults;
+    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 1.0,
+        "fillSlope": 1.0, "direction": 3}})");
+    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    const auto surveyed = [](double, double, double& z) {
+        z = 20.5;
+        return true;
+    };
+    kvon::TerrainAPI terrain(m.db.get());
+    const auto made = RoadSideGradings::Make(*geometry, 4.0, &zones, surveyed);
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& side : made)
+        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(kvon::ClassFeatureID(roads, row), side.part), *side.grading,
+                                          L"", L"", L"", -1)
+                         .empty());
+    ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
+    // The daylight lines lie 2 + 0.54 m from the centreline.
+    const double reach = 2.0 + (20.5 - (20.0 - RoadSideGradings::NormalCrossSlope * 2.0));
+
+    struct Triangle {
+        Vec3d a, b, c;
+    };
+    std::vector<Triangle> ground;
+    size_t roadTriangles = 0;
+    kvon::TileMeshGenerator generator(m.db.get());
+    // Until converted the road has no components: drawn by its style.
+    auto converted = std::make_shared<std::atomic<bool>>(false);
+    generator.setRoadStretchProvider([converted](const kvon::Database*, int64_t, auto& stretches) {
+        if (*converted)
+            stretches.assign(1, {0.0, 80.0, {}, {}});
+        return bool(*converted);
+    });
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const Triangle tri{mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                               mesh.position(mesh.indices[3 * t + 2])};
+            if (mesh.triangleObject(t).classID() == grid)
+                ground.push_back(tri);
+            else if (mesh.triangleObject(t).classID() == roads)
+                ++roadTriangles;
+        }
+    });
+    ASSERT_GT(roadTriangles, 0u);
+    ASSERT_FALSE(ground.empty());
+    // The drawn ground's heights at a plan point (one per triangle over it).
+    const auto groundAt = [&](double x, double y) {
+        std::vector<double> heights;
+        x += TileMeshModel::X0;
+        y += TileMeshModel::Y0;
+        for (const Triangle& t : ground) {
+            const double d = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
+            if (std::abs(d) < 1e-12)
+                continue;
+            const double u = ((x - t.a.x) * (t.c.y - t.a.y) - (y - t.a.y) * (t.c.x - t.a.x)) / d;
+            const double v = ((t.b.x - t.a.x) * (y - t.a.y) - (t.b.y - t.a.y) * (x - t.a.x)) / d;
+            if (u >= -1e-9 && v >= -1e-9 && u + v <= 1.0 + 1e-9)
+                heights.push_back(t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z));
+        }
+        return heights;
+    };
+    // The graded ground: the road's crowned surface, then its 1:1 slopes.
+    const auto graded = [](double y) {
+        const double off = std::abs(y - 55.0);
+        return off <= 2.0 ? 20.0 - RoadSideGradings::NormalCrossSlope * off
+                          : std::min(20.5, 20.0 - RoadSideGradings::NormalCrossSlope * 2.0 + (off - 2.0));
+    };
+    for (const double x : {20.0, 45.0, 50.0, 77.5}) {
+        SCOPED_TRACE(x);
+        // Under the road and its slopes the ground lies just below them, so
+        // what looks for the ground's height there still finds it.
+        for (double y = 55.0 - reach + 0.05; y < 55.0 + reach - 0.05; y += 0.25) {
+            const std::vector<double> heights = groundAt(x, y);
+            ASSERT_FALSE(heights.empty()) << "no ground under the road at y " << y;
+            for (const double z : heights) {
+                EXPECT_LT(z, graded(y) - 0.01) << "ground over the road or its slopes at y " << y;
+                EXPECT_GT(z, graded(y) - 0.1) << y;
+            }
+        }
+        // Just past the daylight lines and well away, the surveyed ground.
+        for (const double y : {55.0 - reach - 0.1, 55.0 + reach + 0.1, 45.0, 65.0}) {
+            const std::vector<double> heights = groundAt(x, y);
+            ASSERT_FALSE(heights.empty()) << "a hole in the ground at y " << y;
+            for (const double z : heights)
+                EXPECT_NEAR(z, 20.5, 1e-6) << y;
+        }
+    }
+    // Beyond the road's end the ground is whole, falling to meet the end.
+    for (const double y : {54.0, 55.0, 56.0}) {
+        const std::vector<double> heights = groundAt(5.0, y);
+        ASSERT_FALSE(heights.empty()) << y;
+        for (const double z : heights) {
+            EXPECT_GE(z, 20.0 - 1e-6) << y;
+            EXPECT_LE(z, 20.5 + 1e-6) << y;
+        }
+    }
+
+    // Converted to its components, the road keeps its gradings but is drawn
+    // by its sections: the ground there is made again, whole.
+    EXPECT_TRUE(generator.modelChanged().empty()) << "nothing changed yet";
+    *converted = true;
+    EXPECT_FALSE(generator.modelChanged().empty()) << "the ground under the converted road is not made again";
+    ground.clear();
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t)
+            if (mesh.triangleObject(t).classID() == grid)
+                ground.push_back({mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                  mesh.position(mesh.indices[3 * t + 2])});
+    });
+    for (const double y : {55.0, 56.0}) {
+        const std::vector<double> heights = groundAt(45.0, y);
+        ASSERT_FALSE(heights.empty()) << y;
+        for (const double z : heights)
+            EXPECT_NEAR(z, 20.5, 1e-6) << y;
+    }
 }
 
 // In a real model over a level survey at 20 m: a design road drawn and

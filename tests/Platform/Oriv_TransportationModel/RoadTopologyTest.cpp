@@ -372,6 +372,89 @@ TEST_F(RoadTopologyTest, AJunctionConvertedToARoundaboutKeepsItsRoadsCutBackAndF
     EXPECT_TRUE(cuts(first).empty());
 }
 
+// The crossing of AJunctionMeetsItsRoadsAtTheirOwnHeights made a
+// roundabout: it is no flat plate at the crossing's height but goes through
+// at the level road's height and ramps to the rising road's own heights by
+// its blend points, its stored outline on that surface; rebuilt by the
+// topology and converted back, the heights stay.
+TEST_F(RoadTopologyTest, ARoundaboutMeetsItsRoadsAtTheirOwnHeights)
+{
+    addRoad({{0, 100, 8}, {200, 100, 12}}, true);
+    const ClassFeatureID second = addRoad({{100, 0, 11.5}, {100, 200, 11.5}}, true);
+    topology({second});
+    ASSERT_EQ(junctions().size(), 1u);
+    const ClassFeatureID junction(db->GetClassIDs(kvon::ClassType_Intersection).front(), junctions().front().first);
+    kvon::IntersectionModel::RegisterFeatureFactory();
+    const auto convert = [&](bool toRoundabout) {
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, junction);
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(ctx, junction);
+        ASSERT_TRUE(model && model->typeConverter());
+        ASSERT_TRUE(model->typeConverter()->convert(toRoundabout));
+    };
+    convert(true);
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QJsonObject record = junctions().front().second;
+        ASSERT_EQ(record.value("kind").toInt(), 1);
+        const std::optional<kvon::JunctionSurface> surface = kvon::JunctionSurface::FromRecord(
+            QString::fromUtf8(QJsonDocument(record).toJson()).toStdWString());
+        ASSERT_TRUE(surface);
+        double east = 0.0, west = 0.0;
+        for (const QJsonValue& value : record.value("arms").toArray()) {
+            const QJsonObject arm = value.toObject();
+            EXPECT_EQ(arm.value("main").toBool(), arm.value("road").toArray().at(1).toInt() == second.featureID);
+            const double dx = arm.value("direction").toArray().at(0).toDouble();
+            if (dx > 0.5)
+                east = arm.value("mouth").toDouble();
+            else if (dx < -0.5)
+                west = arm.value("mouth").toDouble();
+        }
+        const double reference = record.value("reference").toArray().at(0).toDouble();
+        ASSERT_GT(east, 10.0);
+        ASSERT_GT(west, 10.0);
+        const struct {
+            const char* name;
+            double x, y, z;
+        } cases[] = {
+            {"the crossing", reference, 100, 11.5},
+            {"across the road that goes through", reference, 125, 11.5},
+            {"the east blend point", reference + east, 100, 8.0 + 0.02 * (reference + east)},
+            {"the west blend point", reference - west, 100, 8.0 + 0.02 * (reference - west)},
+        };
+        for (const auto& c : cases)
+            EXPECT_NEAR(surface->heightAt(c.x, c.y), c.z, 1e-6) << c.name;
+        kvon::DatabaseTable table(db.get(), junction.classID);
+        ASSERT_TRUE(table.queryID(junction.featureID));
+        kvon::GeometryBuffer outline;
+        ASSERT_TRUE(table.getGeometryBuffer(outline));
+        double low = INFINITY, high = -INFINITY;
+        for (size_t i = 0; i < outline.point_count(); ++i) {
+            const Vec3d p = outline.GetPoint(i);
+            EXPECT_NEAR(p.z, surface->heightAt(p.x, p.y), 1e-6);
+            low = std::min(low, p.z);
+            high = std::max(high, p.z);
+        }
+        EXPECT_GT(high - low, 0.5) << "a flat outline";
+    };
+    check("converted");
+
+    // The level road moved 10 m east: the roundabout is laid out again.
+    kvon::DatabaseTable table(db.get(), roads);
+    ASSERT_TRUE(table.queryID(second.featureID));
+    table.setGeometryBuffer(line({{110, 0, 11.5}, {110, 200, 11.5}}, true));
+    ASSERT_TRUE(table.update());
+    topology({second});
+    ASSERT_EQ(junctions().size(), 1u);
+    check("rebuilt");
+
+    convert(false);
+    const QJsonObject back = junctions().front().second;
+    EXPECT_EQ(back.value("kind").toInt(), 0);
+    EXPECT_TRUE(kvon::JunctionSurface::FromRecord(QString::fromUtf8(QJsonDocument(back).toJson()).toStdWString()))
+        << "an intersection again, still at the roads' heights";
+    kvon::IntersectionModel::UnregisterFeatureFactory();
+}
+
 TEST_F(RoadTopologyTest, OnlyTheJunctionsOfTheChangedRoadAreRebuilt)
 {
     // A long road crossed by four others; a change to one crossing road

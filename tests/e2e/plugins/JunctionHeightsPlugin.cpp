@@ -421,7 +421,10 @@ bool heightsPicks()
             return heightsFail(QStringLiteral("the junction is not drawn inside its mouth on road %1").arg(arm.road.featureID));
         if (out.classID() != arm.road.classID || out.featureID() != arm.road.featureID)
             return heightsFail(QStringLiteral("road %1 is not what shows past its junction's mouth").arg(arm.road.featureID));
-        if (on.classID() != arm.road.classID || on.featureID() != arm.road.featureID)
+        // Another junction on the same road may begin there: its surface
+        // takes the road's place, as this one's does.
+        const bool nextJunction = on.classID() == junctions && on.featureID() != s.junction.featureID;
+        if (!nextJunction && (on.classID() != arm.road.classID || on.featureID() != arm.road.featureID))
             return heightsFail(QStringLiteral("road %1 is hidden at the end of its junction's arm").arg(arm.road.featureID));
         if (std::abs(inside.z - past.z) > 0.25)
             return heightsFail(QStringLiteral("a step of %1 m where road %2 meets its junction")

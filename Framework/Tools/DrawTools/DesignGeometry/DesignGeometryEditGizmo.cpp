@@ -783,11 +783,22 @@ void DesignGeometryEditGizmo::tessellateGeomPointsForScaling()
     // Coarse points suffice to find the nearest place on screen; laid on
     // the ground once here rather than at every frame.
     const Vec3d reference = geometry->getReferencePoint();
+    const ICanvas* gc = m_tool->canvas();
+    std::vector<Vec3d> bare;
     for (const Vec2d& p : manager->horizontal().tessellate(25.0)) {
         Vec3d local = m_tool->world2LocalEditCS_D(Vec3d(p.x + reference.x, p.y + reference.y, reference.z));
         local.z = 0.0;
-        m_scalingPoints.push_back(DesignGeometryScreenScale::Drape(*m_tool, local));
+        Vec3d onGround = m_tool->localEdit2World_D(local);
+        if (gc && gc->findElevationECEF(onGround))
+            m_scalingPoints.push_back(m_tool->world2LocalEditCS_D(onGround));
+        else
+            bare.push_back(local);
     }
+    // A point the ground leaves a hole under (a junction's surface) would
+    // lie at z 0, far below a model that has ground, and make the scale
+    // far too coarse: such points count only where no point has ground.
+    if (m_scalingPoints.empty())
+        m_scalingPoints = std::move(bare);
 }
 
 float DesignGeometryEditGizmo::computeScreenScaleFromGeometry() const

@@ -191,9 +191,17 @@ public:
     // False, with `out` empty, when there is nothing to tessellate or GEOS
     // refuses the polygon.
     bool Tessellate(GeometryBuffer& out, double tolerance) const;
+    // The same as corners, three a triangle, each counter-clockwise from
+    // above; slivers without area left out. False when none.
+    bool TessellateTriangles(std::vector<Vec3d>& corners) const;
     // Whether the two share at least one point in plan (boundaries count).
     // False when either is empty or cannot be read as a geometry.
     bool Intersects(const GeometryBuffer& other) const;
+    // Polygons: `out` becomes the plan area of this that none of `cutters`'
+    // polygons (which may overlap each other) covers, a polygon or a
+    // multi-polygon, z 0; empty when they cover it all. False, with `out`
+    // empty, when either cannot be read or GEOS refuses them.
+    bool Difference(GeometryBuffer& out, const GeometryBuffer& cutters) const;
 
     // Same type, dimensionality, ignore-Z flag, structure and points.
     friend bool operator==(const GeometryBuffer& a, const GeometryBuffer& b);

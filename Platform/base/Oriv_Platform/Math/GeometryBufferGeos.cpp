@@ -13,6 +13,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -161,11 +163,61 @@ bool GeometryBuffer::Tessellate(GeometryBuffer& out, double tolerance) const
     return true;
 }
 
+bool GeometryBuffer::TessellateTriangles(std::vector<Vec3d>& corners) const
+{
+    GeometryBuffer triangles(16, GeometryBuffer::Dim_XYZ, false);
+    if (!Tessellate(triangles, 0.0))
+        return false;
+    const size_t before = corners.size();
+    for (int c = 0; c < triangles.cntr_count(); ++c) {
+        if (triangles.cntr_size(c) < 3)
+            continue;
+        const size_t s = triangles.cntr_start(c);
+        Vec3d a = triangles.GetPoint(s), b = triangles.GetPoint(s + 1), t = triangles.GetPoint(s + 2);
+        const double area2 = (b.x - a.x) * (t.y - a.y) - (b.y - a.y) * (t.x - a.x);
+        if (std::abs(area2) < 1e-12)
+            continue;
+        if (area2 < 0.0)
+            std::swap(b, t);
+        corners.insert(corners.end(), {a, b, t});
+    }
+    return corners.size() > before;
+}
+
 bool GeometryBuffer::Intersects(const GeometryBuffer& other) const
 {
     GeosPtr a = geosFrom(*this);
     GeosPtr b = a ? geosFrom(other) : nullptr;
     return b && GEOSIntersects_r(geosHandle(), a.get(), b.get()) == 1;
+}
+
+bool GeometryBuffer::Difference(GeometryBuffer& out, const GeometryBuffer& cutters) const
+{
+    if (&out == this || &out == &cutters) {
+        const GeometryBuffer self(*this), others(cutters);
+        return self.Difference(out, others);
+    }
+    out.Reset(out.m_dim, out.m_ignoreZ);
+    GeosPtr source = geosFrom(*this);
+    GeosPtr cut = source ? geosFrom(cutters) : nullptr;
+    if (!cut)
+        return false;
+    GEOSContextHandle_t h = geosHandle();
+    // The union first: overlapping polygons make an invalid multi-polygon.
+    GeosPtr merged(GEOSUnaryUnion_r(h, cut.get()));
+    GeosPtr rest(merged ? GEOSDifference_r(h, source.get(), merged.get()) : nullptr);
+    if (!rest)
+        return false;
+    if (GEOSisEmpty_r(h, rest.get()) != 0) {
+        out.SetGeometryType(GT_Polygon);
+        return true;
+    }
+    GeometryBuffer result;
+    if (!geosTo(rest.get(), false, result))
+        return false;
+    out += result;
+    out.SetGeometryType(out.geom_count() > 1 ? GT_MultiPolygon : GT_Polygon);
+    return true;
 }
 
 } // namespace kvon

@@ -1,0 +1,74 @@
+#pragma once
+
+// The plan area that graded roads draw themselves (their surface and side
+// slopes out to the daylight lines), so the ground mesh can leave it to
+// them: a lattice cell far coarser than the road would otherwise span a
+// shallow cut at the surveyed heights around it and rise over the road.
+// Read once per ground tile; any thread.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+class DatabaseTable;
+struct StoredTerrainOperation;
+
+class GradedRoadCover {
+public:
+    // The roads graded by `rows` that reach `area`, as the tile generator
+    // draws them (3-D road rows, cut back to their junctions), but those of
+    // hidden data sources or hidden sketched classes, and the junctions they
+    // meet. `step` buckets the
+    // triangles (the lattice's cell size).
+    // `sectioned` tells a road drawn by its components' sections (from its
+    // row and definition's guid), which the ground is not cut for.
+    using Sectioned = std::function<bool(const ClassFeatureID& road, const std::wstring& parentGuid)>;
+    GradedRoadCover(const Database* db, const std::vector<StoredTerrainOperation>& rows, const BBox2d& area,
+                    double step, const std::set<std::wstring>& hiddenSources,
+                    const std::unordered_set<ClassID>& hiddenSketched, const Sectioned& sectioned = {});
+
+    // Whether the ground is cut for the road as it is stored now (its style
+    // and how it is drawn), whatever its gradings: false for a road drawn
+    // by its components' sections or as an assembly.
+    static bool CutsGround(const Database* db, const ClassFeatureID& road, const Sectioned& sectioned);
+
+    bool empty() const { return m_triangles.empty(); }
+    // Whether a drawn road reaches into the box.
+    bool meets(const BBox2d& box) const;
+    // The box's area that no road covers, as triangles (plan, counter-
+    // clockwise, z 0); none when roads cover it all. False when it cannot be
+    // worked out: the caller keeps the box whole.
+    bool uncovered(const BBox2d& box, std::vector<Vec3d>& triangles) const;
+    // The ground under what the roads draw, as triangles a little below it:
+    // the graded ground there, for whatever finds the ground's height, hidden
+    // by the road. Only those whose centre `mine` takes.
+    void under(const std::function<bool(double x, double y)>& mine, std::vector<Vec3d>& triangles) const;
+
+private:
+    static bool cutsGround(const DatabaseTable& table, const ClassFeatureID& road, const Sectioned& sectioned);
+    std::vector<int64_t> candidates(const BBox2d& box) const;
+    void add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below);
+
+    struct Triangle {
+        Vec3d a, b, c;
+        BBox2d box;
+        double below = 0.0;
+    };
+    std::vector<Triangle> m_triangles;
+    double m_step = 1.0;
+    std::map<std::pair<int64_t, int64_t>, std::vector<int64_t>> m_buckets;
+};
+
+} // namespace kvon
