@@ -11,6 +11,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 
@@ -35,19 +36,14 @@ std::shared_ptr<RoadWidthSolver> MakeRoadDataWidthSolver(const std::shared_ptr<c
         return solver;
     // A component road's style is an assembly, not a street: its width is
     // what its drawn section reaches, found on the road row of the design.
-    for (const ClassID cls : db->GetClassIDs(ClassType_Road)) {
-        DatabaseTable rows(db, cls);
-        if (!rows.isValid() || rows.getTableDef()->IndexOf(CityObject::_ParentGuid()) < 0)
-            continue;
-        const std::vector<int64_t> ids = rows.queryIDs(CityObject::CreateFilterByParentGuid(road->guid()));
-        if (ids.empty())
-            continue;
-        double left = 0.0, right = 0.0;
-        RoadSideGradings::SideWidthsOf(*db, ClassFeatureID(cls, ids.front()), left, right);
-        if (left + right > 0.0)
-            return std::make_shared<RoadWidthSolver>(road, left + right);
-        break;
-    }
+    const auto* design = dynamic_cast<const DesignRoadModel*>(road.get());
+    const ClassFeatureID row = design ? design->roadRowID() : ClassFeatureID();
+    if (!row.isValid())
+        return solver;
+    double left = 0.0, right = 0.0;
+    RoadSideGradings::SideWidthsOf(*db, row, left, right);
+    if (left + right > 0.0)
+        return std::make_shared<RoadWidthSolver>(road, left + right);
     return solver;
 }
 
