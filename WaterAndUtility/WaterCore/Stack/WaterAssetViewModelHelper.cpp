@@ -26,11 +26,13 @@ struct WaterAssetViewModelHelper::Mirror {
 };
 
 WaterAssetViewModelHelper::WaterAssetViewModelHelper(std::shared_ptr<WaterAssetViewModelAbstract> viewModel,
-                                                     std::string assetID, const std::string& title, Commit commit)
+                                                     std::string assetID, const std::string& title, Commit commit,
+                                                     WaterPanelUnits units)
     : m_viewModel(std::move(viewModel))
     , m_assetID(std::move(assetID))
     , m_title(std::make_shared<Property>(nullptr, "stackTitle", Dom(title), Property::Read))
     , m_commit(std::move(commit))
+    , m_units(units)
 {
 }
 
@@ -50,12 +52,12 @@ WaterAssetViewModelHelper::Mirror* WaterAssetViewModelHelper::mirror(const std::
     if (!source)
         return nullptr;
     auto entry = std::make_unique<Mirror>();
-    entry->value = std::make_shared<Property>(nullptr, name, source->getValue());
+    entry->value = std::make_shared<Property>(nullptr, name, m_units.toDisplay(name, source->getValue()));
     entry->editable = std::make_shared<Property>(nullptr, "editable", Dom(!source->isReadOnly()), Property::Read);
     Property* stand = entry->value.get();
-    entry->fromModel = source->valueChanged.connect([this, stand](const Property*, const Dom& value) {
+    entry->fromModel = source->valueChanged.connect([this, stand, name](const Property*, const Dom& value) {
         m_syncing = true;
-        stand->setValue(value);
+        stand->setValue(m_units.toDisplay(name, value));
         m_syncing = false;
     });
     if (!source->isReadOnly())
@@ -109,7 +111,7 @@ void WaterAssetViewModelHelper::edit(const std::string& name, const Dom& value)
     });
     m_editing = true;
     const bool committed = m_commit && m_commit([&] {
-        m_viewModel->setPropertyValue(name, value);
+        m_viewModel->setPropertyValue(name, m_units.fromDisplay(name, value));
         return stored;
     });
     m_editing = false;

@@ -8,6 +8,8 @@
 // stand-ins; an edit that stored nothing, or one that asks for it, reads
 // the assets again.
 
+#include "WaterPanelUnits.h"
+
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelHelper.h>
 
 #include <signals.h>
@@ -28,7 +30,8 @@ public:
     using Commit = std::function<bool(const std::function<bool()>& edits)>;
 
     WaterAssetViewModelHelper(std::shared_ptr<WaterAssetViewModelAbstract> viewModel, std::string assetID,
-                              const std::string& title, Commit commit);
+                              const std::string& title, Commit commit,
+                              WaterPanelUnits units = WaterPanelUnits::Current());
     ~WaterAssetViewModelHelper() override;
     WaterAssetViewModelHelper(const WaterAssetViewModelHelper&) = delete;
     WaterAssetViewModelHelper& operator=(const WaterAssetViewModelHelper&) = delete;
@@ -57,6 +60,7 @@ private:
     std::string m_assetID;
     PropertyPtr m_title;
     Commit m_commit;
+    WaterPanelUnits m_units; // the rows show values in these
     std::map<std::string, std::unique_ptr<Mirror>> m_mirrors;
     bool m_syncing = false; // a stand-in takes the view model's value
     bool m_editing = false;

@@ -10,6 +10,8 @@
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <UIPlatform/API/LayoutManagement/DefaultPanelTranslationProvider.h>
+#include <UIPlatform/API/LayoutManagement/IPanelTranslationProviderFactory.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
@@ -34,6 +36,38 @@ public:
         refresh();
         bindAllPropertyChanged();
     }
+};
+
+// The schema's captions, translated, with the unit the row's value is shown in.
+class WaterPanelCaptions : public DefaultPanelTranslationProvider {
+public:
+    WaterPanelCaptions(std::string panelName, WaterPanelUnits units)
+        : DefaultPanelTranslationProvider(std::move(panelName)), m_units(units)
+    {
+    }
+
+    std::string translatedRowName(const std::string& propertyName, const std::string* caption) override
+    {
+        std::string text = DefaultPanelTranslationProvider::translatedRowName(propertyName, caption);
+        const std::string unit = m_units.suffix(propertyName);
+        return unit.empty() ? text : text + " (" + unit + ")";
+    }
+
+private:
+    WaterPanelUnits m_units;
+};
+
+class WaterPanelCaptionsFactory : public IPanelTranslationProviderFactory {
+public:
+    explicit WaterPanelCaptionsFactory(WaterPanelUnits units) : m_units(units) {}
+
+    std::shared_ptr<IPanelTranslationProvider> panelTranslationProvider(const std::string& panelName) override
+    {
+        return std::make_shared<WaterPanelCaptions>(panelName, m_units);
+    }
+
+private:
+    WaterPanelUnits m_units;
 };
 
 std::shared_ptr<ModelCore::IWaterUtilityServices> waterStackUtilityServices()
@@ -77,9 +111,11 @@ void WaterModelSessionModule::onLoad()
     if (!StackFeature::IsFeatureEnabled() || !water || !modelCore || !feature)
         return;
     m_stackClient = feature->registerStackClient(StackClientPriority);
+    m_units = WaterPanelUnits::Current();
     {
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + PanelSchemaFile);
         layouts.enableDefaultValidators();
+        layouts.registerTranslationProviderFactory(std::make_shared<WaterPanelCaptionsFactory>(m_units));
         // The size list is the shown structure's family's sizes.
         layouts.registerOnBindHandler("partSizeId", [](const std::string&, IViewModelHelper& models,
                                                        const RowConfig* row) {
@@ -164,10 +200,12 @@ void WaterModelSessionModule::showSelection()
         viewModel = std::make_shared<WaterStackGeneralViewModel>(modelCore->modelContext(), ids,
                                                                  waterStackTr("Drainage Structure"));
     auto helper = std::make_shared<WaterAssetViewModelHelper>(
-        viewModel, InletManholeAsset, waterStackTr("Drainage Structure"), [](const std::function<bool()>& edits) {
+        viewModel, InletManholeAsset, waterStackTr("Drainage Structure"),
+        [](const std::function<bool()>& edits) {
             const auto water = waterStackUtilityServices();
             return water && water->editDrainageStructures(edits);
-        });
+        },
+        m_units);
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);
 }

@@ -9,6 +9,8 @@
 // the model-core service. A change of the selection or of the model shows
 // the panels anew.
 
+#include "WaterPanelUnits.h"
+
 #include <Oriv_Application/ISessionModule.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
@@ -57,6 +59,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<PanelLayoutTemplatesCollection>> m_panels;
     std::shared_ptr<WaterAssetViewModelHelper> m_helper;
     signals::connection m_connection;
+    // The panels' captions name these units: taken when they are made.
+    WaterPanelUnits m_units = WaterPanelUnits::Current();
 };
 
 } // namespace kvon

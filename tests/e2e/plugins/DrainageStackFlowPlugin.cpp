@@ -321,8 +321,8 @@ bool dsAnalysisShown()
     const QString note = oriv::e2e::stackShown(QStringLiteral("Catchment"));
     if (!note.isEmpty())
         return dsFail(QStringLiteral("the grate on the road has the note '%1'").arg(note));
-    const double design = dsRowNumber(QStringLiteral("Design flow (ft³/s)"));
-    const double intercepted = dsRowNumber(QStringLiteral("Intercepted flow (ft³/s)"));
+    const double design = dsRowNumber(QStringLiteral("Design flow (L/s)"));
+    const double intercepted = dsRowNumber(QStringLiteral("Intercepted flow (L/s)"));
     const double efficiency = dsRowNumber(QStringLiteral("Efficiency"));
     if (!(design > 0.0 && intercepted > 0.0 && efficiency > 0.0 && efficiency < 1.0))
         return false;
@@ -404,8 +404,8 @@ bool dsSizeStored(bool changed)
     const QString grate = oriv::e2e::stackShown(QStringLiteral("Grate length"));
     if (grate.isEmpty() || (grate != s.grateLength) != changed)
         return false;
-    const double design = dsRowNumber(QStringLiteral("Design flow (ft³/s)"));
-    const double intercepted = dsRowNumber(QStringLiteral("Intercepted flow (ft³/s)"));
+    const double design = dsRowNumber(QStringLiteral("Design flow (L/s)"));
+    const double intercepted = dsRowNumber(QStringLiteral("Intercepted flow (L/s)"));
     const double efficiency = dsRowNumber(QStringLiteral("Efficiency"));
     const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b)); };
     if (!same(design, s.designFlow) || same(intercepted, s.interceptedFlow) == changed
