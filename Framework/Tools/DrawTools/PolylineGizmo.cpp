@@ -65,14 +65,14 @@ bool PolylineGizmo::updateImpl()
     if (scale != 0.0f)
         m_screenScale = scale;
     ICanvas* view = canvas();
-    const uint64_t transaction = view ? view->getSceneTransactionNumber() : 0;
+    // What the lines lie on: another gizmo's drawing or a highlight does not
+    // move it (two polylines counting each other's drawings redrew forever).
+    const uint64_t transaction = view ? view->getFeatureSceneRevision() : 0;
     if (scale == m_drawnScale && transaction == m_drawnTransaction && !geometryChanged())
         return false;
     clearShapes();
     addShape(m_generator->stylizePolygonMarkup(*m_geometry, *m_style, scale), 0, std::string());
-    // The canvas counts gizmo drawings as scene changes: remember the number
-    // after our own, or every frame would draw again.
-    m_drawnTransaction = view ? view->getSceneTransactionNumber() : 0;
+    m_drawnTransaction = transaction;
     m_drawnScale = scale;
     *m_drawnGeometry = *m_geometry;
     return true;

@@ -101,6 +101,28 @@ TEST(PolylineGizmo, RedrawsOnlyWhenScaleSceneOrGeometryChange)
     EXPECT_EQ(gizmo.getShapes().size(), 1u) << "the old drawing is replaced";
 }
 
+// A drawing changes the canvas's gizmo layer, not what the lines lie on: two
+// polylines shown together (an inlet's spread and catchment) draw once each.
+TEST(PolylineGizmo, TwoPolylinesDoNotRedrawEachOther)
+{
+    oriv::test::app();
+    polylinetest::Scene scene;
+    PolylineGizmo spread(&scene.canvas, nullptr, &scene.generator);
+    PolylineGizmo catchment(&scene.canvas, nullptr, &scene.generator);
+    const GeometryBuffer a = polylinetest::line(0.0, 10.0);
+    const GeometryBuffer b = polylinetest::line(-5.0, 5.0);
+    spread.UpdateGeom(&a, nullptr);
+    catchment.UpdateGeom(&b, nullptr);
+    ASSERT_EQ(scene.generator.scales.size(), 2u);
+    for (int frame = 0; frame < 4; ++frame) {
+        spread.onGizmoUpdate(0, 0, frame);
+        catchment.onGizmoUpdate(0, 0, frame);
+    }
+    EXPECT_EQ(scene.generator.scales.size(), 2u) << "a still view draws neither again";
+    EXPECT_EQ(spread.getShapes().size(), 1u);
+    EXPECT_EQ(catchment.getShapes().size(), 1u);
+}
+
 TEST(PolylineGizmo, OffScreenGeometryIsStyledAtZeroAndKeepsTheLastScale)
 {
     oriv::test::app();
