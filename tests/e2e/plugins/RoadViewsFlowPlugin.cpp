@@ -1,20 +1,22 @@
 // A plug-in for the road views end-to-end test, built only with the tests.
-// Before the program opens the script's sample model it writes a design road
-// into the sample's road class (two tangents joined by a 60 m arc, four PVIs:
-// a 40 m curve at 0+300 and a PVI without a curve at 0+450, two lanes as its
-// components). In the real program it opens the model, selects the road,
-// makes its arc the edited element and types 100 into the stack's "Curve
-// Radius" (one undo step "Edit radius", the radius in the file); opens the
-// Road Profile dock, whose plot holds the ground and finished-ground curves
-// and the four PVIs, drags the 0+300 PVI up through the plot and leaves it
-// (the PVI's elevation in the file, one step "Edit vertical geometry", the
-// 3-D view drawn anew); opens the curve table from that PVI's right-click
-// menu in the plot and types 80 as its curve's length: the plotted line runs
-// through every tangent point again and the stack's "Elevation Range" follows
-// at once; then, with the edit tool, right-clicks the road at 0+150 and
+// In the real program it opens the script's sample model, looks down on it,
+// draws a design road with Design Roads (three clicks on bare ground and
+// Return), converts it from its right-click menu to a component road of the
+// "Two Lane Urban" assembly chosen in the content browser, selects it again
+// with a click, makes its arc the edited element and types 100 into the
+// stack's "Curve Radius" (one undo step "Edit radius", the radius in the
+// file); opens the Road Profile dock with the Profile View command, adds
+// PVIs through the plot's right-click menu up to four, drags the middle one
+// up through the plot (the PVI's elevation in the file, one step "Edit
+// vertical geometry", the 3-D view drawn anew); gives that PVI a curve from
+// its right-click menu, opens the curve table from the same menu and types
+// 80 as its length: the plotted line runs through every tangent point and
+// the stack's "Elevation Range" follows once the pointer leaves the plot;
+// then, with the edit tool, right-clicks the road on its first tangent and
 // chooses "Show Cross Section View": the cross-section panel shows the road
-// there, its two lanes, a side slope either side from a lane's outer edge to
-// the ground and the ground line, in its plot and its picture. It saves the window, the profile and the cross-section plot.
+// there, its two lanes, a side slope either side from the road's outer edge
+// to the ground and the ground line, in its plot and its picture. It saves
+// the window, the profile and the cross-section plot.
 // It writes status.txt in ORIV_E2E_ROADVIEWS_OUT ("radius", "pvi", "plot",
 // "curve", "range", "menu", "section" lines, then "ok <text>" or "failed
 // <text>") and window.png, profile.png, section.png.
@@ -669,23 +671,27 @@ bool rvSectionShown()
     if (std::abs(station - rvState().sectionAt) > 2.0)
         return rvFail(QStringLiteral("the section shows station %1, the click was at %2").arg(station).arg(rvState().sectionAt));
 
+    // The lanes, and the road's outer edges over all its components (the
+    // assembly has curbs and walks outside its lanes).
     const QColor laneShade = section->property("roadLaneComponentShadeColor").value<QColor>();
-    std::vector<QRectF> lanes;
+    const QColor otherShades[] = {section->property("roadComponentShadeColor").value<QColor>(),
+                                  section->property("roadShoulderComponentShadeColor").value<QColor>()};
+    int lanes = 0;
+    double left = std::numeric_limits<double>::infinity(), right = -left;
     for (const QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotShape)) {
         const auto* shape = static_cast<const QwtPlotShapeItem*>(item);
-        if (shape->brush().color() == laneShade)
-            lanes.push_back(shape->boundingRect());
+        const QColor shade = shape->brush().color();
+        const bool lane = shade == laneShade;
+        if (!lane && std::find(std::begin(otherShades), std::end(otherShades), shade) == std::end(otherShades))
+            continue;
+        lanes += lane;
+        left = std::min(left, shape->boundingRect().left());
+        right = std::max(right, shape->boundingRect().right());
     }
-    if (lanes.size() < 2)
+    if (lanes < 2)
         return false;
-    const double left = std::min_element(lanes.begin(), lanes.end(), [](const QRectF& a, const QRectF& b) {
-                            return a.left() < b.left();
-                        })->left();
-    const double right = std::max_element(lanes.begin(), lanes.end(), [](const QRectF& a, const QRectF& b) {
-                             return a.right() < b.right();
-                         })->right();
-    if (lanes.size() != 2 || !(left < 0.0 && right > 0.0))
-        return rvFail(QStringLiteral("the section holds %1 lanes from %2 to %3").arg(lanes.size()).arg(left).arg(right));
+    if (lanes != 2 || !(left < 0.0 && right > 0.0))
+        return rvFail(QStringLiteral("the section holds %1 lanes, the road from %2 to %3").arg(lanes).arg(left).arg(right));
 
     const QColor groundColour = section->property("terrainSurfaceColor").value<QColor>();
     const std::vector<const QwtPlotCurve*> groundLines = rvCurvesIn(*plot, groundColour);
@@ -707,7 +713,7 @@ bool rvSectionShown()
         const QPointF outer = onLeft ? first : last;
         double groundThere = 0.0;
         if (std::abs(edge.x() - (onLeft ? left : right)) > 1e-3)
-            return rvFail(QStringLiteral("a side slope starts at %1, not at the lane's edge").arg(edge.x()));
+            return rvFail(QStringLiteral("a side slope starts at %1, not at the road's edge").arg(edge.x()));
         if (!rvHeightOn(ground, outer.x(), groundThere) || std::abs(groundThere - outer.y()) > 1e-3)
             return rvFail(QStringLiteral("a side slope ends at %1, %2, off the ground").arg(outer.x()).arg(outer.y()));
         ends << QStringLiteral("%1").arg(outer.x(), 0, 'f', 1);
@@ -726,8 +732,8 @@ bool rvSectionShown()
         picture.save(QDir(rvFlow().out).filePath(QStringLiteral("section.png")));
         return rvFail(QStringLiteral("the picture shows %1 ground and %2 slope pixels").arg(groundPixels).arg(slopePixels));
     }
-    rvFlow().note(QStringLiteral("section lanes %1 from %2 to %3, slopes ending at %4, ground %5 points, at %6, %7 wide")
-                      .arg(lanes.size())
+    rvFlow().note(QStringLiteral("section lanes %1, road from %2 to %3, slopes ending at %4, ground %5 points, at %6, %7 wide")
+                      .arg(lanes)
                       .arg(left, 0, 'f', 2)
                       .arg(right, 0, 'f', 2)
                       .arg(ends.join(QLatin1Char(' ')))
