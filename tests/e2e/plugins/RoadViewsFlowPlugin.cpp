@@ -3,16 +3,17 @@
 // draws a design road with Design Roads (three clicks on bare ground and
 // Return), converts it from its right-click menu to a component road of the
 // "Two Lane Urban" assembly chosen in the content browser, selects it again
-// with a click, makes its arc the edited element and types 100 into the
+// with a click, clicks its curve with the edit tool and types 100 into the
 // stack's "Curve Radius" (one undo step "Edit radius", the radius in the
 // file); opens the Road Profile dock with the Profile View command, adds
 // PVIs through the plot's right-click menu up to four, drags the middle one
 // up through the plot (the PVI's elevation in the file, one step "Edit
-// vertical geometry", the 3-D view drawn anew); gives that PVI a curve from
-// its right-click menu, opens the curve table from the same menu and types
-// 80 as its length: the plotted line runs through every tangent point and
-// the stack's "Elevation Range" follows once the pointer leaves the plot;
-// then, with the edit tool, right-clicks the road on its first tangent and
+// vertical geometry", the 3-D view drawn anew); Escape and a click on the
+// road show the whole road in the stack; it gives that PVI a curve from its
+// right-click menu, opens the curve table from the same menu and types 80
+// as its length: the plotted line runs through every tangent point and the
+// stack's "Elevation Range" follows once the pointer leaves the plot; then,
+// with the edit tool, right-clicks the road on its first tangent and
 // chooses "Show Cross Section View": the cross-section panel shows the road
 // there, its two lanes, a side slope either side from the road's outer edge
 // to the ground and the ground line, in its plot and its picture. It saves
@@ -231,27 +232,6 @@ bool rvSelectRoad()
     return doc && !doc->GetSelectionSet()->queryIsEmpty();
 }
 
-// The arc made the element being edited, as a click on it in the edit
-// gizmo does.
-bool rvEditArc()
-{
-    kvon::KvonDocument* doc = rvDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    if (!context || !oriv::e2e::stackRow(QStringLiteral("Design Standards")))
-        return false;
-    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
-        doc->sessionHandler(), rvState().definition);
-    if (!road || !road->constraintManager())
-        return false;
-    for (const auto& e : road->constraintManager()->horizontal().elements())
-        if (e.getHCurveType() == dg::HCurveType::Arc) {
-            context->getDesignGeometryState().clearCurrentHorizElementForEdit();
-            context->getDesignGeometryState().setCurrentHorizElementForEdit(e.getElementId());
-            return true;
-        }
-    return rvFail(QStringLiteral("the road has no arc"));
-}
-
 bool rvTypeRadius()
 {
     auto* row = oriv::e2e::stackRow(QStringLiteral("Curve Radius"));
@@ -410,17 +390,6 @@ kvon::RoadCurvePropertiesWidget* rvCurveTable()
     return table && table->isVisible() ? table : nullptr;
 }
 
-// The whole road in the stack again (no element edited): its figures.
-bool rvWholeRoad()
-{
-    kvon::KvonDocument* doc = rvDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    if (!context)
-        return false;
-    context->getDesignGeometryState().clearCurrentHorizElementForEdit();
-    return true;
-}
-
 bool rvRangeShown()
 {
     auto* row = oriv::e2e::stackRow(QStringLiteral("Elevation Range"));
@@ -437,7 +406,7 @@ bool rvRightClickPvi()
     kvon::RoadProfileWidget* profile = rvProfile();
     QPointF pvi;
     if (!profile || !profile->getPviPoint(1, pvi))
-        return rvFail(QStringLiteral("the profile has no PVI at 0+300"));
+        return false; // until the profile shows the road selected again
     const QPoint at = kvon::PlotAxes::ToPixel(profile->plot(), pvi).toPoint();
     QPointer<QWidget> canvas = profile->plot()->canvas();
     QTimer::singleShot(0, [canvas, at] {
@@ -549,13 +518,11 @@ bool rvEditTool()
     return !error.isEmpty() && rvFail(error);
 }
 
-// The pixel of the road's centre line halfway along its first tangent, at
-// its profile's height there, found by picking the scene seen from straight
-// above (north up); then right-clicked from the event loop.
-bool rvRightClickRoad()
+// The pixel of the road's centre line at `station`, at its profile's
+// height there, found by picking the scene seen from straight above (north
+// up). `what` names the place in a failure.
+bool rvRoadPixel(double station, const QString& what, QPoint& at)
 {
-    if (!oriv::e2e::designEditGizmo())
-        return false;
     kvon::KvonView* view = oriv::e2e::activeView();
     kvon::KvonDocument* document = rvDoc();
     kvon::AppLayer::InteractionContext* interaction = document ? document->GetInteractionContext() : nullptr;
@@ -563,17 +530,11 @@ bool rvRightClickRoad()
     const auto stored = rvStored();
     if (!road || !road->constraintManager() || !stored)
         return false;
-    const auto& plan = road->constraintManager()->horizontal();
-    if (plan.vertexCount() < 3)
-        return rvFail(QStringLiteral("the road has %1 PIs").arg(plan.vertexCount()));
-    const double tangent = (plan.vertex(1).point - plan.vertex(0).point).length() - plan.tangentIn(1);
-    const double station = plan.startStation() + tangent / 2.0;
     kvon::Vec2d local;
     double height = 0.0;
-    if (!(tangent > 20.0) || !plan.pointAt(station, local)
+    if (!road->constraintManager()->horizontal().pointAt(station, local)
         || !road->constraintManager()->getElevationAtStation(station, height))
-        return rvFail(QStringLiteral("the road's first tangent is %1 m long").arg(tangent));
-    rvState().sectionAt = station;
+        return rvFail(QStringLiteral("the road has no point at %1 (%2)").arg(station).arg(what));
     const Vec3d reference = stored->getReferencePoint();
     const double wx = reference.x + local.x, wy = reference.y + local.y;
     const QPoint middle(view->width() / 2, view->height() / 2);
@@ -584,13 +545,108 @@ bool rvRightClickRoad()
     // The road stands above the ground at its profile's height: the ground
     // under its centre can lie past its edge on screen, or off the terrain.
     const Vec3d screen = oriv::e2e::activeGC()->world2Screen(Vec3d(wx, wy, reference.z + height));
-    QPoint at(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    at = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
     // A few steps from where its surface is hit.
     Vec3d hit;
-    for (int step = 0; step < 3 && oriv::e2e::pick(at, hit); ++step)
+    for (int step = 0; step < 5 && oriv::e2e::pick(at, hit) && std::hypot(hit.x - wx, hit.y - wy) > metresPerPixel;
+         ++step)
         at += QPoint(int(std::lround((wx - hit.x) / metresPerPixel)), int(std::lround(-(wy - hit.y) / metresPerPixel)));
-    if (!oriv::e2e::pick(at, hit) || std::hypot(hit.x - wx, hit.y - wy) > 1.5)
-        return rvFail(QStringLiteral("the road's pixel at %1 shows %2, %3").arg(station).arg(hit.x, 0, 'f', 1).arg(hit.y, 0, 'f', 1));
+    // The nearest pixel around it: a click picks the centre line only close to it.
+    double nearest = std::numeric_limits<double>::infinity();
+    const QPoint around = at;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (oriv::e2e::pick(around + QPoint(dx, dy), hit) && std::hypot(hit.x - wx, hit.y - wy) < nearest) {
+                nearest = std::hypot(hit.x - wx, hit.y - wy);
+                at = around + QPoint(dx, dy);
+            }
+    const bool found = oriv::e2e::pick(at, hit);
+    rvFlow().note(QStringLiteral("road pixel at %1 (%2) %3 m off, %4 m a pixel")
+                      .arg(station, 0, 'f', 1)
+                      .arg(what)
+                      .arg(found ? std::hypot(hit.x - wx, hit.y - wy) : -1.0, 0, 'f', 2)
+                      .arg(metresPerPixel, 0, 'f', 2));
+    if (!found || std::hypot(hit.x - wx, hit.y - wy) > 1.5)
+        return rvFail(QStringLiteral("the road's pixel at %1 (%2) shows %3, %4")
+                          .arg(station)
+                          .arg(what)
+                          .arg(hit.x, 0, 'f', 1)
+                          .arg(hit.y, 0, 'f', 1));
+    return true;
+}
+
+// The active road's plan: its first tangent's length and the station and
+// length of the curve after it.
+bool rvPlan(double& tangent, double& arcStart, double& arcLength)
+{
+    kvon::KvonDocument* document = rvDoc();
+    kvon::AppLayer::InteractionContext* interaction = document ? document->GetInteractionContext() : nullptr;
+    const auto road = interaction ? interaction->activeRoadModel().lock() : nullptr;
+    if (!road || !road->constraintManager())
+        return false;
+    const auto& plan = road->constraintManager()->horizontal();
+    if (plan.vertexCount() < 3)
+        return rvFail(QStringLiteral("the road has %1 PIs").arg(plan.vertexCount()));
+    tangent = (plan.vertex(1).point - plan.vertex(0).point).length() - plan.tangentIn(1);
+    arcStart = plan.startStation() + tangent;
+    arcLength = 0.0;
+    for (const auto& e : plan.elements())
+        if (e.getHCurveType() == dg::HCurveType::Arc)
+            arcLength = e.getLength();
+    if (!(tangent > 20.0) || !(arcLength > 5.0))
+        return rvFail(QStringLiteral("the road's first tangent is %1 m long, its curve %2 m").arg(tangent).arg(arcLength));
+    return true;
+}
+
+// The road's curve clicked with the edit tool a quarter along it (its
+// middle holds a grip): the curve is the element the stack edits.
+bool rvClickArc()
+{
+    if (!oriv::e2e::designEditGizmo())
+        return false;
+    double tangent = 0.0, arcStart = 0.0, arcLength = 0.0;
+    QPoint at;
+    if (!rvPlan(tangent, arcStart, arcLength) || !rvRoadPixel(arcStart + arcLength / 4.0, QStringLiteral("the curve"), at))
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The edited element, read from the interaction context.
+bool rvArcEdited()
+{
+    kvon::KvonDocument* doc = rvDoc();
+    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    const auto road = context ? context->activeRoadModel().lock() : nullptr;
+    dg::DesignGeomElementID element;
+    if (!road || !road->constraintManager() || !context->getDesignGeometryState().getCurrentHorizElementForEdit(element))
+        return false;
+    const auto& plan = road->constraintManager()->horizontal();
+    const int index = plan.elementIndex(element);
+    if (index < 0)
+        return false;
+    if (plan.elements()[size_t(index)].getHCurveType() != dg::HCurveType::Arc)
+        return rvFail(QStringLiteral("the click made element %1 the edited one, not the curve").arg(index));
+    return oriv::e2e::stackRow(QStringLiteral("Curve Radius")) != nullptr;
+}
+
+// The road's centre line halfway along its first tangent right-clicked
+// from the event loop.
+bool rvRightClickRoad()
+{
+    if (!oriv::e2e::designEditGizmo())
+        return false;
+    double tangent = 0.0, arcStart = 0.0, arcLength = 0.0;
+    if (!rvPlan(tangent, arcStart, arcLength))
+        return false;
+    const double station = arcStart - tangent / 2.0;
+    QPoint at;
+    if (!rvRoadPixel(station, QStringLiteral("the first tangent"), at))
+        return false;
+    rvState().sectionAt = station;
     kvon::KvonDocument* doc = rvDoc();
     if (kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr)
         rvState().events += context->CurrentRoadCrossSectionChanged.connect([](bool shown, double station) {
@@ -782,7 +838,9 @@ std::vector<Step> rvSteps()
     steps.push_back({QStringLiteral("the components stored, one undo step"), &rvConverted});
     steps.push_back({QStringLiteral("Escape and a click on the road"), &rvReselectRoad});
     steps.push_back({QStringLiteral("the road selected"), &rvSelectRoad});
-    steps.push_back({QStringLiteral("its arc edited"), &rvEditArc});
+    steps.push_back({QStringLiteral("Tools.Edit"), &rvEditTool});
+    steps.push_back({QStringLiteral("a click on its curve"), &rvClickArc});
+    steps.push_back({QStringLiteral("the curve edited"), &rvArcEdited});
     steps.push_back({QStringLiteral("Curve Radius 100"), &rvTypeRadius});
     steps.push_back({QStringLiteral("Undo: Edit radius, 100 m in the file"), &rvRadiusStored});
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
@@ -825,7 +883,27 @@ std::vector<Step> rvSteps()
     steps.push_back({QStringLiteral("drag the middle PVI up and leave"), &rvDragPvi});
     steps.push_back({QStringLiteral("Undo: Edit vertical geometry, the PVI in the file"), &rvPviStored});
     steps.push_back({QStringLiteral("the 3-D view drawn anew"), &rvViewChanged});
-    steps.push_back({QStringLiteral("the whole road in the stack"), &rvWholeRoad});
+    // Escape lets go of the road and its edited curve; selected again, the
+    // whole road shows.
+    steps.push_back({QStringLiteral("Escape"), [] {
+                         // The profile dock narrowed the view: the road's pixel is found anew.
+                         double tangent = 0.0, arcStart = 0.0, arcLength = 0.0;
+                         if (!rvPlan(tangent, arcStart, arcLength)
+                             || !rvRoadPixel(arcStart - tangent / 3.0, QStringLiteral("the first tangent"), rvState().onRoad))
+                             return false;
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the road let go"), [] { return !rvSelectRoad(); }});
+    steps.push_back({QStringLiteral("a click on the road again"), [] {
+                         const QPoint at = rvState().onRoad;
+                         oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+                         oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                         oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the road selected again"), &rvSelectRoad});
     steps.push_back({QStringLiteral("its Elevation Range"), &rvRangeShown});
     // The added PVI has no curve yet: the user gives it one first.
     steps.push_back({QStringLiteral("right-click the middle PVI"), &rvRightClickPvi});
@@ -854,7 +932,7 @@ std::vector<Step> rvSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the Elevation Range follows"), &rvRangeFollows});
-    steps.push_back({QStringLiteral("Tools.Edit"), &rvEditTool});
+    steps.push_back({QStringLiteral("the edit tool still up"), &rvEditTool});
     steps.push_back({QStringLiteral("right-click the road on its first tangent"), &rvRightClickRoad});
     steps.push_back({QStringLiteral("choose Show Cross Section View"), [] {
                          return rvChoose(QStringLiteral("Show Cross Section View"),
@@ -894,6 +972,14 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         if (kvon::KvonDocument* doc = rvDoc()) {
             const auto active = doc->GetInteractionContext() ? doc->GetInteractionContext()->activeRoadModel().lock() : nullptr;
             sectionState += QStringLiteral("; active road %1/%2").arg(active ? active->id().classID : -1).arg(active ? active->id().featureID : -1);
+            dg::DesignGeomElementID edited;
+            const bool editing = doc->GetInteractionContext()
+                                 && doc->GetInteractionContext()->getDesignGeometryState().getCurrentHorizElementForEdit(edited);
+            sectionState += QStringLiteral("; edited element %1 kind %2 index %3, component sub-selected %4")
+                                .arg(editing)
+                                .arg(editing ? int(edited.kind) : -9)
+                                .arg(editing ? int(edited.index) : -9)
+                                .arg(doc->GetInteractionContext() && doc->GetInteractionContext()->isRoadComponentSubSelected());
             for (const kvon::ClassID c : doc->GetSelectionSet()->queryNonEmptyClassIDs())
                 sectionState += QStringLiteral("; selected class %1").arg(c);
             sectionState += QStringLiteral("; road row %1/%2 definition %3/%4").arg(rvState().roadRow.classID).arg(rvState().roadRow.featureID).arg(rvState().definition.classID).arg(rvState().definition.featureID);
