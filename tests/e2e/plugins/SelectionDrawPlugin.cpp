@@ -1,8 +1,8 @@
 // A plug-in for the selection-drawing end-to-end test, built only with the
 // tests. Inside the real program it makes a new, empty model through the New
 // Model dialog and reads its first frame off the screen (sky and ground, not
-// black); then opens the
-// sample model named by ORIV_E2E_SELECT_MODEL and, reading every frame off
+// black); then opens the sample model named by ORIV_E2E_SELECT_MODEL with
+// the Open action and, reading every frame off
 // the screen as the user sees it (not drawn again for the test): clicks a
 // building (its pixels turn to the selection colour), Ctrl-clicks a second
 // (both show), presses Escape (neither shows), selects again and clicks the
@@ -24,6 +24,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Studio/StudioMainWindow.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/ClassTypes.h>
@@ -354,11 +355,11 @@ std::vector<oriv::e2e::Step> selectSteps()
                  flow.finish(false, QStringLiteral("the new model's view shows no sky and ground"));
              return true;
          }},
-        flow.openModelStep(),
+        oriv::e2e::triggerStep("action_Project_Open"),
         {QStringLiteral("the model drawn"),
          [&flow, &s] {
              kvon::KvonView* view = selectView();
-             if (!view || view->Document() == nullptr || !selectSettled(*view, true))
+             if (!oriv::e2e::modelShown(flow.model) || !view || view->Document() == nullptr || !selectSettled(*view, true))
                  return false;
              view->SetSky(QString(), false, true);
              // The two buildings drawn largest, and pixels of the others.
@@ -663,6 +664,10 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.ready = [] { return oriv::e2e::mainWindow() && oriv::e2e::windowShown(); };
     flow.steps = selectSteps();
     flow.steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("selection drawn")));
+    // The Open action's file dialog answers with the script's model.
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
     flow.start(100);
     return 0;
 }
