@@ -189,8 +189,8 @@ void RoadSelectionSetHelper::onSelectionChanged()
 
 void RoadSelectionSetHelper::onFeaturesChanged(kvon::ClassID)
 {
-    if (auto* vm = m_roadViewModelHelper->viewModel()) {
-        vm->refreshProperties();
+    if (m_roadViewModelHelper->viewModel()) {
+        m_roadViewModelHelper->refreshRoad();
         refreshPanels();
     }
 }

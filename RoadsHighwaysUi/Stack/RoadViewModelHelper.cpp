@@ -108,6 +108,13 @@ RoadViewModelHelper::RoadViewModelHelper(KvonDocument* document)
                 if (complete)
                     onDesignRoadModified(id);
             });
+        // Activating or reloading the road loads it anew: edits go to that one.
+        const auto onActiveRoad = [this](InteractionContext* c) {
+            if (m_viewModel && c && c->isActiveRoadModel(m_viewModel->featureId()) && followLoadedRoad())
+                refreshRoad();
+        };
+        m_connections += context->ActiveObjectChanged.connect(onActiveRoad);
+        m_connections += context->ActiveObjectReloaded.connect(onActiveRoad);
         m_connections += context->CurrentRoadCrossSectionChanged.connect(
             [this](bool flag, double station) { onCrossSectionChanged(flag, station); });
         m_connections += context->RoadCrossSectionVisiblityChanged.connect(
@@ -177,10 +184,41 @@ void RoadViewModelHelper::bindRoad(const ClassFeatureID& road)
         standardsName);
     m_viewModelConnections += m_viewModel->propertyEdited.connect(
         [this](const std::shared_ptr<ModelCore::IRoadModel>& model, const std::string& key, const Dom& value,
-               bool commit) { commitRoadEdit(model, key, value, commit); });
+               bool commit) {
+            // Held here: a reload during the commit moves the view model to the new road.
+            const std::shared_ptr<ModelCore::IRoadModel> edited = model;
+            commitRoadEdit(edited, key, value, commit);
+        });
     m_viewModelConnections += m_viewModel->partSelected.connect(
         [this](const std::shared_ptr<ModelCore::IRoadModel>& model, int64_t part) { selectRoadPart(model, part); });
+    if (followLoadedRoad())
+        m_viewModel->refreshProperties();
     syncSelectedElement();
+}
+
+bool RoadViewModelHelper::followLoadedRoad()
+{
+    if (!m_viewModel)
+        return false;
+    // The active road is the one the tools and the profile edit; otherwise
+    // the cache's, which a stored edit loads anew from the file.
+    const ClassFeatureID id = m_viewModel->featureId();
+    std::shared_ptr<ModelCore::IRoadModel> loaded;
+    InteractionContext* context = rvmhContext();
+    if (context && context->isActiveRoadModel(id))
+        loaded = context->activeRoadModel().lock();
+    else if (auto* cache = ModelCore::CacheManager::Instance(); cache && m_document)
+        loaded = cache->getFeatureAs<ModelCore::IRoadModel>(m_document->sessionHandler(), id);
+    return m_viewModel->useRoadModel(loaded);
+}
+
+void RoadViewModelHelper::refreshRoad()
+{
+    if (!m_viewModel)
+        return;
+    followLoadedRoad();
+    m_viewModel->refreshProperties();
+    propertiesRefreshed.emit(true);
 }
 
 void RoadViewModelHelper::clear()
@@ -244,11 +282,8 @@ int RoadViewModelHelper::elementMode(const DesignGeom::DesignGeomElementID& elem
 
 void RoadViewModelHelper::onDesignRoadModified(const ClassFeatureID& road)
 {
-    const auto model = m_viewModel ? m_viewModel->roadModel() : nullptr;
-    if (!model || model->id() != road)
-        return;
-    m_viewModel->refreshProperties();
-    propertiesRefreshed.emit(true);
+    if (m_viewModel && m_viewModel->featureId() == road)
+        refreshRoad();
 }
 
 void RoadViewModelHelper::onActiveToolChanged(Tool* tool)

@@ -53,6 +53,8 @@ public:
     const PropertyPtr& editable() const { return m_editable; }
 
     void bindRoad(const ClassFeatureID& road);
+    // The bound road's figures read again, from the road as it is loaded now.
+    void refreshRoad();
     void clear();
     void setRoadSideGrading(bool on);
     std::vector<int> sectionCodes() const;
@@ -76,6 +78,7 @@ private:
     void syncSelectedElement();
     int elementMode(const DesignGeom::DesignGeomElementID& element) const;
     void onDesignRoadModified(const ClassFeatureID& road);
+    bool followLoadedRoad();
     void onActiveToolChanged(Tool* tool);
     void onEditModeChanged(int mode);
     void onRoadSubSelectionChanged();

@@ -15,6 +15,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
+#include <Studio/RoadProfile/RoadVerticalEditStore.h>
 #include <UIPlatform/API/Qt/EditableTextQWidget.h>
 #include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/LabeledToggleButtonQWidget.h>
@@ -37,6 +38,7 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadAttributesViewModel.h>
@@ -302,6 +304,36 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 91.44) < 1e-6; })) << storedRadius();
     kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);
     Q_EMIT app->UnitsChanged();
+
+    // --- The road reloaded while it is shown (as an undo or a conversion
+    // reloads it), then its profile edited and stored as the profile view
+    // stores it: the stack reads the edited road, and a radius typed next
+    // keeps the new profile in the file.
+    ASSERT_TRUE(context->activateRoadModel(doc->Model()->Db(), definition, true));
+    ASSERT_TRUE(context->activateRoadModel(doc->Model()->Db(), definition, true));
+    context->getDesignGeometryState().clearCurrentHorizElementForEdit();
+    ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Elevation Range")).isEmpty(); }));
+    const QString rangeBefore = shown(QStringLiteral("Elevation Range"));
+    {
+        const auto active = context->activeRoadModel().lock();
+        ASSERT_TRUE(active && active->getProfileManip());
+        ASSERT_TRUE(active->getProfileManip()->setPVIStnElev(1, 300, 30));
+        ASSERT_TRUE(kvon::StoreRoadVerticalEdit(*active, doc));
+        context->fireDesignGeometryModified(InteractionContext::eSourceCurveProperties, 2, active->id(), true);
+    }
+    const auto storedPvi = [this] {
+        kvon::DesignGeometryFeaturizerBase reader(doc->Model()->Db());
+        const auto geometry = reader.initializeDesignGeometry(roadRow) ? reader.getDesignGeometry() : nullptr;
+        return geometry ? geometry->getConstraintManager()->vertical().pvis().at(1).elevation : 0.0;
+    };
+    const double raised = storedPvi();
+    EXPECT_GT(raised, 20.0);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return shown(QStringLiteral("Elevation Range")) != rangeBefore; }))
+        << rangeBefore.toStdString();
+    ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
+    type(QStringLiteral("Curve Radius"), QStringLiteral("150"));
+    EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 150.0) < 1e-6; })) << storedRadius();
+    EXPECT_DOUBLE_EQ(storedPvi(), raised) << "the radius edit stored the profile from before";
 
     // --- Superelevation, on the road made a component road (an instanced assembly style).
     using ToggleRow = kvon::uiplatform::qt::LabeledToggleButtonQWidget;

@@ -3,11 +3,13 @@
 # terrovan starts from a temporary application folder with the test plug-in,
 # and the plug-in draws a design line with the palette's line tool (three
 # clicks, 25 typed into the last length label, Return) and a three-PI road
-# centreline with a road tool derived from the draw-tool base (then opens
-# the profile dock on it and looks for its ground line), checking the
-# grip, labels and status line while drawing, the rows stored, the pixels
-# drawn and Undo "New feature". The script checks the rows in the file
-# after the run and that nothing was logged at error level.
+# centreline with the palette's Design Roads, a road tool derived from the
+# draw-tool base (then opens the profile dock on it with the Profile View
+# command and looks for its ground line), checking the grip, labels and
+# status line while drawing, the rows stored, the pixels drawn and Undo "New
+# feature". The classes drawn into are the sample's own. The script checks
+# the rows in the file after the run and that nothing was logged at error
+# level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   design_draw_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -26,11 +28,12 @@ grep -q '^the road drawn: ' "$OUT/status.txt" || fail "the road was not seen dra
 rows() { sqlite3 -readonly "$MODEL" "SELECT count(*) FROM \"$1\""; }
 railways=$(rows Railway) || fail "the model file has no railway table"
 [ "$railways" = "$(( $(e2e_counted 'railways before') + 1 ))" ] || fail "the file holds $railways railways after the run"
-[ "$(rows DesignRoad)" = "$(( $(e2e_counted 'roads before') + 1 ))" ] || fail "the file holds $(rows DesignRoad) design roads"
-parents=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "DesignRoad" r JOIN "ConstrainedDefinition" d
-  ON r."ParentGuid" = d."Guid" WHERE r."ParentTable" = '"'ConstrainedDefinition'"' AND d."AssetType" = '"'DesignRoad'") \
+[ "$(rows Road)" = "$(( $(e2e_counted 'roads before') + 1 ))" ] || fail "the file holds $(rows Road) roads"
+parents=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road" r JOIN "ConstrainedDefinition" d
+  ON r."ParentGuid" = d."Guid" WHERE r."ParentTable" = '"'ConstrainedDefinition'"' AND d."AssetType" = '"'Road'"'
+  AND r."ID" = (SELECT max("ID") FROM "Road")') \
   || fail "cannot read the road's definition"
-[ "$parents" = "1" ] || fail "$parents design roads name a design-road definition"
+[ "$parents" = "1" ] || fail "the drawn road names no road definition"
 for shot in drawing line road profile window; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done

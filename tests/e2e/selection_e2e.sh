@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real terrovan draws what the user selects and what changes, read off
-# the screen as the user sees it: a new model's first frame shows sky and
-# ground; in a sample model a click on a building turns it to the selection
+# the screen as the user sees it: a new model made through the New Model
+# dialog shows sky and ground in its first frame; in a sample model opened
+# with the Open action a click on a building turns it to the selection
 # colour in the next frame, Ctrl-click adds a second, Escape and a click on
 # the ground clear; a new time of day changes the next frame without moving
 # the camera; a road seen from a low angle shows no ground through it.

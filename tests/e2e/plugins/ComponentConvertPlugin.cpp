@@ -19,6 +19,7 @@
 // "zones ...", "menu ...", "browser ...", "components ...", "junction ...", "lane ..." lines, then
 // "ok <text>" or "failed <text>") and converted.png.
 
+#include "E2eConvertRoad.h"
 #include "E2eDesignGeometry.h"
 #include "E2eDrawTool.h"
 
@@ -283,101 +284,6 @@ bool convertZoneGizmoShown()
     if (!zones)
         return false;
     convertFlow().note(QStringLiteral("zones of %1 edited in mode %2").arg(zones->featureInfo().featureID()).arg(zones->editMode()));
-    return true;
-}
-
-// A right-click on the road, from the event loop: the menu runs its own loop.
-bool convertRightClickRoad()
-{
-    if (!oriv::e2e::designEditGizmo())
-        return false; // the edit gizmo of the new road comes with a later tick
-    const QPoint at = convertState().onRoad;
-    QTimer::singleShot(0, oriv::e2e::activeView(), [at] {
-        oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-    });
-    return true;
-}
-
-bool convertChooseMenuEntry()
-{
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu)
-        return false;
-    QAction* convert = menu->findChild<QAction*>(QStringLiteral("kConvertToComponentRoad"));
-    if (!convert || !convert->isVisible() || !convert->isEnabled()) {
-        menu->close();
-        return convertFail(QStringLiteral("the road's menu offers no Convert to Component Road"));
-    }
-    convertFlow().note(QStringLiteral("menu %1").arg(convert->text()));
-    const QRect item = menu->actionGeometry(convert);
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, item.center());
-    return true;
-}
-
-// The visible button of a top-level panel whose text is `text`.
-QAbstractButton* convertButton(const QString& text)
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
-            if (button->isVisible() && button->text().trimmed() == text)
-                return button;
-    return nullptr;
-}
-
-kvon::HUDContentBrowserPanel* convertBrowser()
-{
-    QWidget* view = oriv::e2e::activeView();
-    for (auto* browser : view ? view->findChildren<kvon::HUDContentBrowserPanel*>() : QList<kvon::HUDContentBrowserPanel*>())
-        if (browser->isVisible())
-            return browser;
-    return nullptr;
-}
-
-// The panel's assembly link: the content browser slides in beside the docked stack.
-bool convertOpenBrowser()
-{
-    if (!convertButton(QStringLiteral("Convert")))
-        return false; // the panel opens once the tool runs
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
-            if (button->isVisible() && button->text().trimmed().startsWith(QLatin1String("Choose"))) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return true;
-            }
-    return convertFail(QStringLiteral("the convert panel has no assembly link"));
-}
-
-bool convertPickAssembly()
-{
-    kvon::HUDContentBrowserPanel* browser = convertBrowser();
-    QListWidget* list = browser ? browser->styleList() : nullptr;
-    if (!list || list->count() == 0)
-        return false;
-    auto* stack = kvon::uiplatform::stack::Stack::Instance();
-    QWidget* column = stack ? stack->getQWidget() : nullptr;
-    const QRect shown(browser->mapToGlobal(QPoint(0, 0)), browser->size());
-    const QRect docked = column && column->isVisible() ? QRect(column->mapToGlobal(QPoint(0, 0)), column->size()) : QRect();
-    convertFlow().note(QStringLiteral("browser at %1,%2 %3x%4, stack from x %5")
-                           .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                           .arg(docked.isNull() ? -1 : docked.x()));
-    // Still sliding in, the browser may have no height yet: its columns count.
-    if (!docked.isNull() && shown.right() >= docked.left())
-        return convertFail(QStringLiteral("the content browser opens under the docked stack"));
-    const QList<QListWidgetItem*> found = list->findItems(QLatin1String(kConvertAssembly), Qt::MatchExactly);
-    if (found.isEmpty())
-        return convertFail(QStringLiteral("the content browser does not offer %1").arg(QLatin1String(kConvertAssembly)));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
-    return true;
-}
-
-bool convertPressConvert()
-{
-    QAbstractButton* convert = convertButton(QStringLiteral("Convert"));
-    if (!convert)
-        return convertFail(QStringLiteral("the convert panel went away"));
-    QTest::mouseClick(convert, Qt::LeftButton);
     return true;
 }
 
@@ -654,11 +560,14 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("Lanes Forward"), [] { return convertClickMode(QStringLiteral("Lanes Forward")); }});
     steps.push_back({QStringLiteral("the lane-zone gizmo"), &convertZoneGizmoShown});
     steps.push_back({QStringLiteral("Geometry"), [] { return convertClickMode(QStringLiteral("Geometry")); }});
-    steps.push_back({QStringLiteral("a right-click on the road"), &convertRightClickRoad});
-    steps.push_back({QStringLiteral("Convert to Component Road"), &convertChooseMenuEntry});
-    steps.push_back({QStringLiteral("the panel's assembly link"), &convertOpenBrowser});
-    steps.push_back({QStringLiteral("the assembly clicked in the content browser"), &convertPickAssembly});
-    steps.push_back({QStringLiteral("Convert"), &convertPressConvert});
+    steps.push_back({QStringLiteral("a right-click on the road"),
+                     [&s] { return oriv::e2e::rightClickSelectedRoad(s.onRoad); }});
+    steps.push_back({QStringLiteral("Convert to Component Road"),
+                     [&flow] { return oriv::e2e::chooseConvertToComponentRoad(flow); }});
+    steps.push_back({QStringLiteral("the panel's assembly link"), [&flow] { return oriv::e2e::openAssemblyBrowser(flow); }});
+    steps.push_back({QStringLiteral("the assembly clicked in the content browser"),
+                     [&flow] { return oriv::e2e::pickAssembly(flow, QLatin1String(kConvertAssembly)); }});
+    steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
     steps.push_back({QStringLiteral("the components stored, one undo step"), &convertStored});
     steps.push_back({QStringLiteral("the wheel over the road"), &convertZoomOnRoad});
     steps.push_back({QStringLiteral("a click on a lane"), &convertClickLane});

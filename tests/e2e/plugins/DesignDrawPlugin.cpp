@@ -1,18 +1,21 @@
 // A plug-in for the design-geometry drawing end-to-end test, built only
-// with the tests. In the real program it gives the sample model the
-// standard classes and a design-road class, opens it, looks down on it,
-// takes the design line tool from the draw-tool palette, clicks three
-// points on bare ground and, while drawing, checks the PI grip, the labels
-// and the status line (station and "X: .. Y: .. Z: .. m") and saves the
-// screenshot drawing.png; it types 25 into the last tangent's length label
-// and presses Return, checks the stored line rows and Undo "New feature",
-// then draws a three-PI centreline with a road tool derived from the
-// design-geometry draw-tool base. Both are checked in the model file and on
-// screen: pixels along each stored outline change.
+// with the tests. In the real program it opens the sample model (whose
+// standard classes hold the railway the line tool draws and the road the
+// road tool draws), looks down on it, takes the design line tool from the
+// draw-tool palette, clicks three points on bare ground and, while drawing,
+// checks the PI grip, the labels and the status line (station and "X: ..
+// Y: .. Z: .. m") and saves the screenshot drawing.png; it types 25 into the
+// last tangent's length label and presses Return, checks the stored line
+// rows and Undo "New feature", then draws a three-PI centreline with the
+// palette's Design Roads, a road tool derived from the design-geometry
+// draw-tool base, and opens the Road Profile dock on it with the Profile
+// View command. Both are checked in the model file and on screen: pixels
+// along each stored outline change.
 // It writes status.txt in ORIV_E2E_DESIGN_OUT ("count <step> <n>" lines,
 // then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png.
 
 #include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
 #include "E2eModelFile.h"
 #include "E2eFlow.h"
 #include "E2eNadrix.h"
@@ -24,9 +27,7 @@
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
 #include <Framework/KvonApplication.h>
-#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
-#include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
@@ -40,7 +41,6 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
-#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDrawToolViewModel.h>
@@ -50,7 +50,6 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_GraphPlot/GraphPlotCurve.h>
-#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 
@@ -70,14 +69,13 @@ namespace {
 using kvon::Vec3d;
 using oriv::e2e::Step;
 
-const char kDesignRoadTool[] = R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true,
-    "ElementBased": true, "MarkupStyle": {"BaseAssetType": "DesignRoad"}}})";
-
-// A road tool as a roads library derives it from the draw-tool base.
-class DesignE2eRoadTool : public kvon::DesignGeometryDrawToolBase {
-public:
-    using DesignGeometryDrawToolBase::DesignGeometryDrawToolBase;
-    using DesignGeometryDrawToolBase::uiManager;
+// The property UI a draw tool derived from the base keeps while drawing
+// (the base gives it to derived tools only).
+struct DesignToolUi : kvon::DesignGeometryDrawToolBase {
+    static bool shown(const kvon::DesignGeometryDrawToolBase& tool)
+    {
+        return bool((tool.*&DesignToolUi::uiManager)());
+    }
 };
 
 oriv::e2e::Flow& designFlow()
@@ -97,7 +95,6 @@ struct DesignState {
     qint64 railwaysBefore = -1, roadsBefore = -1, definitionsBefore = -1;
     DesignShape line, road;
     QImage beforeLine, beforeRoad;
-    std::unique_ptr<DesignE2eRoadTool> roadTool;
     kvon::AnnoID lengthLabel = kvon::AnnoAPI::InvalidID;
 };
 
@@ -121,27 +118,6 @@ qint64 designFileRows(const char* table)
 {
     return qint64(
         oriv::e2e::modelFileValue(designFlow().model, QByteArray("SELECT count(*) FROM \"") + table + "\"").value_or(-1));
-}
-
-// The sample model as a design user has it: the standard classes (with the
-// railway the line tool draws) and a road class whose rows name their
-// definition.
-bool designPrepareModel()
-{
-    QString error;
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(designFlow().model.toStdWString(), &error);
-    if (!db || !kvon::StandardClasses::AddMissing(*db, &error))
-        return designFail(QStringLiteral("cannot add the standard classes: ") + error);
-    if (!db->HasTable(L"DesignRoad")
-        && db->AddClass(L"DesignRoad", kvon::ClassType_Road,
-                        {{kvon::CityObject::_Name(), fdo::DataType_String},
-                         {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
-                         {kvon::CityObject::_ParentTable(), fdo::DataType_String},
-                         {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
-                        &error)
-               < 0)
-        return designFail(QStringLiteral("cannot add the design-road class: ") + error);
-    return true;
 }
 
 // Three pixels of the shape (fractions of the view), moved until each lies
@@ -465,29 +441,16 @@ Step designDrawn(const QString& step, const wchar_t* className, QImage DesignSta
             }};
 }
 
-// The drawn road made the active road, the profile dock opened on it: the
-// ground under the road is a green line in the plot. Waits for the ground.
+// The Profile View command with the drawn road just made: the ground
+// under the road is a green line in the plot. Waits for the ground.
 bool designProfileShowsTheGround()
 {
     auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
-    kvon::KvonView* view = designView();
-    kvon::AppLayer::InteractionContext* context = view ? view->Document()->GetInteractionContext() : nullptr;
-    if (!window || !context)
+    if (!window)
         return false;
-    const kvon::Database* db = view->Db();
-    kvon::DatabaseTable roads(db, db->GetClassID(L"DesignRoad"));
-    const std::vector<int64_t> ids = roads.isValid() ? roads.queryIDs() : std::vector<int64_t>();
-    if (ids.empty())
-        return false;
-    const kvon::ClassFeatureID definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(
-        db, kvon::ClassFeatureID(db->GetClassID(L"DesignRoad"), ids.back()));
-    if (!context->isActiveRoadModel(definition) && !context->activateRoadModel(db, definition, false))
-        return designFail(QStringLiteral("the drawn road cannot be made the active road"));
-    window->ShowRoadProfileDock(true);
     auto* profile = window->findChild<kvon::RoadProfileWidget*>();
-    if (!profile)
-        return designFail(QStringLiteral("the profile dock holds no profile view"));
-    profile->resetWithActiveRoadModel();
+    if (!profile || !profile->isVisible())
+        return false;
     kvon::GraphPlotCurve* ground = profile->existingGroundCurve();
     if (!ground || ground->plot() != profile->plot() || ground->dataSize() < 2)
         return false;
@@ -515,39 +478,38 @@ QString designUndoText()
     return undo ? undo->text() : QStringLiteral("(no Undo action)");
 }
 
+kvon::DesignGeometryDrawToolBase* designRoadTool()
+{
+    kvon::ToolManager* tools = designView() ? designView()->GetToolManager() : nullptr;
+    return tools ? dynamic_cast<kvon::DesignGeometryDrawToolBase*>(tools->CurrentTool()) : nullptr;
+}
+
 bool designStartRoadTool()
 {
-    const QString path = QDir(designFlow().out).filePath(QStringLiteral("Design Road.json"));
-    if (!oriv::e2e::writeFile(designFlow().out, QStringLiteral("Design Road.json"), QByteArray(kDesignRoadTool)))
-        return designFail(QStringLiteral("cannot write the road tool's settings"));
-    bool skip = false;
-    std::shared_ptr<kvon::DrawToolSettings> settings(
-        kvon::DrawToolSettings::LoadFromFile(designView()->Db(), path.toStdWString().c_str(), skip));
-    if (!settings)
-        return designFail(QStringLiteral("the road tool's settings did not load"));
     DesignState& s = designState();
-    s.roadsBefore = designFileRows("DesignRoad");
+    s.roadsBefore = designFileRows("Road");
     s.definitionsBefore = designFileRows("ConstrainedDefinition");
     designFlow().note(QStringLiteral("count roads before %1").arg(s.roadsBefore));
     s.beforeRoad = oriv::e2e::screenFrame(*designView());
-    s.roadTool = std::make_unique<DesignE2eRoadTool>(settings);
-    designFocusView();
-    designView()->GetToolManager()->PushTool(s.roadTool.get(), false);
-    return designView()->GetToolManager()->CurrentTool() == s.roadTool.get()
-           || designFail(QStringLiteral("the road tool did not start"));
+    QString error;
+    const int started = oriv::e2e::startDrawTool("Design Roads", error);
+    if (started < 0)
+        return designFail(error);
+    return started > 0
+           && (designRoadTool() || designFail(QStringLiteral("Design Roads is no tool of the design-geometry draw-tool base")));
 }
 
 bool designClickRoad()
 {
     for (const QPoint& p : designState().road.pixels)
         designClick(p);
-    DesignE2eRoadTool* tool = designState().roadTool.get();
-    const auto controller = tool->getDrawToolController();
+    kvon::DesignGeometryDrawToolBase* tool = designRoadTool();
+    const auto controller = tool ? tool->getDrawToolController() : nullptr;
     const auto geometry = controller ? controller->designGeometry() : nullptr;
     const size_t count = geometry ? geometry->getConstraintManager()->horizontal().vertexCount() : 0;
     if (count != 3)
         return designFail(QStringLiteral("the centreline has %1 PIs, not 3").arg(count));
-    if (!tool->uiManager())
+    if (!DesignToolUi::shown(*tool))
         return designFail(QStringLiteral("the road tool shows no property UI while drawing"));
     return designPressEnter();
 }
@@ -557,7 +519,6 @@ std::vector<Step> designSteps()
     oriv::e2e::Flow& flow = designFlow();
     DesignState& s = designState();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("the design classes"), &designPrepareModel});
     oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("line points"), [&s] {
                          static const double shape[3][2] = {{0.30, 0.62}, {0.48, 0.38}, {0.68, 0.60}};
@@ -592,19 +553,15 @@ std::vector<Step> designSteps()
                      }});
     steps.push_back({QStringLiteral("road tool"), &designStartRoadTool});
     steps.push_back({QStringLiteral("three clicks and Enter"), &designClickRoad});
-    steps.push_back(designRowsAre(QStringLiteral("road"), "DesignRoad", &DesignState::roadsBefore, 1));
+    steps.push_back(designRowsAre(QStringLiteral("road"), "Road", &DesignState::roadsBefore, 1));
     steps.push_back(designRowsAre(QStringLiteral("road definitions"), "ConstrainedDefinition",
                                   &DesignState::definitionsBefore, 1));
-    steps.push_back(designDrawn(QStringLiteral("the road drawn"), L"DesignRoad", &DesignState::beforeRoad, "road.png"));
+    steps.push_back(designDrawn(QStringLiteral("the road drawn"), L"Road", &DesignState::beforeRoad, "road.png"));
     steps.push_back({QStringLiteral("Undo: New feature (road)"),
                      [] { return designUndoText() == QLatin1String("Undo: New feature"); }});
+    steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
     steps.push_back({QStringLiteral("the profile shows the ground"), &designProfileShowsTheGround});
-    steps.push_back({QStringLiteral("done"), [&flow, &s] {
-                         if (designView() && designView()->GetToolManager()
-                             && designView()->GetToolManager()->CurrentTool() == s.roadTool.get())
-                             designView()->GetToolManager()->PopTool();
-                         // Gone before the view it worked in.
-                         s.roadTool.reset();
+    steps.push_back({QStringLiteral("done"), [&flow] {
                          flow.finish(true, QStringLiteral("design drawing flow done"));
                          oriv::e2e::quit();
                          return true;
@@ -626,9 +583,9 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.timeoutDetail = [] {
         kvon::KvonView* view = designView();
         kvon::Tool* current = view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
-        return QStringLiteral("railways %1, design roads %2, undo '%3', tool %4, status line '%5'")
+        return QStringLiteral("railways %1, roads %2, undo '%3', tool %4, status line '%5'")
             .arg(designFileRows("Railway"))
-            .arg(designFileRows("DesignRoad"))
+            .arg(designFileRows("Road"))
             .arg(designUndoText())
             .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
             .arg(view ? QString::fromStdString(view->StatusLine()).simplified() : QString());

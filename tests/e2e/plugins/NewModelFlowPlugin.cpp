@@ -35,19 +35,17 @@
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
+#include "E2eNewModel.h"
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
-#include <Framework/Widgets/CSPicker/CSLineEdit.h>
-#include <Framework/Widgets/CSPicker/CSPickerWidget.h>
 #include <Framework/Tools/Placement/DataImportPlacementTool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/CRSHelper.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
-#include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/Database.h>
@@ -57,7 +55,6 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <UIPlatform/API/service/UILock.h>
 
-#include <QCheckBox>
 #include <QTabWidget>
 #include <QImage>
 #include <QLineEdit>
@@ -100,9 +97,6 @@ struct NewModelState {
     int wheels = 0;
     int framesAtHome = -1;
     qint64 buildingsBefore = -1;
-    QElapsedTimer typed; // since the database system was typed
-    QPoint dialogAt;           // where the New Model dialog stands
-    QElapsedTimer dialogStill; // since it stands there
     QString cube;              // the 3-D model file the user drops
     int framesAtPlacing = -1;  // the view's frames when the tool was pushed
 };
@@ -195,117 +189,6 @@ bool newGroundShown(const QString& when, const QString& name, const QPointF& at)
                           .arg(when)
                           .arg(share, 0, 'f', 2)
                           .arg(middle ? QStringLiteral("also") : QStringLiteral("not at")));
-}
-
-// Typed into a field as the user does: clicked, everything selected, the
-// text typed.
-void newType(QWidget* field, const QString& text)
-{
-    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(8, field->height() / 2));
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
-}
-
-kvon::NewCityDialog* newDialog()
-{
-    return qobject_cast<kvon::NewCityDialog*>(QApplication::activeModalWidget());
-}
-
-QWidget* newField(const char* name)
-{
-    kvon::NewCityDialog* dialog = newDialog();
-    return dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
-}
-
-// Name, folder and the database system typed; the picker opens under the
-// system's field while the code is typed.
-bool newTypeDialog()
-{
-    // As the user, only once the window manager has placed the dialog: a
-    // field that moves falls back to its committed system.
-    kvon::NewCityDialog* dialog = newDialog();
-    NewModelState& s = newState();
-    if (!dialog || !dialog->isActiveWindow())
-        return false;
-    const QPoint at = dialog->mapToGlobal(QPoint(0, 0));
-    if (at != s.dialogAt || !s.dialogStill.isValid()) {
-        s.dialogAt = at;
-        s.dialogStill.start();
-        return false;
-    }
-    if (s.dialogStill.elapsed() < 500)
-        return false;
-    auto* database = qobject_cast<kvon::CSLineEdit*>(newField("lineEditCsDb"));
-    auto* extent = qobject_cast<QCheckBox*>(newField("checkBoxExtent"));
-    if (!newField("lineEditCityName") || !newField("lineEditDataURI") || !database || !extent)
-        return newFail(QStringLiteral("the New Model dialog lacks its fields (a coordinate-system field among them)"));
-    const QFileInfo file(newFlow().model);
-    newType(newField("lineEditCityName"), file.completeBaseName());
-    newType(newField("lineEditDataURI"), file.absolutePath());
-    if (!s.bare) {
-        // The extent first, the database system after: the box stays where
-        // it was typed.
-        // On its box: the row is wider than the box and its text.
-        QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
-        // The extent's fields take the user's system: degrees here.
-        for (const auto& [name, value] : newTypedExtent()) {
-            QWidget* field = newField(name);
-            if (!field || !field->isVisible() || !field->isEnabled())
-                return newFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(name)));
-            newType(field, QString::number(value, 'f', 3));
-        }
-    }
-    if (!s.defaults)
-        newType(database, QStringLiteral("EPSG:32633"));
-    newState().typed.start();
-    return true;
-}
-
-// Once the window manager had its time, the keys still go to the field
-// (a picker that took the activation would take them); then Return takes
-// the code, the extent's fields still read what was typed, and OK is
-// pressed.
-bool newFillDialog()
-{
-    if (newState().typed.elapsed() < 700)
-        return false;
-    auto* database = qobject_cast<kvon::CSLineEdit*>(newField("lineEditCsDb"));
-    auto* ok = qobject_cast<QPushButton*>(newField("okButton"));
-    if (!database || !ok)
-        return newFail(QStringLiteral("the New Model dialog lacks its fields"));
-    const QString system = newState().defaults ? QStringLiteral("LL84") : QStringLiteral("EPSG:32633");
-    if (database->picker()->isActiveWindow() || database->text() != system)
-        return newFail(QStringLiteral("the picker took the keys typed into the database system (the field reads "
-                                      "'%1', the active window is %2)")
-                           .arg(database->text(),
-                                QApplication::activeWindow()
-                                    ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className())
-                                    : QStringLiteral("none")));
-    if (!newState().defaults)
-        QTest::keyClick(database, Qt::Key_Return);
-    for (const auto& [name, value] : newState().bare ? std::vector<std::pair<const char*, double>>() : newTypedExtent()) {
-        auto* field = qobject_cast<QLineEdit*>(newField(name));
-        const QString typed = QString::number(value, 'f', 3);
-        if (!field || std::abs(field->text().toDouble() - value) > 1e-6)
-            return newFail(QStringLiteral("after the database system, the extent field %1 reads '%2', not the typed %3")
-                               .arg(QLatin1String(name), field ? field->text() : QString(), typed));
-    }
-    newFlow().note(QStringLiteral("database system %1").arg(database->text()));
-    // OK may answer with a message box: clicked from the event loop.
-    const QPointer<QPushButton> button(ok);
-    QTimer::singleShot(0, [button] {
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
-    });
-    return true;
-}
-
-bool newModelShown()
-{
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        return newFail(QStringLiteral("the New Model dialog refused: ") + box->text());
-    return oriv::e2e::modelShown(newFlow().model) && QFileInfo::exists(newFlow().model) && oriv::e2e::activeView()
-           && oriv::e2e::activeView()->renderedFrames() > 0;
 }
 
 // The camera looks at the extent, near its middle.
@@ -646,7 +529,7 @@ bool newStartPlacing()
     auto* simplify = dialog->findChild<QLineEdit*>(QStringLiteral("editSimplification"));
     if (!simplify || !simplify->isVisible())
         return newFail(QStringLiteral("the 3D Model page shows no Simplify Model field"));
-    newType(simplify, QStringLiteral("40"));
+    oriv::e2e::typeInto(simplify, QStringLiteral("40"));
     QTest::keyClick(simplify, Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
     newFlow().note(QStringLiteral("placing typed '%1', the focus then on %2")
@@ -768,23 +651,13 @@ std::vector<Step> newSteps()
 {
     oriv::e2e::Flow& flow = newFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("the window active"), [] {
-                         kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-                         window->activateWindow();
-                         return QApplication::activeWindow() == window;
-                     }});
-    steps.push_back({QStringLiteral("Ctrl+N"), [] {
-                         const QPointer<kvon::KvonMainWindow> window(oriv::e2e::mainWindow());
-                         // The dialog runs its own loop: pressed from the event loop.
-                         QTimer::singleShot(0, [window] {
-                             if (window)
-                                 QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-                         });
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the New Model dialog typed"), &newTypeDialog});
-    steps.push_back({QStringLiteral("the New Model dialog filled"), &newFillDialog});
-    steps.push_back({QStringLiteral("the new model shown"), &newModelShown});
+    auto input = std::make_shared<oriv::e2e::NewModelInput>();
+    input->file = flow.model;
+    if (!newState().bare)
+        input->extent = newTypedExtent();
+    if (!newState().defaults)
+        input->databaseSystem = QStringLiteral("EPSG:32633");
+    oriv::e2e::appendNewModelSteps(steps, flow, input);
     steps.push_back({QStringLiteral("the first frames"), [] {
                          return newGroundShown(QStringLiteral("first"), QStringLiteral("first.png"), QPointF(0.5, 0.5));
                      }});

@@ -1,33 +1,37 @@
 // A plug-in for the road views end-to-end test, built only with the tests.
-// Before the program opens the script's sample model it writes a design road
-// into the sample's road class (two tangents joined by a 60 m arc, four PVIs:
-// a 40 m curve at 0+300 and a PVI without a curve at 0+450, two lanes as its
-// components). In the real program it opens the model, selects the road,
-// makes its arc the edited element and types 100 into the stack's "Curve
-// Radius" (one undo step "Edit radius", the radius in the file); opens the
-// Road Profile dock, whose plot holds the ground and finished-ground curves
-// and the four PVIs, drags the 0+300 PVI up through the plot and leaves it
-// (the PVI's elevation in the file, one step "Edit vertical geometry", the
-// 3-D view drawn anew); opens the curve table from that PVI's right-click
-// menu in the plot and types 80 as its curve's length: the plotted line runs
-// through every tangent point again and the stack's "Elevation Range" follows
-// at once; then, with the edit tool, right-clicks the road at 0+150 and
+// In the real program it opens the script's sample model, looks down on it,
+// draws a design road with Design Roads (three clicks on bare ground and
+// Return), converts it from its right-click menu to a component road of the
+// "Two Lane Urban" assembly chosen in the content browser, selects it again
+// with a click, clicks its curve with the edit tool and types 100 into the
+// stack's "Curve Radius" (one undo step "Edit radius", the radius in the
+// file); opens the Road Profile dock with the Profile View command, adds
+// PVIs through the plot's right-click menu up to four, drags the middle one
+// up through the plot (the PVI's elevation in the file, one step "Edit
+// vertical geometry", the 3-D view drawn anew); Escape and a click on the
+// road show the whole road in the stack; it gives that PVI a curve from its
+// right-click menu, opens the curve table from the same menu and types 80
+// as its length: the plotted line runs through every tangent point and the
+// stack's "Elevation Range" follows once the pointer leaves the plot; then,
+// with the edit tool, right-clicks the road on its first tangent and
 // chooses "Show Cross Section View": the cross-section panel shows the road
-// there, its two lanes, a side slope either side from a lane's outer edge to
-// the ground and the ground line, in its plot and its picture. It saves the window, the profile and the cross-section plot.
+// there, its two lanes, a side slope either side from the road's outer edge
+// to the ground and the ground line, in its plot and its picture. It saves
+// the window, the profile and the cross-section plot.
 // It writes status.txt in ORIV_E2E_ROADVIEWS_OUT ("radius", "pvi", "plot",
 // "curve", "range", "menu", "section" lines, then "ok <text>" or "failed
 // <text>") and window.png, profile.png, section.png.
 
+#include "E2eConvertRoad.h"
 #include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
+#include "E2eModelFile.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
 #include "E2eProfile.h"
 #include "E2eStack.h"
-
-#include <Host/tools/RoadViewsRoad.h>
 
 #include <Studio/RoadProfile/RoadCurvePropertiesWidget.h>
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
@@ -56,6 +60,7 @@
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,7 +105,10 @@ struct RvState {
     QString rangeBefore;
     // The station the cross-section panel announced last; NaN before.
     double sectionStation = std::numeric_limits<double>::quiet_NaN();
+    double sectionAt = 0.0; // the station right-clicked for the section
     signals::connections events;
+    qint64 roadsBefore = -1;
+    QPoint onRoad; // a pixel of the drawn road's first tangent
 };
 
 RvState& rvState()
@@ -121,37 +129,78 @@ kvon::KvonDocument* rvDoc()
     return view ? view->Document() : nullptr;
 }
 
-// The road, written into the file before the program opens it.
-bool rvWriteRoad()
+QString rvModelFile()
 {
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
+}
+
+qint64 rvRoads()
+{
+    return qint64(oriv::e2e::modelFileValue(rvModelFile(), "SELECT count(*) FROM \"Road\"").value_or(-1));
+}
+
+bool rvStartRoadTool()
+{
+    rvState().roadsBefore = rvRoads();
     QString error;
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(rvFlow().model.toStdWString(), &error);
-    if (!db)
-        return rvFail(QStringLiteral("cannot open the model: ") + error);
-    // The sample's own road class, as a user draws design roads into it.
-    if (db->GetClassID(L"Road") < 0)
-        return rvFail(QStringLiteral("the sample has no road class"));
-    kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
-    if (!controller.initialize({Vec3d(500100, 5500100, 0), Vec3d()}, static_cast<short>(db->GetClassID(L"Road")))
-        || !controller.addPoint(Vec3d(300, 0, 0)) || !controller.addPoint(Vec3d(300, 300, 0)))
-        return rvFail(QStringLiteral("the road's line was refused"));
-    const auto manager = controller.designGeometry()->getConstraintManager();
-    dg::CurveValues curve = manager->horizontal().curveValues(1);
-    curve.radius = 60.0;
-    if (manager->horizontal().setPICurveValues(1, curve) != dg::StatusCode::Ok)
-        return rvFail(QStringLiteral("the road's arc was refused"));
-    manager->vertical() = dg::VProfile({{0, 10, 0}, {300, 14, 40}, {450, 11, 0}, {550, 12, 0}});
-    manager->designSpeeds().setSpeed(0, 50);
+    const int started = oriv::e2e::startDrawTool("Design Roads", error);
+    return started < 0 ? rvFail(error) : started > 0;
+}
+
+// Three clicks on bare ground (a tangent, a PI, a tangent) over the sample's
+// terrain, right of the view's middle where it first opens, then Return.
+bool rvDrawRoad()
+{
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+    if (!oriv::e2e::chooseClearPixels({{0.45, 0.65}, {0.65, 0.45}, {0.85, 0.65}}, 10.0, pixels, ground))
+        return oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(rvFlow().out).filePath(QStringLiteral("no-ground.png"))),
+               rvFail(QStringLiteral("no bare ground for the road"));
+    rvFlow().note(QStringLiteral("road points %1 %2, %3 %4, %5 %6")
+                      .arg(ground[0].x, 0, 'f', 1).arg(ground[0].y, 0, 'f', 1)
+                      .arg(ground[1].x, 0, 'f', 1).arg(ground[1].y, 0, 'f', 1)
+                      .arg(ground[2].x, 0, 'f', 1).arg(ground[2].y, 0, 'f', 1));
+    // A third of the way along the first tangent lies on the road, clear of its curve.
+    rvState().onRoad = pixels[0] + (pixels[1] - pixels[0]) / 3;
+    oriv::e2e::focusView();
+    oriv::e2e::clickShape(pixels);
+    return true;
+}
+
+bool rvRoadStored()
+{
     RvState& s = rvState();
-    s.roadRow = controller.commitDesignGeometry();
-    if (!s.roadRow.isValid())
-        return rvFail(QStringLiteral("the road was not stored"));
-    s.definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), s.roadRow);
-    // Its components: a lane either side over the whole road.
-    if (const char* failure = roadviews::StoreLaneEitherSide(*db, s.definition.featureID, manager->horizontal().length()))
-        return rvFail(QString::fromUtf8(failure));
-    if (!db->CommitChanges("Add road", 0))
-        return rvFail(QStringLiteral("the road was not committed"));
+    if (rvRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+        return false;
+    const kvon::Database* db = oriv::e2e::activeView()->Db();
+    s.roadRow = ClassFeatureID(db->GetClassID(L"Road"),
+                               int64_t(oriv::e2e::modelFileValue(rvModelFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1)));
+    s.definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, s.roadRow);
+    if (!s.definition.isValid())
+        return rvFail(QStringLiteral("the drawn road has no definition"));
+    rvFlow().note(QStringLiteral("road drawn %1, definition %2").arg(s.roadRow.featureID).arg(s.definition.featureID));
+    return true;
+}
+
+// The lanes the definition's components hold.
+qint64 rvStoredLanes()
+{
+    return qint64(oriv::e2e::modelFileValue(
+                      rvModelFile(),
+                      "SELECT count(*) FROM \"ConstrainedDefinition\" AS d, "
+                      "json_each(json_extract(d.\"DesignGeometry\", '$.ComponentModel.Zones[0].References')) AS r "
+                      "WHERE d.\"ID\" = ? AND json_extract(r.value, '$.definition') = 'ComponentDefinition/Lane'",
+                      rvState().definition.featureID)
+                      .value_or(-1));
+}
+
+bool rvConverted()
+{
+    const qint64 lanes = rvStoredLanes();
+    if (lanes <= 0 || oriv::e2e::undoText() != QLatin1String("Undo: Convert to component road"))
+        return false;
+    rvFlow().note(QStringLiteral("components stored, lanes %1").arg(lanes));
     return true;
 }
 
@@ -165,34 +214,22 @@ std::shared_ptr<kvon::IDesignGeometryDef> rvStored()
     return reader.getDesignGeometry();
 }
 
-bool rvSelectRoad()
+// The converted road selected again: Escape, then a click on it.
+bool rvReselectRoad()
 {
-    kvon::KvonDocument* doc = rvDoc();
-    if (!doc)
-        return false;
-    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {rvState().roadRow});
+    const QPoint at = rvState().onRoad;
+    oriv::e2e::focusView();
+    oriv::e2e::sendKey(Qt::Key_Escape);
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     return true;
 }
 
-// The arc made the element being edited, as a click on it in the edit
-// gizmo does.
-bool rvEditArc()
+bool rvSelectRoad()
 {
     kvon::KvonDocument* doc = rvDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    if (!context || !oriv::e2e::stackRow(QStringLiteral("Design Standards")))
-        return false;
-    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
-        doc->sessionHandler(), rvState().definition);
-    if (!road || !road->constraintManager())
-        return false;
-    for (const auto& e : road->constraintManager()->horizontal().elements())
-        if (e.getHCurveType() == dg::HCurveType::Arc) {
-            context->getDesignGeometryState().clearCurrentHorizElementForEdit();
-            context->getDesignGeometryState().setCurrentHorizElementForEdit(e.getElementId());
-            return true;
-        }
-    return rvFail(QStringLiteral("the road has no arc"));
+    return doc && !doc->GetSelectionSet()->queryIsEmpty();
 }
 
 bool rvTypeRadius()
@@ -230,7 +267,7 @@ kvon::RoadProfileWidget* rvProfile()
     return oriv::e2e::roadProfile();
 }
 
-bool rvProfileShown()
+bool rvProfileShown(size_t expected)
 {
     kvon::RoadProfileWidget* profile = rvProfile();
     if (!profile || !profile->isVisible() || !profile->pviSymbols() || !profile->existingGroundCurve()
@@ -239,9 +276,53 @@ bool rvProfileShown()
     const size_t ground = profile->existingGroundCurve()->dataSize();
     const size_t finished = profile->finishedGroundCurve()->dataSize();
     const size_t pvis = profile->pviSymbols()->dataSize();
-    if (ground < 2 || finished < 2 || pvis != 4u)
+    if (ground < 2 || finished < 2 || pvis != expected)
         return false;
     rvFlow().note(QStringLiteral("plot ground %1 finished %2 pvis %3").arg(ground).arg(finished).arg(pvis));
+    return true;
+}
+
+bool rvHeightOn(const QwtPlotCurve& line, double x, double& y);
+
+size_t rvPlottedPvis()
+{
+    kvon::RoadProfileWidget* profile = rvProfile();
+    return profile && profile->pviSymbols() ? profile->pviSymbols()->dataSize() : 0;
+}
+
+// A right-click on the plot in the middle of the widest gap between PVIs,
+// 15 pixels over the plotted profile there (clear of its line, which has a
+// menu of its own): the plot's menu for no selection, from the event loop
+// (it runs its own).
+bool rvRightClickToAddPvi()
+{
+    kvon::RoadProfileWidget* profile = rvProfile();
+    kvon::GraphPlotCurve* line = profile ? profile->finishedGroundCurve() : nullptr;
+    std::vector<double> stations;
+    for (size_t i = 0; i < rvPlottedPvis(); ++i) {
+        QPointF pvi;
+        if (profile->getPviPoint(int(i), pvi))
+            stations.push_back(pvi.x());
+    }
+    if (!line || line->dataSize() < 2 || stations.size() < 2)
+        return rvFail(QStringLiteral("the plot shows no profile line with its PVIs"));
+    std::sort(stations.begin(), stations.end());
+    double station = 0.0, widest = -1.0;
+    for (size_t i = 1; i < stations.size(); ++i)
+        if (stations[i] - stations[i - 1] > widest) {
+            widest = stations[i] - stations[i - 1];
+            station = (stations[i] + stations[i - 1]) / 2.0;
+        }
+    double elevation = 0.0;
+    if (!rvHeightOn(*line, station, elevation))
+        return rvFail(QStringLiteral("the profile line has no height at %1").arg(station));
+    const QPoint at = kvon::PlotAxes::ToPixel(profile->plot(), QPointF(station, elevation)).toPoint() - QPoint(0, 15);
+    rvFlow().note(QStringLiteral("pvi added at %1 over %2").arg(station, 0, 'f', 1).arg(elevation, 0, 'f', 2));
+    QPointer<QWidget> canvas = profile->plot()->canvas();
+    QTimer::singleShot(0, [canvas, at] {
+        if (canvas)
+            QTest::mouseClick(canvas, Qt::RightButton, Qt::NoModifier, at);
+    });
     return true;
 }
 
@@ -309,17 +390,6 @@ kvon::RoadCurvePropertiesWidget* rvCurveTable()
     return table && table->isVisible() ? table : nullptr;
 }
 
-// The whole road in the stack again (no element edited): its figures.
-bool rvWholeRoad()
-{
-    kvon::KvonDocument* doc = rvDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    if (!context)
-        return false;
-    context->getDesignGeometryState().clearCurrentHorizElementForEdit();
-    return true;
-}
-
 bool rvRangeShown()
 {
     auto* row = oriv::e2e::stackRow(QStringLiteral("Elevation Range"));
@@ -336,7 +406,7 @@ bool rvRightClickPvi()
     kvon::RoadProfileWidget* profile = rvProfile();
     QPointF pvi;
     if (!profile || !profile->getPviPoint(1, pvi))
-        return rvFail(QStringLiteral("the profile has no PVI at 0+300"));
+        return false; // until the profile shows the road selected again
     const QPoint at = kvon::PlotAxes::ToPixel(profile->plot(), pvi).toPoint();
     QPointer<QWidget> canvas = profile->plot()->canvas();
     QTimer::singleShot(0, [canvas, at] {
@@ -448,21 +518,25 @@ bool rvEditTool()
     return !error.isEmpty() && rvFail(error);
 }
 
-// The pixel of the road's centre line at 0+150 (world 500250, 5500100: the
-// first tangent runs east from the road's start), at its profile's height
-// there, found by picking the scene seen from straight above; then
-// right-clicked from the event loop.
-bool rvRightClickRoad()
+// The pixel of the road's centre line at `station`, at its profile's
+// height there, found by picking the scene seen from straight above (north
+// up). `what` names the place in a failure.
+bool rvRoadPixel(double station, const QString& what, QPoint& at)
 {
-    if (!oriv::e2e::designEditGizmo())
-        return false;
     kvon::KvonView* view = oriv::e2e::activeView();
     kvon::KvonDocument* document = rvDoc();
     kvon::AppLayer::InteractionContext* interaction = document ? document->GetInteractionContext() : nullptr;
     const auto road = interaction ? interaction->activeRoadModel().lock() : nullptr;
-    double height = 0.0;
-    if (!road || !road->constraintManager() || !road->constraintManager()->getElevationAtStation(150.0, height))
+    const auto stored = rvStored();
+    if (!road || !road->constraintManager() || !stored)
         return false;
+    kvon::Vec2d local;
+    double height = 0.0;
+    if (!road->constraintManager()->horizontal().pointAt(station, local)
+        || !road->constraintManager()->getElevationAtStation(station, height))
+        return rvFail(QStringLiteral("the road has no point at %1 (%2)").arg(station).arg(what));
+    const Vec3d reference = stored->getReferencePoint();
+    const double wx = reference.x + local.x, wy = reference.y + local.y;
     const QPoint middle(view->width() / 2, view->height() / 2);
     Vec3d a, b;
     if (!oriv::e2e::pick(middle, a) || !oriv::e2e::pick(middle + QPoint(100, 0), b) || !(std::abs(b.x - a.x) > 1e-6))
@@ -470,15 +544,109 @@ bool rvRightClickRoad()
     const double metresPerPixel = (b.x - a.x) / 100.0;
     // The road stands above the ground at its profile's height: the ground
     // under its centre can lie past its edge on screen, or off the terrain.
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(Vec3d(500250.0, 5500100.0, height));
-    QPoint at(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(Vec3d(wx, wy, reference.z + height));
+    at = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
     // A few steps from where its surface is hit.
     Vec3d hit;
-    for (int step = 0; step < 3 && oriv::e2e::pick(at, hit); ++step)
-        at += QPoint(int(std::lround((500250.0 - hit.x) / metresPerPixel)),
-                     int(std::lround(-(5500100.0 - hit.y) / metresPerPixel)));
-    if (!oriv::e2e::pick(at, hit) || std::hypot(hit.x - 500250.0, hit.y - 5500100.0) > 1.5)
-        return rvFail(QStringLiteral("the road's pixel at 0+150 shows %1, %2").arg(hit.x, 0, 'f', 1).arg(hit.y, 0, 'f', 1));
+    for (int step = 0; step < 5 && oriv::e2e::pick(at, hit) && std::hypot(hit.x - wx, hit.y - wy) > metresPerPixel;
+         ++step)
+        at += QPoint(int(std::lround((wx - hit.x) / metresPerPixel)), int(std::lround(-(wy - hit.y) / metresPerPixel)));
+    // The nearest pixel around it: a click picks the centre line only close to it.
+    double nearest = std::numeric_limits<double>::infinity();
+    const QPoint around = at;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (oriv::e2e::pick(around + QPoint(dx, dy), hit) && std::hypot(hit.x - wx, hit.y - wy) < nearest) {
+                nearest = std::hypot(hit.x - wx, hit.y - wy);
+                at = around + QPoint(dx, dy);
+            }
+    const bool found = oriv::e2e::pick(at, hit);
+    rvFlow().note(QStringLiteral("road pixel at %1 (%2) %3 m off, %4 m a pixel")
+                      .arg(station, 0, 'f', 1)
+                      .arg(what)
+                      .arg(found ? std::hypot(hit.x - wx, hit.y - wy) : -1.0, 0, 'f', 2)
+                      .arg(metresPerPixel, 0, 'f', 2));
+    if (!found || std::hypot(hit.x - wx, hit.y - wy) > 1.5)
+        return rvFail(QStringLiteral("the road's pixel at %1 (%2) shows %3, %4")
+                          .arg(station)
+                          .arg(what)
+                          .arg(hit.x, 0, 'f', 1)
+                          .arg(hit.y, 0, 'f', 1));
+    return true;
+}
+
+// The active road's plan: its first tangent's length and the station and
+// length of the curve after it.
+bool rvPlan(double& tangent, double& arcStart, double& arcLength)
+{
+    kvon::KvonDocument* document = rvDoc();
+    kvon::AppLayer::InteractionContext* interaction = document ? document->GetInteractionContext() : nullptr;
+    const auto road = interaction ? interaction->activeRoadModel().lock() : nullptr;
+    if (!road || !road->constraintManager())
+        return false;
+    const auto& plan = road->constraintManager()->horizontal();
+    if (plan.vertexCount() < 3)
+        return rvFail(QStringLiteral("the road has %1 PIs").arg(plan.vertexCount()));
+    tangent = (plan.vertex(1).point - plan.vertex(0).point).length() - plan.tangentIn(1);
+    arcStart = plan.startStation() + tangent;
+    arcLength = 0.0;
+    for (const auto& e : plan.elements())
+        if (e.getHCurveType() == dg::HCurveType::Arc)
+            arcLength = e.getLength();
+    if (!(tangent > 20.0) || !(arcLength > 5.0))
+        return rvFail(QStringLiteral("the road's first tangent is %1 m long, its curve %2 m").arg(tangent).arg(arcLength));
+    return true;
+}
+
+// The road's curve clicked with the edit tool a quarter along it (its
+// middle holds a grip): the curve is the element the stack edits.
+bool rvClickArc()
+{
+    if (!oriv::e2e::designEditGizmo())
+        return false;
+    double tangent = 0.0, arcStart = 0.0, arcLength = 0.0;
+    QPoint at;
+    if (!rvPlan(tangent, arcStart, arcLength) || !rvRoadPixel(arcStart + arcLength / 4.0, QStringLiteral("the curve"), at))
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The edited element, read from the interaction context.
+bool rvArcEdited()
+{
+    kvon::KvonDocument* doc = rvDoc();
+    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    const auto road = context ? context->activeRoadModel().lock() : nullptr;
+    dg::DesignGeomElementID element;
+    if (!road || !road->constraintManager() || !context->getDesignGeometryState().getCurrentHorizElementForEdit(element))
+        return false;
+    const auto& plan = road->constraintManager()->horizontal();
+    const int index = plan.elementIndex(element);
+    if (index < 0)
+        return false;
+    if (plan.elements()[size_t(index)].getHCurveType() != dg::HCurveType::Arc)
+        return rvFail(QStringLiteral("the click made element %1 the edited one, not the curve").arg(index));
+    return oriv::e2e::stackRow(QStringLiteral("Curve Radius")) != nullptr;
+}
+
+// The road's centre line halfway along its first tangent right-clicked
+// from the event loop.
+bool rvRightClickRoad()
+{
+    if (!oriv::e2e::designEditGizmo())
+        return false;
+    double tangent = 0.0, arcStart = 0.0, arcLength = 0.0;
+    if (!rvPlan(tangent, arcStart, arcLength))
+        return false;
+    const double station = arcStart - tangent / 2.0;
+    QPoint at;
+    if (!rvRoadPixel(station, QStringLiteral("the first tangent"), at))
+        return false;
+    rvState().sectionAt = station;
     kvon::KvonDocument* doc = rvDoc();
     if (kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr)
         rvState().events += context->CurrentRoadCrossSectionChanged.connect([](bool shown, double station) {
@@ -556,26 +724,30 @@ bool rvSectionShown()
     const double station = rvState().sectionStation;
     if (std::isnan(station))
         return false;
-    if (std::abs(station - 150.0) > 2.0)
-        return rvFail(QStringLiteral("the section shows station %1, the click was at 150").arg(station));
+    if (std::abs(station - rvState().sectionAt) > 2.0)
+        return rvFail(QStringLiteral("the section shows station %1, the click was at %2").arg(station).arg(rvState().sectionAt));
 
+    // The lanes, and the road's outer edges over all its components (the
+    // assembly has curbs and walks outside its lanes).
     const QColor laneShade = section->property("roadLaneComponentShadeColor").value<QColor>();
-    std::vector<QRectF> lanes;
+    const QColor otherShades[] = {section->property("roadComponentShadeColor").value<QColor>(),
+                                  section->property("roadShoulderComponentShadeColor").value<QColor>()};
+    int lanes = 0;
+    double left = std::numeric_limits<double>::infinity(), right = -left;
     for (const QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotShape)) {
         const auto* shape = static_cast<const QwtPlotShapeItem*>(item);
-        if (shape->brush().color() == laneShade)
-            lanes.push_back(shape->boundingRect());
+        const QColor shade = shape->brush().color();
+        const bool lane = shade == laneShade;
+        if (!lane && std::find(std::begin(otherShades), std::end(otherShades), shade) == std::end(otherShades))
+            continue;
+        lanes += lane;
+        left = std::min(left, shape->boundingRect().left());
+        right = std::max(right, shape->boundingRect().right());
     }
-    if (lanes.size() < 2)
+    if (lanes < 2)
         return false;
-    const double left = std::min_element(lanes.begin(), lanes.end(), [](const QRectF& a, const QRectF& b) {
-                            return a.left() < b.left();
-                        })->left();
-    const double right = std::max_element(lanes.begin(), lanes.end(), [](const QRectF& a, const QRectF& b) {
-                             return a.right() < b.right();
-                         })->right();
-    if (lanes.size() != 2 || !(left < 0.0 && right > 0.0))
-        return rvFail(QStringLiteral("the section holds %1 lanes from %2 to %3").arg(lanes.size()).arg(left).arg(right));
+    if (lanes != 2 || !(left < 0.0 && right > 0.0))
+        return rvFail(QStringLiteral("the section holds %1 lanes, the road from %2 to %3").arg(lanes).arg(left).arg(right));
 
     const QColor groundColour = section->property("terrainSurfaceColor").value<QColor>();
     const std::vector<const QwtPlotCurve*> groundLines = rvCurvesIn(*plot, groundColour);
@@ -597,7 +769,7 @@ bool rvSectionShown()
         const QPointF outer = onLeft ? first : last;
         double groundThere = 0.0;
         if (std::abs(edge.x() - (onLeft ? left : right)) > 1e-3)
-            return rvFail(QStringLiteral("a side slope starts at %1, not at the lane's edge").arg(edge.x()));
+            return rvFail(QStringLiteral("a side slope starts at %1, not at the road's edge").arg(edge.x()));
         if (!rvHeightOn(ground, outer.x(), groundThere) || std::abs(groundThere - outer.y()) > 1e-3)
             return rvFail(QStringLiteral("a side slope ends at %1, %2, off the ground").arg(outer.x()).arg(outer.y()));
         ends << QStringLiteral("%1").arg(outer.x(), 0, 'f', 1);
@@ -616,8 +788,8 @@ bool rvSectionShown()
         picture.save(QDir(rvFlow().out).filePath(QStringLiteral("section.png")));
         return rvFail(QStringLiteral("the picture shows %1 ground and %2 slope pixels").arg(groundPixels).arg(slopePixels));
     }
-    rvFlow().note(QStringLiteral("section lanes %1 from %2 to %3, slopes ending at %4, ground %5 points, at %6, %7 wide")
-                      .arg(lanes.size())
+    rvFlow().note(QStringLiteral("section lanes %1, road from %2 to %3, slopes ending at %4, ground %5 points, at %6, %7 wide")
+                      .arg(lanes)
                       .arg(left, 0, 'f', 2)
                       .arg(right, 0, 'f', 2)
                       .arg(ends.join(QLatin1Char(' ')))
@@ -652,27 +824,116 @@ std::vector<Step> rvSteps()
     oriv::e2e::Flow& flow = rvFlow();
     RvState& s = rvState();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("the road in the file"), &rvWriteRoad});
-    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 700.0);
-    steps.push_back({QStringLiteral("select the road"), &rvSelectRoad});
-    steps.push_back({QStringLiteral("its arc edited"), &rvEditArc});
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 450.0);
+    steps.push_back({QStringLiteral("Design Roads"), &rvStartRoadTool});
+    steps.push_back({QStringLiteral("three clicks and Return"), &rvDrawRoad});
+    steps.push_back({QStringLiteral("the road stored, Undo: New feature"), &rvRoadStored});
+    steps.push_back({QStringLiteral("a right-click on the road"), [&s] { return oriv::e2e::rightClickSelectedRoad(s.onRoad); }});
+    steps.push_back({QStringLiteral("Convert to Component Road"),
+                     [&flow] { return oriv::e2e::chooseConvertToComponentRoad(flow); }});
+    steps.push_back({QStringLiteral("the panel's assembly link"), [&flow] { return oriv::e2e::openAssemblyBrowser(flow); }});
+    steps.push_back({QStringLiteral("the assembly clicked in the content browser"),
+                     [&flow] { return oriv::e2e::pickAssembly(flow, QStringLiteral("Component/Two Lane Urban")); }});
+    steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
+    steps.push_back({QStringLiteral("the components stored, one undo step"), &rvConverted});
+    steps.push_back({QStringLiteral("Escape and a click on the road"), &rvReselectRoad});
+    steps.push_back({QStringLiteral("the road selected"), &rvSelectRoad});
+    steps.push_back({QStringLiteral("Tools.Edit"), &rvEditTool});
+    steps.push_back({QStringLiteral("a click on its curve"), &rvClickArc});
+    steps.push_back({QStringLiteral("the curve edited"), &rvArcEdited});
     steps.push_back({QStringLiteral("Curve Radius 100"), &rvTypeRadius});
     steps.push_back({QStringLiteral("Undo: Edit radius, 100 m in the file"), &rvRadiusStored});
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
-    steps.push_back({QStringLiteral("ground, finished ground and four PVIs"), &rvProfileShown});
+    // The drawn road's PVIs, then more added through the plot's menu up to four.
+    auto plotted = std::make_shared<size_t>(0);
+    steps.push_back({QStringLiteral("ground, finished ground and the drawn road's PVIs"), [plotted] {
+                         for (size_t n = 2; n <= 4; ++n)
+                             if (rvProfileShown(n)) {
+                                 *plotted = n;
+                                 return true;
+                             }
+                         return false;
+                     }});
+    for (int i = 0; i < 2; ++i) {
+        steps.push_back({QStringLiteral("right-click the plot to add a PVI"),
+                         [plotted] { return *plotted >= 4 || rvRightClickToAddPvi(); }});
+        // A right-click that only clears the plot's selection opens no
+        // menu: the user right-clicks once more.
+        steps.push_back({QStringLiteral("choose Add PVI"), [plotted, waited = std::make_shared<QElapsedTimer>()] {
+                             if (*plotted >= 4)
+                                 return true;
+                             if (!waited->isValid())
+                                 waited->start();
+                             if (!QApplication::activePopupWidget() && waited->elapsed() > 1500) {
+                                 waited->restart();
+                                 rvRightClickToAddPvi();
+                                 return false;
+                             }
+                             return rvChoose(QStringLiteral("Add PVI"), nullptr);
+                         }});
+        steps.push_back({QStringLiteral("one PVI more"), [plotted] {
+                             if (*plotted >= 4)
+                                 return true;
+                             if (!rvProfileShown(*plotted + 1))
+                                 return false;
+                             ++*plotted;
+                             return true;
+                         }});
+    }
     steps.push_back({QStringLiteral("drag the middle PVI up and leave"), &rvDragPvi});
     steps.push_back({QStringLiteral("Undo: Edit vertical geometry, the PVI in the file"), &rvPviStored});
     steps.push_back({QStringLiteral("the 3-D view drawn anew"), &rvViewChanged});
-    steps.push_back({QStringLiteral("the whole road in the stack"), &rvWholeRoad});
+    // Escape lets go of the road and its edited curve; selected again, the
+    // whole road shows.
+    steps.push_back({QStringLiteral("Escape"), [] {
+                         // The profile dock narrowed the view: the road's pixel is found anew.
+                         double tangent = 0.0, arcStart = 0.0, arcLength = 0.0;
+                         if (!rvPlan(tangent, arcStart, arcLength)
+                             || !rvRoadPixel(arcStart - tangent / 3.0, QStringLiteral("the first tangent"), rvState().onRoad))
+                             return false;
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the road let go"), [] { return !rvSelectRoad(); }});
+    steps.push_back({QStringLiteral("a click on the road again"), [] {
+                         const QPoint at = rvState().onRoad;
+                         oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+                         oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                         oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the road selected again"), &rvSelectRoad});
     steps.push_back({QStringLiteral("its Elevation Range"), &rvRangeShown});
-    steps.push_back({QStringLiteral("right-click the PVI at 0+300"), &rvRightClickPvi});
+    // The added PVI has no curve yet: the user gives it one first.
+    steps.push_back({QStringLiteral("right-click the middle PVI"), &rvRightClickPvi});
+    steps.push_back({QStringLiteral("choose Add Vertical Curve"),
+                     [] { return rvChoose(QStringLiteral("Add Vertical Curve"), nullptr); }});
+    steps.push_back({QStringLiteral("the middle PVI's curve"), [] {
+                         kvon::KvonDocument* doc = rvDoc();
+                         kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+                         const auto road = context ? context->activeRoadModel().lock() : nullptr;
+                         const auto manip = road ? road->getProfileManip() : nullptr;
+                         std::vector<kvon::ModelCore::VerticalCurveProperties> pvis;
+                         if (!manip || !manip->getPVIProperties(pvis, false) || pvis.size() != 4 || !(pvis[1].length > 0.0))
+                             return false;
+                         rvFlow().note(QStringLiteral("curve added %1 m").arg(pvis[1].length));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("right-click the middle PVI again"), &rvRightClickPvi});
     steps.push_back({QStringLiteral("choose Curve Properties"),
                      [] { return rvChoose(QStringLiteral("Curve Properties"), nullptr); }});
     steps.push_back({QStringLiteral("curve length 80 typed"), &rvTypeCurveLength});
     steps.push_back({QStringLiteral("the plot through every tangent point"), &rvPlotThroughTangentPoints});
+    // The pointer leaves the profile: its edits go to the model.
+    steps.push_back({QStringLiteral("the pointer leaves the profile"), [] {
+                         QEvent leave(QEvent::Leave);
+                         QCoreApplication::sendEvent(rvProfile(), &leave);
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("the Elevation Range follows"), &rvRangeFollows});
-    steps.push_back({QStringLiteral("Tools.Edit"), &rvEditTool});
-    steps.push_back({QStringLiteral("right-click the road at 0+150"), &rvRightClickRoad});
+    steps.push_back({QStringLiteral("the edit tool still up"), &rvEditTool});
+    steps.push_back({QStringLiteral("right-click the road on its first tangent"), &rvRightClickRoad});
     steps.push_back({QStringLiteral("choose Show Cross Section View"), [] {
                          return rvChoose(QStringLiteral("Show Cross Section View"),
                                          "RoadContextMenuEdit_ShowCrossSectionView");
@@ -706,6 +967,29 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
                                    .arg(widget->isVisible())
                                    .arg(widget->width())
                                    .arg(rvState().sectionStation);
+        auto* rangeRow = oriv::e2e::stackRow(QStringLiteral("Elevation Range"));
+        sectionState += QStringLiteral("; range %1").arg(rangeRow ? rangeRow->valueEditor()->text() : QStringLiteral("none"));
+        if (kvon::KvonDocument* doc = rvDoc()) {
+            const auto active = doc->GetInteractionContext() ? doc->GetInteractionContext()->activeRoadModel().lock() : nullptr;
+            sectionState += QStringLiteral("; active road %1/%2").arg(active ? active->id().classID : -1).arg(active ? active->id().featureID : -1);
+            dg::DesignGeomElementID edited;
+            const bool editing = doc->GetInteractionContext()
+                                 && doc->GetInteractionContext()->getDesignGeometryState().getCurrentHorizElementForEdit(edited);
+            sectionState += QStringLiteral("; edited element %1 kind %2 index %3, component sub-selected %4")
+                                .arg(editing)
+                                .arg(editing ? int(edited.kind) : -9)
+                                .arg(editing ? int(edited.index) : -9)
+                                .arg(doc->GetInteractionContext() && doc->GetInteractionContext()->isRoadComponentSubSelected());
+            for (const kvon::ClassID c : doc->GetSelectionSet()->queryNonEmptyClassIDs())
+                sectionState += QStringLiteral("; selected class %1").arg(c);
+            sectionState += QStringLiteral("; road row %1/%2 definition %3/%4").arg(rvState().roadRow.classID).arg(rvState().roadRow.featureID).arg(rvState().definition.classID).arg(rvState().definition.featureID);
+        }
+        if (const auto stored = rvStored()) {
+            QStringList listed;
+            for (const dg::PVI& p : stored->getConstraintManager()->vertical().pvis())
+                listed << QStringLiteral("%1/%2/%3").arg(p.station).arg(p.elevation).arg(p.curveLength);
+            sectionState += QStringLiteral("; stored profile ") + listed.join(QLatin1Char(' '));
+        }
         return sectionState + QStringLiteral("; undo '%1', profile %2 (ground %4, finished %5, pvis %6), radius row %3")
             .arg(oriv::e2e::undoText())
             .arg(profile ? QStringLiteral("yes") : QStringLiteral("no"))
@@ -719,6 +1003,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(
         [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.stepMs = 20000;
     flow.start(50);
     return 0;
 }

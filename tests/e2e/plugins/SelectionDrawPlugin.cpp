@@ -1,7 +1,8 @@
 // A plug-in for the selection-drawing end-to-end test, built only with the
-// tests. Inside the real program it makes a new, empty model and reads its
-// first frame off the screen (sky and ground, not black); then opens the
-// sample model named by ORIV_E2E_SELECT_MODEL and, reading every frame off
+// tests. Inside the real program it makes a new, empty model through the New
+// Model dialog and reads its first frame off the screen (sky and ground, not
+// black); then opens the sample model named by ORIV_E2E_SELECT_MODEL with
+// the Open action and, reading every frame off
 // the screen as the user sees it (not drawn again for the test): clicks a
 // building (its pixels turn to the selection colour), Ctrl-clicks a second
 // (both show), presses Escape (neither shows), selects again and clicks the
@@ -14,6 +15,7 @@
 
 #include "E2eFlow.h"
 #include "E2eNadrix.h"
+#include "E2eNewModel.h"
 #include "E2eSlider.h"
 #include "E2eToolbar.h"
 
@@ -22,9 +24,9 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Studio/StudioMainWindow.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
-#include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
@@ -315,18 +317,13 @@ std::vector<oriv::e2e::Step> selectSteps()
     using oriv::e2e::Step;
     oriv::e2e::Flow& flow = selectFlow();
     SelectState& s = selectState();
-    return {
-        {QStringLiteral("new empty model"),
-         [&flow] {
-             kvon::api::NewModelConfig config;
-             config.name = L"Empty";
-             config.databaseCS = L"EPSG:32633";
-             const QString folder = QDir(flow.out).filePath(QStringLiteral("new"));
-             QDir().mkpath(folder);
-             if (!kvon::KvonApplication::Instance()->NewDocument(config, folder))
-                 flow.finish(false, QStringLiteral("no new model"));
-             return true;
-         }},
+    std::vector<oriv::e2e::Step> steps;
+    auto empty = std::make_shared<oriv::e2e::NewModelInput>();
+    empty->file = QDir(flow.out).filePath(QStringLiteral("new/Empty.sqlite"));
+    empty->databaseSystem = QStringLiteral("EPSG:32633");
+    QDir().mkpath(QFileInfo(empty->file).absolutePath());
+    oriv::e2e::appendNewModelSteps(steps, flow, empty);
+    const std::vector<oriv::e2e::Step> rest = {
         {QStringLiteral("empty model's first frame"),
          [&flow] {
              kvon::KvonView* view = selectView();
@@ -358,11 +355,11 @@ std::vector<oriv::e2e::Step> selectSteps()
                  flow.finish(false, QStringLiteral("the new model's view shows no sky and ground"));
              return true;
          }},
-        flow.openModelStep(),
+        oriv::e2e::triggerStep("action_Project_Open"),
         {QStringLiteral("the model drawn"),
          [&flow, &s] {
              kvon::KvonView* view = selectView();
-             if (!view || view->Document() == nullptr || !selectSettled(*view, true))
+             if (!oriv::e2e::modelShown(flow.model) || !view || view->Document() == nullptr || !selectSettled(*view, true))
                  return false;
              view->SetSky(QString(), false, true);
              // The two buildings drawn largest, and pixels of the others.
@@ -651,6 +648,8 @@ std::vector<oriv::e2e::Step> selectSteps()
              return true;
          }},
     };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
 }
 
 } // namespace
@@ -662,8 +661,13 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     flow.logName = QStringLiteral("selection draw");
     flow.noteSteps = true;
+    flow.ready = [] { return oriv::e2e::mainWindow() && oriv::e2e::windowShown(); };
     flow.steps = selectSteps();
     flow.steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("selection drawn")));
+    // The Open action's file dialog answers with the script's model.
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
     flow.start(100);
     return 0;
 }

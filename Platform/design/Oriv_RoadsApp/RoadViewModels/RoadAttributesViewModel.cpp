@@ -179,6 +179,14 @@ RoadAttributesViewModel::~RoadAttributesViewModel()
             p->unbind(this);
 }
 
+bool RoadAttributesViewModel::useRoadModel(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    if (!road || road == m_road || road->id() != m_id)
+        return false;
+    m_road = road;
+    return true;
+}
+
 bool RoadAttributesViewModel::isComponentRoad() const
 {
     return m_road && m_road->isComponentRoad();

@@ -140,6 +140,9 @@ public:
     signals::signal<void(const std::shared_ptr<ModelCore::IRoadModel>&, int64_t)> partSelected;
 
     const std::shared_ptr<ModelCore::IRoadModel>& roadModel() const { return m_road; }
+    // The loaded road this view model reads and edits from now on (a reload
+    // makes a new one); false when `road` is not this road or already used.
+    bool useRoadModel(const std::shared_ptr<ModelCore::IRoadModel>& road);
     ClassFeatureID featureId() const { return m_id; }
     bool isComponentRoad() const;
     // The road's superelevation is applied and has curves to show.

@@ -1,0 +1,181 @@
+// A model made as a user makes one: the main window active, Ctrl+N, the
+// New Model dialog filled with the keyboard and the mouse (name and folder
+// of the model file, an extent typed in the user's system if one is given,
+// then the database system unless the dialog's own is kept), OK, and the
+// new model shown. Inline, as E2eFlow.h.
+
+#pragma once
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+
+#include <Framework/KvonMainWindow.h>
+#include <Framework/Widgets/CSPicker/CSLineEdit.h>
+#include <Framework/Widgets/CSPicker/CSPickerWidget.h>
+#include <Studio/NewCityDialog.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace oriv::e2e {
+
+struct NewModelInput {
+    QString file; // the model file to make; its name and folder are typed
+    // The extent's fields (object names) and the values typed; none: no extent.
+    std::vector<std::pair<const char*, double>> extent;
+    QString databaseSystem; // empty: the dialog's own ("LL84") is kept
+};
+
+inline kvon::NewCityDialog* newModelDialog()
+{
+    return qobject_cast<kvon::NewCityDialog*>(QApplication::activeModalWidget());
+}
+
+inline QWidget* newModelField(const char* name)
+{
+    kvon::NewCityDialog* dialog = newModelDialog();
+    return dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+}
+
+// Typed into a field as the user does: clicked, everything selected, the
+// text typed.
+inline void typeInto(QWidget* field, const QString& text)
+{
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(8, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+// Appends the steps; `input` is read when they run.
+inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::shared_ptr<const NewModelInput> input)
+{
+    struct Run {
+        QPoint dialogAt;           // where the dialog stands
+        QElapsedTimer dialogStill; // since it stands there
+        QElapsedTimer typed;       // since the database system was typed
+    };
+    const auto run = std::make_shared<Run>();
+    const auto fail = [&flow](const QString& message) {
+        flow.finish(false, message);
+        return false;
+    };
+    steps.push_back({QStringLiteral("the window active"), [] {
+                         kvon::KvonMainWindow* window = mainWindow();
+                         if (!window)
+                             return false;
+                         window->activateWindow();
+                         return QApplication::activeWindow() == window;
+                     }});
+    steps.push_back({QStringLiteral("Ctrl+N"), [] {
+                         const QPointer<kvon::KvonMainWindow> window(mainWindow());
+                         // The dialog runs its own loop: pressed from the event loop.
+                         QTimer::singleShot(0, [window] {
+                             if (window)
+                                 QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+                         });
+                         return true;
+                     }});
+    // Name, folder and the database system typed; the picker opens under the
+    // system's field while the code is typed.
+    steps.push_back({QStringLiteral("the New Model dialog typed"), [run, input, fail] {
+                         // As the user, only once the window manager has placed the dialog: a
+                         // field that moves falls back to its committed system.
+                         kvon::NewCityDialog* dialog = newModelDialog();
+                         if (!dialog || !dialog->isActiveWindow())
+                             return false;
+                         const QPoint at = dialog->mapToGlobal(QPoint(0, 0));
+                         if (at != run->dialogAt || !run->dialogStill.isValid()) {
+                             run->dialogAt = at;
+                             run->dialogStill.start();
+                             return false;
+                         }
+                         if (run->dialogStill.elapsed() < 500)
+                             return false;
+                         auto* database = qobject_cast<kvon::CSLineEdit*>(newModelField("lineEditCsDb"));
+                         auto* extent = qobject_cast<QCheckBox*>(newModelField("checkBoxExtent"));
+                         if (!newModelField("lineEditCityName") || !newModelField("lineEditDataURI") || !database || !extent)
+                             return fail(QStringLiteral(
+                                 "the New Model dialog lacks its fields (a coordinate-system field among them)"));
+                         const QFileInfo file(input->file);
+                         typeInto(newModelField("lineEditCityName"), file.completeBaseName());
+                         typeInto(newModelField("lineEditDataURI"), file.absolutePath());
+                         if (!input->extent.empty()) {
+                             // The extent first, the database system after: the box stays
+                             // where it was typed. On its box: the row is wider than the
+                             // box and its text.
+                             QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
+                             for (const auto& [name, value] : input->extent) {
+                                 QWidget* field = newModelField(name);
+                                 if (!field || !field->isVisible() || !field->isEnabled())
+                                     return fail(QStringLiteral("the extent field %1 is not there to type in")
+                                                     .arg(QLatin1String(name)));
+                                 typeInto(field, QString::number(value, 'f', 3));
+                             }
+                         }
+                         if (!input->databaseSystem.isEmpty())
+                             typeInto(database, input->databaseSystem);
+                         run->typed.start();
+                         return true;
+                     }});
+    // Once the window manager had its time, the keys still go to the field
+    // (a picker that took the activation would take them); then Return takes
+    // the code, the extent's fields still read what was typed, and OK is
+    // pressed.
+    steps.push_back({QStringLiteral("the New Model dialog filled"), [run, input, fail, &flow] {
+                         if (run->typed.elapsed() < 700)
+                             return false;
+                         auto* database = qobject_cast<kvon::CSLineEdit*>(newModelField("lineEditCsDb"));
+                         auto* ok = qobject_cast<QPushButton*>(newModelField("okButton"));
+                         if (!database || !ok)
+                             return fail(QStringLiteral("the New Model dialog lacks its fields"));
+                         const bool typed = !input->databaseSystem.isEmpty();
+                         const QString system = typed ? input->databaseSystem : QStringLiteral("LL84");
+                         if (database->picker()->isActiveWindow() || database->text() != system)
+                             return fail(QStringLiteral("the picker took the keys typed into the database system (the "
+                                                        "field reads '%1', the active window is %2)")
+                                             .arg(database->text(),
+                                                  QApplication::activeWindow()
+                                                      ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className())
+                                                      : QStringLiteral("none")));
+                         if (typed)
+                             QTest::keyClick(database, Qt::Key_Return);
+                         for (const auto& [name, value] : input->extent) {
+                             auto* field = qobject_cast<QLineEdit*>(newModelField(name));
+                             if (!field || std::abs(field->text().toDouble() - value) > 1e-6)
+                                 return fail(QStringLiteral("after the database system, the extent field %1 reads '%2', "
+                                                            "not the typed %3")
+                                                 .arg(QLatin1String(name), field ? field->text() : QString(),
+                                                      QString::number(value, 'f', 3)));
+                         }
+                         flow.note(QStringLiteral("database system %1").arg(database->text()));
+                         // OK may answer with a message box: clicked from the event loop.
+                         const QPointer<QPushButton> button(ok);
+                         QTimer::singleShot(0, [button] {
+                             if (button)
+                                 QTest::mouseClick(button, Qt::LeftButton);
+                         });
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the new model shown"), [input, fail] {
+                         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                             return fail(QStringLiteral("the New Model dialog refused: ") + box->text());
+                         return modelShown(input->file) && QFileInfo::exists(input->file) && activeView()
+                                && activeView()->renderedFrames() > 0;
+                     }});
+}
+
+} // namespace oriv::e2e
