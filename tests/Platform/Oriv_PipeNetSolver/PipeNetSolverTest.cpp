@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <iostream>
 
 using namespace solvane;
 namespace HU = solvane::HydraulicUtils;
@@ -340,4 +342,42 @@ TEST(PipeNetTopology, OutfallsSubNetworksAndEmptyNetworks)
     EXPECT_EQ(now.toStructureId, L"Low");
     EXPECT_NEAR(now.getDiameter(), 0.45, 1e-12);
     EXPECT_FALSE(network->updatePipe(pipe(L"none", 0, 1, 1, 0, 0.3)));
+}
+
+// Run by hand with --gtest_also_run_disabled_tests, for the README: 20
+// outfalls, each draining a 25-pipe run of inlets 50 m apart.
+TEST(PipeNetBenchmark, DISABLED_FiveHundredPipesToTwentyOutfalls)
+{
+    const StormFile storm(1500.0, 10.0, 0.75);
+    QElapsedTimer timer;
+    timer.start();
+    NetworkInfo info;
+    for (int k = 0; k < 20; ++k) {
+        const double x = 1000.0 * k;
+        const std::wstring run = std::to_wstring(k);
+        ASSERT_TRUE(info.addNode(StructureInfo(L"O" + run, Vec3{x, 0, 100}, 0, VertexType_Outfall)));
+        for (int j = 1; j <= 25; ++j) {
+            const std::wstring id = L"S" + run + L"-" + std::to_wstring(j);
+            ASSERT_TRUE(info.addNode(StructureInfo(id, Vec3{x, 50.0 * j, 100 + 0.25 * j}, 2, VertexType_Inlet)));
+            PipeInfo p = pipe((L"P" + run + L"-" + std::to_wstring(j)).c_str(), 0, 98 + 0.25 * j, 0, 97.9 + 0.25 * (j - 1), 0.3);
+            p.start.x = p.end.x = x;
+            p.start.y = 50.0 * j;
+            p.end.y = 50.0 * (j - 1);
+            ASSERT_TRUE(info.addLink(p));
+        }
+    }
+    auto network = std::make_shared<DrainageNetwork>();
+    ASSERT_TRUE(network->init(info));
+    ASSERT_TRUE(network->analysisFoundation().setupRainfallConfig(storm.config()));
+    for (const std::wstring& id : network->getStructureIDs())
+        network->analysisFoundation().setupCatchment(id, CatchmentInfo{2000, 0.9, 600});
+    const qint64 built = timer.restart();
+    const NetworkOptResult sized = NetworkAnalysisManager::Create(network)->optimizeNetwork(sizingConfig());
+    const qint64 sizing = timer.restart();
+    const auto inspected = NetworkAnalysisManager::Create(network)->inspectPerformance(PipeTailwaterData());
+    const qint64 inspecting = timer.restart();
+    EXPECT_EQ(sized.pipeResults.size(), 500u);
+    EXPECT_EQ(inspected.size(), 500u);
+    std::cout << "500 pipes, 20 outfalls: built " << built << " ms, sized " << sizing << " ms, inspected "
+              << inspecting << " ms" << std::endl;
 }
