@@ -298,6 +298,20 @@ TEST(PipeNetGradeLines, ThroughAnAccessHoleToAGivenTailwater)
     const PipeAnalysisResult& open = *free.at(L"P2");
     EXPECT_NEAR(open.HGLo - 10.00, open.additionalData->normalDepth, 1e-9);
     EXPECT_FALSE(open.additionalData->fullFlow);
+    // The mean of critical depth and diameter, and the crown.
+    struct Case {
+        PipeTailwaterType type;
+        double depth; // of the outlet's water, m
+    };
+    for (const Case& c : {Case{PipeTailwater_AverageCriticalAndDiameter, (HU::criticalDepth(0.125, 0.45) + 0.45) / 2},
+                          Case{PipeTailwater_Crown, 0.45}}) {
+        PipeTailwaterData given;
+        given.type = c.type;
+        given.elevation = 10.80; // not read for these types
+        const auto at = NetworkAnalysisManager::Create(network)->inspectPerformance(given);
+        EXPECT_NEAR(at.at(L"P2")->HGLo, 10.00 + c.depth, 1e-9) << c.type;
+        EXPECT_GT(at.at(L"P2")->HGLi, 10.25 + open.additionalData->normalDepth - 1e-9) << c.type;
+    }
 }
 
 TEST(PipeNetTopology, OutfallsSubNetworksAndEmptyNetworks)
