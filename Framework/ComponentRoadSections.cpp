@@ -290,6 +290,15 @@ bool ComponentRoadSections::lanesOf(const std::wstring& styleId, RoadLanes& lane
     vrex::api::ComponentModel::AssemblyCrossSection built;
     if (!assembly || !m_toolkit.computeCrossSection(*assembly, 0.0, built))
         return false;
+    lanesOfSection(built, lanes);
+    remembered = lanes;
+    return true;
+}
+
+void ComponentRoadSections::lanesOfSection(const vrex::api::ComponentModel::AssemblyCrossSection& built,
+                                           RoadLanes& lanes)
+{
+    lanes = RoadLanes();
     for (const auto& part : built.parts) {
         if (part.definitionId.find(L"Lane") == std::wstring::npos)
             continue;
@@ -304,16 +313,44 @@ bool ComponentRoadSections::lanesOf(const std::wstring& styleId, RoadLanes& lane
     };
     std::sort(lanes.left.begin(), lanes.left.end(), outward);
     std::sort(lanes.right.begin(), lanes.right.end(), outward);
-    remembered = lanes;
-    return true;
+}
+
+bool ComponentRoadSections::keptLanesOf(const Database* db, int64_t definitionRow, RoadLanes& lanes) const
+{
+    lanes = RoadLanes();
+    ComponentModel::ComponentRoadModel components;
+    if (!ComponentModel::ComponentRoadStore::loadKept(db, definitionRow, components))
+        return false;
+    // Not remembered: a road's own components change with every edit. The
+    // first zone's section at its start, as its style's is read at 0.
+    for (size_t zone = 0; zone < components.zones().size(); ++zone) {
+        if (components.zones()[zone].references.size() == 0)
+            continue;
+        const std::vector<double> breaks = components.drawnBreaks(zone);
+        vrex::api::ComponentModel::Assembly assembly;
+        vrex::api::ComponentModel::AssemblyCrossSection built;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (breaks.empty() || !components.drawnAssemblyAt(zone, breaks.front(), assembly)
+            || !m_toolkit.computeCrossSection(assembly, 0.0, built))
+            return false;
+        lanesOfSection(built, lanes);
+        return true;
+    }
+    return false;
 }
 
 RoadDataFactory::LaneProvider ComponentRoadSections::LaneProvider()
 {
-    return [](const Database* db, const ClassFeatureID&, const std::shared_ptr<const ModelCore::IRoadModel>& road,
-              RoadLanes& lanes) {
+    return [](const Database* db, const ClassFeatureID& definition,
+              const std::shared_ptr<const ModelCore::IRoadModel>& road, RoadLanes& lanes) {
+        if (!db)
+            return false;
+        const auto sections = ForModel(*db);
+        // A width typed on the road's own lane stands over its style's.
+        if (definition.isValid() && sections->keptLanesOf(db, definition.featureID, lanes))
+            return true;
         const auto style = road ? road->getStyleProvider() : nullptr;
-        return db && style && ForModel(*db)->lanesOf(style->getStyleName(), lanes);
+        return style && sections->lanesOf(style->getStyleName(), lanes);
     };
 }
 

@@ -81,8 +81,11 @@ public:
     // side from the alignment outward; false when the style names no
     // assembly or it cannot be built.
     bool lanesOf(const std::wstring& styleId, RoadLanes& lanes) const;
+    // The lanes of a component road that keeps its own components (its
+    // definition row's), as they are now; false when it keeps none.
+    bool keptLanesOf(const Database* db, int64_t definitionRow, RoadLanes& lanes) const;
     // A provider for RoadDataFactory::setLaneProvider: the lanes of a road's
-    // style, by the model's styles folder.
+    // own components, else of its style, by the model's styles folder.
     static RoadDataFactory::LaneProvider LaneProvider();
     // The sections of the model's styles folder, one per folder and process.
     static std::shared_ptr<const ComponentRoadSections> ForModel(const Database& db);
@@ -91,6 +94,7 @@ public:
     TransitionProvider(std::shared_ptr<const ComponentRoadSections> sections);
 
 private:
+    static void lanesOfSection(const vrex::api::ComponentModel::AssemblyCrossSection& built, RoadLanes& lanes);
     // Under m_mutex.
     std::optional<TileMeshGenerator::RoadSection> resolve(const std::wstring& styleId) const;
     // The assembly of a style id, under m_mutex; null when it names none.

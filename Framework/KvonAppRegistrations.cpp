@@ -61,7 +61,7 @@ void KvonAppRegistrations::registerAll()
     DesignRoadModel::RegisterRoadModelFactory();
     // Road data (the water library's road lines) takes a road's widths from
     // its style, as the pickers do, or from its drawn cross section.
-    RoadDataFactory::instance()->setWidthProvider(&MakeRoadDataWidthSolver);
+    RoadDataFactory::instance()->setWidthProvider(&MakeRoadWidthSolver);
     RoadDataFactory::instance()->setLaneProvider(ComponentRoadSections::LaneProvider());
     // A component road is graded from the edges of its cross section.
     RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());

@@ -25,26 +25,18 @@ std::shared_ptr<RoadWidthSolver> MakeRoadWidthSolver(const std::shared_ptr<const
     const double width = style ? RoadWidthStyleUtilities::getWidthForTransportationStyle(
                                      ModelCoreServicesImpl::ActiveStyleManager(), style->getStyleName())
                                : 0.0;
-    return std::make_shared<RoadWidthSolver>(road, width);
-}
-
-std::shared_ptr<RoadWidthSolver> MakeRoadDataWidthSolver(const std::shared_ptr<const ModelCore::IRoadModel>& road)
-{
-    std::shared_ptr<RoadWidthSolver> solver = MakeRoadWidthSolver(road);
-    const Database* db = road ? ModelCore::CacheManager::DatabaseFromContext(road->context()) : nullptr;
-    if (!solver || solver->width() > 0.0 || !db)
-        return solver;
-    // A component road's style is an assembly, not a street: its width is
-    // what its drawn section reaches, found on the road row of the design.
-    const auto* design = dynamic_cast<const DesignRoadModel*>(road.get());
+    const Database* db = width > 0.0 ? nullptr : ModelCore::CacheManager::DatabaseFromContext(road->context());
+    const auto* design = db ? dynamic_cast<const DesignRoadModel*>(road.get()) : nullptr;
     const ClassFeatureID row = design ? design->roadRowID() : ClassFeatureID();
-    if (!row.isValid())
-        return solver;
-    double left = 0.0, right = 0.0;
-    RoadSideGradings::SideWidthsOf(*db, row, left, right);
-    if (left + right > 0.0)
-        return std::make_shared<RoadWidthSolver>(road, left + right);
-    return solver;
+    if (row.isValid()) {
+        // A component road's style is an assembly, not a street: its width is
+        // what its drawn section reaches, found on the road row of the design.
+        double left = 0.0, right = 0.0;
+        RoadSideGradings::SideWidthsOf(*db, row, left, right);
+        if (left + right > 0.0)
+            return std::make_shared<RoadWidthSolver>(road, left + right);
+    }
+    return std::make_shared<RoadWidthSolver>(road, width);
 }
 
 bool PickerGizmoWidths(const std::shared_ptr<const ModelCore::IRoadModel>& road, int editMode, double& left,

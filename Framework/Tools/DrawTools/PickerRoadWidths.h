@@ -1,7 +1,7 @@
 #pragma once
 
-// The width solver of a road as the station pickers size their lines with
-// it: the road's style says how wide it is.
+// The width solver of a road, as the station pickers size their lines and
+// the road data of the water analyses measure roads with it.
 
 #include <memory>
 
@@ -13,12 +13,9 @@ namespace ModelCore {
 class IRoadModel;
 }
 
-// Null without a road; a road whose style names no width is 0 wide.
+// Null without a road. The style's width, else how far the road is drawn
+// to both sides (a component road's cross section); else 0 wide.
 std::shared_ptr<RoadWidthSolver> MakeRoadWidthSolver(const std::shared_ptr<const ModelCore::IRoadModel>& road);
-
-// For the road data of the water analyses: the style's width, else how far
-// the road is drawn to both sides (a component road's cross section).
-std::shared_ptr<RoadWidthSolver> MakeRoadDataWidthSolver(const std::shared_ptr<const ModelCore::IRoadModel>& road);
 
 // The signed offsets (left negative) across a road over its whole station
 // range, with one side dropped to the centre in the lane edit modes

@@ -4,6 +4,7 @@
 // maps of part sizes (metres) that the design rules fill for it.
 
 #include <cstddef>
+#include <vector>
 #include <map>
 
 namespace solvane {
@@ -12,6 +13,23 @@ enum VertexType {
     VertexType_None = 0,
     VertexType_Inlet = 1,
     VertexType_AccessHole = 2,
+    VertexType_Outfall = 3,
+};
+
+enum EdgeType {
+    EdgeType_Pipe = 0,
+};
+
+enum PipeShapeType {
+    PipeShape_None = 0,
+    PipeShape_Circular = 1,
+};
+
+// A point of the network in the engine's local frame, metres.
+struct Vec3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
 };
 
 // The water level at a pipe's outlet the network is solved from.
@@ -31,11 +49,23 @@ public:
     void clear() { m_values.clear(); }
 
     bool empty() const { return m_values.empty(); }
+    // Not empty, and every key and value finite and above 0.
+    bool isValid() const;
+    // The value of the smallest key not below `key` (within 1e-5), else of
+    // the largest key; `fallback` when empty.
+    double valueAtOrAbove(double key, double fallback) const;
     std::size_t size() const { return m_values.size(); }
     const std::map<double, double>& values() const { return m_values; }
 
 private:
     std::map<double, double> m_values;
+};
+
+// Pipe size -> the flattest slope it may be laid at: the entry of the size
+// (within 0.001), else of the next smaller; the first below the table.
+class PipeMinSlopeMap : public DrainagePartKeyValueMap {
+public:
+    double slopeFor(double pipeSize) const;
 };
 
 // Pipe size -> the smallest structure that takes it.

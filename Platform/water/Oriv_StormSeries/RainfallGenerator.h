@@ -30,9 +30,13 @@ public:
     void setRainfallFilePath(const std::wstring& path) { m_filePath = path; }
     std::shared_ptr<EquationParser> getEquationParser() const { return m_parser; }
     void setEquationParser(std::shared_ptr<EquationParser> parser) { m_parser = std::move(parser); }
+    // The design storm's return period, years.
+    double getReturnPeriod() const { return m_returnPeriod; }
+    void setReturnPeriod(double years) { m_returnPeriod = years; }
 
 private:
     std::wstring m_filePath;
+    double m_returnPeriod = 10.0;
     std::shared_ptr<EquationParser> m_parser;
 };
 

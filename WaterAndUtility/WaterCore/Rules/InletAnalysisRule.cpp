@@ -72,6 +72,22 @@ double InletAnalysisRule::runoffCoefficient(const std::wstring& material)
     return m_runoffCoefficient;
 }
 
+std::wstring InletAnalysisRule::componentSurfaceMaterial(const std::wstring& definitionId)
+{
+    try {
+        m_session->Reset();
+        const RuleSystem::RuleValueMap result =
+            m_session->Evaluate("ComponentSurface", {{"definition", ToUtf8(definitionId)}}, {"material", "resolved"}, false);
+        const auto resolved = result.find("resolved");
+        const auto material = result.find("material");
+        if (resolved != result.end() && resolved->second.asTruth() && material != result.end())
+            return Utf8ToW(material->second.asText());
+    } catch (...) {
+        KVON_LOG(Log::Warning, "Failed to get the surface of a road component from the inlet rule.");
+    }
+    return L"DEFAULT";
+}
+
 double InletAnalysisRule::manningCoefficient(const std::wstring& material)
 {
     runoffCoefficient(material);

@@ -39,6 +39,9 @@ public:
     double rainfallIntensity(double returnPeriod, double timeOfConcentration);
     double runoffCoefficient(const std::wstring& material);
     double manningCoefficient(const std::wstring& material);
+    // The rule material a road component of the definition drains as;
+    // "DEFAULT" for a definition the rule does not name.
+    std::wstring componentSurfaceMaterial(const std::wstring& definitionId);
     double maxAllowableSpread(const std::wstring& roadType, double designSpeed, double laneWidth,
                               double shoulderWidth, bool sag);
 

@@ -26,6 +26,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Styles/ComponentRoadSectionSource.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <limits>
 
 namespace kvon {
@@ -863,6 +865,54 @@ double InletAnalysisRoadHelper::catchmentRunoffCoefficient() const
     if (component * component > 1e-8)
         return std::fabs(component);
     return m_rule ? m_rule->runoffCoefficient(std::wstring()) : 0.0;
+}
+
+double InletAnalysisRoadHelper::componentRunoffCoefficient() const
+{
+    double coefficient = 0.0;
+    return m_road && m_road->isComponentRoad() && weightedRunoffCoefficient(coefficient) ? coefficient : 0.0;
+}
+
+bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) const
+{
+    const StyleManager* styles = styleManager();
+    if (!m_rule || !m_road || !m_db || !styles)
+        return false;
+    const auto sections = ComponentRoadSectionSource::ForRoad(*m_road, *styles, m_db);
+    const double a = std::min(m_catchment.StartStation, m_catchment.EndStation);
+    const double b = std::max(m_catchment.StartStation, m_catchment.EndStation);
+    if (!sections || (b - a) * (b - a) <= 1e-8)
+        return false;
+    // A section every 10 m at most, each standing for its share of the
+    // range (zones and tapers change the components along a road).
+    const int steps = std::max(1, static_cast<int>(std::ceil((b - a) / 10.0)));
+    const double length = (b - a) / steps;
+    const bool left = m_inletLocation.leftSide;
+    std::map<std::wstring, double> areas; // by rule material
+    double total = 0.0;
+    for (int i = 0; i < steps; ++i) {
+        vrex::api::ComponentModel::AssemblyCrossSection section;
+        if (!sections->sectionAt(a + (i + 0.5) * length, section))
+            continue;
+        for (const auto& part : section.parts) {
+            // x runs to the right of the alignment.
+            const double weight = part.max[0] <= 0.0 ? (left ? 1.0 : 0.0)
+                                  : part.min[0] >= 0.0 ? (left ? 0.0 : 1.0)
+                                                       : 0.5;
+            const double area = (part.max[0] - part.min[0]) * length * weight;
+            if (!(area > 0.0001))
+                continue;
+            areas[m_rule->componentSurfaceMaterial(part.definitionId)] += area;
+            total += area;
+        }
+    }
+    if (areas.empty() || !(total > 0.0))
+        return false;
+    double weighted = 0.0;
+    for (const auto& [material, area] : areas)
+        weighted += m_rule->runoffCoefficient(material) * area;
+    coefficient = weighted / total;
+    return true;
 }
 
 double InletAnalysisRoadHelper::allowableSpreadBothSides(double station, RoadLocationType type,

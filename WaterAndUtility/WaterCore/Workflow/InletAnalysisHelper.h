@@ -162,7 +162,11 @@ public:
     bool gutterInfoFromRule(double start, double end, analysis::GutterInfo& gutter) const;
     double catchmentRunoffCoefficient() const;
     // Component roads weight their surfaces' coefficients; others have none.
-    double componentRunoffCoefficient() const { return 0.0; }
+    double componentRunoffCoefficient() const;
+    // ΣC·A/ΣA over the components on the inlet's side (half of one on the
+    // centre line) between the catchment's stations; false for a road
+    // without component sections.
+    bool weightedRunoffCoefficient(double& coefficient) const;
     // The rule's largest spread (feet) at the station; lane width in metres,
     // 0 to measure it.
     double allowableSpreadBothSides(double station, RoadLocationType type, double laneWidth) const;

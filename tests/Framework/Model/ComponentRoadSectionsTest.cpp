@@ -269,3 +269,23 @@ TEST_F(ComponentRoadSectionsTest, TheLanesOfAnAssemblyStyleAreItsLaneComponents)
         EXPECT_TRUE(lanes.left.empty() && lanes.right.empty());
     }
 }
+
+// A width typed on a component road's own lane is its road data's lane
+// width; a road keeping no components of its own has no such lanes.
+TEST_F(ComponentRoadSectionsTest, AWidthTypedOnARoadsOwnLaneIsItsLaneWidth)
+{
+    ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(references, 0.0, 200.0));
+    ASSERT_TRUE(components.setComponentAttribute(components.sectionAt(0.0)[3]["id"].asInt(), "width", laneWidth + 0.5));
+    const int64_t kept = addRoad(&components);
+    RoadLanes lanes;
+    ASSERT_TRUE(sections->keptLanesOf(features.db.get(), kept, lanes));
+    ASSERT_EQ(lanes.left.size(), 1u);
+    ASSERT_EQ(lanes.right.size(), 1u);
+    EXPECT_NEAR(lanes.right[0].second - lanes.right[0].first, laneWidth + 0.5, 1e-9) << "the typed width";
+    EXPECT_NEAR(lanes.left[0].first - lanes.left[0].second, laneWidth, 1e-9) << "the other side as styled";
+
+    const int64_t plain = addRoad(nullptr);
+    EXPECT_FALSE(sections->keptLanesOf(features.db.get(), plain, lanes));
+    EXPECT_TRUE(lanes.left.empty() && lanes.right.empty());
+}

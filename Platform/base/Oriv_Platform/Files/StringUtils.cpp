@@ -2,6 +2,7 @@
 
 #include "HexDigit.h"
 
+#include <QLocale>
 #include <QString>
 #include <QUuid>
 
@@ -328,7 +329,9 @@ double String2Double(const std::string& text, double defaultValue)
 std::wstring Double2String(double value, int digits)
 {
     // QString::number never uses the locale.
-    return QString::number(value, 'f', std::max(digits, 0)).toStdWString();
+    if (digits < 0)
+        return QString::number(value, 'g', QLocale::FloatingPointShortest).toStdWString();
+    return QString::number(value, 'f', digits).toStdWString();
 }
 
 bool String2Bool(const std::wstring& text, bool defaultValue)

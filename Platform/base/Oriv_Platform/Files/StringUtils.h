@@ -76,7 +76,8 @@ double String2Double(const std::wstring& text, double defaultValue);
 double String2Double(const std::string& text, double defaultValue);
 
 // The number with `digits` digits after the decimal point, the C way
-// whatever the locale ("2.50" for 2.5 and 2); digits below 0 count as 0.
+// whatever the locale ("2.50" for 2.5 and 2); with digits below 0 the
+// shortest text that reads back as the same double ("0.1", "7", "1e+21").
 std::wstring Double2String(double value, int digits);
 
 // "true" / "false" in any case, or "1" / "0", white space around allowed;

@@ -261,12 +261,15 @@ TEST_F(RoadPicking, TheStationPickerRefusesAnotherRoad)
 
 #include <Framework/Tools/DrawTools/ConstrainedRegionPicker.h>
 #include <Framework/Tools/DrawTools/ConstrainedRegionPickerTool.h>
+#include <Framework/ComponentRoadSections.h>
+#include <Framework/Tools/DrawTools/PickerRoadWidths.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 
 namespace {
 
@@ -290,6 +293,38 @@ protected:
     std::shared_ptr<kvon::ConstraintManager> manager;
     kvon::LocalCSTransforms transforms{nullptr, false};
 };
+
+// A road whose style names no width (here none; a component road's
+// assembly) is as wide as it is drawn, for the pickers' lines as for the
+// water analyses: its row's line width, else its section's reach, centred.
+TEST_F(RegionPicking, ARoadWithoutAStyleWidthIsAsWideAsItIsDrawn)
+{
+    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        view->Document()->sessionHandler(), definition);
+    ASSERT_TRUE(road);
+    // The sample's road row keeps no width: the default 7 m line.
+    struct Case {
+        bool section;
+        int editMode;
+        double left, right;
+    };
+    for (const Case& c : {Case{false, 0, -3.5, 3.5}, Case{true, 0, -5.375, 5.375}, Case{true, 3, 0.0, 5.375},
+                          Case{true, 4, -5.375, 0.0}}) {
+        if (c.section)
+            kvon::RoadSideGradings::SetSideWidthProvider(
+                [](const kvon::Database&, const ClassFeatureID&, double& l, double& r) {
+                    l = 4.5;
+                    r = 6.25;
+                    return true;
+                });
+        double left = 1.0, right = -1.0;
+        ASSERT_TRUE(kvon::PickerGizmoWidths(road, c.editMode, left, right));
+        EXPECT_NEAR(left, c.left, 1e-9) << c.section << " " << c.editMode;
+        EXPECT_NEAR(right, c.right, 1e-9) << c.section << " " << c.editMode;
+    }
+    // Back to the application's own.
+    kvon::RoadSideGradings::SetSideWidthProvider(kvon::ComponentRoadSections::SideWidthProvider());
+}
 
 TEST_F(RegionPicking, EnterAtOnceTakesTheWholeRoad)
 {

@@ -226,9 +226,13 @@ TEST(StringUtilsNumbers, DoublesWrittenWithFixedDigitsWhateverTheLocale)
         double value;
         int digits;
         const wchar_t* expected;
-    } cases[] = {{2.5, 2, L"2.50"}, {2, 0, L"2"}, {1.234, 2, L"1.23"}, {-0.5, 1, L"-0.5"}, {7.0, -1, L"7"}};
+    } cases[] = {{2.5, 2, L"2.50"}, {2, 0, L"2"}, {1.234, 2, L"1.23"}, {-0.5, 1, L"-0.5"}, {7.0, -1, L"7"},
+                   {0.1, -1, L"0.1"}, {-2.5e-7, -1, L"-2.5e-07"}};
     for (const auto& c : cases)
         EXPECT_EQ(kvon::StringUtils::Double2String(c.value, c.digits), c.expected) << c.value;
+    // The shortest form reads back as the same double.
+    for (double value : {1.0 / 3.0, 10.934 + 1e-12, 123456.789, 0.016666666666666666})
+        EXPECT_EQ(kvon::StringUtils::String2Double(kvon::StringUtils::Double2String(value, -1), NAN), value);
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
 

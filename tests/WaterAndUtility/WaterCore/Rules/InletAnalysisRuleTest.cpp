@@ -59,6 +59,12 @@ TEST_F(InletAnalysisRuleTest, ShippedTemplateGivesItsDesignValues)
         EXPECT_DOUBLE_EQ(rule.runoffCoefficient(m.material), m.runoff) << QString::fromWCharArray(m.material).toStdString();
         EXPECT_DOUBLE_EQ(rule.manningCoefficient(m.material), m.manning);
     }
+    // The surfaces road components drain as; another is the default.
+    for (const auto& [definition, material] :
+         {std::pair{L"ComponentDefinition/Lane", L"ASPHALT"}, {L"ComponentDefinition/Sidewalk", L"CONCRETE"},
+          {L"ComponentDefinition/Sloped Median", L"GRASS"}, {L"ComponentDefinition/Unknown", L"DEFAULT"},
+          {L"", L"DEFAULT"}})
+        EXPECT_EQ(rule.componentSurfaceMaterial(definition), material);
 
     const struct {
         const wchar_t* roadType;

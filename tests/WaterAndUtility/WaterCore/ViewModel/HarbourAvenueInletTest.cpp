@@ -133,6 +133,14 @@ protected:
     ClassFeatureID grate;
 };
 
+// The avenue's side drains a 3.5 m asphalt lane (C 0.9) and a 0.6 m curb
+// and gutter and a 1.8 m sidewalk of concrete (C 0.95): C = ΣC·A/ΣA.
+TEST_F(HarbourAvenueInletTest, TheCatchmentsRunoffIsWeightedByItsComponentsSurfaces)
+{
+    const auto vm = viewModel();
+    EXPECT_NEAR(value(*vm, "runoffCoefficient"), (3.5 * 0.9 + (0.6 + 1.8) * 0.95) / 5.9, 1e-6);
+}
+
 // The analysed values of one run, to compare runs.
 struct HarbourAvenueValues {
     double design, intercepted, efficiency, spread;
