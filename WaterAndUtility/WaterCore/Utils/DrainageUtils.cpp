@@ -1,5 +1,7 @@
 #include "DrainageUtils.h"
 
+#include <Oriv_Json/Dom.h>
+
 namespace kvon::ModelCore::ModelWater {
 
 namespace {
@@ -21,6 +23,11 @@ double DrainageUtils::calculateInMinute(std::shared_ptr<solvane::Rainfall> rainf
                                         double durationMin, solvane::RainfallUnit unit)
 {
     return rainfall ? rainfall->calculate(frequency, drainageMinuteToSecond(durationMin), unit) : 0.0;
+}
+
+bool DrainageUtils::SaveDomToJsonFile(const std::wstring& path, const kvon::Dom& document)
+{
+    return !path.empty() && kvon::DomWriterJson::ToFilename(path, document, "\t", "\r\n");
 }
 
 } // namespace kvon::ModelCore::ModelWater
