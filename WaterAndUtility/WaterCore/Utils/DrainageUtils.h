@@ -1,8 +1,7 @@
 #pragma once
 
-// Rainfall intensity with the storm duration in minutes; drainage documents
-// written as JSON. The watershed
-// hydrology helpers of this class come with the watershed features.
+// Watershed hydrology, rainfall intensity with the storm duration in
+// minutes, and drainage documents written as JSON.
 
 #include <Oriv_StormSeries/Rainfall.h>
 
@@ -15,8 +14,21 @@ class Dom;
 
 namespace kvon::ModelCore::ModelWater {
 
+class IHydrologyMethod;
+class IWatershedModel;
+
 class DrainageUtils {
 public:
+    // The watershed's stored method; null when it has none.
+    static std::shared_ptr<IHydrologyMethod> GetHydrologyMethod(const std::shared_ptr<IWatershedModel>& watershed);
+    // Copies the source's method and parameters onto the target and saves
+    // it. False for the same watershed, a source without a method or with a
+    // user-defined one, parameters the method refuses, or a failed save
+    // (the target then keeps its method and parameters, logged).
+    static bool CopyHydrology(const std::shared_ptr<IWatershedModel>& source, std::shared_ptr<IWatershedModel>& target);
+    // True for a user-defined method, and for none ("Hydrology method is null.", level 5).
+    static bool IsUserDefinedHydrology(const std::shared_ptr<IWatershedModel>& watershed);
+
     // The rainfall's intensity in its own unit; 0 without a rainfall.
     static double calculateInMinute(std::shared_ptr<solvane::Rainfall> rainfall, double frequency,
                                     double durationMin);
