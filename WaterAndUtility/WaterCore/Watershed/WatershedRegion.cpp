@@ -12,15 +12,51 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
 #include <algorithm>
+#include <vector>
 
 namespace kvon {
 
 namespace {
+
+BBox2d wsBox(const PlanPolygon& polygon)
+{
+    BBox2d box;
+    for (const Vec2d& p : polygon.ring)
+        box.extend(p);
+    return box;
+}
+
+// The polygons of `set` whose boxes meet `box`: the only ones a clip can touch.
+PlanPolygonSet wsNear(const PlanPolygonSet& set, const std::vector<BBox2d>& boxes, const BBox2d& box)
+{
+    PlanPolygonSet near;
+    for (size_t i = 0; i < set.size(); ++i)
+        if (boxes[i].intersects(box))
+            near.push_back(set[i]);
+    return near;
+}
+
+std::vector<BBox2d> wsBoxes(const PlanPolygonSet& set)
+{
+    std::vector<BBox2d> boxes;
+    boxes.reserve(set.size());
+    for (const auto& polygon : set)
+        boxes.push_back(wsBox(polygon));
+    return boxes;
+}
+
+// `polygon` less the pieces of `set` near it (all of it when none is near).
+PlanPolygonSet wsLess(const PlanPolygon& polygon, const PlanPolygonSet& set, const std::vector<BBox2d>& boxes)
+{
+    const PlanPolygonSet near = wsNear(set, boxes, wsBox(polygon));
+    return near.empty() ? PlanPolygonSet{polygon} : clipPolygon(PolygonClip_Difference, polygon, near);
+}
 
 // Each code's polygons cut to the outline and less every earlier polygon
 // (codes ascending, then in order), so the pieces never overlap.
@@ -28,14 +64,17 @@ WatershedRegion::PolygonMap wsDisjoint(const PlanPolygon& outline, const Watersh
 {
     WatershedRegion::PolygonMap pieces;
     PlanPolygonSet taken;
+    std::vector<BBox2d> takenBoxes;
+    const BBox2d outlineBox = wsBox(outline);
     for (const auto& [code, set] : polygons) {
         for (const PlanPolygon& polygon : set) {
+            if (!wsBox(polygon).intersects(outlineBox))
+                continue;
             for (const PlanPolygon& inside : clipPolygon(PolygonClip_Intersection, polygon, outline)) {
-                const PlanPolygonSet rest =
-                    taken.empty() ? PlanPolygonSet{inside} : clipPolygon(PolygonClip_Difference, inside, taken);
-                for (const PlanPolygon& piece : rest) {
-                    pieces[code].push_back(piece);
+                for (PlanPolygon& piece : wsLess(inside, taken, takenBoxes)) {
+                    takenBoxes.push_back(wsBox(piece));
                     taken.push_back(piece);
+                    pieces[code].push_back(std::move(piece));
                 }
             }
         }
@@ -121,9 +160,12 @@ void WatershedRegion::createSoilRegions(const PolygonMap& pieces)
 void WatershedRegion::createCNRegions(const PolygonMap& landUse, const PolygonMap& soil)
 {
     double remaining = area();
-    // Unions built once: every piece is cut against the same two sets.
-    const PlanPolygonSet allSoil = unionPolygons(wsAll(soil));
-    const PlanPolygonSet allLandUse = unionPolygons(wsAll(landUse));
+    // The pieces are disjoint already, so each set is its own union; boxes
+    // keep every clip to the pieces near it.
+    const PlanPolygonSet allSoil = wsAll(soil);
+    const PlanPolygonSet allLandUse = wsAll(landUse);
+    const std::vector<BBox2d> soilBoxes = wsBoxes(allSoil);
+    const std::vector<BBox2d> landUseBoxes = wsBoxes(allLandUse);
     auto offer = [&](int landUseCode, int soilCode, const PlanPolygonSet& pieces) {
         for (const PlanPolygon& piece : pieces) {
             const double a = getClipperPolygonArea(piece);
@@ -133,18 +175,19 @@ void WatershedRegion::createCNRegions(const PolygonMap& landUse, const PolygonMa
     };
     for (const auto& [code, set] : landUse)
         for (const PlanPolygon& polygon : set)
-            offer(code, UncoveredSoilCode,
-                  allSoil.empty() ? PlanPolygonSet{polygon} : clipPolygon(PolygonClip_Difference, polygon, allSoil));
+            offer(code, UncoveredSoilCode, wsLess(polygon, allSoil, soilBoxes));
     for (const auto& [landUseCode, landUseSet] : landUse)
-        for (const PlanPolygon& polygon : landUseSet)
+        for (const PlanPolygon& polygon : landUseSet) {
+            const BBox2d box = wsBox(polygon);
+            size_t next = 0; // allSoil lists the soil pieces in this same order
             for (const auto& [soilCode, soilSet] : soil)
                 for (const PlanPolygon& soilPolygon : soilSet)
-                    offer(landUseCode, soilCode, clipPolygon(PolygonClip_Intersection, polygon, soilPolygon));
+                    if (soilBoxes[next++].intersects(box))
+                        offer(landUseCode, soilCode, clipPolygon(PolygonClip_Intersection, polygon, soilPolygon));
+        }
     for (const auto& [code, set] : soil)
         for (const PlanPolygon& polygon : set)
-            offer(UncoveredLandUseCode, code,
-                  allLandUse.empty() ? PlanPolygonSet{polygon}
-                                     : clipPolygon(PolygonClip_Difference, polygon, allLandUse));
+            offer(UncoveredLandUseCode, code, wsLess(polygon, allLandUse, landUseBoxes));
     if (remaining > 0.0)
         addCurveNumberRegion(
             std::make_shared<CurveNumberRegion>(UncoveredLandUseCode, UncoveredSoilCode, remaining, m_table));

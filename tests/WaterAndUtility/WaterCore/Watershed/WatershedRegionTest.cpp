@@ -15,7 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <iostream>
 
 #include <sqlite3.h>
 
@@ -198,4 +201,28 @@ TEST_F(WatershedRegionTest, ShippedTableAndStatistics)
     EXPECT_EQ(piece["SoilCode"].asInt(), 67);
     EXPECT_EQ(piece["LandUseCode"].asInt(), 42);
     EXPECT_NEAR(piece["Area"].asDouble(), 30000, 1e-6);
+}
+
+// A 1 km square cut by 2,000 overlapping land-use cells (42 and 63 by
+// column, each 1 m wider than its column on every side) and 500 soil cells
+// (B and C by row). Made disjoint, 42 keeps 54.9 % of the area: 0.549 × 79 +
+// 0.451 × 62.5 = 71.56. The time goes to the README's benchmark.
+TEST_F(WatershedRegionTest, ManyPieces)
+{
+    useShippedCatalogues();
+    WatershedRegion::PolygonMap landUse, soil;
+    for (int i = 0; i < 50; ++i)
+        for (int k = 0; k < 40; ++k)
+            landUse[i % 2 ? 63 : 42].push_back(rect(20 * i - 1, 25 * k - 1, 20 * i + 21, 25 * k + 26));
+    for (int j = 0; j < 25; ++j)
+        for (int m = 0; m < 20; ++m)
+            soil[m % 2 ? 67 : 66].push_back(rect(40 * j, 50 * m, 40 * j + 40, 50 * m + 50));
+    QElapsedTimer timer;
+    timer.start();
+    const WatershedRegion region(rect(0, 0, 1000, 1000), L"W", landUse, soil, shippedTable());
+    const int composite = region.compositeCurveNumber();
+    std::cout << "[ benchmark ] region tree and curve number of 2000 land-use and 500 soil polygons: "
+              << timer.elapsed() << " ms" << std::endl;
+    EXPECT_EQ(composite, 72);
+    EXPECT_NEAR(coveredArea(region), 1e6, 1e-3);
 }
