@@ -10,6 +10,8 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Tin/DrainageBasinGenerator.h>
+#include <Oriv_Tin/TinSurface.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +97,25 @@ bool StorageUtils::CalculateRequiredStorage(double& preDevelopmentFlow, double& 
     postDevelopmentFlow = UnitUtils::UnitToUnit(FlowUnit::Cfs, FlowUnit::Cms, postCfs);
     requiredStorage = UnitConverter::UnitToUnit(UOM_CubicFoot, UOM_CubicMeter, storageCft);
     return ok;
+}
+
+bool StorageUtils::GetBasinVolume(const GeometryBuffer& outline, double bermElevation, double insideSlopeRun,
+                                  const Vec3d& lowPoint, const Vec3d& flowPoint, double planeElevation,
+                                  double& volume)
+{
+    const auto inner =
+        DrainageBasinGenerator::CreateBasinInnerSurface(outline, bermElevation, insideSlopeRun, lowPoint, flowPoint);
+    if (!inner)
+        return false;
+    // The plane reaches past the outline, so the whole basin lies under it.
+    GeometryBuffer reach;
+    const GeometryBuffer& area = GeometryBuffer::BufferGeometry(reach, outline, 10.0) ? reach : outline;
+    const auto plane = TinSurface::CreateFromFlatPlane(planeElevation, area, false, nullptr);
+    double above = 0.0, water = 0.0, net = 0.0;
+    if (!plane || !plane->Volume(*inner, above, water, net))
+        return false;
+    volume = water;
+    return true;
 }
 
 bool StorageUtils::FindFarthestPointAlongDirection(const GeometryBuffer& outline, const Vec2d& direction,

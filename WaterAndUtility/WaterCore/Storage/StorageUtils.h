@@ -29,6 +29,14 @@ public:
                                          int postDevelopmentToC, double siteArea, double aep,
                                          const std::wstring& rainfallId, bool useChosenRainfall);
 
+    // The water (m³) a horizontal plane at `planeElevation` holds over the
+    // basin's inner surface: the outline at the berm, inside slopes of
+    // `insideSlopeRun` per rise, the bottom through its low and flow points.
+    // False when the surface cannot be made or the two share no area.
+    static bool GetBasinVolume(const GeometryBuffer& outline, double bermElevation, double insideSlopeRun,
+                               const Vec3d& lowPoint, const Vec3d& flowPoint, double planeElevation,
+                               double& volume);
+
     // The vertex of the first contour farthest along `direction` where the
     // outline turns back; either ring order gives the same vertex.
     static bool FindFarthestPointAlongDirection(const GeometryBuffer& outline, const Vec2d& direction, Vec3d& vertex);

@@ -170,3 +170,25 @@ TEST(StorageUtils, BasinValidator)
     }
     EXPECT_TRUE(DrainageBasinValidator::IsBermWithValid(3.0));
 }
+
+// 40 × 20 m at berm 10.0, slopes 3:1, flat bottom 8.0: 620 m³ to berm −
+// freeboard 0.5, 976 m³ to the berm; a lower bottom holds more.
+TEST(StorageUtils, BasinVolume)
+{
+    GeometryBuffer outline = ring({{0, 0}, {40, 0}, {40, 20}, {0, 20}});
+    outline.SetGeometryType(GeometryBuffer::GT_Polygon);
+    const struct {
+        double bottom, plane, volume;
+    } cases[] = {{8.0, 9.5, 619.5}, {8.0, 10.0, 976.0},
+                 // 0.5 lower: a 25 × 5 m bottom 2.0 under the plane, 2.5 m of 3:1 slopes
+                 {7.5, 9.5, 25 * 5 * 2.0 + 30 * 3 * 4.0 + (4.0 / 3) * 9 * 8.0}};
+    for (const auto& c : cases) {
+        double volume = -1;
+        ASSERT_TRUE(StorageUtils::GetBasinVolume(outline, 10.0, 3.0, Vec3d(20, 10, c.bottom), Vec3d(20, 10, c.bottom),
+                                                 c.plane, volume));
+        EXPECT_NEAR(volume, c.volume, c.volume * 0.005) << c.bottom << " " << c.plane;
+    }
+    double volume = -1;
+    EXPECT_FALSE(StorageUtils::GetBasinVolume(outline, 10.0, 3.0, Vec3d(20, 10, 0), Vec3d(20, 10, 0), 9.5, volume));
+    EXPECT_FALSE(StorageUtils::GetBasinVolume(GeometryBuffer(), 10.0, 3.0, Vec3d(), Vec3d(), 9.5, volume));
+}
