@@ -24,6 +24,7 @@ void ModelDocument::setModel(api::CoreModel* model)
 {
     m_model = model;
     m_unreadable = false;
+    m_readOwn = false;
 }
 
 std::wstring ModelDocument::modelPath() const
@@ -44,7 +45,8 @@ std::wstring ModelDocument::shippedPath() const
 bool ModelDocument::read(const char* root, Dom& member)
 {
     std::wstring path = modelPath();
-    if (path.empty() || !File::Exists(path))
+    const bool own = !path.empty() && File::Exists(path);
+    if (!own)
         path = shippedPath();
     if (path.empty() || !File::Exists(path)) {
         KVON_LOG(Log::Warning, m_what << " document doesn't exist");
@@ -53,16 +55,17 @@ bool ModelDocument::read(const char* root, Dom& member)
     Dom document;
     if (!DomReaderJson::FromFilename(path, document) || !document.isObject()) {
         KVON_LOG(Log::Warning, "Invalid " << m_lowerWhat << " document");
-        m_unreadable = true;
+        m_unreadable = own; // a damaged model's own is kept as it is
         return false;
     }
     const Dom& read = document;
     if (!read.has(root)) {
         KVON_LOG(Log::Warning, "Invalid " << m_lowerWhat << " document" << root << " element missing");
-        m_unreadable = true;
+        m_unreadable = own;
         return false;
     }
     member = read[root];
+    m_readOwn = own;
     return true;
 }
 

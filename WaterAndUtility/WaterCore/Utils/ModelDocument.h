@@ -23,7 +23,7 @@ public:
     // `what` names the document in log lines, as "Land use" or "Soil".
     ModelDocument(const wchar_t* folder, const wchar_t* name, const char* what);
 
-    // Forgets the last read's mark.
+    // Forgets the last read and its mark.
     void setModel(api::CoreModel* model);
     api::CoreModel* model() const { return m_model; }
     // Empty without a model.
@@ -33,7 +33,9 @@ public:
     // The document's root member `root` ("LandUseModel"); false, logged
     // (level 4), when there is none to read. A damaged one marks the document.
     bool read(const char* root, Dom& member);
-    void markUnreadable() { m_unreadable = true; }
+    // After a read whose content the catalogue cannot use: marks the document
+    // when it was the model's own.
+    void markUnreadable() { m_unreadable = m_readOwn; }
     bool unreadable() const { return m_unreadable; }
 
     // Writes `document` as the model's own (tab indent, CR LF). False, logged,
@@ -48,6 +50,7 @@ private:
     std::string m_lowerWhat;
     api::CoreModel* m_model = nullptr;
     bool m_unreadable = false;
+    bool m_readOwn = false;
 };
 
 } // namespace WaterCore
