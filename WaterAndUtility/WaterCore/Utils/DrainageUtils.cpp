@@ -1,5 +1,7 @@
 #include "DrainageUtils.h"
 
+#include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
+
 #include <Oriv_HydrologyEngine/HydrologyMethodFactory.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IWatershedModel.h>
@@ -68,6 +70,12 @@ bool DrainageUtils::CopyHydrology(const std::shared_ptr<IWatershedModel>& source
     target->setHydrologyMethodType(previousType);
     target->setHydrologyParameters(previousParameters);
     return false;
+}
+
+int DrainageUtils::GetCurveNumber(const kvon::api::CoreModel* model, int landUseCode, char soilCode)
+{
+    const auto table = kvon::CurveNumberTable::Open(model);
+    return table ? table->curveNumber(landUseCode, static_cast<signed char>(soilCode)) : -1;
 }
 
 bool DrainageUtils::SaveDomToJsonFile(const std::wstring& path, const kvon::Dom& document)

@@ -10,7 +10,10 @@
 
 namespace kvon {
 class Dom;
+namespace api {
+class CoreModel;
 }
+} // namespace kvon
 
 namespace kvon::ModelCore::ModelWater {
 
@@ -35,6 +38,10 @@ public:
     // The intensity in `unit`; 0 without a rainfall.
     static double calculateInMinute(std::shared_ptr<solvane::Rainfall> rainfall, double frequency,
                                     double durationMin, solvane::RainfallUnit unit);
+
+    // The model's curve-number table's CN for the pair (its own table, else
+    // the shipped one); −1 without a model, a table or a row.
+    static int GetCurveNumber(const kvon::api::CoreModel* model, int landUseCode, char soilCode);
 
     // The whole file or nothing, tab indent and CR LF line ends; the folder
     // must exist.
