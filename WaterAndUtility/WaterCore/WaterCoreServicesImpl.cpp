@@ -1,5 +1,7 @@
 #include "WaterCoreServicesImpl.h"
 
+#include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
+
 #include "PavementDrainage/PavementDrainagePartCreator.h"
 #include "Rules/InletAnalysisRule.h"
 
@@ -83,17 +85,15 @@ void WaterCoreServicesImpl::addAndEditCulvertsToRoadIfWaterpathsPresent(solvane:
     logNotAvailableYet("addAndEditCulvertsToRoadIfWaterpathsPresent");
 }
 
-bool WaterCoreServicesImpl::isUserDefinedHydrology(std::shared_ptr<ModelCore::ModelWater::IWatershedModel>)
+bool WaterCoreServicesImpl::isUserDefinedHydrology(std::shared_ptr<ModelCore::ModelWater::IWatershedModel> watershed)
 {
-    logNotAvailableYet("isUserDefinedHydrology");
-    return false;
+    return ModelCore::ModelWater::DrainageUtils::IsUserDefinedHydrology(watershed);
 }
 
-bool WaterCoreServicesImpl::copyHydrology(std::shared_ptr<ModelCore::ModelWater::IWatershedModel>,
-                                          std::shared_ptr<ModelCore::ModelWater::IWatershedModel>)
+bool WaterCoreServicesImpl::copyHydrology(std::shared_ptr<ModelCore::ModelWater::IWatershedModel> source,
+                                          std::shared_ptr<ModelCore::ModelWater::IWatershedModel> target)
 {
-    logNotAvailableYet("copyHydrology");
-    return false;
+    return ModelCore::ModelWater::DrainageUtils::CopyHydrology(source, target);
 }
 
 void WaterCoreServicesImpl::onStylesChanged(Database*, const std::set<std::wstring>&)

@@ -1,5 +1,7 @@
 #include "DrainageDesignStandards.h"
 
+#include "DesignStandardFiles.h"
+
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
@@ -13,42 +15,13 @@
 
 namespace kvon {
 
-namespace {
-
-// Shipped sets are application data: an unreadable one is logged and left
-// where it is, never set aside.
-bool ddsRead(const std::wstring& path, const std::wstring& root, Dom& value)
-{
-    std::string reason;
-    const SideFile::Status status = SideFile::ReadJson(path, SideFile::SettingsCap, value, &reason, root, true);
-    if (status == SideFile::Status::Ok)
-        return true;
-    KVON_LOG(Log::Warning, "Drainage design standards " << QString::fromStdWString(path) << " left out: "
-                                                        << (status == SideFile::Status::Missing ? "it is missing" : reason));
-    return false;
-}
-
-} // namespace
-
 DrainageDesignStandards::DrainageDesignStandards(const std::wstring& designStandard,
                                                  const std::wstring& resourceDataFolder, const std::string& section,
                                                  bool& ok)
 {
     ok = false;
-    if (!SideFile::IsSafeName(designStandard) || resourceDataFolder.empty())
-        return;
-    const std::wstring root = File::ConcatPaths(resourceDataFolder, L"Standards");
-    Dom metadata;
-    if (!ddsRead(File::ConcatPaths(root, designStandard + L".clp.metadata"), root, metadata))
-        return;
-    const Dom& meta = metadata;
-    if (!meta.isObject() || !meta.has("domain-sub-type") || meta["domain-sub-type"].asString() != "Drainage") {
-        KVON_LOG(Log::Warning, "Drainage design standards " << QString::fromStdWString(designStandard)
-                                                            << " left out: its \"domain-sub-type\" is not \"Drainage\"");
-        return;
-    }
     Dom rules;
-    if (!ddsRead(File::ConcatPaths(root, designStandard + L".clp"), root, rules))
+    if (!ReadDesignStandardFiles(designStandard, resourceDataFolder, "Drainage", "Drainage design standards", rules))
         return;
     const Dom& read = rules;
     if (!read.isObject() || !read.has(section) || !read[section].isObject()) {

@@ -5,6 +5,7 @@
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_HydrologyEngine/HydrologyFormulas.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -26,12 +27,6 @@ bool catchmentGiven(double value)
 double secondsToMinutes(double seconds)
 {
     return seconds * 0.016666666666666666;
-}
-
-// The rational formula with its factor for acres, in/h and ft³/s.
-double rationalFlowCfs(double runoffC, double intensityInPerHour, double areaAcres)
-{
-    return runoffC * 1.008 * intensityInPerHour * areaAcres;
 }
 
 } // namespace
@@ -75,7 +70,7 @@ std::shared_ptr<CatchmentAnalysisResult> CatchmentAnalysisManager::run(const Cat
     const double intensity = rainfallIntensity(m_config.RainfallID, m_config.ARI, duration);
     if (!catchmentGiven(info.RunoffC))
         KVON_LOG(Log::Debug, "Found 0.0 runoff Coefficient while analyzing inlet... ");
-    const double q = rationalFlowCfs(info.RunoffC, intensity, areaAcres);
+    const double q = ModelCore::ModelWater::rationalPeakFlowCfs(info.RunoffC, intensity, areaAcres);
     // No flow is no design value: the run fails, so nothing is stored and
     // no earlier flow is left standing for it.
     if (!std::isfinite(q) || q <= 0.0) {

@@ -13,6 +13,7 @@
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>

@@ -1,0 +1,7 @@
+#include "ISiteModelInfo.h"
+
+namespace kvon::ModelCore::ModelSite {
+
+ISiteModelInfo::~ISiteModelInfo() = default;
+
+} // namespace kvon::ModelCore::ModelSite

@@ -1,0 +1,59 @@
+#pragma once
+
+// The properties behind a site's bioretention panel: the seven design
+// inputs of BioretentionRuleInfo (editable), the site's area, and the
+// water-quality volume (m³) and required area (m², empty when the layers
+// hold no depth), recomputed on every input edit.
+
+#include <WaterAndUtility/WaterCore/Storage/BioretentionRuleInfo.h>
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
+
+#include <signals.h>
+
+#include <memory>
+
+namespace kvon {
+class GeometryBuffer;
+}
+
+namespace kvon::storage::core {
+
+class BioretentionAnalysisViewModel : public Platform::Properties::PropertyList {
+public:
+    static const char* const WaterQualityStormRef;
+    static const char* const SiteAreaRef;
+    static const char* const RunoffCoefficientRef;
+    static const char* const PondingDepthRef;
+    static const char* const FilterDepthRef;
+    static const char* const FilterPorosityRef;
+    static const char* const GravelDepthRef;
+    static const char* const GravelPorosityRef;
+    static const char* const WaterQualityVolumeRef;
+    static const char* const AreaRequiredRef;
+
+    BioretentionAnalysisViewModel(int64_t context, const ClassFeatureID& site);
+
+    // Reads the rule again and shows another site; edits are dropped.
+    void refresh(const ClassFeatureID& site);
+    ClassFeatureID getSiteCfid() const { return m_site; }
+    std::shared_ptr<GeometryBuffer> getSiteGeometry() const;
+
+    signals::signal<void()> valuesChanged;
+
+private:
+    void init();
+    void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    void showAll();
+    double getSiteArea() const;
+    double getWaterQualityVolume() const;
+    Dom getAreaRequired() const;
+
+    BioretentionRuleInfo m_rule;
+    int64_t m_context;
+    ClassFeatureID m_site;
+    double m_values[7] = {};
+};
+
+} // namespace kvon::storage::core
