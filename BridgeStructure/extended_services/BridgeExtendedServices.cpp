@@ -27,28 +27,6 @@ namespace kvon {
 
 namespace {
 
-using ModelCore::FeatureType;
-
-FeatureType extendedFeatureType(ClassType type)
-{
-    switch (type) {
-    case ClassType_Deck:
-        return ModelCore::FeatureType_Deck;
-    case ClassType_Girder:
-        return ModelCore::FeatureType_Girder;
-    case ClassType_GirderGroup:
-        return ModelCore::FeatureType_GirderGroup;
-    case ClassType_Pier:
-        return ModelCore::FeatureType_Pier;
-    case ClassType_PierFoundation:
-        return ModelCore::FeatureType_Foundation;
-    case ClassType_Abutment:
-        return ModelCore::FeatureType_Abutment;
-    default:
-        return ModelCore::FeatureType_None;
-    }
-}
-
 std::wstring extendedProposal()
 {
     const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
@@ -158,7 +136,7 @@ bool BridgeExtendedServices::regenerateVolumes(int64_t modelContext, const Class
     for (const auto& part : extendedParts(*bridge)) {
         ModelCore::StructureVolumes volumes;
         if (ok && BridgePartVolumes::partVolumes(*part, volumes))
-            ok = manager.updateVolumes(part->guid(), extendedFeatureType(part->classType()), bridge->guid(), proposal,
+            ok = manager.updateVolumes(part->guid(), ModelCore::StructureFeatureType(part->classType()), bridge->guid(), proposal,
                                        record, &volumes);
     }
     ok = manager.endUpdateVolumes() && ok;
@@ -205,7 +183,7 @@ bool BridgeExtendedServices::updateDimensions(int64_t modelContext, const ModelC
             if (const double value = part->dimension(column, NAN); std::isfinite(value))
                 dims[column] = value;
         if (ok && !dims.empty())
-            ok = manager.updateDimensions(part->guid(), extendedFeatureType(part->classType()), bridge->guid(),
+            ok = manager.updateDimensions(part->guid(), ModelCore::StructureFeatureType(part->classType()), bridge->guid(),
                                           proposal, record, dims, std::wstring(), 0.0);
     }
     return manager.endUpdateDimensions() && ok;

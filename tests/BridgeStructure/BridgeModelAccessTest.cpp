@@ -6,6 +6,7 @@
 
 #include "TextbookBridgeModel.h"
 
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -77,6 +78,30 @@ TEST(BridgeModelAccess, SettingsStayPendingUntilTheSecondCommitStepAndOutliveARe
     EXPECT_TRUE(relaid.analysis == settings.analysis);
     EXPECT_EQ(relaid.clearances, settings.clearances);
     EXPECT_TRUE(relaid.showClearance);
+}
+
+TEST(BridgeModelAccess, TheCacheListsEveryFeatureOfAStructureType)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    auto* cache = mc::CacheManager::Instance();
+    std::vector<std::shared_ptr<mc::IFeature>> features;
+    ASSERT_TRUE(cache->getFeatures(m.ctx, mc::FeatureType_Pier, nullptr, features));
+    ASSERT_EQ(features.size(), 2u) << "three spans stand on two piers";
+    for (const auto& pier : features)
+        EXPECT_TRUE(std::dynamic_pointer_cast<mc::IBridgeModelComponent>(pier));
+    ASSERT_TRUE(cache->getFeatures(m.ctx, mc::FeatureType_Girder, nullptr, features));
+    EXPECT_EQ(features.size(), m.current()->girders().size());
+    const fdo::Expression first =
+        fdo::Expression::CreateValueFilter(L"ID", fdo::Expression::Op_Equal, m.current()->girders().at(0)->id().featureID);
+    ASSERT_TRUE(cache->getFeatures(m.ctx, mc::FeatureType_Girder, &first, features));
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0]->id(), m.current()->girders().at(0)->id());
+    ASSERT_TRUE(cache->getFeatures(m.ctx, mc::FeatureType_Bridge, nullptr, features));
+    EXPECT_EQ(features.size(), 1u);
+    EXPECT_FALSE(cache->getFeatures(m.ctx, mc::FeatureType_SliceDefinition, nullptr, features));
+    EXPECT_FALSE(cache->getFeatures(0, mc::FeatureType_Pier, nullptr, features));
+    EXPECT_TRUE(features.empty());
 }
 
 TEST(BridgeModelAccess, APermissibleFactorOutsideZeroToOneIsRefused)
