@@ -4,7 +4,7 @@
 // is an upper-case word; 0 is "not set" unless the type gives it a word.
 
 #include <Oriv_ModelCore/BridgeModelTypes.h>
-#include <Oriv_ModelCore/IGirderBeamPerformanceRatio.h>
+#include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
 
 #include <cstdint>
 
@@ -65,6 +65,6 @@ enum class ParametricShapeType : int32_t {
     TRAPEZOID = 12,
 };
 
-enum class AnalysisResultType : int32_t { NotSet = 0, OK = 1, ERROR = 2 };
+// AnalysisResultType comes with the results interfaces.
 
 } // namespace kvon::BridgeAnalysis

@@ -2,41 +2,30 @@
 
 #include "BridgePartVolumes.h"
 
+#include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
 #include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IStructureVolumes.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace kvon {
 
 namespace {
-
-using ModelCore::FeatureType;
-
-FeatureType extendedFeatureType(ClassType type)
-{
-    switch (type) {
-    case ClassType_Deck:
-        return ModelCore::FeatureType_Deck;
-    case ClassType_Girder:
-        return ModelCore::FeatureType_Girder;
-    case ClassType_GirderGroup:
-        return ModelCore::FeatureType_GirderGroup;
-    case ClassType_Pier:
-        return ModelCore::FeatureType_Pier;
-    case ClassType_PierFoundation:
-        return ModelCore::FeatureType_Foundation;
-    case ClassType_Abutment:
-        return ModelCore::FeatureType_Abutment;
-    default:
-        return ModelCore::FeatureType_None;
-    }
-}
 
 std::wstring extendedProposal()
 {
@@ -66,6 +55,49 @@ bool extendedOpen(ExtensionDatabaseManager& manager, int64_t modelContext, bool 
         return true;
     KVON_LOG(Log::Warning, "The bridge extension database could not be opened");
     return false;
+}
+
+bool extendedSameValue(const Dom& a, const Dom& b)
+{
+    if (a.isNumber() && b.isNumber()) {
+        const double x = a.asDouble(0.0), y = b.asDouble(0.0);
+        return std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+    }
+    return a.ToJson() == b.ToJson();
+}
+
+double extendedLineLength(const std::vector<Vec3d>& line)
+{
+    double length = 0.0;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const Vec3d d = line[i] - line[i - 1];
+        length += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    }
+    return length;
+}
+
+// Sets a part's length and writes it back when it changed; false when the
+// part refused.
+bool extendedWriteLength(ModelCore::IFeature& part, double length,
+                         const std::function<bool(const std::wstring&, double)>& set)
+{
+    if (!std::isfinite(length) || length <= 0.0 || !set(L"Length", length))
+        return false;
+    ModelCore::IFeatureUpdate* update = part.getFeatureUpdate();
+    return update && update->commit();
+}
+
+const char* const kAnalysisDefaultsKey = "BridgeAnalysisDefaults/record";
+
+// The user's settings of the program; a process that names no program
+// (a tool, a test) keeps them under the program's own name.
+std::unique_ptr<QSettings> extendedUserSettings()
+{
+    const QString organisation = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       organisation.isEmpty() ? QStringLiteral("terrovan") : organisation,
+                                       application.isEmpty() ? QStringLiteral("terrovan") : application);
 }
 
 } // namespace
@@ -104,7 +136,7 @@ bool BridgeExtendedServices::regenerateVolumes(int64_t modelContext, const Class
     for (const auto& part : extendedParts(*bridge)) {
         ModelCore::StructureVolumes volumes;
         if (ok && BridgePartVolumes::partVolumes(*part, volumes))
-            ok = manager.updateVolumes(part->guid(), extendedFeatureType(part->classType()), bridge->guid(), proposal,
+            ok = manager.updateVolumes(part->guid(), ModelCore::StructureFeatureType(part->classType()), bridge->guid(), proposal,
                                        record, &volumes);
     }
     ok = manager.endUpdateVolumes() && ok;
@@ -151,7 +183,7 @@ bool BridgeExtendedServices::updateDimensions(int64_t modelContext, const ModelC
             if (const double value = part->dimension(column, NAN); std::isfinite(value))
                 dims[column] = value;
         if (ok && !dims.empty())
-            ok = manager.updateDimensions(part->guid(), extendedFeatureType(part->classType()), bridge->guid(),
+            ok = manager.updateDimensions(part->guid(), ModelCore::StructureFeatureType(part->classType()), bridge->guid(),
                                           proposal, record, dims, std::wstring(), 0.0);
     }
     return manager.endUpdateDimensions() && ok;
@@ -176,6 +208,95 @@ bool BridgeExtendedServices::partParameters(int64_t modelContext, const ClassFea
         return false;
     parameters = girder->parametricValues();
     return !parameters.empty();
+}
+
+bool BridgeExtendedServices::compareParameters(const std::map<std::wstring, Dom>& stored,
+                                               const std::map<std::wstring, Dom>& current,
+                                               std::map<std::wstring, Dom>& differences) const
+{
+    differences.clear();
+    if (stored.empty() || current.empty())
+        return false;
+    for (const auto& [key, value] : current) {
+        const auto it = stored.find(key);
+        if (it == stored.end() || !extendedSameValue(it->second, value))
+            differences[key] = value;
+    }
+    for (const auto& [key, value] : stored)
+        if (!current.count(key))
+            differences[key] = Dom();
+    return true;
+}
+
+bool BridgeExtendedServices::generateComponentLengths(int64_t modelContext, const ClassFeatureID& id)
+{
+    if (!id.isValid())
+        return false;
+    auto* cache = ModelCore::CacheManager::Instance();
+    bool ok = true;
+    if (const auto bridge = cache->getFeatureAs<ModelCore::IBridgeModel>(modelContext, id)) {
+        std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> lines;
+        if (const auto deck = bridge->deck())
+            lines.push_back(deck);
+        for (const auto& group : bridge->girderGroups())
+            lines.push_back(group);
+        for (const auto& girder : bridge->girders())
+            lines.push_back(girder);
+        for (const auto& part : lines) {
+            const double length = extendedLineLength(part->points());
+            // Unchanged lengths are not written again.
+            if (std::abs(part->dimension(L"Length", NAN) - length) <= 1e-9)
+                continue;
+            if (!extendedWriteLength(*part, length,
+                                     [&](const std::wstring& name, double v) { return part->setParameter(name, v); })) {
+                KVON_LOG(Log::Warning, L"The length of the bridge part " << part->guid() << L" could not be stored");
+                ok = false;
+            }
+        }
+        return ok;
+    }
+    const auto tunnel = cache->getFeatureAs<ModelCore::ITunnelModel>(modelContext, id);
+    if (!tunnel)
+        return false;
+    for (const auto& segment : tunnel->segments()) {
+        const double length = segment->endStation() - segment->startStation();
+        const auto had = segment->parameters();
+        if (const auto it = had.find(L"Length"); it != had.end() && std::abs(it->second - length) <= 1e-9)
+            continue;
+        if (!extendedWriteLength(*segment, length,
+                                 [&](const std::wstring& name, double v) { return segment->setParameter(name, v); })) {
+            KVON_LOG(Log::Warning, L"The length of the tunnel segment " << segment->guid() << L" could not be stored");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisManager> BridgeExtendedServices::girderLineAnalysisManager()
+{
+    if (!m_girderLineResults)
+        m_girderLineResults = std::make_shared<BridgeAnalysis::BridgeGirderLineAnalysisManager>();
+    return m_girderLineResults;
+}
+
+ModelCore::BridgeAnalysisUserDefaults BridgeExtendedServices::analysisUserDefaults() const
+{
+    const QString text = extendedUserSettings()->value(QLatin1String(kAnalysisDefaultsKey)).toString();
+    bool ok = false;
+    const Dom record = text.isEmpty() ? Dom::Object() : Dom::FromJson(text.toStdString(), &ok);
+    return ModelCore::BridgeAnalysisUserDefaults::fromDom(record);
+}
+
+bool BridgeExtendedServices::setAnalysisUserDefaults(const ModelCore::BridgeAnalysisUserDefaults& defaults)
+{
+    const std::unique_ptr<QSettings> settings = extendedUserSettings();
+    settings->setValue(QLatin1String(kAnalysisDefaultsKey), QString::fromStdString(defaults.toDom().ToJson()));
+    settings->sync();
+    if (settings->status() != QSettings::NoError) {
+        KVON_LOG(Log::Warning, "The bridge analysis defaults could not be stored");
+        return false;
+    }
+    return true;
 }
 
 } // namespace kvon

@@ -25,8 +25,20 @@ public:
     bool updateGeometry(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge) override;
     bool partParameters(int64_t modelContext, const ClassFeatureID& part,
                         std::map<std::wstring, Dom>& parameters) const override;
+    // Numbers differ beyond a relative 1e-9; other values when their JSON does.
+    bool compareParameters(const std::map<std::wstring, Dom>& stored, const std::map<std::wstring, Dom>& current,
+                           std::map<std::wstring, Dom>& differences) const override;
+    // A part's length is that of its line in plan and height; a tunnel
+    // segment's the stretch of road it covers.
+    bool generateComponentLengths(int64_t modelContext, const ClassFeatureID& structure) override;
+    // One manager for the service's life, so its cache serves every card.
+    std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisManager> girderLineAnalysisManager() override;
+    // Kept in the user's settings ("BridgeAnalysisDefaults").
+    ModelCore::BridgeAnalysisUserDefaults analysisUserDefaults() const override;
+    bool setAnalysisUserDefaults(const ModelCore::BridgeAnalysisUserDefaults& defaults) override;
 
 private:
+    std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisManager> m_girderLineResults;
     static std::shared_ptr<ModelCore::IBridgeModel> bridgeOf(int64_t modelContext, const ClassFeatureID& id);
 };
 

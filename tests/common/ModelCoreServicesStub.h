@@ -17,13 +17,14 @@ public:
     std::wstring cacheFolder;
     std::wstring dataFolder;
     std::wstring proposal;
+    std::wstring appData;
 
     std::wstring resourceDataPath() const override { return {}; }
     std::wstring resourceCacheFolder() const override { return cacheFolder; }
     std::wstring modelName() const override { return {}; }
     std::wstring modelDataFolder() const override { return dataFolder; }
     std::wstring databaseSchemaVersion() const override { return {}; }
-    std::wstring appDataPath() const override { return {}; }
+    std::wstring appDataPath() const override { return appData; }
     std::wstring productDisplayName() const override { return {}; }
     std::wstring applicationVersion() const override { return {}; }
     std::wstring activeProposal() const override { return proposal; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped sample's bridge in the real terrovan: the test plug-in opens
 # "Sample Village" from its tile, flies to its bookmark "Bridge", picks the
-# deck's midpoint and a pier's mid-height, clicks the pier, drags the PVI
+# deck's midpoint, a pier's mid-height and both ends of the deck (nothing
+# stands in front of them), clicks the pier, drags the PVI
 # over the bridge 2 m up in the Profile View and undoes it. The script
 # checks the notes, the screenshots and the model's extension database
 # (schema version 7 and its ten tables).
@@ -16,8 +17,8 @@ e2e_window_manager
 
 MODEL="Sample Village"
 e2e_run BRIDGE "did not finish the bridge flow"
-grep -E '^(deck|pier|pick|hidden|shown|first|selected|raised|undone) ' "$OUT/status.txt"
-for note in 'pick deck' 'hidden pick' 'shown again' 'selected 1 rows' 'raised deck' 'undone deck'; do
+grep -E '^(deck|pier|pick|end|hidden|shown|first|selected|raised|undone) ' "$OUT/status.txt"
+for note in 'pick deck' 'end pick' 'hidden pick' 'shown again' 'selected 1 rows' 'raised deck' 'undone deck'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in bridge hidden raised; do

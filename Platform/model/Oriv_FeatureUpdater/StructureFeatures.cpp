@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon::LogicLayer::StructureFeatures {
 
@@ -41,24 +42,79 @@ std::wstring structureText(const DatabaseTable& table, const std::wstring& colum
     return structureHas(table, column) && !table.isNull(column) ? table.get(column).AsString() : std::wstring();
 }
 
-// Writes values to a structure's row and drops its stale snapshot.
-void structureWriteValues(const ModelCore::IFeature& feature,
+// Writes values to a structure's row and drops its stale snapshot; false
+// when the row is gone, has none of the columns or refused the write.
+bool structureWriteValues(const ModelCore::IFeature& feature,
                           const std::vector<std::pair<std::wstring, fdo::Value>>& values)
 {
     Database* db = ModelCore::CacheManager::DatabaseFromContext(feature.context());
     if (!db)
-        return;
+        return false;
     CityFeature row(db, feature.id().classID);
     if (!row.isValid() || !row.queryID(feature.id().featureID))
-        return;
+        return false;
     bool any = false;
     for (const auto& [column, value] : values)
         if (structureHas(row, column)) {
             row.set(column, value);
             any = true;
         }
-    if (any && row.update())
-        ModelCore::CacheManager::Instance()->removeFeatureFromCache(feature.context(), feature.id());
+    if (!any || !row.update())
+        return false;
+    ModelCore::CacheManager::Instance()->removeFeatureFromCache(feature.context(), feature.id());
+    return true;
+}
+
+const char* structureAttributeKey(ModelCore::FeatureAttribute which)
+{
+    switch (which) {
+    case ModelCore::FeatureAttribute::Name: return "Name";
+    case ModelCore::FeatureAttribute::Description: return "Description";
+    case ModelCore::FeatureAttribute::CreationDate: return "CreationDate";
+    case ModelCore::FeatureAttribute::TerminationDate: return "TerminationDate";
+    case ModelCore::FeatureAttribute::Tooltip: return "Tooltip";
+    case ModelCore::FeatureAttribute::Tag: return "Tag";
+    case ModelCore::FeatureAttribute::UserData: return "UserData";
+    case ModelCore::FeatureAttribute::Link: return "Link";
+    }
+    return "";
+}
+
+// A JSON column's object; an empty object for none or for text that is not one.
+Dom structureJsonObject(const std::wstring& text)
+{
+    bool ok = false;
+    Dom value = text.empty() ? Dom::Object() : Dom::FromJson(QString::fromStdWString(text).toStdString(), &ok);
+    return value.isObject() ? value : Dom::Object();
+}
+
+std::wstring structureJsonText(const Dom& value)
+{
+    return QString::fromStdString(value.ToJson()).toStdWString();
+}
+
+// The texts kept beside a row's own columns, under "attributes".
+std::wstring structureAttributeOf(const Dom& holder, ModelCore::FeatureAttribute which)
+{
+    const Dom& value = holder["attributes"][structureAttributeKey(which)];
+    return value.isString() ? QString::fromStdString(value.asString()).toStdWString() : std::wstring();
+}
+
+void structureSetAttributes(Dom& holder, const std::map<ModelCore::FeatureAttribute, std::wstring>& attributes)
+{
+    if (!holder["attributes"].isObject())
+        holder["attributes"] = Dom::Object();
+    for (const auto& [which, text] : attributes)
+        holder["attributes"][structureAttributeKey(which)] = QString::fromStdWString(text).toStdString();
+}
+
+bool structureReadGeometry(const ModelCore::IFeature& feature, GeometryBuffer& geometry)
+{
+    const Database* db = ModelCore::CacheManager::DatabaseFromContext(feature.context());
+    if (!db)
+        return false;
+    CityFeature row(db, feature.id().classID);
+    return row.isValid() && row.queryID(feature.id().featureID) && row.getGeometryBuffer(geometry);
 }
 
 void structureWriteFlags(const ModelCore::IFeature& feature, const std::vector<std::pair<std::wstring, bool>>& flags)
@@ -89,6 +145,7 @@ std::shared_ptr<ModelCore::IFeature> structureMakeBridge(const Database* db, int
     v.abutmentsEdited = structureInt(row, _AbutmentsEdited(), 0) != 0;
     v.settings = structureText(row, L"Settings");
     v.recordGuid = structureText(row, L"RecordGuid");
+    v.clearances = structureText(row, L"Clearances");
     return std::make_shared<BridgeFeature>(id, classType, guid, extent, ctx, std::move(v));
 }
 
@@ -286,7 +343,11 @@ void UnregisterFactories()
 
 BridgeFeature::BridgeFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent,
                              int64_t context, Values values)
-    : IBridgeModel(id, type, std::move(guid), extent, context), m_values(std::move(values))
+    : IBridgeModel(id, type, std::move(guid), extent, context), m_values(std::move(values)),
+      m_update([this] {
+          const bool pending = isModified();
+          return update(false) && updateSettings() && pending;
+      })
 {
 }
 
@@ -328,8 +389,44 @@ void BridgeFeature::markEdited(bool piers, bool abutments)
 TunnelFeature::TunnelFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent,
                              int64_t context, const ClassFeatureID& road, double start, double end, std::wstring name)
     : ITunnelModel(id, type, std::move(guid), extent, context), m_road(road), m_start(start), m_end(end),
-      m_name(std::move(name))
+      m_name(std::move(name)), m_update([this] {
+          const bool pending = isModified();
+          return update(false) && pending;
+      })
 {
+}
+
+std::wstring TunnelFeature::name() const
+{
+    return featureAttribute(ModelCore::FeatureAttribute::Name);
+}
+
+std::wstring TunnelFeature::featureAttribute(ModelCore::FeatureAttribute which) const
+{
+    if (which != ModelCore::FeatureAttribute::Name)
+        return std::wstring();
+    const auto it = m_pending.attributes.find(which);
+    return it != m_pending.attributes.end() ? it->second : m_name;
+}
+
+bool TunnelFeature::setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value)
+{
+    if (which != ModelCore::FeatureAttribute::Name)
+        return false;
+    m_pending.attributes[which] = value;
+    return true;
+}
+
+bool TunnelFeature::update(bool /*regenerate*/)
+{
+    const auto it = m_pending.attributes.find(ModelCore::FeatureAttribute::Name);
+    if (it != m_pending.attributes.end()) {
+        if (!structureWriteValues(*this, {{CityObject::_Name(), fdo::Value(it->second)}}))
+            return false;
+        m_name = it->second;
+    }
+    m_pending = StructurePending();
+    return true;
 }
 
 std::shared_ptr<ModelCore::IRoadModel> TunnelFeature::hostRoadModel() const
@@ -339,6 +436,8 @@ std::shared_ptr<ModelCore::IRoadModel> TunnelFeature::hostRoadModel() const
 
 ModelCore::BridgeModelSettings BridgeFeature::settings() const
 {
+    if (m_pendingSettings)
+        return *m_pendingSettings;
     ModelCore::BridgeModelSettings out;
     out.automatic = m_values.automatic;
     out.piersEdited = m_values.piersEdited;
@@ -349,7 +448,109 @@ ModelCore::BridgeModelSettings BridgeFeature::settings() const
         out.designStandard = static_cast<ModelCore::BridgeModel::BridgeDesignStandardType>(standard);
     out.hold = settings["hold"].asBool(false);
     out.verticalClearance = settings["verticalClearance"].asDouble(0.0);
+    out.showClearance = settings["showClearance"].asBool(false);
+    out.girderType = settings["girderType"].asInt(0) == ModelCore::BridgeModel::GirderSteelPlate
+                         ? ModelCore::BridgeModel::GirderSteelPlate
+                         : ModelCore::BridgeModel::GirderParametric;
+    out.analysis = ModelCore::BridgeAnalysisSettings::fromDom(settings["analysis"]);
+    const Dom zones = structureJsonObject(m_values.clearances)["zones"];
+    for (size_t i = 0; zones.isArray() && i < zones.size(); ++i) {
+        const Dom& zone = zones[i];
+        if (!zone.isObject())
+            continue;
+        ModelCore::BridgeClearance clearance;
+        clearance.startOffset = zone["startOffset"].asDouble(0.0);
+        clearance.endOffset = zone["endOffset"].asDouble(0.0);
+        clearance.height = zone["height"].asDouble(0.0);
+        clearance.baseElevation = zone["baseElevation"].asDouble(0.0);
+        clearance.skew = zone["skew"].asDouble(0.0);
+        out.clearances.push_back(clearance);
+    }
     return out;
+}
+
+bool BridgeFeature::setSettings(const ModelCore::BridgeModelSettings& settings)
+{
+    m_pendingSettings = std::make_unique<ModelCore::BridgeModelSettings>(settings);
+    return true;
+}
+
+bool BridgeFeature::updateSettings()
+{
+    if (!m_pendingSettings)
+        return true;
+    const ModelCore::BridgeModelSettings& p = *m_pendingSettings;
+    // Keys the layout keeps in the same object stay as they are.
+    Dom settings = structureJsonObject(m_values.settings);
+    settings["designStandard"] = int(p.designStandard);
+    settings["hold"] = p.hold;
+    settings["verticalClearance"] = p.verticalClearance;
+    settings["showClearance"] = p.showClearance;
+    settings["girderType"] = int(p.girderType);
+    settings["analysis"] = p.analysis.toDom();
+    Dom clearances = structureJsonObject(m_values.clearances);
+    Dom zones = Dom::Array();
+    for (const ModelCore::BridgeClearance& c : p.clearances) {
+        Dom zone = Dom::Object();
+        zone["startOffset"] = c.startOffset;
+        zone["endOffset"] = c.endOffset;
+        zone["height"] = c.height;
+        zone["baseElevation"] = c.baseElevation;
+        zone["skew"] = c.skew;
+        zones.append(zone);
+    }
+    clearances["zones"] = zones;
+    const std::wstring settingsText = structureJsonText(settings), clearancesText = structureJsonText(clearances);
+    if (!structureWriteValues(*this, {{L"Settings", fdo::Value(settingsText)},
+                                      {L"Clearances", fdo::Value(clearancesText)},
+                                      {_Automatic(), fdo::Value(p.automatic ? 1 : 0)},
+                                      {_PiersEdited(), fdo::Value(p.piersEdited ? 1 : 0)},
+                                      {_AbutmentsEdited(), fdo::Value(p.abutmentsEdited ? 1 : 0)}}))
+        return false;
+    m_values.settings = settingsText;
+    m_values.clearances = clearancesText;
+    m_values.automatic = p.automatic;
+    m_values.piersEdited = p.piersEdited;
+    m_values.abutmentsEdited = p.abutmentsEdited;
+    m_pendingSettings.reset();
+    return true;
+}
+
+bool BridgeFeature::update(bool /*regenerate*/)
+{
+    if (!m_pending.attributes.empty()) {
+        Dom settings = structureJsonObject(m_values.settings);
+        structureSetAttributes(settings, m_pending.attributes);
+        const std::wstring text = structureJsonText(settings);
+        if (!structureWriteValues(*this, {{L"Settings", fdo::Value(text)}}))
+            return false;
+        m_values.settings = text;
+    }
+    m_pending = StructurePending();
+    return true;
+}
+
+std::wstring BridgeFeature::featureAttribute(ModelCore::FeatureAttribute which) const
+{
+    const auto it = m_pending.attributes.find(which);
+    return it != m_pending.attributes.end() ? it->second
+                                            : structureAttributeOf(structureJsonObject(m_values.settings), which);
+}
+
+bool BridgeFeature::setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value)
+{
+    m_pending.attributes[which] = value;
+    return true;
+}
+
+void BridgeFeature::setModified(bool modified)
+{
+    m_pending.modified = modified;
+}
+
+bool BridgeFeature::geometryBuffer(GeometryBuffer& geometry) const
+{
+    return structureReadGeometry(*this, geometry);
 }
 
 namespace {
@@ -476,6 +677,95 @@ std::shared_ptr<ModelCore::IBridgeModel> BridgePartFeatureOf<Base>::bridgeModel(
     return nullptr;
 }
 
+template <typename Base>
+std::wstring BridgePartFeatureOf<Base>::featureAttribute(ModelCore::FeatureAttribute which) const
+{
+    const auto it = m_pending.attributes.find(which);
+    if (it != m_pending.attributes.end())
+        return it->second;
+    return which == ModelCore::FeatureAttribute::Name ? m_values.name : structureAttributeOf(m_values.definition, which);
+}
+
+template <typename Base>
+bool BridgePartFeatureOf<Base>::setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value)
+{
+    m_pending.attributes[which] = value;
+    return true;
+}
+
+template <typename Base>
+bool BridgePartFeatureOf<Base>::geometryBuffer(GeometryBuffer& geometry) const
+{
+    return structureReadGeometry(*this, geometry);
+}
+
+namespace {
+
+bool structureIsDimension(ClassType type, const std::wstring& name)
+{
+    for (const fdo::ColumnDef& column : Bridge::PartColumns(type))
+        if (column.Name == name && column.Type == fdo::DataType_Double)
+            return true;
+    return false;
+}
+
+} // namespace
+
+template <typename Base>
+std::map<std::wstring, double> BridgePartFeatureOf<Base>::parameters() const
+{
+    std::map<std::wstring, double> out = m_values.dimensions;
+    for (const Dom::Member& member : m_values.definition["parametricValues"].objects())
+        if (member.second.isNumber())
+            out[QString::fromStdString(member.first).toStdWString()] = member.second.asDouble(0.0);
+    for (const auto& [name, value] : m_pending.parameters)
+        out[name] = value;
+    return out;
+}
+
+template <typename Base>
+bool BridgePartFeatureOf<Base>::setParameter(const std::wstring& name, double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    const bool parametric = m_values.definition["parametricValues"][QString::fromStdWString(name).toStdString()].isNumber();
+    if (!parametric && !structureIsDimension(this->classType(), name))
+        return false;
+    m_pending.parameters[name] = value;
+    return true;
+}
+
+template <typename Base>
+bool BridgePartFeatureOf<Base>::writeBack()
+{
+    if (!m_pending.any())
+        return false;
+    BridgePartValues next = m_values;
+    std::map<ModelCore::FeatureAttribute, std::wstring> texts;
+    for (const auto& [which, text] : m_pending.attributes)
+        if (which == ModelCore::FeatureAttribute::Name)
+            next.name = text;
+        else
+            texts[which] = text;
+    if (!texts.empty())
+        structureSetAttributes(next.definition, texts);
+    std::vector<std::pair<std::wstring, fdo::Value>> values = {{CityObject::_Name(), fdo::Value(next.name)}};
+    for (const auto& [name, value] : m_pending.parameters) {
+        if (structureIsDimension(this->classType(), name)) {
+            next.dimensions[name] = value;
+            values.emplace_back(name, fdo::Value(value));
+        } else {
+            next.definition["parametricValues"][QString::fromStdWString(name).toStdString()] = value;
+        }
+    }
+    values.emplace_back(L"Definition", fdo::Value(structureJsonText(next.definition)));
+    if (!structureWriteValues(*this, values))
+        return false;
+    m_values = std::move(next);
+    m_pending = StructurePending();
+    return true;
+}
+
 template class BridgePartFeatureOf<ModelCore::IBridgeModelComponent>;
 template class BridgePartFeatureOf<ModelCore::IBridgeGirderGroup>;
 template class BridgePartFeatureOf<ModelCore::IBridgeGirder>;
@@ -504,6 +794,37 @@ std::shared_ptr<ModelCore::IBridgeGirderGroup> BridgeGirderFeature::girderGroup(
         if (group->spanIndex() == span)
             return group;
     return nullptr;
+}
+
+std::map<std::wstring, double> TunnelSegmentFeature::parameters() const
+{
+    std::map<std::wstring, double> out = m_values.dimensions;
+    for (const auto& [name, value] : m_pending.parameters)
+        out[name] = value;
+    return out;
+}
+
+bool TunnelSegmentFeature::setParameter(const std::wstring& name, double value)
+{
+    if (!std::isfinite(value) || !structureIsDimension(classType(), name))
+        return false;
+    m_pending.parameters[name] = value;
+    return true;
+}
+
+bool TunnelSegmentFeature::writeBack()
+{
+    if (m_pending.parameters.empty())
+        return false;
+    std::vector<std::pair<std::wstring, fdo::Value>> values;
+    for (const auto& [name, value] : m_pending.parameters)
+        values.emplace_back(name, fdo::Value(value));
+    if (!structureWriteValues(*this, values))
+        return false;
+    for (const auto& [name, value] : m_pending.parameters)
+        m_values.dimensions[name] = value;
+    m_pending = StructurePending();
+    return true;
 }
 
 std::shared_ptr<ModelCore::IFeature> TunnelSegmentFeature::ownerFeature() const

@@ -7,9 +7,12 @@
 
 #include <Oriv_FeatureStore/ColumnDef.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 
 #include <Oriv_Json/Dom.h>
+
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -45,8 +48,28 @@ std::vector<fdo::ColumnDef> BridgePartColumns(ClassType type);
 void RegisterFactories();
 void UnregisterFactories();
 
+// A structure feature's write-back: its owner's commit steps, run in order.
+class StructureFeatureUpdate : public ModelCore::IFeatureUpdate {
+public:
+    explicit StructureFeatureUpdate(std::function<bool()> commit) : m_commit(std::move(commit)) {}
+    bool commit() override { return m_commit(); }
+
+private:
+    std::function<bool()> m_commit;
+};
+
+// What a structure feature holds changed but not yet written back.
+struct StructurePending {
+    std::map<ModelCore::FeatureAttribute, std::wstring> attributes;
+    std::map<std::wstring, double> parameters;
+    bool modified = false;
+    bool any() const { return modified || !attributes.empty() || !parameters.empty(); }
+};
+
 // A bridge row as the model core sees it. The values are those of the row
 // when it was read; the setters write the row and drop it from the cache.
+// Descriptive texts and settings set on it stay pending until its commit
+// steps (update, then updateSettings) write them.
 class BridgeFeature : public ModelCore::IBridgeModel {
 public:
     struct Values {
@@ -55,6 +78,7 @@ public:
         std::wstring structureId, streetStyle, bridgeStyle;
         bool automatic = false, piersEdited = false, abutmentsEdited = false;
         std::wstring settings, recordGuid; // the row's JSON settings, its definition's GUID
+        std::wstring clearances;           // the row's JSON clearances
     };
     BridgeFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent, int64_t context,
                   Values values);
@@ -77,6 +101,16 @@ public:
     void postEditRefresh() override;
 
     ModelCore::BridgeModelSettings settings() const override;
+    bool setSettings(const ModelCore::BridgeModelSettings& settings) override;
+    bool updateSettings() override;
+    bool update(bool regenerate) override;
+    // Texts beside the name live in the settings' "attributes".
+    std::wstring featureAttribute(ModelCore::FeatureAttribute which) const override;
+    bool setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value) override;
+    bool isModified() const override { return m_pending.any() || m_pendingSettings != nullptr; }
+    void setModified(bool modified) override;
+    bool geometryBuffer(GeometryBuffer& geometry) const override;
+    ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
     std::wstring recordGuid() const override { return m_values.recordGuid; }
     std::shared_ptr<ModelCore::IBridgeModelComponent> deck() const override;
     std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> piers() const override;
@@ -103,6 +137,9 @@ private:
     Values m_values;
     bool m_pierStationsKept = false;
     std::vector<double> m_pierStations;
+    StructurePending m_pending;
+    std::unique_ptr<ModelCore::BridgeModelSettings> m_pendingSettings;
+    StructureFeatureUpdate m_update;
 };
 
 // What a part row holds, read once.
@@ -114,18 +151,30 @@ struct BridgePartValues {
 };
 
 // The features of the part rows of a bridge (or of a tunnel's segments).
+// Names, texts and parameters set on one stay pending until its update
+// (getFeatureUpdate()->commit()) writes them to its row.
 template <typename Base>
 class BridgePartFeatureOf : public Base {
 public:
     BridgePartFeatureOf(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent,
                         int64_t context, BridgePartValues values)
-        : Base(id, type, std::move(guid), extent, context), m_values(std::move(values))
+        : Base(id, type, std::move(guid), extent, context), m_values(std::move(values)),
+          m_update([this] { return writeBack(); })
     {
     }
+    std::wstring featureAttribute(ModelCore::FeatureAttribute which) const override;
+    bool setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value) override;
+    bool isModified() const override { return m_pending.any(); }
+    void setModified(bool modified) override { m_pending.modified = modified; }
+    bool geometryBuffer(GeometryBuffer& geometry) const override;
+    ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
+    // Its dimension columns and the numbers of its parametric values.
+    std::map<std::wstring, double> parameters() const override;
+    bool setParameter(const std::wstring& name, double value) override;
     // The bridge whose GUID the row names; null for a part of none.
     std::shared_ptr<ModelCore::IBridgeModel> bridgeModel() const override;
     std::wstring partSizeId() const override { return m_values.partSizeId; }
-    std::wstring name() const override { return m_values.name; }
+    std::wstring name() const override { return featureAttribute(ModelCore::FeatureAttribute::Name); }
     double dimension(const std::wstring& column, double fallback) const override
     {
         const auto it = m_values.dimensions.find(column);
@@ -136,7 +185,12 @@ public:
     const BridgePartValues& partValues() const { return m_values; }
 
 private:
+    // Writes the pending changes; true when all are stored.
+    bool writeBack();
+
     BridgePartValues m_values;
+    StructurePending m_pending;
+    StructureFeatureUpdate m_update;
 };
 
 using BridgePartFeature = BridgePartFeatureOf<ModelCore::IBridgeModelComponent>;
@@ -159,15 +213,24 @@ class TunnelSegmentFeature : public ModelCore::IStructureComponentPart {
 public:
     TunnelSegmentFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent,
                          int64_t context, BridgePartValues values)
-        : IStructureComponentPart(id, type, std::move(guid), extent, context), m_values(std::move(values))
+        : IStructureComponentPart(id, type, std::move(guid), extent, context), m_values(std::move(values)),
+          m_update([this] { return writeBack(); })
     {
     }
     std::shared_ptr<ModelCore::IFeature> ownerFeature() const override;
     double startStation() const override { return m_values.definition["startStation"].asDouble(0.0); }
     double endStation() const override { return m_values.definition["endStation"].asDouble(0.0); }
+    std::map<std::wstring, double> parameters() const override;
+    bool setParameter(const std::wstring& name, double value) override;
+    bool isModified() const override { return m_pending.any(); }
+    ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
 
 private:
+    bool writeBack();
+
     BridgePartValues m_values;
+    StructurePending m_pending;
+    StructureFeatureUpdate m_update;
 };
 
 class TunnelFeature : public ModelCore::ITunnelModel {
@@ -176,17 +239,26 @@ public:
                   const ClassFeatureID& road, double start, double end, std::wstring name);
 
     std::shared_ptr<ModelCore::IRoadModel> hostRoadModel() const override;
-    std::wstring name() const override { return m_name; }
+    std::wstring name() const override;
     // Its segment rows ("ParentGuid" the tunnel's GUID).
     std::vector<std::shared_ptr<ModelCore::IStructureComponentPart>> segments() const override;
-    double startStation() const { return m_start; }
-    double endStation() const { return m_end; }
+    double startStation() const override { return m_start; }
+    double endStation() const override { return m_end; }
     const ClassFeatureID& road() const { return m_road; }
+    // A tunnel row keeps its name only.
+    std::wstring featureAttribute(ModelCore::FeatureAttribute which) const override;
+    bool setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value) override;
+    bool isModified() const override { return m_pending.any(); }
+    void setModified(bool modified) override { m_pending.modified = modified; }
+    bool update(bool regenerate) override;
+    ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
 
 private:
     ClassFeatureID m_road;
     double m_start, m_end;
     std::wstring m_name;
+    StructurePending m_pending;
+    StructureFeatureUpdate m_update;
 };
 
 } // namespace LogicLayer::StructureFeatures

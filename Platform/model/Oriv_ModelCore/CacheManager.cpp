@@ -138,6 +138,23 @@ std::vector<std::shared_ptr<IFeature>> CacheManager::getFeatures(int64_t ctx,
     return out;
 }
 
+bool CacheManager::getFeatures(int64_t ctx, FeatureType type, const fdo::Expression* filter,
+                               std::vector<std::shared_ptr<IFeature>>& features)
+{
+    features.clear();
+    const Database* db = DatabaseFromContext(ctx);
+    const ClassType classType = StructureClassType(type);
+    if (!db || classType < 0)
+        return false;
+    for (const ClassID cls : db->GetClassIDs(classType)) {
+        const DatabaseTable table(db, cls);
+        for (const int64_t fid : filter ? table.queryIDs(*filter) : table.queryIDs())
+            if (std::shared_ptr<IFeature> feature = getFeature(ctx, ClassFeatureID(cls, fid)))
+                features.push_back(std::move(feature));
+    }
+    return true;
+}
+
 void CacheManager::registerFeatureFactory(int classType, FeatureFactory factory)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

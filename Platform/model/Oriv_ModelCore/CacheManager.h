@@ -18,6 +18,10 @@
 #include <mutex>
 #include <vector>
 
+namespace fdo {
+class Expression;
+}
+
 namespace kvon {
 
 class Database;
@@ -76,6 +80,11 @@ public:
     }
     // The features found, in the order asked; missing ones are left out.
     std::vector<std::shared_ptr<IFeature>> getFeatures(int64_t ctx, const std::vector<ClassFeatureID>& ids);
+    // Every feature of a structure type, class by class in row order, the
+    // rows narrowed by `filter` when it is given; false when the context has
+    // no database or the type names no class.
+    bool getFeatures(int64_t ctx, FeatureType type, const fdo::Expression* filter,
+                     std::vector<std::shared_ptr<IFeature>>& features);
 
     // One factory per class type; registering again replaces it. Features
     // cached before keep their kind until they are dropped.

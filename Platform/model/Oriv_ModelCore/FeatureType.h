@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Oriv_Data/ClassTypes.h>
+
 namespace kvon::ModelCore {
 
 // The kinds of model features the cache knows. Plain features of any class
@@ -20,5 +22,34 @@ enum FeatureType : int {
     FeatureType_TunnelSegment = 11,
     FeatureType_DrainageConnector = 17,
 };
+
+// The class type whose rows are features of a structure type, and back;
+// -1 and FeatureType_None where there is none (slice definitions are kept
+// inside their girders, not as rows).
+constexpr ClassType StructureClassType(FeatureType type)
+{
+    switch (type) {
+    case FeatureType_Bridge: return ClassType_Bridge;
+    case FeatureType_Tunnel: return ClassType_Tunnel;
+    case FeatureType_Pier: return ClassType_Pier;
+    case FeatureType_Foundation: return ClassType_PierFoundation;
+    case FeatureType_Abutment: return ClassType_Abutment;
+    case FeatureType_Deck: return ClassType_Deck;
+    case FeatureType_Girder: return ClassType_Girder;
+    case FeatureType_GirderGroup: return ClassType_GirderGroup;
+    case FeatureType_TunnelSegment: return ClassType_TunnelComponent;
+    default: return -1;
+    }
+}
+
+constexpr FeatureType StructureFeatureType(ClassType type)
+{
+    for (const FeatureType t : {FeatureType_Bridge, FeatureType_Tunnel, FeatureType_Pier, FeatureType_Foundation,
+                                FeatureType_Abutment, FeatureType_Deck, FeatureType_Girder, FeatureType_GirderGroup,
+                                FeatureType_TunnelSegment})
+        if (StructureClassType(t) == type)
+            return t;
+    return FeatureType_None;
+}
 
 } // namespace kvon::ModelCore

@@ -1,5 +1,7 @@
 #include "IBridgeExtendedServices.h"
 
+#include "IBridgeGirderLineAnalysisManager.h"
+
 namespace kvon::ModelCore {
 
 IBridgeExtendedServices::~IBridgeExtendedServices() = default;
@@ -30,6 +32,32 @@ double IBridgeExtendedServices::clearanceValue() const
 }
 
 bool IBridgeExtendedServices::partParameters(int64_t, const ClassFeatureID&, std::map<std::wstring, Dom>&) const
+{
+    return false;
+}
+
+bool IBridgeExtendedServices::compareParameters(const std::map<std::wstring, Dom>&, const std::map<std::wstring, Dom>&,
+                                                std::map<std::wstring, Dom>&) const
+{
+    return false;
+}
+
+bool IBridgeExtendedServices::generateComponentLengths(int64_t, const ClassFeatureID&)
+{
+    return false;
+}
+
+std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisManager> IBridgeExtendedServices::girderLineAnalysisManager()
+{
+    return nullptr;
+}
+
+BridgeAnalysisUserDefaults IBridgeExtendedServices::analysisUserDefaults() const
+{
+    return BridgeAnalysisUserDefaults();
+}
+
+bool IBridgeExtendedServices::setAnalysisUserDefaults(const BridgeAnalysisUserDefaults&)
 {
     return false;
 }

@@ -6,14 +6,20 @@
 // without it callers find it absent and skip the step. Main thread.
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
 #include <Oriv_ModelCore/FeatureIdentifier.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kvon::BridgeAnalysis {
+class IBridgeGirderLineAnalysisManager;
+}
 
 namespace kvon::ModelCore {
 
@@ -44,6 +50,24 @@ public:
     // values); false when the part keeps none.
     virtual bool partParameters(int64_t modelContext, const ClassFeatureID& part,
                                 std::map<std::wstring, Dom>& parameters) const;
+    // The values of `current` that differ from `stored` (or that it lacks),
+    // with the keys of `stored` that `current` lacks as null; false when
+    // either is empty, so there is nothing to compare. The default finds none.
+    virtual bool compareParameters(const std::map<std::wstring, Dom>& stored,
+                                   const std::map<std::wstring, Dom>& current,
+                                   std::map<std::wstring, Dom>& differences) const;
+
+    // Writes each line part's length (a bridge's deck, girder groups and
+    // girders; a tunnel's segments) from its geometry; false when the
+    // structure is not there or a part refused. The default writes none.
+    virtual bool generateComponentLengths(int64_t modelContext, const ClassFeatureID& structure);
+
+    // The results of the bridges' girder-line analyses; null without them.
+    virtual std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisManager> girderLineAnalysisManager();
+    // The user's analysis defaults, which a new analysis starts from; the
+    // default service keeps none and stores nothing.
+    virtual BridgeAnalysisUserDefaults analysisUserDefaults() const;
+    virtual bool setAnalysisUserDefaults(const BridgeAnalysisUserDefaults& defaults);
 };
 
 } // namespace kvon::ModelCore

@@ -77,6 +77,38 @@ BridgeModelSettings IBridgeModel::settings() const
     return BridgeModelSettings();
 }
 
+bool IBridgeModel::setSettings(const BridgeModelSettings& /*settings*/)
+{
+    return false;
+}
+
+bool IBridgeModel::updateSettings()
+{
+    return true;
+}
+
+bool IBridgeModel::update(bool /*regenerate*/)
+{
+    return true;
+}
+
+double IBridgeModel::length() const
+{
+    return endStation() - startStation();
+}
+
+double IBridgeModel::width() const
+{
+    const std::shared_ptr<IBridgeModelComponent> slab = deck();
+    return slab ? slab->dimension(L"Width", 0.0) : 0.0;
+}
+
+bool BridgeClearance::operator==(const BridgeClearance& o) const
+{
+    return startOffset == o.startOffset && endOffset == o.endOffset && height == o.height
+           && baseElevation == o.baseElevation && skew == o.skew;
+}
+
 std::wstring IBridgeModel::recordGuid() const
 {
     return {};
@@ -200,6 +232,16 @@ std::vector<Vec3d> IBridgeModelComponent::points() const
 Dom IBridgeModelComponent::definition() const
 {
     return Dom::Object();
+}
+
+std::map<std::wstring, double> IBridgeModelComponent::parameters() const
+{
+    return {};
+}
+
+bool IBridgeModelComponent::setParameter(const std::wstring& /*name*/, double /*value*/)
+{
+    return false;
 }
 
 IBridgeGirderGroup::~IBridgeGirderGroup() = default;

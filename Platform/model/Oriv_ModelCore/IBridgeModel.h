@@ -4,6 +4,7 @@
 // bridge stands on a host road.
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
 #include <Oriv_ModelCore/BridgeModelTypes.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -20,6 +21,17 @@ class IBridgeModelComponent;
 class IBridgeGirderGroup;
 class IBridgeGirder;
 
+// A zone below the bridge that must stay clear: from a start to an end
+// offset along the bridge (metres from its start station), a required
+// height over a base elevation, and a skew (degrees).
+struct BridgeClearance {
+    double startOffset = 0.0, endOffset = 0.0;
+    double height = 0.0;
+    double baseElevation = 0.0;
+    double skew = 0.0;
+    bool operator==(const BridgeClearance& other) const;
+};
+
 // The bridge's settings, as its row keeps them.
 struct BridgeModelSettings {
     BridgeModel::BridgeDesignStandardType designStandard = BridgeModel::AASHTO_LRFD;
@@ -28,6 +40,10 @@ struct BridgeModelSettings {
     bool hold = false;              // the road's edits leave the bridge as it is
     bool piersEdited = false;       // the user placed the piers
     bool abutmentsEdited = false;
+    bool showClearance = false;     // the view draws the clearance envelopes
+    BridgeModel::GirderType girderType = BridgeModel::GirderParametric;
+    BridgeAnalysisSettings analysis;
+    std::vector<BridgeClearance> clearances;
 };
 
 class IBridgeModel : public IFeature {
@@ -74,8 +90,21 @@ public:
     // A pier or abutment of the bridge goes.
     virtual void componentRemoved(const std::shared_ptr<IBridgeModelComponent>& part);
 
-    // Its settings; the default bridge keeps the defaults.
+    // Its settings; the default bridge keeps the defaults. New settings stay
+    // pending (settings() answers them) until updateSettings, the second
+    // commit step, writes them; false where the bridge cannot keep them.
     virtual BridgeModelSettings settings() const;
+    virtual bool setSettings(const BridgeModelSettings& settings);
+    virtual bool updateSettings();
+    // The first commit step: the bridge's own pending changes (its
+    // descriptive texts) to its row; `regenerate` is always false here.
+    // Both steps answer their write's result: true when all pending
+    // changes are stored (or none were), false when the row refused them.
+    virtual bool update(bool regenerate);
+    // Its length along its road, and its width (its deck's; 0 without one).
+    virtual double length() const;
+    virtual double width() const;
+    BridgeModel::GirderType girderType() const { return settings().girderType; }
     // The GUID of the bridge's current definition, renewed by each
     // regeneration; empty for a bridge that keeps none.
     virtual std::wstring recordGuid() const;
@@ -138,6 +167,11 @@ public:
     virtual std::vector<Vec3d> points() const;
     // Its "Definition": what the generator wrote for it (JSON object).
     virtual Dom definition() const;
+    // Its parameter set: its dimension columns and the numbers among its
+    // parametric values, by name. Setting one keeps it pending until the
+    // part's update writes it back; false for a name the part cannot keep.
+    virtual std::map<std::wstring, double> parameters() const;
+    virtual bool setParameter(const std::wstring& name, double value);
 };
 
 // One segment of a girder: where it starts along the girder (proportion

@@ -33,4 +33,26 @@ IFeatureUpdate* IFeature::getFeatureUpdate()
     return nullptr;
 }
 
+std::wstring IFeature::featureAttribute(FeatureAttribute) const
+{
+    return std::wstring();
+}
+
+bool IFeature::setFeatureAttribute(FeatureAttribute, const std::wstring&)
+{
+    return false;
+}
+
+bool IFeature::isModified() const
+{
+    return false;
+}
+
+void IFeature::setModified(bool) {}
+
+bool IFeature::geometryBuffer(GeometryBuffer&) const
+{
+    return false;
+}
+
 } // namespace kvon::ModelCore

@@ -15,9 +15,25 @@
 #include <cstdint>
 #include <string>
 
+namespace kvon {
+class GeometryBuffer;
+}
+
 namespace kvon::ModelCore {
 
 class IFeatureUpdate;
+
+// The descriptive texts a feature may keep.
+enum class FeatureAttribute : int {
+    Name,
+    Description,
+    CreationDate,
+    TerminationDate,
+    Tooltip,
+    Tag,
+    UserData,
+    Link,
+};
 
 class IFeature {
 public:
@@ -38,6 +54,17 @@ public:
     // The feature's update interface, alive as long as the feature; null for
     // a plain snapshot, which has nothing to write back.
     virtual IFeatureUpdate* getFeatureUpdate();
+
+    // A descriptive text; empty where the feature keeps none. Setting one
+    // keeps it pending until the feature's update writes it back; false
+    // where the feature cannot keep it.
+    virtual std::wstring featureAttribute(FeatureAttribute which) const;
+    virtual bool setFeatureAttribute(FeatureAttribute which, const std::wstring& value);
+    // Whether the feature holds changes its update has not written yet.
+    virtual bool isModified() const;
+    virtual void setModified(bool modified);
+    // Its stored geometry; false when it has none.
+    virtual bool geometryBuffer(GeometryBuffer& geometry) const;
 
 protected:
     // A new feature becomes the row it was stored as; an already stored

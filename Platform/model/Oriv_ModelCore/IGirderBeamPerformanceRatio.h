@@ -43,6 +43,10 @@ public:
     virtual PerformanceRatioLoadOriginType loadOriginType() const = 0;
     // 1 for the first combination or load group, 2 and above for the second.
     virtual uint32_t groupCombination() const = 0;
+    // The checked effect over its capacity, and where along the girder it
+    // governs (metres from its start).
+    virtual double ratio() const = 0;
+    virtual double criticalPosition() const = 0;
 };
 
 } // namespace kvon::BridgeAnalysis

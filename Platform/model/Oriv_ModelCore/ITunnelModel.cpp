@@ -14,6 +14,21 @@ std::wstring ITunnelModel::name() const
     return {};
 }
 
+double ITunnelModel::startStation() const
+{
+    return 0.0;
+}
+
+double ITunnelModel::endStation() const
+{
+    return 0.0;
+}
+
+bool ITunnelModel::update(bool /*regenerate*/)
+{
+    return true;
+}
+
 void ITunnelModel::componentRemoved(const std::shared_ptr<IFeature>& /*part*/) {}
 
 std::vector<std::shared_ptr<IStructureComponentPart>> ITunnelModel::segments() const
@@ -31,6 +46,16 @@ double IStructureComponentPart::startStation() const
 double IStructureComponentPart::endStation() const
 {
     return 0.0;
+}
+
+std::map<std::wstring, double> IStructureComponentPart::parameters() const
+{
+    return {};
+}
+
+bool IStructureComponentPart::setParameter(const std::wstring&, double)
+{
+    return false;
 }
 
 } // namespace kvon::ModelCore

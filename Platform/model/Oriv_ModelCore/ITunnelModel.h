@@ -6,6 +6,7 @@
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ public:
 
     // The tunnel's name, by which its road records it; empty when none.
     virtual std::wstring name() const;
+    // Where it lies along its road, and its length there.
+    virtual double startStation() const;
+    virtual double endStation() const;
+    double length() const { return endStation() - startStation(); }
+    // The first commit step, as a bridge's: its pending changes to its row.
+    virtual bool update(bool regenerate);
     // A part of the tunnel (a segment) goes.
     virtual void componentRemoved(const std::shared_ptr<IFeature>& part);
     // Its segments, in station order; the default tunnel keeps none.
@@ -43,6 +50,11 @@ public:
     // Where it lies along its owner (stations); both 0 when unknown.
     virtual double startStation() const;
     virtual double endStation() const;
+    // Its parameter set (its dimension columns, by name). Setting one keeps
+    // it pending until the part's update writes it back; false for a name
+    // the part cannot keep.
+    virtual std::map<std::wstring, double> parameters() const;
+    virtual bool setParameter(const std::wstring& name, double value);
 };
 
 } // namespace kvon::ModelCore

@@ -22,6 +22,8 @@ public:
     PerformanceRatioLimitStateType limitStateType() const override { return m_limit; }
     PerformanceRatioLoadOriginType loadOriginType() const override { return m_origin; }
     uint32_t groupCombination() const override { return m_combination; }
+    double ratio() const override { return 0.0; }
+    double criticalPosition() const override { return 0.0; }
 
 private:
     PerformanceRatioAnalysisType m_analysis;

@@ -2,7 +2,8 @@
 // the real program it opens the shipped sample "Sample Village" from its
 // tile, flies to its bookmark "Bridge" with the bookmarks dropdown, and picks
 // the pixels where the deck's midpoint and a pier's mid-height are drawn
-// (deck and pier) and change when the Model Explorer hides the bridge's
+// (deck and pier; both ends of the deck pick as the deck, nothing standing
+// in front of them) and change when the Model Explorer hides the bridge's
 // classes (Undo shows them again), clicks the pier twice (the bridge, then
 // the pier alone is selected), then selects the
 // bridge's road, drags its middle PVI 2 m up in the Profile View (the deck's
@@ -73,6 +74,7 @@ struct BridgeState {
     int64_t deck = -1, pier = -1, road = -1;
     int64_t deckBefore = -1; // the deck's row before the edit
     Vec3d deckMid, pierMid;
+    Vec3d deckEnds[2]; // a little in from each end of the deck's line
     double deckZ = 0.0, pierHeight = 0.0;
     QString deckBlob;
     int framesAtDrag = 0;
@@ -124,6 +126,16 @@ bool bridgeRead(Vec3d& deckMid, double& pierHeight, Vec3d* pierMid, QString* blo
     if (!ok)
         return false;
     deckMid = line[line.size() / 2];
+    if (line.size() >= 2) {
+        // 2 m in, so the pixel lies on the deck and not on its edge.
+        const auto inward = [](const Vec3d& end, const Vec3d& next) {
+            const Vec3d d = next - end;
+            const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+            return length > 0 ? end + d * (2.0 / length) : end;
+        };
+        bridgeState().deckEnds[0] = inward(line.front(), line[line.size() / 2]);
+        bridgeState().deckEnds[1] = inward(line.back(), line[line.size() / 2]);
+    }
     const auto height = oriv::e2e::modelFileValue(file, "SELECT \"Height\" FROM \"Pier\" WHERE \"ID\" = ?", s.pier);
     std::vector<Vec3d> cap;
     if (!height || !oriv::e2e::fileOutline(file, QStringLiteral("Pier"), s.pier, cap) || cap.empty())
@@ -227,6 +239,17 @@ bool bridgePicks()
         return bridgeFail(QStringLiteral("the deck's midpoint does not pick as the deck"));
     if (pier != kvon::ObjectInfo(bridgeClass(L"Pier"), s.pier))
         return bridgeFail(QStringLiteral("the pier's mid-height does not pick as the pier"));
+    // Nothing stands between the bookmark and either end of the bridge.
+    for (const Vec3d& end : s.deckEnds) {
+        const kvon::ObjectInfo hit = bridgeHit(bridgePixel(end));
+        bridgeFlow().note(QStringLiteral("end pick %1/%2 at %3,%4")
+                              .arg(hit.classID())
+                              .arg(hit.featureID())
+                              .arg(bridgePixel(end).x())
+                              .arg(bridgePixel(end).y()));
+        if (hit.classID() != bridgeClass(L"Deck"))
+            return bridgeFail(QStringLiteral("an end of the bridge is hidden from its bookmark"));
+    }
     return true;
 }
 

@@ -21,8 +21,10 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kvon {
 
@@ -77,8 +79,9 @@ bool bridgeRoadWriteBookmark(const QString& folder, const QString& name, const V
 namespace {
 
 // Where the bookmark stands: beside the bridge's middle, a little above the
-// deck.
-constexpr double kBookmarkDistance = 80.0;
+// deck, far enough out that the view's 60 degrees across take in the whole
+// bridge with some ground beyond its ends.
+constexpr double kBookmarkDistance = 130.0;
 constexpr double kBookmarkAbove = 15.0;
 
 // Whether the plan segment meets the box.
@@ -90,6 +93,35 @@ bool bridgeRoadSegmentMeets(const Vec2d& a, const Vec2d& b, const BBox2d& box)
             return true;
     }
     return false;
+}
+
+// Whether the plan triangle and the box overlap: no axis of either
+// separates them. The view sees the bridge through the whole triangle of
+// the eye and the bridge's ends, not only along a few lines of it.
+bool bridgeRoadTriangleMeets(const Vec2d (&triangle)[3], const BBox2d& box)
+{
+    const Vec2d corners[4] = {box.min, Vec2d(box.max.x, box.min.y), box.max, Vec2d(box.min.x, box.max.y)};
+    std::vector<Vec2d> axes = {Vec2d(1, 0), Vec2d(0, 1)};
+    for (int i = 0; i < 3; ++i) {
+        const Vec2d& a = triangle[i];
+        const Vec2d& b = triangle[(i + 1) % 3];
+        axes.emplace_back(b.y - a.y, a.x - b.x);
+    }
+    for (const Vec2d& axis : axes) {
+        double triLow = std::numeric_limits<double>::infinity(), triHigh = -triLow;
+        double boxLow = triLow, boxHigh = -triLow;
+        for (const Vec2d& p : triangle) {
+            const double v = p.x * axis.x + p.y * axis.y;
+            triLow = std::min(triLow, v), triHigh = std::max(triHigh, v);
+        }
+        for (const Vec2d& p : corners) {
+            const double v = p.x * axis.x + p.y * axis.y;
+            boxLow = std::min(boxLow, v), boxHigh = std::max(boxHigh, v);
+        }
+        if (triHigh < boxLow || boxHigh < triLow)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -120,28 +152,31 @@ SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const st
                 const double score = std::min(z0, z1) - low - 0.5 * std::abs(z0 - z1);
                 if (!(score > best))
                     continue;
-                // Nothing standing on the bridge's stretch or between the
-                // bookmark and the bridge; the ground does not hide the piers.
+                // Nothing standing on the bridge's stretch or anywhere
+                // between the bookmark and the bridge.
                 const Vec2d side(d.y, -d.x);
                 const Vec2d eye(c.x + side.x * kBookmarkDistance, c.y + side.y * kBookmarkDistance);
                 const double pviElevation = std::max(low + kBridgeClearance + 2.0, (z0 + z1) / 2 + 2.3);
                 const double eyeZ = pviElevation + kBookmarkAbove;
                 const Vec2d from(c.x - d.x * (half + 15), c.y - d.y * (half + 15));
                 const Vec2d to(c.x + d.x * (half + 15), c.y + d.y * (half + 15));
+                const Vec2d sight[3] = {eye, from, to};
                 bool clear = true;
                 for (const BBox2d& box : obstacles) {
                     const BBox2d wide(Vec2d(box.min.x - 12, box.min.y - 12), Vec2d(box.max.x + 12, box.max.y + 12));
-                    if (bridgeRoadSegmentMeets(from, to, wide) || bridgeRoadSegmentMeets(eye, from, box)
-                        || bridgeRoadSegmentMeets(eye, to, box) || bridgeRoadSegmentMeets(eye, c, box)) {
+                    const BBox2d near(Vec2d(box.min.x - 3, box.min.y - 3), Vec2d(box.max.x + 3, box.max.y + 3));
+                    if (bridgeRoadSegmentMeets(from, to, wide) || bridgeRoadTriangleMeets(sight, near)) {
                         clear = false;
                         break;
                     }
                 }
+                // The ground does not hide the piers nor the deck's ends.
                 for (int k = 1; clear && k < 20; ++k) {
                     const double t = k / 20.0;
-                    for (const double along : {-half / 3, 0.0, half / 3}) {
+                    for (const double along : {-half, -half / 3, 0.0, half / 3, half}) {
                         const Vec2d p(c.x + d.x * along, c.y + d.y * along);
-                        const double lineZ = eyeZ + (low + 3.0 - eyeZ) * t;
+                        const double targetZ = std::abs(along) < half ? low + 3.0 : pviElevation - 3.0;
+                        const double lineZ = eyeZ + (targetZ - eyeZ) * t;
                         if (SampleModelElevation(options, eye.x + (p.x - eye.x) * t, eye.y + (p.y - eye.y) * t)
                             > lineZ - 1.0)
                             clear = false;
