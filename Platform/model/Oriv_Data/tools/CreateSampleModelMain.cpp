@@ -114,7 +114,9 @@ int main(int argc, char** argv)
         }
         ok = kvon::CreateSampleModel(args[0], args[1], options, &error)
              && (!parser.isSet(street)
-                 || (kvon::AddSampleDrainageStreet(args[0], args[1], kvon::FitSampleDrainageStreet(options),
+                 || (kvon::AddSampleDrainageStreet(args[0], args[1],
+                                                   kvon::FitSampleDrainageStreet(
+                                                       options, kvon::SampleBridgeObstacles(args[0], args[1])),
                                                    sampleStyles(), &error)
                      && kvon::AddSampleBridgeRoad(
                          args[0], args[1],
