@@ -2,9 +2,12 @@
 // drawn with the road tool (a crest at 100 and a sag at 250, curbed both
 // sides) under the shipped metric standard: which events ask the water
 // service for a network, and how the street's network follows an edit of
-// its profile through the updater's real commit.
+// its profile through the updater's real commit; and the road queries
+// that find its high and low points through a box of the model.
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/DrainageUpdateHandler.h>
+#include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
+#include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
 #include <WaterAndUtility/WaterCore/WaterCoreServicesImpl.h>
 
 #include "../CurbedStreet.h"
@@ -19,6 +22,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_FeatureUpdater/StructureFeatures.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -257,4 +261,73 @@ TEST_F(DrainageUpdateHandlerTest, TheNetworkFollowsAnEditOfItsRoadOnly)
     ASSERT_TRUE(edit({{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}}));
     EXPECT_EQ(rows(connectors), 0);
     EXPECT_EQ(rows(pipelines), 0);
+}
+
+// The same street, found through boxes of the model.
+using RoadBoxQueriesTest = DrainageUpdateHandlerTest;
+
+TEST_F(RoadBoxQueriesTest, TheStreetsHighAndLowPointsAreFoundThroughABox)
+{
+    namespace Roads = kvon::WaterCore::RoadUtils;
+    const auto cs = kvon::WaterModelAPI::DrainageDesignUtils::TransformUtils::CreateLocalCS(
+        model->Db(), kvon::Vec3d(500100, 5500200, 0));
+    ASSERT_TRUE(cs);
+    // A box over the street's middle finds its points over the whole street.
+    const kvon::BBox2d middle(kvon::Vec2d(500290, 5500190), kvon::Vec2d(500310, 5500210));
+    const auto all = Roads::getHighLowPtsFromRoadsInsideBBox(model->Db(), cs.get(), middle, false);
+    std::vector<Roads::RoadLocationType> types;
+    for (const auto& [at, type, stationElevation] : all) {
+        types.push_back(type);
+        EXPECT_NEAR(at.x, 500100 + stationElevation.x, 1e-6);
+        EXPECT_NEAR(at.y, 5500200, 1e-6);
+        EXPECT_EQ(at.z, stationElevation.y);
+    }
+    EXPECT_EQ(types, (std::vector<Roads::RoadLocationType>{Roads::StartLowPoint, Roads::HighPoint, Roads::LowPoint,
+                                                           Roads::HighPoint}));
+    // Clipped to a box round the sag, only the sag; its edge counts.
+    ASSERT_EQ(all.size(), 4u);
+    const double sagX = std::get<0>(all[2]).x;
+    const kvon::BBox2d sag(kvon::Vec2d(sagX, 5500190), kvon::Vec2d(sagX + 20, 5500210));
+    const auto clipped = Roads::getHighLowPtsFromRoadsInsideBBox(model->Db(), cs.get(), sag, true);
+    ASSERT_EQ(clipped.size(), 1u);
+    EXPECT_EQ(std::get<1>(clipped[0]), Roads::LowPoint);
+
+    // A box beside the street, an inverted box or no frame find nothing.
+    EXPECT_TRUE(Roads::getHighLowPtsFromRoadsInsideBBox(
+                    model->Db(), cs.get(), kvon::BBox2d(kvon::Vec2d(500290, 5500300), kvon::Vec2d(500310, 5500320)),
+                    false)
+                    .empty());
+    EXPECT_TRUE(Roads::getHighLowPtsFromRoadsInsideBBox(
+                    model->Db(), cs.get(), kvon::BBox2d(kvon::Vec2d(500310, 5500190), kvon::Vec2d(500290, 5500210)),
+                    false)
+                    .empty());
+    EXPECT_TRUE(Roads::getHighLowPtsFromRoadsInsideBBox(model->Db(), nullptr, middle, false).empty());
+}
+
+TEST_F(RoadBoxQueriesTest, APointIsOnABridgeStrictlyBetweenItsEnds)
+{
+    namespace Roads = kvon::WaterCore::RoadUtils;
+    namespace Structures = kvon::LogicLayer::StructureFeatures;
+    const kvon::Vec3d onStreet(500300, 5500200, 0);
+    EXPECT_FALSE(Roads::isPointInBridgeRegion(model->Db(), onStreet, road, nullptr));
+    QString error;
+    ASSERT_GE(model->Db()->AddClass(L"Bridge", kvon::ClassType_Bridge, Structures::BridgeColumns(), &error), 0)
+        << error.toStdString();
+    Structures::RegisterFactories();
+    kvon::LogicLayer::UpdateManager::StartStateInfo state;
+    ASSERT_TRUE(kvon::LogicLayer::UpdateManager::createBridgeAndSave(road, L"", L"", 180.0, 220.0, state));
+    const struct {
+        double station;
+        bool onBridge;
+    } cases[] = {{200.0, true}, {180.0, false}, {220.0, false}, {250.0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Roads::isPointInBridgeRegion(model->Db(), kvon::Vec3d(500100 + c.station, 5500203, 0), road, nullptr),
+                  c.onBridge)
+            << c.station;
+    // A caller's frame does not move the model point.
+    const auto cs = kvon::WaterModelAPI::DrainageDesignUtils::TransformUtils::CreateLocalCS(
+        model->Db(), kvon::Vec3d(500100, 5500200, 0));
+    ASSERT_TRUE(cs);
+    EXPECT_TRUE(Roads::isPointInBridgeRegion(model->Db(), kvon::Vec3d(500300, 5500200, 0), road, cs.get()));
+    Structures::UnregisterFactories();
 }
