@@ -4,11 +4,14 @@
 // template, its default set to 0.5) and the land-coverage mapping file.
 
 #include <WaterAndUtility/WaterCore/DrainageGeometry/DrainageGeometryUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 
 #include "../Rules/RuleTemplateFolder.h"
 #include "../TestModelCoreServices.h"
 
 #include <Oriv_Json/Dom.h>
+#include <Styles/PipelineStyle.h>
+#include <Styles/StyleManager.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -136,4 +139,32 @@ TEST(DrainageGeometryUtils, TheLandCoverageMappingIsWrittenInNameOrder)
     ASSERT_TRUE(kvon::DomReaderJson::FromFilename(empty, read));
     EXPECT_EQ(read["LandCoverage"].size(), 0u);
     EXPECT_FALSE(Dg::exportLandCoverageMappingToJson(std::wstring(), {{L"Asphalt", 1.0}}, {}));
+}
+
+TEST(DrainageGeometryUtils, APipelineStyleGivesItsSizeACircleItsLargerSideTwice)
+{
+    QTemporaryDir dir;
+    kvon::StyleManager styles(dir.filePath(QStringLiteral("styles")).toStdWString());
+    kvon::PipelineStyle circle;
+    circle.size = kvon::Vec2d(0.6, 0.45);
+    kvon::PipelineStyle ellipse = circle;
+    ellipse.type = kvon::PipelineStyle::Ellipse;
+    ASSERT_TRUE(styles.addStyle(L"Pipeline/Round", circle));
+    ASSERT_TRUE(styles.addStyle(L"Pipeline/Oval", ellipse));
+    const struct {
+        const wchar_t* name;
+        const kvon::StyleManager* manager;
+        double width, height;
+    } cases[] = {
+        {L"Pipeline/Round", &styles, 0.6, 0.6},
+        {L"Pipeline/Oval", &styles, 0.6, 0.45},
+        {L"Pipeline/None", &styles, 0.5, 0.5},
+        {L"", &styles, 0.5, 0.5},
+        {L"Pipeline/Round", nullptr, 0.5, 0.5},
+    };
+    for (const auto& c : cases) {
+        const kvon::Vec2d size = kvon::PavementDrainageUtils::getPipelineStyleSize(c.name, c.manager);
+        EXPECT_DOUBLE_EQ(size.x, c.width) << QString::fromWCharArray(c.name).toStdString();
+        EXPECT_DOUBLE_EQ(size.y, c.height) << QString::fromWCharArray(c.name).toStdString();
+    }
 }
