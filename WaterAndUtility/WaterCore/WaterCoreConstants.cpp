@@ -1,5 +1,9 @@
 #include "WaterCoreConstants.h"
 
+#include "PavementDrainage/DrainageUpdateHandler.h"
+
+#include <memory>
+
 namespace kvon {
 
 const std::wstring RainfallItemExtension = L".PraxItem";
@@ -14,4 +18,15 @@ const std::string DrainageStandardsSection = "Drainage";
 
 const std::string EquationFormPrefix = "EquationForm: ";
 
+} // namespace kvon
+
+namespace kvon {
+namespace {
+
+// The updater keeps the handler for the life of the process.
+[[maybe_unused]] const bool s_drainageUpdateHandlerRegistered =
+    FeatureUpdate::FeatureUpdateHandlerManager::Instance()->registerFeatureUpdateHandler(
+        DrainageUpdateHandler::Context, std::make_shared<DrainageUpdateHandler>());
+
+} // namespace
 } // namespace kvon

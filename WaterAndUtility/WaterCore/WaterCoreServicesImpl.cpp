@@ -63,10 +63,9 @@ void WaterCoreServicesImpl::refreshFeaturesUsingStyles(Database*, std::set<std::
         logNotAvailableYet("refreshFeaturesUsingStyles");
 }
 
-bool WaterCoreServicesImpl::addDrainageNetworkWhenRoadCreated(std::shared_ptr<const ModelCore::IRoadModel>)
+bool WaterCoreServicesImpl::addDrainageNetworkWhenRoadCreated(std::shared_ptr<const ModelCore::IRoadModel> road)
 {
-    logNotAvailableYet("addDrainageNetworkWhenRoadCreated");
-    return false;
+    return WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::addDrainageNetworkWhenRoadCreated(std::move(road));
 }
 
 bool WaterCoreServicesImpl::addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road,

@@ -5,7 +5,9 @@
 # component street "Harbour Avenue", right-clicks it with the edit tool and
 # chooses Drainage > Add Drainage Network; it checks the rows, the pipes'
 # falls and cover, the undo step, Undo and Redo, then Delete Drainage
-# Network (its own undo step) and Add Drainage Network once more.
+# Network (its own undo step) and Add Drainage Network once more; then it
+# draws a curbed road with the component-road tool: it comes with a network of
+# its own, and one Undo takes both away (Redo brings them back).
 # The script checks the plug-in's notes, that the model file holds the
 # network added last as often as the first, and that nothing was logged at
 # warning level or above.
@@ -23,12 +25,16 @@ e2e_sample_model NetworkModel
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Road WHERE Name = 'Harbour Avenue'")" = 1 ] \
   || fail "the sample model has no Harbour Avenue"
 e2e_run DRAINNET "did not finish the drainage network flow"
-grep -E '^(rows|checked|menu) ' "$OUT/status.txt"
-[ "$(grep -c '^rows ' "$OUT/status.txt")" = 3 ] || fail "the network was not in the file after each add and the redo"
+grep -E '^(rows|checked|menu|drawn) ' "$OUT/status.txt"
+[ "$(grep -c '^rows ' "$OUT/status.txt")" = 4 ] \
+  || fail "the network was not in the file after each add, the redo and the drawn road's undo"
 grep -q '^checked [1-9]' "$OUT/status.txt" || fail "no pipe end was checked against its structure"
 pipes=$(grep '^rows ' "$OUT/status.txt" | head -n 1 | awk '{print $6}')
-[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Pipeline WHERE ParentGuid IS NOT NULL")" = "$pipes" ] \
-  || fail "the model file does not hold the network added last"
+drawn=$(grep '^drawn redone ' "$OUT/status.txt" | awk '{print $5}')
+[ -n "$drawn" ] || fail "the drawn road's network was not redone"
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Pipeline WHERE ParentGuid IS NOT NULL")" = "$((pipes + drawn))" ] \
+  || fail "the model file does not hold the network added last and the drawn road's"
 [ -s "$OUT/network.png" ] || fail "no screenshot"
-e2e_log_clean
+# Drawing a component road logs these, as in the roads test.
+e2e_log_clean 'The draw configurator offers no layout action this controller has|\[Warning\] Style "\{'
 echo "PASS: drainage_network"

@@ -332,6 +332,15 @@ int64_t DesignRoadModel::roadRow(ClassID& roadClass) const
     return roadRowOf(m_db, id().featureID, m_geometry->getGuid(), roadClass);
 }
 
+bool DesignRoadModel::getAssociatedFeatures(std::vector<ClassFeatureID>& features) const
+{
+    features.clear();
+    const ClassFeatureID row = roadRowID();
+    if (row.isValid())
+        features.push_back(row);
+    return !features.empty();
+}
+
 ClassFeatureID DesignRoadModel::roadRowID() const
 {
     ClassID roadClass = -1;

@@ -61,6 +61,7 @@ public:
     // A road styled with an instanced assembly (a converted one) or whose
     // definition keeps components of its own.
     bool isComponentRoad() const override;
+    bool getAssociatedFeatures(std::vector<ClassFeatureID>& features) const override;
     bool isEditable() const override;
     bool isEditable(bool& locked, bool& notDesigned) const override;
     bool getReferencePoint(Vec3d& point) const override;

@@ -134,6 +134,45 @@ void updaterStructuresFollowed(const std::shared_ptr<ModelCore::IRoadModel>& roa
     }
 }
 
+// A road whose rows its editor wrote already: the begin and end events
+// (of a creation or an update) come now, then its structures follow. The
+// road's classes and the structures' join `changedClassIDs`, the road's
+// extent before and after and the structures' regions `changedAreas`.
+void updaterEventsAfterStore(const std::shared_ptr<ModelCore::IRoadModel>& road, const BBox2d& before,
+                             int rulesExecutionType, bool created, std::map<short, std::vector<BBox2d>>* changedAreas,
+                             std::set<short>* changedClassIDs)
+{
+    const std::vector<BBox2d> structuresBefore = created ? std::vector<BBox2d>() : updaterStructureExtents(*road);
+    Dom update = Dom::Object();
+    {
+        auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
+        Database* db = updaterDatabase(*road);
+        const Dom change = updaterChangeRecord(*road, before, rulesExecutionType);
+        SpatialDependencyManager::Clear();
+        if (created) {
+            handlers->beginFeatureCreate(db, change, update);
+            handlers->endFeatureCreate(db, change, update);
+        } else {
+            handlers->beginFeatureUpdate(db, change, update);
+            handlers->endFeatureUpdate(db, change, update);
+        }
+    }
+    std::set<short> classes;
+    updaterNoteRoadClasses(*road, classes);
+    BBox2d box = before;
+    box.extend(road->extent());
+    if (changedAreas && !box.isEmpty())
+        for (short classID : classes)
+            (*changedAreas)[classID].push_back(box);
+    std::map<short, std::vector<BBox2d>> structureAreas;
+    updaterStructuresFollowed(road, update, structuresBefore, structureAreas, classes);
+    if (changedAreas)
+        for (auto& [cls, boxes] : structureAreas)
+            (*changedAreas)[cls].insert((*changedAreas)[cls].end(), boxes.begin(), boxes.end());
+    if (changedClassIDs)
+        changedClassIDs->insert(classes.begin(), classes.end());
+}
+
 } // namespace
 
 StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road)
@@ -175,30 +214,7 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
     if (!road || !start.feature.isValid() || start.feature != road->id())
         return false;
     // The road's editor wrote its rows already: both events come now.
-    const std::vector<BBox2d> structuresBefore = updaterStructureExtents(*road);
-    Dom update = Dom::Object();
-    {
-        auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
-        Database* db = updaterDatabase(*road);
-        const Dom change = updaterChangeRecord(*road, start.getBBoxBeforeUpdate(), rulesExecutionType);
-        SpatialDependencyManager::Clear();
-        handlers->beginFeatureUpdate(db, change, update);
-        handlers->endFeatureUpdate(db, change, update);
-    }
-    std::set<short> classes;
-    updaterNoteRoadClasses(*road, classes);
-    BBox2d box = start.getBBoxBeforeUpdate();
-    box.extend(road->extent());
-    if (changedAreas && !box.isEmpty())
-        for (short classID : classes)
-            (*changedAreas)[classID].push_back(box);
-    std::map<short, std::vector<BBox2d>> structureAreas;
-    updaterStructuresFollowed(road, update, structuresBefore, structureAreas, classes);
-    if (changedAreas)
-        for (auto& [cls, boxes] : structureAreas)
-            (*changedAreas)[cls].insert((*changedAreas)[cls].end(), boxes.begin(), boxes.end());
-    if (changedClassIDs)
-        changedClassIDs->insert(classes.begin(), classes.end());
+    updaterEventsAfterStore(road, start.getBBoxBeforeUpdate(), rulesExecutionType, false, changedAreas, changedClassIDs);
     return true;
 }
 
@@ -220,6 +236,16 @@ bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<shor
         classExtents[static_cast<short>(assetClass)].push_back(road->extent());
     handlers->endFeatureCreate(db, updaterChangeRecord(*road, BBox2d(), 0), update);
     updaterStructuresFollowed(road, update, {}, classExtents, changedClassIDs);
+    return true;
+}
+
+bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::map<short, std::vector<BBox2d>>* changedAreas,
+               std::set<short>* changedClassIDs)
+{
+    if (!road || !road->id().isValid())
+        return false;
+    // A new road's design rules keep what there is (rule 0).
+    updaterEventsAfterStore(road, BBox2d(), 0, true, changedAreas, changedClassIDs);
     return true;
 }
 

@@ -74,6 +74,13 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
 bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<short>& changedClassIDs,
                int& culvertCount, std::map<short, std::vector<BBox2d>>& classExtents, bool& drainageAdded);
 
+// A new road its draw tool stored already: the handlers' begin and end
+// create events come now. Its definition class and road class join
+// `changedClassIDs`, its extent `changedAreas` under them, with what the
+// handlers changed (either may be null). False for a null or unstored road.
+bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::map<short, std::vector<BBox2d>>* changedAreas,
+               std::set<short>* changedClassIDs);
+
 // Writes the road's state after structures of it (start.removedFeatureIds)
 // were deleted; false as for CommitUpdates.
 bool CommitDelete(const std::shared_ptr<ModelCore::IRoadModel>& road, const StartStateInfo& start);

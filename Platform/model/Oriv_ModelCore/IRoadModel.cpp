@@ -175,6 +175,12 @@ std::shared_ptr<IZoneEditor> IRoadModel::zoneEditor() const
     return nullptr;
 }
 
+bool IRoadModel::getAssociatedFeatures(std::vector<ClassFeatureID>& features) const
+{
+    features.clear();
+    return false;
+}
+
 bool IRoadModel::isComponentRoad() const
 {
     return false;

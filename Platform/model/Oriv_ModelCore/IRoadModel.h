@@ -104,6 +104,9 @@ public:
     // list them. By default the cache's structure lister answers.
     virtual bool getStructures(RoadStructureList& structures, bool bridgesOnly) const;
     virtual bool removeTunnel(const std::wstring& tunnelName);
+    // The features the road's design produces (its road rows); false and
+    // none by default.
+    virtual bool getAssociatedFeatures(std::vector<ClassFeatureID>& features) const;
     // A component road takes its styles from its assemblies and has no
     // manual-style attribute of its own.
     virtual bool isComponentRoad() const;

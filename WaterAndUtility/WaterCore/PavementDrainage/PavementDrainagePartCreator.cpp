@@ -77,12 +77,16 @@ void PavementDrainagePartCreator::postCreateAssets() { redraw(m_regions); }
 
 namespace DrainageDesignUtils::DrainageNetworkUtils {
 
-bool addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road, WaterCore::DirtyRegionMap& regions)
+namespace {
+
+// Lays the road's network out and writes it through `step`; its regions
+// join `regions`.
+bool pdpcAddNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                    const UtilityModelAPI::NetworkPartCreatorBase::UndoStep& step, WaterCore::DirtyRegionMap& regions)
 {
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    const auto water = waterUtility();
     Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
-    if (!road || !db || !water)
+    if (!road || !db || !waterUtility())
         return false;
     WaterCore::PavementDrainageRuleInfo rule;
     rule.LoadClp();
@@ -94,17 +98,55 @@ bool addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road,
     }
     PavementDrainagePartCreator creator(road, db, modelCore->stylePreviewManager(), metricRuleInfo(rule),
                                         std::move(ground));
-    const bool made = creator.createAssets(
-        [&water](const std::wstring& text, const std::function<bool()>& edits) {
-            return water->recordUndoStep(text, edits);
-        });
-    if (!made) {
+    if (!creator.createAssets(step)) {
         KVON_LOG(Log::Info, L"No drainage network for the road " << road->guid());
         return false;
     }
     for (const auto& [cls, boxes] : creator.regions())
         regions[cls].insert(regions[cls].end(), boxes.begin(), boxes.end());
     return true;
+}
+
+// The writes join the edit that is open (the road's own commit).
+bool pdpcInCallersStep(const std::wstring&, const std::function<bool()>& edits)
+{
+    return edits();
+}
+
+} // namespace
+
+bool addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road, WaterCore::DirtyRegionMap& regions)
+{
+    const auto water = waterUtility();
+    return water && pdpcAddNetwork(road,
+                                   [&water](const std::wstring& text, const std::function<bool()>& edits) {
+                                       return water->recordUndoStep(text, edits);
+                                   },
+                                   regions);
+}
+
+bool addDrainageNetworkWhenRoadCreated(std::shared_ptr<const ModelCore::IRoadModel> road)
+{
+    if (!road || !WaterCore::PavementDrainageStandardsUtils::getAutoInsertDrainageNetwork())
+        return false;
+    WaterCore::DirtyRegionMap regions;
+    return pdpcAddNetwork(road, &pdpcInCallersStep, regions) && !regions.empty();
+}
+
+bool updateDrainageNetworkOfRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road)
+{
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
+    if (!road || !db || !waterUtility())
+        return false;
+    WaterCore::DirtyRegionMap removed;
+    if (removeNetworkOfRoad(db, road, removed) <= 0)
+        return false;
+    // A road that no longer takes a network (no curb, no profile) keeps none.
+    WaterCore::DirtyRegionMap laid;
+    const bool made = pdpcAddNetwork(road, &pdpcInCallersStep, laid);
+    redraw(removed);
+    return made;
 }
 
 bool deleteDrainageNetworkFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road)

@@ -1,6 +1,7 @@
 #include "PavementDrainageRuleInfo.h"
 
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
+#include <WaterAndUtility/WaterCore/WaterCoreConstants.h>
 #include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
 
 #include <Oriv_Data/ModelSettings.h>
@@ -41,9 +42,13 @@ bool getPavementDrainageDesignStandard(std::wstring& designStandard, std::wstrin
 
 bool getAutoInsertDrainageNetwork()
 {
-    // No network builder exists yet: a new road gets no network, whatever
-    // the standard asks.
-    return false;
+    std::wstring designStandard, resourcePath;
+    if (!getPavementDrainageDesignStandard(designStandard, resourcePath))
+        return false;
+    bool ok = false;
+    const DrainageDesignStandards standards(designStandard, resourcePath, DrainageStandardsSection, ok);
+    bool insert = false;
+    return ok && standards.evalAutoInsertDrainageNetwork(insert) && insert;
 }
 
 PavementDrainageRuleInfo::PavementDrainageRuleInfo()

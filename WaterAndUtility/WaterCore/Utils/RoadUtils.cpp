@@ -1,6 +1,13 @@
 #include "RoadUtils.h"
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
@@ -20,6 +27,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <limits>
+#include <set>
 #include <cmath>
 
 namespace kvon::WaterCore::RoadUtils {
@@ -277,6 +286,79 @@ bool getHighAndLowPointsFromConstrainedRoad(double fromStation, double toStation
             getHighLowPointsFromVerticalCurveData(fromStation, toStation, road, records, locations);
     }
     return !locations.empty();
+}
+
+std::vector<LocatedRoadLocation> getHighLowPtsFromRoadsInsideBBox(const Database* db, const LocalCSTransforms* cs,
+                                                                  const BBox2d& box, bool clip)
+{
+    std::vector<LocatedRoadLocation> found;
+    if (!db || !cs || box.min.x > box.max.x || box.min.y > box.max.y)
+        return found;
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    int64_t context = services ? services->modelContext() : 0;
+    if (context == 0)
+        context = ModelCore::CacheManager::GenerateContext(db);
+    if (context == 0)
+        return found;
+    // The design roads through the box, each once, by their definition.
+    std::set<std::wstring> definitions;
+    const fdo::Expression fromDefinitions = fdo::Expression::And(
+        CityObject::CreateFilterByParentTable(ConstrainedDefinition::DbTableName()),
+        fdo::Expression::CreateExtentFilter(DatabaseTable::_Geometry(), box));
+    for (const ClassID roadClass : db->GetClassIDs(ClassType_Road)) {
+        CityObject rows(db, roadClass);
+        if (!rows.isValid() || !rows.querySequential(fromDefinitions))
+            continue;
+        while (rows.readNext())
+            if (const std::wstring guid = rows.getParentGuid(); !guid.empty())
+                definitions.insert(guid);
+        rows.endQuery();
+    }
+    ConstrainedDefinition definition(db);
+    for (const std::wstring& guid : definitions) {
+        if (!definition.isValid() || !definition.querySequential(DatabaseTable::CreateFilterByGuid(guid))
+            || !definition.readNext())
+            continue;
+        const ClassFeatureID id = definition.getClassFeatureID();
+        definition.endQuery();
+        const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, id);
+        const auto alignment = road ? road->horizontalGeometry() : nullptr;
+        std::vector<RoadLocation> locations;
+        if (!alignment
+            || !getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
+                                                       std::numeric_limits<double>::infinity(), road, locations))
+            continue;
+        for (const auto& [type, stationElevation] : locations) {
+            Vec3d at;
+            if (!alignment->getPointAtStation(stationElevation.x, at))
+                continue;
+            if (clip && (at.x < box.min.x || at.x > box.max.x || at.y < box.min.y || at.y > box.max.y))
+                continue;
+            at.z = stationElevation.y;
+            found.emplace_back(at, type, stationElevation);
+        }
+    }
+    return found;
+}
+
+bool isPointInBridgeRegion(const Database* db, const Vec3d& point,
+                           const std::shared_ptr<const ModelCore::IRoadModel>& road, const LocalCSTransforms*)
+{
+    const auto alignment = road ? road->horizontalGeometry() : nullptr;
+    if (!db || ModelCore::CacheManager::GenerateContext(db) == 0 || !alignment)
+        return false;
+    double station = 0.0;
+    // Our alignments answer in model coordinates: the caller's frame is not needed.
+    if (!alignment->getStationAtPoint(point, station, true))
+        return false;
+    ModelCore::RoadStructureList bridges;
+    if (!road->getStructures(bridges, true))
+        return false;
+    return std::any_of(bridges.begin(), bridges.end(), [station](const ModelCore::RoadStructure& bridge) {
+        const double from = std::min(bridge.startStation, bridge.endStation);
+        const double to = std::max(bridge.startStation, bridge.endStation);
+        return station > from && station < to;
+    });
 }
 
 } // namespace kvon::WaterCore::RoadUtils

@@ -4,6 +4,7 @@
 // its widths and where its profile has its high and low points. Stations
 // and elevations are the road's model units.
 
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 
 namespace kvon {
 class Database;
+class LocalCSTransforms;
 class RoadWidthSolver;
 class StyleManager;
 }
@@ -85,5 +87,22 @@ void getHighLowPointsFromVerticalCurveData(double fromStation, double toStation,
                                            const std::shared_ptr<const ModelCore::IRoadModel>& road,
                                            const std::vector<ModelCore::VerticalCurveProperties>& records,
                                            std::vector<RoadLocation>& locations);
+
+// (model point with the profile's elevation as z, type, (station, elevation)).
+using LocatedRoadLocation = std::tuple<Vec3d, RoadLocationType, Vec2d>;
+
+// The high and low points of every design road whose rows meet `box`
+// (model coordinates), over each whole road; with `clip` only those whose
+// plan point lies in the box (edges count). Empty without a database or
+// frame `cs` (the roads answer in model coordinates, so it converts
+// nothing), for an inverted box or without a feature cache for the model.
+std::vector<LocatedRoadLocation> getHighLowPtsFromRoadsInsideBBox(const Database* db, const LocalCSTransforms* cs,
+                                                                  const BBox2d& box, bool clip);
+
+// Whether the point (model coordinates) projects onto the road strictly
+// inside one of its bridges. The road answers in model coordinates, so the
+// frame `cs` changes nothing.
+bool isPointInBridgeRegion(const Database* db, const Vec3d& point,
+                           const std::shared_ptr<const ModelCore::IRoadModel>& road, const LocalCSTransforms* cs);
 
 } // namespace kvon::WaterCore::RoadUtils

@@ -5,10 +5,17 @@
 
 #include "TestModelCoreServices.h"
 
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
+#include <QString>
+
 #include <string>
+#include <vector>
 
 namespace water_test {
 
@@ -24,6 +31,24 @@ inline kvon::StreetStyle curbedStreet()
         style.buckets[0].tracks.push_back(track);
     }
     return style;
+}
+
+// The model's pipe-connector and pipeline classes as the network writes
+// them; false (and `error` set) when either cannot be added.
+inline bool addNetworkClasses(kvon::Database& db, kvon::ClassID& connectors, kvon::ClassID& pipelines,
+                              QString& error)
+{
+    std::vector<fdo::ColumnDef> connectorColumns = {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                                    {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                                    {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                                    {kvon::CityObject::_ParentGuid(), fdo::DataType_String}};
+    std::vector<fdo::ColumnDef> pipeColumns = connectorColumns;
+    pipeColumns.push_back({L"Diameter", fdo::DataType_Double});
+    for (const auto& column : kvon::DrainageConnectorColumns::List())
+        connectorColumns.push_back(column);
+    connectors = db.AddClass(L"PipeConnector", kvon::ClassType_PipeConnector, connectorColumns, &error);
+    pipelines = db.AddClass(L"Pipeline", kvon::ClassType_Pipeline, pipeColumns, &error);
+    return connectors >= 0 && pipelines >= 0;
 }
 
 class StreetServices : public ModelCoreServices {

@@ -10,12 +10,17 @@
 // Redo brings them back. Drainage > Delete Drainage Network then removes them
 // as one undo step "Delete Drainage Network", and Add Drainage Network once
 // more gives the same rows.
+// Then it draws a new road with the palette's component-road tool and its
+// default, curbed assembly on bare ground away from the street (three clicks,
+// Return): the model file holds the new road and a network of its own, and the road's one undo step "New
+// feature" takes both away; Redo brings both back.
 // It writes status.txt in ORIV_E2E_DRAINNET_OUT ("rows", "checked", "menu"
-// lines, then "ok <text>" or "failed <text>") and network.png.
+// lines, then "ok <text>" or "failed <text>"), network.png and drawn.png.
 // ORIV_E2E_DRAINNET_MODEL names the model. Without the variables it does
 // nothing.
 
 #include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
@@ -69,6 +74,7 @@ struct DnState {
     qint64 inlets = 0, manholes = 0, pipes = 0;
     Vec3d target;
     bool targetKnown = false;
+    qint64 roadsBefore = -1, drawnRoad = -1, drawnConnectors = 0, drawnPipes = 0;
 };
 
 DnState& dnState()
@@ -288,6 +294,102 @@ bool dnShot()
     return !frame.isNull() && frame.save(QDir(dnFlow().out).filePath(QStringLiteral("network.png")));
 }
 
+qint64 dnRoads()
+{
+    return dnCount("SELECT count(*) FROM \"Road\"");
+}
+
+// The drawn road's own network rows (its definition's GUID as parent).
+void dnDrawnRows(qint64& connectors, qint64& pipes)
+{
+    const qint64 road = dnState().drawnRoad;
+    connectors = qint64(oriv::e2e::modelFileValue(dnFlow().model,
+                                                  "SELECT count(*) FROM \"PipeConnector\" WHERE \"ParentGuid\" = "
+                                                  "(SELECT \"ParentGuid\" FROM \"Road\" WHERE \"ID\" = ?)",
+                                                  road)
+                            .value_or(-1));
+    pipes = qint64(oriv::e2e::modelFileValue(dnFlow().model,
+                                             "SELECT count(*) FROM \"Pipeline\" WHERE \"ParentGuid\" = "
+                                             "(SELECT \"ParentGuid\" FROM \"Road\" WHERE \"ID\" = ?)",
+                                             road)
+                       .value_or(-1));
+}
+
+bool dnStartRoadTool()
+{
+    oriv::e2e::focusView();
+    oriv::e2e::sendKey(Qt::Key_Escape);
+    QString error;
+    const int started = oriv::e2e::startDrawTool("Component Road", error);
+    if (started < 0)
+        return dnFail(error);
+    if (started == 0)
+        return false;
+    dnState().roadsBefore = dnRoads();
+    return true;
+}
+
+// Three points on the bare ground in the view's upper part, clear of the
+// sample's roads and the navigation cube, then Return.
+bool dnDrawRoad()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    std::vector<QPoint> points;
+    for (const auto& [fx, fy] : {std::pair{0.30, 0.25}, std::pair{0.50, 0.20}, std::pair{0.70, 0.25}})
+        points.emplace_back(int(fx * view->width()), int(fy * view->height()));
+    oriv::e2e::clickShape(points);
+    return true;
+}
+
+bool dnDrawnRoadStored()
+{
+    DnState& s = dnState();
+    if (dnRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+        return false;
+    s.drawnRoad = dnCount("SELECT max(\"ID\") FROM \"Road\"");
+    dnDrawnRows(s.drawnConnectors, s.drawnPipes);
+    const auto style = oriv::e2e::modelFileText(
+        dnFlow().model, "SELECT \"ManualStyle\" FROM \"Road\" WHERE \"ID\" = ?", s.drawnRoad);
+    dnFlow().note(QStringLiteral("drawn road %1 connectors %2 pipes, style %3")
+                      .arg(s.drawnConnectors)
+                      .arg(s.drawnPipes)
+                      .arg(style.value_or(QStringLiteral("none"))));
+    s.framesBefore = oriv::e2e::activeView()->renderedFrames();
+    if (s.drawnConnectors <= 0 || s.drawnPipes <= 0)
+        return dnFail(QStringLiteral("the drawn road was stored without a drainage network"));
+    return true;
+}
+
+// The view drawn again with the new road and its network.
+bool dnDrawnShot()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    if (view->renderedFrames() < dnState().framesBefore + 3)
+        return false;
+    const QImage frame = oriv::e2e::screenFrame(*view);
+    return !frame.isNull() && frame.save(QDir(dnFlow().out).filePath(QStringLiteral("drawn.png")));
+}
+
+bool dnDrawnRoadGone()
+{
+    qint64 connectors = 0, pipes = 0;
+    dnDrawnRows(connectors, pipes);
+    return dnRoads() == dnState().roadsBefore && connectors == 0 && pipes == 0;
+}
+
+bool dnDrawnRoadBack()
+{
+    qint64 connectors = 0, pipes = 0;
+    dnDrawnRows(connectors, pipes);
+    if (dnRoads() != dnState().roadsBefore + 1)
+        return false;
+    if (connectors != dnState().drawnConnectors || pipes != dnState().drawnPipes)
+        return dnFail(QStringLiteral("redo gave the drawn road %1 connectors, %2 pipes").arg(connectors).arg(pipes));
+    dnFlow().note(QStringLiteral("drawn redone %1 connectors %2 pipes").arg(connectors).arg(pipes));
+    return true;
+}
+
 void appendMenuChoice(std::vector<Step>& steps, const QString& item)
 {
     steps.push_back({QStringLiteral("right-click the street"), &dnRightClickStreet});
@@ -339,6 +441,16 @@ std::vector<Step> dnSteps()
     // Added again, the street gets the same network.
     appendMenuChoice(steps, QStringLiteral("Add Drainage Network"));
     steps.push_back({QStringLiteral("the same network added again"), &dnNetworkInFile});
+    // A road drawn with the creation tool brings its network in its own step.
+    steps.push_back({QStringLiteral("the component-road tool"), &dnStartRoadTool});
+    steps.push_back({QStringLiteral("three clicks and Return"), &dnDrawRoad});
+    steps.push_back({QStringLiteral("the drawn road and its network, Undo: New feature"), &dnDrawnRoadStored});
+    steps.push_back({QStringLiteral("the drawn road's screenshot"), &dnDrawnShot});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the drawn road and its network undone together"), &dnDrawnRoadGone});
+    steps.push_back({QStringLiteral("the street keeps its network"), &dnNetworkInFile});
+    steps.push_back(oriv::e2e::triggerStep("action_Redo"));
+    steps.push_back({QStringLiteral("the drawn road and its network redone"), &dnDrawnRoadBack});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage network flow done")));
     return steps;
 }

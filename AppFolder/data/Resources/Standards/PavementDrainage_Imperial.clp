@@ -41,6 +41,6 @@
     ]
   },
   "Drainage": {
-    "AutoInsertDrainageNetwork": false
+    "AutoInsertDrainageNetwork": true
   }
 }

@@ -25,11 +25,15 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IQuantitiesServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/TimingTool.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ICanvas.h>
 
@@ -354,6 +358,11 @@ void DesignGeometryDrawToolBase::finishDraw()
                     DesignGeometryNewFeatureStep::regions(localEditCS(), box, {id.classID});
                 RoadTopologyRefresh::Run(view->Db(), {id}, drawn.empty() ? BBox2d() : drawn.begin()->second.front(),
                                          classes, junctions);
+                // What goes with a new road (its drainage) joins its step.
+                if (const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(
+                        ModelCore::CacheManager::GenerateContext(view->Db()),
+                        ConstraintUtils::getConstrainedDefIDFromRoadID(view->Db(), id)))
+                    LogicLayer::UpdateManager::CommitNew(road, &junctions, &classes);
             }
             commitAndRegen(classes, box, junctions);
             updateSelection(ObjectInfo(id.classID, id.featureID));

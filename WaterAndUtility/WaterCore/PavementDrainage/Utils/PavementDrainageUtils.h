@@ -2,6 +2,7 @@
 
 // Dimensions of drainage parts read from the model's drainage content.
 
+#include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 namespace kvon {
 
 class DrainageContentManager;
+class StyleManager;
 
 namespace PavementDrainageUtils {
 
@@ -26,6 +28,17 @@ std::string getPropertyValue(const std::vector<std::pair<std::string, std::strin
 // is unknown or both are 0.
 bool getStructureDimensions(const DrainageContentManager& content, const std::wstring& familyId,
                             const std::wstring& sizeId, double& length, double& width);
+
+// The structure's plan size at its top in metres ("SPLength", "SPWidth", or
+// "SPDiameter" for a round one); false for an empty size id or a size whose
+// unit is unknown. A size the content lacks reads 0 by 0.
+bool getSPDimensions(const DrainageContentManager& content, const std::wstring& familyId,
+                     const std::wstring& sizeId, double& length, double& width);
+
+// The pipe size (width, height) in metres that the pipeline style names: a
+// circle's both its larger one; (0.5, 0.5) without a style manager or such
+// a style.
+Vec2d getPipelineStyleSize(const std::wstring& styleName, const StyleManager* styles);
 
 } // namespace PavementDrainageUtils
 } // namespace kvon

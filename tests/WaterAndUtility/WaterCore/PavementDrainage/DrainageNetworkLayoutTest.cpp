@@ -81,19 +81,8 @@ protected:
 
     void addNetworkClasses()
     {
-        std::vector<fdo::ColumnDef> connectorColumns = {{kvon::CityObject::_Name(), fdo::DataType_String},
-                                                        {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
-                                                        {kvon::CityObject::_ParentTable(), fdo::DataType_String},
-                                                        {kvon::CityObject::_ParentGuid(), fdo::DataType_String}};
-        std::vector<fdo::ColumnDef> pipeColumns = connectorColumns;
-        pipeColumns.push_back({L"Diameter", fdo::DataType_Double});
-        for (const auto& column : kvon::DrainageConnectorColumns::List())
-            connectorColumns.push_back(column);
         QString error;
-        connectors = model->Db()->AddClass(L"PipeConnector", kvon::ClassType_PipeConnector, connectorColumns, &error);
-        pipelines = model->Db()->AddClass(L"Pipeline", kvon::ClassType_Pipeline, pipeColumns, &error);
-        ASSERT_GE(connectors, 0) << error.toStdString();
-        ASSERT_GE(pipelines, 0) << error.toStdString();
+        ASSERT_TRUE(water_test::addNetworkClasses(*model->Db(), connectors, pipelines, error)) << error.toStdString();
     }
 
     QTemporaryDir dir;

@@ -116,6 +116,23 @@ TEST_F(PavementDrainageRuleInfoTest, TheServiceCultureChoosesTheStandard)
     EXPECT_DOUBLE_EQ(info.getMinSlope(1.0), 0.0022);
 }
 
+TEST_F(PavementDrainageRuleInfoTest, BothShippedStandardsInsertNetworksOnNewRoadsUnlessSwitchedOff)
+{
+    registerServices();
+    for (const kvon::UnitCulture culture : {kvon::UC_Metric, kvon::UC_Imperial}) {
+        services->culture = culture;
+        EXPECT_TRUE(Utils::getAutoInsertDrainageNetwork()) << int(culture);
+    }
+    // A standard that switches it off, or says it in words, inserts none.
+    for (const char* value : {"false", "\"yes\""}) {
+        QFile file(standards(QStringLiteral("PavementDrainage_Imperial.clp")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(R"({"unit-culture": 1, "Drainage": {"AutoInsertDrainageNetwork": )") + value + "}}");
+        file.close();
+        EXPECT_FALSE(Utils::getAutoInsertDrainageNetwork()) << value;
+    }
+}
+
 TEST_F(PavementDrainageRuleInfoTest, WithoutTheServiceEveryDefaultStays)
 {
     PavementDrainageRuleInfo info;

@@ -89,7 +89,8 @@ protected:
         } families[] = {
             {"InchInlet", "in",
              R"({"PartSizeId": "IN-G", "CGLength": 24, "CGWidth": 18, "CurbHeight": 0, "InletOpenWidth": 30,
-                 "InletOpenHeight": 4, "SSLength": 36, "SSWidth": 30, "USLength": 36, "USWidth": 0, "USDiameter": 48},
+                 "InletOpenHeight": 4, "SSLength": 36, "SSWidth": 30, "USLength": 36, "USWidth": 0, "USDiameter": 48,
+                 "SPLength": 30, "SPWidth": 0, "SPDiameter": 24},
                 {"PartSizeId": "IN-C", "CGLength": 0, "CGWidth": 0, "CurbHeight": 6, "InletOpenWidth": 60,
                  "InletOpenHeight": 5, "SSLength": 60, "SSWidth": 36, "CGType": 3},
                 {"PartSizeId": "IN-C0", "CGLength": 0, "CGWidth": 0, "CurbHeight": 6, "InletOpenWidth": 0,
@@ -99,7 +100,7 @@ protected:
                 {"PartSizeId": "IN-N", "CGLength": -24, "CGWidth": 18, "CurbHeight": 0, "SSWidth": 30})"},
             {"MillimetreInlet", "mm",
              R"({"PartSizeId": "MM-A", "CGLength": 0, "CGWidth": 0, "CurbHeight": 150, "InletOpenWidth": 1200,
-                 "InletOpenHeight": 100, "SSLength": 1500, "SSWidth": 900},
+                 "InletOpenHeight": 100, "SSLength": 1500, "SSWidth": 900, "SPLength": 1200, "SPWidth": 600},
                 {"PartSizeId": "MM-B", "CGLength": 900, "CGWidth": 600, "CurbHeight": 150, "InletOpenWidth": 1500,
                  "InletOpenHeight": 100, "SSLength": 1200, "SSWidth": 900})"},
             {"FootInlet", "ft", R"({"PartSizeId": "FT-G", "CGLength": 2, "CGWidth": 2, "CurbHeight": 0})"},
@@ -217,6 +218,29 @@ TEST_F(InletDataHelperTest, LengthsFollowTheFamilysUnitAndTheTypeItsDimensions)
             EXPECT_NEAR(data.offsetValue, c.offset, 1e-9);
             EXPECT_NEAR(data.structureWidthMeters, c.structureWidthMeters, 1e-9);
         }
+}
+
+TEST_F(InletDataHelperTest, TopPlanSizesFollowTheFamilysUnitWithADiameterForAMissingWidth)
+{
+    const kvon::DrainageContentManager content(model->Db(), kvon::UC_Metric);
+    const struct {
+        const wchar_t* size;
+        bool read;
+        double length, width; // metres
+    } cases[] = {
+        {L"IN-G", true, 30 * 0.0254, 24 * 0.0254}, // no width: the diameter
+        {L"MM-A", true, 1.2, 0.6},
+        {L"MM-B", true, 0.0, 0.0},  // a size without them reads 0 by 0
+        {L"FT-G", false, 7.0, 7.0}, // an unknown unit reads nothing
+        {L"", false, 7.0, 7.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.size).toStdString());
+        double length = 7.0, width = 7.0;
+        EXPECT_EQ(kvon::PavementDrainageUtils::getSPDimensions(content, L"", c.size, length, width), c.read);
+        EXPECT_NEAR(length, c.length, 1e-9);
+        EXPECT_NEAR(width, c.width, 1e-9);
+    }
 }
 
 TEST_F(InletDataHelperTest, AnUnknownLengthUnitOrAMissingSizeReadsNothing)
