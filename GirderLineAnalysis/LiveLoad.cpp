@@ -113,7 +113,10 @@ SectionEnvelope liveLoadEnvelope(const BeamLine& line, double xM, Effect effect,
     const Influence in = influence(line, xM, effect, model.stepM);
 
     // Truck, the rear spacing varied in 0.1 m steps.
-    for (double rear = model.rearSpacingMinM; rear <= model.rearSpacingMaxM + 1e-9; rear += 0.1) {
+    // On simple spans the shortest rear spacing governs every effect; over
+    // piers a longer one may.
+    const double longestRear = line.continuous() ? model.rearSpacingMaxM : model.rearSpacingMinM;
+    for (double rear = model.rearSpacingMinM; rear <= longestRear + 1e-9; rear += 0.1) {
         double hi = 0.0, lo = 0.0;
         moveTrain(in, xM, model.stepM, {0.0, model.frontSpacingM, model.frontSpacingM + rear},
                   model.truckAxlesKN, hi, lo);
