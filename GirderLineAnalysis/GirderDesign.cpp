@@ -177,14 +177,14 @@ GirderLineResult analyseGirderLine(const GirderLineCase& c)
         const auto construction =
             prestressedFlexure(aps, c.fpuMPa, girder.depthM - StrandCentroidM, c.topFlangeWidthM, fcg);
         const double dv = std::max(0.9 * dp, 0.72 * (girder.depthM + c.slabThicknessM));
-        const double vn = concreteShearResistanceKN(fcg, c.webWidthM, dv) * pf;
+        const double vn = concreteShearResistanceKN(fcg, c.webWidthM, dv);
         out.report.push_back(format("Mn %.0f kN.m (c %.1f mm, fps %.0f MPa)", flexure.mnKNm, flexure.cM * 1000.0,
                                     flexure.fpsMPa));
         out.report.push_back(format("Vn %.0f kN (dv %.3f m)", vn, dv));
         for (const auto& s : stations) {
             const double mu = strengthI(s.mNc + s.mSdl, s.mDw, s.llPos);
             if (mu > 0)
-                keep(out.ratios, ratio(s, LiveBending, Uls, MaxPos, mu / (1.0 * flexure.mnKNm * pf),
+                keep(out.ratios, ratio(s, LiveBending, Uls, MaxPos, mu / (1.0 * flexure.mnKNm),
                                        "Strength I flexure"));
             const double top = (p / girder.areaM2 - p * e / st + s.mNc / st + serviceI(s.mSdl, s.mDw, s.llPos) / stc) / 1000.0;
             const double bottom = bottomTension(s, n);
@@ -197,27 +197,27 @@ GirderLineResult analyseGirderLine(const GirderLineCase& c)
                 keep(out.ratios, ratio(s, LiveShear, Uls, 0, vu / (0.9 * vn), "Strength I shear"));
             const double mc = 1.25 * s.mNc;
             if (mc > 0)
-                keep(out.ratios, ratio(s, Construction, Uls, 0, mc / (construction.mnKNm * pf),
+                keep(out.ratios, ratio(s, Construction, Uls, 0, mc / construction.mnKNm,
                                        "Construction: girder and wet deck"));
         }
         if (c.continuous)
             out.warnings.push_back("Hogging over the piers is not checked: the input gives no deck reinforcement.");
     } else {
-        const double fy = c.fyMPa * pf;
+        const double fy = c.fyMPa;
         const auto mp = compositePlasticMoment(c.plates, c.fyMPa, trib, c.slabThicknessM, c.deckFcMPa);
         const double sxSteel = std::min(girder.bottomModulusM3(), girder.topModulusM3());
         const double sbComposite = composite.bottomModulusM3();
-        const double vn = steelWebShearResistanceKN(c.plates, c.fyMPa) * pf;
+        const double vn = steelWebShearResistanceKN(c.plates, c.fyMPa);
         out.report.push_back(format("Mp %.0f kN.m (plastic axis %.0f mm below the slab top)", mp.mpKNm,
                                     mp.neutralAxisFromSlabTopM * 1000.0));
         out.report.push_back(format("Vn %.0f kN", vn));
         for (const auto& s : stations) {
             const double muPos = strengthI(s.mNc + s.mSdl, s.mDw, s.llPos);
             if (muPos > 0)
-                keep(out.ratios, ratio(s, LiveBending, Uls, MaxPos, muPos / (mp.mpKNm * pf), "Strength I flexure"));
+                keep(out.ratios, ratio(s, LiveBending, Uls, MaxPos, muPos / mp.mpKNm, "Strength I flexure"));
             const double stress = (s.mNc / girder.bottomModulusM3() + (s.mSdl + s.mDw + 1.3 * s.llPos) / sbComposite) / 1000.0;
             if (stress > 0)
-                keep(out.ratios, ratio(s, LiveBending, Sls, MaxPos, stress / (0.95 * fy), "Service II flange stress"));
+                keep(out.ratios, ratio(s, LiveBending, Sls, MaxPos, stress / (0.95 * fy * pf), "Service II flange stress"));
             if (c.continuous) {
                 const double muNeg = strengthI(s.mNc + s.mSdl, s.mDw, s.llNeg);
                 if (muNeg < 0)
@@ -225,7 +225,7 @@ GirderLineResult analyseGirderLine(const GirderLineCase& c)
                                            "Strength I hogging, steel alone"));
                 const double sNeg = -serviceII(s.mNc + s.mSdl, s.mDw, s.llNeg) / sxSteel / 1000.0;
                 if (sNeg > 0)
-                    keep(out.ratios, ratio(s, LiveBending, Sls, MaxNeg, sNeg / (0.95 * fy), "Service II hogging"));
+                    keep(out.ratios, ratio(s, LiveBending, Sls, MaxNeg, sNeg / (0.95 * fy * pf), "Service II hogging"));
             }
             const double vu = strengthI(std::abs(s.vDc), std::abs(s.vDw), s.vLl);
             keep(out.ratios, ratio(s, LiveShear, Uls, 0, vu / (1.0 * vn), "Strength I shear"));

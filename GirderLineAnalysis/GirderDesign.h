@@ -39,7 +39,7 @@ struct GirderLineCase {
     double girderFcMPa = 50, deckFcMPa = 30;
     double fyMPa = 345;
     double fpuMPa = 1860, jackingMPa = 1395;
-    double permissibleFactor = 1.0; // scales the resistances' limits (the user's factor)
+    double permissibleFactor = 1.0; // the user's factor on the permissible (service) stresses
     LiveLoadModel liveLoad = LiveLoadModel::metric();
 };
 

@@ -257,13 +257,16 @@ std::vector<LineJob> girderLineJobs(In::Configuration& configuration, const Defa
     auto& s = *bridge.superStructure();
     std::vector<std::shared_ptr<In::GirderLine>> lines;
     std::vector<uint32_t> wanted;
+    double permissible = 1.0;
     for (auto& task : configuration.tasks()) {
         if (!task)
             continue;
         if (task->taskType() == BridgeAnalysis::TaskType::CREATE_BRIDGE)
             lines = task->taskParameters()->girderLines();
-        else if (task->taskType() == BridgeAnalysis::TaskType::DESIGN_GIRDER)
+        else if (task->taskType() == BridgeAnalysis::TaskType::DESIGN_GIRDER) {
             wanted = task->taskParameters()->girderLineRefs();
+            permissible = task->taskParameters()->userPermissibleFactor();
+        }
     }
     if (lines.empty())
         errors.push_back("The input lists no girder lines.");
@@ -285,6 +288,7 @@ std::vector<LineJob> girderLineJobs(In::Configuration& configuration, const Defa
         c.reference = std::to_string(line->referenceID());
         c.continuous = continuous;
         c.lanes = lanes;
+        c.permissibleFactor = good(permissible) ? permissible : 1.0;
         c.wearingThicknessM = std::max(0.0, s.roadway()->wearingSurfaceThickness());
         c.liveLoad = configuration.isMetricUnits() ? LiveLoadModel::metric() : LiveLoadModel::usCustomary();
         bool ok = true;
@@ -359,15 +363,20 @@ bool writePdf(const QString& path, const std::vector<std::string>& lines)
         return false;
     QFont font("DejaVu Sans", 10);
     painter.setFont(font);
-    const int step = painter.fontMetrics().height() + 4;
-    int y = step * 2;
+    const int margin = painter.fontMetrics().height() * 3;
+    const int width = pdf.width() - 2 * margin;
+    int y = margin;
     for (const auto& line : lines) {
-        if (y > pdf.height() - step) {
+        // Long lines wrap inside the margins.
+        const QString text = QString::fromStdString(line);
+        QRect box = painter.boundingRect(QRect(margin, y, width, pdf.height()), Qt::TextWordWrap, text);
+        if (box.bottom() > pdf.height() - margin) {
             pdf.newPage();
-            y = step * 2;
+            y = margin;
+            box.moveTop(y);
         }
-        painter.drawText(step * 2, y, QString::fromStdString(line));
-        y += step;
+        painter.drawText(box, Qt::TextWordWrap, text);
+        y = box.bottom() + painter.fontMetrics().height() / 3;
     }
     return painter.end();
 }
