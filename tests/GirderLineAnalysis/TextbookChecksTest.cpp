@@ -99,8 +99,15 @@ TEST(TextbookChecks, DistributionFactorsAtFourMetres)
 
     // Five girders 4 m apart on a 35 m span are in the tables' range; three
     // are not (Nb < 4), nor an exterior girder: both take the lever rule.
+    // Moment, L 35 m (114.8 ft), ts 0.30 m (11.81 in), Kg 0.4 m^4 (961,000
+    // in^4): Kg / (12 L ts^3) = 0.4234; one lane 0.06 + 0.9745 × 0.5217 ×
+    // 0.9176 = 0.526; two 0.075 + 1.2139 × 0.6480 × 0.9176 = 0.797.
+    const double l = 35.0 / FtToM, ts = 0.30 / 0.0254, kg = 0.4 / std::pow(0.0254, 4);
+    expectWithin(momentFactorOneLane(s, l, ts, kg), 0.526, "moment, one lane");
+    expectWithin(momentFactorTwoLanes(s, l, ts, kg), 0.797, "moment, two lanes");
     const auto interior = distributionFactors(girders, 2, -10.0, 10.0, 35.0, 0.30, 0.4, 5);
     EXPECT_TRUE(interior.byTables);
+    expectWithin(interior.moment, 0.797, "the larger governs");
     expectWithin(interior.shear, 1.15, "tables govern the interior girder's shear");
     const auto threeGirders = distributionFactors({-4.0, 0.0, 4.0}, 1, -6.0, 6.0, 35.0, 0.30, 0.4, 3);
     EXPECT_FALSE(threeGirders.byTables);
