@@ -56,7 +56,7 @@ TEST(TextbookChecks, HundredFootSpanDeadLoadAndStrengthI)
 // The 35.0 m girder line of the sample bridge: 0.550 m² girders 4.00 m
 // apart under a 0.30 m deck with 75 mm of wearing surface: DC 13.0 + 28.3 =
 // 41.3 kN/m, M_DC 6,320 kN·m; DW 6.60 kN/m, M_DW 1,010 kN·m.
-TEST(TextbookChecks, ThirtyFiveMetreSpanDeadLoads)
+GirderLineCase thirtyFiveMetreCase()
 {
     GirderLineCase c;
     c.spanLengthsM = {35.0};
@@ -67,9 +67,15 @@ TEST(TextbookChecks, ThirtyFiveMetreSpanDeadLoads)
     c.lanes = 3;
     c.slabThicknessM = 0.30;
     c.wearingThicknessM = 0.075;
-    // A 1.6 m deep rectangle-free stand-in of 0.550 m²: only its area counts here.
+    // Our default precast outline: an I 1.6 m deep of 0.550 m².
     c.concreteSection = polygonProperties({-0.355, 0.0, 0.355, 0.0, 0.355, 0.2, 0.1, 0.2, 0.1, 1.44, 0.5, 1.44, 0.5, 1.6,
                                            -0.5, 1.6, -0.5, 1.44, -0.1, 1.44, -0.1, 0.2, -0.355, 0.2});
+    return c;
+}
+
+TEST(TextbookChecks, ThirtyFiveMetreSpanDeadLoads)
+{
+    const GirderLineCase c = thirtyFiveMetreCase();
     expectWithin(c.concreteSection.areaM2, 0.550, "the outline's area");
     const auto r = analyseGirderLine(c);
     expectWithin(r.tributaryWidthM, 4.00, "tributary width");
@@ -79,7 +85,18 @@ TEST(TextbookChecks, ThirtyFiveMetreSpanDeadLoads)
     expectWithin(uniformLoadEffect(line, 17.5, r.dcKNPerM, Effect::Moment), 6320.0, "M_DC");
     expectWithin(uniformLoadEffect(line, 17.5, r.dwKNPerM, Effect::Moment), 1010.0, "M_DW");
     EXPECT_TRUE(r.errors.empty());
-    EXPECT_GT(r.strands, 0);
+    EXPECT_GT(r.strands, 1);
+}
+
+// The fewest strands: with each strand n/(n-1) times as strong, n-1 carry
+// what n did and n-2 still fall short, so exactly n-1 are chosen.
+TEST(TextbookChecks, TheFewestStrandsAreChosen)
+{
+    GirderLineCase c = thirtyFiveMetreCase();
+    const int n = analyseGirderLine(c).strands;
+    ASSERT_GT(n, 2);
+    c.jackingMPa *= double(n) / double(n - 1);
+    EXPECT_EQ(analyseGirderLine(c).strands, n - 1);
 }
 
 // Spacing 4.00 m (13.1 ft): shear 0.36 + S/25 = 0.885 one lane, 0.2 + S/12 -
