@@ -1,0 +1,91 @@
+#pragma once
+
+// The design checks of one girder line: dead loads (DC, DW), the HL-93 live
+// load distributed to the girder, the AASHTO LRFD load combinations of Table
+// 3.4.1-1 (Strength I 1.25 DC + 1.50 DW + 1.75 (LL+IM); Service I; Service
+// II with LL 1.3 for steel; Service III with LL 0.8 for prestressed
+// concrete) and the performance ratios (effect over factored resistance).
+// Plain values in, plain values out; units m, kN, kN·m, MPa.
+
+#include "Distribution.h"
+#include "LiveLoad.h"
+#include "Resistance.h"
+
+#include <string>
+#include <vector>
+
+namespace kvon::GirderLine {
+
+enum class GirderKind { Prestressed = 2, Steel = 3 };
+
+struct GirderLineCase {
+    std::string reference;
+    GirderKind kind = GirderKind::Prestressed;
+    std::vector<double> spanLengthsM;
+    bool continuous = false;
+    // Across the deck, ascending; `girder` is this line's index.
+    std::vector<double> girderPositionsM;
+    int girder = 0;
+    double deckLeftM = 0, deckRightM = 0;
+    int lanes = 1;
+    double slabThicknessM = 0;
+    double wearingThicknessM = 0;
+    double superimposedKNPerM2 = 0;
+    // Concrete girder: its outline; steel: its plates.
+    SectionProperties concreteSection;
+    double webWidthM = 0.2;
+    double topFlangeWidthM = 1.0;
+    PlateGirder plates;
+    double girderFcMPa = 50, deckFcMPa = 30;
+    double fyMPa = 345;
+    double fpuMPa = 1860, jackingMPa = 1395;
+    double permissibleFactor = 1.0; // the user's factor on the permissible (service) stresses
+    LiveLoadModel liveLoad = LiveLoadModel::metric();
+};
+
+struct Ratio {
+    int analysisType = 0;   // PerformanceRatioAnalysisType
+    int limitState = 0;     // PerformanceRatioLimitStateType
+    int loadOrigin = 0;     // PerformanceRatioLoadOriginType
+    double ratio = 0;
+    double positionM = 0;   // from the start of the span
+    int span = 0;           // 0-based
+    std::string what;
+};
+
+struct GirderLineResult {
+    std::vector<Ratio> ratios;
+    std::vector<std::string> warnings;
+    std::vector<std::string> errors;
+    std::vector<std::string> report; // lines for the report and the log
+    int strands = 0;
+    double tributaryWidthM = 0;
+    double dcKNPerM = 0, dwKNPerM = 0;
+    DistributionFactors distribution;
+};
+
+// Unit weights (kN/m^3) our defaults use: concrete 23.6 (0.150 kcf), steel
+// 77.0, wearing surface 22.0.
+constexpr double ConcreteUnitWeight = 23.6;
+constexpr double SteelUnitWeight = 77.0;
+constexpr double WearingUnitWeight = 22.0;
+constexpr double StrandAreaM2 = 140e-6; // 15.2 mm strand
+constexpr double StrandCentroidM = 0.100;
+constexpr double PrestressLosses = 0.20;
+
+// Half of each adjacent spacing, the overhang outside an exterior girder.
+double tributaryWidth(const std::vector<double>& positionsM, int girder, double deckLeftM, double deckRightM);
+
+// Strength I: 1.25 DC + 1.50 DW + 1.75 (LL+IM).
+double strengthI(double dc, double dw, double llim);
+// Service I: DC + DW + LL+IM; II: + 1.3 LL; III: + 0.8 LL.
+double serviceI(double dc, double dw, double llim);
+double serviceII(double dc, double dw, double llim);
+double serviceIII(double dc, double dw, double llim);
+
+// Modulus of elasticity of concrete, 4800 sqrt(f'c) MPa.
+double concreteModulusMPa(double fcMPa);
+
+GirderLineResult analyseGirderLine(const GirderLineCase& c);
+
+} // namespace kvon::GirderLine

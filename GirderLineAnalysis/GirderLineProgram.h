@@ -1,0 +1,54 @@
+#pragma once
+
+// The girder-line analysis program: reads "Json/BridgeAnalysisInput.json" in
+// a run folder, analyses each girder line of the design task and writes
+// "Report/<girder ref>.pdf", "Log/<girder ref>.log" and, last and whole,
+// "Json/BVOutput.json". Progress goes to `progress` as "progress <done>
+// <total>" per girder line and "reports <done> <total>" per report.
+
+#include "GirderDesign.h"
+
+#include <QString>
+
+class QTextStream;
+
+namespace kvon::BridgeAnalysis::Input {
+class Configuration;
+}
+
+namespace kvon::GirderLine {
+
+// Exit codes.
+enum RunResult { RunOk = 0, RunBadArguments = 1, RunBadInput = 2, RunWriteFailed = 3 };
+
+// Our defaults for what the input leaves out (the shipped data file).
+struct Defaults {
+    double girderFcMPa = 50, deckFcMPa = 30, fpuMPa = 1860, jackingRatio = 0.75, fyMPa = 345;
+    QString precastName;
+    std::vector<double> precastOutline;
+    double precastWebWidthM = 0.2, precastTopFlangeWidthM = 1.0;
+    QString steelName;
+    PlateGirder steelPlates;
+    static Defaults load(QString* error = nullptr);
+};
+
+// One analysed girder line with the girders (one per span) it stands for.
+struct LineJob {
+    uint32_t lineReference = 0;
+    GirderLineCase analysisCase;
+    std::vector<std::wstring> girderReferences; // per span
+    std::vector<std::string> warnings;          // from reading the input
+};
+
+// The girder lines of the input's first bridge that its design task lists
+// (all when it lists none). Problems that stop a line go to `errors`.
+std::vector<LineJob> girderLineJobs(BridgeAnalysis::Input::Configuration& configuration, const Defaults& defaults,
+                                    std::vector<std::string>& errors);
+
+// A girder reference as a file name: letters, digits, "-", "_" and "." only,
+// never "." or "..".
+QString safeFileName(const std::wstring& reference);
+
+int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QTextStream& errors);
+
+} // namespace kvon::GirderLine

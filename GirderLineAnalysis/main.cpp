@@ -1,0 +1,23 @@
+// terrovan-girderline <run folder>: the girder-line analysis of one run.
+
+#include "GirderLineProgram.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // The reports are drawn without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        err << "usage: terrovan-girderline <run folder>\n";
+        return kvon::GirderLine::RunBadArguments;
+    }
+    return kvon::GirderLine::runGirderLineAnalysis(args.at(1), out, err);
+}

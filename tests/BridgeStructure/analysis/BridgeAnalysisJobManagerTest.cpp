@@ -1,0 +1,167 @@
+// The job manager runs the real analysis program over the hand-worked
+// bridge, and stand-ins that crash or will not stop.
+
+#include "../TextbookBridgeModel.h"
+
+#include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
+#include <BridgeStructure/analysis/Output/AnalysisResults.h>
+#include <BridgeStructure/analysis/Output/Bridge.h>
+#include <BridgeStructure/analysis/Output/Span.h>
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Styles/parametric/CatalogManager.h>
+
+#include "common/FuzzLoop.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace job_manager_test {
+
+using namespace kvon;
+using namespace kvon::BridgeAnalysis;
+using bridge_textbook_test::TextbookBridgeModel;
+
+struct Seen {
+    int state;
+    int64_t completed, pending;
+};
+
+struct JobManagerFixture : ::testing::Test {
+    TextbookBridgeModel model;
+    QTemporaryDir dataFolder;
+    BridgeAnalysisJobManager manager;
+    std::vector<Seen> seen;
+    std::wstring id = L"0a1b2c3d-0000-4000-8000-00000000abcd";
+    signals::connection subscription;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(model.bridge) << model.error.toStdString();
+        const auto library = std::make_shared<ContentManagement::ContentLibrary>(
+            (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString(), L"/Styles/", nullptr);
+        manager.setCatalogManager(std::make_shared<ParametricPartCatalog::CatalogManager>(
+            library, L"", L"", L"", ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN));
+        manager.setModel(model.ctx, dataFolder.path() + "/model.files/");
+        manager.setProgramPath(ORIV_GIRDERLINE_PROGRAM);
+        subscription = manager.jobStateChanged.connect(
+            [this](const ClassFeatureID& bridge, const std::wstring& job, BridgeAnalysisStateStatus status) {
+                EXPECT_EQ(bridge, model.bridge->id());
+                EXPECT_EQ(job, id);
+                seen.push_back({status.state, status.completed, status.pending});
+            });
+    }
+    void TearDown() override { subscription.disconnect(); }
+
+    bool waitForState(int state)
+    {
+        return oriv::test::waitFor([&] { return !seen.empty() && seen.back().state == state; });
+    }
+    std::vector<int> states() const
+    {
+        std::vector<int> out;
+        for (const auto& s : seen)
+            if (out.empty() || out.back() != s.state)
+                out.push_back(s.state);
+        return out;
+    }
+    // A stand-in program: a script that the system runs by its first line.
+    QString standIn(const char* body)
+    {
+        const QString path = dataFolder.filePath("stand-in.sh");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("#!/bin/sh\n") + body + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+};
+
+TEST_F(JobManagerFixture, ARunReportsProgressAndLeavesReadableResults)
+{
+    oriv::test::app();
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    EXPECT_FALSE(manager.sendCreateJobRequest(model.bridge->id(), id, {})) << "one job per bridge";
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete)) << (seen.empty() ? -1 : seen.back().state);
+    EXPECT_EQ(states(), (std::vector<int>{0, 1, 3, 4}));
+    // Three girder lines, then nine girders' reports.
+    EXPECT_EQ(seen[1].completed, 0);
+    EXPECT_EQ(seen[1].pending, 3);
+    const auto lastRunning = std::find_if(seen.rbegin(), seen.rend(), [](const Seen& s) { return s.state == 1; });
+    EXPECT_EQ(lastRunning->completed, 3);
+    EXPECT_EQ(lastRunning->pending, 0);
+    EXPECT_EQ(seen[seen.size() - 2].completed, 9);
+    EXPECT_EQ(manager.pickJobStateProcess(model.bridge->id(), id), BridgeAnalysisStateComplete);
+    EXPECT_LT(manager.pickJobStateProcess(model.bridge->id(), L"another"), 0);
+
+    const QString folder = manager.runFolder(model.bridge->id());
+    EXPECT_TRUE(folder.startsWith(dataFolder.path() + "/model.files/Resources/LineGirderAnalysis/("
+                                  + QString::number(model.bridge->id().featureID) + ")"));
+    EXPECT_TRUE(folder.endsWith("/" + QString::fromStdWString(id)));
+    EXPECT_TRUE(QFile::exists(folder + "/Json/BridgeAnalysisInput.json"));
+    QFile file(folder + "/Json/BVOutput.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Output::AnalysisResults results;
+    results.fromJson(file.readAll().toStdString());
+    ASSERT_EQ(results.bridges().size(), 1u);
+    EXPECT_EQ(results.bridges()[0]->spans().size(), 3u);
+    EXPECT_EQ(QDir(folder + "/Report").entryList(QDir::Files).size(), 9);
+
+    // The state again, queued.
+    seen.clear();
+    EXPECT_TRUE(manager.sendGetJobStateRequest(model.bridge->id()));
+    EXPECT_TRUE(seen.empty());
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete));
+}
+
+TEST_F(JobManagerFixture, AProgramCrashingTwiceIsRetriedOnceThenFails)
+{
+    oriv::test::app();
+    manager.setProgramPath(standIn("echo oops >&2\nkill -SEGV $$"));
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateFailed));
+    EXPECT_EQ(states(), (std::vector<int>{0, 2, 10}));
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(manager.getErrors(model.bridge->id(), id, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], L"The analysis program stopped unexpectedly");
+}
+
+// Exit 0 without results, a program that is not there, an id that cannot
+// name a folder.
+TEST_F(JobManagerFixture, FailuresThatAreNotRetried)
+{
+    oriv::test::app();
+    manager.setProgramPath(standIn("exit 0"));
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateFailed));
+    EXPECT_EQ(states(), (std::vector<int>{0, 10}));
+
+    seen.clear();
+    manager.setProgramPath(dataFolder.filePath("no-such-program"));
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateFailed));
+    EXPECT_EQ(states(), (std::vector<int>{0, 10}));
+
+    EXPECT_FALSE(manager.sendCreateJobRequest(model.bridge->id(), L"../x", {}));
+}
+
+TEST_F(JobManagerFixture, ACancelStopsAProgramThatIgnoresTerminate)
+{
+    oriv::test::app();
+    manager.setProgramPath(standIn("trap '' TERM\necho progress 0 3\nwhile :; do sleep 0.1; done"));
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateRunning));
+    EXPECT_TRUE(manager.sendCancelJobRequest(model.bridge->id()));
+    EXPECT_EQ(seen.back().state, BridgeAnalysisStateCanceling);
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateCanceled)) << "killed after 2 s";
+    EXPECT_EQ(states(), (std::vector<int>{0, 1, 8, 9}));
+    EXPECT_FALSE(manager.sendCancelJobRequest(model.bridge->id()));
+}
+
+} // namespace job_manager_test
