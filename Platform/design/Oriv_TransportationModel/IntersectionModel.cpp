@@ -427,7 +427,8 @@ bool IntersectionModel::StoredAs(const Database* db, const ClassFeatureID& junct
     if (storedRegions.size() != int(record.regions.size()))
         return false;
     for (int i = 0; i < storedRegions.size(); ++i)
-        record.regions[size_t(i)].row = int64_t(storedRegions.at(i).toObject().value(QStringLiteral("row")).toDouble(-1));
+        record.regions[size_t(i)].row =
+            int64_t(storedRegions.at(i).toObject().value(QStringLiteral("row")).toDouble(-1));
     const QByteArray made = QJsonDocument(RecordJson(record)).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(made).toStdWString() == stored;
 }

@@ -513,8 +513,10 @@ TEST_F(RoadTopologyTest, ReshapingARoadAtOneEndRebuildsOnlyTheJunctionsThereAsAW
             kvon::GeometryBuffer outline;
             EXPECT_TRUE(table.getGeometryBuffer(outline));
             QString text = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
-            for (size_t p = 0; p < outline.point_count(); ++p)
-                text += QStringLiteral(" %1,%2").arg(outline.GetPoint(p).x, 0, 'g', 17).arg(outline.GetPoint(p).y, 0, 'g', 17);
+            for (size_t p = 0; p < outline.point_count(); ++p) {
+                const Vec3d point = outline.GetPoint(p);
+                text += QStringLiteral(" %1,%2").arg(point.x, 0, 'g', 17).arg(point.y, 0, 'g', 17);
+            }
             out[std::lround(record.value("centre").toArray().at(0).toDouble())] = text;
         }
         return out;
