@@ -383,9 +383,67 @@ bool IntersectionModel::StoreInto(Database* db, const ClassFeatureID& junction, 
     };
     if (!db)
         return fail(QStringLiteral("No model database."));
+    Record record;
+    if (!MakeRecord(centre, arms, radius, record, error))
+        return false;
+
+    QString why;
+    const ClassID regions = ixmClass(db, ClassType_IntersectionRegion, L"IntersectionRegion", {}, &why);
+    if (regions == -1)
+        return fail(why.isEmpty() ? QStringLiteral("The junction classes cannot be added.") : why);
+    DatabaseTable regionTable(db, regions);
+    for (Record::Region& region : record.regions) {
+        regionTable.clearPending();
+        regionTable.setGuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString());
+        region.row = regionTable.insert();
+        if (region.row < 0)
+            return fail(QStringLiteral("An intersection region cannot be written."));
+    }
+    IntersectionModel model(db, junction, std::wstring(), BBox2d(), 0);
+    *model.m_state = record;
+    BBox2d changed;
+    if (!model.store(changed))
+        return fail(QStringLiteral("The intersection cannot be written."));
+    return true;
+}
+
+bool IntersectionModel::StoredAs(const Database* db, const ClassFeatureID& junction, const Vec3d& centre,
+                                 const std::vector<ArmSpec>& arms, double radius)
+{
+    Record record;
+    if (!db || !MakeRecord(centre, arms, radius, record, nullptr))
+        return false;
+    DatabaseTable table(db, junction.classID);
+    if (!table.getTableDef() || table.getTableDef()->IndexOf(_JunctionData()) < 0 || !table.queryID(junction.featureID)
+        || table.isNull(_JunctionData()))
+        return false;
+    const std::wstring stored = table.get(_JunctionData()).AsString();
+    table.endQuery();
+    // Its regions keep their rows: only what the roads give may differ.
+    const QJsonArray storedRegions = QJsonDocument::fromJson(QString::fromStdWString(stored).toUtf8())
+                                         .object()
+                                         .value(QStringLiteral("regions"))
+                                         .toArray();
+    if (storedRegions.size() != int(record.regions.size()))
+        return false;
+    for (int i = 0; i < storedRegions.size(); ++i)
+        record.regions[size_t(i)].row =
+            int64_t(storedRegions.at(i).toObject().value(QStringLiteral("row")).toDouble(-1));
+    const QByteArray made = QJsonDocument(RecordJson(record)).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(made).toStdWString() == stored;
+}
+
+bool IntersectionModel::MakeRecord(const Vec3d& centre, const std::vector<ArmSpec>& arms, double radius,
+                                   Record& record, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     if (arms.size() < 3)
         return fail(QStringLiteral("An intersection needs at least three arms."));
-    Record record;
+    record = Record();
     record.centre = centre;
     for (const ArmSpec& spec : arms) {
         Record::Arm arm;
@@ -415,24 +473,6 @@ bool IntersectionModel::StoreInto(Database* db, const ClassFeatureID& junction, 
     record.regions.resize(record.arms.size());
     for (Record::Region& region : record.regions)
         region.radius = region.defaultRadius = radius;
-
-    QString why;
-    const ClassID regions = ixmClass(db, ClassType_IntersectionRegion, L"IntersectionRegion", {}, &why);
-    if (regions == -1)
-        return fail(why.isEmpty() ? QStringLiteral("The junction classes cannot be added.") : why);
-    DatabaseTable regionTable(db, regions);
-    for (Record::Region& region : record.regions) {
-        regionTable.clearPending();
-        regionTable.setGuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString());
-        region.row = regionTable.insert();
-        if (region.row < 0)
-            return fail(QStringLiteral("An intersection region cannot be written."));
-    }
-    IntersectionModel model(db, junction, std::wstring(), BBox2d(), 0);
-    *model.m_state = record;
-    BBox2d changed;
-    if (!model.store(changed))
-        return fail(QStringLiteral("The intersection cannot be written."));
     return true;
 }
 
@@ -530,9 +570,8 @@ bool IntersectionModel::load()
     return true;
 }
 
-bool IntersectionModel::store(BBox2d& changed)
+QJsonObject IntersectionModel::RecordJson(const Record& r)
 {
-    const Record& r = *m_state;
     QJsonObject root;
     root.insert(QStringLiteral("kind"), 0);
     root.insert(QStringLiteral("centre"), ixmVec(r.centre));
@@ -611,6 +650,13 @@ bool IntersectionModel::store(BBox2d& changed)
         regions.append(o);
     }
     root.insert(QStringLiteral("regions"), regions);
+    return root;
+}
+
+bool IntersectionModel::store(BBox2d& changed)
+{
+    const Record& r = *m_state;
+    const QJsonObject root = RecordJson(r);
 
     DatabaseTable junctions(m_db, id().classID);
     if (!junctions.getTableDef() || !junctions.queryID(id().featureID))

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class QJsonObject;
+
 namespace kvon {
 
 class Database;
@@ -67,6 +69,11 @@ public:
     // junction row; false, with `error`, as Create.
     static bool StoreInto(Database* db, const ClassFeatureID& junction, const Vec3d& centre,
                           const std::vector<ArmSpec>& arms, double radius, QString* error = nullptr);
+    // Whether the junction row already holds, byte for byte, the record
+    // StoreInto would write (its region rows kept): storing it again would
+    // change nothing but the region rows' ids.
+    static bool StoredAs(const Database* db, const ClassFeatureID& junction, const Vec3d& centre,
+                         const std::vector<ArmSpec>& arms, double radius);
     // The factory of the junction class, for intersections and roundabouts.
     static void RegisterFeatureFactory();
     static void UnregisterFeatureFactory();
@@ -106,6 +113,9 @@ public:
 
 private:
     struct Record;
+    static bool MakeRecord(const Vec3d& centre, const std::vector<ArmSpec>& arms, double radius, Record& record,
+                           QString* error);
+    static QJsonObject RecordJson(const Record& record);
 
     // RegionReader and IIntersectionRegionManip
     int regionCount() const override;

@@ -114,6 +114,7 @@ struct RtpJunction {
     double radius = RoadTopology::CurbRadius;
     int kind = 0; // 0 intersection, 1 roundabout
     bool matched = false;
+    bool unchanged = false; // its crossing gives what it holds: left as it is
 };
 
 // As the road is drawn: a component road by its components' section (its
@@ -398,6 +399,8 @@ std::set<ClassFeatureID> RoadTopology::update()
     std::vector<RtpJunction> existing = Impl::junctionsOf(m_db, m_roads);
     const int64_t context = ModelCore::CacheManager::GenerateContext(m_db);
     ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    // The roads of the crossings whose junction is made or stored again.
+    std::set<ClassFeatureID> rebuiltRoads;
     for (const RtpCrossing& c : crossings) {
         const RtpRoad& a = loaded.at(c.a);
         const RtpRoad& b = loaded.at(c.b);
@@ -415,6 +418,15 @@ std::set<ClassFeatureID> RoadTopology::update()
             }
         }
         QString error;
+        // An edit far along a road leaves the junctions elsewhere on it as
+        // they were: neither they, their regions nor their roads change.
+        if (kept && kept->kind == 0 && IntersectionModel::StoredAs(m_db, kept->id, c.point, arms, kept->radius)) {
+            kept->matched = true;
+            kept->unchanged = true;
+            continue;
+        }
+        rebuiltRoads.insert(c.a);
+        rebuiltRoads.insert(c.b);
         if (kept) {
             kept->matched = true;
             Impl::removeRegions(m_db, *kept, touched);
@@ -461,17 +473,13 @@ std::set<ClassFeatureID> RoadTopology::update()
     }
     for (const auto& [id, road] : loaded)
         touched.insert(id);
-    // Only the roads some junction cuts or cut need drawing again.
-    std::set<ClassFeatureID> junctionRoads;
-    for (const RtpCrossing& c : crossings) {
-        junctionRoads.insert(c.a);
-        junctionRoads.insert(c.b);
-    }
+    // Only the roads some junction made, stored again or deleted cuts or
+    // cut need drawing again.
     for (auto it = touched.begin(); it != touched.end();) {
         const bool road = m_db->GetClassType(it->classID) == ClassType_Road;
-        if (road && !m_roads.count(*it) && !junctionRoads.count(*it)
+        if (road && !m_roads.count(*it) && !rebuiltRoads.count(*it)
             && std::none_of(existing.begin(), existing.end(),
-                            [&it](const RtpJunction& j) { return j.roads.count(*it) > 0; }))
+                            [&it](const RtpJunction& j) { return !j.unchanged && j.roads.count(*it) > 0; }))
             it = touched.erase(it);
         else
             ++it;

@@ -35,10 +35,12 @@ bool tileCacheParseFileName(const QString& name, TileCoords& t)
 }
 
 // Tiles and the transaction id are written and read through the side-file
-// layer: the cache lives in the model's folder and never leaves it.
+// layer: the cache lives in the model's folder and never leaves it. Not
+// synced file by file: the cache is made again from the model, and an edit
+// writes many tiles on its way to the screen.
 bool tileCacheWriteFile(const QString& path, const QByteArray& data)
 {
-    return SideFile::Write(path.toStdWString(), data.toStdString());
+    return SideFile::WriteUnsynced(path.toStdWString(), data.toStdString());
 }
 
 // A cache entry that is no regular file (a link, a FIFO) or too large is

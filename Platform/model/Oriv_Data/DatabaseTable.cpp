@@ -133,7 +133,9 @@ bool DatabaseTable::querySequential(const fdo::Expression& filter, const std::ws
         sql += fdo::Expression::QuoteIdentifier(orderColumn) + (asc ? " ASC, " : " DESC, ");
     }
     sql += asc ? "\"ID\" ASC" : "\"ID\" DESC";
-    auto st = std::make_unique<fdo::Statement>(m_reader->Prepare(sql));
+    // The same query with other values bound (each tile's box) is parsed
+    // once per connection.
+    auto st = std::make_unique<fdo::Statement>(m_reader->PrepareKept(sql));
     if (!st->isValid() || !st->bindAll(binds))
         return false;
     m_query = std::move(st);
@@ -239,8 +241,8 @@ int64_t DatabaseTable::queryCount(const fdo::Expression& filter) const
     std::vector<fdo::Value> binds;
     if (!tableFilterSql(m_db, *m_def, filter, where, binds))
         return -1;
-    fdo::Statement st = m_reader->Prepare("SELECT COUNT(*) FROM " + fdo::Expression::QuoteIdentifier(m_def->Name())
-                                          + " WHERE " + where);
+    fdo::Statement st = m_reader->PrepareKept("SELECT COUNT(*) FROM " + fdo::Expression::QuoteIdentifier(m_def->Name())
+                                              + " WHERE " + where);
     if (!st.bindAll(binds) || !st.step())
         return -1;
     return st.int64(0);
@@ -266,8 +268,8 @@ std::vector<int64_t> DatabaseTable::queryIDs(const fdo::Expression& filter, cons
         order = fdo::Expression::QuoteIdentifier(orderColumn) + (asc ? " ASC, " : " DESC, ");
     }
     order += asc ? "\"ID\" ASC" : "\"ID\" DESC";
-    fdo::Statement st = m_reader->Prepare("SELECT \"ID\" FROM " + fdo::Expression::QuoteIdentifier(m_def->Name())
-                                          + " WHERE " + where + " ORDER BY " + order);
+    fdo::Statement st = m_reader->PrepareKept("SELECT \"ID\" FROM " + fdo::Expression::QuoteIdentifier(m_def->Name())
+                                              + " WHERE " + where + " ORDER BY " + order);
     if (!st.bindAll(binds))
         return ids;
     while (st.step())
@@ -283,7 +285,7 @@ BBox2d DatabaseTable::queryExtent(const fdo::Expression& filter) const
     std::vector<fdo::Value> binds;
     if (!tableFilterSql(m_db, *m_def, filter, where, binds))
         return {};
-    fdo::Statement st = m_reader->Prepare(
+    fdo::Statement st = m_reader->PrepareKept(
         "SELECT MIN(\"MinX\"), MIN(\"MinY\"), MAX(\"MaxX\"), MAX(\"MaxY\") FROM "
         + fdo::Expression::QuoteIdentifier(m_def->Name()) + " WHERE (" + where
         + ") AND \"MinX\" IS NOT NULL AND \"MinY\" IS NOT NULL AND \"MaxX\" IS NOT NULL AND \"MaxY\" IS NOT NULL");

@@ -20,7 +20,11 @@ namespace fdo {
 // Statement
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(other.m_stmt), m_db(other.m_db), m_failed(other.m_failed), m_borrowed(other.m_borrowed)
+    : m_stmt(other.m_stmt),
+      m_db(other.m_db),
+      m_failed(other.m_failed),
+      m_borrowed(other.m_borrowed),
+      m_keptAs(std::move(other.m_keptAs))
 {
     other.m_stmt = nullptr;
 }
@@ -33,6 +37,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_db = other.m_db;
         m_failed = other.m_failed;
         m_borrowed = other.m_borrowed;
+        m_keptAs = std::move(other.m_keptAs);
         other.m_stmt = nullptr;
     }
     return *this;
@@ -45,9 +50,12 @@ Statement::~Statement()
 
 void Statement::release()
 {
-    if (m_stmt && !m_borrowed)
+    if (m_stmt && !m_keptAs.empty() && m_db)
+        m_db->giveBack(m_keptAs, m_stmt);
+    else if (m_stmt && !m_borrowed)
         sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    m_keptAs.clear();
 }
 
 bool Statement::bind(int index, const Value& value)
@@ -319,6 +327,16 @@ bool Database::runCached(const std::string& sql, const std::vector<Value>& binds
     }
     giveBack(sql, stmt);
     return ok;
+}
+
+Statement Database::PrepareKept(const std::string& sql) const
+{
+    sqlite3_stmt* stmt = takeCached(sql);
+    if (!stmt)
+        return Statement();
+    Statement st(stmt, this);
+    st.m_keptAs = sql;
+    return st;
 }
 
 Statement Database::Prepare(const std::string& sql) const

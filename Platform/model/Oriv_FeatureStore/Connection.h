@@ -63,6 +63,7 @@ private:
     const Database* m_db = nullptr;
     bool m_failed = false;
     bool m_borrowed = false; // the connection's cached statement: not finalized here
+    std::string m_keptAs;    // non-empty: given back to the connection's cache under this SQL when released
 };
 
 // A feature database connection (one SQLite connection).
@@ -92,6 +93,10 @@ public:
 
     // Prepared statement; invalid on failure (logged, LastError set).
     Statement Prepare(const std::string& sql) const;
+    // The same, from and back to the connection's kept statements: for a
+    // query run again and again with other values bound (a table read tile
+    // by tile). The statement must go before the connection does.
+    Statement PrepareKept(const std::string& sql) const;
     // Runs SQL without parameters (schema statements, PRAGMAs, transactions).
     bool Exec(const std::string& sql) const;
     // Prepare + bind + run to the end. The prepared statement is kept for
@@ -124,6 +129,7 @@ public:
     sqlite3* Handle() const { return m_db; }
 
 private:
+    friend class Statement;
     Database() = default;
     sqlite3_stmt* takeCached(const std::string& sql) const;
     void giveBack(const std::string& sql, sqlite3_stmt* stmt) const;

@@ -47,6 +47,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace kvon {
@@ -1439,6 +1440,29 @@ struct TileMeshGenerator::Impl {
         return !t || t->Transform(box);
     }
 
+    // A tile's area in model coordinates: the same tiles are asked for
+    // after every edit, and a box through the projection follows its edges.
+    mutable std::mutex tileAreaMutex;
+    mutable std::map<std::tuple<int, int, int>, BBox2d> tileAreas; // under `tileAreaMutex`; empty: none
+    BBox2d modelTileArea(const TileCoords& tile) const
+    {
+        const auto key = std::make_tuple(tile.level, tile.x, tile.y);
+        {
+            std::lock_guard<std::mutex> lock(tileAreaMutex);
+            const auto known = tileAreas.find(key);
+            if (known != tileAreas.end())
+                return known->second;
+        }
+        BBox2d box = tile.llRegion();
+        if (!transformBox(box, false))
+            box = BBox2d();
+        std::lock_guard<std::mutex> lock(tileAreaMutex);
+        if (tileAreas.size() >= 65536)
+            tileAreas.clear();
+        tileAreas.emplace(key, box);
+        return box;
+    }
+
     // Keeps the model points (x, y) whose longitude-latitude lies in `tile`.
     std::vector<bool> inTile(std::vector<double> x, std::vector<double> y, const TileCoords& tile) const
     {
@@ -1718,8 +1742,7 @@ std::vector<TileCoords> TileMeshGenerator::tiles(const TileSetInfo& tileSet) con
 
 BBox2d TileMeshGenerator::tileArea(const TileCoords& tile) const
 {
-    BBox2d box = tile.llRegion();
-    return d->transformBox(box, false) ? box : BBox2d();
+    return d->modelTileArea(tile);
 }
 
 std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateTile(const TileSetInfo& tileSet,
@@ -1740,8 +1763,8 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
                                                                                 int groundSpacing) const
 {
     std::vector<std::shared_ptr<const SceneMesh>> meshes;
-    BBox2d tileBox = tile.llRegion();
-    if (!db || tile.level != level || !transformBox(tileBox, false))
+    const BBox2d tileBox = db && tile.level == level ? modelTileArea(tile) : BBox2d();
+    if (tileBox.isEmpty())
         return meshes;
     const std::shared_ptr<const MeshGround> ground = currentGround();
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -478,6 +479,82 @@ TEST_F(RoadTopologyTest, OnlyTheJunctionsOfTheChangedRoadAreRebuilt)
     EXPECT_EQ(cuts(main).size(), 4u);
     for (const ClassFeatureID& other : {crossing[0], crossing[2], crossing[3]})
         EXPECT_FALSE(touched.count(other));
+}
+
+TEST_F(RoadTopologyTest, ReshapingARoadAtOneEndRebuildsOnlyTheJunctionsThereAsAWholeRebuildWould)
+{
+    // A long road with a bend at x = 500, crossed at x = 200, 400, 600 and
+    // 800; its far end moves 40 m north, so the crossings at 600 and 800
+    // move and those at 200 and 400 stay.
+    const std::vector<Vec3d> movedMain{{0, 100, 0}, {500, 100, 0}, {1000, 140, 0}};
+    const auto build = [this](const std::vector<Vec3d>& mainLine) {
+        const ClassFeatureID mainRoad = addRoad(mainLine);
+        std::vector<ClassFeatureID> crossing;
+        for (int i = 1; i <= 4; ++i) {
+            crossing.push_back(addRoad({{200.0 * i, 0, 0}, {200.0 * i, 250, 0}}));
+            topology({crossing.back()});
+        }
+        return std::make_pair(mainRoad, crossing);
+    };
+    // The records by their centre's x, their region rows left out; and
+    // each junction's outline.
+    const auto records = [this] {
+        std::map<long, QString> out;
+        for (auto [id, record] : junctions()) {
+            QJsonArray regions = record.value("regions").toArray();
+            for (int i = 0; i < regions.size(); ++i) {
+                QJsonObject region = regions.at(i).toObject();
+                region.remove("row");
+                regions[i] = region;
+            }
+            record.insert("regions", regions);
+            kvon::DatabaseTable table(db.get(), db->GetClassIDs(kvon::ClassType_Intersection).front());
+            EXPECT_TRUE(table.queryID(id));
+            kvon::GeometryBuffer outline;
+            EXPECT_TRUE(table.getGeometryBuffer(outline));
+            QString text = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+            for (size_t p = 0; p < outline.point_count(); ++p) {
+                const Vec3d point = outline.GetPoint(p);
+                text += QStringLiteral(" %1,%2").arg(point.x, 0, 'g', 17).arg(point.y, 0, 'g', 17);
+            }
+            out[std::lround(record.value("centre").toArray().at(0).toDouble())] = text;
+        }
+        return out;
+    };
+    const auto regionsOf = [this] {
+        std::map<long, QJsonArray> out;
+        for (const auto& [id, record] : junctions())
+            out[std::lround(record.value("centre").toArray().at(0).toDouble())] = record.value("regions").toArray();
+        return out;
+    };
+
+    const auto [mainRoad, crossing] = build({{0, 100, 0}, {500, 100, 0}, {1000, 100, 0}});
+    ASSERT_EQ(junctions().size(), 4u);
+    const auto regionsBefore = regionsOf();
+    moveRoad(mainRoad, movedMain);
+    const std::set<ClassFeatureID> touched = topology({mainRoad});
+    const auto partial = records();
+    const auto regionsAfter = regionsOf();
+    ASSERT_EQ(partial.size(), 4u);
+    EXPECT_EQ(regionRows(), 16);
+    EXPECT_EQ(cuts(mainRoad).size(), 4u);
+    // The two near the start keep their rows and regions, and neither they
+    // nor their crossing roads are drawn again; the two that moved are.
+    for (const long x : {200L, 400L})
+        EXPECT_EQ(regionsAfter.at(x), regionsBefore.at(x)) << x;
+    for (const long x : {600L, 800L})
+        EXPECT_NE(regionsAfter.at(x), regionsBefore.at(x)) << x;
+    EXPECT_FALSE(touched.count(crossing[0]));
+    EXPECT_FALSE(touched.count(crossing[1]));
+    EXPECT_TRUE(touched.count(crossing[2]));
+    EXPECT_TRUE(touched.count(crossing[3]));
+    EXPECT_TRUE(touched.count(mainRoad));
+
+    // The same roads drawn in that shape from the start give the same junctions.
+    TearDown();
+    SetUp();
+    build(movedMain);
+    EXPECT_EQ(records(), partial);
 }
 
 } // namespace roadtopologytest

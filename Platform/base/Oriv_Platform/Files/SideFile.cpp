@@ -346,7 +346,10 @@ Status ReadJson(const std::wstring& path, int64_t cap, Dom& value, std::string* 
     return status;
 }
 
-bool Write(const std::wstring& path, const std::string& bytes, std::string* error, const std::wstring& root)
+namespace {
+
+bool sideFileWrite(const std::wstring& path, const std::string& bytes, std::string* error, const std::wstring& root,
+                   bool synced)
 {
     const auto fail = [&](const std::string& reason) {
         const std::string text = "The file " + sideFileUtf8(path) + " was not written: " + reason;
@@ -395,7 +398,7 @@ bool Write(const std::wstring& path, const std::string& bytes, std::string* erro
     // Closed here, exactly once: a second close could hit a descriptor that
     // another thread has opened meanwhile under the same number.
     const int written = fd.release();
-    int code = ::fdatasync(written) == 0 ? 0 : errno;
+    int code = !synced || ::fdatasync(written) == 0 ? 0 : errno;
     if (::close(written) != 0 && code == 0)
         code = errno;
     if (code != 0) {
@@ -410,6 +413,18 @@ bool Write(const std::wstring& path, const std::string& bytes, std::string* erro
     if (error)
         error->clear();
     return true;
+}
+
+} // namespace
+
+bool Write(const std::wstring& path, const std::string& bytes, std::string* error, const std::wstring& root)
+{
+    return sideFileWrite(path, bytes, error, root, true);
+}
+
+bool WriteUnsynced(const std::wstring& path, const std::string& bytes, std::string* error, const std::wstring& root)
+{
+    return sideFileWrite(path, bytes, error, root, false);
 }
 
 bool WriteJson(const std::wstring& path, const Dom& value, const std::string& indent, const std::string& lineEnd,

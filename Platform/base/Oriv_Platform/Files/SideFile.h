@@ -74,6 +74,11 @@ Status ReadJson(const std::wstring& path, int64_t cap, Dom& value, std::string* 
 // passes a link, or names something other than a regular file.
 bool Write(const std::wstring& path, const std::string& bytes, std::string* error = nullptr,
            const std::wstring& root = std::wstring());
+// As Write, but left to the system to put on the disk: for files that can
+// be made again (caches), where a sync per file costs more than a lost file.
+// A crash of the program still leaves the old file or the new one whole.
+bool WriteUnsynced(const std::wstring& path, const std::string& bytes, std::string* error = nullptr,
+                   const std::wstring& root = std::wstring());
 bool WriteJson(const std::wstring& path, const Dom& value, const std::string& indent = "\t",
                const std::string& lineEnd = "\r\n", std::string* error = nullptr,
                const std::wstring& root = std::wstring());
