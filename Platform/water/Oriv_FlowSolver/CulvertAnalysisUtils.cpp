@@ -111,7 +111,7 @@ std::vector<int> CulvertAnalysisUtils::GetEntranceTypes(int material, bool asAna
     const auto table = currentTable();
     if (!table)
         return codes;
-    const int rowsOf = (asAnalysed && material == CulvertMaterialPlastic) ? CulvertMaterialConcrete : material;
+    const int rowsOf = (asAnalysed && material == CulvertMaterialPlastic) ? CulvertMaterialConcretePipe : material;
     for (const auto& [code, row] : *table)
         if (material == CulvertMaterialNone || row->material == rowsOf)
             codes.push_back(code);
@@ -133,7 +133,7 @@ std::vector<int> CulvertAnalysisUtils::GetMaterialTypes(int shape)
         if (shape != CulvertShapeNone && row->shape != shape)
             continue;
         add(row->material);
-        if (row->material == CulvertMaterialConcrete)
+        if (row->material == CulvertMaterialConcretePipe)
             add(CulvertMaterialPlastic);
     }
     std::sort(materials.begin(), materials.end());
@@ -154,7 +154,7 @@ bool CulvertAnalysisUtils::Analyze(const std::shared_ptr<CulvertModelData>& mode
         return fail(error, L"Entrance type " + std::to_wstring(m.EntranceType) + L" has no coefficients");
     if (row->shape != m.Shape)
         return fail(error, L"Entrance type " + std::to_wstring(m.EntranceType) + L" is not for this barrel shape");
-    const bool metric = m.DataUnit == 1;
+    const bool metric = m.DataUnit != DataUnitFeet;
     const double ft = metric ? kFeetPerMetre : 1.0;
     const double cfs = metric ? kCubicFeetPerCubicMetre : 1.0;
 

@@ -8,8 +8,9 @@
 // HWo = ho + H - L S (ho = TW when TW >= D, else max(TW, (dc + D)/2)), and
 // takes the larger as the culvert's headwater and control. The outlet
 // velocity is at normal depth under inlet control and at max(dc, TW) under
-// outlet control, the barrel full at most. Metric records (DataUnit 1) are
-// converted to feet at the boundary and their results back.
+// outlet control, the barrel full at most. Metric records
+// (any DataUnit but 0) are converted to feet at the boundary and their results
+// back.
 
 #include <memory>
 #include <string>

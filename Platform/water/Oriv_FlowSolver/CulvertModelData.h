@@ -26,7 +26,7 @@ public:
 
     int32_t DataUnit = 0;
     int32_t Shape = CulvertShapeCircular;
-    int32_t Material = CulvertMaterialConcrete;
+    int32_t Material = CulvertMaterialConcretePipe;
     int32_t EntranceType = CulvertEntranceConcreteSquareEdgeHeadwall;
     int32_t BarrelCount = 1;
     double Rise = 0.0;

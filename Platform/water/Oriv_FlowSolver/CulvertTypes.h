@@ -11,15 +11,29 @@ namespace solvane {
 enum CulvertShapeType : int32_t {
     CulvertShapeNone = 0,
     CulvertShapeCircular = 1,
-    CulvertShapeBox = 2,
-    CulvertShapePipeArch = 3,
+    CulvertShapeBox = 4,
+    CulvertShapePipeArch = 7,
 };
 
+// A material type names the barrel's material and, for boxes, its shape.
 enum CulvertMaterialType : int32_t {
     CulvertMaterialNone = 0,
-    CulvertMaterialConcrete = 1,
-    CulvertMaterialCorrugatedMetal = 2,
-    CulvertMaterialPlastic = 3, // HDPE: analysed with the concrete rows
+    CulvertMaterialConcretePipe = 1,
+    CulvertMaterialMetalPipe = 2, // corrugated metal, also pipe arches
+    CulvertMaterialPlastic = 3, // HDPE: analysed with the concrete pipe rows
+    CulvertMaterialMetalBox = 12,
+    CulvertMaterialConcreteBox = 20,
+};
+
+enum MaterialCategory : int32_t {
+    MaterialCategoryOther = 0,
+    MaterialCategoryConcrete = 1,
+    MaterialCategoryCorrugatedMetal = 2,
+};
+
+enum DataUnit : int32_t {
+    DataUnitFeet = 0,
+    DataUnitMetres = 1,
 };
 
 enum CulvertEntranceType : int32_t {

@@ -32,7 +32,7 @@ std::shared_ptr<CulvertModelData> pipe36(int barrels = 1)
 {
     auto m = std::make_shared<CulvertModelData>();
     m->Shape = CulvertShapeCircular;
-    m->Material = CulvertMaterialConcrete;
+    m->Material = CulvertMaterialConcretePipe;
     m->EntranceType = CulvertEntranceConcreteSquareEdgeHeadwall;
     m->BarrelCount = barrels;
     m->Rise = 3.0;
@@ -47,6 +47,7 @@ std::shared_ptr<CulvertModelData> box6x4()
 {
     auto m = std::make_shared<CulvertModelData>();
     m->Shape = CulvertShapeBox;
+    m->Material = CulvertMaterialConcreteBox;
     m->EntranceType = CulvertEntranceBoxFlares30To75;
     m->Rise = 4.0;
     m->Span = 6.0;
@@ -194,15 +195,17 @@ TEST_F(CulvertAnalysisTest, RefusesWhatItCannotAnalyse)
 
 TEST_F(CulvertAnalysisTest, EntranceAndMaterialListsComeFromTheTable)
 {
-    const auto concrete = CulvertAnalysisUtils::GetEntranceTypes(CulvertMaterialConcrete, true);
+    const auto concrete = CulvertAnalysisUtils::GetEntranceTypes(CulvertMaterialConcretePipe, true);
     EXPECT_EQ(CulvertAnalysisUtils::GetEntranceTypes(CulvertMaterialPlastic, true), concrete);
     EXPECT_TRUE(CulvertAnalysisUtils::GetEntranceTypes(CulvertMaterialPlastic, false).empty());
     EXPECT_NE(std::find(concrete.begin(), concrete.end(), 1), concrete.end());
     EXPECT_EQ(std::find(concrete.begin(), concrete.end(), 4), concrete.end());
     EXPECT_EQ(CulvertAnalysisUtils::GetMaterialTypes(CulvertShapeCircular),
-              (std::vector<int>{CulvertMaterialConcrete, CulvertMaterialCorrugatedMetal, CulvertMaterialPlastic}));
+              (std::vector<int>{CulvertMaterialConcretePipe, CulvertMaterialMetalPipe, CulvertMaterialPlastic}));
+    EXPECT_EQ(CulvertAnalysisUtils::GetMaterialTypes(CulvertShapeBox),
+              (std::vector<int>{CulvertMaterialMetalBox, CulvertMaterialConcreteBox}));
     EXPECT_EQ(CulvertAnalysisUtils::GetMaterialTypes(CulvertShapePipeArch),
-              (std::vector<int>{CulvertMaterialCorrugatedMetal}));
+              (std::vector<int>{CulvertMaterialMetalPipe}));
     const auto form2 = CulvertAnalysisUtils::GetEntranceCoefficients(18);
     ASSERT_TRUE(form2);
     EXPECT_EQ(form2->form, 2);
