@@ -31,6 +31,18 @@ enum MaterialCategory : int32_t {
     MaterialCategoryCorrugatedMetal = 2,
 };
 
+// A culvert family's ends: barrel shape, headwall and wingwalls.
+enum EndTreatmentForm : int32_t {
+    EndTreatmentNone = 0,
+    EndTreatmentCircularHeadwallWingwalls = 1,
+    EndTreatmentBoxHeadwallWingwalls = 2,
+    EndTreatmentCircularHeadwall = 3,
+    EndTreatmentBoxHeadwall = 4,
+    EndTreatmentCircularNoHeadwall = 5,
+    EndTreatmentBoxNoHeadwall = 6,
+    EndTreatmentPipeArchHeadwall = 8,
+};
+
 enum DataUnit : int32_t {
     DataUnitFeet = 0,
     DataUnitMetres = 1,
