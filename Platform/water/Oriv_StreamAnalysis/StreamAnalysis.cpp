@@ -105,17 +105,22 @@ short StreamAnalysis::IXS_CalculateNormalDepth(double flow, double tolerance, sh
     Section section;
     section.sta.assign(stations, stations + pointCount);
     section.elev.assign(elevations, elevations + pointCount);
-    section.n.assign(roughness, roughness + roughnessCount);
-    section.nSta.assign(roughnessStations, roughnessStations + roughnessCount);
     for (short i = 0; i < pointCount; ++i)
         if (!std::isfinite(section.sta[i]) || !std::isfinite(section.elev[i]) || (i > 0 && section.sta[i] < section.sta[i - 1]))
             return SectionRefused;
     if (!(section.sta.back() > section.sta.front()))
         return SectionRefused;
-    for (short i = 0; i < roughnessCount; ++i)
-        if (!positiveFinite(section.n[i]) || !std::isfinite(section.nSta[i])
-            || (i > 0 && section.nSta[i] < section.nSta[i - 1]))
+    for (short i = 0; i < roughnessCount; ++i) {
+        if (!positiveFinite(roughness[i]) || !std::isfinite(roughnessStations[i])
+            || (i > 0 && roughnessStations[i] < roughnessStations[i - 1]))
             return SectionRefused;
+        // The section is divided where the roughness changes, not where a
+        // station repeats the same n.
+        if (section.n.empty() || section.n.back() != roughness[i]) {
+            section.n.push_back(roughness[i]);
+            section.nSta.push_back(roughnessStations[i]);
+        }
+    }
 
     const double k = metric ? 1.0 : 1.486;
     const double bottom = *std::min_element(section.elev.begin(), section.elev.end());

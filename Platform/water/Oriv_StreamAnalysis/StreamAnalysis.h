@@ -12,7 +12,7 @@ public:
     // (stations ascending, elevations), with Manning's n `roughness[i]`
     // holding from `roughnessStations[i]` to the next roughness station (the
     // first also before it): Q = S^(1/2) sum (k/n_i) A_i R_i^(2/3), the
-    // section cut vertically at the roughness stations, k 1 in SI (m, m³/s)
+    // section cut vertically where the roughness changes, k 1 in SI (m, m³/s)
     // and 1.486 in US units (ft, ft³/s). The depth is above the lowest
     // point, found by bisection to `tolerance`, up to the lower of the two
     // end points. `result`: [0] water elevation, [1] area, [2] depth,

@@ -45,10 +45,11 @@ TEST(StreamAnalysisTest, RoughnessHoldsFromItsStationToTheNext)
     // Rougher left bank: the water stands higher.
     ASSERT_EQ(normalDepth(10.0, {0.060, 0.035}, {0.0, 6.0}, out), StreamAnalysis::NormalDepthFound);
     EXPECT_NEAR(out[2], 1.48, 0.0148);
-    // The same n in both zones is the uniform section.
-    double uniform[5] = {};
+    // A station repeating the same n does not divide the section.
+    double uniform[5] = {}, single[5] = {};
     ASSERT_EQ(normalDepth(10.0, {0.035, 0.035}, {0.0, 7.5}, uniform), StreamAnalysis::NormalDepthFound);
-    EXPECT_GT(uniform[2], 1.43); // split conveyance carries a little less
+    ASSERT_EQ(normalDepth(10.0, {0.035}, {0.0}, single), StreamAnalysis::NormalDepthFound);
+    EXPECT_DOUBLE_EQ(uniform[2], single[2]);
     EXPECT_LT(uniform[2], out[2]);
 }
 
