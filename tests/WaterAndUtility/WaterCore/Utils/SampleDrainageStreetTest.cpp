@@ -5,6 +5,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
