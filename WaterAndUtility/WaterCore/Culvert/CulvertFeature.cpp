@@ -8,6 +8,7 @@
 #include <Oriv_Data/CulvertColumns.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/ModelWater/FeatureRowValues.h>
 #include <Oriv_FlowSolver/CulvertAnalysisUtils.h>
 #include <Oriv_FlowSolver/CulvertHydrologyData.h>
 #include <Oriv_FlowSolver/CulvertModelData.h>
@@ -30,53 +31,18 @@ namespace kvon::WaterCore {
 namespace {
 
 using Columns = CulvertColumns;
-
-bool culvertHas(const DatabaseTable& row, const std::wstring& column)
-{
-    return row.getTableDef() && row.getTableDef()->IndexOf(column) >= 0;
-}
-
-double culvertReal(const DatabaseTable& row, const std::wstring& column)
-{
-    if (!culvertHas(row, column) || row.isNull(column))
-        return 0.0;
-    const double value = row.get(column).AsReal();
-    return std::isfinite(value) ? value : 0.0;
-}
-
-int culvertInt(const DatabaseTable& row, const std::wstring& column)
-{
-    if (!culvertHas(row, column) || row.isNull(column))
-        return 0;
-    const fdo::Value value = row.get(column);
-    return value.IsString() ? QString::fromStdWString(value.AsString()).toInt() : static_cast<int>(value.AsInt64());
-}
-
-std::wstring culvertText(const DatabaseTable& row, const std::wstring& column)
-{
-    return culvertHas(row, column) && !row.isNull(column) ? row.get(column).AsString() : std::wstring();
-}
-
-bool culvertSameGeometry(const GeometryBuffer& a, const GeometryBuffer& b)
-{
-    if (a.point_count() != b.point_count())
-        return false;
-    for (size_t i = 0; i < a.point_count(); ++i)
-        if (!(a.GetPoint(i) == b.GetPoint(i)))
-            return false;
-    return true;
-}
+namespace FeatureRowValues = ModelCore::ModelWater::FeatureRowValues;
 
 // The inputs the analysis reads.
 bool hydraulicsChanged(const CulvertFeature::Values& a, const CulvertFeature::Values& b)
 {
-    return !culvertSameGeometry(a.geometry, b.geometry) || a.familyId != b.familyId || a.sizeId != b.sizeId
+    return !FeatureRowValues::sameGeometry(a.geometry, b.geometry) || a.familyId != b.familyId || a.sizeId != b.sizeId
         || a.barrels != b.barrels || a.shape != b.shape || a.material != b.material || a.manning != b.manning
         || a.entrance != b.entrance || a.designFlow != b.designFlow || a.tailwaterType != b.tailwaterType
         || a.tailwaterElevation != b.tailwaterElevation;
 }
 
-void ends(const GeometryBuffer& g, Vec3d& entrance, Vec3d& exit)
+void culvertEnds(const GeometryBuffer& g, Vec3d& entrance, Vec3d& exit)
 {
     entrance = exit = Vec3d();
     if (g.point_count() < 2)
@@ -135,24 +101,24 @@ std::shared_ptr<ModelCore::IFeature> CulvertFeature::Make(const Database* db, in
         return nullptr;
     Values v;
     row.getGeometryBuffer(v.geometry);
-    v.name = culvertText(row, CityObject::_Name());
-    v.style = culvertText(row, CityFeature::_ManualStyle());
-    v.parentGuid = culvertText(row, CityObject::_ParentGuid());
-    v.familyId = culvertText(row, Columns::_PartFamilyId());
-    v.sizeId = culvertText(row, Columns::_PartSizeId());
-    v.barrels = culvertInt(row, Columns::_BarrelCount());
-    v.shape = culvertInt(row, Columns::_Shape());
-    v.material = culvertInt(row, Columns::_Material());
-    v.manning = culvertReal(row, Columns::_Manning());
-    v.entrance = culvertInt(row, Columns::_EntranceType());
-    v.headwallHeight = culvertReal(row, Columns::_HeadwallHeight());
-    v.flareAngle = culvertReal(row, Columns::_FlareAngle());
-    v.designFlow = culvertReal(row, Columns::_DesignFlow());
-    v.flowFromWatershed = culvertInt(row, Columns::_FlowFromWatershed()) != 0;
-    v.tailwaterType = culvertInt(row, Columns::_TailwaterType());
-    v.tailwaterElevation = culvertReal(row, Columns::_TailwaterElevation());
-    v.status = culvertInt(row, Columns::_CulvertStatus());
-    v.analysis = ToUtf8(culvertText(row, Columns::_Analysis()));
+    v.name = FeatureRowValues::text(row, CityObject::_Name());
+    v.style = FeatureRowValues::text(row, CityFeature::_ManualStyle());
+    v.parentGuid = FeatureRowValues::text(row, CityObject::_ParentGuid());
+    v.familyId = FeatureRowValues::text(row, Columns::_PartFamilyId());
+    v.sizeId = FeatureRowValues::text(row, Columns::_PartSizeId());
+    v.barrels = FeatureRowValues::integer(row, Columns::_BarrelCount());
+    v.shape = FeatureRowValues::integer(row, Columns::_Shape());
+    v.material = FeatureRowValues::integer(row, Columns::_Material());
+    v.manning = FeatureRowValues::real(row, Columns::_Manning());
+    v.entrance = FeatureRowValues::integer(row, Columns::_EntranceType());
+    v.headwallHeight = FeatureRowValues::real(row, Columns::_HeadwallHeight());
+    v.flareAngle = FeatureRowValues::real(row, Columns::_FlareAngle());
+    v.designFlow = FeatureRowValues::real(row, Columns::_DesignFlow());
+    v.flowFromWatershed = FeatureRowValues::integer(row, Columns::_FlowFromWatershed()) != 0;
+    v.tailwaterType = FeatureRowValues::integer(row, Columns::_TailwaterType());
+    v.tailwaterElevation = FeatureRowValues::real(row, Columns::_TailwaterElevation());
+    v.status = FeatureRowValues::integer(row, Columns::_CulvertStatus());
+    v.analysis = ToUtf8(FeatureRowValues::text(row, Columns::_Analysis()));
     return std::make_shared<CulvertFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx, std::move(v));
 }
 
@@ -169,14 +135,14 @@ void CulvertFeature::UnregisterFactory()
 Vec3d CulvertFeature::getEntrance() const
 {
     Vec3d entrance, exit;
-    ends(m_values.geometry, entrance, exit);
+    culvertEnds(m_values.geometry, entrance, exit);
     return entrance;
 }
 
 Vec3d CulvertFeature::getExit() const
 {
     Vec3d entrance, exit;
-    ends(m_values.geometry, entrance, exit);
+    culvertEnds(m_values.geometry, entrance, exit);
     return exit;
 }
 
@@ -200,7 +166,7 @@ void CulvertFeature::Analyse(Values& v)
     auto model = std::make_shared<solvane::CulvertModelData>();
     auto hydrology = std::make_shared<solvane::CulvertHydrologyData>();
     Vec3d entrance, exit;
-    ends(v.geometry, entrance, exit);
+    culvertEnds(v.geometry, entrance, exit);
     model->DataUnit = solvane::DataUnitMetres;
     model->Shape = v.shape;
     model->Material = v.material;
@@ -287,11 +253,11 @@ bool CulvertFeature::commit()
     real(Columns::_TailwaterElevation(), now.tailwaterElevation, was.tailwaterElevation);
     integer(Columns::_CulvertStatus(), now.status, was.status);
     text(Columns::_Analysis(), Utf8ToW(now.analysis), Utf8ToW(was.analysis));
-    const bool moved = !culvertSameGeometry(now.geometry, was.geometry);
+    const bool moved = !FeatureRowValues::sameGeometry(now.geometry, was.geometry);
     if (changes.empty() && !moved)
         return false;
     for (const auto& change : changes)
-        if (!culvertHas(row, *change.first)) {
+        if (!FeatureRowValues::has(row, *change.first)) {
             KVON_LOG(Log::Warning, "CulvertFeature: the class has no column " << QString::fromStdWString(*change.first));
             m_values.analysis = m_stored.analysis;
             m_values.status = m_stored.status;
