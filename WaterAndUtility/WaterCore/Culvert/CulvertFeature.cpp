@@ -17,6 +17,8 @@
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
@@ -55,11 +57,14 @@ void culvertEnds(const GeometryBuffer& g, Vec3d& entrance, Vec3d& exit)
 
 // The stream's normal depth 5 m beyond the outlet: the ground across the
 // barrel's line there, sampled on 21 m each side.
-bool streamTailwaterDepth(const Vec3d& entrance, const Vec3d& exit, double flow, double& depth, std::wstring& why)
+bool streamTailwaterDepth(const Database* db, const Vec3d& entrance, const Vec3d& exit, double flow, double& depth,
+                          std::wstring& why)
 {
     const auto services = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
     const double dx = exit.x - entrance.x, dy = exit.y - entrance.y, length = std::hypot(dx, dy);
-    if (!services || length <= 0.0) {
+    // The view finds the ground by longitude and latitude.
+    const auto toLL = db ? SRSTransform::Create(db->GetCoordinateSystem(), SRSCoordSys::LL84()) : nullptr;
+    if (!services || !toLL || length <= 0.0) {
         why = L"The stream's normal depth needs the ground below the outlet";
         return false;
     }
@@ -70,7 +75,7 @@ bool streamTailwaterDepth(const Vec3d& entrance, const Vec3d& exit, double flow,
         if (section.size() == 20)
             break;
         Vec3d p(centre.x - uy * 2.1 * i, centre.y + ux * 2.1 * i, 0.0);
-        if (!services->findElevation(p)) {
+        if (!toLL->TransformPoints(&p.x, &p.y, &p.z, 1) || !services->findElevation(p)) {
             why = L"The stream's normal depth needs the ground below the outlet";
             return false;
         }
@@ -155,7 +160,7 @@ void CulvertFeature::setEnds(const Vec3d& a, const Vec3d& b)
     m_values.geometry = g;
 }
 
-void CulvertFeature::Analyse(Values& v)
+void CulvertFeature::Analyse(Values& v, const Database* db)
 {
     // The engine's entrance table ships with the application's resources.
     if (!solvane::CulvertAnalysisUtils::HasEntranceTypes())
@@ -194,7 +199,7 @@ void CulvertFeature::Analyse(Values& v)
     hydrology->TailwaterElevation = v.tailwaterElevation;
     bool ok = true;
     if (v.tailwaterType == solvane::CulvertTailwaterNormalDepth)
-        ok = streamTailwaterDepth(entrance, exit, v.designFlow, hydrology->TailwaterDepth, error);
+        ok = streamTailwaterDepth(db, entrance, exit, v.designFlow, hydrology->TailwaterDepth, error);
     if (ok && !(model->Rise > 0.0))
         ok = false, error = L"The culvert's part has no size " + v.sizeId;
     ok = ok && solvane::CulvertAnalysisUtils::Analyze(model, hydrology, &error);
@@ -219,7 +224,7 @@ bool CulvertFeature::commit()
         return false;
     }
     if (hydraulicsChanged(m_values, m_stored))
-        Analyse(m_values);
+        Analyse(m_values, db);
     const Values& now = m_values;
     const Values& was = m_stored;
     std::vector<std::pair<const std::wstring*, fdo::Value>> changes;

@@ -39,8 +39,9 @@ public:
     static void UnregisterFactory();
 
     // The analysis of these values (the "Analysis" text and the status)
-    // with the barrel's rise and span from the content catalogue.
-    static void Analyse(Values& values);
+    // with the barrel's rise and span from the content catalogue; the
+    // stream's tailwater reads the ground of the model `db` in the view.
+    static void Analyse(Values& values, const Database* db);
 
     const GeometryBuffer& getGeometry() const override { return m_values.geometry; }
     Vec3d getEntrance() const override;

@@ -172,6 +172,14 @@ TEST_F(CulvertFeatureTest, HydraulicEditsAreAnalysedInTheirCommit)
     ASSERT_TRUE(culvert->commit());
     EXPECT_EQ(culvert->getCulvertStatus(), ICulvertModelManip::Status_OutOfDate);
     EXPECT_EQ(Dom::FromJson(culvert->getAnalysis())["Error"].asString(), "Entrance type 7 has no coefficients");
+
+    // The stream's normal depth needs the ground, which no view gives here.
+    culvert->setEntranceType(1);
+    culvert->setTailwaterType(4);
+    ASSERT_TRUE(culvert->commit());
+    EXPECT_EQ(culvert->getCulvertStatus(), ICulvertModelManip::Status_OutOfDate);
+    EXPECT_EQ(Dom::FromJson(culvert->getAnalysis())["Error"].asString(),
+              "The stream's normal depth needs the ground below the outlet");
 }
 
 } // namespace
