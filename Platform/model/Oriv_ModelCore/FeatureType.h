@@ -18,7 +18,9 @@ enum FeatureType : int {
     FeatureType_GirderGroup = 9,
     FeatureType_SliceDefinition = 10,
     FeatureType_TunnelSegment = 11,
+    FeatureType_DrainagePipeline = 16,
     FeatureType_DrainageConnector = 17,
+    FeatureType_DrainageEndStructure = 18,
 };
 
 } // namespace kvon::ModelCore
