@@ -4,6 +4,7 @@
 // maps of part sizes (metres) that the design rules fill for it.
 
 #include <cstddef>
+#include <vector>
 #include <map>
 
 namespace solvane {
@@ -12,6 +13,23 @@ enum VertexType {
     VertexType_None = 0,
     VertexType_Inlet = 1,
     VertexType_AccessHole = 2,
+    VertexType_Outfall = 3,
+};
+
+enum EdgeType {
+    EdgeType_Pipe = 0,
+};
+
+enum PipeShapeType {
+    PipeShape_None = 0,
+    PipeShape_Circular = 1,
+};
+
+// A point of the network in the engine's local frame, metres.
+struct Vec3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
 };
 
 // The water level at a pipe's outlet the network is solved from.
