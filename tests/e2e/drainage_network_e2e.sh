@@ -5,7 +5,9 @@
 # component street "Harbour Avenue", right-clicks it with the edit tool and
 # chooses Drainage > Add Drainage Network; it checks the rows, the pipes'
 # falls and cover, the undo step, Undo and Redo, then Delete Drainage
-# Network (its own undo step) and Add Drainage Network once more.
+# Network (its own undo step) and Add Drainage Network once more; then it
+# zooms on an outfall pipe's end, clicks the pipe and finds its panel in the
+# property stack showing its size.
 # The script checks the plug-in's notes, that the model file holds the
 # network added last as often as the first, and that nothing was logged at
 # warning level or above.
@@ -23,12 +25,17 @@ e2e_sample_model NetworkModel
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Road WHERE Name = 'Harbour Avenue'")" = 1 ] \
   || fail "the sample model has no Harbour Avenue"
 e2e_run DRAINNET "did not finish the drainage network flow"
-grep -E '^(rows|checked|menu) ' "$OUT/status.txt"
+grep -E '^(rows|checked|menu|end structures|outfall pipe|pipe panel) ' "$OUT/status.txt"
 [ "$(grep -c '^rows ' "$OUT/status.txt")" = 3 ] || fail "the network was not in the file after each add and the redo"
 grep -q '^checked [1-9]' "$OUT/status.txt" || fail "no pipe end was checked against its structure"
 pipes=$(grep '^rows ' "$OUT/status.txt" | head -n 1 | awk '{print $6}')
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Pipeline WHERE ParentGuid IS NOT NULL")" = "$pipes" ] \
   || fail "the model file does not hold the network added last"
+# The small sample has no terrain: its outfalls find no side slope and get
+# their pipes only, so the file holds no end structure without a part type.
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageEndStructure WHERE PartType IS NULL OR PartType NOT BETWEEN 1 AND 3")" = 0 ] \
+  || fail "the model file holds an end structure without a part type"
+grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
 [ -s "$OUT/network.png" ] || fail "no screenshot"
 e2e_log_clean
 echo "PASS: drainage_network"

@@ -199,8 +199,8 @@ Vec3d onSection(const StationFrame& frame, double offset, double rise)
 
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                 const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
-                const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const GroundElevation& ground,
-                NetworkLayout& layout)
+                const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const std::wstring& pipeStyle,
+                const GroundElevation& ground, NetworkLayout& layout)
 {
     const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
     const bool outfallsEnabled = !water || water->isOutfallsEnabled();
@@ -301,6 +301,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         pipe.end = {edge.info.end.x, edge.info.end.y, edge.info.end.z - r};
         pipe.diameter = 2.0 * r;
         pipe.size = edge.info.size;
+        pipe.style = pipeStyle;
         layout.pipes.push_back(pipe);
     }
     for (const auto& [vertex, entry] : graph.getOutfallHandlersMap()) {
@@ -366,8 +367,10 @@ bool addInletStationsBySpacing(std::vector<RoadLocation>& points, double spacing
     return true;
 }
 
-Vec2d getPipelineStyleSize(const StyleManager* styles, const PavementDrainageRuleInfo& rule)
+Vec2d getPipelineStyleSize(const StyleManager* styles, const PavementDrainageRuleInfo& rule, bool* found)
 {
+    if (found)
+        *found = false;
     const auto* style = styles && !rule.pipelineStyle.empty()
                             ? dynamic_cast<const PipelineStyle*>(
                                   styles->styleCache().getStyle(rule.pipelineStyle, PipelineStyle::GetType(), false))
@@ -377,6 +380,8 @@ Vec2d getPipelineStyleSize(const StyleManager* styles, const PavementDrainageRul
                                                  << ": pipes are " << DefaultPipeDiameter << " m");
         return {DefaultPipeDiameter, DefaultPipeDiameter};
     }
+    if (found)
+        *found = true;
     // A round pipe is as wide as its larger extent.
     if (style->type == PipelineStyle::Circle) {
         const double d = std::max(style->size.x, style->size.y);
@@ -426,10 +431,12 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     } else {
         zones = GetZoneInfo(db, road, styles, styleName);
     }
-    const Vec2d pipeSize = getPipelineStyleSize(styles, rule);
+    bool styled = false;
+    const Vec2d pipeSize = getPipelineStyleSize(styles, rule, &styled);
+    const std::wstring pipeStyle = styled ? rule.pipelineStyle : std::wstring();
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
-        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, ground, layout) || any;
+        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, layout) || any;
     return any;
 }
 
@@ -517,7 +524,8 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
         setIfPresent(row, DrainageConnectorColumns::_Material(), textOrNull(rule.pipelineMaterial));
         setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
-        setIfPresent(row, CityFeature::_ManualStyle(), textOrNull(rule.pipelineStyle));
+        // Only a style the library has: another would be drawn in no colour.
+        setIfPresent(row, CityFeature::_ManualStyle(), textOrNull(p.style));
         parent(row);
         if (!insertRow(row, regions))
             return false;

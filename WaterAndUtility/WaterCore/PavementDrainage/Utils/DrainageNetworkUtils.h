@@ -50,8 +50,9 @@ std::vector<FlowZone> GetContinousFlowZoneInfo(const std::vector<WaterCore::Road
 bool addInletStationsBySpacing(std::vector<WaterCore::RoadUtils::RoadLocation>& points, double spacing);
 
 // The size of the rule's pipeline style (a round style's larger extent
-// both ways); 0.45 m round where the style is not found.
-Vec2d getPipelineStyleSize(const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule);
+// both ways); 0.45 m round where the style is not found (`found` false).
+Vec2d getPipelineStyleSize(const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
+                           bool* found = nullptr);
 
 // The rule with its lengths in metres.
 WaterCore::PavementDrainageRuleInfo metricRuleInfo(const WaterCore::PavementDrainageRuleInfo& rule);
@@ -66,6 +67,7 @@ struct NetworkPipe {
     Vec3d start, end; // z the invert
     double diameter = 0.0; // the larger extent
     Vec2d size;            // (width, height); equal for a round pipe
+    std::wstring style;    // the rule's pipeline style where the library has it
 };
 
 struct NetworkOutfall {
