@@ -666,9 +666,9 @@ TEST_F(FdoDataImportTest, EverySourceOfANewModelOffersTheStandardClassesThatCanT
     ASSERT_EQ(cloud.configs.size(), 1u);
     auto image = std::make_shared<RasterDataImportConfig>(model.get()); // an image: not terrain
 
-    const std::vector<std::wstring> features = {L"Barrier", L"Building", L"CityFurniture", L"Coverage",
-                                                L"LandArea", L"PipeConnector", L"Pipeline", L"PointOfInterest",
-                                                L"Railway", L"Road", L"Terrain", L"Tree", L"Water"};
+    const std::vector<std::wstring> features = {L"Barrier",  L"Building",      L"CityFurniture", L"Coverage",
+                                                L"DrainageEndStructure", L"LandArea", L"PipeConnector", L"Pipeline",
+                                                L"PointOfInterest", L"Railway", L"Road", L"Terrain", L"Tree", L"Water"};
     const struct {
         const char* kind;
         const DataImportConfig* config;
