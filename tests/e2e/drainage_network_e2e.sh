@@ -8,6 +8,8 @@
 # Network (its own undo step) and Add Drainage Network once more; then it
 # draws a curbed road with the component-road tool: it comes with a network of
 # its own, and one Undo takes both away (Redo brings them back).
+# Last it zooms on an outfall pipe's end, clicks the pipe and finds its panel
+# in the property stack showing its size.
 # The script checks the plug-in's notes, that the model file holds the
 # network added last as often as the first, and that nothing was logged at
 # warning level or above.
@@ -25,7 +27,7 @@ e2e_sample_model NetworkModel
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Road WHERE Name = 'Harbour Avenue'")" = 1 ] \
   || fail "the sample model has no Harbour Avenue"
 e2e_run DRAINNET "did not finish the drainage network flow"
-grep -E '^(rows|checked|menu|drawn) ' "$OUT/status.txt"
+grep -E '^(rows|checked|menu|drawn|end structures|outfall pipe|pipe panel) ' "$OUT/status.txt"
 [ "$(grep -c '^rows ' "$OUT/status.txt")" = 4 ] \
   || fail "the network was not in the file after each add, the redo and the drawn road's undo"
 grep -q '^checked [1-9]' "$OUT/status.txt" || fail "no pipe end was checked against its structure"
@@ -34,6 +36,11 @@ drawn=$(grep '^drawn redone ' "$OUT/status.txt" | awk '{print $5}')
 [ -n "$drawn" ] || fail "the drawn road's network was not redone"
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Pipeline WHERE ParentGuid IS NOT NULL")" = "$((pipes + drawn))" ] \
   || fail "the model file does not hold the network added last and the drawn road's"
+# The small sample has no terrain: its outfalls find no side slope and get
+# their pipes only, so the file holds no end structure without a part type.
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageEndStructure WHERE PartType IS NULL OR PartType NOT BETWEEN 1 AND 3")" = 0 ] \
+  || fail "the model file holds an end structure without a part type"
+grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
 [ -s "$OUT/network.png" ] || fail "no screenshot"
 # Drawing a component road logs these, as in the roads test.
 e2e_log_clean 'The draw configurator offers no layout action this controller has|\[Warning\] Style "\{'

@@ -161,8 +161,8 @@ bool CoreModel::open(const std::wstring& dbPath, const std::wstring&, const std:
     // without.
     const bool oldRecords = DataImportConfig::RecordTableNeedsUpgrade(dbPath);
     const bool oldClasses = StandardClasses::SourceColumnsNeedUpgrade(dbPath);
-    // Pipe connectors of older models get the columns their drainage values
-    // are kept in, the same way.
+    // Pipe connectors, pipelines and end structures of older models get the
+    // columns their drainage values are kept in, the same way.
     const bool oldConnectors = DrainageConnectorColumns::NeedUpgrade(dbPath);
     if (oldRecords || oldClasses || oldConnectors) {
         std::unique_ptr<Database> checked = Database::Open(dbPath, &error, mode);

@@ -231,6 +231,15 @@ public:
     // no profile at all, when any line has none.
     bool computeEGProfiles(const std::vector<std::shared_ptr<SamplePointData>>& lines,
                            std::vector<std::shared_ptr<SamplePointData>>& profiles) const;
+    // The proposed ground (the terrain with its gradings) under each line,
+    // every 0.5 m and at both ends of each segment; where a cut-out takes
+    // the terrain (a road's own footprint) the profile has a gap. The class
+    // list names features that are no ground (our terrain holds none), so it
+    // changes nothing. False, and no profile, for a model without terrain or
+    // a line that is not one.
+    bool computePGProfiles(const std::vector<std::shared_ptr<SamplePointData>>& lines,
+                           std::vector<std::shared_ptr<SamplePointData>>& profiles,
+                           const std::vector<ClassType>& classes) const;
     // Quantity take-off of a polygon (the ring of the buffer's first
     // contour, in database coordinates; z is not read) over the terrain the
     // view draws: its surface area and the volumes between the terrain and

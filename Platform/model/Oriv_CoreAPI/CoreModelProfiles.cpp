@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kvon {
 namespace api {
@@ -42,14 +43,20 @@ double coreProfileSpacing(const BBox2d& extent, double length)
     return std::max(spacing, length / kCoreProfileMaxSamples);
 }
 
-void coreProfileAlong(const TileMeshGenerator& ground, double spacing, const SamplePointData& line,
+// The height of a surface at a plan point; false where it has none.
+using CoreProfileSurface = std::function<bool(double x, double y, double& z)>;
+
+void coreProfileAlong(const CoreProfileSurface& surface, double spacing, const SamplePointData& line,
                       SamplePointData& profile)
 {
     profile.clear();
     double station = 0.0;
     auto add = [&](double x, double y) {
         SamplePointData::Sample s;
-        s.point = Vec3d(x, y, ground.surveyedGroundElevation(x, y));
+        double z = 0.0;
+        if (!surface(x, y, z))
+            return;
+        s.point = Vec3d(x, y, z);
         s.station = station;
         profile.samples.push_back(s);
     };
@@ -83,6 +90,31 @@ double coreProfileLength(const SamplePointData& line)
     return length;
 }
 
+// The profile of each line over the surface and spacing `sampling` gives
+// for the model's ground; false, and none, as the profile queries say.
+template <typename Sampling>
+bool coreProfilesOver(Database* db, const std::vector<std::shared_ptr<SamplePointData>>& lines,
+                      std::vector<std::shared_ptr<SamplePointData>>& profiles, const Sampling& sampling)
+{
+    profiles.clear();
+    if (!db || lines.empty() || db->GetClassIDs(TileMeshGenerator::ElevationGridType).empty())
+        return false;
+    for (const auto& line : lines)
+        if (!line || !coreProfileIsLine(*line) || !std::isfinite(coreProfileLength(*line)))
+            return false;
+    const TileMeshGenerator ground(db);
+    const auto [surface, spacing] = sampling(ground);
+    std::vector<std::shared_ptr<SamplePointData>> answer;
+    answer.reserve(lines.size());
+    for (const auto& line : lines) {
+        auto profile = std::make_shared<SamplePointData>();
+        coreProfileAlong(surface, spacing(coreProfileLength(*line)), *line, *profile);
+        answer.push_back(std::move(profile));
+    }
+    profiles = std::move(answer);
+    return true;
+}
+
 } // namespace
 
 bool CoreModel::computeProfile(ClassType type, const SamplePointData& line, SamplePointData& profile) const
@@ -100,24 +132,26 @@ bool CoreModel::computeProfile(ClassType type, const SamplePointData& line, Samp
 bool CoreModel::computeEGProfiles(const std::vector<std::shared_ptr<SamplePointData>>& lines,
                                   std::vector<std::shared_ptr<SamplePointData>>& profiles) const
 {
-    profiles.clear();
-    Database* db = Db();
-    if (!db || lines.empty() || db->GetClassIDs(TileMeshGenerator::ElevationGridType).empty())
-        return false;
-    for (const auto& line : lines)
-        if (!line || !coreProfileIsLine(*line) || !std::isfinite(coreProfileLength(*line)))
-            return false;
-    const TileMeshGenerator ground(db);
     const BBox2d extent = getExtent();
-    std::vector<std::shared_ptr<SamplePointData>> answer;
-    answer.reserve(lines.size());
-    for (const auto& line : lines) {
-        auto profile = std::make_shared<SamplePointData>();
-        coreProfileAlong(ground, coreProfileSpacing(extent, coreProfileLength(*line)), *line, *profile);
-        answer.push_back(std::move(profile));
-    }
-    profiles = std::move(answer);
-    return true;
+    return coreProfilesOver(Db(), lines, profiles, [&extent](const TileMeshGenerator& ground) {
+        return std::make_pair(
+            [&ground](double x, double y, double& z) {
+                z = ground.surveyedGroundElevation(x, y);
+                return true;
+            },
+            [&extent](double length) { return coreProfileSpacing(extent, length); });
+    });
+}
+
+bool CoreModel::computePGProfiles(const std::vector<std::shared_ptr<SamplePointData>>& lines,
+                                  std::vector<std::shared_ptr<SamplePointData>>& profiles,
+                                  const std::vector<ClassType>&) const
+{
+    return coreProfilesOver(Db(), lines, profiles, [](const TileMeshGenerator& ground) {
+        return std::make_pair(
+            [&ground](double x, double y, double& z) { return ground.terrainElevation(x, y, z); },
+            [](double length) { return std::max(0.5, length / kCoreProfileMaxSamples); });
+    });
 }
 
 } // namespace api

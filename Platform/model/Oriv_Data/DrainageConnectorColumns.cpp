@@ -28,6 +28,15 @@ DRAINAGE_COLUMN(LocalDepression)
 DRAINAGE_COLUMN(LongitudinalSlope)
 DRAINAGE_COLUMN(CrossSlope)
 DRAINAGE_COLUMN(NetworkName)
+DRAINAGE_COLUMN(PipeType)
+DRAINAGE_COLUMN(Material)
+DRAINAGE_COLUMN(PartType)
+DRAINAGE_COLUMN(ConnectionDiameter)
+DRAINAGE_COLUMN(HeadWallHeight)
+DRAINAGE_COLUMN(HeadWallWidth)
+DRAINAGE_COLUMN(HeadWallThickness)
+DRAINAGE_COLUMN(WingWallLength)
+DRAINAGE_COLUMN(FlareAngle)
 #undef DRAINAGE_COLUMN
 
 const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
@@ -43,6 +52,29 @@ const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
     return columns;
 }
 
+const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::PipelineList()
+{
+    static const std::vector<fdo::ColumnDef> columns = {
+        {_PipeType(), fdo::DataType_Int32},    {_Height(), fdo::DataType_Double},
+        {_Material(), fdo::DataType_String},   {_NetworkName(), fdo::DataType_String},
+        {_UtilityType(), fdo::DataType_Int32},
+    };
+    return columns;
+}
+
+const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::EndStructureList()
+{
+    static const std::vector<fdo::ColumnDef> columns = {
+        {_PartSizeId(), fdo::DataType_String},         {_ModelRotateZ(), fdo::DataType_Double},
+        {_PartType(), fdo::DataType_Int32},            {_UtilityType(), fdo::DataType_Int32},
+        {_NetworkName(), fdo::DataType_String},        {_ConnectionDiameter(), fdo::DataType_Double},
+        {_HeadWallHeight(), fdo::DataType_Double},     {_HeadWallWidth(), fdo::DataType_Double},
+        {_HeadWallThickness(), fdo::DataType_Double},  {_WingWallLength(), fdo::DataType_Double},
+        {_FlareAngle(), fdo::DataType_Double},
+    };
+    return columns;
+}
+
 namespace {
 
 std::vector<ClassColumnUpgrade::MissingColumns> drainageMissingColumns(const fdo::Database& db)
@@ -50,18 +82,25 @@ std::vector<ClassColumnUpgrade::MissingColumns> drainageMissingColumns(const fdo
     std::vector<ClassColumnUpgrade::MissingColumns> missing;
     if (!db.HasTable(L"kvon_class") || !db.HasTable(L"kvon_column"))
         return missing;
-    std::vector<std::pair<int64_t, std::wstring>> classes;
-    db.Query("SELECT class_id, name FROM kvon_class WHERE class_type = ? ORDER BY class_id",
-             {fdo::Value(static_cast<int>(ClassType_PipeConnector))},
-             [&classes](fdo::Statement& row) { classes.emplace_back(row.int64(0), row.text(1)); });
-    for (const auto& [id, name] : classes) {
-        const std::set<std::wstring> have = ClassColumnUpgrade::ColumnNames(db, id);
-        ClassColumnUpgrade::MissingColumns entry{id, name, {}};
-        for (const fdo::ColumnDef& column : DrainageConnectorColumns::List())
-            if (!have.count(column.Name))
-                entry.columns.push_back(column);
-        if (!entry.columns.empty())
-            missing.push_back(std::move(entry));
+    const std::pair<ClassType, const std::vector<fdo::ColumnDef>*> kinds[] = {
+        {ClassType_PipeConnector, &DrainageConnectorColumns::List()},
+        {ClassType_Pipeline, &DrainageConnectorColumns::PipelineList()},
+        {ClassType_DrainageEndStructure, &DrainageConnectorColumns::EndStructureList()},
+    };
+    for (const auto& [type, list] : kinds) {
+        std::vector<std::pair<int64_t, std::wstring>> classes;
+        db.Query("SELECT class_id, name FROM kvon_class WHERE class_type = ? ORDER BY class_id",
+                 {fdo::Value(static_cast<int>(type))},
+                 [&classes](fdo::Statement& row) { classes.emplace_back(row.int64(0), row.text(1)); });
+        for (const auto& [id, name] : classes) {
+            const std::set<std::wstring> have = ClassColumnUpgrade::ColumnNames(db, id);
+            ClassColumnUpgrade::MissingColumns entry{id, name, {}};
+            for (const fdo::ColumnDef& column : *list)
+                if (!have.count(column.Name))
+                    entry.columns.push_back(column);
+            if (!entry.columns.empty())
+                missing.push_back(std::move(entry));
+        }
     }
     return missing;
 }
@@ -77,7 +116,7 @@ bool DrainageConnectorColumns::AddMissing(const std::wstring& dbPath, QString* e
 {
     return ClassColumnUpgrade::AddMissing(
         dbPath, drainageMissingColumns,
-        QStringLiteral("The pipe connectors of the model cannot keep their drainage values: %1"), error);
+        QStringLiteral("The drainage features of the model cannot keep their drainage values: %1"), error);
 }
 
 } // namespace kvon

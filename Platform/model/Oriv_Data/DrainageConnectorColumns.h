@@ -2,9 +2,11 @@
 
 // The columns a pipe-connector class keeps for drainage: the part size and
 // rotation, the kind (1 inlet, 2 manhole), the utility flag (1 drainage), the
-// structure height and the hydraulic values of an inlet or manhole. New
-// models have them; older models get the missing ones added once, on the
-// closed file, where the undo journal's triggers see the tables whole.
+// structure height and the hydraulic values of an inlet or manhole; those a
+// pipeline class keeps for its shape, rise and material, and those of a
+// drainage end-structure class. New models have them; older models get the
+// missing ones added once, on the closed file, where the undo journal's
+// triggers see the tables whole.
 
 #include <Oriv_FeatureStore/ColumnDef.h>
 
@@ -29,14 +31,27 @@ public:
     static const std::wstring& _LongitudinalSlope();
     static const std::wstring& _CrossSlope();
     static const std::wstring& _NetworkName();
+    static const std::wstring& _PipeType();
+    static const std::wstring& _Material();
+    static const std::wstring& _PartType();
+    static const std::wstring& _ConnectionDiameter();
+    static const std::wstring& _HeadWallHeight();
+    static const std::wstring& _HeadWallWidth();
+    static const std::wstring& _HeadWallThickness();
+    static const std::wstring& _WingWallLength();
+    static const std::wstring& _FlareAngle();
 
     // Every drainage column with its type, in table order.
     static const std::vector<fdo::ColumnDef>& List();
+    // A pipeline's (its width is "Diameter", its rise "Height").
+    static const std::vector<fdo::ColumnDef>& PipelineList();
+    // A drainage end structure's: part, rotation, kind and sizes in metres.
+    static const std::vector<fdo::ColumnDef>& EndStructureList();
 
-    // Whether a pipe-connector class of the closed model file lacks one of
-    // them (only reads).
+    // Whether a pipe-connector, pipeline or end-structure class of the closed
+    // model file lacks one of them (only reads).
     static bool NeedUpgrade(const std::wstring& dbPath);
-    // Adds the missing ones to every pipe-connector class of the closed file,
+    // Adds the missing ones to every such class of the closed file,
     // all or nothing; false, with `error`, when the file cannot be changed.
     static bool AddMissing(const std::wstring& dbPath, QString* error = nullptr);
 };

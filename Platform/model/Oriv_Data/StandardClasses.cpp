@@ -109,6 +109,14 @@ std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(con
     return missing;
 }
 
+std::vector<fdo::ColumnDef> standardPipelineColumns()
+{
+    std::vector<fdo::ColumnDef> own = {{L"Diameter", fdo::DataType_Double}};
+    const std::vector<fdo::ColumnDef>& drainage = DrainageConnectorColumns::PipelineList();
+    own.insert(own.end(), drainage.begin(), drainage.end());
+    return standardClassColumns(own);
+}
+
 // The bridge's (and tunnel's) part classes, in their order.
 StandardClasses::Class standardPartClass(size_t index)
 {
@@ -154,8 +162,10 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
          standardClassColumns({{TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},
                                {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}})},
         {L"Barrier", ClassType_Barrier, standardClassColumns({{L"Spacing", fdo::DataType_Double}})},
-        {L"Pipeline", ClassType_Pipeline, standardClassColumns({{L"Diameter", fdo::DataType_Double}})},
+        {L"Pipeline", ClassType_Pipeline, standardPipelineColumns()},
         {L"PipeConnector", ClassType_PipeConnector, standardClassColumns(DrainageConnectorColumns::List())},
+        {L"DrainageEndStructure", ClassType_DrainageEndStructure,
+         standardClassColumns(DrainageConnectorColumns::EndStructureList())},
         {L"Tree", ClassType_Tree, standardClassColumns({})},
         {L"CityFurniture", ClassType_CityFurniture, standardClassColumns({})},
         {L"PointOfInterest", ClassType_PointOfInterest, standardClassColumns({})},

@@ -3,14 +3,18 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/ModelWater/DrainageConnectorFeature.h>
+#include <Oriv_ModelCore/ModelWater/DrainageEndStructureFeature.h>
+#include <Oriv_ModelCore/ModelWater/DrainagePipelineFeature.h>
 
 namespace kvon::ModelCore {
 
 CacheManager::CacheManager()
 {
-    // Pipe connectors are the model core's own: every row of the class is a
-    // drainage connector.
+    // Pipe connectors, pipelines and end structures are the model core's own:
+    // every row of such a class is a drainage feature.
     m_factories[ClassType_PipeConnector] = ModelWater::DrainageConnectorFeature::Make;
+    m_factories[ClassType_Pipeline] = ModelWater::DrainagePipelineFeature::Make;
+    m_factories[ClassType_DrainageEndStructure] = ModelWater::DrainageEndStructureFeature::Make;
 }
 
 CacheManager::~CacheManager() = default;

@@ -21,7 +21,9 @@ enum FeatureType : int {
     FeatureType_SliceDefinition = 10,
     FeatureType_TunnelSegment = 11,
     FeatureType_Culvert = 14,
+    FeatureType_DrainagePipeline = 16,
     FeatureType_DrainageConnector = 17,
+    FeatureType_DrainageEndStructure = 18,
 };
 
 // The class type whose rows are features of a structure type, and back;

@@ -8,7 +8,7 @@
 #include <Oriv_Data/CulvertColumns.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
-#include <Oriv_ModelCore/ModelWater/FeatureRowValues.h>
+#include <Oriv_ModelCore/ModelWater/DrainageRowValues.h>
 #include <Oriv_FlowSolver/CulvertAnalysisUtils.h>
 #include <Oriv_FlowSolver/CulvertHydrologyData.h>
 #include <Oriv_FlowSolver/CulvertModelData.h>
@@ -33,12 +33,12 @@ namespace kvon::WaterCore {
 namespace {
 
 using Columns = CulvertColumns;
-namespace FeatureRowValues = ModelCore::ModelWater::FeatureRowValues;
+namespace DrainageRowValues = ModelCore::ModelWater::DrainageRowValues;
 
 // The inputs the analysis reads.
 bool hydraulicsChanged(const CulvertFeature::Values& a, const CulvertFeature::Values& b)
 {
-    return !FeatureRowValues::sameGeometry(a.geometry, b.geometry) || a.familyId != b.familyId || a.sizeId != b.sizeId
+    return !DrainageRowValues::sameGeometry(a.geometry, b.geometry) || a.familyId != b.familyId || a.sizeId != b.sizeId
         || a.barrels != b.barrels || a.shape != b.shape || a.material != b.material || a.manning != b.manning
         || a.entrance != b.entrance || a.designFlow != b.designFlow || a.tailwaterType != b.tailwaterType
         || a.tailwaterElevation != b.tailwaterElevation;
@@ -106,24 +106,24 @@ std::shared_ptr<ModelCore::IFeature> CulvertFeature::Make(const Database* db, in
         return nullptr;
     Values v;
     row.getGeometryBuffer(v.geometry);
-    v.name = FeatureRowValues::text(row, CityObject::_Name());
-    v.style = FeatureRowValues::text(row, CityFeature::_ManualStyle());
-    v.parentGuid = FeatureRowValues::text(row, CityObject::_ParentGuid());
-    v.familyId = FeatureRowValues::text(row, Columns::_PartFamilyId());
-    v.sizeId = FeatureRowValues::text(row, Columns::_PartSizeId());
-    v.barrels = FeatureRowValues::integer(row, Columns::_BarrelCount());
-    v.shape = FeatureRowValues::integer(row, Columns::_Shape());
-    v.material = FeatureRowValues::integer(row, Columns::_Material());
-    v.manning = FeatureRowValues::real(row, Columns::_Manning());
-    v.entrance = FeatureRowValues::integer(row, Columns::_EntranceType());
-    v.headwallHeight = FeatureRowValues::real(row, Columns::_HeadwallHeight());
-    v.flareAngle = FeatureRowValues::real(row, Columns::_FlareAngle());
-    v.designFlow = FeatureRowValues::real(row, Columns::_DesignFlow());
-    v.flowFromWatershed = FeatureRowValues::integer(row, Columns::_FlowFromWatershed()) != 0;
-    v.tailwaterType = FeatureRowValues::integer(row, Columns::_TailwaterType());
-    v.tailwaterElevation = FeatureRowValues::real(row, Columns::_TailwaterElevation());
-    v.status = FeatureRowValues::integer(row, Columns::_CulvertStatus());
-    v.analysis = ToUtf8(FeatureRowValues::text(row, Columns::_Analysis()));
+    v.name = DrainageRowValues::text(row, CityObject::_Name());
+    v.style = DrainageRowValues::text(row, CityFeature::_ManualStyle());
+    v.parentGuid = DrainageRowValues::text(row, CityObject::_ParentGuid());
+    v.familyId = DrainageRowValues::text(row, Columns::_PartFamilyId());
+    v.sizeId = DrainageRowValues::text(row, Columns::_PartSizeId());
+    v.barrels = DrainageRowValues::integer(row, Columns::_BarrelCount());
+    v.shape = DrainageRowValues::integer(row, Columns::_Shape());
+    v.material = DrainageRowValues::integer(row, Columns::_Material());
+    v.manning = DrainageRowValues::real(row, Columns::_Manning());
+    v.entrance = DrainageRowValues::integer(row, Columns::_EntranceType());
+    v.headwallHeight = DrainageRowValues::real(row, Columns::_HeadwallHeight());
+    v.flareAngle = DrainageRowValues::real(row, Columns::_FlareAngle());
+    v.designFlow = DrainageRowValues::real(row, Columns::_DesignFlow());
+    v.flowFromWatershed = DrainageRowValues::integer(row, Columns::_FlowFromWatershed()) != 0;
+    v.tailwaterType = DrainageRowValues::integer(row, Columns::_TailwaterType());
+    v.tailwaterElevation = DrainageRowValues::real(row, Columns::_TailwaterElevation());
+    v.status = DrainageRowValues::integer(row, Columns::_CulvertStatus());
+    v.analysis = ToUtf8(DrainageRowValues::text(row, Columns::_Analysis()));
     return std::make_shared<CulvertFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx, std::move(v));
 }
 
@@ -258,11 +258,11 @@ bool CulvertFeature::commit()
     real(Columns::_TailwaterElevation(), now.tailwaterElevation, was.tailwaterElevation);
     integer(Columns::_CulvertStatus(), now.status, was.status);
     text(Columns::_Analysis(), Utf8ToW(now.analysis), Utf8ToW(was.analysis));
-    const bool moved = !FeatureRowValues::sameGeometry(now.geometry, was.geometry);
+    const bool moved = !DrainageRowValues::sameGeometry(now.geometry, was.geometry);
     if (changes.empty() && !moved)
         return false;
     for (const auto& change : changes)
-        if (!FeatureRowValues::has(row, *change.first)) {
+        if (!DrainageRowValues::has(row, *change.first)) {
             KVON_LOG(Log::Warning, "CulvertFeature: the class has no column " << QString::fromStdWString(*change.first));
             m_values.analysis = m_stored.analysis;
             m_values.status = m_stored.status;

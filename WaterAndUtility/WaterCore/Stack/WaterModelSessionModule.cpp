@@ -1,7 +1,9 @@
 #include "WaterModelSessionModule.h"
 
 #include "WaterAssetViewModelHelper.h"
+#include <WaterAndUtility/WaterCore/ViewModel/DrainageEndStructureViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
+#include <WaterAndUtility/WaterCore/ViewModel/PipelineViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/WaterAssetViewModelBase.h>
 
 #include <Oriv_Data/ClassTypes.h>
@@ -91,15 +93,30 @@ WaterModelSessionModule::~WaterModelSessionModule()
 
 std::vector<ClassFeatureID> WaterModelSessionModule::SelectedDrainageStructures()
 {
+    int type = ClassType_Unknown;
+    std::vector<ClassFeatureID> ids = SelectedDrainageFeatures(type);
+    return type == ClassType_PipeConnector ? ids : std::vector<ClassFeatureID>();
+}
+
+std::vector<ClassFeatureID> WaterModelSessionModule::SelectedDrainageFeatures(int& classType)
+{
+    classType = ClassType_Unknown;
     const auto water = waterStackUtilityServices();
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
     if (!water || !db)
         return {};
     std::vector<ClassFeatureID> ids = water->selectedFeatures();
-    for (const ClassFeatureID& id : ids)
-        if (!id.isValid() || db->GetClassType(id.classID) != ClassType_PipeConnector)
+    for (const ClassFeatureID& id : ids) {
+        const ClassType type = id.isValid() ? db->GetClassType(id.classID) : ClassType_Unknown;
+        const bool drainage =
+            type == ClassType_PipeConnector || type == ClassType_Pipeline || type == ClassType_DrainageEndStructure;
+        if (!drainage || (classType != ClassType_Unknown && classType != type)) {
+            classType = ClassType_Unknown;
             return {};
+        }
+        classType = type;
+    }
     return ids;
 }
 
@@ -116,30 +133,37 @@ void WaterModelSessionModule::onLoad()
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + PanelSchemaFile);
         layouts.enableDefaultValidators();
         layouts.registerTranslationProviderFactory(std::make_shared<WaterPanelCaptionsFactory>(m_units));
-        // The size list is the shown structure's family's sizes.
-        layouts.registerOnBindHandler("partSizeId", [](const std::string&, IViewModelHelper& models,
-                                                       const RowConfig* row) {
-            auto* water = dynamic_cast<WaterAssetViewModelHelper*>(&models);
-            const auto items = row ? row->getProperty("items") : nullptr;
-            if (!water || !items || !water->viewModel())
-                return;
-            Dom list = Dom::Array();
-            const Dom sizes = water->viewModel()->getPropertyValue("availablePartSizes");
-            if (sizes.isArray())
-                for (const Dom& size : sizes.array()) {
-                    Dom item = Dom::Object();
-                    item["text"] = size["name"];
-                    item["key"] = size["key"];
-                    list.append(std::move(item));
-                }
-            items->setValue(list);
-        });
+        // A dropdown's items are a list of the shown view model: the
+        // structure's family's sizes ({name, key} each), a pipe's sizes and
+        // materials (texts).
+        const std::pair<const char*, const char*> lists[] = {
+            {"partSizeId", "availablePartSizes"}, {"size", "availableSizes"}, {"material", "availableMaterials"}};
+        for (const auto& [key, source] : lists)
+            layouts.registerOnBindHandler(key, [source = std::string(source)](const std::string&,
+                                                                              IViewModelHelper& models,
+                                                                              const RowConfig* row) {
+                auto* water = dynamic_cast<WaterAssetViewModelHelper*>(&models);
+                const auto items = row ? row->getProperty("items") : nullptr;
+                if (!water || !items || !water->viewModel())
+                    return;
+                Dom list = Dom::Array();
+                const Dom values = water->viewModel()->getPropertyValue(source);
+                if (values.isArray())
+                    for (const Dom& value : values.array()) {
+                        Dom item = Dom::Object();
+                        item["text"] = value.isObject() ? value["name"] : value;
+                        item["key"] = value.isObject() ? value["key"] : value;
+                        list.append(std::move(item));
+                    }
+                items->setValue(list);
+            });
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    if (!m_panels[InletManholeAsset])
-        KVON_LOG(Log::Warning, "The drainage structure panels are missing from " << PanelSchemaFile);
+    for (const char* asset : {InletManholeAsset, PipelineAsset, EndStructureAsset})
+        if (!m_panels[asset])
+            KVON_LOG(Log::Warning, "The " << asset << " panels are missing from " << PanelSchemaFile);
     m_connection = water->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
     showSelection();
 }
@@ -177,13 +201,37 @@ void WaterModelSessionModule::showSelection()
 {
     if (!m_stackClient)
         return;
-    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[InletManholeAsset];
-    const std::vector<ClassFeatureID> ids = SelectedDrainageStructures();
+    int classType = ClassType_Unknown;
+    const std::vector<ClassFeatureID> ids = SelectedDrainageFeatures(classType);
+    const char* asset = classType == ClassType_Pipeline              ? PipelineAsset
+                        : classType == ClassType_DrainageEndStructure ? EndStructureAsset
+                                                                      : InletManholeAsset;
+    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     if (ids.empty() || !panels || !modelCore) {
         // Lets go of the stack and of the shown view model together.
         m_stackClient->showPanelsAsync(nullptr, nullptr, {});
         m_helper.reset();
+        return;
+    }
+    if (classType != ClassType_PipeConnector) {
+        const bool pipes = classType == ClassType_Pipeline;
+        const std::string title = waterStackTr(pipes ? "Pipe" : "End Structure");
+        std::shared_ptr<WaterAssetViewModelBase> viewModel;
+        if (pipes)
+            viewModel = std::make_shared<PipelineViewModel>(modelCore->modelContext(), ids, title,
+                                                            modelCore->unitCulture());
+        else
+            viewModel = std::make_shared<DrainageEndStructureViewModel>(modelCore->modelContext(), ids, title,
+                                                                        modelCore->unitCulture());
+        const std::wstring undoText = pipes ? L"Edit pipe" : L"Edit end structure";
+        auto helper = std::make_shared<WaterAssetViewModelHelper>(
+            viewModel, asset, title, [undoText](const std::function<bool()>& edits) {
+                const auto water = waterStackUtilityServices();
+                return water && water->recordUndoStep(undoText, edits);
+            });
+        panels->showPanelsAsync(*helper, {});
+        m_helper = std::move(helper);
         return;
     }
     // Inlets and manholes of the drainage utility get their part, elevation

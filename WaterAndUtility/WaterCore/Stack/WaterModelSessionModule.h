@@ -1,7 +1,8 @@
 #pragma once
 
 // The water library's part of each model session: a stack client that shows
-// the selected drainage structures (pipe connectors) in the property stack,
+// the selected drainage structures (pipe connectors), drainage pipes or end
+// structures in the property stack,
 // with the panels of "InletManholePanelSchema.json", and closes each edit
 // made there into one undo step "Edit drainage structure". The library
 // stands below the framework: the selection, its changes and the undo step
@@ -34,6 +35,8 @@ public:
     static constexpr const wchar_t* PanelSchemaFile = L"InletManholePanelSchema.json";
     // The schema's asset kind of inlets and manholes.
     static constexpr const char* InletManholeAsset = "InletManhole";
+    static constexpr const char* PipelineAsset = "Pipeline";
+    static constexpr const char* EndStructureAsset = "DrainageEndStructure";
 
     WaterModelSessionModule();
     ~WaterModelSessionModule() override;
@@ -49,6 +52,9 @@ public:
     // The selected features when all of them are drainage structures of the
     // active model; empty otherwise.
     static std::vector<ClassFeatureID> SelectedDrainageStructures();
+    // The same for features all of one class type (210 connectors, 209
+    // pipelines, 232 end structures); empty for a mixed selection.
+    static std::vector<ClassFeatureID> SelectedDrainageFeatures(int& classType);
 
 private:
     void showSelection();

@@ -6,11 +6,13 @@
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/CleanupGuard.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon {
 
@@ -244,6 +246,17 @@ void WaterAssetViewModelBase::getPropertiesFromAsset(ModelCore::IFeature* featur
     const GeneralColumn* columns = generalColumns(columnCount);
     for (size_t i = 0; i < columnCount; ++i)
         addPropertyValue(columns[i].property, wideToDom(readColumn(*feature, columns[i].column)));
+}
+
+bool WaterAssetViewModelBase::ReadNumber(const Dom& value, double& number)
+{
+    if (value.isNumber())
+        number = value.asDouble();
+    else if (value.isString())
+        number = StringUtils::String2Double(value.asString(), std::nan(""));
+    else
+        return false;
+    return std::isfinite(number);
 }
 
 bool WaterAssetViewModelBase::setPropertyToAsset(ModelCore::IFeature* feature, const std::string& name,

@@ -92,6 +92,8 @@ public:
 
 protected:
     static std::string GetName(const std::string& assetType, const ModelCore::IFeature* feature);
+    // A finite number typed in a panel, as a number or a text.
+    static bool ReadNumber(const Dom& value, double& number);
 
     void getPropertiesFromAsset(ModelCore::IFeature* feature) override;
     bool setPropertyToAsset(ModelCore::IFeature* feature, const std::string& name, const Dom& value,

@@ -196,6 +196,28 @@ TEST_F(CoreModelProfiles, RefusesWhatHasNoProfileAndClearsTheAnswer)
     EXPECT_EQ(out.size(), 1u);
 }
 
+TEST_F(CoreModelProfiles, TheProposedGroundIsSampledEveryHalfMetreAndAtTheEnds)
+{
+    // Inside the grid, 3.3 m then 0.2 m: both ends of each segment are samples.
+    const double x = options.originX + 500.0, y = options.originY + 500.0;
+    const SamplePointData line = lineOf({Vec3d(x, y, 0.0), Vec3d(x + 3.3, y, 0.0), Vec3d(x + 3.3, y + 0.2, 0.0)});
+    std::vector<std::shared_ptr<SamplePointData>> out;
+    ASSERT_TRUE(model->computePGProfiles({std::make_shared<SamplePointData>(line)}, out, {kvon::ClassType_DrainageEndStructure}));
+    ASSERT_EQ(out.size(), 1u);
+    const SamplePointData& profile = *out[0];
+    ASSERT_EQ(profile.size(), 7u + 1u + 1u);
+    EXPECT_EQ(profile.samples.front().point.x, x);
+    EXPECT_NEAR(profile.samples[6].station - profile.samples[5].station, 3.3 / 7.0, 1e-9);
+    EXPECT_EQ(profile.samples[7].point.x, x + 3.3);
+    EXPECT_NEAR(profile.samples.back().station, 3.5, 1e-9);
+    EXPECT_EQ(profile.samples.back().point.y, y + 0.2);
+    for (const SamplePointData::Sample& s : profile.samples)
+        EXPECT_NEAR(s.point.z, kvon::SampleModelElevation(options, s.point.x, s.point.y), 0.15);
+    // A line that is none gives no profile.
+    EXPECT_FALSE(model->computePGProfiles({std::make_shared<SamplePointData>(lineOf({Vec3d(x, y, 0.0)}))}, out, {}));
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(CoreModelProfilesWithoutTerrain, AModelWithoutGroundAndAClosedModelAnswerFalse)
 {
     const SamplePointData line = lineOf({Vec3d(0.0, 0.0, 0.0), Vec3d(10.0, 0.0, 0.0)});

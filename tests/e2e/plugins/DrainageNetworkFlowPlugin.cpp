@@ -9,11 +9,14 @@
 // "Undo: Add Drainage Network", one Undo leaves none of them in the file and
 // Redo brings them back. Drainage > Delete Drainage Network then removes them
 // as one undo step "Delete Drainage Network", and Add Drainage Network once
-// more gives the same rows.
+// more gives the same rows; every end structure at an outfall has a part
+// type.
 // Then it draws a new road with the palette's component-road tool and its
 // default, curbed assembly on bare ground away from the street (three clicks,
 // Return): the model file holds the new road and a network of its own, and the road's one undo step "New
 // feature" takes both away; Redo brings both back.
+// Zoomed in on the end of an outfall pipe, a click on the pipe shows
+// its panel in the property stack with its size as the file has it.
 // It writes status.txt in ORIV_E2E_DRAINNET_OUT ("rows", "checked", "menu"
 // lines, then "ok <text>" or "failed <text>"), network.png and drawn.png.
 // ORIV_E2E_DRAINNET_MODEL names the model. Without the variables it does
@@ -26,7 +29,10 @@
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
+#include "E2eStack.h"
 #include "E2eView.h"
+
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
 #include <Studio/StudioMainWindow.h>
 
@@ -42,7 +48,9 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +83,12 @@ struct DnState {
     Vec3d target;
     bool targetKnown = false;
     qint64 roadsBefore = -1, drawnRoad = -1, drawnConnectors = 0, drawnPipes = 0;
+    // The outfall pipe clicked: its row, a point of its crown near its end.
+    int64_t pipe = -1;
+    Vec3d pipeEnd, pipeBack;
+    int wheels = 0, framesAtWheel = 0, clicks = 0;
+    QPoint clickedAt;
+    QElapsedTimer lastClick;
 };
 
 DnState& dnState()
@@ -387,6 +401,167 @@ bool dnDrawnRoadBack()
     if (connectors != dnState().drawnConnectors || pipes != dnState().drawnPipes)
         return dnFail(QStringLiteral("redo gave the drawn road %1 connectors, %2 pipes").arg(connectors).arg(pipes));
     dnFlow().note(QStringLiteral("drawn redone %1 connectors %2 pipes").arg(connectors).arg(pipes));
+QPointF dnPixel(const Vec3d& world)
+{
+    const kvon::KvonView* view = oriv::e2e::activeView();
+    const Vec3d s = oriv::e2e::activeGC()->camera()->world2Screen(world, view->width(), view->height());
+    return QPointF(s.x, s.y);
+}
+
+// The road's end structures in the file, every one of a part type, and an
+// outfall pipe: the pipe that ends at no structure of the network.
+bool dnOutfallPipe()
+{
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    const fdo::Expression ours = fdo::Expression::CreateValueFilter(kvon::CityObject::_ParentGuid(),
+                                                                    fdo::Expression::Op_Equal, dnState().roadGuid);
+    const qint64 ends = dnCount("SELECT count(*) FROM \"DrainageEndStructure\" WHERE \"ParentGuid\" IS NOT NULL");
+    const qint64 types = dnCount("SELECT count(*) FROM \"DrainageEndStructure\" WHERE \"PartType\" BETWEEN 1 AND 3");
+    if (ends < 0 || types != ends)
+        return dnFail(QStringLiteral("%1 end structures, %2 of a part type").arg(ends).arg(types));
+    dnFlow().note(QStringLiteral("end structures %1").arg(ends));
+    std::vector<Vec3d> structures;
+    kvon::DatabaseTable connectors(db, db->GetClassID(L"PipeConnector"));
+    for (int64_t id : connectors.queryIDs(ours)) {
+        kvon::GeometryBuffer g;
+        if (connectors.queryID(id) && connectors.getGeometryBuffer(g) && g.point_count() == 1)
+            structures.push_back(g.GetPoint(0));
+    }
+    kvon::DatabaseTable pipes(db, db->GetClassID(L"Pipeline"));
+    for (int64_t id : pipes.queryIDs(ours)) {
+        kvon::GeometryBuffer g;
+        if (!pipes.queryID(id) || !pipes.getGeometryBuffer(g) || g.point_count() != 2)
+            continue;
+        const Vec3d a = g.GetPoint(0), b = g.GetPoint(1);
+        const bool atStructure = std::any_of(structures.begin(), structures.end(), [&b](const Vec3d& p) {
+            return std::hypot(b.x - p.x, b.y - p.y) < 0.01;
+        });
+        if (atStructure)
+            continue;
+        const double length = std::hypot(b.x - a.x, b.y - a.y), d = pipes.get(L"Diameter").AsReal();
+        DnState& s = dnState();
+        s.pipe = id;
+        // Its crown half a metre back from its end.
+        const double f = std::min(0.5, length / 2.0) / length;
+        s.pipeBack = {b.x + (a.x - b.x) * f, b.y + (a.y - b.y) * f, b.z + (a.z - b.z) * f + d};
+        s.pipeEnd = {b.x, b.y, b.z + d};
+        Vec3d ground;
+        const QPointF at = dnPixel(s.pipeEnd);
+        const bool picked = oriv::e2e::pick(at.toPoint(), ground);
+        dnFlow().note(QStringLiteral("outfall pipe %1 ends at %2, %3, crown %4; the view shows %5 there")
+                          .arg(id)
+                          .arg(b.x, 0, 'f', 2)
+                          .arg(b.y, 0, 'f', 2)
+                          .arg(s.pipeEnd.z, 0, 'f', 2)
+                          .arg(picked ? QString::number(ground.z, 'f', 2) : QStringLiteral("nothing")));
+        return true;
+    }
+    return dnFail(QStringLiteral("no outfall pipe"));
+}
+
+// The wheel over the pipe's end, a notch after each frame, until its last
+// half metre is drawn 30 pixels long (at most 40 notches).
+bool dnZoomOnPipe()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    DnState& s = dnState();
+    view->postUpdate();
+    if (view->renderedFrames() <= s.framesAtWheel + 1)
+        return false;
+    const QPointF a = dnPixel(s.pipeBack), b = dnPixel(s.pipeEnd);
+    if (!QRectF(view->rect()).contains(a))
+        return dnFail(QStringLiteral("the outfall pipe is outside the view"));
+    if (std::hypot(a.x() - b.x(), a.y() - b.y()) >= 30.0)
+        return true;
+    if (s.wheels == 40)
+        return dnFail(QStringLiteral("the outfall pipe is still small after 40 notches of the wheel"));
+    ++s.wheels;
+    s.framesAtWheel = view->renderedFrames();
+    QWheelEvent wheel(a, view->mapToGlobal(a.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    return false;
+}
+
+// Whether the view draws the pipe somewhere in the rectangle, as the id
+// image a click is resolved with shows it.
+bool dnPipeDrawnIn(const QRect& rect)
+{
+    std::vector<kvon::ObjectInfo> ids;
+    if (!oriv::e2e::activeGC()->getIDsInRegion(kvon::Vec<2, int>(rect.left(), rect.top()),
+                                               kvon::Vec<2, int>(rect.right(), rect.bottom()), 1u, ids))
+        return false;
+    const kvon::ClassID cls = oriv::e2e::activeView()->Db()->GetClassID(L"Pipeline");
+    return std::any_of(ids.begin(), ids.end(),
+                       [cls](const kvon::ObjectInfo& o) { return o.classID() == cls && o.featureID() == dnState().pipe; });
+}
+
+// A pixel of the pipe near its end where the view shows it, clicked.
+bool dnClickPipe()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    DnState& s = dnState();
+    const QRect around =
+        QRectF(dnPixel(s.pipeBack), dnPixel(s.pipeEnd)).normalized().toAlignedRect().adjusted(-8, -8, 8, 8)
+        & view->rect();
+    if (around.isEmpty() || !dnPipeDrawnIn(around))
+        return dnFail(QStringLiteral("the view draws the outfall pipe nowhere near its end"));
+    QRect rect = around;
+    while (rect.width() > 1 || rect.height() > 1) {
+        QRect first = rect, second = rect;
+        if (rect.width() >= rect.height()) {
+            first.setWidth(rect.width() / 2);
+            second.setLeft(first.right() + 1);
+        } else {
+            first.setHeight(rect.height() / 2);
+            second.setTop(first.bottom() + 1);
+        }
+        rect = dnPipeDrawnIn(first) ? first : second;
+    }
+    s.clickedAt = rect.topLeft();
+    oriv::e2e::focusView();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, s.clickedAt);
+    s.clicks = 1;
+    s.lastClick.start();
+    return true;
+}
+
+bool dnPipeSelected()
+{
+    DnState& s = dnState();
+    std::vector<ClassFeatureID> ids;
+    dnDoc()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    if ((ids.size() != 1 || ids.front().featureID != s.pipe) && s.clicks < 3 && s.lastClick.elapsed() > 1500) {
+        // The first click may only have activated the window.
+        QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, s.clickedAt);
+        ++s.clicks;
+        s.lastClick.start();
+    }
+    return ids.size() == 1 && ids.front()
+                                  == ClassFeatureID(oriv::e2e::activeView()->Db()->GetClassID(L"Pipeline"), s.pipe);
+}
+
+// The stack shows the pipe's panel with its size, as the file has it.
+bool dnPipePanel()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column || stack->getAssetType() != "Pipe")
+        return false;
+    QString shown;
+    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Pipe size") && dropdown->isVisibleTo(column))
+            shown = dropdown->selectedItemLabel()->text();
+    const std::optional<double> diameter = oriv::e2e::modelFileValue(
+        dnFlow().model, "SELECT \"Diameter\" FROM \"Pipeline\" WHERE \"ID\" = ?", dnState().pipe);
+    if (!diameter || shown.isEmpty())
+        return false;
+    const QString expected = QStringLiteral("%1 mm").arg(std::lround(*diameter * 1000.0));
+    if (shown != expected)
+        return dnFail(QStringLiteral("the pipe's panel shows '%1', the file %2").arg(shown, expected));
+    dnFlow().note(QStringLiteral("pipe panel %1").arg(shown));
+    const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
+    frame.save(QDir(dnFlow().out).filePath(QStringLiteral("pipe.png")));
     return true;
 }
 
@@ -451,6 +626,12 @@ std::vector<Step> dnSteps()
     steps.push_back({QStringLiteral("the street keeps its network"), &dnNetworkInFile});
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
     steps.push_back({QStringLiteral("the drawn road and its network redone"), &dnDrawnRoadBack});
+    steps.push_back({QStringLiteral("the end structures and an outfall pipe"), &dnOutfallPipe});
+    steps.push_back(oriv::e2e::triggerStep("action_Edit_Unselect_All"));
+    steps.push_back({QStringLiteral("zoom on the outfall pipe's end"), &dnZoomOnPipe});
+    steps.push_back({QStringLiteral("click the outfall pipe"), &dnClickPipe});
+    steps.push_back({QStringLiteral("the pipe selected"), &dnPipeSelected});
+    steps.push_back({QStringLiteral("the pipe's panel shows its size"), &dnPipePanel});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage network flow done")));
     return steps;
 }

@@ -1,12 +1,12 @@
 #include "DrainageConnectorFeature.h"
 
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ModelWater/DrainageRowValues.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
-#include <Oriv_ModelCore/ModelWater/FeatureRowValues.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Platform/Log.h>
 
@@ -22,6 +22,7 @@ namespace kvon::ModelCore::ModelWater {
 namespace {
 
 using Columns = DrainageConnectorColumns;
+namespace RowValues = DrainageRowValues;
 
 } // namespace
 
@@ -42,20 +43,20 @@ std::shared_ptr<IFeature> DrainageConnectorFeature::Make(const Database* db, int
         return nullptr;
     Values v;
     row.getGeometryBuffer(v.geometry);
-    v.name = FeatureRowValues::text(row, CityObject::_Name());
-    v.style = FeatureRowValues::text(row, CityFeature::_ManualStyle());
-    v.sizeId = FeatureRowValues::text(row, Columns::_PartSizeId());
-    v.networkName = FeatureRowValues::text(row, Columns::_NetworkName());
-    v.kind = FeatureRowValues::integer(row, Columns::_Kind());
-    v.utilityType = FeatureRowValues::integer(row, Columns::_UtilityType());
-    v.rotation = FeatureRowValues::real(row, Columns::_ModelRotateZ());
-    v.rim = FeatureRowValues::real(row, Columns::_RimElevation());
-    v.bottom = FeatureRowValues::real(row, Columns::_BottomElevation());
-    v.sump = FeatureRowValues::real(row, Columns::_SumpDepth());
-    v.depression = FeatureRowValues::real(row, Columns::_LocalDepression());
-    v.longitudinalSlope = FeatureRowValues::real(row, Columns::_LongitudinalSlope());
-    v.crossSlope = FeatureRowValues::real(row, Columns::_CrossSlope());
-    v.height = FeatureRowValues::real(row, Columns::_Height());
+    v.name = RowValues::text(row, CityObject::_Name());
+    v.style = RowValues::text(row, CityFeature::_ManualStyle());
+    v.sizeId = RowValues::text(row, Columns::_PartSizeId());
+    v.networkName = RowValues::text(row, Columns::_NetworkName());
+    v.kind = RowValues::integer(row, Columns::_Kind());
+    v.utilityType = RowValues::integer(row, Columns::_UtilityType());
+    v.rotation = RowValues::real(row, Columns::_ModelRotateZ());
+    v.rim = RowValues::real(row, Columns::_RimElevation());
+    v.bottom = RowValues::real(row, Columns::_BottomElevation());
+    v.sump = RowValues::real(row, Columns::_SumpDepth());
+    v.depression = RowValues::real(row, Columns::_LocalDepression());
+    v.longitudinalSlope = RowValues::real(row, Columns::_LongitudinalSlope());
+    v.crossSlope = RowValues::real(row, Columns::_CrossSlope());
+    v.height = RowValues::real(row, Columns::_Height());
     return std::make_shared<DrainageConnectorFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                       std::move(v));
 }
@@ -76,55 +77,33 @@ void DrainageConnectorFeature::setPosition(double x, double y, double z)
 
 bool DrainageConnectorFeature::commit()
 {
-    Database* db = CacheManager::DatabaseFromContext(context());
-    if (!db || id().featureID < 0)
+    const std::unique_ptr<DatabaseTable> stored = RowValues::rowToStore(context(), id(), "DrainageConnectorFeature");
+    if (!stored)
         return false;
-    DatabaseTable row(db, id().classID);
-    if (!row.isValid() || !row.queryID(id().featureID)) {
-        KVON_LOG(Log::Warning, "DrainageConnectorFeature: no row " << id().featureID << " to store");
-        return false;
-    }
+    DatabaseTable& row = *stored;
     const Values& now = m_values;
     const Values& was = m_stored;
-    std::vector<std::pair<const std::wstring*, fdo::Value>> changes;
-    const auto text = [&](const std::wstring& column, const std::wstring& a, const std::wstring& b) {
-        if (a != b)
-            changes.emplace_back(&column, fdo::Value(a));
-    };
-    const auto real = [&](const std::wstring& column, double a, double b) {
-        if (a != b)
-            changes.emplace_back(&column, fdo::Value(a));
-    };
-    const auto integer = [&](const std::wstring& column, int a, int b) {
-        if (a != b)
-            changes.emplace_back(&column, fdo::Value(a));
-    };
-    text(CityObject::_Name(), now.name, was.name);
-    text(CityFeature::_ManualStyle(), now.style, was.style);
-    text(Columns::_PartSizeId(), now.sizeId, was.sizeId);
-    text(Columns::_NetworkName(), now.networkName, was.networkName);
-    integer(Columns::_Kind(), now.kind, was.kind);
-    integer(Columns::_UtilityType(), now.utilityType, was.utilityType);
-    real(Columns::_ModelRotateZ(), now.rotation, was.rotation);
-    real(Columns::_RimElevation(), now.rim, was.rim);
-    real(Columns::_BottomElevation(), now.bottom, was.bottom);
-    real(Columns::_SumpDepth(), now.sump, was.sump);
-    real(Columns::_LocalDepression(), now.depression, was.depression);
-    real(Columns::_LongitudinalSlope(), now.longitudinalSlope, was.longitudinalSlope);
-    real(Columns::_CrossSlope(), now.crossSlope, was.crossSlope);
-    real(Columns::_Height(), now.height, was.height);
-    const bool moved = !FeatureRowValues::sameGeometry(now.geometry, was.geometry);
+    RowValues::Changes changes;
+    changes.text(CityObject::_Name(), now.name, was.name);
+    changes.text(CityFeature::_ManualStyle(), now.style, was.style);
+    changes.text(Columns::_PartSizeId(), now.sizeId, was.sizeId);
+    changes.text(Columns::_NetworkName(), now.networkName, was.networkName);
+    changes.integer(Columns::_Kind(), now.kind, was.kind);
+    changes.integer(Columns::_UtilityType(), now.utilityType, was.utilityType);
+    changes.real(Columns::_ModelRotateZ(), now.rotation, was.rotation);
+    changes.real(Columns::_RimElevation(), now.rim, was.rim);
+    changes.real(Columns::_BottomElevation(), now.bottom, was.bottom);
+    changes.real(Columns::_SumpDepth(), now.sump, was.sump);
+    changes.real(Columns::_LocalDepression(), now.depression, was.depression);
+    changes.real(Columns::_LongitudinalSlope(), now.longitudinalSlope, was.longitudinalSlope);
+    changes.real(Columns::_CrossSlope(), now.crossSlope, was.crossSlope);
+    changes.real(Columns::_Height(), now.height, was.height);
+    const bool moved = !RowValues::sameGeometry(now.geometry, was.geometry);
     if (changes.empty() && !moved)
         return false;
-    for (const auto& change : changes)
-        if (!FeatureRowValues::has(row, *change.first)) {
-            // A value the row cannot keep would be lost on reopen.
-            KVON_LOG(Log::Warning, "DrainageConnectorFeature: the class has no column "
-                                       << QString::fromStdWString(*change.first));
-            return false;
-        }
-    for (const auto& [column, value] : changes)
-        row.set(*column, value);
+    // A value the row cannot keep would be lost on reopen.
+    if (!changes.apply(row, "DrainageConnectorFeature"))
+        return false;
     if (moved)
         row.setGeometryBuffer(now.geometry);
     if (!row.update())

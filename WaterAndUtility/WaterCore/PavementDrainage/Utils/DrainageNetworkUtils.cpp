@@ -1,12 +1,15 @@
 #include "DrainageNetworkUtils.h"
 
 #include "../DrainageGraph.h"
+#include "PavementDrainageUtils.h"
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Pipeline.h>
+#include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
@@ -14,6 +17,8 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Styles/ComponentRoadSectionSource.h>
+#include <Styles/PipelineStyle.h>
+#include <Styles/StyleManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +59,8 @@ namespace {
 
 // A crowned lane falls this much towards its gutter.
 constexpr double NormalCrossFall = 0.02;
-// The geometric design's pipe size; the analysis sizes them later.
+// The geometric design's pipe size where the rule's pipeline style gives
+// none; the analysis sizes them later.
 constexpr double DefaultPipeDiameter = 0.45;
 // How far beyond the road's edge an outfall pipe first aims, and how far
 // its side-slope search looks.
@@ -119,14 +125,14 @@ int addStructure(DrainageGraph& graph, const Vec3d& position, eVertexType type, 
     return graph.AddFeature(vertex, added);
 }
 
-bool addPipe(DrainageGraph& graph, int from, int to)
+bool addPipe(DrainageGraph& graph, int from, int to, const Vec2d& size)
 {
     if (from < 0 || to < 0)
         return false;
     EdgeInfo edge;
     edge.start = graph.getVertexProperties(from).info.position;
     edge.end = graph.getVertexProperties(to).info.position;
-    edge.size = {DefaultPipeDiameter, DefaultPipeDiameter};
+    edge.size = size;
     edge.value1 = 2.0;
     bool added = false;
     return graph.AddFeature(edge, false, added) >= 0;
@@ -193,8 +199,11 @@ Vec3d onSection(const StationFrame& frame, double offset, double rise)
 
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                 const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
-                const PavementDrainageRuleInfo& rule, const GroundElevation& ground, NetworkLayout& layout)
+                const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const std::wstring& pipeStyle,
+                const GroundElevation& ground, NetworkLayout& layout)
 {
+    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+    const bool outfallsEnabled = !water || water->isOutfallsEnabled();
     const double zoneStart = std::get<0>(zone), zoneEnd = std::get<1>(zone);
     std::vector<RoadLocation> points;
     if (!getHighAndLowPointsFromConstrainedRoad(zoneStart, zoneEnd, road, points))
@@ -227,8 +236,8 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             continue;
         const int manhole =
             addStructure(graph, offsetPoint(frame, rule.horizontalOffset), VertexType_Manhole, frame.tangent, station);
-        addPipe(graph, left[i], manhole);
-        addPipe(graph, right[i], manhole);
+        addPipe(graph, left[i], manhole, pipeSize);
+        addPipe(graph, right[i], manhole, pipeSize);
         // The outfall leaves on the side whose ground lies lower.
         const Vec3d l = offsetPoint(frame, -(wl + OutfallReach)), r = offsetPoint(frame, wr + OutfallReach);
         double gl = 0.0, gr = 0.0;
@@ -239,13 +248,16 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         if (ground && ground(outfallPoint.x, outfallPoint.y, groundZ))
             outfallPoint.z = groundZ;
         const int outfall = addStructure(graph, outfallPoint, VertexType_Outfall, {0.0, 0.0}, station);
-        if (!addPipe(graph, manhole, outfall))
+        if (!addPipe(graph, manhole, outfall, pipeSize))
             continue;
         const Vec3d manholePoint = graph.getVertexProperties(manhole).info.position;
         auto handler = std::make_shared<WaterCore::OutfallUtils::OutfallHandler>(
             manholePoint, outfallPoint, outward,
             std::vector<SectionLine>{groundSection(ground, manholePoint, outward, OutfallSearch + wr + wl)},
             std::vector<SectionLine>(), std::make_shared<EndStructureList>());
+        const auto [type, record] = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled);
+        handler->setOutfallAssetInfo(std::make_shared<WaterCore::OutfallUtils::OutfallHandler::OutfallStructureInfo>(
+            type, record, PavementDrainageUtils::getOffsetFromRoad(road, manholePoint)));
         graph.addOutfallHandler(outfall, handler);
     }
     // Each gutter runs down to its stretch's sag.
@@ -256,8 +268,8 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         if (direction == 0)
             continue;
         const size_t next = i + direction;
-        addPipe(graph, left[i], left[next]);
-        addPipe(graph, right[i], right[next]);
+        addPipe(graph, left[i], left[next], pipeSize);
+        addPipe(graph, right[i], right[next], pipeSize);
     }
     if (graph.GetEdgeCount() == 0 || !graph.ApplyPartsAdjustment())
         return false;
@@ -288,6 +300,8 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         pipe.start = {edge.info.start.x, edge.info.start.y, edge.info.start.z - r};
         pipe.end = {edge.info.end.x, edge.info.end.y, edge.info.end.z - r};
         pipe.diameter = 2.0 * r;
+        pipe.size = edge.info.size;
+        pipe.style = pipeStyle;
         layout.pipes.push_back(pipe);
     }
     for (const auto& [vertex, entry] : graph.getOutfallHandlersMap()) {
@@ -297,8 +311,11 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         outfall.point = {edge.info.end.x, edge.info.end.y, edge.info.end.z - r};
         outfall.rotation = degrees({edge.info.start.x - edge.info.end.x, edge.info.start.y - edge.info.end.y});
         outfall.badLocation = entry.first->badOutfallStructureLoc();
-        if (const auto& structure = entry.first->getOutfallAssetInfo())
+        outfall.pipeSize = 2.0 * r;
+        if (const auto& structure = entry.first->getOutfallAssetInfo()) {
             outfall.type = structure->partType;
+            outfall.structure = structure->info;
+        }
         layout.outfalls.push_back(outfall);
     }
     return true;
@@ -350,6 +367,29 @@ bool addInletStationsBySpacing(std::vector<RoadLocation>& points, double spacing
     return true;
 }
 
+Vec2d getPipelineStyleSize(const StyleManager* styles, const PavementDrainageRuleInfo& rule, bool* found)
+{
+    if (found)
+        *found = false;
+    const auto* style = styles && !rule.pipelineStyle.empty()
+                            ? dynamic_cast<const PipelineStyle*>(
+                                  styles->styleCache().getStyle(rule.pipelineStyle, PipelineStyle::GetType(), false))
+                            : nullptr;
+    if (!style || !(style->size.x > 0.0) || !(style->size.y > 0.0)) {
+        KVON_LOG(Log::Info, "No pipeline style " << QString::fromStdWString(rule.pipelineStyle)
+                                                 << ": pipes are " << DefaultPipeDiameter << " m");
+        return {DefaultPipeDiameter, DefaultPipeDiameter};
+    }
+    if (found)
+        *found = true;
+    // A round pipe is as wide as its larger extent.
+    if (style->type == PipelineStyle::Circle) {
+        const double d = std::max(style->size.x, style->size.y);
+        return {d, d};
+    }
+    return style->size;
+}
+
 PavementDrainageRuleInfo metricRuleInfo(const PavementDrainageRuleInfo& rule)
 {
     PavementDrainageRuleInfo metric = rule;
@@ -391,9 +431,12 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     } else {
         zones = GetZoneInfo(db, road, styles, styleName);
     }
+    bool styled = false;
+    const Vec2d pipeSize = getPipelineStyleSize(styles, rule, &styled);
+    const std::wstring pipeStyle = styled ? rule.pipelineStyle : std::wstring();
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
-        any = layOutZone(zone, road, sections.get(), widths.get(), rule, ground, layout) || any;
+        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, layout) || any;
     return any;
 }
 
@@ -474,7 +517,49 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         row.setGeometryBuffer(g);
         const std::wstring prefix = rule.pipeNamePrefix.empty() ? L"Pipe" : rule.pipeNamePrefix;
         setIfPresent(row, CityObject::_Name(), prefix + L" " + std::to_wstring(++pipes));
-        setIfPresent(row, L"Diameter", p.diameter);
+        const bool round = p.size.x == p.size.y;
+        setIfPresent(row, L"Diameter", round ? p.diameter : p.size.x);
+        setIfPresent(row, DrainageConnectorColumns::_Height(), round ? p.diameter : p.size.y);
+        setIfPresent(row, DrainageConnectorColumns::_PipeType(), round ? 1 : 2);
+        setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
+        setIfPresent(row, DrainageConnectorColumns::_Material(), textOrNull(rule.pipelineMaterial));
+        setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
+        // Only a style the library has: another would be drawn in no colour.
+        setIfPresent(row, CityFeature::_ManualStyle(), textOrNull(p.style));
+        parent(row);
+        if (!insertRow(row, regions))
+            return false;
+    }
+    const std::vector<ClassID> ends = db->GetClassIDs(ClassType_DrainageEndStructure);
+    int endStructures = 0;
+    for (const NetworkOutfall& o : layout.outfalls) {
+        // A bad location gets its pipe only.
+        if (o.badLocation || o.type == EndStructure_None)
+            continue;
+        if (ends.empty()) {
+            KVON_LOG(Log::Warning, "The model has no class for drainage end structures: the outfall is left out");
+            break;
+        }
+        CityFeature row(db, ends.front());
+        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(o.point.x, o.point.y, o.point.z);
+        row.setGeometryBuffer(g);
+        setIfPresent(row, CityObject::_Name(), L"End Structure " + std::to_wstring(++endStructures));
+        setIfPresent(row, CityFeature::_ManualStyle(), textOrNull(o.structure.partFamilyId.empty()
+                                                                      ? rule.endStructureGlobalFamilyName
+                                                                      : o.structure.partFamilyId));
+        setIfPresent(row, DrainageConnectorColumns::_PartSizeId(), textOrNull(o.structure.PartSizeId));
+        setIfPresent(row, DrainageConnectorColumns::_ModelRotateZ(), o.rotation);
+        setIfPresent(row, DrainageConnectorColumns::_PartType(), static_cast<int>(o.type));
+        setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
+        setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
+        setIfPresent(row, DrainageConnectorColumns::_ConnectionDiameter(), o.pipeSize);
+        setIfPresent(row, DrainageConnectorColumns::_HeadWallHeight(), o.structure.HHeight);
+        setIfPresent(row, DrainageConnectorColumns::_HeadWallWidth(), o.structure.HWidth);
+        setIfPresent(row, DrainageConnectorColumns::_HeadWallThickness(), o.structure.HThickness);
+        setIfPresent(row, DrainageConnectorColumns::_WingWallLength(), o.structure.WWLength);
+        setIfPresent(row, DrainageConnectorColumns::_FlareAngle(), o.structure.FlareAngle);
         parent(row);
         if (!insertRow(row, regions))
             return false;
@@ -490,7 +575,7 @@ int removeNetworkOfRoad(Database* db, const std::shared_ptr<const ModelCore::IRo
     const fdo::Expression filter =
         fdo::Expression::CreateValueFilter(CityObject::_ParentGuid(), fdo::Expression::Op_Equal, road->guid());
     int removed = 0;
-    for (const ClassType type : {ClassType_PipeConnector, ClassType_Pipeline})
+    for (const ClassType type : {ClassType_PipeConnector, ClassType_Pipeline, ClassType_DrainageEndStructure})
         for (const ClassID cls : db->GetClassIDs(type)) {
             DatabaseTable table(db, cls);
             if (!table.getTableDef() || table.getTableDef()->IndexOf(CityObject::_ParentGuid()) < 0)

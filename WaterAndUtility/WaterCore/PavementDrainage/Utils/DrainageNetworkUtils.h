@@ -49,6 +49,11 @@ std::vector<FlowZone> GetContinousFlowZoneInfo(const std::vector<WaterCore::Road
 // spacing and sorts the list. False for an empty list.
 bool addInletStationsBySpacing(std::vector<WaterCore::RoadUtils::RoadLocation>& points, double spacing);
 
+// The size of the rule's pipeline style (a round style's larger extent
+// both ways); 0.45 m round where the style is not found (`found` false).
+Vec2d getPipelineStyleSize(const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
+                           bool* found = nullptr);
+
 // The rule with its lengths in metres.
 WaterCore::PavementDrainageRuleInfo metricRuleInfo(const WaterCore::PavementDrainageRuleInfo& rule);
 
@@ -60,13 +65,17 @@ struct NetworkStructure {
 
 struct NetworkPipe {
     Vec3d start, end; // z the invert
-    double diameter = 0.0;
+    double diameter = 0.0; // the larger extent
+    Vec2d size;            // (width, height); equal for a round pipe
+    std::wstring style;    // the rule's pipeline style where the library has it
 };
 
 struct NetworkOutfall {
     Vec3d point; // z the invert
     double rotation = 0.0;
     DrainageEndStructurePartType type = EndStructure_None;
+    DrainageEndStructureInfo structure;
+    double pipeSize = 0.0;
     bool badLocation = false;
 };
 
@@ -86,8 +95,8 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
                             const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
                             const GroundElevation& ground, NetworkLayout& layout);
 
-// Writes the layout as rows of the model's pipe-connector and pipeline
-// classes belonging to the road (its table and GUID as parent); their boxes
+// Writes the layout as rows of the model's pipe-connector, pipeline and
+// end-structure classes belonging to the road (its table and GUID as parent); their boxes
 // join `regions`. False when a class is missing or a row does not write.
 bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                         const NetworkLayout& layout, const WaterCore::PavementDrainageRuleInfo& rule,

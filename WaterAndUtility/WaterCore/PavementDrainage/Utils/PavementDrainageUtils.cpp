@@ -1,6 +1,11 @@
 #include "PavementDrainageUtils.h"
 
+#include "../PavementDrainageRuleInfo.h"
+
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Styles/PipelineStyle.h>
@@ -10,6 +15,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon::PavementDrainageUtils {
 
@@ -94,6 +100,133 @@ Vec2d getPipelineStyleSize(const std::wstring& styleName, const StyleManager* st
     if (style->type == PipelineStyle::Circle)
         size.x = size.y = std::max(size.x, size.y);
     return size;
+}
+
+DrainageEndStructurePartType endStructurePartTypeFromText(const std::string& text)
+{
+    if (text == "HeadwallWithWingwall")
+        return EndStructure_HeadwallWithWingwall;
+    if (text == "Headwall")
+        return EndStructure_Headwall;
+    if (text == "FlaredEndSection")
+        return EndStructure_FlaredEndSection;
+    return EndStructure_None;
+}
+
+bool readEndStructureProperties(const std::vector<std::pair<std::string, std::string>>& properties,
+                                DrainageEndStructureInfo& record)
+{
+    const std::string unitText = getPropertyValue(properties, "LengthUnit");
+    Unit unit = UOM_Meter;
+    const bool knownUnit = unitText.empty() || getContentLengthUnit(unitText, unit);
+    if (!knownUnit)
+        KVON_LOG(Log::Warning, "End structure size has an unknown LengthUnit '" << unitText.c_str() << "': skipped");
+    // A bad value is one absent value, not a failed network.
+    const auto number = [&](const char* key) {
+        const std::string text = getPropertyValue(properties, key);
+        if (text.empty())
+            return 0.0;
+        bool ok = false;
+        const double value = QString::fromStdString(text).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value)) {
+            KVON_LOG(Log::Warning, "End structure property " << key << " is not a number: '" << text.c_str() << "'");
+            return 0.0;
+        }
+        return value;
+    };
+    const auto length = [&](const char* key) { return UnitConverter::UnitToMeters(unit, number(key)); };
+    record.partFamilyId = QString::fromStdString(getPropertyValue(properties, "PartFamilyId")).toStdWString();
+    record.EndTreatmentForm = endStructurePartTypeFromText(getPropertyValue(properties, "EndTreatmentForm"));
+    record.barrelCount = 1;
+    record.PartSizeId = QString::fromStdString(getPropertyValue(properties, "PartSizeId")).toStdWString();
+    record.FlareAngle = number("FlareAngle");
+    record.FlareAngle2 = number("FlareAngle2");
+    if (!knownUnit)
+        return false;
+    record.CBDiameter = length("CBDiameter");
+    record.HBaseHeight = length("HBaseHeight");
+    record.HHeight = length("HHeight");
+    record.HWidth = length("HWidth");
+    record.HBarrelOffset = length("HBarrelOffset");
+    record.HThickness = length("HThickness");
+    record.HBarrelSpacing = length("HBarrelSpacing");
+    record.WWFrontHeight = length("WWFrontHeight");
+    record.WWFrontHeight2 = length("WWFrontHeight2");
+    record.WWLength = length("WWLength");
+    record.WWLength2 = length("WWLength2");
+    record.WWTopLength = length("WWTopLength");
+    return true;
+}
+
+std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo> getDefaultEndStructure(bool outfallsEnabled)
+{
+    DrainageEndStructureInfo record;
+    record.EndTreatmentForm = EndStructure_FlaredEndSection;
+    record.barrelCount = 1;
+    record.CBDiameter = 0.25;
+    record.HHeight = 3.0;
+    record.HWidth = 3.0;
+    record.HBaseHeight = 1.0;
+    record.HBarrelOffset = 1.0;
+    record.HThickness = 0.5;
+    record.HBarrelSpacing = 1.0;
+    record.FlareAngle = record.FlareAngle2 = 45.0;
+    record.WWFrontHeight = record.WWFrontHeight2 = 1.0;
+    record.WWTopLength = 1.0;
+    return {outfallsEnabled ? EndStructure_FlaredEndSection : EndStructure_None, record};
+}
+
+bool getContentParamsFromRuleInfo(ClassType classType, int structureKind,
+                                  const std::shared_ptr<DrainageContentManager>& content,
+                                  const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                  std::string& sizeId, std::string& familyId,
+                                  std::vector<std::pair<std::string, std::string>>& properties)
+{
+    if (!content)
+        return false;
+    std::wstring family, size;
+    std::string category;
+    if (classType == ClassType_PipeConnector) {
+        category = "InletOrAccessStructure";
+        if (structureKind == 1) {
+            family = rule.getInletGlobalFamilyName();
+            size = rule.getInletGlobalSizeName();
+        } else if (structureKind == 2) {
+            family = rule.getManholeGlobalFamilyName();
+            size = rule.getManholeGlobalSizeName();
+        }
+    } else if (classType == ClassType_DrainageEndStructure) {
+        category = "EndTreatment";
+        family = rule.getEndStructureGlobalFamilyName();
+        size = rule.getEndStreuctureGlobalSizeName();
+    }
+    if (family.empty() || size.empty())
+        return false;
+    std::string foundSize, foundFamily;
+    if (!content->getPartGuidsFromRuleProperty(category, QString::fromStdWString(size).toStdString(),
+                                               QString::fromStdWString(family).toStdString(), foundSize,
+                                               foundFamily))
+        return false;
+    // The wanted properties of the found size, first value of each name.
+    const auto values = content->getPartSizeProperties(foundSize, category);
+    for (auto& wanted : properties)
+        wanted.second = getPropertyValue(values, wanted.first);
+    sizeId = foundSize;
+    familyId = foundFamily;
+    return !sizeId.empty() && !familyId.empty();
+}
+
+double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Vec3d& point)
+{
+    const auto alignment = road ? road->horizontalGeometry() : nullptr;
+    ModelCore::HorizLocation at;
+    if (!alignment || !alignment->getGeomDataNearPoint({point.x, point.y, 0.0}, at))
+        return 0.0;
+    const Vec3d& f = at.point;
+    const Vec3d g{f.x + 10.0 * at.direction.x, f.y + 10.0 * at.direction.y, 0.0};
+    const double distance = std::hypot(point.x - f.x, point.y - f.y);
+    const bool left = ((f.y - g.y) * (point.x - g.x) - (point.y - g.y) * (f.x - g.x)) * 0.5 > 0.0;
+    return left ? -distance : distance;
 }
 
 } // namespace kvon::PavementDrainageUtils

@@ -2,8 +2,13 @@
 
 // Dimensions of drainage parts read from the model's drainage content.
 
+#include "../OutfallHandler.h"
+
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -13,6 +18,13 @@ namespace kvon {
 
 class DrainageContentManager;
 class StyleManager;
+
+namespace ModelCore {
+class IRoadModel;
+}
+namespace WaterCore::PavementDrainageStandardsUtils {
+class PavementDrainageRuleInfo;
+}
 
 namespace PavementDrainageUtils {
 
@@ -39,6 +51,35 @@ bool getSPDimensions(const DrainageContentManager& content, const std::wstring& 
 // circle's both its larger one; (0.5, 0.5) without a style manager or such
 // a style.
 Vec2d getPipelineStyleSize(const std::wstring& styleName, const StyleManager* styles);
+// "Headwall" 1, "HeadwallWithWingwall" 2, "FlaredEndSection" 3, exactly;
+// any other text 0.
+DrainageEndStructurePartType endStructurePartTypeFromText(const std::string& text);
+
+// An end structure's sizes from its content properties into `record`
+// (metres; angles in degrees). Lengths are in the "LengthUnit" "in", "mm"
+// or "m" (empty: metres); another unit is logged and leaves the sizes
+// untouched (false). A value that is no number, or not finite, is logged
+// and read as absent (0).
+bool readEndStructureProperties(const std::vector<std::pair<std::string, std::string>>& properties,
+                                DrainageEndStructureInfo& record);
+
+// The structure an outfall gets when the content offers none: a flared end
+// section of the standard's default sizes; type 0 when outfalls are off.
+std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo> getDefaultEndStructure(bool outfallsEnabled);
+
+// The content ids of the part the rule names for a class type (210 with
+// kind 1 inlets, kind 2 manholes; 232 end structures); `properties` names
+// the part properties wanted and gets their values. False without content,
+// for another class type or kind, or when the rule's names are not found.
+bool getContentParamsFromRuleInfo(ClassType classType, int structureKind,
+                                  const std::shared_ptr<DrainageContentManager>& content,
+                                  const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                  std::string& sizeId, std::string& familyId,
+                                  std::vector<std::pair<std::string, std::string>>& properties);
+
+// The signed plan distance of a model point from the road's alignment,
+// negative to the left of its direction; 0 without road or projection.
+double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Vec3d& point);
 
 } // namespace PavementDrainageUtils
 } // namespace kvon

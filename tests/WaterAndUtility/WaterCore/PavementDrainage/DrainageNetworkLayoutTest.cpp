@@ -16,6 +16,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
@@ -23,6 +24,7 @@
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/PipelineStyle.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
@@ -85,6 +87,22 @@ protected:
         ASSERT_TRUE(water_test::addNetworkClasses(*model->Db(), connectors, pipelines, error)) << error.toStdString();
     }
 
+    // The drainage classes as a new model has them.
+    void addStandardNetworkClasses()
+    {
+        QString error;
+        for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List()) {
+            kvon::ClassID* id = c.type == kvon::ClassType_PipeConnector ? &connectors
+                                : c.type == kvon::ClassType_Pipeline    ? &pipelines
+                                : c.type == kvon::ClassType_DrainageEndStructure ? &endStructures
+                                                                                 : nullptr;
+            if (id) {
+                *id = model->Db()->AddClass(c.name, c.type, c.columns, &error);
+                ASSERT_GE(*id, 0) << error.toStdString();
+            }
+        }
+    }
+
     QTemporaryDir dir;
     kvon::ClassFeatureID roadRow;
     kvon::api::CoreModelManager models;
@@ -95,7 +113,7 @@ protected:
     int64_t ctx = 0;
     std::shared_ptr<kvon::ModelCore::IRoadModel> road;
     kvon::WaterCore::PavementDrainageRuleInfo rule;
-    kvon::ClassID connectors = -1, pipelines = -1;
+    kvon::ClassID connectors = -1, pipelines = -1, endStructures = -1;
 };
 
 TEST_F(DrainageNetworkLayoutTest, PipesFallAndKeepTheirCoverDownToTheSag)
@@ -197,4 +215,61 @@ TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
     for (const Network::NetworkOutfall& outfall : bare.outfalls)
         EXPECT_TRUE(outfall.badLocation);
+}
+
+TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
+{
+    // The rule's pipeline style is a 0.6 m pipe.
+    kvon::PipelineStyle pipe;
+    pipe.size = {0.6, 0.5};
+    ASSERT_TRUE(styles->addStyle(rule.pipelineStyle, pipe));
+    const auto ground = [](double, double y, double& z) {
+        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
+        return std::abs(y - 5500200.0) > 4.5;
+    };
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
+    ASSERT_EQ(layout.outfalls.size(), 2u);
+    for (const Network::NetworkPipe& p : layout.pipes)
+        EXPECT_EQ(p.diameter, 0.6);
+    addStandardNetworkClasses();
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+
+    kvon::DatabaseTable ends(model->Db(), endStructures);
+    ASSERT_EQ(ends.queryCount(), 2);
+    EXPECT_EQ(regions[endStructures].size(), 2u);
+    for (const int64_t id : ends.queryIDs()) {
+        kvon::CityFeature end(model->Db(), endStructures);
+        ASSERT_TRUE(end.queryID(id));
+        EXPECT_EQ(end.getParentGuid(), road->guid());
+        // A flared end section for the 0.6 m outfall pipe, at its end invert.
+        EXPECT_EQ(end.get(L"PartType").AsInt64(), 3);
+        EXPECT_EQ(end.get(L"ConnectionDiameter").AsReal(), 0.6);
+        kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+        end.getGeometryBuffer(g);
+        bool atAnOutfall = false;
+        for (const Network::NetworkOutfall& o : layout.outfalls)
+            atAnOutfall = atAnOutfall || (g.GetPoint(0) - o.point).length() < 1e-9;
+        EXPECT_TRUE(atAnOutfall);
+    }
+    kvon::DatabaseTable pipes(model->Db(), pipelines);
+    kvon::CityFeature first(model->Db(), pipelines);
+    ASSERT_TRUE(first.queryID(pipes.queryIDs().front()));
+    EXPECT_EQ(first.get(L"Diameter").AsReal(), 0.6);
+    EXPECT_EQ(first.get(L"PipeType").AsInt64(), 1);
+    EXPECT_EQ(first.get(L"UtilityType").AsInt64(), 1);
+    EXPECT_EQ(first.get(L"Material").AsString(), L"Concrete");
+
+    kvon::WaterCore::DirtyRegionMap removed;
+    EXPECT_EQ(Network::removeNetworkOfRoad(model->Db(), road, removed),
+              int(layout.structures.size() + layout.pipes.size() + 2));
+    EXPECT_EQ(ends.queryCount(), 0);
+
+    // Where the outfall finds no side slope it gets its pipe only.
+    Network::NetworkLayout bare;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, bare, rule, regions));
+    EXPECT_EQ(ends.queryCount(), 0);
+    EXPECT_EQ(pipes.queryCount(), int64_t(bare.pipes.size()));
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+// Reading and writing the values of a drainage row (connector, pipeline,
+// end structure): a column the class lacks or a null reads as 0 or empty;
+// a write of changed values is refused whole when the class lacks a column
+// one of them needs, so nothing is lost silently on reopen.
+
+#include <Oriv_FeatureStore/Value.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvon {
+class DatabaseTable;
+}
+
+namespace kvon::ModelCore::ModelWater::DrainageRowValues {
+
+bool has(const DatabaseTable& row, const std::wstring& column);
+double real(const DatabaseTable& row, const std::wstring& column);
+// Older rows keep some flags as text ("1").
+int integer(const DatabaseTable& row, const std::wstring& column, int absent = 0);
+std::wstring text(const DatabaseTable& row, const std::wstring& column);
+bool sameGeometry(const GeometryBuffer& a, const GeometryBuffer& b);
+
+// The row a feature of the session stores itself to; null (logged under
+// `who` when the row is gone) otherwise.
+std::unique_ptr<DatabaseTable> rowToStore(int64_t context, const ClassFeatureID& id, const char* who);
+
+// The changed values of one row, written together.
+class Changes {
+public:
+    void text(const std::wstring& column, const std::wstring& now, const std::wstring& was);
+    void real(const std::wstring& column, double now, double was);
+    void integer(const std::wstring& column, int now, int was);
+    bool empty() const { return m_changes.empty(); }
+    // Sets them on the row; false (nothing set, logged under `who`) when the
+    // class lacks one of their columns.
+    bool apply(DatabaseTable& row, const char* who) const;
+
+private:
+    std::vector<std::pair<std::wstring, fdo::Value>> m_changes;
+};
+
+} // namespace kvon::ModelCore::ModelWater::DrainageRowValues

@@ -1,0 +1,21 @@
+#pragma once
+
+// The editing side of a drainage end structure; commit writes the pending
+// values to the row as one feature update. Undo steps are the caller's.
+
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelInfo.h>
+
+namespace kvon::ModelCore::ModelWater {
+
+class IDrainageEndStructureModelManip : public IDrainageEndStructureModelInfo, public IFeatureUpdate {
+public:
+    using IDrainageEndStructureModelInfo::IDrainageEndStructureModelInfo;
+    ~IDrainageEndStructureModelManip() override;
+
+    IFeatureUpdate* getFeatureUpdate() override { return this; }
+
+    virtual void setInsertionPoint(const Vec3d& point) = 0;
+};
+
+} // namespace kvon::ModelCore::ModelWater

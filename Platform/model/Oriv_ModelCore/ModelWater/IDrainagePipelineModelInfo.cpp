@@ -1,0 +1,7 @@
+#include "IDrainagePipelineModelInfo.h"
+
+namespace kvon::ModelCore::ModelWater {
+
+IDrainagePipelineModelInfo::~IDrainagePipelineModelInfo() = default;
+
+} // namespace kvon::ModelCore::ModelWater
