@@ -8,7 +8,7 @@
 # with the move triad), switches
 # the selected mode to Road Style and back to Geometry (back again), zooms in
 # over the second PI (the "Station:" boxes follow), drags that PI 30 m (the
-# stored PI moves there, one undo step, the road drawn anew), types 400 into that curve's radius box (stored) and undoes
+# stored PI moves there, one undo step, the road drawn anew), clicks that curve's grip and types 400 over the view into its radius box (stored, the road reshaped) and undoes
 # both, one step each. The script checks the notes, the screenshots and a
 # clean log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -23,7 +23,7 @@ e2e_window_manager
 MODEL="Sample Village"
 E2E_TIMEOUT=300 e2e_run GRIPS "did not finish the alignment grips flow"
 grep -E '^(grip|box|zoomed|station|PI|road|radius|undone) ' "$OUT/status.txt"
-for note in 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone'; do
+for note in 'radius box shows' 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in drawn reselected dragged radius; do

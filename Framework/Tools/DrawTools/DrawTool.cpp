@@ -525,17 +525,8 @@ bool DrawTool::OnKeyDown(QKeyEvent* event)
     }
     // The view keeps the keyboard while drawing: a length typed over it
     // goes to the bar's edit, replacing the length it offered.
-    if (MiniToolBarEdit* edit = segmentLengthEdit(); edit && !m_miniToolBar->isHidden() && !edit->hasFocus()) {
-        const QString text = event->text();
-        const bool number = text.size() == 1
-            && (text.front().isDigit() || text == QLatin1String(".") || text == QLatin1String(","));
-        if (number || (key == Qt::Key_Backspace && edit->isModified())) {
-            if (number && !edit->isModified())
-                edit->selectAll();
-            QCoreApplication::sendEvent(edit, event);
-            return true;
-        }
-    }
+    if (MiniToolBarEdit* edit = segmentLengthEdit(); edit && !m_miniToolBar->isHidden() && edit->takeTypedKey(event))
+        return true;
     return DrawToolBase::OnKeyDown(event);
 }
 

@@ -63,6 +63,7 @@
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/Ray.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -1632,6 +1633,12 @@ bool EditTool::OnKeyDown(QKeyEvent* event)
     if (suspended())
         return false;
     const std::vector<Gizmo*> gizmos = m_gizmos;
+    // The view keeps the keyboard after a grip's box opens: a number typed
+    // over it goes to the box, replacing the value it offered.
+    for (Gizmo* gizmo : gizmos)
+        if (auto* design = dynamic_cast<DesignGeometryEditGizmo*>(gizmo))
+            if (MiniToolBarEdit* edit = design->openGripEdit(); edit && edit->takeTypedKey(event))
+                return true;
     for (Gizmo* gizmo : gizmos)
         if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo);
             gizmo3D && !gizmo3D->IsDone() && gizmo3D->KeyTest(event->key())) {

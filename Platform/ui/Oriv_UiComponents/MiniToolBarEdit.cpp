@@ -1,5 +1,6 @@
 #include "MiniToolBarEdit.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -60,6 +61,21 @@ void MiniToolBarEdit::setLocked(bool locked)
         return;
     m_locked = locked;
     Q_EMIT lockToggled(locked);
+}
+
+bool MiniToolBarEdit::takeTypedKey(QKeyEvent* event)
+{
+    if (!event || hasFocus())
+        return false;
+    const QString text = event->text();
+    const bool number =
+        text.size() == 1 && (text.front().isDigit() || text == QLatin1String(".") || text == QLatin1String(","));
+    if (!number && !(event->key() == Qt::Key_Backspace && isModified()))
+        return false;
+    if (number && !isModified())
+        selectAll();
+    QCoreApplication::sendEvent(this, event);
+    return true;
 }
 
 void MiniToolBarEdit::keyPressEvent(QKeyEvent* event)

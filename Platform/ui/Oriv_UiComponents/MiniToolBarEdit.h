@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 #include <vector>
 
 namespace kvon {
@@ -39,6 +41,11 @@ public:
     // Keys the edit leaves to its parent.
     void setIgnoreKeys(const std::vector<int>& keys) { m_ignoredKeys = keys; }
     Unit getUnit() const { return unit(); }
+    // A key typed over the view while the edit is without the focus: a
+    // digit or a decimal point replaces the value it offered (then adds to
+    // what was typed), Backspace takes back a typed one. False for other
+    // keys, which stay with the view.
+    bool takeTypedKey(QKeyEvent* event);
 
 Q_SIGNALS:
     void lockToggled(bool locked);

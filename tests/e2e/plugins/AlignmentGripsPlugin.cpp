@@ -17,8 +17,10 @@
 //   the curves still fit), pressing where no box covers it: the stored PI
 //   moved 30 m within 0.1 m, to the ground under the release, one undo step
 //   "Undo: Edit horizontal geometry", the road's pixels change;
-// - clicks that curve's grip and types 400 into its "Radius:" box: the
-//   stored radius is 400, one more undo step;
+// - clicks that curve's grip: its "Radius:" box opens with the radius
+//   selected; types 400 where the keyboard is and Return, as a user does:
+//   the stored radius is 400, the road's line round the PI changed, one
+//   more undo step;
 // - undoes twice: the radius, then the PI, come back one step each, and
 //   "Undo: New feature" is next.
 // It writes status.txt in ORIV_E2E_GRIPS_OUT and drawn.png, reselected.png,
@@ -83,6 +85,8 @@ struct GripsState {
     int undoCommits = 0;         // undo steps stored since the model opened
     int commitsBeforeDrag = -1;
     std::vector<std::pair<QPointer<kvon::MiniToolBar>, QPoint>> stationBars; // shown before the zoom
+    std::shared_ptr<kvon::ConstraintGripGizmo> curve; // the curve grip clicked
+    std::vector<Vec3d> roadBefore;                     // the road's line before the radius
 };
 
 GripsState& gripsState()
@@ -543,9 +547,28 @@ bool gripsRoadRedrawn()
            || gripsFail(QStringLiteral("the road's pixels round the moved PI did not change"));
 }
 
-// The curve grip of the second PI nearest the PI: clicked, its "Radius:"
-// box takes 400 and Return.
-bool gripsTypeRadius()
+// The road row of the drawn definition, as the file holds it.
+std::vector<Vec3d> gripsRoadOutline()
+{
+    std::vector<Vec3d> outline;
+    const int64_t road = int64_t(gripsFileValue("SELECT r.\"ID\" FROM \"Road\" r JOIN \"ConstrainedDefinition\" d ON "
+                                                "r.\"ParentGuid\" = d.\"Guid\" WHERE d.\"ID\" = ?",
+                                                gripsState().definition)
+                                     .value_or(-1));
+    oriv::e2e::fileOutline(gripsModelFile(), QStringLiteral("Road"), road, outline);
+    return outline;
+}
+
+double gripsLength(const std::vector<Vec3d>& line)
+{
+    double length = 0.0;
+    for (size_t i = 1; i < line.size(); ++i)
+        length += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+    return length;
+}
+
+// The curve grip of the second PI nearest the PI, clicked as a user clicks it.
+bool gripsClickCurve()
 {
     kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
     const auto& grips = gizmo ? gizmo->horizontalGrips() : nullptr;
@@ -568,16 +591,33 @@ bool gripsTypeRadius()
     QPoint at;
     if (!curve || !gripsPixel(*curve, at))
         return false;
+    GripsState& s = gripsState();
+    s.curve = curve;
+    s.roadBefore = gripsRoadOutline();
     oriv::e2e::focusView();
     gripsClick(at);
-    kvon::MiniToolBar* bar = curve->miniToolBar(0);
+    return true;
+}
+
+// Its "Radius:" box opens with the radius selected: 400 typed where the
+// keyboard is, then Return, with no click into the box.
+bool gripsTypeRadius()
+{
+    GripsState& s = gripsState();
+    kvon::MiniToolBar* bar = s.curve ? s.curve->miniToolBar(0) : nullptr;
     auto* edit = bar ? bar->findChild<kvon::MiniToolBarEdit*>() : nullptr;
     if (!edit || !edit->isVisible())
         return gripsFail(QStringLiteral("the curve grip shows no radius box"));
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("400"));
-    QTest::keyClick(edit, Qt::Key_Return);
+    QWidget* keyboard = QApplication::focusWidget();
+    gripsFlow().note(QStringLiteral("radius box shows '%1', selected '%2', keyboard in the box %3")
+                         .arg(edit->text(), edit->selectedText())
+                         .arg(keyboard == edit ? 1 : 0));
+    if (edit->selectedText() != edit->text() || edit->text().isEmpty())
+        return gripsFail(QStringLiteral("the radius box does not open with its radius selected"));
+    if (!keyboard)
+        keyboard = oriv::e2e::activeView();
+    QTest::keyClicks(keyboard, QStringLiteral("400"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : keyboard, Qt::Key_Return);
     return true;
 }
 
@@ -586,8 +626,16 @@ bool gripsRadiusStored()
     const std::optional<double> radius = gripsStoredRadius(1);
     if (!radius || std::abs(*radius - 400.0) > 1e-6)
         return false;
+    // The curve itself changed: the road's line round the PI is drawn anew.
+    const std::vector<Vec3d> after = gripsRoadOutline();
+    const double before = gripsLength(gripsState().roadBefore), now = gripsLength(after);
+    if (std::abs(now - before) < 0.05)
+        return false;
     gripsShot("radius.png");
-    gripsFlow().note(QStringLiteral("radius stored 400, '%1'").arg(oriv::e2e::undoText()));
+    gripsFlow().note(QStringLiteral("radius stored 400, '%1', road %2 m long, was %3 m")
+                         .arg(oriv::e2e::undoText())
+                         .arg(now, 0, 'f', 2)
+                         .arg(before, 0, 'f', 2));
     return true;
 }
 
@@ -675,6 +723,7 @@ std::vector<Step> gripsSteps()
                                                  .arg(oriv::e2e::undoText()));
                      }});
     steps.push_back({QStringLiteral("the road drawn anew"), &gripsRoadRedrawn});
+    steps.push_back({QStringLiteral("a click on the curve's grip"), &gripsClickCurve});
     steps.push_back({QStringLiteral("400 typed into the curve's radius box"), &gripsTypeRadius});
     steps.push_back({QStringLiteral("the stored radius 400"), &gripsRadiusStored});
     steps.push_back({QStringLiteral("one undo step for the radius"), [&s] {

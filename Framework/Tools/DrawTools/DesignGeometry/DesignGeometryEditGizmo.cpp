@@ -495,6 +495,16 @@ bool DesignGeometryEditGizmo::OnMouseButtonUp(const MouseEvent& event)
     return false;
 }
 
+MiniToolBarEdit* DesignGeometryEditGizmo::openGripEdit() const
+{
+    if (IsDone())
+        return nullptr;
+    for (const auto& set : shownGripSets())
+        if (MiniToolBarEdit* edit = set->openEdit())
+            return edit;
+    return nullptr;
+}
+
 bool DesignGeometryEditGizmo::KeyTest(int key)
 {
     if (IsDone())

@@ -44,6 +44,7 @@ class DesignGeometryAssetProperties;
 class DesignGeometryPresentationProperties;
 class DesignGeometryToolUIComponentsManager;
 class IDesignGeometryConfigurator;
+class MiniToolBarEdit;
 class IncrementProperties;
 class PresentationProperty;
 class DesignGeometryGrips;
@@ -71,6 +72,9 @@ public:
     bool OnMousePosition(const MouseEvent& event) override;
     bool OnMouseButtonUp(const MouseEvent& event) override;
     bool KeyTest(int key) override;
+    // The edit of a selected grip's open box ("Radius:", "Length:"); null
+    // when none shows. A number typed over the view goes to it.
+    MiniToolBarEdit* openGripEdit() const;
     bool onGizmoUpdate(float x, float y, double time) override;
     Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
 

@@ -199,6 +199,8 @@ std::vector<DesignGeom::DesignGeomElementID> DesignGeometryEditGizmo::GetElement
             counts = near(point, e.getStartPoint()) || near(point, e.getEndPoint())
                      || (type == T::CurvePassThroughPoint && e.getElementId().kind == 0
                          && e.elementId == grip->PointId().key);
+        else if (type == T::CurveStartPoint || type == T::CurveMidPoint || type == T::CurveEndPoint)
+            counts = e.type != DesignGeom::HCurveType::Line && e.vertex == grip->PointId().key;
         else if (type == T::MidPoint && own)
             counts = near(own->getStartPoint(), e.getStartPoint()) || near(own->getStartPoint(), e.getEndPoint())
                      || near(own->getEndPoint(), e.getStartPoint()) || near(own->getEndPoint(), e.getEndPoint());

@@ -25,6 +25,8 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <QCoreApplication>
 
@@ -508,6 +510,15 @@ bool DesignGeometryGrips::KeyTest(int key, bool& handledByGrip)
         return handledByGrip;
     }
     return false;
+}
+
+MiniToolBarEdit* DesignGeometryGrips::openEdit() const
+{
+    if (!m_currentGrip || !m_currentGrip->displayMtbOnSelection())
+        return nullptr;
+    MiniToolBar* bar = m_currentGrip->miniToolBar(0);
+    auto* edit = bar && !bar->isHidden() ? bar->findChild<MiniToolBarEdit*>() : nullptr;
+    return edit && edit->isEnabled() ? edit : nullptr;
 }
 
 bool DesignGeometryGrips::KeyTest(int key)

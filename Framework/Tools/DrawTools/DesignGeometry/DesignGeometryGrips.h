@@ -33,6 +33,7 @@ namespace kvon {
 
 class ConstraintGripGizmo;
 class DesignGeometryFeaturizerBase;
+class MiniToolBarEdit;
 class DrawToolBase;
 
 namespace DesignGeometry {
@@ -86,6 +87,8 @@ public:
     virtual bool addContextMenuActions(QMenu* menu, int x, int y, const ElementPick& clicked,
                                        ElementPick& chosen) const;
     bool KeyTest(int key, bool& handledByGrip);
+    // The edit of the selected grip's open box; null when none shows.
+    MiniToolBarEdit* openEdit() const;
     // What the set's moves change: 1 the alignment, 2 the profile, 0
     // neither (transition keys).
     virtual int geometryKind() const { return 0; }

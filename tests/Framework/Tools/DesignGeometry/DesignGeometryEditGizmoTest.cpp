@@ -815,6 +815,36 @@ TEST_F(DesignGeometryEditGizmoTest, APressedGripGivesTheElementsThatMeetThere)
     EXPECT_EQ(editSteps(), 0u);
 }
 
+// A press on a curve's grip gives that curve (it was none: the stack and
+// the radius box had no element to work on).
+TEST_F(DesignGeometryEditGizmoTest, APressedCurveGripGivesItsCurve)
+{
+    drawLine(15.0);
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto& set = gizmo->horizontalGrips();
+    ASSERT_TRUE(set);
+    const auto manager = gizmo->featurizer()->getDesignGeometry()->getConstraintManager();
+    std::vector<dgeditgizmotest2::ElementID> curve;
+    for (const auto& e : manager->horizontal().elements())
+        if (e.vertex == 1 && e.type != kvon::DesignGeom::HCurveType::Line)
+            curve.push_back(e.getElementId());
+    ASSERT_FALSE(curve.empty());
+    for (const auto type : {kvon::DesignGeom::eGripType::CurveStartPoint, kvon::DesignGeom::eGripType::CurveMidPoint,
+                            kvon::DesignGeom::eGripType::CurveEndPoint}) {
+        SCOPED_TRACE(int(type));
+        std::shared_ptr<kvon::ConstraintGripGizmo> grip;
+        for (unsigned i = 0; i < set->getGripCount(); ++i)
+            if (set->getGrip(i)->getGripType() == type)
+                grip = set->getGrip(i);
+        ASSERT_TRUE(grip);
+        ASSERT_TRUE(gizmo->OnMouseButtonDown(press(gripPixel(*grip))));
+        EXPECT_EQ(gizmo->GetElementIdsAtCurrentGrip(), curve);
+        gizmo->OnMouseButtonUp(press(gripPixel(*grip)));
+    }
+    EXPECT_EQ(editSteps(), 0u);
+}
+
 namespace dgeditgizmotest2 {
 
 kvon::MouseEvent rightClickAt(const QPointF& p)
