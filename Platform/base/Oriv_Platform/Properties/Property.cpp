@@ -67,7 +67,7 @@ Property::~Property()
 
 bool Property::setValue(const Dom& value)
 {
-    if (!isEvent() && value == m_value)
+    if (!notifiesEverySet() && value == m_value)
         return true;
     Step root;
     root.property = this;
@@ -97,7 +97,7 @@ bool Property::prepare(Step& step, std::vector<const Property*>& visited, bool v
 {
     visited.push_back(this);
     const std::weak_ptr<int> alive = m_alive;
-    const bool changes = isEvent() || step.value != m_value;
+    const bool changes = notifiesEverySet() || step.value != m_value;
     if (!changes && !validateOnly)
         return true;
 
@@ -156,7 +156,7 @@ void Property::commit(Step& step)
     if (alive.expired())
         return;
     Property& property = *step.property;
-    if (!property.isEvent() && step.value == property.m_value)
+    if (!property.notifiesEverySet() && step.value == property.m_value)
         return;
 
     property.m_value = step.value;

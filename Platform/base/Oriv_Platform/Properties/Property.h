@@ -10,7 +10,8 @@
 // its bindings, depth first. A property takes part at most once per
 // transaction, so two-way bindings and cycles end. Setting the value a
 // property already holds stores and notifies nothing and succeeds; an event
-// property (access Write only) notifies on every set.
+// property (access Write only) and one set to always notify notify on every
+// set, the latter keeping the last value.
 //
 // Hooks are keyed by an owner pointer and removed with unbind(owner). A
 // property drops all its bindings, on both sides, when it is destroyed.
@@ -57,6 +58,10 @@ public:
     const Dom& getValue() const { return m_value; }
     Access getAccess() const { return m_access; }
     bool isReadOnly() const { return (m_access & Write) == 0; }
+    // A property whose every set is a word for its listeners, repeated or
+    // not (a view model's refresh requests); it still holds the last value.
+    void setAlwaysNotify(bool alwaysNotify) { m_alwaysNotify = alwaysNotify; }
+    bool alwaysNotifies() const { return m_alwaysNotify; }
     // The list holding the property; null for a stand-alone one and after
     // the list is gone.
     PropertyList* getOwner() const { return m_owner; }
@@ -118,6 +123,7 @@ private:
     struct Step;
 
     bool isEvent() const { return m_access == Write; }
+    bool notifiesEverySet() const { return isEvent() || m_alwaysNotify; }
     bool prepare(Step& step, std::vector<const Property*>& visited, bool validateOnly);
     static void commit(Step& step);
     static bool passThrough(Binding& binding, const Dom& value, Dom& passed);
@@ -137,6 +143,7 @@ private:
     Dom m_value;
     Access m_access;
     Validator m_validator;
+    bool m_alwaysNotify = false;
     std::vector<std::shared_ptr<Hook>> m_hooks;
     // Bindings in both directions, in the order they were made.
     std::vector<std::shared_ptr<Binding>> m_bindings;

@@ -79,6 +79,32 @@ TEST(Property, EventPropertyNotifiesEverySet)
     EXPECT_EQ(targetWatch.changed, 2);
 }
 
+TEST(Property, AlwaysNotifyingPropertyPassesRepeatedWordsAndKeepsTheLast)
+{
+    Property refresh(nullptr, "Refresh", Dom(std::string()));
+    refresh.setAlwaysNotify(true);
+    Property target(nullptr, "target");
+    refresh.bindOneWay(&target, false);
+    PropertyWatch watch(refresh);
+    PropertyWatch targetWatch(target);
+
+    EXPECT_TRUE(refresh.setValue(Dom(std::string("Screen"))));
+    EXPECT_TRUE(refresh.setValue(Dom(std::string("Screen"))));
+    EXPECT_TRUE(refresh.setValue(Dom(std::string("EditState"))));
+    EXPECT_EQ(watch.changing, 3);
+    EXPECT_EQ(watch.changed, 3);
+    EXPECT_EQ(watch.notified, 3);
+    EXPECT_EQ(refresh.getValue().asString(), "EditState");
+    // A plain target takes the word once; repeating it there changes nothing.
+    EXPECT_EQ(targetWatch.changed, 2);
+    EXPECT_EQ(target.getValue().asString(), "EditState");
+
+    int owner = 0;
+    refresh.bindChanging(&owner, [](const Property*, const Dom&, bool* cancel) { *cancel = true; });
+    EXPECT_FALSE(refresh.setValue(Dom(std::string("EditState"))));
+    EXPECT_EQ(watch.notified, 3);
+}
+
 TEST(Property, ChangesAreRefusedBeforeAnythingIsStored)
 {
     Property p(nullptr, "p", Dom(1));

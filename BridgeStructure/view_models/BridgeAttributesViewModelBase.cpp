@@ -1,0 +1,75 @@
+#include "BridgeAttributesViewModelBase.h"
+
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+namespace kvon {
+namespace BridgeViewModels {
+
+namespace mc = ModelCore;
+
+const char* const BridgeAttributesViewModelBase::ClearanceEnvelopeName = "ClearanceEnvelope";
+
+BridgeAttributesViewModelBase::BridgeAttributesViewModelBase(int64_t modelContext, const ClassFeatureID& feature)
+    : StructureAttributesViewModelBase(modelContext, feature)
+{
+}
+
+BridgeAttributesViewModelBase::~BridgeAttributesViewModelBase() = default;
+
+void BridgeAttributesViewModelBase::saveModel(bool regenerateLengths, bool commitRoad)
+{
+    const auto bridge = bridgeModel();
+    if (!bridge)
+        return;
+    const auto cached = cachedFeature();
+    if (!cached)
+        return;
+    m_pendingValues.clear();
+    if (!cached->isModified() && !bridge->isModified())
+        return;
+    bridge->update(false);
+    bridge->updateSettings();
+    if (ModelCore::IFeatureUpdate* update = bridge->getFeatureUpdate())
+        update->commit();
+    if (commitRoad) {
+        // The road's own record is written back, not updated: its parts
+        // stay as they are.
+        if (const auto road = bridge->hostRoadModel()) {
+            if (ModelCore::IFeatureUpdate* update = road->getFeatureUpdate())
+                update->commit();
+        }
+    }
+    if (regenerateLengths)
+        generateComponentLengths();
+}
+
+bool BridgeAttributesViewModelBase::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry)
+{
+    const auto bridge = bridgeModel();
+    if (!bridge)
+        return false;
+    const auto road = bridge->hostRoadModel();
+    if (!road)
+        return false;
+    // A road row keeps its geometry's box as its extent, not a buffer.
+    const mc::IFeature& feature = roadGeometry ? static_cast<const mc::IFeature&>(*road) : *bridge;
+    GeometryBuffer geometry;
+    BBox2d box;
+    if (feature.geometryBuffer(geometry))
+        box = geometry.GetBBox2d();
+    else
+        box = feature.extent();
+    if (box.isEmpty())
+        return false;
+    area = box;
+    bridge->addAffectedClassIDs(assets);
+    return true;
+}
+
+void BridgeAttributesViewModelBase::refreshClearanceEnvelope() { requestRefresh(ClearanceEnvelopeName); }
+
+} // namespace BridgeViewModels
+} // namespace kvon

@@ -1,0 +1,96 @@
+#pragma once
+
+// What every attribute view model of a whole structure (bridge, tunnel)
+// shares: the feature it shows, the descriptive texts, the pending values
+// and the "Refresh" property through which it asks the panel's owner for
+// screen refreshes and undo points. The view model keeps no pointer to the
+// model: it looks its feature up in the cache at every operation.
+
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvon::ModelCore {
+class IFeature;
+}
+
+namespace kvon {
+namespace BridgeViewModels {
+
+// A key, and the label and feature a navigation link leads to.
+using NavigationEntry = std::pair<std::string, std::pair<std::string, ClassFeatureID>>;
+
+class StructureAttributesViewModelBase : public Platform::Properties::PropertyList {
+public:
+    static const char* const AssetName;
+    static const char* const Name;
+    static const char* const CreationDateName;
+    static const char* const TerminationDateName;
+    static const char* const DescriptionName;
+    static const char* const TagName;
+    static const char* const UserDataName;
+    static const char* const TooltipName;
+    static const char* const LinkName;
+    static const char* const RefreshName;
+    static const char* const ScreenName;
+    static const char* const ScreenWithSelectName;
+    static const char* const UndoPointOnlyName;
+    static const char* const UndoPointOnlyWithSelectName;
+    static const char* const EditStateName;
+    static const char* const ReadOnlyStatesName;
+
+    StructureAttributesViewModelBase(const StructureAttributesViewModelBase& other);
+    StructureAttributesViewModelBase& operator=(const StructureAttributesViewModelBase& other);
+    ~StructureAttributesViewModelBase() override;
+
+    const ClassFeatureID& activeFeature() const { return m_activeFeature; }
+    int64_t modelContext() const { return m_modelContext; }
+
+    virtual bool isDirty() const;
+    virtual void refreshFromModel();
+    virtual std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                              const std::string& keyPrefix,
+                                                              const std::string& titlePrefix) = 0;
+    virtual std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                               const std::string& keyPrefix,
+                                                               const std::string& titlePrefix) = 0;
+    virtual std::shared_ptr<ModelCore::IFeature> featureModel() const = 0;
+    virtual void saveModel(bool regenerateLengths, bool commitRoad) = 0;
+    virtual bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) = 0;
+
+    void refreshScreen();
+    void refreshScreenAndReselect();
+    void createUndoPointOnly();
+    void createUndoPointOnlyAndReselect();
+    void refreshEditStates();
+    void refreshReadOnlyStates();
+
+protected:
+    StructureAttributesViewModelBase(int64_t modelContext, const ClassFeatureID& feature);
+
+    virtual void onBasePropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    void generateComponentLengths();
+    // The cached feature of the active feature; null when it left the cache.
+    std::shared_ptr<ModelCore::IFeature> cachedFeature() const;
+    void requestRefresh(const char* word);
+
+    bool m_updating = false;
+    ClassFeatureID m_activeFeature;
+    int64_t m_modelContext = 0;
+    std::map<std::string, Dom> m_pendingValues;
+
+private:
+    void bindBaseHandlers();
+};
+
+} // namespace BridgeViewModels
+} // namespace kvon
