@@ -1,5 +1,7 @@
 #include "StructureStationCreatorController.h"
 
+#include "StationValidators.h"
+
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
@@ -13,76 +15,16 @@
 
 namespace kvon {
 
-class StructureStationCreatorController::ParameterValidator : public IStructureParameterValidator {
-public:
-    ParameterValidator(StructureParameterType type, StructureStationCreatorController* owner, double lo, double hi)
-        : m_type(type), m_owner(owner), m_min(lo), m_max(hi)
-    {
-    }
-    StructureParameterType parameterType() const override { return m_type; }
-    bool isEnabled() const override { return true; }
-    double minimum() const override { return m_owner ? m_min : 0.0; }
-    double maximum() const override { return m_owner ? m_max : 0.0; }
-    bool validate(double x) const override
-    {
-        if (!m_owner || !m_owner->m_setUp || !std::isfinite(x))
-            return false;
-        switch (m_type) {
-        case StartStation:
-            return m_owner->m_startProvided ? m_owner->validateStations(x, m_owner->m_end)
-                                            : m_owner->validateStartStation(x);
-        case EndStation:
-            return m_owner->m_startProvided && m_owner->validateStations(m_owner->m_start, x);
-        case Length:
-            return x > 0 && m_owner->m_startProvided && m_owner->validateStations(m_owner->m_start, m_owner->m_start + x);
-        }
+bool StructureStationCreatorController::validateParameter(StructureParameterType type, double x) const
+{
+    if (!m_setUp || !std::isfinite(x))
         return false;
+    switch (type) {
+    case StartStation: return m_startProvided ? validateStations(x, m_end) : validateStartStation(x);
+    case EndStation: return m_startProvided && validateStations(m_start, x);
+    case Length: return x > 0 && m_startProvided && validateStations(m_start, m_start + x);
     }
-    void detach() { m_owner = nullptr; }
-
-private:
-    StructureParameterType m_type;
-    StructureStationCreatorController* m_owner;
-    double m_min, m_max;
-};
-
-class StructureStationCreatorController::ProposalValidator : public IStructureProposalValidator {
-public:
-    explicit ProposalValidator(StructureStationCreatorController* owner) : m_owner(owner) {}
-    bool isComplete() const override { return m_owner && m_owner->isComplete(); }
-    ClassFeatureID commit() override { return m_owner ? m_owner->commit() : ClassFeatureID(-1, -1); }
-    ModelCore::FeatureType structureType() const override
-    {
-        return m_owner ? m_owner->structureType() : ModelCore::FeatureType_None;
-    }
-    bool getAffectedClassIds(std::set<short>& classIds) override
-    {
-        return m_owner && m_owner->getAffectedClassIds(classIds);
-    }
-    void detach() { m_owner = nullptr; }
-
-private:
-    StructureStationCreatorController* m_owner;
-};
-
-std::shared_ptr<IStructureParameterValidator> StructureStationCreatorController::startStationValidator() const
-{
-    return m_startValidator;
-}
-
-std::shared_ptr<IStructureParameterValidator> StructureStationCreatorController::endStationValidator() const
-{
-    return m_endValidator;
-}
-
-std::shared_ptr<IStructureParameterValidator> StructureStationCreatorController::lengthValidator() const
-{
-    return m_lengthValidator;
-}
-
-std::shared_ptr<IStructureProposalValidator> StructureStationCreatorController::proposalValidator() const
-{
-    return m_proposalValidator;
+    return false;
 }
 
 StructureStationCreatorController::StructureStationCreatorController(ModelCore::IRoadModel* road,
@@ -105,9 +47,7 @@ StructureStationCreatorController::StructureStationCreatorController(int64_t con
 
 StructureStationCreatorController::~StructureStationCreatorController()
 {
-    for (const auto& validator : {m_startValidator, m_endValidator, m_lengthValidator})
-        validator->detach();
-    m_proposalValidator->detach();
+    m_validators->detach();
 }
 
 void StructureStationCreatorController::setupInternal(ModelCore::IRoadModel* road)
@@ -145,10 +85,8 @@ void StructureStationCreatorController::makeValidators()
     // Unset, the ranges are empty and every value is refused.
     const double lo = m_setUp ? m_roadStart : 0.0;
     const double hi = m_setUp ? m_roadEnd : 0.0;
-    m_startValidator = std::make_shared<ParameterValidator>(StartStation, this, lo, hi);
-    m_endValidator = std::make_shared<ParameterValidator>(EndStation, this, lo, hi);
-    m_lengthValidator = std::make_shared<ParameterValidator>(Length, this, lo, hi);
-    m_proposalValidator = std::make_shared<ProposalValidator>(this);
+    m_validators = std::make_unique<station_validators::Set<StructureStationCreatorController>>();
+    m_validators->make(this, lo, hi);
 }
 
 void StructureStationCreatorController::initialize(IStructureStationCreatorView* view)
@@ -156,10 +94,7 @@ void StructureStationCreatorController::initialize(IStructureStationCreatorView*
     m_view = view;
     if (!m_view)
         return;
-    m_view->setStartStationValidator(m_startValidator);
-    m_view->setEndStationValidator(m_endValidator);
-    m_view->setLengthValidator(m_lengthValidator);
-    m_view->setProposalValidator(m_proposalValidator);
+    m_validators->handTo(*m_view);
     const double s = m_roadStart;
     m_view->startStationChanged(s, validateStartStation(s));
     m_view->endStationChanged(s, false);
@@ -183,7 +118,7 @@ double StructureStationCreatorController::clamp(const IStructureParameterValidat
 void StructureStationCreatorController::updateStartStation(double station)
 {
     bool clamped = false;
-    m_start = clamp(*m_startValidator, station, clamped);
+    m_start = clamp(*m_validators->start, station, clamped);
     if (m_view)
         m_view->startStationChanged(m_start, !clamped && validateStartStation(m_start));
 }
@@ -191,7 +126,7 @@ void StructureStationCreatorController::updateStartStation(double station)
 void StructureStationCreatorController::updateEndStation(double station)
 {
     bool clamped = false;
-    m_end = clamp(*m_endValidator, station, clamped);
+    m_end = clamp(*m_validators->end, station, clamped);
     if (m_view)
         m_view->endStationChanged(m_end, !clamped && validateStations(m_start, m_end));
 }
@@ -250,11 +185,7 @@ bool StructureStationCreatorController::validateStations(double a, double b) con
     if (lo >= hi || lo < m_roadStart || hi > m_roadEnd)
         return false;
     // Two structures never share a stretch of road; touching ends may meet.
-    return std::none_of(m_ranges.begin(), m_ranges.end(), [lo, hi](const auto& range) {
-        const double f = std::min(range.first, range.second);
-        const double g = std::max(range.first, range.second);
-        return lo < g && hi > f;
-    });
+    return !station_validators::sharesStretch(m_ranges, lo, hi);
 }
 
 bool StructureStationCreatorController::isComplete() const

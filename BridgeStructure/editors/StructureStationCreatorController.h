@@ -21,6 +21,11 @@ namespace kvon {
 struct BridgeStyle;
 struct StreetStyle;
 
+namespace station_validators {
+template <typename Owner>
+struct Set;
+}
+
 namespace ModelCore {
 class IBridgeServices;
 class IHorizGeomInfo;
@@ -93,16 +98,14 @@ public:
     bool getStartStationProvided() const { return m_startProvided; }
     bool isComplete() const;
 
-    std::shared_ptr<IStructureParameterValidator> startStationValidator() const;
-    std::shared_ptr<IStructureParameterValidator> endStationValidator() const;
-    std::shared_ptr<IStructureParameterValidator> lengthValidator() const;
-    std::shared_ptr<IStructureProposalValidator> proposalValidator() const;
 
     virtual bool getAffectedClassIds(std::set<short>& classIds);
     virtual const ClassFeatureID& commit() = 0;
 
     bool validateStartStation(double station) const;
     bool validateStations(double a, double b) const;
+    // What the validator of that quantity answers.
+    bool validateParameter(StructureParameterType type, double value) const;
 
 protected:
     std::shared_ptr<ModelCore::IRoadModel> roadModel() const;
@@ -117,16 +120,12 @@ protected:
     ClassFeatureID m_createdId{-1, -1};
 
 private:
-    class ParameterValidator;
-    class ProposalValidator;
-
     void setupInternal(ModelCore::IRoadModel* road);
     void loadLocations(ModelCore::IRoadModel* road);
     void makeValidators();
     double clamp(const IStructureParameterValidator& validator, double value, bool& clamped) const;
 
-    std::shared_ptr<ParameterValidator> m_startValidator, m_endValidator, m_lengthValidator;
-    std::shared_ptr<ProposalValidator> m_proposalValidator;
+    std::unique_ptr<station_validators::Set<StructureStationCreatorController>> m_validators;
     IStructureStationCreatorView* m_view = nullptr;
     bool m_startProvided = false;
     double m_start = 0.0, m_end = 0.0;
