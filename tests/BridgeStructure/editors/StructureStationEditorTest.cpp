@@ -144,4 +144,15 @@ TEST(StructureStationEditor, UnsetOrDestroyedEditorsRefuseEverything)
     EXPECT_EQ(view.start->maximum(), 0.0);
 }
 
+TEST(StructureStationEditor, ACreatorOnTheSameRoadFindsTheBridgeInTheWay)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    BridgeCreatorController creator(m.ctx, m.longRoad->id(), nullptr);
+    ASSERT_TRUE(creator.isSetUp());
+    EXPECT_FALSE(creator.validateStartStation(50));
+    EXPECT_FALSE(creator.validateStations(0, 105)) << "a second bridge on the same stretch";
+    EXPECT_FALSE(creator.validateStations(10, 20));
+}
+
 } // namespace structurestationeditortest
