@@ -1,0 +1,126 @@
+#pragma once
+
+// Moving an existing bridge or tunnel along its road by new start and end
+// stations: the pair must keep its order, stay on the road and share no
+// stretch with the road's other structures (its own old range is free).
+// The bridge editor also tells its view where the piers and abutments lie.
+// Main thread only.
+
+#include "StructureStationCreatorController.h"
+
+#include <string>
+
+namespace kvon {
+
+namespace ModelCore {
+class IBridgeModel;
+class ITunnelModel;
+} // namespace ModelCore
+
+class IStructureStationEditorView {
+public:
+    virtual ~IStructureStationEditorView() = default;
+    virtual void setStartStationValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
+    virtual void setEndStationValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
+    virtual void setLengthValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
+    virtual void setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator) = 0;
+    virtual void setStructureName(const std::wstring& name) = 0;
+    virtual void startStationChanged(double station, bool valid) = 0;
+    virtual void endStationChanged(double station, bool valid) = 0;
+};
+
+// Offsets along the bridge from its start, as the model keeps them.
+class IBridgeEditorView {
+public:
+    virtual ~IBridgeEditorView() = default;
+    virtual void setPierOffsets(const std::vector<double>& offsets) = 0;
+    virtual void setStartAbutmentOffset(double offset) = 0;
+    virtual void setEndAbutmentOffset(double offset) = 0;
+};
+
+class StructureStationEditorController {
+public:
+    StructureStationEditorController(ModelCore::FeatureType type, int64_t context, const ClassFeatureID& structureId);
+    // Validators handed out are detached: they refuse everything afterwards.
+    virtual ~StructureStationEditorController();
+    StructureStationEditorController(const StructureStationEditorController&) = delete;
+    StructureStationEditorController& operator=(const StructureStationEditorController&) = delete;
+
+    virtual void initialize(IStructureStationEditorView* view);
+    void updateStartStation(double station);
+    void updateEndStation(double station);
+    void updateLength(double length);
+    void updateStation(const Vec3d& point, StructureParameterType which);
+
+    double getStartStation() const { return m_start; }
+    double getEndStation() const { return m_end; }
+    ModelCore::FeatureType structureType() const { return m_type; }
+    // False when the structure or its road was not found.
+    bool isSetUp() const { return m_setUp; }
+    bool isComplete() const { return validateStations(m_start, m_end); }
+    // In the order given: start below end.
+    bool validateStations(double start, double end) const;
+    // What the validator of that quantity answers.
+    bool validateParameter(StructureParameterType type, double value) const;
+
+
+    virtual bool getAffectedClassIds(std::set<short>& classIds) = 0;
+    virtual const ClassFeatureID& commit() = 0;
+
+protected:
+    std::shared_ptr<ModelCore::IRoadModel> roadModel() const;
+    // Takes the road: its station range, and the ranges of its structures
+    // other than this one, whose own range becomes the current stations.
+    void setupOnRoad(const std::shared_ptr<ModelCore::IRoadModel>& road, const std::wstring& name);
+    const ClassFeatureID& structureId() const { return m_structureId; }
+    int64_t modelContext() const { return m_context; }
+    IStructureStationEditorView* view() const { return m_view; }
+    const ClassFeatureID m_emptyId{-1, -1};
+
+private:
+    void makeValidators();
+    void announceStart(bool valid);
+    void announceEnd(bool valid);
+
+    std::unique_ptr<station_validators::Set<StructureStationEditorController>> m_validators;
+    IStructureStationEditorView* m_view = nullptr;
+    double m_start = 0.0, m_end = 0.0;
+    std::wstring m_name;
+    ModelCore::FeatureType m_type;
+    ClassFeatureID m_structureId;
+    ClassFeatureID m_roadId{-1, -1};
+    int64_t m_context;
+    bool m_setUp = false;
+    double m_roadStart = 0.0, m_roadEnd = 0.0;
+    std::shared_ptr<const ModelCore::IHorizGeomInfo> m_stations;
+    std::vector<std::pair<double, double>> m_ranges;
+};
+
+class BridgeEditorController : public StructureStationEditorController {
+public:
+    BridgeEditorController(int64_t context, const ClassFeatureID& bridgeId);
+    ~BridgeEditorController() override;
+    void initialize(IStructureStationEditorView* view) override;
+    bool getAffectedClassIds(std::set<short>& classIds) override;
+    const ClassFeatureID& commit() override;
+    std::shared_ptr<ModelCore::IBridgeModel> bridgeModel() const;
+    const std::vector<double>& pierOffsets() const { return m_pierOffsets; }
+
+private:
+    std::vector<double> m_pierOffsets;
+    ClassFeatureID m_committed{-1, -1};
+};
+
+class TunnelEditorController : public StructureStationEditorController {
+public:
+    TunnelEditorController(int64_t context, const ClassFeatureID& tunnelId);
+    ~TunnelEditorController() override;
+    bool getAffectedClassIds(std::set<short>& classIds) override;
+    const ClassFeatureID& commit() override;
+    std::shared_ptr<ModelCore::ITunnelModel> tunnelModel() const;
+
+private:
+    ClassFeatureID m_committed{-1, -1};
+};
+
+} // namespace kvon
