@@ -12,8 +12,10 @@
 // more gives the same rows.
 // Then it draws a new road with the palette's component-road tool and its
 // default, curbed assembly on bare ground away from the street (three clicks,
-// Return): the model file holds the new road and a network of its own, and the road's one undo step "New
-// feature" takes both away; Redo brings both back.
+// Return): the model file holds the new road and a network of its own, the
+// last undo step "Add Drainage Network"; one Undo leaves the road without a
+// network, a second takes the road away; Redo brings the road back, a second
+// Redo its network.
 // It writes status.txt in ORIV_E2E_DRAINNET_OUT ("rows", "checked", "menu"
 // lines, then "ok <text>" or "failed <text>"), network.png and drawn.png.
 // ORIV_E2E_DRAINNET_MODEL names the model. Without the variables it does
@@ -344,7 +346,7 @@ bool dnDrawRoad()
 bool dnDrawnRoadStored()
 {
     DnState& s = dnState();
-    if (dnRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+    if (dnRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: Add Drainage Network"))
         return false;
     s.drawnRoad = dnCount("SELECT max(\"ID\") FROM \"Road\"");
     dnDrawnRows(s.drawnConnectors, s.drawnPipes);
@@ -369,6 +371,15 @@ bool dnDrawnShot()
         return false;
     const QImage frame = oriv::e2e::screenFrame(*view);
     return !frame.isNull() && frame.save(QDir(dnFlow().out).filePath(QStringLiteral("drawn.png")));
+}
+
+// The drawn road in the file without a network, its own step next to undo.
+bool dnDrawnRoadWithoutNetwork()
+{
+    qint64 connectors = 0, pipes = 0;
+    dnDrawnRows(connectors, pipes);
+    return dnRoads() == dnState().roadsBefore + 1 && connectors == 0 && pipes == 0
+           && oriv::e2e::undoText() == QLatin1String("Undo: New feature");
 }
 
 bool dnDrawnRoadGone()
@@ -444,13 +455,17 @@ std::vector<Step> dnSteps()
     // A road drawn with the creation tool brings its network in its own step.
     steps.push_back({QStringLiteral("the component-road tool"), &dnStartRoadTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &dnDrawRoad});
-    steps.push_back({QStringLiteral("the drawn road and its network, Undo: New feature"), &dnDrawnRoadStored});
+    steps.push_back({QStringLiteral("the drawn road and its network, Undo: Add Drainage Network"), &dnDrawnRoadStored});
     steps.push_back({QStringLiteral("the drawn road's screenshot"), &dnDrawnShot});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
-    steps.push_back({QStringLiteral("the drawn road and its network undone together"), &dnDrawnRoadGone});
+    steps.push_back({QStringLiteral("the drawn road stays without its network"), &dnDrawnRoadWithoutNetwork});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the drawn road undone"), &dnDrawnRoadGone});
     steps.push_back({QStringLiteral("the street keeps its network"), &dnNetworkInFile});
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
-    steps.push_back({QStringLiteral("the drawn road and its network redone"), &dnDrawnRoadBack});
+    steps.push_back({QStringLiteral("the drawn road redone without its network"), &dnDrawnRoadWithoutNetwork});
+    steps.push_back(oriv::e2e::triggerStep("action_Redo"));
+    steps.push_back({QStringLiteral("the drawn road's network redone"), &dnDrawnRoadBack});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage network flow done")));
     return steps;
 }
