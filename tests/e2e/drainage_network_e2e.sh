@@ -7,7 +7,8 @@
 # falls and cover, the undo step, Undo and Redo, then Delete Drainage
 # Network (its own undo step) and Add Drainage Network once more; then it
 # draws a curbed road with the component-road tool: it comes with a network of
-# its own, and one Undo takes both away (Redo brings them back).
+# its own as a step of its own; one Undo takes the network away, a second the
+# road, and two Redos bring both back.
 # Last it zooms on an outfall pipe's end, clicks the pipe and finds its panel
 # in the property stack showing its size.
 # The script checks the plug-in's notes, that the model file holds the

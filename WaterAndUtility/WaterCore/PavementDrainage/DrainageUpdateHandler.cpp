@@ -5,27 +5,69 @@
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace kvon {
 
 namespace {
 
 // The definition the records name (the change record first, then the
-// shared one), as the cache's road; null when there is none.
-std::shared_ptr<ModelCore::IRoadModel> duhRoad(Database* db, const Dom& change, const Dom& update)
+// shared one); invalid when there is none.
+ClassFeatureID duhDefinitionId(const Dom& change, const Dom& update)
 {
-    const int64_t context = db ? ModelCore::CacheManager::GenerateContext(db) : 0;
-    if (context == 0)
-        return nullptr;
     ClassFeatureID id = FeatureUpdate::FeatureUpdateHandler::changedAssetId(change);
     if (id.classID == -1 || id.featureID == -1)
         id = FeatureUpdate::FeatureUpdateHandler::changedAssetId(update);
-    if (id.classID == -1 || id.featureID == -1)
+    return id;
+}
+
+// The definition as the cache's road; null when the model or road is gone.
+std::shared_ptr<ModelCore::IRoadModel> duhRoad(Database* db, const ClassFeatureID& id)
+{
+    const int64_t context = db ? ModelCore::CacheManager::GenerateContext(db) : 0;
+    if (context == 0 || id.classID == -1 || id.featureID == -1)
         return nullptr;
     return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, id);
+}
+
+// New roads whose network is queued: a creation heard twice (the road's
+// featurizer and its draw tool both raise it) is laid out once.
+std::mutex s_queuedMutex;
+std::set<std::pair<Database*, ClassFeatureID>> s_queued;
+
+bool duhQueue(Database* db, const ClassFeatureID& id)
+{
+    std::lock_guard<std::mutex> lock(s_queuedMutex);
+    return s_queued.emplace(db, id).second;
+}
+
+void duhUnqueue(Database* db, const ClassFeatureID& id)
+{
+    std::lock_guard<std::mutex> lock(s_queuedMutex);
+    s_queued.erase({db, id});
+}
+
+// Turns of the main loop a queued network waits for the road's edit to
+// close (a nested loop may run the queue inside the draw tool's commit).
+constexpr int kMaxWaitTurns = 10000;
+
+void duhRunQueued(Database* db, const ClassFeatureID& id, int turns)
+{
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (modelCore && db && modelCore->activeDatabase() == db && db->HasPendingChanges() && turns < kMaxWaitTurns
+        && MainThread::InvokeAsync([db, id, turns] { duhRunQueued(db, id, turns + 1); }))
+        return;
+    duhUnqueue(db, id);
+    DrainageUpdateHandler::addNetworkToNewRoad(db, id);
 }
 
 bool duhIsDefinition(const Dom& change)
@@ -54,22 +96,42 @@ void DrainageUpdateHandler::HandleEndPrimitiveFlushForUpdate(const Dom& change, 
 
 void DrainageUpdateHandler::HandleRoadCreated(const Dom& change, Dom& update)
 {
-    const auto road = duhRoad(database(), change, update);
-    if (!road)
+    const ClassFeatureID id = duhDefinitionId(change, update);
+    Database* db = database();
+    if (!db || id.classID == -1 || id.featureID == -1
+        || !DynamicServiceManager::getService<WaterCore::IWaterCoreServices>())
         return;
-    std::vector<ClassFeatureID> associated;
-    road->getAssociatedFeatures(associated);
-    if (associated.empty())
+    // The road's own commit is still open: the network comes after it, as
+    // a step of its own, from the main thread's queue, once the road's
+    // changes are closed into their step.
+    if (!duhQueue(db, id))
         return;
-    if (const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>())
-        water->addDrainageNetworkWhenRoadCreated(road);
+    if (!MainThread::InvokeAsync([db, id] { duhRunQueued(db, id, 0); }))
+        duhUnqueue(db, id);
 }
 
 void DrainageUpdateHandler::HandleRoadUpdated(const Dom& change, Dom& update)
 {
-    const auto road = duhRoad(database(), change, update);
+    const auto road = duhRoad(database(), duhDefinitionId(change, update));
     if (road && DynamicServiceManager::getService<WaterCore::IWaterCoreServices>())
         WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::updateDrainageNetworkOfRoad(road);
+}
+
+bool DrainageUpdateHandler::addNetworkToNewRoad(Database* db, const ClassFeatureID& definition)
+{
+    // The model may have been closed, or the road undone, meanwhile.
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (!modelCore || !db || modelCore->activeDatabase() != db)
+        return false;
+    const auto road = duhRoad(db, definition);
+    if (!road)
+        return false;
+    std::vector<ClassFeatureID> associated;
+    road->getAssociatedFeatures(associated);
+    if (associated.empty())
+        return false;
+    const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
+    return water && water->addDrainageNetworkWhenRoadCreated(road);
 }
 
 } // namespace kvon

@@ -1,10 +1,10 @@
 #pragma once
 
 // The feature updater's handler for drainage (context 4): a road whose
-// design was just created asks the water service for its network, and a
-// road with a network has it laid again when its design is updated. Both
-// run inside the road's commit on the main thread, so the network is
-// written, and undone, with the road's own step.
+// design was just created has the water service lay its network from the
+// main thread's queue, after the road's commit, as an undo step of its own;
+// a road with a network has it laid again inside the commit of an edit of
+// its design, so it is undone with the edit.
 
 #include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 
@@ -20,6 +20,11 @@ public:
     void HandleEndFeatureUpdate(const Dom& change, Dom& update) override;
     void HandleEndPrimitiveFlushForCreate(const Dom& change, Dom& update) override;
     void HandleEndPrimitiveFlushForUpdate(const Dom& change, Dom& update) override;
+
+    // The queued half of a creation: the definition is fetched again from
+    // the active model; nothing when the model is another or the road gone.
+    // True when the service made a network.
+    static bool addNetworkToNewRoad(Database* db, const ClassFeatureID& definition);
 
 protected:
     virtual void HandleRoadCreated(const Dom& change, Dom& update);

@@ -130,7 +130,7 @@ bool addDrainageNetworkWhenRoadCreated(std::shared_ptr<const ModelCore::IRoadMod
     if (!road || !WaterCore::PavementDrainageStandardsUtils::getAutoInsertDrainageNetwork())
         return false;
     WaterCore::DirtyRegionMap regions;
-    return pdpcAddNetwork(road, &pdpcInCallersStep, regions) && !regions.empty();
+    return addDrainageNetworkToRoad(std::move(road), regions) && !regions.empty();
 }
 
 bool updateDrainageNetworkOfRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road)

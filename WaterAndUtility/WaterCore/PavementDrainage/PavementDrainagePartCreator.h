@@ -52,8 +52,8 @@ namespace DrainageDesignUtils::DrainageNetworkUtils {
 // be written.
 bool addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road, WaterCore::DirtyRegionMap& regions);
 // A new road's network, when the standard inserts networks automatically:
-// written into the edit that is open (the road's creation), drawn and
-// signalled. True when a network was made and drawn somewhere.
+// the same undo step "Add Drainage Network", drawn and signalled. True when
+// a network was made and drawn somewhere.
 bool addDrainageNetworkWhenRoadCreated(std::shared_ptr<const ModelCore::IRoadModel> road);
 // A road that has a network gets it laid again along its edited design,
 // inside the edit that is open; without a network to lay (no curbed zone

@@ -13,8 +13,10 @@
 // type.
 // Then it draws a new road with the palette's component-road tool and its
 // default, curbed assembly on bare ground away from the street (three clicks,
-// Return): the model file holds the new road and a network of its own, and the road's one undo step "New
-// feature" takes both away; Redo brings both back.
+// Return): the model file holds the new road and a network of its own, the
+// last undo step "Add Drainage Network"; one Undo leaves the road without a
+// network, a second takes the road away; Redo brings the road back, a second
+// Redo its network.
 // Zoomed in on the end of an outfall pipe, a click on the pipe shows
 // its panel in the property stack with its size as the file has it.
 // It writes status.txt in ORIV_E2E_DRAINNET_OUT ("rows", "checked", "menu"
@@ -358,7 +360,7 @@ bool dnDrawRoad()
 bool dnDrawnRoadStored()
 {
     DnState& s = dnState();
-    if (dnRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+    if (dnRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: Add Drainage Network"))
         return false;
     s.drawnRoad = dnCount("SELECT max(\"ID\") FROM \"Road\"");
     dnDrawnRows(s.drawnConnectors, s.drawnPipes);
@@ -383,6 +385,15 @@ bool dnDrawnShot()
         return false;
     const QImage frame = oriv::e2e::screenFrame(*view);
     return !frame.isNull() && frame.save(QDir(dnFlow().out).filePath(QStringLiteral("drawn.png")));
+}
+
+// The drawn road in the file without a network, its own step next to undo.
+bool dnDrawnRoadWithoutNetwork()
+{
+    qint64 connectors = 0, pipes = 0;
+    dnDrawnRows(connectors, pipes);
+    return dnRoads() == dnState().roadsBefore + 1 && connectors == 0 && pipes == 0
+           && oriv::e2e::undoText() == QLatin1String("Undo: New feature");
 }
 
 bool dnDrawnRoadGone()
@@ -619,13 +630,17 @@ std::vector<Step> dnSteps()
     // A road drawn with the creation tool brings its network in its own step.
     steps.push_back({QStringLiteral("the component-road tool"), &dnStartRoadTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &dnDrawRoad});
-    steps.push_back({QStringLiteral("the drawn road and its network, Undo: New feature"), &dnDrawnRoadStored});
+    steps.push_back({QStringLiteral("the drawn road and its network, Undo: Add Drainage Network"), &dnDrawnRoadStored});
     steps.push_back({QStringLiteral("the drawn road's screenshot"), &dnDrawnShot});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
-    steps.push_back({QStringLiteral("the drawn road and its network undone together"), &dnDrawnRoadGone});
+    steps.push_back({QStringLiteral("the drawn road stays without its network"), &dnDrawnRoadWithoutNetwork});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the drawn road undone"), &dnDrawnRoadGone});
     steps.push_back({QStringLiteral("the street keeps its network"), &dnNetworkInFile});
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
-    steps.push_back({QStringLiteral("the drawn road and its network redone"), &dnDrawnRoadBack});
+    steps.push_back({QStringLiteral("the drawn road redone without its network"), &dnDrawnRoadWithoutNetwork});
+    steps.push_back(oriv::e2e::triggerStep("action_Redo"));
+    steps.push_back({QStringLiteral("the drawn road's network redone"), &dnDrawnRoadBack});
     steps.push_back({QStringLiteral("the end structures and an outfall pipe"), &dnOutfallPipe});
     steps.push_back(oriv::e2e::triggerStep("action_Edit_Unselect_All"));
     steps.push_back({QStringLiteral("zoom on the outfall pipe's end"), &dnZoomOnPipe});

@@ -358,7 +358,7 @@ void DesignGeometryDrawToolBase::finishDraw()
                     DesignGeometryNewFeatureStep::regions(localEditCS(), box, {id.classID});
                 RoadTopologyRefresh::Run(view->Db(), {id}, drawn.empty() ? BBox2d() : drawn.begin()->second.front(),
                                          classes, junctions);
-                // What goes with a new road (its drainage) joins its step.
+                // The handlers hear of the new road; its drainage follows as a step of its own.
                 if (const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(
                         ModelCore::CacheManager::GenerateContext(view->Db()),
                         ConstraintUtils::getConstrainedDefIDFromRoadID(view->Db(), id)))

@@ -24,6 +24,15 @@ public:
         ++edits;
         return db && run() && db->CommitChanges("Edit drainage structure", 0);
     }
+    // The named steps recorded, in order.
+    std::vector<std::wstring> steps;
+    bool recordUndoStep(const std::wstring& text, const std::function<bool()>& edits) override
+    {
+        if (!db || !edits || !edits() || !db->CommitChanges(QString::fromStdWString(text).toStdString(), 0))
+            return false;
+        steps.push_back(text);
+        return true;
+    }
 
     std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override { return nullptr; }
     std::string formatValue(const double&, kvon::UnitType, bool, bool, int) const override { return {}; }
