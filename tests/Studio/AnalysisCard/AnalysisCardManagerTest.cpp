@@ -5,6 +5,9 @@
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 #include <Studio/AnalysisCard/AnalysisCardManager.h>
+#include <Studio/AnalysisCard/AnalysisCardNavigationBar.h>
+
+#include <Framework/SelectionSet.h>
 #include <Studio/CanvasUI/ObjectCardHost.h>
 
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
@@ -272,6 +275,43 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
     EXPECT_EQ(settings().value(QStringLiteral("AnalysisCard/0")).toString(),
               QString("%1,10").arg(window->x()));
     kvon::ObjectCardHost::RegisterForm("S.swf", "first", {});
+}
+
+TEST_F(AnalysisCardTest, ATrailEntrySelectsItsFeatureAndOthersNothing)
+{
+    StudioView* view = showModel();
+    const auto selection = view->Document()->GetSelectionSet();
+    ASSERT_TRUE(selection);
+    kvon::ClassID selectable = -1;
+    selection->getSelectableClassIDs([&selectable](kvon::ClassID id) {
+        if (selectable == -1)
+            selectable = id;
+        return true;
+    });
+    ASSERT_NE(selectable, -1);
+
+    auto bar = std::make_shared<kvon::AnalysisCardNavigationBar>(manager.get(), nullptr);
+    kvon::NavigationContext context;
+    context.setCurrentTitle(QStringLiteral("Span 2"));
+    context.setParentTitle(QStringLiteral("Bridge"));
+    for (int64_t id : {11, 12, 13})
+        context.addSiblingLink(QStringLiteral("Span %1").arg(id), {selectable, id});
+    bar->setNavContext(context);
+    auto* current = static_cast<kvon::FlarexValueBindingWithEnums*>(bar->binding("navCurrent"));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->enums().size(), 0u) << "shown only once the bindings are brought up to date";
+    bar->syncUI();
+    EXPECT_EQ(current->enums().size(), 3u);
+    EXPECT_EQ(current->valueAt(kvon::FlarexBindingFlags::Value).asString(), "Span 2");
+    EXPECT_EQ(bar->binding("navParent")->valueAt(kvon::FlarexBindingFlags::Value).asString(), "Bridge");
+    EXPECT_EQ(static_cast<kvon::FlarexValueBindingWithEnums*>(bar->binding("navChild"))->enums().size(), 0u);
+
+    for (int index : {3, -1}) {
+        current->setValueAt(kvon::FlarexBindingFlags::Value, Dom(index), bar.get(), true);
+        EXPECT_TRUE(selection->queryIsEmpty()) << index;
+    }
+    current->setValueAt(kvon::FlarexBindingFlags::Value, Dom(2), bar.get(), true);
+    EXPECT_TRUE(selection->queryContainsOnly(selectable, 13));
 }
 
 } // namespace
