@@ -1,5 +1,6 @@
 #include "AnalysisCardNavigationBar.h"
 
+#include <Studio/CanvasUI/ObjectCardHost.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Framework/KvonDocument.h>
@@ -8,6 +9,10 @@
 #include <Framework/SelectionSet.h>
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Json/Dom.h>
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QToolButton>
 
 namespace kvon {
 
@@ -21,6 +26,32 @@ Dom navigationBarTitles(const std::vector<NavigationContext::Link>& links)
     return titles;
 }
 
+// The trail's form: home, parent choice, current item (click: zoom; its menu:
+// the siblings), child choice.
+void navigationBarRegisterForm()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    ObjectCardHost::RegisterForm("BaseWidgets.swf", "ulvar.ui.navigation.KvonNavigationTrail", [](QWidget* parent) {
+        auto* form = new QWidget(parent);
+        auto* layout = new QHBoxLayout(form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (const char* name : {"navHome", "navParent", "navCurrent", "navChild"}) {
+            auto* button = new QToolButton(form);
+            button->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(button);
+        }
+        auto* home = form->findChild<QToolButton*>(QStringLiteral("navHome"));
+        home->setText(QCoreApplication::translate("kvon::AnalysisCardNavigationBar", "Home"));
+        home->setToolTip(QCoreApplication::translate("kvon::AnalysisCardNavigationBar", "Show the model explorer"));
+        form->findChild<QToolButton*>(QStringLiteral("navCurrent"))->setPopupMode(QToolButton::MenuButtonPopup);
+        layout->addStretch(1);
+        return form;
+    });
+}
+
 } // namespace
 
 AnalysisCardNavigationBar::AnalysisCardNavigationBar(AnalysisCardManager* manager, AnalysisCard* parent)
@@ -30,6 +61,7 @@ AnalysisCardNavigationBar::AnalysisCardNavigationBar(AnalysisCardManager* manage
     , m_parent(std::make_shared<FlarexValueBindingWithEnums>("navParent", Dom::Array()))
     , m_child(std::make_shared<FlarexValueBindingWithEnums>("navChild", Dom::Array()))
 {
+    navigationBarRegisterForm();
     addBinding(m_home);
     addBinding(m_current);
     addBinding(m_parent);

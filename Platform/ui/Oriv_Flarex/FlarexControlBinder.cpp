@@ -183,7 +183,10 @@ void FlarexControlBinder::bindEnumButton(QToolButton* button, FlarexValueBinding
         return;
     auto* menu = new QMenu(button);
     button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
+    // A chooser with a button of its own (MenuButtonPopup) clicks the binding.
+    if (button->popupMode() == QToolButton::DelayedPopup)
+        button->setPopupMode(QToolButton::InstantPopup);
+    QObject::connect(button, &QToolButton::clicked, binding, &FlarexBinding::click);
     const QPointer<FlarexValueBindingWithEnums> source(binding);
     const auto showTitle = [source](QToolButton* control) {
         if (!source)

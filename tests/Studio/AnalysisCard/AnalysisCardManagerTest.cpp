@@ -314,4 +314,31 @@ TEST_F(AnalysisCardTest, ATrailEntrySelectsItsFeatureAndOthersNothing)
     EXPECT_TRUE(selection->queryContainsOnly(selectable, 13));
 }
 
+// The view's manager shows the trail in its form, and a reloaded HUD takes
+// its cards away.
+TEST_F(AnalysisCardTest, TheViewsTrailIsShownAndGoesWithItsHud)
+{
+    StudioView* view = showModel();
+    AnalysisCardManager* cards = view->BridgeAnalysisMan();
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(view->BridgeAnalysisMan(), cards);
+    auto bar = std::make_shared<kvon::AnalysisCardNavigationBar>(cards, nullptr);
+    kvon::NavigationContext context;
+    context.setCurrentTitle(QStringLiteral("Bridge 1"));
+    context.addSiblingLink(QStringLiteral("Bridge 1"), {1, 1});
+    bar->setNavContext(context);
+    bar->syncUI();
+    ASSERT_TRUE(cards->addCard(bar, true));
+    QFrame* window = movie(view)->objectCards()->card(QString::fromStdWString(bar->uid()));
+    ASSERT_TRUE(window);
+    auto* current = window->findChild<QToolButton*>(QStringLiteral("navCurrent"));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->text(), QStringLiteral("Bridge 1"));
+    EXPECT_TRUE(window->findChild<QToolButton*>(QStringLiteral("navHome")));
+
+    view->ReloadFlash();
+    EXPECT_EQ(FlarexBindableUIManager::Instance().findUI(bar->uid()), nullptr);
+    EXPECT_NE(view->BridgeAnalysisMan(), nullptr);
+}
+
 } // namespace
