@@ -62,6 +62,8 @@ public:
     QString sectionTitle() const override { return QStringLiteral("Section"); }
     QString flashInstanceOrClassName() const override { return m_instance; }
     std::string uid8() const { return QString::fromStdWString(uid()).toStdString(); }
+    using AnalysisCard::db;
+    using AnalysisCard::UndoAndSignalFeatureChanged;
 
 private:
     int m_type;
@@ -339,6 +341,27 @@ TEST_F(AnalysisCardTest, TheViewsTrailIsShownAndGoesWithItsHud)
     view->ReloadFlash();
     EXPECT_EQ(FlarexBindableUIManager::Instance().findUI(bar->uid()), nullptr);
     EXPECT_NE(view->BridgeAnalysisMan(), nullptr);
+}
+
+// An edit's undo step and signal come after the edit, on the main thread,
+// and never after the document is gone; without a document nothing happens.
+TEST_F(AnalysisCardTest, AnEditSignalsItsFeatureLaterAndOnlyWithADocument)
+{
+    TestCard lost(manager.get(), nullptr);
+    EXPECT_EQ(lost.db(), nullptr);
+    lost.UndoAndSignalFeatureChanged(QStringLiteral("Edit"));
+
+    StudioView* view = showModel();
+    TestCard card(manager.get(), nullptr);
+    ASSERT_NE(card.db(), nullptr);
+    std::vector<std::pair<int, int64_t>> changed;
+    QObject::connect(view->Document(), &kvon::KvonDocument::FeatureChanged,
+                     [&changed](int classID, int64_t id) { changed.emplace_back(classID, id); });
+    card.setClassFeatureID({7, 42});
+    card.UndoAndSignalFeatureChanged(QStringLiteral("Edit girder"));
+    EXPECT_TRUE(changed.empty()) << "not inside the edit";
+    settle();
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int64_t>>{{7, 42}}));
 }
 
 } // namespace
