@@ -15,6 +15,7 @@
 #include <Oriv_Flarex/FlashGizmo.h>
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QToolButton>
 
@@ -268,6 +269,20 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
     EXPECT_EQ(window->x() + window->width(), view->width()) << "kept inside the view";
     gizmo->CallActionScript("GetObjectCardGeometry", Dom(top->uid8()), &geometry);
     EXPECT_EQ(geometry.asString(), QString("%1,10,1,0").arg(window->x()).toStdString());
+
+    // Dragging the title moves the window by as much.
+    QWidget* bar = window->findChild<QWidget*>(QStringLiteral("ObjectCardTitleBar"));
+    ASSERT_TRUE(bar);
+    const QPoint before = window->pos();
+    const QPoint grip = bar->mapToGlobal(QPoint(5, 5));
+    const auto mouse = [bar](QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, bar->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &event);
+    };
+    mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grip - QPoint(100, 0), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, grip - QPoint(100, 0), Qt::NoButton);
+    EXPECT_EQ(window->pos(), before - QPoint(100, 0));
 
     auto* close = window->findChild<QToolButton*>(QStringLiteral("ObjectCardClose"));
     ASSERT_TRUE(close);
