@@ -6,6 +6,8 @@
 #include <Studio/CanvasUI/RangeFinderHUDPanel.h>
 #include <Studio/CanvasUI/FpsGizmo.h>
 #include <Studio/CanvasUI/HUDGizmo.h>
+#include <Studio/AnalysisCard/AnalysisCardManager.h>
+#include <Oriv_Flarex/FlarexBindableUIManager.h>
 #include <Studio/CanvasUI/HUDMovie.h>
 #include <Studio/CanvasUI/ItemSavePanel.h>
 #include <Studio/CanvasUI/StatusBarGizmo.h>
@@ -525,8 +527,18 @@ void StudioView::createHUD()
         m_canvasHost->AddGizmo(m_hud.get());
 }
 
+kvon::AnalysisCardManager* StudioView::BridgeAnalysisMan()
+{
+    if (!m_analysisCards && m_hud)
+        m_analysisCards =
+            std::make_unique<kvon::AnalysisCardManager>(m_hud.get(), &kvon::FlarexBindableUIManager::Instance());
+    return m_analysisCards.get();
+}
+
 void StudioView::deleteHUD()
 {
+    // The cards leave (keeping their places) while their HUD is still there.
+    m_analysisCards.reset();
     if (m_hud && m_canvasHost)
         m_canvasHost->RemoveGizmo(m_hud.get());
     m_hud.reset();

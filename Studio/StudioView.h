@@ -22,6 +22,7 @@
 class QAction;
 
 namespace kvon {
+class AnalysisCardManager;
 class CanvasUIHost;
 class DocumentOpenCheck;
 class DrawToolManager;
@@ -105,6 +106,9 @@ public:
 
     // The heads-up display; null while its movie is not there.
     kvon::HUDBaseGizmo* HUD() override;
+    // The analysis cards of this view's HUD, made on first use; null without
+    // a HUD. Its cards go when the HUD is reloaded or deleted.
+    kvon::AnalysisCardManager* BridgeAnalysisMan();
     // The add-to-library panel, made anew when the view initialises (or on
     // the first request before that) and kept by the view.
     kvon::ISavePanel* GetISavePanel() override;
@@ -169,6 +173,7 @@ private:
     std::unique_ptr<kvon::FpsGizmo> m_fps;
     std::unique_ptr<kvon::CanvasUIHost> m_canvasHost;
     std::unique_ptr<kvon::HUDGizmo> m_hud;
+    std::unique_ptr<kvon::AnalysisCardManager> m_analysisCards;
     std::unique_ptr<kvon::DrawToolManager> m_drawToolManager;
     std::unique_ptr<kvon::ParametricCatalogContentManager> m_parametricCatalogContentManager;
     std::unique_ptr<kvon::DrainageUICatalogContentManager> m_drainageCatalogContentManager;

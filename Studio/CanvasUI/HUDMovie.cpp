@@ -6,6 +6,7 @@
 #include <Studio/CanvasUI/HUDSearchPanel.h>
 #include <Studio/CanvasUI/HUDStoryboardPanel.h>
 #include <Studio/CanvasUI/ItemSavePanelHUDPanel.h>
+#include <Studio/CanvasUI/ObjectCardHost.h>
 
 #include <Oriv_Flarex/FlarexMovieRegistry.h>
 #include <Oriv_Platform/Log.h>
@@ -122,7 +123,10 @@ HUDMovie::HUDMovie(QWidget* parent) : FlarexMovie(MOVIE, parent)
     // The HUD's own panels are there from the start, hidden.
     for (const char* name : {kHudMovieSearchPanel, kHudMovieBrowserPanel, kHudMoviePlayerPanel})
         loadPanel(name);
+    // The cards stand over the view the movie plays on, not inside its column.
+    m_objectCards = new ObjectCardHost([this]() -> QWidget* { return parentWidget(); }, this);
     addFunctions();
+    addObjectCardFunctions();
 }
 
 HUDMovie::~HUDMovie() = default;
@@ -140,6 +144,37 @@ void HUDMovie::RegisterPanel(const std::string& name, PanelFactory factory)
         hudMoviePanelFactories()[name] = std::move(factory);
     else
         hudMoviePanelFactories().erase(name);
+}
+
+void HUDMovie::addObjectCardFunctions()
+{
+    const auto text = [](const Dom& arguments, size_t index) {
+        return QString::fromStdString(hudMovieText(arguments, index));
+    };
+    addFunction("ShowObjectCard", [this, text](const Dom& arguments, Dom*) {
+        m_objectCards->showCard(text(arguments, 0), text(arguments, 1), text(arguments, 2), text(arguments, 3),
+                                text(arguments, 4), hudMovieText(arguments, 5), hudMovieText(arguments, 6));
+    });
+    addFunction("AddOrUpdateObjectCardSection", [this, text](const Dom& arguments, Dom*) {
+        if (!arguments.isArray() || arguments.size() != 6)
+            return;
+        m_objectCards->addOrUpdateSection(text(arguments, 0), text(arguments, 1), text(arguments, 2),
+                                          text(arguments, 3), hudMovieText(arguments, 4), hudMovieText(arguments, 5));
+    });
+    addFunction("RemoveObjectCardSection", [this, text](const Dom& arguments, Dom*) {
+        m_objectCards->removeSection(text(arguments, 0), text(arguments, 1));
+    });
+    addFunction("RemoveObjectCard",
+                [this, text](const Dom& arguments, Dom*) { m_objectCards->removeCard(text(arguments, 0)); });
+    // Cards never fade here: nothing to turn off.
+    addFunction("DisableObjectCardFadeOut", [](const Dom&, Dom*) {});
+    addFunction("GetObjectCardGeometry", [this, text](const Dom& arguments, Dom* result) {
+        if (result)
+            *result = Dom(m_objectCards->geometry(text(arguments, 0)).toStdString());
+    });
+    addFunction("SetObjectCardGeometry", [this, text](const Dom& arguments, Dom*) {
+        m_objectCards->setGeometry(text(arguments, 0), text(arguments, 1));
+    });
 }
 
 void HUDMovie::addFunctions()

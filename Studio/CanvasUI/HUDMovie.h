@@ -7,7 +7,8 @@
 // slides in when shown ("LoadPanel" shows the panel it loads, then reports
 // it loaded). It keeps the commands the HUD registers with their states,
 // answers every function the HUD and the view call on it, and raises the
-// panels' commands to the application.
+// panels' commands to the application. The analysis cards' object-card
+// functions go to its ObjectCardHost, whose windows stand over the view.
 //
 // Keyboard: Ctrl+F (Find) puts the focus on the search field; focusing the field opens
 // the search panel; Return searches; Tab moves on into the panels; Escape
@@ -28,6 +29,7 @@ class QVBoxLayout;
 namespace kvon {
 
 class HUDContentBrowserPanel;
+class ObjectCardHost;
 class HUDPanel;
 class HUDSearchPanel;
 class HUDStoryboardPanel;
@@ -83,6 +85,7 @@ public:
     // The proposals of the last "UpdateProposalsList" (an array; empty when
     // the text was no list).
     const Dom& proposals() const { return m_proposals; }
+    ObjectCardHost* objectCards() const { return m_objectCards; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +93,7 @@ protected:
 
 private:
     void addFunctions();
+    void addObjectCardFunctions();
     HUDPanel* loadPanel(const std::string& name);
     void showPanel(const std::string& name, bool show, int a, int b);
     void slideIn(HUDPanel* target);
@@ -111,6 +115,7 @@ private:
     // Panel sizes from the stored geometries, for panels loaded later.
     std::map<std::string, std::pair<int, int>> m_storedSizes;
     Dom m_proposals;
+    ObjectCardHost* m_objectCards = nullptr;
     bool m_commandsRegistered = false;
     // Pixels taken from the canvas's right edge by a panel docked there.
     int m_reservedRight = 0;

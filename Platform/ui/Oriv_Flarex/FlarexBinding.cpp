@@ -11,7 +11,7 @@ FlarexBinding::FlarexBinding(const std::string& name)
 
 FlarexBinding::~FlarexBinding() = default;
 
-bool FlarexBinding::setValueAt(const std::string& flag, const Dom& value, FlarexBindableUI*, bool)
+bool FlarexBinding::setValueAt(const std::string& flag, const Dom& value, FlarexBindableUI*, bool fromMovie)
 {
     const auto found = m_flags.find(flag);
     if (found != m_flags.end() && found->second == value)
@@ -22,7 +22,9 @@ bool FlarexBinding::setValueAt(const std::string& flag, const Dom& value, Flarex
     } else {
         found->second = value;
     }
-    Q_EMIT valueChanged(flag, value);
+    Q_EMIT stateChanged(flag, value);
+    if (fromMovie)
+        Q_EMIT valueChanged(flag, value);
     return true;
 }
 
@@ -76,7 +78,7 @@ void FlarexValueBindingWithEnums::setEnums(const Dom& entries, FlarexBindableUI*
 {
     const Dom list = entries.isArray() ? entries : Dom::Array();
     FlarexBinding::setValueAt(Enums, list, ui, false);
-    if (index() >= static_cast<int>(list.size()))
+    if (valueAt(FlarexBindingFlags::Value).isNumber() && index() >= static_cast<int>(list.size()))
         FlarexBinding::setValueAt(FlarexBindingFlags::Value, Dom(-1), ui, false);
 }
 
@@ -89,10 +91,12 @@ bool FlarexValueBindingWithEnums::setValueAt(const std::string& flag, const Dom&
                                              bool fromMovie)
 {
     if (flag == FlarexBindingFlags::Value) {
+        if (value.isString() && !fromMovie)
+            return FlarexBinding::setValueAt(flag, value, ui, false);
         if (!value.isNumber())
             return false;
         const int64_t chosen = value.asInt(-1);
-        if (chosen < -1 || chosen >= static_cast<int64_t>(enums().size()))
+        if (chosen < (fromMovie ? 0 : -1) || chosen >= static_cast<int64_t>(enums().size()))
             return false;
         return FlarexBinding::setValueAt(flag, Dom(static_cast<int>(chosen)), ui, fromMovie);
     }
@@ -105,6 +109,8 @@ bool FlarexValueBindingWithEnums::setValueAt(const std::string& flag, const Dom&
 
 int FlarexValueBindingWithEnums::index() const
 {
+    if (!valueAt(FlarexBindingFlags::Value).isNumber())
+        return -1;
     return static_cast<int>(valueAt(FlarexBindingFlags::Value).asInt(-1));
 }
 

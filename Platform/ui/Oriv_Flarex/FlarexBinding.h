@@ -1,10 +1,12 @@
 #pragma once
 
 // Named values a bindable UI shares with its movie. A binding holds flags
-// (value, tooltip, editable, visible, enabled, property name), each a Dom;
-// setting a flag to a new value raises valueChanged, and a control of the
-// movie bound to it follows (FlarexControlBinder). The movie's user
-// clicking a bound control raises clicked.
+// (value, tooltip, editable, visible, enabled, property name and any other
+// name a form reads), each a Dom. Every change of a flag raises
+// stateChanged, which the controls bound to it follow (FlarexControlBinder);
+// a change the user made in a form raises valueChanged as well, which is
+// what the owner of the UI acts on. The user clicking a bound control raises
+// clicked.
 //
 // Main thread only.
 
@@ -39,8 +41,8 @@ public:
 
     const std::string& name() const { return m_name; }
 
-    // Sets one flag as shown by `ui` (may be null). `fromMovie`: the movie's
-    // user made the change. False when the flag held that value already.
+    // Sets one flag as shown by `ui` (may be null). `fromMovie`: the user
+    // made the change in a form. False when the flag held that value already.
     virtual bool setValueAt(const std::string& flag, const Dom& value, FlarexBindableUI* ui, bool fromMovie);
     // Null for a flag never set.
     const Dom& valueAt(const std::string& flag) const;
@@ -52,7 +54,10 @@ public:
 
 Q_SIGNALS:
     void clicked();
+    // A change the user made.
     void valueChanged(const std::string& flag, const kvon::Dom& value);
+    // Every change, whoever made it.
+    void stateChanged(const std::string& flag, const kvon::Dom& value);
 
 private:
     std::string m_name;
@@ -73,7 +78,8 @@ public:
 };
 
 // A choice among entries: the flag "enums" holds the entries, the value the
-// index of the chosen one (-1: none).
+// index of the chosen one (-1: none) or a text the chooser shows as its
+// title. A choice from a form must be the index of an entry.
 class FlarexValueBindingWithEnums : public FlarexBinding {
     Q_OBJECT
 
@@ -86,8 +92,10 @@ public:
     // Replaces the entries; a chosen index past the new end becomes -1.
     void setEnums(const Dom& entries, FlarexBindableUI* ui);
     const Dom& enums() const;
-    // An index outside the entries is refused (false).
+    // An index outside the entries is refused (false), and from a form
+    // anything but the index of an entry.
     bool setValueAt(const std::string& flag, const Dom& value, FlarexBindableUI* ui, bool fromMovie) override;
+    // -1 when nothing is chosen or the value is a title.
     int index() const;
 };
 

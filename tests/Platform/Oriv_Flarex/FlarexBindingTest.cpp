@@ -8,7 +8,11 @@
 
 #include <common/TestSupport.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,18 +28,39 @@ using kvon::FlarexBinding;
 using kvon::FlarexBindingFlags;
 using Flags = kvon::FlarexBindingFlags;
 
-TEST(FlarexBinding, AFlagChangeIsAnnouncedOnce)
+TEST(FlarexBinding, EveryChangeIsAStateChangeAndOnlyTheUsersAValueChange)
 {
     FlarexBinding binding("title");
-    std::vector<std::string> changes;
+    std::vector<std::string> states;
+    std::vector<std::string> edits;
+    QObject::connect(&binding, &FlarexBinding::stateChanged,
+                     [&states](const std::string& flag, const Dom& value) { states.push_back(flag + value.ToJson()); });
     QObject::connect(&binding, &FlarexBinding::valueChanged,
-                     [&changes](const std::string& flag, const Dom& value) { changes.push_back(flag + value.ToJson()); });
+                     [&edits](const std::string& flag, const Dom& value) { edits.push_back(flag + value.ToJson()); });
     EXPECT_TRUE(binding.setValueAt(Flags::Value, Dom("A"), nullptr, false));
     EXPECT_FALSE(binding.setValueAt(Flags::Value, Dom("A"), nullptr, false));
     EXPECT_TRUE(binding.setValueAt(Flags::Enabled, Dom(false), nullptr, true));
-    EXPECT_EQ(changes, (std::vector<std::string>{"value\"A\"", "enabledfalse"}));
+    EXPECT_FALSE(binding.setValueAt(Flags::Enabled, Dom(false), nullptr, true));
+    EXPECT_EQ(states, (std::vector<std::string>{"value\"A\"", "enabledfalse"}));
+    EXPECT_EQ(edits, (std::vector<std::string>{"enabledfalse"}));
     EXPECT_EQ(binding.toDom().ToJson(), R"({"value":"A","enabled":false})");
     EXPECT_TRUE(binding.valueAt(Flags::Tooltip).isNull());
+}
+
+TEST(FlarexBinding, AChoiceShowsATextTitleAndTakesOnlyAnEntryFromAForm)
+{
+    kvon::FlarexValueBindingWithEnums choice("nav", Dom::FromJson(R"(["A","B"])"));
+    EXPECT_TRUE(choice.setValueAt(Flags::Value, Dom("Bridges"), nullptr, false));
+    EXPECT_EQ(choice.index(), -1) << "a title chooses nothing";
+    choice.setEnums(Dom::FromJson(R"(["A"])"), nullptr);
+    EXPECT_EQ(choice.valueAt(Flags::Value).asString(), "Bridges") << "new entries keep the title";
+    const struct {
+        const char* value;
+        bool taken;
+    } fromForm[] = {{"-1", false}, {"1", false}, {"\"A\"", false}, {"0", true}};
+    for (const auto& row : fromForm)
+        EXPECT_EQ(choice.setValueAt(Flags::Value, Dom::FromJson(row.value), nullptr, true), row.taken) << row.value;
+    EXPECT_EQ(choice.index(), 0);
 }
 
 TEST(FlarexBinding, EnumBindingsKeepAValidIndex)
@@ -152,6 +177,81 @@ TEST(FlarexControlBinder, ControlsFollowTheirBindingsAndWriteBack)
     action.reset();
     button.click();
     EXPECT_EQ(clicks, 1);
+}
+
+// A form's controls found by name, showing what the owner pushes without
+// reporting it as an edit, and reporting what the user does.
+TEST(FlarexControlBinder, AFormBindsItsControlsByName)
+{
+    oriv::test::app();
+    FlarexBindableUI ui(static_cast<kvon::FlashGizmo*>(nullptr));
+    auto job = std::make_shared<kvon::FlarexSimpleValueBinding>("job", Dom("J1"));
+    auto toggle = std::make_shared<kvon::FlarexSimpleValueBinding>("toggle", Dom(false));
+    auto nav = std::make_shared<kvon::FlarexValueBindingWithEnums>("nav", Dom::FromJson(R"(["A","B","C"])"));
+    auto state = std::make_shared<kvon::FlarexSimpleValueBinding>("state", Dom("Idle"));
+    for (const auto& binding : std::initializer_list<std::shared_ptr<FlarexBinding>>{job, toggle, nav, state})
+        ui.addBinding(binding);
+
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    const auto add = [&form, layout](QWidget* control, const char* name) {
+        control->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(control);
+        return control;
+    };
+    auto* jobName = static_cast<QLabel*>(add(new QLabel(&form), "job_name"));
+    auto* jobEdit = static_cast<QLineEdit*>(add(new QLineEdit(&form), "job"));
+    auto* check = static_cast<QCheckBox*>(add(new QCheckBox(&form), "toggle"));
+    auto* chooser = static_cast<QToolButton*>(add(new QToolButton(&form), "nav"));
+    auto* stateLabel = static_cast<QLabel*>(add(new QLabel(&form), "state"));
+    add(new QLabel(&form), "unbound");
+    EXPECT_EQ(kvon::FlarexControlBinder::bindForm(&form, &ui, QVariant()), 4);
+
+    std::vector<std::string> edits;
+    for (const auto& binding : ui.bindings())
+        QObject::connect(binding.get(), &FlarexBinding::valueChanged,
+                         [&edits, name = binding->name()](const std::string& flag, const Dom& value) {
+                             edits.push_back(name + "." + flag + "=" + value.ToJson());
+                         });
+
+    // The owner's state: shown, never an edit.
+    job->setValueAt(Flags::PropertyName, Dom("Job name"), &ui, false);
+    job->setValueAt("validator", Dom("numeric"), &ui, false);
+    toggle->setValueAt("label", Dom("Bridges"), &ui, false);
+    toggle->setValue(Dom(true), &ui, false);
+    nav->setValueAt(Flags::Value, Dom("Bridge 1"), &ui, false);
+    state->setValueAt("textColor", Dom(0xD84B44), &ui, false);
+    state->setValueAt("textBold", Dom(true), &ui, false);
+    state->setValueAt("textItalic", Dom(true), &ui, false);
+    EXPECT_EQ(jobEdit->text(), QStringLiteral("J1"));
+    EXPECT_EQ(jobName->text(), QStringLiteral("Job name"));
+    EXPECT_NE(jobEdit->validator(), nullptr);
+    EXPECT_EQ(check->text(), QStringLiteral("Bridges"));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(chooser->text(), QStringLiteral("Bridge 1"));
+    ASSERT_NE(chooser->menu(), nullptr);
+    EXPECT_EQ(chooser->menu()->actions().size(), 3);
+    EXPECT_EQ(stateLabel->palette().color(QPalette::WindowText), QColor(0xD8, 0x4B, 0x44));
+    EXPECT_TRUE(stateLabel->font().bold());
+    EXPECT_TRUE(stateLabel->font().italic());
+    state->setValueAt("textColor", Dom(0), &ui, false);
+    EXPECT_EQ(stateLabel->palette().color(QPalette::WindowText), form.palette().color(QPalette::WindowText));
+    EXPECT_TRUE(edits.empty());
+
+    // The user's edits.
+    jobEdit->setText(QStringLiteral("12"));
+    Q_EMIT jobEdit->editingFinished();
+    check->click();
+    chooser->menu()->actions().at(2)->trigger();
+    EXPECT_EQ(chooser->text(), QStringLiteral("C"));
+    EXPECT_EQ(edits, (std::vector<std::string>{"job.value=\"12\"", "toggle.value=false", "nav.value=2"}));
+
+    job->setValueAt(Flags::Editable, Dom(false), &ui, false);
+    jobEdit->setText(QStringLiteral("13"));
+    Q_EMIT jobEdit->editingFinished();
+    EXPECT_EQ(job->value().asString(), "12") << "a read-only field commits nothing";
+    job->setValueAt(Flags::Visible, Dom(false), &ui, false);
+    EXPECT_TRUE(jobName->isHidden()) << "the row's name goes with its field";
 }
 
 } // namespace

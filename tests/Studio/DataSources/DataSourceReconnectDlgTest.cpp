@@ -15,6 +15,8 @@ namespace {
 using datasourcetest::DataSourceExplorerFixture;
 using kvon::DataSourceReconnectDlg;
 using kvon::FileTableModel;
+using kvon::api::DataImportConfig;
+using kvon::api::FdoDataImportConfig;
 
 class DataSourceReconnectDlgTest : public DataSourceExplorerFixture {
 protected:
