@@ -8,6 +8,7 @@ const std::wstring RainfallDataFolderSuffix = L".rainfall";
 
 const std::wstring CrossDrainageDesignStandard_Metric = L"CrossDrainage_Metric";
 const std::wstring CrossDrainageDesignStandard_Imperial = L"CrossDrainage_Imperial";
+const std::wstring DefaultCulvertFamilyId = L"f0b4b0b2-325a-42fc-8aa2-9279841375ae";
 const std::wstring PavementDrainageDesignStandard_Metric = L"PavementDrainage_Metric";
 const std::wstring PavementDrainageDesignStandard_Imperial = L"PavementDrainage_Imperial";
 const std::string DrainageStandardsSection = "Drainage";

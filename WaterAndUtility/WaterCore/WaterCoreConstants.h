@@ -19,4 +19,7 @@ extern const std::string DrainageStandardsSection;
 
 extern const std::string EquationFormPrefix;
 
+// The culvert family a culvert style without a family GUID stands for.
+extern const std::wstring DefaultCulvertFamilyId;
+
 } // namespace kvon

@@ -1,6 +1,7 @@
 #include "WaterCoreServicesRegister.h"
 
 #include "WaterCoreServicesImpl.h"
+#include "Culvert/CulvertFeature.h"
 
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
@@ -22,9 +23,11 @@ void WaterCoreServicesRegister::UnregisterService()
 void registerServices()
 {
     kvon::WaterCoreServicesRegister::RegisterService();
+    kvon::WaterCore::CulvertFeature::RegisterFactory();
 }
 
 void unregisterServices()
 {
+    kvon::WaterCore::CulvertFeature::UnregisterFactory();
     kvon::WaterCoreServicesRegister::UnregisterService();
 }

@@ -31,6 +31,7 @@ DrainageDesignStandards::DrainageDesignStandards(const std::wstring& designStand
         return;
     }
     m_section = std::make_unique<Dom>(read[section]);
+    m_unitCulture = static_cast<int>(read["unit-culture"].asInt(0));
     ok = true;
 }
 

@@ -18,6 +18,8 @@
 // Each evaluator writes its output only when the section defines the value
 // with the right kind, and says whether it did.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,14 +65,49 @@ public:
     // Empty when the section has no table or any row of it is malformed.
     std::vector<PipeSlopeValues> getPipeSizeSlopeValues() const;
 
+    // The culvert ("Culvert") section: "AutoInsertCulvert",
+    // "AutoUpdateCulvert" (booleans), "DefaultCulvertStyle" (a text),
+    // "LocateWatershedTolerance", "Freeboard", "MinCover", "MaxCover",
+    // "MinVelocity", "MaxVelocity" (numbers, lengths in metres or feet,
+    // velocities in m/s or ft/s), "ManningsCoefficients" {category:
+    // [default, min, max]} and "Configurations" [{"name", "style", "family",
+    // "shape", "barrels", "category", "entrance", "size", "flow"}].
+    struct CulvertDefaults {
+        std::wstring styleName;
+        std::string familyId;
+        // shape, barrel count, material category, entrance type, size (the
+        // diameter or width in mm or in).
+        int32_t values[5] = {0, 1, 0, 0, 0};
+        double flow = 0.0; // m³/s or ft³/s
+    };
+    bool evalAutoInsertCulvert(bool& value) const;
+    bool evalAutoUpdateCulvert(bool& value) const;
+    bool evalDefaultCulvertStyle(std::wstring& value) const;
+    bool evalLocateWaterShedTol(double& value) const;
+    bool evalFreeboardForCulvert(double& value) const;
+    bool evalMinCulvertCover(double& value) const;
+    bool evalMaxCulvertCover(double& value) const;
+    bool evalMinCulvertVelocity(double& value) const;
+    bool evalMaxCulvertVelocity(double& value) const;
+    // The first configuration of the shape with that barrel count.
+    bool getCulvertConfigSettings(int barrels, int shape, CulvertDefaults& settings) const;
+    bool getCulvertConfigSettings(const std::wstring& name, CulvertDefaults& settings) const;
+    bool getContentBasedCulvertConfigSettings(const std::string& familyId, CulvertDefaults& settings) const;
+    bool getManningsSettings(int category, double& defaultValue, double& minValue, double& maxValue) const;
+    // The set's "unit-culture": 0 metric, 1 imperial.
+    int unitCulture() const { return m_unitCulture; }
+
     DrainageDesignStandards(const DrainageDesignStandards&) = delete;
     DrainageDesignStandards& operator=(const DrainageDesignStandards&) = delete;
 
 private:
     bool number(const char* key, double& value) const;
     bool text(const char* key, std::wstring& value) const;
+    bool boolean(const char* key, bool& value) const;
+    bool culvertConfig(const std::function<bool(const Dom&)>& accept, CulvertDefaults& settings) const;
 
     std::unique_ptr<Dom> m_section; // null when not read
+    int m_unitCulture = 0;
 };
 
 } // namespace kvon

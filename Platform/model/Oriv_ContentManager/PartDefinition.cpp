@@ -57,8 +57,41 @@ PartDefinition::PartDefinition(std::shared_ptr<const ContentLibrary> library, st
         // A size is in its family's unit unless it names its own.
         if (!hasUnit && !familyUnit.empty())
             properties.emplace_back("LengthUnit", familyUnit);
-        m_matches.emplace_back(std::move(properties), record["GeometryParamValues"]);
+        m_matches.emplace_back(std::move(properties), record["GeometryParamValues"], record);
     }
+}
+
+Match::Match(PartProperties properties, kvon::Dom values, kvon::Dom record)
+    : m_properties(std::move(properties)), m_values(std::move(values)), m_record(std::move(record))
+{
+    for (const kvon::Dom& occurrence : m_record["Occurrences"].array())
+        if (occurrence.isObject())
+            m_occurrences.emplace_back(PartProperties(), kvon::Dom(), occurrence);
+}
+
+const kvon::Dom& Match::operator[](const std::string& key) const
+{
+    const kvon::Dom& value = m_values[key];
+    return value.isNull() ? m_record[key] : value;
+}
+
+const Match* PartDefinition::findMatch(const kvon::Dom& query) const
+{
+    for (const Match& match : m_matches) {
+        bool all = query.isObject();
+        for (const auto& member : query.objects()) {
+            bool scalar = false, wantedScalar = false;
+            const std::string have = partDefinitionScalarText(match[member.first], scalar);
+            const std::string wanted = partDefinitionScalarText(member.second, wantedScalar);
+            if (!scalar || !wantedScalar || have != wanted) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return &match;
+    }
+    return nullptr;
 }
 
 PartTransform PartDefinition::getTransform() const

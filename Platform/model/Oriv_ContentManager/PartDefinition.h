@@ -19,19 +19,27 @@ class ContentLibrary;
 
 using PartProperties = std::vector<std::pair<std::string, std::string>>;
 
-// One size of a family.
+// One size of a family. A size may list its occurrences (a culvert's two
+// ends) in "Occurrences", each an object of values of its own.
 class Match {
 public:
     Match() = default;
-    Match(PartProperties properties, kvon::Dom values)
-        : m_properties(std::move(properties)), m_values(std::move(values)) {}
+    Match(PartProperties properties, kvon::Dom values, kvon::Dom record = kvon::Dom());
     const PartProperties& getProperties() const { return m_properties; }
     // The size's "GeometryParamValues" object, in its order.
     const kvon::Dom& geometryParamValues() const { return m_values; }
+    // A value of the size: its geometry value, else its record's member;
+    // null when neither has it.
+    const kvon::Dom& operator[](const std::string& key) const;
+    // The size's own values (the size itself).
+    const Match& baseMatch() const { return *this; }
+    const std::vector<Match>& occurrenceMatches() const { return m_occurrences; }
 
 private:
     PartProperties m_properties;
     kvon::Dom m_values;
+    kvon::Dom m_record;
+    std::vector<Match> m_occurrences;
 };
 
 class PartsContentItem {
@@ -81,6 +89,9 @@ public:
 
     const_iterator begin() const { return m_matches.begin(); }
     const_iterator end() const { return m_matches.end(); }
+    // The first size whose values hold every member of `query` (compared
+    // as text, {"PartSizeId": id}); null when none does.
+    const Match* findMatch(const kvon::Dom& query) const;
 
 private:
     std::shared_ptr<const ContentLibrary> m_library;

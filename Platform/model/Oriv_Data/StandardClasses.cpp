@@ -5,6 +5,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassColumnUpgrade.h>
+#include <Oriv_Data/CulvertColumns.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Markup.h>
@@ -61,8 +62,21 @@ std::vector<std::wstring> standardSourceColumns(ClassType type)
     return {CityObject::_DataSourceID()};
 }
 
+// The water classes' own columns, which older models' classes lack.
+const std::vector<fdo::ColumnDef>* standardWaterColumns(ClassType type)
+{
+    switch (type) {
+    case ClassType_Water: return &CulvertColumns::WaterList();
+    case ClassType_Stream: return &CulvertColumns::StreamList();
+    case ClassType_Watershed: return &CulvertColumns::WatershedList();
+    case ClassType_Culvert: return &CulvertColumns::List();
+    default: return nullptr;
+    }
+}
+
 // Each standard class (by name and type; markup takes no imports) with the
-// source columns it lacks, read from the catalogue of a closed model file.
+// source columns it lacks (and a water class its own columns), read from the
+// catalogue of a closed model file.
 // Classes of other names are the model's own and stay as they are.
 std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(const fdo::Database& db)
 {
@@ -85,6 +99,10 @@ std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(con
         for (const std::wstring& column : standardSourceColumns(named.second))
             if (!have.count(column))
                 entry.columns.push_back({column, fdo::DataType_String});
+        if (const auto* own = standardWaterColumns(named.second))
+            for (const fdo::ColumnDef& column : *own)
+                if (!have.count(column.Name))
+                    entry.columns.push_back(column);
         if (!entry.columns.empty())
             missing.push_back(std::move(entry));
     }
@@ -120,7 +138,10 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
                                {Building::_RoofHeightAbsolute(), fdo::DataType_Boolean}})},
         {L"Coverage", ClassType_Coverage, standardClassColumns({})},
         {L"LandArea", ClassType_LandArea, standardClassColumns({})},
-        {L"Water", ClassType_Water, standardClassColumns({})},
+        {L"Water", ClassType_Water, standardClassColumns(CulvertColumns::WaterList())},
+        {L"Stream", ClassType_Stream, standardClassColumns(CulvertColumns::StreamList())},
+        {L"Watershed", ClassType_Watershed, standardClassColumns(CulvertColumns::WatershedList())},
+        {L"Culvert", ClassType_Culvert, standardClassColumns(CulvertColumns::List())},
         {L"Road", ClassType_Road,
          standardClassColumns({{L"Lanes", fdo::DataType_Int32},
                                {TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},

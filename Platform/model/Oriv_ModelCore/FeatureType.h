@@ -18,6 +18,7 @@ enum FeatureType : int {
     FeatureType_GirderGroup = 9,
     FeatureType_SliceDefinition = 10,
     FeatureType_TunnelSegment = 11,
+    FeatureType_Culvert = 14,
     FeatureType_DrainageConnector = 17,
 };
 

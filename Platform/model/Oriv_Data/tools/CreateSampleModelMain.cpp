@@ -11,9 +11,11 @@
 #include "SampleModelBenchmark.h"
 #include "SampleModelParts.h"
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QDir>
 
@@ -44,6 +46,32 @@ bool addComponentRoad(const QString& folder, const QString& name, QString* error
     street.points = {{500020.0, 5500120.0}, {500150.0, 5500120.0}, {500280.0, 5500170.0}};
     street.startElevation = 0.5; // above the flat ground at its sag
     return kvon::AddSampleDrainageStreet(folder, name, street, sampleStyles(), error);
+}
+
+// Mill Brook runs south to north under Harbour Avenue's first segment, where
+// the culvert tools find a crossing.
+bool addStream(const QString& folder, const QString& name, QString* error)
+{
+    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
+    std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
+    if (!db)
+        return false;
+    const kvon::ClassID streams = db->GetClassID(L"Stream");
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XY, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(500083.0, 5500040.0);
+    line.LineTo(500088.0, 5500200.0);
+    kvon::CityObject row(db.get(), streams);
+    row.setGeometryBuffer(line);
+    row.set(kvon::CityObject::_Name(), std::wstring(L"Mill Brook"));
+    row.set(L"Order", 2);
+    row.set(L"Magnitude", 3);
+    if (streams < 0 || row.insert() < 0) {
+        if (error)
+            *error = QStringLiteral("Cannot add the sample stream");
+        return false;
+    }
+    return db->FlushUndoStack();
 }
 
 } // namespace
@@ -88,7 +116,8 @@ int main(int argc, char** argv)
         // The small sample of the tests stays as they know it; the one this
         // tool makes is a model like any new one, with the standard classes.
         ok = kvon::CreateSampleModel(args[0], args[1], &error) && kvon::AddSampleModelParts(args[0], args[1], &error)
-             && addStandardClasses(args[0], args[1], &error) && addComponentRoad(args[0], args[1], &error);
+             && addStandardClasses(args[0], args[1], &error) && addComponentRoad(args[0], args[1], &error)
+             && addStream(args[0], args[1], &error);
     } else {
         kvon::SampleModelOptions options;
         bool numbers = true, valid = true;

@@ -6,6 +6,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/ModelWater/FeatureRowValues.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Platform/Log.h>
 
@@ -21,43 +22,6 @@ namespace kvon::ModelCore::ModelWater {
 namespace {
 
 using Columns = DrainageConnectorColumns;
-
-bool connectorHas(const DatabaseTable& row, const std::wstring& column)
-{
-    return row.getTableDef() && row.getTableDef()->IndexOf(column) >= 0;
-}
-
-double connectorReal(const DatabaseTable& row, const std::wstring& column)
-{
-    if (!connectorHas(row, column) || row.isNull(column))
-        return 0.0;
-    const double value = row.get(column).AsReal();
-    return std::isfinite(value) ? value : 0.0;
-}
-
-int connectorInt(const DatabaseTable& row, const std::wstring& column)
-{
-    if (!connectorHas(row, column) || row.isNull(column))
-        return 0;
-    // Older rows keep some flags as text ("1").
-    const fdo::Value value = row.get(column);
-    return value.IsString() ? QString::fromStdWString(value.AsString()).toInt() : static_cast<int>(value.AsInt64());
-}
-
-std::wstring connectorText(const DatabaseTable& row, const std::wstring& column)
-{
-    return connectorHas(row, column) && !row.isNull(column) ? row.get(column).AsString() : std::wstring();
-}
-
-bool connectorSameGeometry(const GeometryBuffer& a, const GeometryBuffer& b)
-{
-    if (a.point_count() != b.point_count() || a.geom_type() != b.geom_type())
-        return false;
-    for (size_t i = 0; i < a.point_count(); ++i)
-        if (!(a.GetPoint(i) == b.GetPoint(i)))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -78,20 +42,20 @@ std::shared_ptr<IFeature> DrainageConnectorFeature::Make(const Database* db, int
         return nullptr;
     Values v;
     row.getGeometryBuffer(v.geometry);
-    v.name = connectorText(row, CityObject::_Name());
-    v.style = connectorText(row, CityFeature::_ManualStyle());
-    v.sizeId = connectorText(row, Columns::_PartSizeId());
-    v.networkName = connectorText(row, Columns::_NetworkName());
-    v.kind = connectorInt(row, Columns::_Kind());
-    v.utilityType = connectorInt(row, Columns::_UtilityType());
-    v.rotation = connectorReal(row, Columns::_ModelRotateZ());
-    v.rim = connectorReal(row, Columns::_RimElevation());
-    v.bottom = connectorReal(row, Columns::_BottomElevation());
-    v.sump = connectorReal(row, Columns::_SumpDepth());
-    v.depression = connectorReal(row, Columns::_LocalDepression());
-    v.longitudinalSlope = connectorReal(row, Columns::_LongitudinalSlope());
-    v.crossSlope = connectorReal(row, Columns::_CrossSlope());
-    v.height = connectorReal(row, Columns::_Height());
+    v.name = FeatureRowValues::text(row, CityObject::_Name());
+    v.style = FeatureRowValues::text(row, CityFeature::_ManualStyle());
+    v.sizeId = FeatureRowValues::text(row, Columns::_PartSizeId());
+    v.networkName = FeatureRowValues::text(row, Columns::_NetworkName());
+    v.kind = FeatureRowValues::integer(row, Columns::_Kind());
+    v.utilityType = FeatureRowValues::integer(row, Columns::_UtilityType());
+    v.rotation = FeatureRowValues::real(row, Columns::_ModelRotateZ());
+    v.rim = FeatureRowValues::real(row, Columns::_RimElevation());
+    v.bottom = FeatureRowValues::real(row, Columns::_BottomElevation());
+    v.sump = FeatureRowValues::real(row, Columns::_SumpDepth());
+    v.depression = FeatureRowValues::real(row, Columns::_LocalDepression());
+    v.longitudinalSlope = FeatureRowValues::real(row, Columns::_LongitudinalSlope());
+    v.crossSlope = FeatureRowValues::real(row, Columns::_CrossSlope());
+    v.height = FeatureRowValues::real(row, Columns::_Height());
     return std::make_shared<DrainageConnectorFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                       std::move(v));
 }
@@ -149,11 +113,11 @@ bool DrainageConnectorFeature::commit()
     real(Columns::_LongitudinalSlope(), now.longitudinalSlope, was.longitudinalSlope);
     real(Columns::_CrossSlope(), now.crossSlope, was.crossSlope);
     real(Columns::_Height(), now.height, was.height);
-    const bool moved = !connectorSameGeometry(now.geometry, was.geometry);
+    const bool moved = !FeatureRowValues::sameGeometry(now.geometry, was.geometry);
     if (changes.empty() && !moved)
         return false;
     for (const auto& change : changes)
-        if (!connectorHas(row, *change.first)) {
+        if (!FeatureRowValues::has(row, *change.first)) {
             // A value the row cannot keep would be lost on reopen.
             KVON_LOG(Log::Warning, "DrainageConnectorFeature: the class has no column "
                                        << QString::fromStdWString(*change.first));
