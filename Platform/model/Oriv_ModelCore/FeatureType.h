@@ -18,8 +18,11 @@ enum FeatureType : int {
     FeatureType_GirderGroup = 9,
     FeatureType_SliceDefinition = 10,
     FeatureType_TunnelSegment = 11,
+    FeatureType_Watershed = 12,
     FeatureType_Culvert = 14,
     FeatureType_DrainageConnector = 17,
+    FeatureType_Site = 19,
+    FeatureType_DrainageBasin = 23,
 };
 
 } // namespace kvon::ModelCore
