@@ -24,6 +24,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,58 @@ TEST_F(WatershedModelDbTest, HydrologyIsKeptOnTheWatershedRow)
     EXPECT_EQ(all[1]->getHydrologyMethodType(), -1);
     // Another class's row is no watershed.
     EXPECT_FALSE(WatershedFeature::Open(db, ClassFeatureID(db->GetClassID(L"LandUse"), a)));
+}
+
+TEST_F(WatershedModelDbTest, ShippedSamplesHaveTheCreeksAndAProjectSite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess maker;
+    maker.start(QStringLiteral(ORIV_SAMPLE_MAKER),
+                {dir.path(), QStringLiteral("Town"), QStringLiteral("--features"), QStringLiteral("100"),
+                 QStringLiteral("--size"), QStringLiteral("3000"), QStringLiteral("--street")});
+    ASSERT_TRUE(maker.waitForFinished(240000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    QString error;
+    auto town = Database::Open(dir.filePath(QStringLiteral("Town.sqlite")).toStdWString(), &error);
+    ASSERT_TRUE(town) << error.toStdString();
+
+    const auto table = CurveNumberTable::FromFile(
+        QStringLiteral(ORIV_SHIPPED_RESOURCES "/Drainage/CurveNumber/").toStdWString() + CurveNumberTable::FileName);
+    const auto sheds = WatershedFeature::All(town.get());
+    ASSERT_EQ(sheds.size(), 2u);
+    const struct {
+        const wchar_t* name;
+        int method;
+        int curveNumber;
+    } expected[] = {{L"North Creek", 2, 71}, {L"South Creek", 1, 81}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& shed = sheds[i];
+        EXPECT_EQ(shed->getName(), expected[i].name);
+        EXPECT_EQ(shed->getHydrologyMethodType(), expected[i].method);
+        const ClassFeatureID id = shed->getIdentifier().classFeatureID;
+        CityObject row(town.get(), id.classID);
+        GeometryBuffer geometry;
+        ASSERT_TRUE(row.queryID(id.featureID) && row.getGeometryBuffer(geometry));
+        LocalCS cs;
+        ModelCore::ModelWater::DrainageUtils::PolygonMap landUse, soil;
+        const PlanPolygon outline = ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(town.get(), geometry, cs);
+        ASSERT_TRUE(ModelCore::ModelWater::DrainageUtils::GetLandUsePolygons(town.get(), id, landUse, cs));
+        ASSERT_TRUE(ModelCore::ModelWater::DrainageUtils::GetSoilPolygons(town.get(), id, soil, cs));
+        EXPECT_EQ(WatershedRegion(outline, L"W", landUse, soil, table).compositeCurveNumber(), expected[i].curveNumber);
+    }
+    EXPECT_DOUBLE_EQ(sheds[0]->getHydrologyParameters().at(L"RainfallDepth").asDouble(), 101.6);
+    EXPECT_DOUBLE_EQ(sheds[1]->getHydrologyParameters().at(L"TimeOfConcentration").asDouble(), 20.0);
+
+    DatabaseTable sites(town.get(), town->GetClassID(L"ProjectSite"));
+    const auto siteIds = sites.queryIDs();
+    ASSERT_EQ(siteIds.size(), 1u);
+    ASSERT_TRUE(sites.queryID(siteIds[0]));
+    GeometryBuffer site;
+    ASSERT_TRUE(sites.getGeometryBuffer(site));
+    LocalCS cs;
+    // 10.0 acres, within the plane's scale.
+    EXPECT_NEAR(getClipperPolygonArea(ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(town.get(), site, cs)),
+                40469.0, 60.0);
 }
