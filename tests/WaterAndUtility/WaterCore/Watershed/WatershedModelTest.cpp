@@ -9,6 +9,7 @@
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 #include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedFeature.h>
+#include <WaterAndUtility/WaterCore/Watershed/WatershedHydrologyServices.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedRegion.h>
 
 #include "../ShippedLibraryModel.h"
@@ -252,4 +253,42 @@ TEST_F(WatershedModelDbTest, ShippedSamplesHaveTheCreeksAndAProjectSite)
     // 10.0 acres, within the plane's scale.
     EXPECT_NEAR(getClipperPolygonArea(ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(town.get(), site, cs)),
                 40469.0, 60.0);
+}
+
+TEST_F(WatershedModelDbTest, HydrologyIsAppliedToEveryOtherWatershed)
+{
+    const ClassID cls = db->GetClassID(L"Watershed");
+    std::vector<std::shared_ptr<WatershedFeature>> sheds;
+    for (int i = 0; i < 3; ++i) {
+        const int64_t id = addRow(db, L"Watershed", box(500000 + 200 * i, 5500000, 500100 + 200 * i, 5500100));
+        sheds.push_back(WatershedFeature::Open(db, ClassFeatureID(cls, id)));
+        ASSERT_TRUE(sheds.back());
+    }
+    sheds[0]->setHydrologyMethodType(2);
+    sheds[0]->setHydrologyParameters({{L"RainfallDepth", Dom(101.6)}});
+    ASSERT_TRUE(sheds[0]->save());
+    sheds[1]->setHydrologyMethodType(1);
+    sheds[1]->setHydrologyParameters(
+        {{L"RunoffCoefficient", Dom(0.3)}, {L"TimeOfConcentration", Dom(20.0)}, {L"ReturnPeriod", Dom(10.0)}});
+    ASSERT_TRUE(sheds[1]->save());
+
+    ModelCore::ModelWater::WatershedHydrologyServices services;
+    const auto source = services.watershed(db, sheds[0]->getIdentifier().classFeatureID);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(services.isUserDefinedHydrology(source));
+    EXPECT_EQ(services.applyHydrologyToAllWatersheds(db, source), 2);
+    for (const auto& shed : WatershedFeature::All(db)) {
+        EXPECT_EQ(shed->getHydrologyMethodType(), 2);
+        EXPECT_DOUBLE_EQ(shed->getHydrologyParameters().at(L"RainfallDepth").asDouble(), 101.6);
+    }
+
+    // A user-defined method is not copied; a watershed without one counts as user defined.
+    sheds[2]->setHydrologyMethodType(0);
+    ASSERT_TRUE(sheds[2]->save());
+    const auto userDefined = services.watershed(db, sheds[2]->getIdentifier().classFeatureID);
+    EXPECT_TRUE(services.isUserDefinedHydrology(userDefined));
+    EXPECT_EQ(services.applyHydrologyToAllWatersheds(db, userDefined), 0);
+    const int64_t bare = addRow(db, L"Watershed", box(501000, 5500000, 501100, 5500100));
+    EXPECT_TRUE(services.isUserDefinedHydrology(services.watershed(db, ClassFeatureID(cls, bare))));
+    EXPECT_FALSE(services.watershed(db, ClassFeatureID(db->GetClassID(L"Soil"), bare)));
 }
