@@ -174,7 +174,7 @@ void ContextMenuEdit::addHydrologyMenu()
     connect(all, SIGNAL(triggered()), this, SLOT(OnApplyHydrologyToWatersheds()));
     addSeparator();
     QMenu* menu = addMenu(tr("Apply Hydrology To..."));
-    menu->setObjectName(QStringLiteral("kApplyHydrologyTo"));
+    menu->menuAction()->setObjectName(QStringLiteral("kApplyHydrologyTo"));
     menu->addAction(all);
     // Only a method that computes something can be copied.
     using Services = ModelCore::ModelWater::IWatershedHydrologyServices;
