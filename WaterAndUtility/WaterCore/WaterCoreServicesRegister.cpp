@@ -2,6 +2,7 @@
 
 #include "WaterCoreServicesImpl.h"
 #include "Culvert/CulvertFeature.h"
+#include "Watershed/WatershedHydrologyServices.h"
 
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
@@ -24,10 +25,12 @@ void registerServices()
 {
     kvon::WaterCoreServicesRegister::RegisterService();
     kvon::WaterCore::CulvertFeature::RegisterFactory();
+    kvon::ModelCore::ModelWater::WatershedHydrologyServices::Register();
 }
 
 void unregisterServices()
 {
+    kvon::ModelCore::ModelWater::WatershedHydrologyServices::Unregister();
     kvon::WaterCore::CulvertFeature::UnregisterFactory();
     kvon::WaterCoreServicesRegister::UnregisterService();
 }

@@ -19,6 +19,7 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/ModelWater/IWatershedHydrologyServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 
@@ -104,6 +105,8 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
                  SLOT(OnShapeVertices()));
     }
 
+    if (flags & ApplyHydrology)
+        addHydrologyMenu();
     addLandConversions(flags);
 
     FeatureCombineEdit* combine = host ? host->getFeatureCombineEdit() : nullptr;
@@ -149,6 +152,49 @@ QAction* ContextMenuEdit::addEntry(const QString& text, const char* objectName, 
     action->setObjectName(QString::fromLatin1(objectName));
     connect(action, SIGNAL(triggered()), this, slot);
     return action;
+}
+
+std::shared_ptr<ModelCore::ModelWater::IWatershedModel> ContextMenuEdit::selectedWatershed() const
+{
+    using Services = ModelCore::ModelWater::IWatershedHydrologyServices;
+    KvonDocument* doc = m_view ? m_view->Document() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
+    const auto services = DynamicServiceManager::getService<Services>();
+    if (!selection || !services)
+        return nullptr;
+    std::vector<ClassFeatureID> ids;
+    selection->queryClassFeatureIDs(-1, ids);
+    return ids.size() == 1 ? services->watershed(m_view->Db(), ids.front()) : nullptr;
+}
+
+void ContextMenuEdit::addHydrologyMenu()
+{
+    QAction* all = new QAction(tr("All Watersheds"), this);
+    all->setObjectName(QStringLiteral("kApplyHydrologyToWatersheds"));
+    connect(all, SIGNAL(triggered()), this, SLOT(OnApplyHydrologyToWatersheds()));
+    addSeparator();
+    QMenu* menu = addMenu(tr("Apply Hydrology To..."));
+    menu->menuAction()->setObjectName(QStringLiteral("kApplyHydrologyTo"));
+    menu->addAction(all);
+    // Only a method that computes something can be copied.
+    using Services = ModelCore::ModelWater::IWatershedHydrologyServices;
+    if (const auto shed = selectedWatershed())
+        if (const auto services = DynamicServiceManager::getService<Services>())
+            menu->setEnabled(!services->isUserDefinedHydrology(shed));
+    addSeparator();
+}
+
+void ContextMenuEdit::OnApplyHydrologyToWatersheds()
+{
+    using Services = ModelCore::ModelWater::IWatershedHydrologyServices;
+    auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool);
+    const auto shed = selectedWatershed();
+    const auto services = DynamicServiceManager::getService<Services>();
+    if (!host || !shed || !services)
+        return;
+    if (services->applyHydrologyToAllWatersheds(m_view->Db(), shed) > 0)
+        host->CommitAndRegen(QStringLiteral("Apply Hydrology"),
+                             {static_cast<short>(shed->getIdentifier().classFeatureID.classID)}, BBox2d());
 }
 
 void ContextMenuEdit::addLandConversions(int flags)

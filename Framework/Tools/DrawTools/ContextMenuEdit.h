@@ -8,6 +8,8 @@
 
 #include <QMenu>
 
+#include <memory>
+
 class QAction;
 class QMouseEvent;
 
@@ -16,6 +18,9 @@ namespace kvon {
 class DrawToolBase;
 class FeatureCombineEdit;
 class KvonView;
+namespace ModelCore::ModelWater {
+class IWatershedModel;
+}
 
 class ContextMenuEdit : public QMenu {
     Q_OBJECT
@@ -65,6 +70,7 @@ protected Q_SLOTS:
     void OnJunctionTypeConvertion();
     void OnRebuildIntersection();
     void OnShowProperties();
+    void OnApplyHydrologyToWatersheds();
     void onConvertAssets(QAction* action);
     void OnCombineFeatures();
     void OnSeparateFeatures();
@@ -74,6 +80,9 @@ protected Q_SLOTS:
 private:
     QAction* addEntry(const QString& text, const char* objectName, const char* icon, const char* slot);
     void addLandConversions(int flags);
+    void addHydrologyMenu();
+    // The one selected feature when it is a watershed.
+    std::shared_ptr<ModelCore::ModelWater::IWatershedModel> selectedWatershed() const;
     void setEditMode(int mode);
     void combineOrSeparate(bool combining);
 

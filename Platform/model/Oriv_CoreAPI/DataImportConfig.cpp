@@ -159,10 +159,12 @@ void DataImportConfig::potentialTargetClasses(const std::function<bool(const wch
     for (const ClassID id : db->GetAllClassIDs()) {
         // Image and point-cloud classes name files, they take no features;
         // junctions are made by the road topology from the roads, bridges
-        // and tunnels with their parts by the structure generator.
+        // and tunnels with their parts by the structure generator, drainage
+        // basins from a sketch with their design values.
         const ClassType type = db->GetClassType(id);
         if (type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud
             || type == ClassType_Intersection || type == ClassType_IntersectionRegion
+            || type == ClassType_DrainageBasin
             || Bridge::IsComponentClassType(type, false) || Tunnel::IsComponentClassType(type, false))
             continue;
         const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(id);

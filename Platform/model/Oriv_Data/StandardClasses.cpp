@@ -10,6 +10,7 @@
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/TransportationBase.h>
+#include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_Data/Tunnel.h>
 
 #include <Oriv_FeatureStore/Connection.h>
@@ -74,6 +75,24 @@ const std::vector<fdo::ColumnDef>* standardWaterColumns(ClassType type)
     }
 }
 
+// The watershed and storage classes' further columns.
+const std::vector<fdo::ColumnDef>* standardStorageColumns(ClassType type)
+{
+    switch (type) {
+    case ClassType_Watershed: return &WatershedColumns::HydrologyList();
+    case ClassType_LandUse: return &WatershedColumns::LandUseList();
+    case ClassType_Soil: return &WatershedColumns::SoilList();
+    case ClassType_DrainageBasin: return &WatershedColumns::DrainageBasinList();
+    default: return nullptr;
+    }
+}
+
+std::vector<fdo::ColumnDef> joinedColumns(std::vector<fdo::ColumnDef> first, const std::vector<fdo::ColumnDef>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 // Each standard class (by name and type; markup takes no imports) with the
 // source columns it lacks (and a water class its own columns), read from the
 // catalogue of a closed model file.
@@ -99,10 +118,11 @@ std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(con
         for (const std::wstring& column : standardSourceColumns(named.second))
             if (!have.count(column))
                 entry.columns.push_back({column, fdo::DataType_String});
-        if (const auto* own = standardWaterColumns(named.second))
-            for (const fdo::ColumnDef& column : *own)
-                if (!have.count(column.Name))
-                    entry.columns.push_back(column);
+        for (const auto* own : {standardWaterColumns(named.second), standardStorageColumns(named.second)})
+            if (own)
+                for (const fdo::ColumnDef& column : *own)
+                    if (!have.count(column.Name))
+                        entry.columns.push_back(column);
         if (!entry.columns.empty())
             missing.push_back(std::move(entry));
     }
@@ -148,8 +168,13 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         {L"LandArea", ClassType_LandArea, standardClassColumns({})},
         {L"Water", ClassType_Water, standardClassColumns(CulvertColumns::WaterList())},
         {L"Stream", ClassType_Stream, standardClassColumns(CulvertColumns::StreamList())},
-        {L"Watershed", ClassType_Watershed, standardClassColumns(CulvertColumns::WatershedList())},
+        {L"Watershed", ClassType_Watershed,
+         standardClassColumns(joinedColumns(CulvertColumns::WatershedList(), WatershedColumns::HydrologyList()))},
         {L"Culvert", ClassType_Culvert, standardClassColumns(CulvertColumns::List())},
+        {L"LandUse", ClassType_LandUse, standardClassColumns(WatershedColumns::LandUseList())},
+        {L"Soil", ClassType_Soil, standardClassColumns(WatershedColumns::SoilList())},
+        {L"ProjectSite", ClassType_ProjectSite, standardClassColumns({})},
+        {L"DrainageBasin", ClassType_DrainageBasin, standardClassColumns(WatershedColumns::DrainageBasinList())},
         {L"Road", ClassType_Road,
          standardClassColumns({{L"Lanes", fdo::DataType_Int32},
                                {TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},

@@ -20,10 +20,13 @@ enum FeatureType : int {
     FeatureType_GirderGroup = 9,
     FeatureType_SliceDefinition = 10,
     FeatureType_TunnelSegment = 11,
+    FeatureType_Watershed = 12,
     FeatureType_Culvert = 14,
     FeatureType_DrainagePipeline = 16,
     FeatureType_DrainageConnector = 17,
     FeatureType_DrainageEndStructure = 18,
+    FeatureType_Site = 19,
+    FeatureType_DrainageBasin = 23,
 };
 
 // The class type whose rows are features of a structure type, and back;

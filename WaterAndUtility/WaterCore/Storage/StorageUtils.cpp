@@ -118,6 +118,34 @@ bool StorageUtils::GetBasinVolume(const GeometryBuffer& outline, double bermElev
     return true;
 }
 
+bool StorageUtils::GetLowestGroundPoint(const GeometryBuffer& outline, const std::function<bool(Vec3d&)>& ground,
+                                        double step, Vec3d& lowest)
+{
+    if (!ground || outline.cntr_count() < 1 || outline.cntr_size(0) < 2 || !(step > 0.0))
+        return false;
+    const size_t start = outline.cntr_start(0);
+    const size_t size = outline.cntr_size(0);
+    bool found = false;
+    auto sample = [&](Vec3d p) {
+        if (ground(p) && std::isfinite(p.z) && (!found || p.z < lowest.z)) {
+            lowest = p;
+            found = true;
+        }
+    };
+    for (size_t i = 0; i < size; ++i) {
+        const Vec3d a = outline.GetPoint(start + i);
+        const Vec3d b = outline.GetPoint(start + (i + 1) % size); // the ring closes itself
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        // A long edge is sampled at most 10,000 times.
+        const int pieces = std::min(10000, std::max(1, static_cast<int>(std::ceil(length / step))));
+        for (int k = 0; k < pieces; ++k) {
+            const double t = static_cast<double>(k) / pieces;
+            sample(Vec3d(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0));
+        }
+    }
+    return found;
+}
+
 bool StorageUtils::FindFarthestPointAlongDirection(const GeometryBuffer& outline, const Vec2d& direction,
                                                    Vec3d& vertex)
 {

@@ -7,6 +7,7 @@
 
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <functional>
 #include <string>
 
 namespace kvon {
@@ -40,6 +41,12 @@ public:
     // The vertex of the first contour farthest along `direction` where the
     // outline turns back; either ring order gives the same vertex.
     static bool FindFarthestPointAlongDirection(const GeometryBuffer& outline, const Vec2d& direction, Vec3d& vertex);
+
+    // The lowest existing ground along the first contour: its vertices and
+    // points at most `step` apart on its edges, each given its elevation by
+    // `ground` (false where there is none). False when no point has ground.
+    static bool GetLowestGroundPoint(const GeometryBuffer& outline, const std::function<bool(Vec3d&)>& ground,
+                                     double step, Vec3d& lowest);
 
     // Where a slope (rise per run) from the vertex at `startElevation`,
     // running into the outline square to the edge leaving the vertex, meets

@@ -2,7 +2,17 @@
 
 #include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
 
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_HydrologyEngine/HydrologyMethodFactory.h>
+#include <Oriv_Platform/Geo/GlobeMath.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <algorithm>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IWatershedModel.h>
 #include <Oriv_Platform/Log.h>
@@ -16,7 +26,89 @@ double drainageMinuteToSecond(double minutes)
     return minutes * 60.0;
 }
 
+// The watershed's pieces within every feature of the classes of `type`
+// meeting it, under the feature's code column (`nullCode` when empty).
+bool drainageCollectPolygons(const Database* db, const ClassFeatureID& watershed, ClassType type,
+                             const std::wstring& codeColumn, int nullCode, DrainageUtils::PolygonMap& polygons,
+                             LocalCS& cs)
+{
+    if (!db || !watershed.isValid())
+        return false;
+    CityObject shed(db, watershed.classID);
+    GeometryBuffer shedGeometry;
+    if (!shed.isValid() || !shed.queryID(watershed.featureID) || !shed.getGeometryBuffer(shedGeometry))
+        return false;
+    const PlanPolygon outline = DrainageUtils::GetLocalPolygon(db, shedGeometry, cs);
+    for (const ClassID classID : db->GetClassIDs(type)) {
+        CityObject pieces(db, classID);
+        if (!pieces.isValid())
+            continue;
+        const auto ids = pieces.queryIDs(CityObject::CreateFilter(DatabaseTable::_Geometry(), shedGeometry, 4));
+        for (const int64_t id : ids) {
+            GeometryBuffer geometry;
+            if (!pieces.queryID(id) || !pieces.getGeometryBuffer(geometry))
+                continue;
+            const int code = pieces.isNull(codeColumn) ? nullCode : static_cast<int>(pieces.get(codeColumn).AsInt64());
+            PlanPolygonSet cut = clipPolygon(PolygonClip_Intersection, outline,
+                                             DrainageUtils::GetLocalPolygon(db, geometry, cs), false);
+            if (cut.empty())
+                continue;
+            PlanPolygonSet& list = polygons[code];
+            list.insert(list.end(), cut.begin(), cut.end());
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+PlanPolygon DrainageUtils::GetLocalPolygon(const Database* db, const GeometryBuffer& geometry, LocalCS& cs)
+{
+    PlanPolygon polygon;
+    if (geometry.point_count() < 2)
+        return polygon;
+    std::shared_ptr<SRSTransform> toLL;
+    if (db && db->GetCoordinateSystem())
+        toLL = SRSTransform::Create(db->GetCoordinateSystem(), SRSCoordSys::LL84());
+    auto local = [&](Vec3d point) {
+        if (toLL && toLL->Transform(point)) {
+            GlobeMath::LL2Geocentric(point);
+            if (!cs.isInitialized())
+                cs.initialize(point);
+            point = cs.world2LocalPoint(point);
+        }
+        return Vec2d(point.x, point.y);
+    };
+    // The first part's outer ring, and its further rings as holes.
+    const int rings = geometry.geom_count() > 0 ? geometry.geom_cntr_count(0) : geometry.cntr_count();
+    for (int contour = 0; contour < std::max(rings, 1); ++contour) {
+        const size_t start = geometry.cntr_count() ? geometry.cntr_start(contour) : 0;
+        size_t size = geometry.cntr_count() ? geometry.cntr_size(contour) : geometry.point_count();
+        if (size >= 2 && geometry.GetPoint(start) == geometry.GetPoint(start + size - 1))
+            --size; // the closing repeat
+        std::vector<Vec2d> ring;
+        for (size_t i = start; i < start + size; ++i)
+            ring.push_back(local(geometry.GetPoint(i)));
+        if (contour == 0)
+            polygon.ring = std::move(ring);
+        else
+            polygon.holes.push_back(std::move(ring));
+    }
+    return polygon;
+}
+
+bool DrainageUtils::GetLandUsePolygons(const Database* db, const ClassFeatureID& watershed, PolygonMap& polygons,
+                                       LocalCS& cs)
+{
+    return drainageCollectPolygons(db, watershed, ClassType_LandUse, WatershedColumns::_LandUseCode(), 13, polygons,
+                                   cs);
+}
+
+bool DrainageUtils::GetSoilPolygons(const Database* db, const ClassFeatureID& watershed, PolygonMap& polygons,
+                                    LocalCS& cs)
+{
+    return drainageCollectPolygons(db, watershed, ClassType_Soil, WatershedColumns::_SoilCode(), 67, polygons, cs);
+}
 
 double DrainageUtils::calculateInMinute(std::shared_ptr<solvane::Rainfall> rainfall, double frequency,
                                         double durationMin)

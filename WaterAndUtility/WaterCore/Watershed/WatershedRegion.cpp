@@ -6,6 +6,10 @@
 #include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_HydrologyEngine/HydrologyFormulas.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
@@ -343,6 +347,28 @@ void WatershedRegion::statistics(Dom& out) const
         }
         numbers.append(number);
     }
+}
+
+std::shared_ptr<WatershedRegion> WatershedRegion::Create(const api::CoreModel* model, const ClassFeatureID& watershed)
+{
+    using ModelCore::ModelWater::DrainageUtils;
+    const Database* db = model ? model->Db() : nullptr;
+    LocalCS cs;
+    PolygonMap landUse;
+    PolygonMap soil;
+    PlanPolygon outline;
+    std::wstring name;
+    CityObject shed(db, watershed.classID);
+    GeometryBuffer geometry;
+    if (db && watershed.isValid() && shed.isValid() && shed.queryID(watershed.featureID)
+        && shed.getGeometryBuffer(geometry)) {
+        outline = DrainageUtils::GetLocalPolygon(db, geometry, cs);
+        DrainageUtils::GetLandUsePolygons(db, watershed, landUse, cs);
+        DrainageUtils::GetSoilPolygons(db, watershed, soil, cs);
+        name = L"WatershedData-Watershed(" + std::to_wstring(watershed.featureID) + L")";
+    }
+    auto region = std::make_shared<WatershedRegion>(outline, name, landUse, soil, CurveNumberTable::Open(model));
+    return region;
 }
 
 bool WatershedRegion::OutputStatistics() const

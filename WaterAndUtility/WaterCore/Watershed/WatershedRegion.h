@@ -21,6 +21,9 @@
 namespace kvon {
 
 class Dom;
+namespace api {
+class CoreModel;
+}
 
 class WatershedRegion : public DrainageRegion {
 public:
@@ -34,6 +37,11 @@ public:
     // polygons are cut to the outline.
     WatershedRegion(const PlanPolygon& outline, const std::wstring& name, const PolygonMap& landUse,
                     const PolygonMap& soil, std::shared_ptr<const CurveNumberTable> table);
+
+    // The model's watershed split by the land uses and soils of its
+    // database, with the model's curve-number table; a watershed not found
+    // gives an empty region without a name.
+    static std::shared_ptr<WatershedRegion> Create(const api::CoreModel* model, const ClassFeatureID& watershed);
 
     virtual void init();
     bool addLandUseRegion(std::shared_ptr<LandUseRegion> region);

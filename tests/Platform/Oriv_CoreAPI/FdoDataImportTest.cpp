@@ -667,9 +667,10 @@ TEST_F(FdoDataImportTest, EverySourceOfANewModelOffersTheStandardClassesThatCanT
     auto image = std::make_shared<RasterDataImportConfig>(model.get()); // an image: not terrain
 
     const std::vector<std::wstring> features = {L"Barrier", L"Building", L"CityFurniture", L"Coverage",
-                                                L"Culvert", L"DrainageEndStructure", L"LandArea",
-                                                L"PipeConnector", L"Pipeline", L"PointOfInterest", L"Railway",
-                                                L"Road", L"Stream", L"Terrain", L"Tree", L"Water", L"Watershed"};
+                                                L"Culvert", L"DrainageEndStructure", L"LandArea", L"LandUse",
+                                                L"PipeConnector", L"Pipeline", L"PointOfInterest", L"ProjectSite",
+                                                L"Railway", L"Road", L"Soil", L"Stream", L"Terrain", L"Tree",
+                                                L"Water", L"Watershed"};
     const struct {
         const char* kind;
         const DataImportConfig* config;

@@ -10,6 +10,7 @@
 #include "SampleDrainageStreet.h"
 #include "SampleModelBenchmark.h"
 #include "SampleModelParts.h"
+#include "SampleWatersheds.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
                                                    sampleStyles(), &error)
                      && kvon::AddSampleBridgeRoad(
                          args[0], args[1],
-                         kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)));
+                         kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)
+                     && kvon::AddSampleWatersheds(args[0], args[1], options, &error)));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";

@@ -12,6 +12,7 @@
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
 
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_ModelCore/ModelWater/IWatershedHydrologyServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 
@@ -109,6 +110,47 @@ public:
     std::shared_ptr<CopyingConverter> converter;
 };
 
+// The water library's watershed answers: one row is a watershed, its
+// method user defined or not; applying records its source.
+class ScriptedWatersheds : public kvon::ModelCore::ModelWater::IWatershedHydrologyServices {
+public:
+    class Shed : public kvon::ModelCore::ModelWater::IWatershedModel {
+    public:
+        explicit Shed(ClassFeatureID id) : m_id(id) {}
+        kvon::ModelCore::FeatureIdentifier getIdentifier() const override { return {m_id, L"", 0, L""}; }
+        double getArea() const override { return 0.0; }
+        int getHydrologyMethodType() const override { return 2; }
+        kvon::ModelCore::ModelWater::HydrologyParameters getHydrologyParameters() const override { return {}; }
+        void setHydrologyParameters(const kvon::ModelCore::ModelWater::HydrologyParameters&) override {}
+        void setHydrologyMethodType(int) override {}
+        bool save() override { return true; }
+
+    private:
+        ClassFeatureID m_id;
+    };
+
+    std::shared_ptr<kvon::ModelCore::ModelWater::IWatershedModel> watershed(kvon::Database*,
+                                                                            const ClassFeatureID& id) override
+    {
+        return id == shed ? std::make_shared<Shed>(id) : nullptr;
+    }
+    bool isUserDefinedHydrology(const std::shared_ptr<kvon::ModelCore::ModelWater::IWatershedModel>&) override
+    {
+        return userDefined;
+    }
+    int applyHydrologyToAllWatersheds(kvon::Database*,
+                                      const std::shared_ptr<kvon::ModelCore::ModelWater::IWatershedModel>& source) override
+    {
+        sources.push_back(source->getIdentifier().classFeatureID);
+        return copied;
+    }
+
+    ClassFeatureID shed;
+    bool userDefined = false;
+    int copied = 1;
+    std::vector<ClassFeatureID> sources;
+};
+
 class ContextMenuEditTest : public viewtest::DocumentViewFixture {
 protected:
     void prepareDatabase(kvon::Database& db) override
@@ -142,6 +184,8 @@ protected:
     void TearDown() override
     {
         kvon::DynamicServiceManager::instance().unRegisterService(typeid(SiteServices));
+        kvon::DynamicServiceManager::instance().unRegisterService(
+            typeid(kvon::ModelCore::ModelWater::IWatershedHydrologyServices));
         tool.detachView();
         DocumentViewFixture::TearDown();
     }
@@ -317,6 +361,56 @@ TEST_F(ContextMenuEditTest, ConvertingWithoutAConverterChangesNothing)
     EXPECT_TRUE(tool.commits.empty());
     EXPECT_EQ(rows(L"Parcel"), 2);
     EXPECT_FALSE(doc->GetSelectionSet()->queryIsEmpty());
+}
+
+TEST_F(ContextMenuEditTest, HydrologyOfTheSelectedWatershedGoesToAllInOneStep)
+{
+    auto sheds = std::make_shared<ScriptedWatersheds>();
+    sheds->shed = parcels[0]; // the row the water library calls a watershed
+    kvon::DynamicServiceManager::instance().registerService(
+        sheds, typeid(kvon::ModelCore::ModelWater::IWatershedHydrologyServices));
+    select({parcels[0]});
+
+    struct Case {
+        const char* name;
+        bool userDefined;
+        int copied;
+        bool enabled;
+        std::vector<QString> commits;
+    };
+    const Case cases[] = {
+        {"a computed method", false, 1, true, {"Apply Hydrology"}},
+        {"a user-defined method", true, 1, false, {}},
+        {"nothing took it", false, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheds->userDefined = c.userDefined;
+        sheds->copied = c.copied;
+        sheds->sources.clear();
+        tool.commits.clear();
+        const std::unique_ptr<ContextMenuEdit> menu = openMenu(0x20000);
+        EXPECT_EQ(entries(*menu), (std::vector<std::string>{"-", "kApplyHydrologyTo", "-"}));
+        QAction* submenu = entry(*menu, "kApplyHydrologyTo");
+        ASSERT_TRUE(submenu && submenu->menu());
+        EXPECT_EQ(submenu->text(), QStringLiteral("Apply Hydrology To..."));
+        EXPECT_EQ(submenu->isEnabled(), c.enabled);
+        QAction* all = entry(*submenu->menu(), "kApplyHydrologyToWatersheds");
+        ASSERT_TRUE(all);
+        EXPECT_EQ(all->text(), QStringLiteral("All Watersheds"));
+        if (c.enabled) {
+            all->trigger();
+            EXPECT_EQ(sheds->sources, std::vector<ClassFeatureID>{parcels[0]});
+        }
+        EXPECT_EQ(tool.commits, c.commits);
+    }
+
+    // Another feature is no watershed: nothing is applied.
+    select({parcels[1]});
+    sheds->sources.clear();
+    const std::unique_ptr<ContextMenuEdit> menu = openMenu(0x20000);
+    entry(*entry(*menu, "kApplyHydrologyTo")->menu(), "kApplyHydrologyToWatersheds")->trigger();
+    EXPECT_TRUE(sheds->sources.empty());
 }
 
 } // namespace menuedittest

@@ -1,0 +1,7 @@
+#include "IWatershedHydrologyServices.h"
+
+namespace kvon::ModelCore::ModelWater {
+
+IWatershedHydrologyServices::~IWatershedHydrologyServices() = default;
+
+} // namespace kvon::ModelCore::ModelWater

@@ -1,0 +1,74 @@
+#include "WatershedFeature.h"
+
+#include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/WatershedColumns.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QString>
+
+namespace kvon::ModelCore::ModelWater {
+
+std::shared_ptr<WatershedFeature> WatershedFeature::Open(Database* db, const ClassFeatureID& id)
+{
+    if (!db || !id.isValid() || db->GetClassType(id.classID) != ClassType_Watershed)
+        return nullptr;
+    CityObject row(db, id.classID);
+    if (!row.isValid() || !row.queryID(id.featureID))
+        return nullptr;
+    std::shared_ptr<WatershedFeature> shed(new WatershedFeature());
+    shed->m_db = db;
+    shed->m_identifier = FeatureIdentifier(id, row.getGuid(), 0, row.getGuid());
+    shed->m_name = row.get(CityObject::_Name()).AsString();
+    GeometryBuffer geometry;
+    if (row.getGeometryBuffer(geometry)) {
+        LocalCS cs;
+        shed->m_area = getClipperPolygonArea(DrainageUtils::GetLocalPolygon(db, geometry, cs));
+    }
+    const std::wstring& typeColumn = WatershedColumns::_HydrologyMethodType();
+    shed->m_methodType = row.isNull(typeColumn) ? -1 : static_cast<int>(row.get(typeColumn).AsInt64());
+    const Dom parameters = Dom::FromJson(kvon::ToUtf8(row.get(WatershedColumns::_HydrologyParameters()).AsString()));
+    for (const Dom::Member& member : parameters.objects())
+        shed->m_parameters[kvon::Utf8ToW(member.first)] = member.second;
+    return shed;
+}
+
+std::vector<std::shared_ptr<WatershedFeature>> WatershedFeature::All(Database* db)
+{
+    std::vector<std::shared_ptr<WatershedFeature>> all;
+    if (!db)
+        return all;
+    for (const ClassID classID : db->GetClassIDs(ClassType_Watershed)) {
+        DatabaseTable table(db, classID);
+        for (const int64_t id : table.queryIDs())
+            if (auto shed = Open(db, ClassFeatureID(classID, id)))
+                all.push_back(shed);
+    }
+    return all;
+}
+
+bool WatershedFeature::save()
+{
+    CityObject row(m_db, m_identifier.classFeatureID.classID);
+    if (!row.isValid() || !row.queryID(m_identifier.classFeatureID.featureID)) {
+        KVON_LOG(Log::Error, "Watershed " << m_identifier.classFeatureID.featureID << " not found to save.");
+        return false;
+    }
+    Dom parameters = Dom::Object();
+    for (const auto& [name, value] : m_parameters)
+        parameters[kvon::ToUtf8(name)] = value;
+    if (m_methodType < 0)
+        row.set(WatershedColumns::_HydrologyMethodType(), fdo::Value());
+    else
+        row.set(WatershedColumns::_HydrologyMethodType(), m_methodType);
+    row.set(WatershedColumns::_HydrologyParameters(), kvon::Utf8ToW(parameters.ToJson()));
+    return row.update();
+}
+
+} // namespace kvon::ModelCore::ModelWater

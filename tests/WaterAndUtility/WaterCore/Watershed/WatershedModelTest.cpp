@@ -1,0 +1,294 @@
+// Watersheds, land uses and soils kept in a real model database: older
+// classes get the hydrology and storage columns, the region tree of a stored
+// watershed is cut from the stored land uses and soils, and a watershed's
+// hydrology is written to its row and read back.
+
+#include <WaterAndUtility/WaterCore/ApplicationContextDrainage.h>
+#include <WaterAndUtility/WaterCore/LandUse/LandUseModel.h>
+#include <WaterAndUtility/WaterCore/Soil/SoilModel.h>
+#include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
+#include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
+#include <WaterAndUtility/WaterCore/Watershed/WatershedFeature.h>
+#include <WaterAndUtility/WaterCore/Watershed/WatershedHydrologyServices.h>
+#include <WaterAndUtility/WaterCore/Watershed/WatershedRegion.h>
+
+#include "../ShippedLibraryModel.h"
+#include "../TestModelCoreServices.h"
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Data/WatershedColumns.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kvon;
+using kvon::ModelCore::ModelWater::WatershedFeature;
+
+namespace {
+
+GeometryBuffer box(double x0, double y0, double x1, double y1)
+{
+    GeometryBuffer g(5, GeometryBuffer::Dim_XY, false);
+    g.SetGeometryType(GeometryBuffer::GT_Polygon);
+    g.MoveTo(x0, y0);
+    g.LineTo(x1, y0);
+    g.LineTo(x1, y1);
+    g.LineTo(x0, y1);
+    g.Close();
+    return g;
+}
+
+int64_t addRow(Database* db, const wchar_t* cls, const GeometryBuffer& g, const std::wstring& column = {},
+               const fdo::Value& value = {})
+{
+    CityObject row(db, db->GetClassID(cls));
+    row.setGeometryBuffer(g);
+    if (!column.empty())
+        row.set(column, value);
+    return row.insert();
+}
+
+class ActiveModelServices : public water_test::ModelCoreServices {
+public:
+    api::CoreModel* model = nullptr;
+    api::CoreModel* activeModel() const override { return model; }
+};
+
+} // namespace
+
+TEST(WatershedModelTest, OlderClassesGetTheHydrologyAndStorageColumns)
+{
+    oriv::test::SampleModelDir sample;
+    ASSERT_TRUE(sample.created) << sample.error.toStdString();
+    {
+        auto db = sample.open();
+        ASSERT_TRUE(db);
+        const fdo::ColumnDef name(CityObject::_Name(), fdo::DataType_String);
+        ASSERT_GE(db->AddClass(L"Watershed", ClassType_Watershed, {name}), 0);
+        ASSERT_GE(db->AddClass(L"LandUse", ClassType_LandUse, {name}), 0);
+        ASSERT_GE(db->AddClass(L"DrainageBasin", ClassType_DrainageBasin, {name}), 0);
+    }
+    ASSERT_TRUE(StandardClasses::SourceColumnsNeedUpgrade(sample.dbPath));
+    QString error;
+    ASSERT_TRUE(StandardClasses::UpgradeSourceColumns(sample.dbPath, &error)) << error.toStdString();
+    EXPECT_FALSE(StandardClasses::SourceColumnsNeedUpgrade(sample.dbPath));
+    auto db = sample.open();
+    ASSERT_TRUE(db);
+    for (const auto& [cls, column] :
+         {std::pair<const wchar_t*, std::wstring>{L"Watershed", WatershedColumns::_HydrologyMethodType()},
+          {L"Watershed", WatershedColumns::_HydrologyParameters()},
+          {L"LandUse", WatershedColumns::_LandUseCode()},
+          {L"DrainageBasin", WatershedColumns::_BasinRecord()},
+          {L"DrainageBasin", WatershedColumns::_BioretentionInputs()}}) {
+        SCOPED_TRACE(QString::fromStdWString(column).toStdString());
+        DatabaseTable table(db.get(), db->GetClassID(cls));
+        ASSERT_TRUE(table.isValid());
+        EXPECT_GE(table.getTableDef()->IndexOf(column), 0);
+    }
+    // A new model has the soil and project-site classes as well.
+    ASSERT_TRUE(StandardClasses::AddMissing(*db, &error)) << error.toStdString();
+    EXPECT_EQ(db->GetClassType(L"Soil"), ClassType_Soil);
+    EXPECT_EQ(db->GetClassType(L"ProjectSite"), ClassType_ProjectSite);
+}
+
+class WatershedModelDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(shipped.open(error)) << error.toStdString();
+        db = shipped.model->Db();
+        ASSERT_TRUE(StandardClasses::AddMissing(*db, &error)) << error.toStdString();
+        // The shipped catalogues and curve-number table as the model's own.
+        const QString table = QString::fromWCharArray(CurveNumberTable::FileName);
+        for (const auto& [folder, name] : {std::pair{"LandUse/", LandUseModel::DocumentName + std::wstring(L".json")},
+                                           std::pair{"Soil/", SoilModel::DocumentName + std::wstring(L".json")},
+                                           std::pair{"Drainage/CurveNumber/", table.toStdWString()}}) {
+            const QString to = QString::fromStdWString(shipped.model->getModelDataFolder()) + folder;
+            ASSERT_TRUE(QDir().mkpath(to));
+            const QString file = QString::fromStdWString(name);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Drainage/") + QString(folder).remove("Drainage/") + file,
+                                    to + file));
+        }
+        services = std::make_shared<ActiveModelServices>();
+        services->model = shipped.model.get();
+        water_test::ModelCoreServices::registerService(services);
+        ApplicationContextDrainage::GetInstance()->onActiveModelChanged(shipped.model.get());
+    }
+    void TearDown() override { water_test::ModelCoreServices::unregisterService(); }
+
+    water_test::ShippedLibraryModel shipped;
+    std::shared_ptr<ActiveModelServices> services;
+    Database* db = nullptr;
+};
+
+TEST_F(WatershedModelDbTest, RegionOfAStoredWatershedIsCutFromItsLandUsesAndSoils)
+{
+    const double x = 500100.0, y = 5500100.0;
+    const int64_t shed = addRow(db, L"Watershed", box(x, y, x + 400, y + 300));
+    ASSERT_GE(shed, 0);
+    // Land use 42 west, 63 east (reaching beyond the outline); soil B north,
+    // C south; a land use of no code that only touches the east edge adds
+    // no piece; one far away is not found.
+    ASSERT_GE(addRow(db, L"LandUse", box(x - 50, y - 50, x + 200, y + 350), WatershedColumns::_LandUseCode(), 42), 0);
+    ASSERT_GE(addRow(db, L"LandUse", box(x + 200, y, x + 400, y + 300), WatershedColumns::_LandUseCode(), 63), 0);
+    ASSERT_GE(addRow(db, L"LandUse", box(x + 400, y, x + 450, y + 300)), 0);
+    ASSERT_GE(addRow(db, L"LandUse", box(x + 900, y, x + 950, y + 50), WatershedColumns::_LandUseCode(), 31), 0);
+    ASSERT_GE(addRow(db, L"Soil", box(x, y + 150, x + 400, y + 300), WatershedColumns::_SoilCode(), 66), 0);
+    ASSERT_GE(addRow(db, L"Soil", box(x, y, x + 400, y + 150)), 0); // null: C
+
+    const ClassFeatureID id(db->GetClassID(L"Watershed"), shed);
+    {
+        using ModelCore::ModelWater::DrainageUtils;
+        LocalCS cs;
+        DrainageUtils::PolygonMap landUse, soil;
+        ASSERT_TRUE(DrainageUtils::GetLandUsePolygons(db, id, landUse, cs));
+        ASSERT_TRUE(DrainageUtils::GetSoilPolygons(db, id, soil, cs));
+        EXPECT_EQ(landUse.size(), 2u); // 42 and 63
+        ASSERT_EQ(soil.count(67), 1u);
+        EXPECT_NEAR(getClipperPolygonArea(soil[67].at(0)), 60000.0, 60.0);
+        EXPECT_FALSE(DrainageUtils::GetLandUsePolygons(db, ClassFeatureID(id.classID, shed + 99), landUse, cs));
+    }
+
+    const auto region = WatershedRegion::Create(shipped.model.get(), id);
+    // Pieces of CN 75, 83, 55 and 70, 3 ha each (the plane's scale moves the
+    // area a little from the map's).
+    EXPECT_EQ(region->compositeCurveNumber(), 71);
+    EXPECT_NEAR(region->area(), 120000.0, 120.0);
+    EXPECT_EQ(region->name(), L"WatershedData-Watershed(" + std::to_wstring(shed) + L")");
+    ASSERT_TRUE(region->OutputStatistics());
+    Dom written;
+    ASSERT_TRUE(DomReaderJson::FromFilename(shipped.model->getModelDataFolder() + L"Resources/WatershedAnalysis/" +
+                                      region->name() + L".json",
+                                  written));
+    EXPECT_EQ(written["compositeCurveNumber"].asInt(), 71);
+
+    const auto missing = WatershedRegion::Create(shipped.model.get(), ClassFeatureID(id.classID, shed + 99));
+    EXPECT_EQ(missing->compositeCurveNumber(), -1);
+    EXPECT_TRUE(missing->name().empty());
+    EXPECT_FALSE(missing->OutputStatistics());
+}
+
+TEST_F(WatershedModelDbTest, HydrologyIsKeptOnTheWatershedRow)
+{
+    const int64_t a = addRow(db, L"Watershed", box(500000, 5500000, 500100, 5500100));
+    const int64_t b = addRow(db, L"Watershed", box(500200, 5500000, 500300, 5500050));
+    const ClassID cls = db->GetClassID(L"Watershed");
+    auto shed = WatershedFeature::Open(db, ClassFeatureID(cls, a));
+    ASSERT_TRUE(shed);
+    EXPECT_EQ(shed->getHydrologyMethodType(), -1);
+    EXPECT_NEAR(shed->getArea(), 10000.0, 10.0);
+    shed->setHydrologyMethodType(2);
+    shed->setHydrologyParameters({{L"RainfallDepth", Dom(101.6)}});
+    ASSERT_TRUE(shed->save());
+
+    const auto all = WatershedFeature::All(db);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->getHydrologyMethodType(), 2);
+    EXPECT_DOUBLE_EQ(all[0]->getHydrologyParameters().at(L"RainfallDepth").asDouble(), 101.6);
+    EXPECT_EQ(all[1]->getIdentifier().classFeatureID, ClassFeatureID(cls, b));
+    EXPECT_EQ(all[1]->getHydrologyMethodType(), -1);
+    // Another class's row is no watershed.
+    EXPECT_FALSE(WatershedFeature::Open(db, ClassFeatureID(db->GetClassID(L"LandUse"), a)));
+}
+
+TEST_F(WatershedModelDbTest, ShippedSamplesHaveTheCreeksAndAProjectSite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess maker;
+    maker.start(QStringLiteral(ORIV_SAMPLE_MAKER),
+                {dir.path(), QStringLiteral("Town"), QStringLiteral("--features"), QStringLiteral("100"),
+                 QStringLiteral("--size"), QStringLiteral("3000"), QStringLiteral("--street")});
+    ASSERT_TRUE(maker.waitForFinished(240000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    QString error;
+    auto town = Database::Open(dir.filePath(QStringLiteral("Town.sqlite")).toStdWString(), &error);
+    ASSERT_TRUE(town) << error.toStdString();
+
+    const auto table = CurveNumberTable::FromFile(
+        QStringLiteral(ORIV_SHIPPED_RESOURCES "/Drainage/CurveNumber/").toStdWString() + CurveNumberTable::FileName);
+    const auto sheds = WatershedFeature::All(town.get());
+    ASSERT_EQ(sheds.size(), 2u);
+    const struct {
+        const wchar_t* name;
+        int method;
+        int curveNumber;
+    } expected[] = {{L"North Creek", 2, 71}, {L"South Creek", 1, 81}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& shed = sheds[i];
+        EXPECT_EQ(shed->getName(), expected[i].name);
+        EXPECT_EQ(shed->getHydrologyMethodType(), expected[i].method);
+        const ClassFeatureID id = shed->getIdentifier().classFeatureID;
+        CityObject row(town.get(), id.classID);
+        GeometryBuffer geometry;
+        ASSERT_TRUE(row.queryID(id.featureID) && row.getGeometryBuffer(geometry));
+        LocalCS cs;
+        ModelCore::ModelWater::DrainageUtils::PolygonMap landUse, soil;
+        const PlanPolygon outline = ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(town.get(), geometry, cs);
+        ASSERT_TRUE(ModelCore::ModelWater::DrainageUtils::GetLandUsePolygons(town.get(), id, landUse, cs));
+        ASSERT_TRUE(ModelCore::ModelWater::DrainageUtils::GetSoilPolygons(town.get(), id, soil, cs));
+        EXPECT_EQ(WatershedRegion(outline, L"W", landUse, soil, table).compositeCurveNumber(), expected[i].curveNumber);
+    }
+    EXPECT_DOUBLE_EQ(sheds[0]->getHydrologyParameters().at(L"RainfallDepth").asDouble(), 101.6);
+    EXPECT_DOUBLE_EQ(sheds[1]->getHydrologyParameters().at(L"TimeOfConcentration").asDouble(), 20.0);
+
+    DatabaseTable sites(town.get(), town->GetClassID(L"ProjectSite"));
+    const auto siteIds = sites.queryIDs();
+    ASSERT_EQ(siteIds.size(), 1u);
+    ASSERT_TRUE(sites.queryID(siteIds[0]));
+    GeometryBuffer site;
+    ASSERT_TRUE(sites.getGeometryBuffer(site));
+    LocalCS cs;
+    // 10.0 acres, within the plane's scale.
+    EXPECT_NEAR(getClipperPolygonArea(ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(town.get(), site, cs)),
+                40469.0, 60.0);
+}
+
+TEST_F(WatershedModelDbTest, HydrologyIsAppliedToEveryOtherWatershed)
+{
+    const ClassID cls = db->GetClassID(L"Watershed");
+    std::vector<std::shared_ptr<WatershedFeature>> sheds;
+    for (int i = 0; i < 3; ++i) {
+        const int64_t id = addRow(db, L"Watershed", box(500000 + 200 * i, 5500000, 500100 + 200 * i, 5500100));
+        sheds.push_back(WatershedFeature::Open(db, ClassFeatureID(cls, id)));
+        ASSERT_TRUE(sheds.back());
+    }
+    sheds[0]->setHydrologyMethodType(2);
+    sheds[0]->setHydrologyParameters({{L"RainfallDepth", Dom(101.6)}});
+    ASSERT_TRUE(sheds[0]->save());
+    sheds[1]->setHydrologyMethodType(1);
+    sheds[1]->setHydrologyParameters(
+        {{L"RunoffCoefficient", Dom(0.3)}, {L"TimeOfConcentration", Dom(20.0)}, {L"ReturnPeriod", Dom(10.0)}});
+    ASSERT_TRUE(sheds[1]->save());
+
+    ModelCore::ModelWater::WatershedHydrologyServices services;
+    const auto source = services.watershed(db, sheds[0]->getIdentifier().classFeatureID);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(services.isUserDefinedHydrology(source));
+    EXPECT_EQ(services.applyHydrologyToAllWatersheds(db, source), 2);
+    for (const auto& shed : WatershedFeature::All(db)) {
+        EXPECT_EQ(shed->getHydrologyMethodType(), 2);
+        EXPECT_DOUBLE_EQ(shed->getHydrologyParameters().at(L"RainfallDepth").asDouble(), 101.6);
+    }
+
+    // A user-defined method is not copied; a watershed without one counts as user defined.
+    sheds[2]->setHydrologyMethodType(0);
+    ASSERT_TRUE(sheds[2]->save());
+    const auto userDefined = services.watershed(db, sheds[2]->getIdentifier().classFeatureID);
+    EXPECT_TRUE(services.isUserDefinedHydrology(userDefined));
+    EXPECT_EQ(services.applyHydrologyToAllWatersheds(db, userDefined), 0);
+    const int64_t bare = addRow(db, L"Watershed", box(501000, 5500000, 501100, 5500100));
+    EXPECT_TRUE(services.isUserDefinedHydrology(services.watershed(db, ClassFeatureID(cls, bare))));
+    EXPECT_FALSE(services.watershed(db, ClassFeatureID(db->GetClassID(L"Soil"), bare)));
+}
