@@ -265,7 +265,7 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
     struct Placement {
         Vec3d origin, x, y, z{0, 0, 1};
         double length = 0.0;
-        // A culvert's barrels, drawn when its family gives no geometry.
+        // A culvert's barrels.
         Family::Barrel barrel;
         int barrelCount = 0;
         bool circular = true;
@@ -351,6 +351,12 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
             p.x = Vec3d(std::cos(angle), std::sin(angle), 0.0);
             p.y = Vec3d(-std::sin(angle), std::cos(angle), 0.0);
         }
+        // Our culvert families carry no geometry: their barrels are drawn here.
+        if (p.barrelCount > 0 && p.length > 0.0) {
+            partMesherBarrels(p.origin, p.x, p.y, p.z, p.length, p.barrel.rise, p.barrel.span, p.barrel.spacing,
+                              p.barrelCount, p.circular, meshes[i]);
+            continue;
+        }
         Batch& batch = batches[{familyName, size}];
         batch.rows.push_back(i);
         batch.params.push_back(std::move(params));
@@ -370,13 +376,6 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
         }
         for (size_t k = 0; k < batch.rows.size(); ++k) {
             const std::shared_ptr<const SffMesh> local = k < paths.size() && !paths[k].empty() ? mesh(paths[k]) : nullptr;
-            const Placement& placed = placements[batch.rows[k]];
-            if (!local && placed.barrelCount > 0 && placed.length > 0.0) {
-                partMesherBarrels(placed.origin, placed.x, placed.y, placed.z, placed.length, placed.barrel.rise,
-                                  placed.barrel.span, placed.barrel.spacing, placed.barrelCount, placed.circular,
-                                  meshes[batch.rows[k]]);
-                continue;
-            }
             if (!local) {
                 logOnce(L"generate/" + name + L"/" + key.second, L"The part " + name + L" of size " + key.second
                                                                      + L" was not generated: drawn as a marker.");

@@ -55,8 +55,8 @@ private:
     struct Family {
         std::string name; // the family folder the worker finds
         std::set<std::string> sizes;
-        // A culvert family's barrels by size, in metres: drawn from these
-        // when the family has no geometry of its own.
+        // A culvert family's barrels by size, in metres: culverts are drawn
+        // from these (the families carry no geometry of their own).
         struct Barrel {
             double rise = 0.0, span = 0.0, spacing = 0.0;
         };
