@@ -5,7 +5,7 @@
 // Drainage > Add Culverts: the model file holds one culvert of the street whose ends lie
 // within 0.5 m of the brook on both sides of the street, the undo step is
 // "Add Culverts" and the view's pixels at the crossing changed; Add Culverts
-// once more leaves one culvert.
+// once more leaves one culvert; Undo takes it away and Redo brings it back.
 // It writes status.txt in ORIV_E2E_CULVERT_OUT ("culvert", "pixels", "menu"
 // lines, then "ok <text>" or "failed <text>") and culvert.png.
 // ORIV_E2E_CULVERT_MODEL names the model. Without the variables it does
@@ -315,6 +315,11 @@ std::vector<Step> cvSteps()
                          QApplication::processEvents();
                          return cvCulverts() == 1 && oriv::e2e::undoText() == QLatin1String("Undo: Add Culverts");
                      }});
+    // The second made nothing and recorded no step: one Undo takes the culvert away.
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("no culvert after Undo"), [] { return cvCulverts() == 0; }});
+    steps.push_back(oriv::e2e::triggerStep("action_Redo"));
+    steps.push_back({QStringLiteral("the culvert back after Redo"), &cvOneCulvertOnTheBrook});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("culvert flow done")));
     return steps;
 }
