@@ -2,7 +2,10 @@
 
 #include "RoadMenuSupport.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Oriv_FlowSolver/CulvertTypes.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
@@ -10,6 +13,7 @@
 namespace kvon::RoadAssetCommands {
 
 const char* const DrainageNotAvailable = "Drainage design is not available yet.";
+const char* const NoCulvertsMade = "No stream or water area crosses this road without a culvert.";
 const char* const NoDrainageNetworkMade = "No drainage network could be laid out along this road: it needs a curbed stretch with a profile.";
 const char* const NoDrainageNetworkToDelete = "This road has no drainage network to delete.";
 const char* const RightOfWayNotAvailable = "Right-of-way sites are not available yet.";
@@ -41,7 +45,26 @@ bool isRightOfWayAvailable() { return false; }
 
 bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase*, RoadAssetMenuKind)
 {
-    return racNotAvailable(road, isDrainageDesignAvailable(), DrainageNotAvailable);
+    const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
+    const auto utility = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+    if (!road || !water || !utility)
+        return racNotAvailable(road, false, DrainageNotAvailable);
+    WaterCore::DirtyRegionMap regions;
+    int count = 0;
+    utility->recordUndoStep(L"Add Culverts", [&]() {
+        water->addAndEditCulvertsToRoadIfWaterpathsPresent(solvane::CulvertOpAddToRoad, road, nullptr, {}, regions,
+                                                           count);
+        return count > 0;
+    });
+    if (count <= 0) {
+        roadmenu::refuse(NoCulvertsMade);
+        return false;
+    }
+    std::map<short, std::vector<BBox2d>> redrawn(regions.begin(), regions.end());
+    utility->regenerate(&redrawn);
+    if (auto* context = AppLayer::InteractionContext::GetInteractionContext())
+        context->fireCulvertsAdded();
+    return true;
 }
 
 bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road)

@@ -23,18 +23,19 @@ namespace RoadAssetCommands {
 
 // What the user is told of each.
 extern const char* const DrainageNotAvailable;
+extern const char* const NoCulvertsMade;
 extern const char* const RightOfWayNotAvailable;
 
 // Whether a service that designs drainage (networks, culverts, sizing) or
 // right-of-way sites is there; the menus disable the items without one.
 bool isDrainageDesignAvailable();
-// Whether the water library's service that adds and deletes networks is there.
+// Whether the water library's service that adds culverts and adds and deletes networks is there.
 bool isDrainageNetworkAvailable();
 bool isRightOfWayAvailable();
 
 // Each: false without a road; with one, false and the user told when its
 // service is not there or nothing was made. A network added or deleted is
-// one undo step of the active document.
+// one undo step of the active document; so are culverts added ("Add Culverts").
 bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
 bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool,

@@ -21,7 +21,7 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     const auto kind = RoadAssetMenuKind::AssetSubMenu;
     addMenu("AddCulverts", "Add Culverts",
             [tool, kind](const Dom&) { return RoadAssetCommands::addCulverts(roadmenu::activeRoad(), tool, kind); },
-            "add.png", available);
+            "add.png", networks);
     unsigned count = 1;
     if (WaterModelAPI::DrainageDesignUtils::hasCurbInRoad(road)) {
         addMenu("AddDrainageNetwork", "Add Drainage Network",

@@ -183,7 +183,7 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
             item(tr("Size Drainage Network"), "Drainage_SizeDrainageContextMenu", nullptr,
                  &RoadCenterlineContextMenu::onSizeDrainageNetwork, drainage);
         item(tr("Add Culverts"), "Pravo.CulvertsCreated_FromRoadMenu", nullptr, &RoadCenterlineContextMenu::onAddCulverts,
-             drainage);
+             networks);
     }
     addSeparator();
     addSeparator();

@@ -24,6 +24,40 @@ const wchar_t* const kPartMesherRotationColumn = L"ModelRotateZ";
 // Loaded meshes kept at most; beyond it the store starts afresh.
 constexpr size_t kPartMesherMaxMeshes = 4096;
 
+// Barrels side by side along the line from `origin` (the invert) for
+// `length` on axis `x`, `y` across and `z` up: a circle of 16 sides or a box.
+void partMesherBarrels(const Vec3d& origin, const Vec3d& x, const Vec3d& y, const Vec3d& z, double length,
+                       double rise, double span, double spacing, int count, bool circular,
+                       TilePartMesher::Mesh& out)
+{
+    std::vector<std::pair<double, double>> section; // (across, up), counter-clockwise seen from the start
+    if (circular) {
+        constexpr int sides = 16;
+        for (int i = 0; i < sides; ++i) {
+            const double a = -M_PI / 2 + 2 * M_PI * i / sides;
+            section.emplace_back(span / 2 * std::cos(a), rise / 2 + rise / 2 * std::sin(a));
+        }
+    } else {
+        section = {{-span / 2, 0.0}, {span / 2, 0.0}, {span / 2, rise}, {-span / 2, rise}};
+    }
+    const uint32_t n = static_cast<uint32_t>(section.size());
+    for (int b = 0; b < count; ++b) {
+        const double offset = (b - (count - 1) / 2.0) * (span + spacing);
+        const uint32_t base = static_cast<uint32_t>(out.positions.size());
+        for (const double along : {0.0, length})
+            for (const auto& [u, v] : section)
+                out.positions.push_back(origin + x * along + y * (offset + u) + z * v);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t j = (i + 1) % n;
+            out.indices.insert(out.indices.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
+        }
+        for (uint32_t i = 1; i + 1 < n; ++i) {
+            out.indices.insert(out.indices.end(), {base, base + i + 1, base + i});
+            out.indices.insert(out.indices.end(), {base + n, base + n + i, base + n + i + 1});
+        }
+    }
+}
+
 std::string partMesherUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
 
 // The family folder named by an item uri ".../<name>/<name>.PraxItem".
@@ -104,6 +138,8 @@ std::vector<std::wstring> ParametricPartMesher::numberColumns(ClassType type) co
     std::vector<std::wstring> columns = {kPartMesherRotationColumn};
     for (const auto& c : DimensionColumns(type))
         columns.push_back(c.first);
+    if (type == ClassType_Culvert)
+        columns.push_back(L"BarrelCount");
     return columns;
 }
 
@@ -126,6 +162,13 @@ const ParametricPartMesher::Family* ParametricPartMesher::family(const std::wstr
     if (!parts)
         return nullptr;
     std::string familyId = partMesherUtf8(style);
+    // A content-based style ends in the family's item: ".../<family id>.PraxItem".
+    static const std::string item = ".PraxItem";
+    if (familyId.size() > item.size() && familyId.compare(familyId.size() - item.size(), item.size(), item) == 0) {
+        const size_t slash = familyId.find_last_of('/');
+        familyId = familyId.substr(slash == std::string::npos ? 0 : slash + 1);
+        familyId.resize(familyId.size() - item.size());
+    }
     ContentManagement::PartDefinition definition = parts->getPartDefinitionById(familyId);
     if (!definition.isValid() && !m_stylesFolder.empty()) {
         // A parametric style names its family.
@@ -138,8 +181,25 @@ const ParametricPartMesher::Family* ParametricPartMesher::family(const std::wstr
     if (!definition.isValid())
         return nullptr;
     known->name = partMesherFolderName(definition.uri());
-    for (const Dom& record : definition["PartRecords"].array())
-        known->sizes.insert(record["PartSizeId"].asString());
+    const std::string unit = definition["LengthUnit"].asString();
+    const double toMetres = unit == "mm" ? 0.001 : unit == "in" ? 0.0254 : unit == "ft" ? 0.3048 : unit == "cm" ? 0.01 : 1.0;
+    known->barrelCount = std::max<int>(1, static_cast<int>(definition["BarrelCount"].asInt(1)));
+    known->circular = definition["CulvertBarrelForm"].asString() != "Box";
+    for (const Dom& record : definition["PartRecords"].array()) {
+        const std::string size = record["PartSizeId"].asString();
+        known->sizes.insert(size);
+        const Dom& values = record["GeometryParamValues"];
+        Family::Barrel barrel;
+        if (values.has("CBDiameter"))
+            barrel.rise = barrel.span = values["CBDiameter"].asDouble() * toMetres;
+        else {
+            barrel.rise = values["CBHeight"].asDouble() * toMetres;
+            barrel.span = values["CBWidth"].asDouble() * toMetres;
+        }
+        barrel.spacing = values["CBDefaultBarrelSpacing"].asDouble() * toMetres;
+        if (barrel.rise > 0.0 && barrel.span > 0.0)
+            known->barrels[size] = barrel;
+    }
     return known->name.empty() ? nullptr : known.get();
 }
 
@@ -204,6 +264,11 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
     // Each row's placement: origin and the directions of the part's axes.
     struct Placement {
         Vec3d origin, x, y, z{0, 0, 1};
+        double length = 0.0;
+        // A culvert's barrels.
+        Family::Barrel barrel;
+        int barrelCount = 0;
+        bool circular = true;
     };
     struct Batch {
         std::vector<size_t> rows;
@@ -230,6 +295,15 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
             if (const Family* f = family(domain, style)) {
                 familyName = f->name;
                 sized = f->sizes.count(partMesherUtf8(size)) > 0;
+                const auto barrel = f->barrels.find(partMesherUtf8(size));
+                if (type == ClassType_Culvert && barrel != f->barrels.end()) {
+                    placements[i].barrel = barrel->second;
+                    const auto count = row.numbers.find(L"BarrelCount");
+                    placements[i].barrelCount = count != row.numbers.end() && count->second >= 1.0
+                                                    ? static_cast<int>(count->second)
+                                                    : f->barrelCount;
+                    placements[i].circular = f->circular;
+                }
             }
         }
         if (familyName.empty()) {
@@ -264,6 +338,7 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
             if (!(horizontal > 0.0))
                 continue;
             const double length = std::sqrt(horizontal * horizontal + chord.z * chord.z);
+            p.length = length;
             p.x = chord * (1.0 / length);
             p.y = Vec3d(-chord.y / horizontal, chord.x / horizontal, 0.0);
             p.z = Vec3d(p.x.y * p.y.z - p.x.z * p.y.y, p.x.z * p.y.x - p.x.x * p.y.z, p.x.x * p.y.y - p.x.y * p.y.x);
@@ -275,6 +350,12 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
                 rotation != row.numbers.end() && std::isfinite(rotation->second) ? rotation->second * M_PI / 180.0 : 0.0;
             p.x = Vec3d(std::cos(angle), std::sin(angle), 0.0);
             p.y = Vec3d(-std::sin(angle), std::cos(angle), 0.0);
+        }
+        // Our culvert families carry no geometry: their barrels are drawn here.
+        if (p.barrelCount > 0 && p.length > 0.0) {
+            partMesherBarrels(p.origin, p.x, p.y, p.z, p.length, p.barrel.rise, p.barrel.span, p.barrel.spacing,
+                              p.barrelCount, p.circular, meshes[i]);
+            continue;
         }
         Batch& batch = batches[{familyName, size}];
         batch.rows.push_back(i);

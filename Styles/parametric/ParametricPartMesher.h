@@ -55,6 +55,14 @@ private:
     struct Family {
         std::string name; // the family folder the worker finds
         std::set<std::string> sizes;
+        // A culvert family's barrels by size, in metres: culverts are drawn
+        // from these (the families carry no geometry of their own).
+        struct Barrel {
+            double rise = 0.0, span = 0.0, spacing = 0.0;
+        };
+        std::map<std::string, Barrel> barrels;
+        int barrelCount = 1;
+        bool circular = true;
     };
     // Under m_mutex.
     const Family* family(const std::wstring& domain, const std::wstring& style) const;

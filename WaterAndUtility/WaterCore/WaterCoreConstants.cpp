@@ -1,5 +1,6 @@
 #include "WaterCoreConstants.h"
 
+#include "Culvert/CulvertUpdateHandler.h"
 #include "PavementDrainage/DrainageUpdateHandler.h"
 
 #include <memory>
@@ -28,6 +29,10 @@ namespace {
 [[maybe_unused]] const bool s_drainageUpdateHandlerRegistered =
     FeatureUpdate::FeatureUpdateHandlerManager::Instance()->registerFeatureUpdateHandler(
         DrainageUpdateHandler::Context, std::make_shared<DrainageUpdateHandler>());
+[[maybe_unused]] const bool s_culvertUpdateHandlerRegistered =
+    FeatureUpdate::FeatureUpdateHandlerManager::Instance()->registerFeatureUpdateHandler(
+        WaterModelAPI::DrainageDesignUtils::CulvertUpdateHandler::Context,
+        std::make_shared<WaterModelAPI::DrainageDesignUtils::CulvertUpdateHandler>());
 
 } // namespace
 } // namespace kvon

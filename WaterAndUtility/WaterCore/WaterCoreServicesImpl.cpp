@@ -1,5 +1,7 @@
 #include "WaterCoreServicesImpl.h"
 
+#include "Culvert/CulvertPlacement.h"
+
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 
 #include "PavementDrainage/PavementDrainagePartCreator.h"
@@ -75,13 +77,18 @@ bool WaterCoreServicesImpl::addDrainageNetworkToRoad(std::shared_ptr<const Model
                                                                                             dirtyRegions);
 }
 
-void WaterCoreServicesImpl::addAndEditCulvertsToRoadIfWaterpathsPresent(solvane::CulvertOp,
-                                                                        std::shared_ptr<ModelCore::IRoadModel>,
+void WaterCoreServicesImpl::addAndEditCulvertsToRoadIfWaterpathsPresent(solvane::CulvertOp operation,
+                                                                        std::shared_ptr<ModelCore::IRoadModel> road,
                                                                         const LocalCSTransforms*,
                                                                         const WaterCore::FeatureIdMap&,
-                                                                        WaterCore::DirtyRegionMap&, int&)
+                                                                        WaterCore::DirtyRegionMap& dirtyRegions,
+                                                                        int& counter)
 {
-    logNotAvailableYet("addAndEditCulvertsToRoadIfWaterpathsPresent");
+    // Our placement finds the road's culverts itself and works in model coordinates.
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (Database* db = modelCore ? modelCore->activeDatabase() : nullptr)
+        WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils::placeCulvertsOnRoad(db, operation, road, dirtyRegions,
+                                                                                counter);
 }
 
 bool WaterCoreServicesImpl::isUserDefinedHydrology(std::shared_ptr<ModelCore::ModelWater::IWatershedModel> watershed)

@@ -211,6 +211,40 @@ TEST_F(ParametricPartMesherTest, APartThatCannotBeMadeKeepsItsMarkerAndIsLoggedO
     EXPECT_EQ(count(L"\"NoSuchFamily\""), 1);
 }
 
+TEST_F(ParametricPartMesherTest, ACulvertWithoutGeometryOfItsFamilyIsDrawnAsItsBarrels)
+{
+    auto columns = std::vector<fdo::ColumnDef>{{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                               {L"PartSizeId", fdo::DataType_String},
+                                               {L"BarrelCount", fdo::DataType_Int32}};
+    const kvon::ClassID culverts = m.addClass(L"Culvert", kvon::ClassType_Culvert, columns);
+    ASSERT_GE(culverts, 0);
+    // The shipped metric circle of 900 mm, its barrels 450 mm apart.
+    const char* style = "Culvert/Parts/DrainageStructure/Culvert/f0b4b0b2-325a-42fc-8aa2-9279841375ae.PraxItem";
+    const auto culvert = [&](double y, int barrels) {
+        return m.add(culverts, line(10, y, 30, y, 5.0, 5.0), [&](kvon::CityObject& row) {
+            row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(QString::fromUtf8(style).toStdWString()));
+            row.set(L"PartSizeId", fdo::Value(std::wstring(L"RCP-1-HeadwallWingwalls-Metric-900")));
+            row.set(L"BarrelCount", fdo::Value(int32_t(barrels)));
+        });
+    };
+    const int64_t one = culvert(10, 1), two = culvert(40, 2);
+    const auto drawn = draw();
+    const struct {
+        int64_t id;
+        double across;
+    } cases[] = {{one, 0.9}, {two, 0.9 * 2 + 0.45}};
+    for (const auto& c : cases) {
+        const Drawn& d = drawn.at({culverts, c.id});
+        EXPECT_GT(d.triangles, kMarkerTriangles) << c.id;
+        EXPECT_NEAR(d.box.max.x - d.box.min.x, 20.0, 1e-3) << c.id;
+        EXPECT_NEAR(d.box.max.y - d.box.min.y, c.across, 1e-3) << c.id;
+        // From the invert up one rise.
+        EXPECT_NEAR(d.box.min.z, 5.0, 1e-3) << c.id;
+        EXPECT_NEAR(d.box.max.z, 5.9, 1e-3) << c.id;
+        EXPECT_GT(d.volume, 0.0) << c.id;
+    }
+}
+
 TEST(SffMeshTest, AStreamWhoseTrianglesNameMissingPositionsIsRefused)
 {
     kvon::SffMesh mesh;

@@ -8,6 +8,13 @@
 
 namespace solvane {
 
+// What asks culverts to be placed along a road.
+enum CulvertOp : int32_t {
+    CulvertOpAddToRoad = 0,   // on request: new culverts only, never moves one
+    CulvertOpRoadCreated = 1, // the culvert rule's auto insert decides
+    CulvertOpRoadChanged = 2, // the road's culverts follow it; the rule's auto update decides
+};
+
 enum CulvertShapeType : int32_t {
     CulvertShapeNone = 0,
     CulvertShapeCircular = 1,

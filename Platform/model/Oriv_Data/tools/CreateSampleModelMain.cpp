@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace {
 
 bool addStandardClasses(const QString& folder, const QString& name, QString* error)
@@ -49,9 +51,11 @@ bool addComponentRoad(const QString& folder, const QString& name, QString* error
     return kvon::AddSampleDrainageStreet(folder, name, street, sampleStyles(), error);
 }
 
-// Mill Brook runs south to north under Harbour Avenue's first segment, where
-// the culvert tools find a crossing.
-bool addStream(const QString& folder, const QString& name, QString* error)
+// Mill Brook runs under Harbour Avenue's first segment, from `from` to `to`,
+// where the culvert tools find a crossing.
+bool addStream(const QString& folder, const QString& name, QString* error,
+               const kvon::Vec2d& from = kvon::Vec2d(500083.0, 5500040.0),
+               const kvon::Vec2d& to = kvon::Vec2d(500088.0, 5500200.0))
 {
     const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
     std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
@@ -60,8 +64,8 @@ bool addStream(const QString& folder, const QString& name, QString* error)
     const kvon::ClassID streams = db->GetClassID(L"Stream");
     kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XY, false);
     line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
-    line.MoveTo(500083.0, 5500040.0);
-    line.LineTo(500088.0, 5500200.0);
+    line.MoveTo(from.x, from.y);
+    line.LineTo(to.x, to.y);
     kvon::CityObject row(db.get(), streams);
     row.setGeometryBuffer(line);
     row.set(kvon::CityObject::_Name(), std::wstring(L"Mill Brook"));
@@ -73,6 +77,23 @@ bool addStream(const QString& folder, const QString& name, QString* error)
         return false;
     }
     return db->FlushUndoStack();
+}
+
+// The brook across the fitted street a quarter along it, 80 m each side.
+bool addStreamAcross(const QString& folder, const QString& name, const kvon::SampleDrainageStreet& street,
+                     QString* error)
+{
+    if (street.points.size() < 2)
+        return true;
+    const kvon::Vec2d a = street.points[0], b = street.points[1];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(length > 0.0))
+        return true;
+    const kvon::Vec2d d((b.x - a.x) / length, (b.y - a.y) / length), n(-d.y, d.x);
+    const kvon::Vec2d c(a.x + (b.x - a.x) * 0.25, a.y + (b.y - a.y) * 0.25);
+    return addStandardClasses(folder, name, error)
+           && addStream(folder, name, error, kvon::Vec2d(c.x - n.x * 80.0 - d.x * 2.5, c.y - n.y * 80.0 - d.y * 2.5),
+                        kvon::Vec2d(c.x + n.x * 80.0 + d.x * 2.5, c.y + n.y * 80.0 + d.y * 2.5));
 }
 
 } // namespace
@@ -142,12 +163,14 @@ int main(int argc, char** argv)
             QTextStream out(stdout);
             return kvon::RunSampleModelBenchmark(args[0], args[1], options, out);
         }
-        ok = kvon::CreateSampleModel(args[0], args[1], options, &error)
+        ok = kvon::CreateSampleModel(args[0], args[1], options, &error);
+        kvon::SampleDrainageStreet fitted;
+        if (ok && parser.isSet(street))
+            fitted = kvon::FitSampleDrainageStreet(options, kvon::SampleBridgeObstacles(args[0], args[1]));
+        ok = ok
              && (!parser.isSet(street)
-                 || (kvon::AddSampleDrainageStreet(args[0], args[1],
-                                                   kvon::FitSampleDrainageStreet(
-                                                       options, kvon::SampleBridgeObstacles(args[0], args[1])),
-                                                   sampleStyles(), &error)
+                 || (kvon::AddSampleDrainageStreet(args[0], args[1], fitted, sampleStyles(), &error)
+                     && addStreamAcross(args[0], args[1], fitted, &error)
                      && kvon::AddSampleBridgeRoad(
                          args[0], args[1],
                          kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)

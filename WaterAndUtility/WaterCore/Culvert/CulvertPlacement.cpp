@@ -1,0 +1,438 @@
+#include "CulvertPlacement.h"
+
+#include "CulvertDataUtils.h"
+#include "CulvertFeature.h"
+#include "CulvertRuleInfo.h"
+#include "CulvertsContentCatalog.h"
+
+#include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
+#include <WaterAndUtility/WaterCore/WaterCoreConstants.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/CulvertColumns.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ModelWater/FeatureRowValues.h>
+#include <Oriv_ModelCore/ModelWater/ICulvertModelManip.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils {
+
+namespace {
+
+namespace RowValues = ModelCore::ModelWater::FeatureRowValues;
+
+constexpr double DuplicateTolerance = 0.5;
+// How far beyond the travelled way the barrel reaches on each side (the
+// shoulder and the embankment's toe).
+constexpr double BorderMargin = 2.0;
+constexpr double DefaultHalfWidth = 5.0;
+// A waterpath within this distance of a culvert's middle is the one it serves.
+constexpr double ServesDistance = 1.0;
+constexpr double BarrelFall = 0.01;
+
+double planDistance(const Vec3d& a, const Vec3d& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+std::vector<Vec3d> linePoints(const GeometryBuffer& g)
+{
+    std::vector<Vec3d> points;
+    points.reserve(g.point_count());
+    for (size_t i = 0; i < g.point_count(); ++i)
+        points.push_back(g.GetPoint(i));
+    return points;
+}
+
+struct Waterpath {
+    ClassFeatureID id;
+    ClassType type = ClassType_Stream;
+    std::vector<Vec3d> line;
+};
+
+// The 2-D polylines of streams and water areas whose extent meets `box`.
+std::vector<Waterpath> waterpathsNear(const Database* db, const BBox2d& box)
+{
+    std::vector<Waterpath> paths;
+    for (const ClassType type : {ClassType_Stream, ClassType_Water})
+        for (const ClassID cls : db->GetClassIDs(type)) {
+            DatabaseTable row(db, cls);
+            if (!row.isValid() || !row.querySequential())
+                continue;
+            while (row.readNext()) {
+                if (!row.getExtent().intersects(box))
+                    continue;
+                GeometryBuffer g;
+                if (!row.getGeometryBuffer(g) || g.geom_type() != GeometryBuffer::GT_LineString || g.point_count() < 2)
+                    continue;
+                // A water area drawn in 3-D or as a polygon is not a waterpath.
+                if (g.Is3D() && !g.ignore_z() && type == ClassType_Water)
+                    continue;
+                paths.push_back({row.getClassFeatureID(), type, linePoints(g)});
+            }
+            row.endQuery();
+        }
+    return paths;
+}
+
+std::vector<WaterpathCrossing> roadCrossings(const Database* db, const ModelCore::IRoadModel& road,
+                                             const ModelCore::IHorizGeomInfo& alignment)
+{
+    std::vector<WaterpathCrossing> crossings;
+    const auto centreline = road.getStationRangeGeometry(alignment.getStartStation(), alignment.getEndStation(), 0);
+    if (!centreline || centreline->point_count() < 2)
+        return crossings;
+    const std::vector<Vec3d> axis = linePoints(*centreline);
+    for (const Waterpath& path : waterpathsNear(db, centreline->GetBBox2d())) {
+        for (const auto& [point, segment] : planCrossings(axis, path.line)) {
+            WaterpathCrossing c;
+            c.point = point;
+            if (!alignment.getStationAtPoint(point, c.station, true))
+                continue;
+            c.waterpathType = path.type;
+            c.waterpath = path.id;
+            c.line = path.line;
+            c.segment = segment;
+            crossings.push_back(std::move(c));
+        }
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const WaterpathCrossing& a, const WaterpathCrossing& b) { return a.station < b.station; });
+    return crossings;
+}
+
+// The culvert's two ends for a crossing: upstream (higher, the entrance)
+// and downstream, where the waterpath leaves the road's border.
+bool culvertEnds(const WaterpathCrossing& c, const ModelCore::IRoadModel& road,
+                 const ModelCore::IHorizGeomInfo& alignment, const RoadData* widths, Vec3d& entrance, Vec3d& exit)
+{
+    double left = -DefaultHalfWidth, right = DefaultHalfWidth;
+    if (widths && !widths->getRoadWidths(c.station, left, right))
+        left = -DefaultHalfWidth, right = DefaultHalfWidth;
+    // Step along the waterpath until it lies beyond the border.
+    const auto endOnSide = [&](bool forward, Vec3d& end) {
+        constexpr double step = 0.1;
+        for (double d = step; d <= 200.0; d += step) {
+            const Vec3d p = walkAlong(c.line, c.segment, c.point, d, forward);
+            ModelCore::HorizLocation at;
+            if (!alignment.getGeomDataNearPoint(p, at))
+                return false;
+            const double border = at.offset < 0.0 ? std::fabs(left) + BorderMargin : right + BorderMargin;
+            if (std::fabs(at.offset) >= border || d + step > 200.0 ||
+                planDistance(p, walkAlong(c.line, c.segment, c.point, d + step, forward)) < 1e-9) {
+                end = p;
+                return planDistance(p, c.point) > DuplicateTolerance;
+            }
+        }
+        return false;
+    };
+    if (!endOnSide(false, entrance) || !endOnSide(true, exit))
+        return false;
+    // The barrel lies below the road: its middle the cover and a rise below the crest.
+    Vec3d crest;
+    if (!road.centrelinePoint(c.station, crest))
+        return false;
+    const double middle = crest.z - 1.0 - 0.9;
+    const double length = planDistance(entrance, exit);
+    entrance.z = middle + BarrelFall * length / 2.0;
+    exit.z = middle - BarrelFall * length / 2.0;
+    return true;
+}
+
+struct ExistingCulvert {
+    ClassFeatureID id;
+    std::wstring guid, parentGuid;
+    Vec3d a, b;
+    BBox2d extent;
+};
+
+std::vector<ExistingCulvert> culverts(const Database* db)
+{
+    std::vector<ExistingCulvert> found;
+    for (const ClassID cls : db->GetClassIDs(ClassType_Culvert)) {
+        DatabaseTable row(db, cls);
+        if (!row.isValid() || !row.querySequential())
+            continue;
+        while (row.readNext()) {
+            GeometryBuffer g;
+            if (!row.getGeometryBuffer(g) || g.point_count() < 2)
+                continue;
+            found.push_back({row.getClassFeatureID(), row.getGuid(),
+                             RowValues::text(row, CityObject::_ParentGuid()), g.GetPoint(0),
+                             g.GetPoint(g.point_count() - 1), g.GetBBox2d()});
+        }
+        row.endQuery();
+    }
+    return found;
+}
+
+BBox2d planBox(const Vec3d& a, const Vec3d& b)
+{
+    BBox2d box;
+    box.extend(Vec2d(a.x, a.y));
+    box.extend(Vec2d(b.x, b.y));
+    return box;
+}
+
+// A new culvert row from the rule's configuration, analysed before it is stored.
+bool insertCulvert(Database* db, const WaterCore::CulvertRuleInfo& rule, const std::wstring& roadGuid,
+                   const Vec3d& entrance, const Vec3d& exit, BBox2d& extent)
+{
+    const std::vector<ClassID> classes = db->GetClassIDs(ClassType_Culvert);
+    if (classes.empty())
+        return false;
+    WaterCore::CulvertFeature::Values v;
+    v.familyId = rule.getFamilyId().empty() ? DefaultCulvertFamilyId : rule.getFamilyId();
+    v.style = WaterCore::CulvertDataUtils::GetContentBasedCulvertStyleStr(v.familyId);
+    v.parentGuid = roadGuid;
+    auto& catalog = CulvertsContentCatalog::Instance();
+    const std::string family = ToUtf8(v.familyId);
+    v.shape = catalog ? catalog->getShapeType(family) : solvane::CulvertShapeCircular;
+    if (v.shape == solvane::CulvertShapeNone)
+        v.shape = solvane::CulvertShapeCircular;
+    v.barrels = std::max(1, rule.configValue4);
+    solvane::CulvertMaterialType material = solvane::CulvertMaterialConcretePipe;
+    solvane::CulvertEntranceType entranceType = solvane::CulvertEntranceConcreteSquareEdgeHeadwall;
+    if (catalog) {
+        catalog->getMaterialAndEntrance(family, material, entranceType);
+        std::string size;
+        double sizeA = 0.0, sizeB = 0.0;
+        if (catalog->getCircularCulvertNextPartSize(family, rule.configValue5, 0.0, size, sizeA, sizeB))
+            v.sizeId = Utf8ToW(size);
+        else if (!catalog->getPartSizes(family).empty())
+            v.sizeId = Utf8ToW(catalog->getPartSizes(family).front().partSizeId);
+    }
+    v.material = material;
+    v.entrance = entranceType;
+    double n = 0.012, nMin = 0.0, nMax = 0.0;
+    rule.getMCoefForCulvertType(material, n, nMin, nMax);
+    v.manning = n;
+    v.designFlow = rule.configReal > 0.0 ? rule.configReal : 1.0;
+    v.tailwaterType = solvane::CulvertTailwaterMeanCriticalAndRise;
+    v.geometry.SetGeometryType(GeometryBuffer::GT_LineString);
+    v.geometry.MoveTo(entrance);
+    v.geometry.LineTo(exit);
+    WaterCore::CulvertFeature::Analyse(v, db);
+
+    DatabaseTable row(db, classes.front());
+    const auto set = [&row](const std::wstring& column, const fdo::Value& value) {
+        if (RowValues::has(row, column))
+            row.set(column, value);
+    };
+    set(CityObject::_Name(), std::wstring(L"Culvert"));
+    set(CityFeature::_ManualStyle(), v.style);
+    set(CityObject::_ParentGuid(), v.parentGuid);
+    set(CulvertColumns::_PartFamilyId(), v.familyId);
+    set(CulvertColumns::_PartSizeId(), v.sizeId);
+    set(CulvertColumns::_BarrelCount(), v.barrels);
+    set(CulvertColumns::_Shape(), v.shape);
+    set(CulvertColumns::_Material(), v.material);
+    set(CulvertColumns::_Manning(), v.manning);
+    set(CulvertColumns::_EntranceType(), v.entrance);
+    set(CulvertColumns::_DesignFlow(), v.designFlow);
+    set(CulvertColumns::_FlowFromWatershed(), 0);
+    set(CulvertColumns::_TailwaterType(), v.tailwaterType);
+    set(CulvertColumns::_CulvertStatus(), v.status);
+    set(CulvertColumns::_Analysis(), Utf8ToW(v.analysis));
+    row.setGuid(StringUtils::CreateGuid());
+    row.setGeometryBuffer(v.geometry);
+    if (row.insert() < 0)
+        return false;
+    extent = v.geometry.GetBBox2d();
+    return true;
+}
+
+void deleteCulvert(Database* db, const ExistingCulvert& culvert)
+{
+    DatabaseTable row(db, culvert.id.classID);
+    if (!row.isValid() || !row.removeID(culvert.id.featureID))
+        return;
+    if (const int64_t ctx = ModelCore::CacheManager::GenerateContext(db))
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, culvert.id);
+    // Its markups go with it; a culvert without a GUID owns none.
+    if (culvert.guid.empty())
+        return;
+    for (const ClassID cls : db->GetClassIDs(ClassType_Markup)) {
+        DatabaseTable markup(db, cls);
+        if (!markup.isValid() || !markup.querySequential())
+            continue;
+        std::vector<int64_t> owned;
+        while (markup.readNext())
+            if (RowValues::text(markup, CityObject::_ParentGuid()) == culvert.guid)
+                owned.push_back(markup.getID());
+        markup.endQuery();
+        for (const int64_t id : owned)
+            markup.removeID(id);
+    }
+}
+
+} // namespace
+
+double planDistanceToSegment(const Vec3d& p, const Vec3d& a, const Vec3d& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+void filterDuplicateCrossings(double tolerance, const std::vector<WaterpathCrossing>& crossings,
+                              std::vector<WaterpathCrossing>& kept)
+{
+    for (const WaterpathCrossing& c : crossings) {
+        const bool near = std::any_of(kept.rbegin(), kept.rend(), [&](const WaterpathCrossing& k) {
+            return planDistance(k.point, c.point) < tolerance;
+        });
+        if (!near)
+            kept.push_back(c);
+    }
+}
+
+std::vector<std::pair<Vec3d, size_t>> planCrossings(const std::vector<Vec3d>& a, const std::vector<Vec3d>& b)
+{
+    std::vector<std::pair<Vec3d, size_t>> out;
+    for (size_t i = 0; i + 1 < a.size(); ++i)
+        for (size_t j = 0; j + 1 < b.size(); ++j) {
+            const Vec3d &p = a[i], &q = a[i + 1], &r = b[j], &s = b[j + 1];
+            const double d1x = q.x - p.x, d1y = q.y - p.y, d2x = s.x - r.x, d2y = s.y - r.y;
+            const double den = d1x * d2y - d1y * d2x;
+            if (std::fabs(den) < 1e-12)
+                continue;
+            const double t = ((r.x - p.x) * d2y - (r.y - p.y) * d2x) / den;
+            const double u = ((r.x - p.x) * d1y - (r.y - p.y) * d1x) / den;
+            // A crossing at a shared vertex is counted on the earlier segment only.
+            if (t < 0.0 || t > 1.0 || u < 0.0 || u >= 1.0)
+                continue;
+            if (t == 1.0 && i + 2 < a.size())
+                continue;
+            out.emplace_back(Vec3d(r.x + u * d2x, r.y + u * d2y, r.z + u * (s.z - r.z)), j);
+        }
+    return out;
+}
+
+Vec3d walkAlong(const std::vector<Vec3d>& line, size_t segment, const Vec3d& from, double distance, bool forward)
+{
+    if (line.size() < 2 || segment + 1 >= line.size())
+        return from;
+    // Downstream the vertices after the segment's start, upstream those from it back.
+    const size_t steps = forward ? line.size() - segment - 1 : segment + 1;
+    Vec3d at = from;
+    for (size_t k = 0; k < steps; ++k) {
+        const Vec3d& next = line[forward ? segment + 1 + k : segment - k];
+        const double d = planDistance(at, next);
+        if (d >= distance) {
+            const double t = d > 0.0 ? distance / d : 0.0;
+            return at + (next - at) * t;
+        }
+        distance -= d;
+        at = next;
+    }
+    return at;
+}
+
+bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_ptr<ModelCore::IRoadModel>& road,
+                         std::map<short, std::vector<BBox2d>>& changedExtents, int& count)
+{
+    if (!db || !road)
+        return false;
+    const auto alignment = road->horizontalGeometry();
+    if (!alignment)
+        return false;
+    WaterCore::CulvertRuleInfo rule;
+    if (op != solvane::CulvertOpAddToRoad)
+        rule.LoadClp(); // settings that fail to load keep their defaults
+    if (op == solvane::CulvertOpRoadCreated && !rule.autoInsert)
+        return false;
+    if (op == solvane::CulvertOpRoadChanged && !rule.autoUpdate)
+        return false;
+
+    const std::wstring roadGuid = road->guid();
+    std::vector<WaterpathCrossing> crossings;
+    for (WaterpathCrossing& c : roadCrossings(db, *road, *alignment))
+        if (!WaterCore::RoadUtils::isPointInBridgeRegion(db, c.point, road, nullptr))
+            crossings.push_back(std::move(c));
+    std::vector<WaterpathCrossing> kept;
+    filterDuplicateCrossings(DuplicateTolerance, crossings, kept);
+
+    const std::shared_ptr<RoadData> widths = RoadDataFactory::instance()->createRoadData(db, road->id());
+    const std::vector<ExistingCulvert> existing = culverts(db);
+    const auto note = [&](ClassID cls, const BBox2d& box) {
+        changedExtents[static_cast<short>(cls)].push_back(box);
+        ++count;
+    };
+
+    std::vector<bool> served(kept.size(), false);
+    if (op == solvane::CulvertOpRoadChanged) {
+        // Each of the road's culverts follows the crossing of the waterpath it serves.
+        for (const ExistingCulvert& culvert : existing) {
+            if (culvert.parentGuid != roadGuid || roadGuid.empty())
+                continue;
+            const Vec3d middle = (culvert.a + culvert.b) * 0.5;
+            size_t best = kept.size();
+            double bestDistance = std::numeric_limits<double>::infinity();
+            for (size_t i = 0; i < kept.size(); ++i) {
+                if (served[i])
+                    continue;
+                bool serves = false;
+                for (size_t s = 0; s + 1 < kept[i].line.size() && !serves; ++s)
+                    serves = planDistanceToSegment(middle, kept[i].line[s], kept[i].line[s + 1]) <= ServesDistance;
+                const double d = planDistance(middle, kept[i].point);
+                if (serves && d < bestDistance)
+                    best = i, bestDistance = d;
+            }
+            Vec3d entrance, exit;
+            if (best == kept.size() || !culvertEnds(kept[best], *road, *alignment, widths.get(), entrance, exit)) {
+                deleteCulvert(db, culvert);
+                note(culvert.id.classID, culvert.extent);
+                continue;
+            }
+            served[best] = true;
+            const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
+            const auto feature =
+                ctx ? ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::ICulvertModelManip>(
+                          ctx, culvert.id)
+                    : nullptr;
+            if (!feature)
+                continue;
+            feature->setEnds(entrance, exit);
+            if (feature->commit()) {
+                BBox2d box = culvert.extent;
+                box.extend(planBox(entrance, exit));
+                note(culvert.id.classID, box);
+            }
+        }
+        return count > 0;
+    }
+
+    for (size_t i = 0; i < kept.size(); ++i) {
+        // A crossing an existing culvert already serves gets no second one.
+        const bool taken = std::any_of(existing.begin(), existing.end(), [&](const ExistingCulvert& culvert) {
+            return planDistanceToSegment(kept[i].point, culvert.a, culvert.b) <= ServesDistance;
+        });
+        if (taken)
+            continue;
+        Vec3d entrance, exit;
+        if (!culvertEnds(kept[i], *road, *alignment, widths.get(), entrance, exit))
+            continue;
+        BBox2d extent;
+        if (insertCulvert(db, rule, roadGuid, entrance, exit, extent))
+            note(db->GetClassIDs(ClassType_Culvert).front(), extent);
+    }
+    return count > 0;
+}
+
+} // namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils

@@ -1,0 +1,303 @@
+// Culverts where a 400 m street drawn with the road tool (due east from
+// (500100, 5500200), 8 m wide) crosses streams: the crossing and end
+// helpers on small polylines, then placement on request, on the road's
+// creation through the updater's handler, and after an edit of the road
+// through the updater's real commit.
+
+#include <WaterAndUtility/WaterCore/Culvert/CulvertFeature.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertUpdateHandler.h>
+
+#include "../CurbedStreet.h"
+#include "common/DrawnDesignRoad.h"
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/CulvertColumns.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ops = kvon::WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils;
+namespace fu = kvon::FeatureUpdate;
+using kvon::Vec3d;
+
+TEST(CulvertCrossingHelpers, CloseCrossingsAreOneAndADroppedOneHidesNothing)
+{
+    const auto crossing = [](double x, double y) {
+        ops::WaterpathCrossing c;
+        c.point = Vec3d(x, y, 0);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::vector<ops::WaterpathCrossing> in;
+        std::vector<double> keptXs;
+    };
+    const Case cases[] = {
+        {"0.4 apart", {crossing(0, 0), crossing(0.4, 0)}, {0}},
+        {"0.5 apart", {crossing(0, 0), crossing(0.5, 0)}, {0, 0.5}},
+        // B 0.4 from A is dropped, so C (0.6 from A, 0.3 from B) is kept.
+        {"A, B, C", {crossing(0, 0), crossing(0.4, 0), crossing(0.6, 0)}, {0, 0.6}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ops::WaterpathCrossing> kept;
+        ops::filterDuplicateCrossings(0.5, c.in, kept);
+        std::vector<double> xs;
+        for (const auto& k : kept)
+            xs.push_back(k.point.x);
+        EXPECT_EQ(xs, c.keptXs) << c.what;
+    }
+}
+
+TEST(CulvertCrossingHelpers, PolylinesCrossOnceAtASharedVertexAndWalksStopAtTheEnds)
+{
+    const std::vector<Vec3d> road{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
+    // Through the road's middle vertex: one crossing, not one per segment.
+    auto found = ops::planCrossings(road, {{10, -5, 0}, {10, 5, 0}});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].first.x, 10.0, 1e-12);
+    EXPECT_EQ(found[0].second, 0u);
+    EXPECT_TRUE(ops::planCrossings(road, {{0, 1, 0}, {20, 1, 0}}).empty());
+    EXPECT_EQ(ops::planCrossings(road, {{5, -5, 0}, {5, 5, 0}, {15, 5, 0}, {15, -5, 0}}).size(), 2u);
+
+    const std::vector<Vec3d> stream{{0, -10, 0}, {0, 0, 0}, {5, 0, 0}};
+    const Vec3d from(0, -2, 0);
+    const Vec3d down = ops::walkAlong(stream, 0, from, 4.0, true);
+    EXPECT_NEAR(down.x, 2.0, 1e-12);
+    EXPECT_NEAR(down.y, 0.0, 1e-12);
+    const Vec3d up = ops::walkAlong(stream, 0, from, 3.0, false);
+    EXPECT_NEAR(up.y, -5.0, 1e-12);
+    // Longer than the line: its end.
+    EXPECT_NEAR(ops::walkAlong(stream, 0, from, 100.0, true).x, 5.0, 1e-12);
+    EXPECT_NEAR(ops::walkAlong(stream, 0, from, 100.0, false).y, -10.0, 1e-12);
+}
+
+namespace culvert_placement_test {
+
+const wchar_t kStyle[] = L"Street/Test/CulvertPlacement";
+
+class PlacementServices : public water_test::StreetServices {
+public:
+    kvon::Database* db = nullptr;
+    kvon::Database* activeDatabase() const override { return db; }
+};
+
+} // namespace culvert_placement_test
+
+class CulvertPlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        {
+            oriv::test::DrawnDesignRoad drawn(dir, 400.0, {{0, 10, 0}, {400, 12, 0}}, culvert_placement_test::kStyle);
+            ASSERT_TRUE(drawn.row.isValid()) << drawn.error.toStdString();
+            roadRow = drawn.row;
+        }
+        model = models.openCityModel(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), journal);
+        ASSERT_TRUE(model);
+        styles = std::make_unique<kvon::StyleManager>(dir.filePath(QStringLiteral("styles")).toStdWString());
+        ASSERT_TRUE(styles->addStyle(culvert_placement_test::kStyle, water_test::curbedStreet()));
+        services->styles = styles.get();
+        services->db = model->Db();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        ctx = kvon::ModelCore::CacheManager::GenerateContext(model->Db());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, model->Db());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+        kvon::WaterCore::CulvertFeature::RegisterFactory();
+        kvon::RoadDataFactory::instance()->setWidthProvider(
+            [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
+                return std::make_shared<kvon::RoadWidthSolver>(road, 8.0);
+            });
+        definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow);
+        road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(ctx, definition);
+        ASSERT_TRUE(road);
+        addClasses();
+    }
+    void TearDown() override
+    {
+        kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
+        kvon::WaterCore::CulvertFeature::UnregisterFactory();
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(ctx);
+        water_test::ModelCoreServices::unregisterService();
+    }
+
+    void addClasses()
+    {
+        kvon::Database& db = *model->Db();
+        std::vector<fdo::ColumnDef> base = {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                            {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                            {kvon::CityObject::_ParentGuid(), fdo::DataType_String}};
+        QString error;
+        if (db.GetClassIDs(kvon::ClassType_Culvert).empty()) {
+            auto columns = base;
+            for (const auto& c : kvon::CulvertColumns::List())
+                columns.push_back(c);
+            ASSERT_GE(db.AddClass(L"Culvert", kvon::ClassType_Culvert, columns, &error), 0) << error.toStdString();
+        }
+        if (db.GetClassIDs(kvon::ClassType_Stream).empty()) {
+            auto columns = base;
+            for (const auto& c : kvon::CulvertColumns::StreamList())
+                columns.push_back(c);
+            ASSERT_GE(db.AddClass(L"Stream", kvon::ClassType_Stream, columns, &error), 0) << error.toStdString();
+        }
+        culverts = db.GetClassIDs(kvon::ClassType_Culvert).front();
+    }
+
+    // A 2-D stream through model points, flowing in their order.
+    void addStream(std::vector<kvon::Vec2d> points)
+    {
+        kvon::GeometryBuffer g(2, kvon::GeometryBuffer::Dim_XYZ, true);
+        g.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        for (size_t i = 0; i < points.size(); ++i)
+            g.AddPoint(i == 0, points[i].x, points[i].y, 0.0);
+        kvon::DatabaseTable row(model->Db(), model->Db()->GetClassIDs(kvon::ClassType_Stream).front());
+        row.set(kvon::CityObject::_Name(), std::wstring(L"Brook"));
+        row.setGeometryBuffer(g);
+        ASSERT_GE(row.insert(), 0);
+    }
+
+    struct Ends {
+        Vec3d a, b;
+    };
+    std::vector<Ends> culvertEnds() const
+    {
+        std::vector<Ends> ends;
+        kvon::DatabaseTable table(model->Db(), culverts);
+        for (int64_t id : table.queryIDs()) {
+            kvon::GeometryBuffer g;
+            if (table.queryID(id) && table.getGeometryBuffer(g) && g.point_count() == 2)
+                ends.push_back({g.GetPoint(0), g.GetPoint(1)});
+        }
+        return ends;
+    }
+
+    int place(solvane::CulvertOp op)
+    {
+        std::map<short, std::vector<kvon::BBox2d>> extents;
+        int count = 0;
+        ops::placeCulvertsOnRoad(model->Db(), op, road, extents, count);
+        return count;
+    }
+
+    QTemporaryDir dir;
+    kvon::ClassFeatureID roadRow, definition;
+    kvon::api::CoreModelManager models;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+    std::unique_ptr<kvon::StyleManager> styles;
+    std::shared_ptr<culvert_placement_test::PlacementServices> services =
+        std::make_shared<culvert_placement_test::PlacementServices>();
+    int64_t ctx = 0;
+    std::shared_ptr<kvon::ModelCore::IRoadModel> road;
+    kvon::ClassID culverts = -1;
+};
+
+TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBorder)
+{
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    // A stream beside the road crosses nothing.
+    addStream({{500200, 5500230}, {500300, 5500230}});
+    EXPECT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    auto ends = culvertEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    for (const Vec3d& p : {ends[0].a, ends[0].b}) {
+        EXPECT_NEAR(p.x, 500250.0, 1e-6);
+        EXPECT_GT(std::fabs(p.y - 5500200.0), 4.0); // beyond the 4 m half width
+        EXPECT_LT(std::fabs(p.y - 5500200.0), 8.0);
+    }
+    // Upstream (south, where the stream starts) is the higher end, the entrance.
+    EXPECT_LT(ends[0].a.y, ends[0].b.y);
+    EXPECT_GT(ends[0].a.z, ends[0].b.z);
+    kvon::DatabaseTable row(model->Db(), culverts);
+    ASSERT_TRUE(row.queryID(row.queryIDs().front()));
+    EXPECT_EQ(row.get(kvon::CityObject::_ParentGuid()).AsString(), road->guid());
+    EXPECT_FALSE(row.get(kvon::CulvertColumns::_Analysis()).AsString().empty());
+
+    // Asked again, the crossing is served: no second culvert.
+    EXPECT_EQ(place(solvane::CulvertOpAddToRoad), 0);
+    EXPECT_EQ(culvertEnds().size(), 1u);
+}
+
+TEST_F(CulvertPlacementTest, TheHandlerPlacesOnANewRoadOnceAndIgnoresOtherClasses)
+{
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    auto* manager = fu::FeatureUpdateHandlerManager::Instance();
+    const auto handlers = manager->handlers();
+    const auto found = std::find_if(handlers.begin(), handlers.end(), [](const auto& entry) {
+        return dynamic_cast<kvon::WaterModelAPI::DrainageDesignUtils::CulvertUpdateHandler*>(entry.second.get());
+    });
+    ASSERT_NE(found, handlers.end());
+    EXPECT_EQ(static_cast<int>(found->first), 6);
+
+    const auto change = [this](kvon::ClassType type) {
+        kvon::Dom record = kvon::Dom::Object();
+        kvon::Dom id = definition.toDom();
+        id["classType"] = static_cast<int>(type);
+        record[fu::ChangedFeatureIdentifierKey] = id;
+        return record;
+    };
+    kvon::Dom update = kvon::Dom::Object();
+    manager->beginFeatureCreate(model->Db(), change(kvon::ClassType_Road), update);
+    manager->endFeatureCreate(model->Db(), change(kvon::ClassType_Road), update);
+    EXPECT_TRUE(culvertEnds().empty());
+    manager->beginFeatureCreate(model->Db(), change(kvon::ClassType_ConstrainedDefinition), update);
+    manager->endFeatureCreate(model->Db(), change(kvon::ClassType_ConstrainedDefinition), update);
+    EXPECT_EQ(culvertEnds().size(), 1u);
+    // Both end notices of an update arrive; the culvert is laid once, not doubled.
+    manager->beginFeatureUpdate(model->Db(), change(kvon::ClassType_ConstrainedDefinition), update);
+    manager->endFeatureUpdate(model->Db(), change(kvon::ClassType_ConstrainedDefinition), update);
+    EXPECT_EQ(culvertEnds().size(), 1u);
+}
+
+TEST_F(CulvertPlacementTest, AnEditedRoadMovesItsCulvertAlongTheStreamOrDeletesIt)
+{
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    const Ends before = culvertEnds().front();
+
+    auto alignment = road->getDesignGeometry()->getConstraintManager()->horizontal();
+    ASSERT_GE(alignment.vertexCount(), 2u);
+    const kvon::Vec2d start = alignment.vertex(0).point;
+    const kvon::Vec2d end = alignment.vertex(alignment.vertexCount() - 1).point;
+    const auto edit = [this](std::vector<kvon::Vec2d> points) {
+        const auto state = kvon::LogicLayer::UpdateManager::StartUpdate(road);
+        road->getDesignGeometry()->getConstraintManager()->horizontal() = kvon::DesignGeom::HAlignment(points);
+        std::set<short> changed;
+        return kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr);
+    };
+    // A PI 10 m north of the road's middle: at the stream the road lies 7.5 m north.
+    ASSERT_TRUE(edit({start, kvon::Vec2d(start.x + 200, start.y + 10), end}));
+    auto ends = culvertEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    for (const Vec3d& p : {ends[0].a, ends[0].b})
+        EXPECT_NEAR(p.x, 500250.0, 1e-6);
+    EXPECT_GT(ends[0].a.y - before.a.y, 1.0);
+    EXPECT_GT(ends[0].b.y - before.b.y, 1.0);
+
+    // Moved clear of the stream's end, the road no longer crosses it.
+    ASSERT_TRUE(edit({kvon::Vec2d(start.x, start.y + 60), kvon::Vec2d(end.x, end.y + 60)}));
+    EXPECT_TRUE(culvertEnds().empty());
+}

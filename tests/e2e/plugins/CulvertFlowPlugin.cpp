@@ -1,0 +1,349 @@
+// A plug-in for the culvert end-to-end test, built only with the tests. In
+// the real program it opens the sample model, looks down on it, selects the
+// component street "Harbour Avenue" (the stream "Mill Brook" runs under its
+// first segment), starts the edit tool, right-clicks the street and chooses
+// Drainage > Add Culverts: the model file holds one culvert of the street whose ends lie
+// within 0.5 m of the brook on both sides of the street, the undo step is
+// "Add Culverts" and the view's pixels at the crossing changed; Add Culverts
+// once more leaves one culvert; Undo takes it away and Redo brings it back.
+// It writes status.txt in ORIV_E2E_CULVERT_OUT ("culvert", "pixels", "menu"
+// lines, then "ok <text>" or "failed <text>") and culvert.png.
+// ORIV_E2E_CULVERT_MODEL names the model. Without the variables it does
+// nothing.
+
+#include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
+#include "E2eEditing.h"
+#include "E2eFlow.h"
+#include "E2eModelFile.h"
+#include "E2eNadrix.h"
+#include "E2eOpening.h"
+#include "E2eView.h"
+
+#include <Studio/StudioMainWindow.h>
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using kvon::ClassFeatureID;
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+// Mill Brook as the sample maker lays it.
+const Vec3d kCvBrookA(500083.0, 5500040.0, 0.0), kCvBrookB(500088.0, 5500200.0, 0.0);
+
+struct CvState {
+    int framesBefore = 0;
+    oriv::e2e::SceneSettled settled;
+    ClassFeatureID road;
+    Vec3d target;
+    bool targetKnown = false;
+    QImage before;
+};
+
+CvState& cvState()
+{
+    static CvState state;
+    return state;
+}
+
+oriv::e2e::Flow& cvFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+bool cvFail(const QString& message)
+{
+    cvFlow().finish(false, message);
+    return false;
+}
+
+kvon::KvonDocument* cvDoc()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view ? view->Document() : nullptr;
+}
+
+bool cvFindStreet()
+{
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    const kvon::ClassID roads = db->GetClassID(L"Road");
+    kvon::DatabaseTable table(db, roads);
+    for (int64_t id : table.isValid() ? table.queryIDs() : std::vector<int64_t>()) {
+        kvon::CityObject row(db, roads);
+        if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue")
+            cvState().road = ClassFeatureID(roads, id);
+    }
+    if (!cvState().road.isValid())
+        return cvFail(QStringLiteral("the sample has no Harbour Avenue"));
+    cvDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {cvState().road});
+    return true;
+}
+
+std::shared_ptr<kvon::ModelCore::IRoadModel> cvActiveRoad()
+{
+    kvon::KvonDocument* doc = cvDoc();
+    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    return context ? context->activeRoadModel().lock() : nullptr;
+}
+
+bool cvEditTool()
+{
+    QString error;
+    if (!oriv::e2e::startEditTool(error))
+        return !error.isEmpty() && cvFail(error);
+    return oriv::e2e::designEditGizmo() && cvActiveRoad();
+}
+
+// The pixel of the street's surface at its first third (found by picking
+// from above while the street is the active road, then kept).
+bool cvStreetPixel(QPoint& at)
+{
+    CvState& s = cvState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (!s.targetKnown) {
+        const auto road = cvActiveRoad();
+        const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+        if (!horizontal
+            || !road->centrelinePoint(horizontal->getStartStation() + horizontal->getLength() / 3.0, s.target))
+            return false;
+        s.targetKnown = true;
+    }
+    const Vec3d target = s.target;
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    Vec3d a, b;
+    if (!oriv::e2e::pick(middle, a) || !oriv::e2e::pick(middle + QPoint(100, 0), b) || !(std::abs(b.x - a.x) > 1e-6))
+        return false;
+    const double metresPerPixel = (b.x - a.x) / 100.0;
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(target);
+    at = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    Vec3d hit;
+    for (int step = 0; step < 3 && oriv::e2e::pick(at, hit); ++step)
+        at += QPoint(int(std::lround((target.x - hit.x) / metresPerPixel)),
+                     int(std::lround(-(target.y - hit.y) / metresPerPixel)));
+    if (!oriv::e2e::pick(at, hit) || std::hypot(hit.x - target.x, hit.y - target.y) > 2.0)
+        return cvFail(QStringLiteral("the street's pixel shows %1, %2").arg(hit.x, 0, 'f', 1).arg(hit.y, 0, 'f', 1));
+    return true;
+}
+
+// The street clicked with `button` from the event loop.
+bool cvClickStreet(Qt::MouseButton button)
+{
+    QPoint at;
+    if (!cvStreetPixel(at))
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    QTimer::singleShot(0, [at, button] {
+        if (kvon::KvonView* v = oriv::e2e::activeView())
+            QTest::mouseClick(v, button, Qt::NoModifier, at);
+    });
+    return true;
+}
+
+bool cvRightClickStreet() { return cvClickStreet(Qt::RightButton); }
+
+// Clicks the item of the open menu (a sub-menu opens).
+bool cvChoose(const QString& text)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible())
+        return false;
+    QAction* chosen = nullptr;
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        texts << action->text();
+        if (action->text() == text)
+            chosen = action;
+    }
+    if (!chosen) // a sub-menu may still be opening
+        return false;
+    cvFlow().note(QStringLiteral("menu %1").arg(texts.join(QLatin1Char(','))));
+    if (!chosen->isEnabled()) {
+        menu->close();
+        return cvFail(text + QStringLiteral(" is not enabled"));
+    }
+    if (chosen->menu()) {
+        menu->setActiveAction(chosen);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        return true;
+    }
+    QTimer::singleShot(0, [menu, chosen] {
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+    });
+    return true;
+}
+
+bool cvSubMenuOpen()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && menu->isVisible() && menu->objectName() == QLatin1String("Drainage_ContextMenu");
+}
+
+qint64 cvCount(const char* sql)
+{
+    return qint64(oriv::e2e::modelFileValue(cvFlow().model, sql).value_or(-1));
+}
+
+
+double cvToBrook(const Vec3d& p)
+{
+    const double dx = kCvBrookB.x - kCvBrookA.x, dy = kCvBrookB.y - kCvBrookA.y;
+    return std::fabs((p.x - kCvBrookA.x) * dy - (p.y - kCvBrookA.y) * dx) / std::hypot(dx, dy);
+}
+
+qint64 cvCulverts()
+{
+    // The sample's own culvert stands elsewhere and belongs to no road.
+    return cvCount("SELECT count(*) FROM \"Culvert\" WHERE coalesce(\"ParentGuid\", '') <> ''");
+}
+
+// One culvert, its ends on the brook on either side of the street's first segment (y 5500120).
+bool cvOneCulvertOnTheBrook()
+{
+    if (cvCulverts() != 1)
+        return false;
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    kvon::DatabaseTable table(db, db->GetClassID(L"Culvert"));
+    std::vector<int64_t> ids;
+    for (int64_t id : table.queryIDs())
+        if (table.queryID(id) && !table.get(kvon::CityObject::_ParentGuid()).AsString().empty())
+            ids.push_back(id);
+    kvon::GeometryBuffer g;
+    if (ids.size() != 1 || !table.queryID(ids[0]) || !table.getGeometryBuffer(g) || g.point_count() != 2)
+        return cvFail(QStringLiteral("the culvert is no line"));
+    const Vec3d a = g.GetPoint(0), b = g.GetPoint(1);
+    cvFlow().note(QStringLiteral("culvert %1,%2 to %3,%4 off the brook %5 and %6 m")
+                      .arg(a.x, 0, 'f', 2).arg(a.y, 0, 'f', 2).arg(b.x, 0, 'f', 2).arg(b.y, 0, 'f', 2)
+                      .arg(cvToBrook(a), 0, 'f', 3).arg(cvToBrook(b), 0, 'f', 3));
+    if (cvToBrook(a) > 0.5 || cvToBrook(b) > 0.5)
+        return cvFail(QStringLiteral("a culvert end lies off the brook"));
+    if (!((a.y - 5500120.0) * (b.y - 5500120.0) < 0.0))
+        return cvFail(QStringLiteral("the culvert's ends are on one side of the street"));
+    return true;
+}
+
+QPoint cvCrossingPixel()
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(Vec3d(500084.9, 5500126.0, cvState().target.z));
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+bool cvFrameBefore()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    cvState().before = oriv::e2e::screenFrame(*view);
+    cvState().framesBefore = view->renderedFrames();
+    return !cvState().before.isNull();
+}
+
+// The view drawn again: pixels round the crossing differ from before.
+bool cvPixelsChanged()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    if (view->renderedFrames() < cvState().framesBefore + 3)
+        return false;
+    const QImage after = oriv::e2e::screenFrame(*view);
+    const QImage& before = cvState().before;
+    if (after.isNull() || after.size() != before.size())
+        return false;
+    const QPoint at = cvCrossingPixel();
+    int changed = 0;
+    for (int dy = -25; dy <= 25; ++dy)
+        for (int dx = -25; dx <= 25; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (after.rect().contains(p) && after.pixel(p) != before.pixel(p))
+                ++changed;
+        }
+    after.save(QDir(cvFlow().out).filePath(QStringLiteral("culvert.png")));
+    cvFlow().note(QStringLiteral("pixels %1 changed at %2,%3").arg(changed).arg(at.x()).arg(at.y()));
+    return changed > 0 || cvFail(QStringLiteral("no pixel changed at the crossing"));
+}
+
+void appendMenuChoice(std::vector<Step>& steps, const QString& item)
+{
+    steps.push_back({QStringLiteral("right-click the street"), &cvRightClickStreet});
+    steps.push_back({QStringLiteral("choose Drainage"), [] { return cvChoose(QStringLiteral("Drainage")); }});
+    steps.push_back({QStringLiteral("the Drainage menu"), &cvSubMenuOpen});
+    steps.push_back({QStringLiteral("choose ") + item, [item] { return cvChoose(item); }});
+}
+
+std::vector<Step> cvSteps()
+{
+    oriv::e2e::Flow& flow = cvFlow();
+    CvState& s = cvState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 400.0);
+    steps.push_back({QStringLiteral("no culvert in the file"), [] { return cvCulverts() == 0; }});
+    steps.push_back({QStringLiteral("select Harbour Avenue"), &cvFindStreet});
+    steps.push_back({QStringLiteral("Tools.Edit"), &cvEditTool});
+    steps.push_back({QStringLiteral("the street's pixel"), [] {
+                         QPoint at;
+                         return cvStreetPixel(at);
+                     }});
+    steps.push_back({QStringLiteral("the frame before"), &cvFrameBefore});
+    appendMenuChoice(steps, QStringLiteral("Add Culverts"));
+    steps.push_back({QStringLiteral("one culvert on the brook"), &cvOneCulvertOnTheBrook});
+    steps.push_back({QStringLiteral("Undo: Add Culverts"),
+                     [] { return oriv::e2e::undoText() == QLatin1String("Undo: Add Culverts"); }});
+    steps.push_back({QStringLiteral("pixels changed at the crossing"), &cvPixelsChanged});
+    // Asked again, the crossing is served already.
+    appendMenuChoice(steps, QStringLiteral("Add Culverts"));
+    steps.push_back({QStringLiteral("still one culvert"), [] {
+                         QApplication::processEvents();
+                         return cvCulverts() == 1 && oriv::e2e::undoText() == QLatin1String("Undo: Add Culverts");
+                     }});
+    // The second made nothing and recorded no step: one Undo takes the culvert away.
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("no culvert after Undo"), [] { return cvCulverts() == 0; }});
+    steps.push_back(oriv::e2e::triggerStep("action_Redo"));
+    steps.push_back({QStringLiteral("the culvert back after Redo"), &cvOneCulvertOnTheBrook});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("culvert flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = cvFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_CULVERT_MODEL", "ORIV_E2E_CULVERT_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("culvert flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = cvSteps();
+    flow.timeoutDetail = [] {
+        auto* popup = QApplication::activePopupWidget();
+        return QStringLiteral("undo '%1', popup '%2', culverts %3")
+            .arg(oriv::e2e::undoText(), popup ? popup->objectName() : QStringLiteral("none"))
+            .arg(cvCulverts());
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}
