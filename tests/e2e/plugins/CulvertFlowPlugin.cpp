@@ -18,6 +18,7 @@
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
+#include "E2eRoadMenu.h"
 #include "E2eView.h"
 
 #include <Studio/StudioMainWindow.h>
@@ -119,7 +120,6 @@ bool cvEditTool()
 bool cvStreetPixel(QPoint& at)
 {
     CvState& s = cvState();
-    kvon::KvonView* view = oriv::e2e::activeView();
     if (!s.targetKnown) {
         const auto road = cvActiveRoad();
         const auto horizontal = road ? road->horizontalGeometry() : nullptr;
@@ -128,21 +128,10 @@ bool cvStreetPixel(QPoint& at)
             return false;
         s.targetKnown = true;
     }
-    const Vec3d target = s.target;
-    const QPoint middle(view->width() / 2, view->height() / 2);
-    Vec3d a, b;
-    if (!oriv::e2e::pick(middle, a) || !oriv::e2e::pick(middle + QPoint(100, 0), b) || !(std::abs(b.x - a.x) > 1e-6))
-        return false;
-    const double metresPerPixel = (b.x - a.x) / 100.0;
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(target);
-    at = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-    Vec3d hit;
-    for (int step = 0; step < 3 && oriv::e2e::pick(at, hit); ++step)
-        at += QPoint(int(std::lround((target.x - hit.x) / metresPerPixel)),
-                     int(std::lround(-(target.y - hit.y) / metresPerPixel)));
-    if (!oriv::e2e::pick(at, hit) || std::hypot(hit.x - target.x, hit.y - target.y) > 2.0)
-        return cvFail(QStringLiteral("the street's pixel shows %1, %2").arg(hit.x, 0, 'f', 1).arg(hit.y, 0, 'f', 1));
-    return true;
+    QString error;
+    if (oriv::e2e::roadPixel(s.target, at, error))
+        return true;
+    return !error.isEmpty() && cvFail(error);
 }
 
 // The street clicked with `button` from the event loop.
@@ -151,12 +140,7 @@ bool cvClickStreet(Qt::MouseButton button)
     QPoint at;
     if (!cvStreetPixel(at))
         return false;
-    oriv::e2e::focusView();
-    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    QTimer::singleShot(0, [at, button] {
-        if (kvon::KvonView* v = oriv::e2e::activeView())
-            QTest::mouseClick(v, button, Qt::NoModifier, at);
-    });
+    oriv::e2e::clickViewLater(at, button);
     return true;
 }
 
@@ -165,40 +149,18 @@ bool cvRightClickStreet() { return cvClickStreet(Qt::RightButton); }
 // Clicks the item of the open menu (a sub-menu opens).
 bool cvChoose(const QString& text)
 {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || !menu->isVisible())
-        return false;
-    QAction* chosen = nullptr;
-    QStringList texts;
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || !action->isVisible())
-            continue;
-        texts << action->text();
-        if (action->text() == text)
-            chosen = action;
-    }
-    if (!chosen) // a sub-menu may still be opening
-        return false;
-    cvFlow().note(QStringLiteral("menu %1").arg(texts.join(QLatin1Char(','))));
-    if (!chosen->isEnabled()) {
-        menu->close();
+    QStringList shown;
+    const int chosen = oriv::e2e::chooseMenuItem(text, shown);
+    if (chosen != 0)
+        cvFlow().note(QStringLiteral("menu %1").arg(shown.join(QLatin1Char(','))));
+    if (chosen < 0)
         return cvFail(text + QStringLiteral(" is not enabled"));
-    }
-    if (chosen->menu()) {
-        menu->setActiveAction(chosen);
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-        return true;
-    }
-    QTimer::singleShot(0, [menu, chosen] {
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-    });
-    return true;
+    return chosen > 0;
 }
 
 bool cvSubMenuOpen()
 {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    return menu && menu->isVisible() && menu->objectName() == QLatin1String("Drainage_ContextMenu");
+    return oriv::e2e::popupMenuOpen("Drainage_ContextMenu");
 }
 
 qint64 cvCount(const char* sql)
