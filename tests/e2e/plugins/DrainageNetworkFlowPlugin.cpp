@@ -374,6 +374,9 @@ bool dnDrawnRoadBack()
     if (connectors != dnState().drawnConnectors || pipes != dnState().drawnPipes)
         return dnFail(QStringLiteral("redo gave the drawn road %1 connectors, %2 pipes").arg(connectors).arg(pipes));
     dnFlow().note(QStringLiteral("drawn redone %1 connectors %2 pipes").arg(connectors).arg(pipes));
+    return true;
+}
+
 QPointF dnPixel(const Vec3d& world)
 {
     const kvon::KvonView* view = oriv::e2e::activeView();
