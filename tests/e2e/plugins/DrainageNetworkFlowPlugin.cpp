@@ -8,8 +8,9 @@
 // and covered at least its minimum cover at every structure; Undo reads
 // "Undo: Add Drainage Network", one Undo leaves none of them in the file and
 // Redo brings them back; the street stays the active road throughout.
-// Drainage > Delete Drainage Network then removes them as one undo step "Delete Drainage Network", and Add Drainage Network once
-// more gives the same rows.
+// Drainage > Delete Drainage Network, chosen without selecting the street
+// again, removes them as one undo step "Delete Drainage Network", and Add
+// Drainage Network once more gives the same rows.
 // Then it draws a new road with the palette's component-road tool and its
 // default, curbed assembly on bare ground away from the street (three clicks,
 // Return): the model file holds the new road and a network of its own, and the road's one undo step "New
