@@ -28,6 +28,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_Git/GitRepoUndo.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Platform/ClassFeatureID.h>
@@ -640,6 +641,12 @@ void KvonDocument::SynchActiveModelForInteractionContext(bool keepEditing)
     const bool nothingSelected = GetSingleSelectedFeature(single);
     if (single.isValid()) {
         const Database* db = d->model ? d->model->Db() : nullptr;
+        // After an undo the road being edited is selected by its road row,
+        // while the edit tool had made its definition the active one.
+        ObjectInfo definition;
+        if (keepEditing && db && !TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, single)
+            && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(single), definition))
+            single = definition.classFeatureID();
         d->interactionContext->activateRoadModel(db, single, keepEditing);
         return;
     }

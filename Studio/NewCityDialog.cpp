@@ -397,14 +397,25 @@ void NewCityDialog::CheckValues()
         refuse(tr("Invalid Model Name"), tr("Enter a valid model name.\n\n%1").arg(reason));
         return;
     }
-    if (!m_csUcs->isValidCoordSys()) {
-        refuse(tr("Invalid User Coordinate System"), tr("Specify a valid user coordinate system."));
+    // A code the field dropped (it falls back when its edit ends) is still
+    // refused here, once: the user typed it and would otherwise get another
+    // system without a word.
+    const auto checkSystem = [&refuse](CSLineEdit& edit, const QString& title, const QString& field,
+                                       const QString& what) {
+        const QString typed = edit.isValidCoordSys() ? edit.rejectedText() : edit.text().trimmed();
+        if (typed.isEmpty() && edit.isValidCoordSys())
+            return true;
+        const QString problem = typed.isEmpty() ? tr("The %1 field is empty.").arg(field)
+                                                : tr("The %1 field: \"%2\" names no coordinate system.").arg(field, typed);
+        edit.clearRejectedText();
+        refuse(title, tr("Specify a valid %1.").arg(what) + QLatin1Char('\n') + problem);
+        return false;
+    };
+    if (!checkSystem(*m_csUcs, tr("Invalid User Coordinate System"), tr("UCS"), tr("user coordinate system")))
         return;
-    }
-    if (!m_csDb->isValidCoordSys()) {
-        refuse(tr("Invalid Database Coordinate System"), tr("Specify a valid database coordinate system."));
+    if (!checkSystem(*m_csDb, tr("Invalid Database Coordinate System"), tr("Database"),
+                     tr("database coordinate system")))
         return;
-    }
     QString extentMessage;
     if (m_extentCheck->isChecked() && !m_extentBox->extentValidInDbCS(extentMessage)) {
         refuse(tr("Invalid Extents"), extentMessage);

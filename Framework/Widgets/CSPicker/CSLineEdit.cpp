@@ -107,6 +107,7 @@ bool CSLineEdit::isValidCoordSys() const
 void CSLineEdit::setCoordSys(const std::shared_ptr<SRSCoordSys>& sys)
 {
     m_committed = QString::fromStdWString(SRSUtils::GetAbbreviation(sys));
+    m_rejected.clear();
     setText(m_committed);
 }
 
@@ -129,6 +130,15 @@ void CSLineEdit::showGeographicCS(bool show)
 void CSLineEdit::restoreCommitted()
 {
     setText(m_committed);
+}
+
+// Falls back, remembering what was dropped so that a dialog can still say so.
+void CSLineEdit::dropInvalid()
+{
+    const QString typed = text().trimmed();
+    if (!typed.isEmpty() && typed != m_committed)
+        m_rejected = typed;
+    restoreCommitted();
 }
 
 void CSLineEdit::abortCSPicker()
@@ -192,6 +202,7 @@ void CSLineEdit::onEditingFinished()
 
 void CSLineEdit::editCode(const QString& text)
 {
+    m_rejected.clear();
     showCSPicker();
     (void)text;
 }
@@ -200,10 +211,11 @@ void CSLineEdit::updateCS(const QString& code)
 {
     setText(code);
     if (!code.isEmpty() && !isValidCoordSys()) {
-        restoreCommitted();
+        dropInvalid();
         return;
     }
     m_committed = code;
+    m_rejected.clear();
     Q_EMIT coordSysChanged();
 }
 
@@ -239,7 +251,7 @@ void CSLineEdit::focusOutEvent(QFocusEvent* event)
     // A valid typed code is kept (committed by editingFinished); anything
     // else falls back.
     if (!isValidCoordSys())
-        restoreCommitted();
+        dropInvalid();
     LineEditButton::focusOutEvent(event);
 }
 

@@ -45,6 +45,10 @@ public:
 
     // The code the field falls back to.
     const QString& committedCode() const { return m_committed; }
+    // The text last dropped for naming no system the field offers; empty
+    // once the user edits again or a system is committed.
+    const QString& rejectedText() const { return m_rejected; }
+    void clearRejectedText() { m_rejected.clear(); }
     CSPickerWidget* picker() const { return m_picker; }
     QMenu* recentMenu() const { return m_recentMenu; }
 
@@ -72,9 +76,11 @@ private:
     bool isKnownCode(const QString& code) const;
     bool kindShown(bool arbitrary, bool geographic) const;
     void restoreCommitted();
+    void dropInvalid();
 
     CSPickerWidget* m_picker = nullptr;
     QString m_committed;
+    QString m_rejected;
     QMenu* m_recentMenu = nullptr;
     QPoint m_lastGlobalPos;
     QRect m_lastRect;

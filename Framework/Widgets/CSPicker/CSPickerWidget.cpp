@@ -38,6 +38,9 @@ CSPickerWidget::CSPickerWidget(QWidget* parent, bool popup)
         ui.labelSearch->hide();
         ui.lineEditSearch->hide();
         ui.frameButtons->hide();
+        // Without buttons to confirm with, one click on a suggestion takes it.
+        connect(ui.treeViewCS, &QAbstractItemView::clicked, this, &CSPickerWidget::acceptClicked);
+        connect(ui.treeWidgetRecent, &QAbstractItemView::clicked, this, &CSPickerWidget::acceptClicked);
     } else {
         setFocusProxy(ui.lineEditSearch);
         ui.buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
@@ -109,6 +112,15 @@ void CSPickerWidget::accept()
 {
     Q_EMIT accepted(currentCS());
     QDialog::accept();
+}
+
+void CSPickerWidget::acceptClicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    setSelectedCS(index);
+    if (!currentCS().isEmpty())
+        accept();
 }
 
 void CSPickerWidget::categoryChanged(const QModelIndex& current, const QModelIndex&)

@@ -52,6 +52,7 @@ public Q_SLOTS:
     void accept() override;
 
 protected Q_SLOTS:
+    void acceptClicked(const QModelIndex& index);
     void categoryChanged(const QModelIndex& current, const QModelIndex& previous);
     void systemChanged(const QItemSelection& selected, const QItemSelection& deselected);
 

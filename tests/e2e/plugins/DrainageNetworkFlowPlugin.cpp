@@ -7,10 +7,11 @@
 // and pipelines, every pipe falling at least the standard's minimum slope
 // and covered at least its minimum cover at every structure; Undo reads
 // "Undo: Add Drainage Network", one Undo leaves none of them in the file and
-// Redo brings them back. Drainage > Delete Drainage Network then removes them
-// as one undo step "Delete Drainage Network", and Add Drainage Network once
-// more gives the same rows; every end structure at an outfall has a part
-// type.
+// Redo brings them back; the street stays the active road throughout.
+// Drainage > Delete Drainage Network, chosen without selecting the street
+// again, removes them as one undo step "Delete Drainage Network", and Add
+// Drainage Network once more gives the same rows; every end structure at an
+// outfall has a part type.
 // Then it draws a new road with the palette's component-road tool and its
 // default, curbed assembly on bare ground away from the street (three clicks,
 // Return): the model file holds the new road and a network of its own, the
@@ -541,6 +542,28 @@ bool dnPipePanel()
     return true;
 }
 
+// Polled: the street may be taken up again once the step's listeners are
+// done, but no click of the user's is needed for it.
+bool dnStillActive()
+{
+    static int polls = 0;
+    const auto road = dnActiveRoad();
+    if (road && road->guid() == dnState().roadGuid) {
+        polls = 0;
+        return true;
+    }
+    if (++polls < 40)
+        return false;
+    std::vector<ClassFeatureID> selected;
+    dnDoc()->GetSelectionSet()->queryClassFeatureIDs(-1, selected);
+    const bool street = selected.size() == 1 && selected.front() == dnState().road;
+    return dnFail(QStringLiteral("the street is not the active road (%1, %2 selected, %4) at '%3'")
+                      .arg(road ? QStringLiteral("another road") : QStringLiteral("none"))
+                      .arg(selected.size())
+                      .arg(oriv::e2e::undoText())
+                      .arg(street ? QStringLiteral("the street") : QStringLiteral("not the street")));
+}
+
 void appendMenuChoice(std::vector<Step>& steps, const QString& item)
 {
     steps.push_back({QStringLiteral("right-click the street"), &dnRightClickStreet});
@@ -566,25 +589,12 @@ std::vector<Step> dnSteps()
     steps.push_back({QStringLiteral("the screenshot"), &dnShot});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("no network after Undo"), &dnNoNetworkInFile});
+    steps.push_back({QStringLiteral("the street still active after Undo"), &dnStillActive});
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
     steps.push_back({QStringLiteral("the same network after Redo"), &dnNetworkInFile});
-    // After Undo and Redo the street is no longer the active road: the
-    // selection is cleared and the street clicked with the edit tool again.
-    steps.push_back(oriv::e2e::triggerStep("action_Edit_Unselect_All"));
-    steps.push_back({QStringLiteral("nothing selected"), [] {
-                         std::vector<ClassFeatureID> selected;
-                         dnDoc()->GetSelectionSet()->queryClassFeatureIDs(-1, selected);
-                         return selected.empty();
-                     }});
-    steps.push_back({QStringLiteral("click the street"), [] { return dnClickStreet(Qt::LeftButton); }});
-    steps.push_back({QStringLiteral("the street edited again"), [] {
-                         if (!oriv::e2e::currentEditTool()) {
-                             QString error;
-                             oriv::e2e::startEditTool(error);
-                             return false;
-                         }
-                         return oriv::e2e::designEditGizmo() && dnActiveRoad();
-                     }});
+    // The street stays selected and active across Undo and Redo: its menu
+    // acts on it without a new click.
+    steps.push_back({QStringLiteral("the street still active after Undo and Redo"), &dnStillActive});
     appendMenuChoice(steps, QStringLiteral("Delete Drainage Network"));
     steps.push_back({QStringLiteral("no network after the delete"), &dnNoNetworkInFile});
     steps.push_back({QStringLiteral("Undo: Delete Drainage Network"),

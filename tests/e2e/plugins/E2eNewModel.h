@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cmath>
 #include <memory>
@@ -38,6 +39,12 @@ struct NewModelInput {
     // The extent's fields (object names) and the values typed; none: no extent.
     std::vector<std::pair<const char*, double>> extent;
     QString databaseSystem; // empty: the dialog's own ("LL84") is kept
+    // Non-empty: the database system is taken with one click on its only
+    // suggestion (not Return), and the field must then read this.
+    QString suggestionSystem;
+    // Non-empty: typed into the UCS field and OK pressed first; the dialog
+    // must refuse it, naming the field, before the model is made.
+    QString refusedUcs;
 };
 
 inline kvon::NewCityDialog* newModelDialog()
@@ -91,19 +98,56 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
                      }});
     // Name, folder and the database system typed; the picker opens under the
     // system's field while the code is typed.
-    steps.push_back({QStringLiteral("the New Model dialog typed"), [run, input, fail] {
-                         // As the user, only once the window manager has placed the dialog: a
-                         // field that moves falls back to its committed system.
-                         kvon::NewCityDialog* dialog = newModelDialog();
-                         if (!dialog || !dialog->isActiveWindow())
-                             return false;
-                         const QPoint at = dialog->mapToGlobal(QPoint(0, 0));
-                         if (at != run->dialogAt || !run->dialogStill.isValid()) {
-                             run->dialogAt = at;
-                             run->dialogStill.start();
-                             return false;
-                         }
-                         if (run->dialogStill.elapsed() < 500)
+    // As the user, only once the window manager has placed the dialog: a
+    // field that moves falls back to its committed system.
+    const auto placed = [run] {
+        kvon::NewCityDialog* dialog = newModelDialog();
+        if (!dialog || !dialog->isActiveWindow())
+            return false;
+        const QPoint at = dialog->mapToGlobal(QPoint(0, 0));
+        if (at != run->dialogAt || !run->dialogStill.isValid()) {
+            run->dialogAt = at;
+            run->dialogStill.start();
+            return false;
+        }
+        return run->dialogStill.elapsed() >= 500;
+    };
+    if (!input->refusedUcs.isEmpty()) {
+        steps.push_back({QStringLiteral("a UCS that names no system, OK"), [placed, input, fail] {
+                             if (!placed())
+                                 return false;
+                             auto* ok = qobject_cast<QPushButton*>(newModelField("okButton"));
+                             QWidget* ucs = newModelField("lineEditCsUcs");
+                             if (!ok || !ucs || !newModelField("lineEditCityName") || !newModelField("lineEditDataURI"))
+                                 return fail(QStringLiteral("the New Model dialog lacks its fields"));
+                             const QFileInfo file(input->file);
+                             typeInto(newModelField("lineEditCityName"), file.completeBaseName());
+                             typeInto(newModelField("lineEditDataURI"), file.absolutePath());
+                             typeInto(ucs, input->refusedUcs);
+                             const QPointer<QPushButton> button(ok);
+                             QTimer::singleShot(0, [button] {
+                                 if (button)
+                                     QTest::mouseClick(button, Qt::LeftButton);
+                             });
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("the UCS refused"), [input, fail, &flow] {
+                             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                             if (!box) {
+                                 if (!newModelDialog() || QFileInfo::exists(input->file))
+                                     return fail(QStringLiteral("OK took a UCS that names no system"));
+                                 return false;
+                             }
+                             const QString text = box->text();
+                             flow.note(QStringLiteral("refused %1").arg(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+                             box->accept();
+                             if (!text.contains(QStringLiteral("The UCS field: \"%1\"").arg(input->refusedUcs)))
+                                 return fail(QStringLiteral("the refusal does not name the field and its text: ") + text);
+                             return true;
+                         }});
+    }
+    steps.push_back({QStringLiteral("the New Model dialog typed"), [run, input, fail, placed] {
+                         if (!placed())
                              return false;
                          auto* database = qobject_cast<kvon::CSLineEdit*>(newModelField("lineEditCsDb"));
                          auto* extent = qobject_cast<QCheckBox*>(newModelField("checkBoxExtent"));
@@ -113,6 +157,12 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
                          const QFileInfo file(input->file);
                          typeInto(newModelField("lineEditCityName"), file.completeBaseName());
                          typeInto(newModelField("lineEditDataURI"), file.absolutePath());
+                         if (!input->refusedUcs.isEmpty()) {
+                             // The refused field put right, as the user does.
+                             QWidget* ucs = newModelField("lineEditCsUcs");
+                             typeInto(ucs, QStringLiteral("LL84"));
+                             QTest::keyClick(ucs, Qt::Key_Return);
+                         }
                          if (!input->extent.empty()) {
                              // The extent first, the database system after: the box stays
                              // where it was typed. On its box: the row is wider than the
@@ -151,8 +201,21 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
                                                   QApplication::activeWindow()
                                                       ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className())
                                                       : QStringLiteral("none")));
-                         if (typed)
+                         if (typed && !input->suggestionSystem.isEmpty()) {
+                             auto* list = database->picker()->findChild<QTreeView*>(QStringLiteral("treeViewCS"));
+                             const QModelIndex only =
+                                 list ? list->model()->index(0, 0, list->rootIndex()) : QModelIndex();
+                             if (!list || !list->isVisible() || list->model()->rowCount(list->rootIndex()) != 1)
+                                 return fail(QStringLiteral("the picker does not show one suggestion for '%1'")
+                                                 .arg(input->databaseSystem));
+                             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                               list->visualRect(only).center());
+                             if (database->text() != input->suggestionSystem || database->picker()->isVisible())
+                                 return fail(QStringLiteral("one click on the suggestion left the field reading '%1'")
+                                                 .arg(database->text()));
+                         } else if (typed) {
                              QTest::keyClick(database, Qt::Key_Return);
+                         }
                          for (const auto& [name, value] : input->extent) {
                              auto* field = qobject_cast<QLineEdit*>(newModelField(name));
                              if (!field || std::abs(field->text().toDouble() - value) > 1e-6)

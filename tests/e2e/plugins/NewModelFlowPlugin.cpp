@@ -3,8 +3,10 @@
 // program it makes a model as a user does: Ctrl+N on the home screen, the
 // New Model dialog filled with the keyboard and the mouse (name, folder,
 // "Define Model Extent" with a box of 3 km typed in longitude and latitude,
-// the user's system, then the database system EPSG:32633, after which the
-// fields still read the typed box), OK. Then it looks at what the user
+// the user's system, then the database system typed as 32633 and taken with
+// one click on its suggestion, after which the field reads EPSG:32633 and the
+// fields still read the typed box), OK; a UCS that names no system, tried
+// first, is refused with a message naming the field. Then it looks at what the user
 // sees: the model's extent is the typed box, the first frames show ground, the
 // camera looks at the extent, the status line reads the longitude and
 // latitude of the extent under the cursor in the middle of the view. It
@@ -655,8 +657,13 @@ std::vector<Step> newSteps()
     input->file = flow.model;
     if (!newState().bare)
         input->extent = newTypedExtent();
-    if (!newState().defaults)
-        input->databaseSystem = QStringLiteral("EPSG:32633");
+    if (!newState().defaults) {
+        // Typed as a bare number and taken with one click on its suggestion,
+        // after a UCS that names no system was refused.
+        input->databaseSystem = QStringLiteral("32633");
+        input->suggestionSystem = QStringLiteral("EPSG:32633");
+        input->refusedUcs = QStringLiteral("99999");
+    }
     oriv::e2e::appendNewModelSteps(steps, flow, input);
     steps.push_back({QStringLiteral("the first frames"), [] {
                          return newGroundShown(QStringLiteral("first"), QStringLiteral("first.png"), QPointF(0.5, 0.5));
