@@ -16,7 +16,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_ModelCore/ModelWater/FeatureRowValues.h>
+#include <Oriv_ModelCore/ModelWater/DrainageRowValues.h>
 #include <Oriv_ModelCore/ModelWater/ICulvertModelManip.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
@@ -32,7 +32,7 @@ namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils {
 
 namespace {
 
-namespace RowValues = ModelCore::ModelWater::FeatureRowValues;
+namespace RowValues = ModelCore::ModelWater::DrainageRowValues;
 
 constexpr double DuplicateTolerance = 0.5;
 // How far beyond the travelled way the barrel reaches on each side (the
