@@ -46,6 +46,12 @@ TEST_F(ShippedFamiliesTest, EveryShippedSizeGenerates)
     for (const QString& domain : QDir(parts).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         for (const QString& family : QDir(parts + '/' + domain).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile item(parts + '/' + domain + '/' + family + '/' + family + ".PraxItem");
+            if (!item.exists()) {
+                // The culvert catalogue's families (one item per family, by id) are drawn
+                // as their barrels from their sizes, not generated.
+                EXPECT_EQ(family, QStringLiteral("Culvert")) << domain.toStdString();
+                continue;
+            }
             ASSERT_TRUE(item.open(QIODevice::ReadOnly)) << family.toStdString();
             const Dom value = Dom::FromJson(item.readAll().toStdString());
             for (const Dom& record : value["EmbeddedData"]["PartRecords"].array()) {

@@ -66,9 +66,9 @@ TEST_F(DrainageDesignStandardsTest, ShippedSetsAnswerTheirSections)
 
     const DrainageDesignStandards imperial(L"PavementDrainage_Imperial", resources(), "Drainage", ok);
     ASSERT_TRUE(ok);
-    bool insert = true;
+    bool insert = false;
     EXPECT_TRUE(imperial.evalAutoInsertDrainageNetwork(insert));
-    EXPECT_FALSE(insert);
+    EXPECT_TRUE(insert) << "both shipped standards lay out a drawn road's network";
     EXPECT_FALSE(imperial.evalMinPipeCover(number)); // another section's value
 }
 

@@ -160,7 +160,8 @@ TEST(PartCatalogue, ShippedFamiliesGiveTheirSizesInMetres)
 
     // Drainage structures have no catalogue type: their parts manager finds them by id.
     ContentManagement::PartsManager drainage(catalogueTestShipped(), L"DrainageStructure");
-    EXPECT_EQ(drainage.getCatalogNames(), std::vector<std::string>{"Drainage"});
+    EXPECT_EQ(drainage.getCatalogNames(),
+              (std::vector<std::string>{"Drainage", "Generic Drainage Catalog - Imperial"}));
     for (const char* id : {"GrateInlet", "CurbOpeningInlet", "RoundManhole", "BoxManhole", "CircularCulvertHeadwall",
                            "BoxCulvertHeadwall"})
         EXPECT_TRUE(drainage.getPartDefinitionById(id).isValid()) << id;
