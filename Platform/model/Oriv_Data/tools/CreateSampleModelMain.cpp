@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         ok = kvon::CreateSampleModel(args[0], args[1], options, &error);
         kvon::SampleDrainageStreet fitted;
         if (ok && parser.isSet(street))
-            fitted = kvon::FitSampleDrainageStreet(options, kvon::SampleBridgeObstacles(args[0], args[1]));
+            fitted = kvon::FitSampleDrainageStreet(options);
         ok = ok
              && (!parser.isSet(street)
                  || (kvon::AddSampleDrainageStreet(args[0], args[1], fitted, sampleStyles(), &error)

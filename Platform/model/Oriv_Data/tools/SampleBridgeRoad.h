@@ -34,8 +34,6 @@ constexpr double SampleBridgeLength = 105.0;
 SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const std::vector<BBox2d>& obstacles);
 // The boxes of the buildings and trees of the model <folder>/<name>.sqlite.
 std::vector<BBox2d> SampleBridgeObstacles(const QString& folder, const QString& name);
-// Whether the plan segment meets the box (sampled every fortieth of it).
-bool SampleSegmentMeetsBox(const Vec2d& a, const Vec2d& b, const BBox2d& box);
 
 // Draws the road, lays the bridge on it and writes the bookmark, into the
 // model <folder>/<name>.sqlite, which has the standard classes.

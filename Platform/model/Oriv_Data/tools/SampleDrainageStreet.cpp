@@ -1,7 +1,5 @@
 #include "SampleDrainageStreet.h"
 
-#include "SampleBridgeRoad.h"
-
 #include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/Definition.h>
@@ -238,7 +236,7 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
     return db->FlushUndoStack() || fail(QStringLiteral("Cannot finish the street"));
 }
 
-SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options, const std::vector<BBox2d>& obstacles)
+SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options)
 {
     const double margin = kFittedLength / 2 + 20.0;
     const double step = std::max(25.0, options.size / 60.0);
@@ -252,18 +250,8 @@ SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options, 
     for (int k = 0; k < samples; ++k)
         profile.elevationAt(kFittedLength * k / (samples - 1), heights[k]);
     double best = std::numeric_limits<double>::infinity();
-    bool bestClear = false;
     SampleDrainageStreet street;
     street.name = L"Harbour Avenue";
-    // Clear of the street, its curbs and walks, with a little room.
-    constexpr double room = 10.0;
-    const auto clearOf = [&](const Vec2d& a, const Vec2d& b) {
-        for (const BBox2d& box : obstacles)
-            if (SampleSegmentMeetsBox(a, b, BBox2d(Vec2d(box.min.x - room, box.min.y - room),
-                                                   Vec2d(box.max.x + room, box.max.y + room))))
-                return false;
-        return true;
-    };
     for (double cx = margin; cx <= options.size - margin; cx += step)
         for (double cy = margin; cy <= options.size - margin; cy += step)
             for (int a = 0; a < 8; ++a) {
@@ -280,14 +268,9 @@ SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options, 
                     squares += e * e;
                 }
                 const double mean = sum / samples, spread = squares / samples - mean * mean;
-                if (bestClear && !(spread < best))
-                    continue;
-                const Vec2d p1(p0.x + d.x * kFittedLength, p0.y + d.y * kFittedLength);
-                const bool clear = clearOf(p0, p1);
-                if ((clear && !bestClear) || (clear == bestClear && spread < best)) {
+                if (spread < best) {
                     best = spread;
-                    bestClear = clear;
-                    street.points = {p0, p1};
+                    street.points = {p0, Vec2d(p0.x + d.x * kFittedLength, p0.y + d.y * kFittedLength)};
                     // Its curbs a little above the ground it follows.
                     street.startElevation = mean + 0.3;
                 }

@@ -6,7 +6,6 @@
 // lines (on grade below the crest and at the sag), their rims at the gutter.
 
 #include <Oriv_Data/SampleModel.h>
-#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <QString>
@@ -35,10 +34,7 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
                              const QString& styles, QString* error);
 
 // A straight street of 300 m where the generated ground of a features sample
-// follows its profile best (least squares over candidate places and headings),
-// among the places where none of the `obstacles` (plan boxes of buildings and
-// trees) stands on the street; any place when every one has some.
-SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options,
-                                             const std::vector<BBox2d>& obstacles = {});
+// follows its profile best (least squares over candidate places and headings).
+SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options);
 
 } // namespace kvon
