@@ -617,7 +617,14 @@ std::vector<Step> dnSteps()
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
     steps.push_back({QStringLiteral("the drawn road's network redone"), &dnDrawnRoadBack});
     steps.push_back({QStringLiteral("the end structures and an outfall pipe"), &dnOutfallPipe});
-    steps.push_back(oriv::e2e::triggerStep("action_Edit_Unselect_All"));
+    // Nothing stays selected before the pipe is clicked (Unselect All is
+    // offered only while something is).
+    steps.push_back({QStringLiteral("nothing selected"), [] {
+                         QAction* unselect = oriv::e2e::action("action_Edit_Unselect_All");
+                         if (unselect && unselect->isEnabled())
+                             unselect->trigger();
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("zoom on the outfall pipe's end"), &dnZoomOnPipe});
     steps.push_back({QStringLiteral("click the outfall pipe"), &dnClickPipe});
     steps.push_back({QStringLiteral("the pipe selected"), &dnPipeSelected});
