@@ -874,9 +874,9 @@ std::vector<Step> importSteps()
         steps.push_back({QStringLiteral("imported ") + file, &importSettled});
         steps.push_back({QStringLiteral("check ") + file, check});
     };
-    const QString features = QStringLiteral("Barrier, Building, CityFurniture, Coverage, DrainageEndStructure, "
-                                            "PipeConnector, Pipeline, PointOfInterest, Railway, Road, Terrain, Tree, "
-                                            "Water");
+    const QString features = QStringLiteral("Barrier, Building, CityFurniture, Coverage, Culvert, "
+                                            "DrainageEndStructure, LandUse, PipeConnector, Pipeline, PointOfInterest, "
+                                            "ProjectSite, Railway, Road, Soil, Stream, Terrain, Tree, Water, Watershed");
     drop(QStringLiteral("dem.tif"), QStringLiteral("Terrain"), QStringLiteral("Terrain"));
     steps.push_back({QStringLiteral("no-data shown"), [] {
                          return importState().dialogNoData == QLatin1String("-9999")
