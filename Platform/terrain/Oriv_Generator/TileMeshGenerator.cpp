@@ -738,8 +738,11 @@ public:
     // A junction's surface at the heights of the roads it meets (lying on
     // the ground where an arm's road does), its triangles cut small enough
     // to follow a road's crown and grade and the ramps between the roads.
+    // With `onGround` (no road of it graded) the whole surface lies on the
+    // ground within kMeshOnGround, as the roads' ribbons do: a crowned
+    // surface at their heights sinks its edges under that ground.
     bool addJunction(const ObjectInfo& object, const GeometryBuffer& g, const JunctionSurface& surface,
-                     const Color& color)
+                     const Color& color, bool onGround)
     {
         GeometryBuffer polygon(16, g.dimensionality(), false);
         polygon.SetGeometryType(GeometryBuffer::GT_Polygon);
@@ -762,8 +765,10 @@ public:
         };
         std::vector<Vec3d> corners;
         const auto lay = [&](const Vec3d& p) {
-            corners.push_back(
-                Vec3d(p.x, p.y, surface.heightAt(p.x, p.y, ground, lie) + TileMeshGenerator::DrapeOffset));
+            double z = surface.heightAt(p.x, p.y, ground, lie);
+            if (onGround)
+                z = lie(p.x, p.y, z);
+            corners.push_back(Vec3d(p.x, p.y, z + TileMeshGenerator::DrapeOffset));
         };
         for (size_t t = 0; t + 2 < triangles.size(); t += 3)
             meshHalves(triangles[t], triangles[t + 1], triangles[t + 2], 1.5, 7, [&](const Vec3d& a, const Vec3d& b,
@@ -886,6 +891,22 @@ public:
         }
         if (!indices.empty())
             open.addFeature(object, corners, indices, color);
+    }
+
+    // Whether a road of a junction record is graded (drawn at its own
+    // heights over a ground cut to it).
+    bool anyGraded(const std::wstring& junction) const
+    {
+        if (!m_ground.operationRows)
+            return false;
+        const std::vector<ClassFeatureID> roads = JunctionCutBacks::RoadsOf(junction);
+        for (const StoredTerrainOperation& row : *m_ground.operationRows)
+            if (row.kind == TerrainOperation::GradingKind
+                && std::any_of(roads.begin(), roads.end(), [&row](const ClassFeatureID& road) {
+                       return row.owner.classID() == road.classID && row.owner.featureID() == road.featureID;
+                   }))
+                return true;
+        return false;
     }
 
     // The gradings filed under a feature, in their order; empty without.
@@ -2338,7 +2359,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_MultiCurvePolygon:
             if (!row.junction.empty() && row.geometry.geom_type() == GeometryBuffer::GT_Polygon)
                 if (const std::optional<JunctionSurface> surface = JunctionSurface::FromRecord(row.junction))
-                    if (builder.addJunction(object, row.geometry, *surface, color))
+                    if (builder.addJunction(object, row.geometry, *surface, color, !builder.anyGraded(row.junction)))
                         break;
             builder.addArea(object, row.geometry, color, row.top);
             break;

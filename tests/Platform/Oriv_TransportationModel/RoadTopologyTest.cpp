@@ -2,6 +2,7 @@
 // real model files, road rows as a drawing tool leaves them, the junction
 // rows and the cut-backs read back as the mesher reads them.
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -12,6 +13,10 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
 #include <Oriv_TransportationModel/RoadTopology.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include "common/TileMeshModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -201,6 +206,111 @@ TEST_F(RoadTopologyTest, HowRoadsMeetDecidesTheJunction)
         TearDown();
     }
 }
+
+// Two design roads on the level ground of a new model, crossing at right
+// angles, meshed as the view draws them: at every point of the roads and of
+// the junction's outline near the crossing, a road or the junction is the
+// top surface; no ground shows through (the junction's crown sank its edges
+// under the ground the roads lie on).
+TEST_F(RoadTopologyTest, TheCrossingOfTwoDesignRoadsOnTheGroundIsPavedThroughout)
+{
+    QString error;
+    const kvon::ClassID grid = db->AddClass(L"Grid", kvon::ClassType(102), {{L"Elevation", fdo::DataType_Double}}, &error);
+    const kvon::ClassID design = db->AddClass(
+        L"DesignRoad", kvon::ClassType_Road, {{L"Lanes", fdo::DataType_Int32}, {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
+        &error);
+    ASSERT_GE(grid, 0) << error.toStdString();
+    ASSERT_GE(design, 0) << error.toStdString();
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 20; ++j) {
+            kvon::CityObject node(db.get(), grid);
+            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            g.MoveTo(10.0 * i, 10.0 * j, 0.0);
+            node.setGeometryBuffer(g);
+            node.set(L"Elevation", fdo::Value(0.0));
+            ASSERT_GT(node.insert(), 0);
+        }
+    const auto addDesignRoad = [&](const std::vector<Vec3d>& points, const wchar_t* guid) {
+        kvon::CityObject road(db.get(), design);
+        road.setGeometryBuffer(line(points, true));
+        road.set(L"Lanes", fdo::Value(2));
+        road.setParentGuid(guid);
+        return ClassFeatureID(design, road.insert());
+    };
+    addDesignRoad({{0, 100, 0}, {200, 100, 0}}, L"{first}");
+    const ClassFeatureID second = addDesignRoad({{100, 0, 0}, {100, 200, 0}}, L"{second}");
+    topology({second});
+    const auto made = junctions();
+    ASSERT_EQ(made.size(), 1u);
+    const kvon::ClassID junctionClass = db->GetClassIDs(kvon::ClassType_Intersection).front();
+    kvon::GeometryBuffer outline;
+    {
+        kvon::DatabaseTable table(db.get(), junctionClass);
+        ASSERT_TRUE(table.queryID(made.front().first));
+        ASSERT_TRUE(table.getGeometryBuffer(outline));
+    }
+
+    struct Triangle {
+        Vec3d a, b, c;
+        bool paved;
+    };
+    std::vector<Triangle> triangles;
+    kvon::TileMeshGenerator generator(db.get());
+    oriv::test::TileMeshModel::forEachMesh(db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const kvon::ClassID cls = mesh.triangleObject(t).classID();
+            if (cls == grid || cls == design || cls == junctionClass)
+                triangles.push_back({mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                     mesh.position(mesh.indices[3 * t + 2]), cls != grid});
+        }
+    });
+    // The top surface at a plan point: its height and whether it is paved.
+    const auto top = [&](double x, double y) {
+        std::optional<std::pair<double, bool>> best;
+        for (const Triangle& t : triangles) {
+            const double d = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
+            if (std::abs(d) < 1e-12)
+                continue;
+            const double u = ((x - t.a.x) * (t.c.y - t.a.y) - (y - t.a.y) * (t.c.x - t.a.x)) / d;
+            const double v = ((t.b.x - t.a.x) * (y - t.a.y) - (t.b.y - t.a.y) * (x - t.a.x)) / d;
+            if (u < -1e-9 || v < -1e-9 || u + v > 1.0 + 1e-9)
+                continue;
+            const double z = t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z);
+            // Within a millimetre the depth test cannot tell: that is ground showing.
+            if (!best || z > best->first + 1e-3 || (t.paved && !best->second && z > best->first - 1e-3))
+                best = std::make_pair(z, t.paved);
+        }
+        return best;
+    };
+    const auto inOutline = [&outline](double x, double y) {
+        bool in = false;
+        for (size_t i = 0, n = outline.point_count(), j = n - 1; i < n; j = i++) {
+            const Vec3d a = outline.GetPoint(i), b = outline.GetPoint(j);
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                in = !in;
+        }
+        return in;
+    };
+    int samples = 0, bare = 0;
+    std::string first;
+    for (double x = 75.1; x < 125.0; x += 0.5)
+        for (double y = 75.1; y < 125.0; y += 0.5) {
+            const bool onRoad = std::abs(x - 100.0) < 3.4 || std::abs(y - 100.0) < 3.4;
+            if (!onRoad && !inOutline(x, y))
+                continue;
+            ++samples;
+            const auto surface = top(x, y);
+            if (!surface || !surface->second) {
+                if (first.empty())
+                    first = std::to_string(x) + ", " + std::to_string(y);
+                ++bare;
+            }
+        }
+    EXPECT_GT(samples, 1000);
+    EXPECT_EQ(bare, 0) << "ground or nothing shows at " << bare << " of " << samples << " points, first at " << first;
+}
+
 
 // Two roads at different heights within the clearance: the changed one goes
 // through at its own height, the junction ramps to the other's stored

@@ -1,12 +1,13 @@
 // A plug-in for the intersections end-to-end test, built only with the
 // tests. In the real program it makes a new model through the New Model
-// dialog, looks down on it and, with the roads plug-in's design-road tool:
+// dialog (a projected system and a typed extent), looks down on it and, with the roads plug-in's design-road tool:
 // - draws a road west to east (two clicks, Return), then one south to north
 //   across it: the model file holds one junction with four arms, two on
 //   each road, and both roads are cut back to it;
 // - checks the view: the junction's surface is drawn at the crossing in its
 //   own colour, every pixel round the centre the same (no road drawn into
-//   it), and the roads beyond its mouths in theirs;
+//   it), the roads beyond its mouths in theirs, and no ground shows along
+//   either road through the crossing;
 // - clicks the junction: it is selected and its property stack shows its
 //   junction type;
 // - clicks it again and drags the radius grip of the corner that picked: the curb return
@@ -40,6 +41,7 @@
 #include <Oriv_TransportationModel/RoadTopology.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,8 +66,10 @@ oriv::e2e::Flow& junctionsFlow()
     return flow;
 }
 
-// The new model's middle: a projected system, metres, no terrain.
-const Vec3d kJunctionsMiddle(500000.0, 5500000.0, 0.0);
+// The new model's extent, typed in the dialog as a user does, and its
+// middle: a projected system, metres, no terrain.
+const double kJunctionsExtent[] = {390000.0, 5818000.0, 391500.0, 5819500.0};
+const Vec3d kJunctionsMiddle(390750.0, 5818750.0, 0.0);
 
 struct JunctionsState {
     int framesBefore = 0;
@@ -119,14 +123,30 @@ bool junctionsFillNewModel()
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCityName"));
     auto* folder = dialog->findChild<QLineEdit*>(QStringLiteral("lineEditDataURI"));
     auto* system = dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCsDb"));
+    auto* ucs = dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCsUcs"));
+    auto* extent = dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxExtent"));
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
-    if (!name || !folder || !system || !ok)
+    if (!name || !folder || !system || !ucs || !extent || !ok)
         return junctionsFail(QStringLiteral("the New Model dialog lacks its fields"));
     const QFileInfo file(junctionsFlow().model);
     for (const auto& [edit, text] : {std::pair{name, file.completeBaseName()}, std::pair{folder, file.absolutePath()},
+                                     std::pair{ucs, QStringLiteral("EPSG:32633")},
                                      std::pair{system, QStringLiteral("EPSG:32633")}}) {
         edit->selectAll();
         QTest::keyClicks(edit, text);
+        // Return takes a typed system: the extent is typed in its terms.
+        if (edit == ucs || edit == system)
+            QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
+    const char* corners[] = {"m_leMinX", "m_leMinY", "m_leMaxX", "m_leMaxY"};
+    for (int i = 0; i < 4; ++i) {
+        auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(corners[i]));
+        if (!edit || !edit->isEnabled())
+            return junctionsFail(QStringLiteral("the extent field %1 is not there to type in").arg(QLatin1String(corners[i])));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(kJunctionsExtent[i], 'f', 1));
     }
     QTest::mouseClick(ok, Qt::LeftButton);
     return true;
@@ -252,12 +272,25 @@ bool junctionsOnScreen()
             ++samples;
             unlike += junctionsApart(at(s.centre + Vec3d(dx, dy, 0.0)), junction) > 12;
         }
+    // Along both roads through the crossing, out past the junction's
+    // mouths: paved everywhere, no ground between the roads and the junction.
+    int bare = 0, along = 0;
+    for (double t = -25.0; t <= 25.0; t += 0.5)
+        for (double off = -3.0; off <= 3.0; off += 0.5)
+            for (const Vec3d& p : {Vec3d(t, off, 0.0), Vec3d(off, t, 0.0)}) {
+                ++along;
+                bare += junctionsApart(at(s.centre + p), ground) <= 30;
+            }
     s.road = road;
     s.junction = junction;
-    junctionsFlow().note(QStringLiteral("pixels ground %1 junction %2 road %3 unlike %4 of %5")
+    junctionsFlow().note(QStringLiteral("pixels ground %1 junction %2 road %3 unlike %4 of %5 bare %6 of %7")
                              .arg(QColor(ground).name(), QColor(junction).name(), QColor(road).name())
                              .arg(unlike)
-                             .arg(samples));
+                             .arg(samples)
+                             .arg(bare)
+                             .arg(along));
+    if (bare > 0)
+        return junctionsFail(QStringLiteral("the ground shows through the crossing"));
     if (junctionsApart(junction, ground) <= 30 || junctionsApart(road, ground) <= 30)
         return junctionsFail(QStringLiteral("the junction or a road does not show"));
     if (junctionsApart(junction, road) <= 12)
