@@ -1,7 +1,7 @@
 // Writes the sample model (with a component road of a shipped assembly):
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
-//   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street]
+//   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street] [--watersheds]
 // (--street: the drainage sample street and a road with a bridge over a dip)
 // and the store's benchmark on such models (<name>-1 .. <name>-5):
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
@@ -116,12 +116,14 @@ int main(int argc, char** argv)
                                   QStringLiteral("S"));
     const QCommandLineOption street(QStringLiteral("street"),
                                     QStringLiteral("Add the drainage sample street where it fits the ground."));
+    const QCommandLineOption watersheds(QStringLiteral("watersheds"),
+                                        QStringLiteral("Add the sample watersheds, land uses, soils and project site."));
     const QCommandLineOption benchmark(QStringLiteral("benchmark"),
                                        QStringLiteral("Time creating, opening and querying such models."));
-    parser.addOptions({features, cs, size, seed, street, benchmark});
+    parser.addOptions({features, cs, size, seed, street, watersheds, benchmark});
     parser.addHelpOption();
     const QString usage = QStringLiteral("usage: OrivCreateSampleModel <folder> <name> [--features N [--cs CODE] "
-                                         "[--size METRES] [--seed S] [--street] [--benchmark]]\n");
+                                         "[--size METRES] [--seed S] [--street] [--watersheds] [--benchmark]]\n");
     if (!parser.parse(app.arguments()) || parser.positionalArguments().size() != 2) {
         err << usage;
         return 2;
@@ -173,8 +175,8 @@ int main(int argc, char** argv)
                      && addStreamAcross(args[0], args[1], fitted, &error)
                      && kvon::AddSampleBridgeRoad(
                          args[0], args[1],
-                         kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)
-                     && kvon::AddSampleWatersheds(args[0], args[1], options, &error)));
+                         kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)))
+             && (!parser.isSet(watersheds) || kvon::AddSampleWatersheds(args[0], args[1], options, &error));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";

@@ -208,7 +208,8 @@ TEST_F(WatershedModelDbTest, ShippedSamplesHaveTheCreeksAndAProjectSite)
     QProcess maker;
     maker.start(QStringLiteral(ORIV_SAMPLE_MAKER),
                 {dir.path(), QStringLiteral("Town"), QStringLiteral("--features"), QStringLiteral("100"),
-                 QStringLiteral("--size"), QStringLiteral("3000"), QStringLiteral("--street")});
+                 QStringLiteral("--size"), QStringLiteral("3000"), QStringLiteral("--street"),
+                 QStringLiteral("--watersheds")});
     ASSERT_TRUE(maker.waitForFinished(240000));
     ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
     QString error;
