@@ -43,6 +43,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace kvon {
 
@@ -136,10 +137,17 @@ void StudioModelFileCommands::ShowFileNew()
     StudioApp* app = StudioApp::Instance();
     if (!app)
         return;
-    NewCityDialog dialog(&m_window);
-    dialog.setDataUri(app->GetUserDataPath());
-    dialog.setLocalStorage(app->GetUserDataPath());
-    if (dialog.exec() != QDialog::Accepted)
+    // On the heap: the window (its parent) can go while the dialog's loop
+    // runs, and deletes its children; a dialog on the stack would be freed twice.
+    const QPointer<NewCityDialog> shown = new NewCityDialog(&m_window);
+    shown->setDataUri(app->GetUserDataPath());
+    shown->setLocalStorage(app->GetUserDataPath());
+    const int result = shown->exec();
+    if (!shown)
+        return; // the window, and this with it, went while the dialog was open
+    const std::unique_ptr<NewCityDialog> owned(shown.data());
+    NewCityDialog& dialog = *owned;
+    if (result != QDialog::Accepted)
         return;
 
     const bool local = !dialog.isCloudModel();

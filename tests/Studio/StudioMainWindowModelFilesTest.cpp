@@ -240,6 +240,20 @@ TEST_F(StudioMainWindowModelFilesTest, CancellingTheNewModelDialogCreatesNothing
     EXPECT_EQ(app->GetUserDataPath(), before);
 }
 
+// The program ending (its window deleted) while the dialog is open: the
+// dialog goes with its window, once, and nothing is created.
+TEST_F(StudioMainWindowModelFilesTest, TheWindowGoingWhileTheNewModelDialogIsOpenEndsTheCommand)
+{
+    answering(
+        [&](QWidget* modal) {
+            if (qobject_cast<kvon::NewCityDialog*>(modal))
+                window->deleteLater();
+        },
+        [&] { window->ShowFileNew(); });
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+}
+
 TEST_F(StudioMainWindowModelFilesTest, AFailedDuplicateRemovesThePartialCopyAndSaysSo)
 {
     oriv::test::SampleModelDir city(QStringLiteral("City"));

@@ -176,6 +176,7 @@ public:
     bool noteSteps = false;    // a "step <name>" line for every step done
     std::function<bool()> ready = [] { return mainWindow() != nullptr; };
     std::function<QString()> timeoutDetail; // said in brackets when a step times out
+    QString waiting; // what the current step last waited for; said when it times out
     std::function<void()> onFailure;        // more for the script to show
 
     // The model and the output folder from the script's variables; false
@@ -279,7 +280,9 @@ public:
         if (m_finished || m_busy)
             return;
         if (m_clock.elapsed() > giveUpMs || (m_stepClock.isValid() && m_stepClock.elapsed() > stepMs)) {
-            const QString detail = timeoutDetail ? timeoutDetail() : QString();
+            QString detail = timeoutDetail ? timeoutDetail() : QString();
+            if (!waiting.isEmpty())
+                detail = detail.isEmpty() ? waiting : waiting + QStringLiteral("; ") + detail;
             return finish(false, QStringLiteral("timed out at %1").arg(stepName())
                                      + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + ')'));
         }
@@ -298,6 +301,7 @@ public:
         if (noteSteps)
             note(QStringLiteral("step ") + steps[current].name);
         m_step = current + 1;
+        waiting.clear();
         m_stepClock.restart();
     }
 

@@ -74,6 +74,7 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
         QPoint dialogAt;           // where the dialog stands
         QElapsedTimer dialogStill; // since it stands there
         QElapsedTimer typed;       // since the database system was typed
+        QElapsedTimer inactive;    // since the shown dialog is not the active window
     };
     const auto run = std::make_shared<Run>();
     const auto fail = [&flow](const QString& message) {
@@ -100,14 +101,36 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
     // system's field while the code is typed.
     // As the user, only once the window manager has placed the dialog: a
     // field that moves falls back to its committed system.
-    const auto placed = [run] {
+    const auto placed = [run, &flow] {
         kvon::NewCityDialog* dialog = newModelDialog();
-        if (!dialog || !dialog->isActiveWindow())
+        if (!dialog || !dialog->isVisible()) {
+            flow.waiting = QStringLiteral("no New Model dialog shown");
             return false;
+        }
+        if (!dialog->isActiveWindow()) {
+            QWidget* active = QApplication::activeWindow();
+            flow.waiting = QStringLiteral("the New Model dialog is not active; the active window is %1")
+                               .arg(active ? QString::fromLatin1(active->metaObject()->className()) + ' '
+                                                 + active->objectName()
+                                           : QStringLiteral("none"));
+            // A window manager that leaves the focus elsewhere (after a
+            // message box over the dialog closed): the user clicks on it.
+            if (!run->inactive.isValid()) {
+                run->inactive.start();
+            } else if (run->inactive.elapsed() > 3000) {
+                run->inactive.restart();
+                flow.note(QStringLiteral("the New Model dialog clicked to activate it"));
+                dialog->raise();
+                dialog->activateWindow();
+            }
+            return false;
+        }
+        run->inactive.invalidate();
         const QPoint at = dialog->mapToGlobal(QPoint(0, 0));
         if (at != run->dialogAt || !run->dialogStill.isValid()) {
             run->dialogAt = at;
             run->dialogStill.start();
+            flow.waiting = QStringLiteral("the New Model dialog moves");
             return false;
         }
         return run->dialogStill.elapsed() >= 500;
