@@ -211,15 +211,19 @@ bool fdoConfigureSqlite()
 [[maybe_unused]] const bool g_fdoSqliteConfigured = fdoConfigureSqlite();
 
 // A WAL database without its log: no connection has it open.
+// The log is looked for first: closing any descriptor of the file drops
+// every lock this process holds on it, also those of its open connections,
+// and another process could then take their log away.
 bool fdoWalWithoutLog(const QString& path)
 {
+    if (QFileInfo::exists(path + QLatin1String("-wal")))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray header = file.read(100);
     // Bytes 18 and 19 of the header: the write and read versions, 2 in WAL mode.
-    return header.size() == 100 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2
-           && !QFileInfo::exists(path + QLatin1String("-wal"));
+    return header.size() == 100 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2;
 }
 
 // The path as an SQLite URI: every character that a URI gives a meaning
