@@ -350,11 +350,16 @@ bool DesignGeometryEditGizmoBase::isCameraInMotion()
     if (!camera)
         return false;
     // Our canvas keeps no motion state: a camera that moved since the last
-    // frame is in motion.
+    // frame is in motion. So is a view that was resized (a dock opened
+    // beside it): the grips' fields stand anew over their points.
     const ViewPoint now = camera->viewPoint();
-    const bool moved = m_lastViewPoint && !(m_lastViewPoint->eye == now.eye && m_lastViewPoint->target == now.target
-                                            && m_lastViewPoint->up == now.up);
+    const QSize size(gc->width(), gc->height());
+    const bool moved = m_lastViewPoint
+                       && (!(m_lastViewPoint->eye == now.eye && m_lastViewPoint->target == now.target
+                             && m_lastViewPoint->up == now.up)
+                           || size != m_lastViewSize);
     m_lastViewPoint = now;
+    m_lastViewSize = size;
     return moved;
 }
 

@@ -20,6 +20,7 @@
 
 #include <signals.h>
 
+#include <QSize>
 #include <QString>
 
 #include <map>
@@ -148,6 +149,7 @@ protected:
     float m_screenScale = 0.0f;
     std::vector<Vec3d> m_geometryPoints;
     std::optional<ViewPoint> m_lastViewPoint;
+    QSize m_lastViewSize; // the canvas size at that frame
     signals::connections m_connections;
 };
 

@@ -229,6 +229,11 @@ TEST_F(EditGizmoBaseTest, TheScreenScaleFollowsTheNearestPointOfTheGeometryAndTh
     EXPECT_TRUE(gizmo->isCameraInMotion());
     EXPECT_NEAR(gizmo->computeScreenScaleFromGeometry() / near, 2.0, 0.02);
     EXPECT_FALSE(gizmo->isCameraInMotion());
+    // A view resized (a dock opened beside it) counts as motion once: the
+    // grips' fields must stand anew over their points.
+    gc->setSize(gc->width(), gc->height() - 200);
+    EXPECT_TRUE(gizmo->isCameraInMotion());
+    EXPECT_FALSE(gizmo->isCameraInMotion());
     // Looking away from the line: no point on screen.
     gc->setViewPoint(kvon::ViewPoint(target + kvon::Vec3d(0, 0, 50), target + kvon::Vec3d(0, 0, 100), {0, 1, 0}));
     EXPECT_EQ(gizmo->computeScreenScaleFromGeometry(), 0.0f);
