@@ -87,6 +87,8 @@ bool ConstrainedRoadStationPickerTool::OnMousePosition(QMouseEvent* event)
                 label->move(event->x(), event->y() - label->height());
             }
             m_onRoad = true;
+            m_currentStationMeters = station;
+            m_currentPoint = world;
         } else {
             updatePromptLabel(event->x(), event->y());
         }

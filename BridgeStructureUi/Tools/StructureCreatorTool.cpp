@@ -1,0 +1,252 @@
+#include "StructureCreatorTool.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/PickerModalLoop.h>
+
+#include <Oriv_CoreAPI/UserNotification.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_Platform/Log.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace kvon {
+
+namespace {
+
+const char* const kCreatorContext = "kvon::StructureCreatorTool";
+
+QString creatorText(const char* text)
+{
+    return QCoreApplication::translate(kCreatorContext, text);
+}
+
+// Regeneration reaches a little past the structure's plan extent: its
+// abutments and the road's transitions sit at its ends.
+constexpr double kRegenerationMarginM = 10.0;
+
+std::unique_ptr<StructureStationCreatorController> makeCreator(int64_t context, const ClassFeatureID& road,
+                                                               ModelCore::FeatureType type, const BridgeStyle* style)
+{
+    if (type == ModelCore::FeatureType_Tunnel)
+        return std::make_unique<TunnelCreatorController>(context, road);
+    return std::make_unique<BridgeCreatorController>(context, road, style);
+}
+
+} // namespace
+
+StructureCreatorTool::StructureCreatorTool(KvonDocument* document, const ClassFeatureID& road,
+                                           ModelCore::FeatureType type, const BridgeStyle* bridgeStyle,
+                                           const StreetStyle* streetStyle)
+    : ConstrainedRoadStationPickerTool(road.featureID, pickStationTip(), true, nullptr, nullptr),
+      m_document(document),
+      m_type(type == ModelCore::FeatureType_Tunnel ? type : ModelCore::FeatureType_Bridge),
+      m_controller(makeCreator(document ? document->sessionHandler() : 0, road, m_type, bridgeStyle))
+{
+    m_controller->initializeRoadStyle(streetStyle);
+    m_controller->initialize(this);
+}
+
+StructureCreatorTool::~StructureCreatorTool()
+{
+    // The controller detaches the validators it handed over.
+    m_controller.reset();
+}
+
+bool StructureCreatorTool::isSetUp() const
+{
+    return m_controller->isSetUp();
+}
+
+QString StructureCreatorTool::pickStationTip()
+{
+    return creatorText("Pick a station on the road");
+}
+
+QString StructureCreatorTool::occupiedTip()
+{
+    return creatorText("A bridge or tunnel already lies here");
+}
+
+QString StructureCreatorTool::noLengthTip(ModelCore::FeatureType type)
+{
+    return type == ModelCore::FeatureType_Tunnel ? creatorText("The tunnel needs a length")
+                                                 : creatorText("The bridge needs a length");
+}
+
+QString StructureCreatorTool::undoText() const
+{
+    return m_type == ModelCore::FeatureType_Tunnel ? creatorText("New tunnel") : creatorText("New bridge");
+}
+
+void StructureCreatorTool::tip(const QString& text) const
+{
+    UserNotificationDispatcher::Instance().showNotification(
+        UserNotification(2, kCreatorContext, text.toStdString()));
+}
+
+void StructureCreatorTool::showCursorLabel(QMouseEvent* event)
+{
+    QLabel* label = helpLabel();
+    if (!label || !onRoad())
+        return;
+    const double s = m_currentStationMeters;
+    const bool start = !m_controller->getStartStationProvided();
+    const bool valid =
+        start ? m_controller->validateStartStation(s) : m_controller->validateStations(m_controller->getStartStation(), s);
+    const QString station = PropertyFormatStringUtils::getConvertedAndFormattedStation(s, false, false);
+    ShowPickPrompt(label, (start ? creatorText("Start station %1") : creatorText("End station %1")).arg(station),
+                   promptSize());
+    label->setStyleSheet(valid ? QStringLiteral("color: #1b9e3e;") : QStringLiteral("color: #d0312d;"));
+    label->move(event->x(), event->y() - label->height());
+}
+
+bool StructureCreatorTool::OnMousePosition(QMouseEvent* event)
+{
+    const bool handled = ConstrainedRoadStationPickerTool::OnMousePosition(event);
+    if (QLabel* label = helpLabel(); label && !onRoad())
+        label->setStyleSheet(QString());
+    showCursorLabel(event);
+    return handled;
+}
+
+bool StructureCreatorTool::OnMouseButtonUp(QMouseEvent* event)
+{
+    // A drag moved the camera; only a left click picks.
+    if (mouseMoved() || event->button() != Qt::LeftButton) {
+        resetPressState();
+        return NavToolBase::OnMouseButtonUp(event);
+    }
+    resetPressState();
+    if (!onRoad()) {
+        tip(pickStationTip());
+        return true;
+    }
+    const bool start = !m_controller->getStartStationProvided();
+    m_controller->updateStation(m_currentPoint, start ? StartStation : EndStation);
+    // The station the controller read off the point; the label's when it
+    // could not read one.
+    const double picked = start ? m_controller->getStartStation() : m_controller->getEndStation();
+    pickStation(std::isfinite(picked) ? picked : m_currentStationMeters);
+    return true;
+}
+
+bool StructureCreatorTool::pickStation(double station)
+{
+    if (!m_controller->getStartStationProvided())
+        return typeStartStation(station);
+    return typeEndStation(station);
+}
+
+bool StructureCreatorTool::typeStartStation(double station)
+{
+    if (m_controller->getStartStationProvided())
+        return false;
+    m_controller->updateStartStation(station);
+    if (!m_startValidator || !m_startValidator->validate(station)) {
+        const bool onTheRoad = m_startValidator && station >= m_startValidator->minimum()
+                               && station <= m_startValidator->maximum();
+        tip(onTheRoad ? occupiedTip() : pickStationTip());
+        return false;
+    }
+    m_controller->setStartStationProvided();
+    return true;
+}
+
+bool StructureCreatorTool::typeEndStation(double station)
+{
+    if (!m_controller->getStartStationProvided())
+        return false;
+    m_controller->updateEndStation(station);
+    if (!m_proposal || !m_proposal->isComplete()) {
+        const bool noLength = std::abs(m_controller->getEndStation() - m_controller->getStartStation()) < 1e-9;
+        tip(noLength ? noLengthTip(m_type) : occupiedTip());
+        return false;
+    }
+    return commitProposal();
+}
+
+bool StructureCreatorTool::typeLength(double length)
+{
+    if (!m_controller->getStartStationProvided() || !std::isfinite(length))
+        return false;
+    return typeEndStation(m_controller->getStartStation() + length);
+}
+
+bool StructureCreatorTool::commitProposal()
+{
+    KvonDocument* doc = m_document.data();
+    if (!doc || !m_proposal)
+        return false;
+    const ClassFeatureID created = m_proposal->commit();
+    if (!created.isValid() || created.featureID == -1) {
+        KVON_LOG(Log::Warning, L"The structure could not be laid out between the stations picked");
+        tip(occupiedTip());
+        return false;
+    }
+    m_created = created;
+    std::set<short> classes;
+    m_proposal->getAffectedClassIds(classes);
+    classes.insert(created.classID);
+    doc->UndoCheckpoint(undoText(), UndoType_Default);
+
+    // The new structure's area, for every class its creation touched.
+    const auto feature = ModelCore::CacheManager::Instance()->getFeature(doc->sessionHandler(), created);
+    BBox2d box = feature ? feature->extent() : BBox2d();
+    if (KvonModel* model = doc->Model(); model && box.isValid()) {
+        box.min -= Vec2d(kRegenerationMarginM, kRegenerationMarginM);
+        box.max += Vec2d(kRegenerationMarginM, kRegenerationMarginM);
+        std::map<short, std::vector<BBox2d>> areas;
+        for (const short classId : classes)
+            areas[classId].push_back(box);
+        model->Generate(&areas, false, false, false, false);
+    }
+    for (const short classId : classes)
+        doc->SignalFeaturesChanged(classId);
+    if (const auto selection = doc->GetSelectionSet())
+        selection->combineFeature(api::SelectionSet::Replace, created.classID, created.featureID);
+    Q_EMIT structureCreated(created);
+    Q_EMIT actionFinished(this);
+    return true;
+}
+
+void StructureCreatorTool::setStartStationValidator(std::shared_ptr<IStructureParameterValidator> validator)
+{
+    m_startValidator = std::move(validator);
+}
+
+void StructureCreatorTool::setEndStationValidator(std::shared_ptr<IStructureParameterValidator> validator)
+{
+    m_endValidator = std::move(validator);
+}
+
+void StructureCreatorTool::setLengthValidator(std::shared_ptr<IStructureParameterValidator> validator)
+{
+    m_lengthValidator = std::move(validator);
+}
+
+void StructureCreatorTool::setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator)
+{
+    m_proposal = std::move(validator);
+}
+
+void StructureCreatorTool::startStationChanged(double, bool) {}
+
+void StructureCreatorTool::startStationProvidedChanged(bool) {}
+
+void StructureCreatorTool::endStationChanged(double, bool) {}
+
+} // namespace kvon
