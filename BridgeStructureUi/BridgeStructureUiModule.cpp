@@ -9,6 +9,8 @@
 #include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
 #include <Framework/Tools/ToolManager.h>
 
+#include <Oriv_CoreAPI/StylesUtils.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -90,7 +92,10 @@ bool BridgeStructureUiModule::startCreator(const ClassFeatureID& road, ModelCore
         const auto roadModel =
             ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(doc->sessionHandler(), road);
         const auto provider = roadModel ? roadModel->getStyleProvider() : nullptr;
-        const std::wstring roadStyle = provider ? provider->getStyleName() : std::wstring();
+        std::wstring roadStyle = provider ? provider->getStyleName() : std::wstring();
+        // A road without a style of its own is drawn with its class's default.
+        if (roadStyle.empty())
+            roadStyle = StylesUtils::DefaultStyle(ClassType_Road);
         std::wstring deckName;
         if (!BridgeDrawUtilities::FindDefaultBridgeRoadStyle(deckName, streetStyle, roadStyle, false, true))
             return false;

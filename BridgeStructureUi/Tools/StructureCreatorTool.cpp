@@ -7,6 +7,7 @@
 #include <Framework/Tools/DrawTools/PickerModalLoop.h>
 
 #include <Oriv_CoreAPI/UserNotification.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -203,14 +204,17 @@ bool StructureCreatorTool::commitProposal()
     classes.insert(created.classID);
     doc->UndoCheckpoint(undoText(), UndoType_Default);
 
-    // The new structure's area, for every class its creation touched.
+    // The new structure's area, for every class: the road is cut and its
+    // earthwork ends over the deck, beside the parts the creation wrote.
     const auto feature = ModelCore::CacheManager::Instance()->getFeature(doc->sessionHandler(), created);
     BBox2d box = feature ? feature->extent() : BBox2d();
-    if (KvonModel* model = doc->Model(); model && box.isValid()) {
+    KvonModel* model = doc->Model();
+    const Database* db = model ? model->Db() : nullptr;
+    if (db && box.isValid()) {
         box.min -= Vec2d(kRegenerationMarginM, kRegenerationMarginM);
         box.max += Vec2d(kRegenerationMarginM, kRegenerationMarginM);
         std::map<short, std::vector<BBox2d>> areas;
-        for (const short classId : classes)
+        for (const ClassID classId : db->GetAllClassIDs())
             areas[classId].push_back(box);
         model->Generate(&areas, false, false, false, false);
     }
