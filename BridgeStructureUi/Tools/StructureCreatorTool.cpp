@@ -13,9 +13,16 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
+
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -63,6 +70,7 @@ StructureCreatorTool::StructureCreatorTool(KvonDocument* document, const ClassFe
 
 StructureCreatorTool::~StructureCreatorTool()
 {
+    removeToolBar();
     // The controller detaches the validators it handed over.
     m_controller.reset();
 }
@@ -227,6 +235,83 @@ bool StructureCreatorTool::commitProposal()
     return true;
 }
 
+void StructureCreatorTool::attachView(IView* view)
+{
+    ConstrainedRoadStationPickerTool::attachView(view);
+    createToolBar();
+}
+
+void StructureCreatorTool::detachView()
+{
+    removeToolBar();
+    ConstrainedRoadStationPickerTool::detachView();
+}
+
+void StructureCreatorTool::createToolBar()
+{
+    KvonView* view = View();
+    if (m_toolBar || !view)
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    m_toolBar = new MiniToolBar(app ? app->MainWindow() : nullptr, view, QString());
+    m_toolBar->setObjectName(QStringLiteral("StructureCreatorMTB"));
+    m_toolBar->init(app ? app->UserSettings() : nullptr);
+    m_stationLabel = m_toolBar->addLabel(creatorText("Start station:"));
+    m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), true);
+    m_toolBar->addEdit(m_stationEdit);
+    m_toolBar->addLabel(creatorText("Length:"));
+    m_lengthEdit = new MiniToolBarEdit(QStringLiteral("Length"), UnitType(2), false, false);
+    m_lengthEdit->setEnabled(false);
+    m_toolBar->addEdit(m_lengthEdit);
+    // Return takes a typed value; a focus leaving the field takes nothing.
+    connect(m_stationEdit, &QLineEdit::returnPressed, this, &StructureCreatorTool::onStationTyped);
+    connect(m_lengthEdit, &QLineEdit::returnPressed, this, &StructureCreatorTool::onLengthTyped);
+    m_stationEdit->installEventFilter(this);
+    m_lengthEdit->installEventFilter(this);
+    m_stationEdit->setValue(m_controller->getStartStation());
+    m_toolBar->show();
+}
+
+void StructureCreatorTool::removeToolBar()
+{
+    // The fields must not reach the filter while they are destroyed.
+    for (QObject* field : {static_cast<QObject*>(m_stationEdit.data()), static_cast<QObject*>(m_lengthEdit.data())})
+        if (field)
+            field->removeEventFilter(this);
+    delete m_toolBar.data();
+}
+
+bool StructureCreatorTool::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape in a field ends the tool as it does over the view.
+    if ((watched == m_stationEdit || watched == m_lengthEdit) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Q_EMIT actionCanceled(this);
+        return true;
+    }
+    return ConstrainedRoadStationPickerTool::eventFilter(watched, event);
+}
+
+void StructureCreatorTool::onStationTyped()
+{
+    const double station = m_stationEdit ? m_stationEdit->getValue() : std::nan("");
+    if (!std::isfinite(station)) {
+        tip(pickStationTip());
+        return;
+    }
+    pickStation(station);
+}
+
+void StructureCreatorTool::onLengthTyped()
+{
+    const double length = m_lengthEdit ? m_lengthEdit->getValue() : std::nan("");
+    if (!std::isfinite(length) || !(length > 0.0)) {
+        tip(noLengthTip(m_type));
+        return;
+    }
+    typeLength(length);
+}
+
 void StructureCreatorTool::setStartStationValidator(std::shared_ptr<IStructureParameterValidator> validator)
 {
     m_startValidator = std::move(validator);
@@ -247,10 +332,30 @@ void StructureCreatorTool::setProposalValidator(std::shared_ptr<IStructurePropos
     m_proposal = std::move(validator);
 }
 
-void StructureCreatorTool::startStationChanged(double, bool) {}
+void StructureCreatorTool::startStationChanged(double station, bool valid)
+{
+    if (m_stationEdit && !m_controller->getStartStationProvided()) {
+        m_stationEdit->setValue(station);
+        m_stationEdit->setValid(valid, occupiedTip());
+    }
+}
 
-void StructureCreatorTool::startStationProvidedChanged(bool) {}
+void StructureCreatorTool::startStationProvidedChanged(bool provided)
+{
+    if (m_stationLabel)
+        m_stationLabel->setText(provided ? creatorText("End station:") : creatorText("Start station:"));
+    if (m_lengthEdit)
+        m_lengthEdit->setEnabled(provided);
+}
 
-void StructureCreatorTool::endStationChanged(double, bool) {}
+void StructureCreatorTool::endStationChanged(double station, bool valid)
+{
+    if (m_stationEdit && m_controller->getStartStationProvided()) {
+        m_stationEdit->setValue(station);
+        m_stationEdit->setValid(valid, occupiedTip());
+    }
+    if (m_lengthEdit && m_controller->getStartStationProvided())
+        m_lengthEdit->setValue(std::abs(station - m_controller->getStartStation()));
+}
 
 } // namespace kvon

@@ -9,12 +9,16 @@
 // Main thread only.
 
 #include <BridgeStructure/editors/StructureStationCreatorController.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
 #include <Framework/Tools/DrawTools/ConstrainedRoadStationPickerTool.h>
 
 #include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
 #include <QPointer>
+
+class QLabel;
 
 #include <memory>
 
@@ -43,6 +47,11 @@ public:
 
     bool OnMousePosition(QMouseEvent* event) override;
     bool OnMouseButtonUp(QMouseEvent* event) override;
+    // The mini tool bar (a station and a length typed) comes with the view.
+    void attachView(IView* view) override;
+    void detachView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    MiniToolBar* toolBar() const { return m_toolBar; }
 
     // What a click at that station (metres) does: the start first, then the
     // end, which commits a complete proposal. True when it was taken.
@@ -67,6 +76,10 @@ Q_SIGNALS:
     // The structure was made and its undo step closed.
     void structureCreated(const kvon::ClassFeatureID& id);
 
+private Q_SLOTS:
+    void onStationTyped();
+    void onLengthTyped();
+
 private:
     void showCursorLabel(QMouseEvent* event);
     void tip(const QString& text) const;
@@ -74,6 +87,8 @@ private:
     // it touched and selects the new structure.
     bool commitProposal();
     QString undoText() const;
+    void createToolBar();
+    void removeToolBar();
 
     QPointer<KvonDocument> m_document;
     ModelCore::FeatureType m_type;
@@ -81,6 +96,10 @@ private:
     std::shared_ptr<IStructureParameterValidator> m_startValidator, m_endValidator, m_lengthValidator;
     std::shared_ptr<IStructureProposalValidator> m_proposal;
     ClassFeatureID m_created{-1, -1};
+    QPointer<MiniToolBar> m_toolBar;
+    QPointer<QLabel> m_stationLabel;
+    QPointer<StationMiniToolBarEdit> m_stationEdit;
+    QPointer<MiniToolBarEdit> m_lengthEdit;
 };
 
 } // namespace kvon

@@ -6,7 +6,8 @@
 // road at two stations 60 m apart beyond the sample's bridge: a second
 // bridge row with its deck lies between them (within 0.5 m), the undo step
 // is "New bridge" and the deck's midpoint picks as the new deck; Undo takes
-// every row back to what it was, byte for byte.
+// every row back to what it was, byte for byte. Then once more with the
+// start clicked and the length typed in the tool's mini tool bar.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
 // and layout.png.
@@ -28,6 +29,8 @@
 #include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -36,6 +39,7 @@
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
@@ -235,17 +239,6 @@ bool layoutClickStation(int which, Qt::MouseButton button)
     return true;
 }
 
-bool layoutChoose(const QString& text)
-{
-    QStringList shown;
-    const int chosen = oriv::e2e::chooseMenuItem(text, shown);
-    if (chosen != 0)
-        layoutFlow().note(QStringLiteral("menu %1").arg(shown.join(QLatin1Char(','))));
-    if (chosen < 0)
-        return layoutFail(text + QStringLiteral(" is not enabled"));
-    return chosen > 0;
-}
-
 bool layoutCreatorRunning()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -303,6 +296,28 @@ bool layoutDeckPicks()
     return true;
 }
 
+// The length typed in the creator's mini tool bar, Return.
+bool layoutTypeLength()
+{
+    QWidget* window = oriv::e2e::mainWindow();
+    auto* bar = window ? window->findChild<kvon::MiniToolBar*>(QStringLiteral("StructureCreatorMTB")) : nullptr;
+    if (!bar) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!bar)
+                bar = top->objectName() == QLatin1String("StructureCreatorMTB") ? qobject_cast<kvon::MiniToolBar*>(top)
+                                                                               : top->findChild<kvon::MiniToolBar*>(
+                                                                                     QStringLiteral("StructureCreatorMTB"));
+    }
+    if (!bar || bar->edits().size() != 2 || !bar->edits()[1]->isEnabled())
+        return false;
+    kvon::MiniToolBarEdit* length = bar->edits()[1];
+    length->selectAll();
+    QTest::keyClicks(length, QString::number(kLayoutEnd - kLayoutStart));
+    QTest::keyClick(length, Qt::Key_Return);
+    layoutFlow().note(QStringLiteral("typed length %1").arg(kLayoutEnd - kLayoutStart));
+    return true;
+}
+
 bool layoutUndone()
 {
     if (layoutCount("SELECT count(*) FROM \"Bridge\"") != 1)
@@ -310,6 +325,16 @@ bool layoutUndone()
     const bool same = layoutRows() == layoutState().rowsBefore;
     layoutFlow().note(QStringLiteral("undone rows as before %1").arg(same ? "yes" : "no"));
     return same || layoutFail(QStringLiteral("the undo did not restore the rows"));
+}
+
+// The road's menu, Add Structure > Bridge: the creator tool runs.
+void appendAddBridge(std::vector<Step>& steps)
+{
+    steps.push_back({QStringLiteral("right-click the road"), [] { return layoutClickStation(0, Qt::RightButton); }});
+    steps.push_back({QStringLiteral("choose Add Structure"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Add Structure")); }});
+    steps.push_back({QStringLiteral("the structures menu"), [] { return oriv::e2e::popupMenuOpen("Structure_ContextMenu"); }});
+    steps.push_back({QStringLiteral("choose Bridge"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Bridge")); }});
+    steps.push_back({QStringLiteral("the creator tool"), &layoutCreatorRunning});
 }
 
 std::vector<Step> layoutSteps()
@@ -342,11 +367,7 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back({QStringLiteral("the styles chosen before"), &layoutPresetStyles});
     steps.push_back({QStringLiteral("the stations in sight"), &layoutStationPoints});
-    steps.push_back({QStringLiteral("right-click the road"), [] { return layoutClickStation(0, Qt::RightButton); }});
-    steps.push_back({QStringLiteral("choose Add Structure"), [] { return layoutChoose(QStringLiteral("Add Structure")); }});
-    steps.push_back({QStringLiteral("the structures menu"), [] { return oriv::e2e::popupMenuOpen("Structure_ContextMenu"); }});
-    steps.push_back({QStringLiteral("choose Bridge"), [] { return layoutChoose(QStringLiteral("Bridge")); }});
-    steps.push_back({QStringLiteral("the creator tool"), &layoutCreatorRunning});
+    appendAddBridge(steps);
     steps.push_back({QStringLiteral("click the start station"), [] { return layoutClickStation(0, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("click the end station"), [] { return layoutClickStation(1, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("the new bridge"), &layoutBridgeMade});
@@ -354,6 +375,14 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the new deck drawn"), &layoutDeckPicks});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before"), &layoutUndone});
+    // Again with the end given by its length in the tool's mini tool bar.
+    steps.push_back({QStringLiteral("select the road again"), &layoutSelectRoad});
+    appendAddBridge(steps);
+    steps.push_back({QStringLiteral("click the start station again"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    steps.push_back({QStringLiteral("type the length"), &layoutTypeLength});
+    steps.push_back({QStringLiteral("the bridge of the typed length"), &layoutBridgeMade});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the rows as before again"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
 }
