@@ -103,8 +103,10 @@ QString StructureCreatorTool::undoText() const
 
 void StructureCreatorTool::tip(const QString& text) const
 {
-    UserNotificationDispatcher::Instance().showNotification(
-        UserNotification(2, kCreatorContext, text.toStdString()));
+    // A tip goes by itself, so the same refusal can be told again.
+    UserNotification notification(2, kCreatorContext, text.toStdString());
+    notification.timed = true;
+    UserNotificationDispatcher::Instance().showNotification(notification);
 }
 
 void StructureCreatorTool::showCursorLabel(QMouseEvent* event)

@@ -32,6 +32,8 @@
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
+#include <Oriv_CoreAPI/UserNotification.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -369,6 +371,19 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the stations in sight"), &layoutStationPoints});
     appendAddBridge(steps);
     steps.push_back({QStringLiteral("click the start station"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    // The start clicked again as the end: a bridge without length is refused.
+    steps.push_back({QStringLiteral("click the start station as the end"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    steps.push_back({QStringLiteral("no bridge without length"), [] {
+                         const kvon::UserNotification told =
+                             kvon::UserNotificationDispatcher::Instance().lastNotification();
+                         if (told.text != "The bridge needs a length")
+                             return false;
+                         layoutFlow().note(QStringLiteral("tip ") + QString::fromStdString(told.text));
+                         if (!layoutCreatorRunning())
+                             return layoutFail(QStringLiteral("a refused end ended the creator tool"));
+                         return layoutCount("SELECT count(*) FROM \"Bridge\"") == 1
+                                || layoutFail(QStringLiteral("a bridge without length was made"));
+                     }});
     steps.push_back({QStringLiteral("click the end station"), [] { return layoutClickStation(1, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("the new bridge"), &layoutBridgeMade});
     steps.push_back({QStringLiteral("the creator tool ended"), [] { return !layoutCreatorRunning(); }});
