@@ -146,12 +146,8 @@ bool StructureCreatorTool::OnMouseButtonUp(QMouseEvent* event)
         tip(pickStationTip());
         return true;
     }
-    const bool start = !m_controller->getStartStationProvided();
-    m_controller->updateStation(m_currentPoint, start ? StartStation : EndStation);
-    // The station the controller read off the point; the label's when it
-    // could not read one.
-    const double picked = start ? m_controller->getStartStation() : m_controller->getEndStation();
-    pickStation(std::isfinite(picked) ? picked : m_currentStationMeters);
+    // The station the cursor label showed, read off the road under it.
+    pickStation(m_currentStationMeters);
     return true;
 }
 

@@ -88,7 +88,6 @@ bool ConstrainedRoadStationPickerTool::OnMousePosition(QMouseEvent* event)
             }
             m_onRoad = true;
             m_currentStationMeters = station;
-            m_currentPoint = world;
         } else {
             updatePromptLabel(event->x(), event->y());
         }

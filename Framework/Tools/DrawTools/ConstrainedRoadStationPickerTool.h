@@ -37,10 +37,8 @@ public Q_SLOTS:
     void updatePromptLabel(int x, int y);
 
 protected:
-    // The last station under the cursor in metres, and its road point.
+    // The last station under the cursor in metres.
     double m_currentStationMeters = 0.0;
-    Vec3d m_currentPoint;
-    int64_t roadFeatureId() const { return m_roadFeatureId; }
 
 private:
     // The station and offset (metres) of the configured road under the hit;
