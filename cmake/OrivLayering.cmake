@@ -21,7 +21,7 @@ set(ORIV_LAYERS
     "Styles|GyrantUI"
     "Framework|WaterAndUtility|BridgeStructure"
     "Studio|WebEngine"
-    "RoadsHighwaysUi|ActivityIndicator|Host|GirderLineAnalysis")
+    "RoadsHighwaysUi|BridgeStructureUi|ActivityIndicator|Host|GirderLineAnalysis")
 # signals::signal is header-only, depends on nothing and is compiled into
 # every library, the platform layer included.
 set(ORIV_LAYERING_ALLOWED Oriv_Signals)

@@ -1,6 +1,7 @@
 // The style cache: colour ids, inline bodies, library items, defaults and
 // reference cycles.
 
+#include <Styles/BridgeStyle.h>
 #include <Styles/MaterialStyle.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleCache.h>
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <common/FuzzLoop.h>
 
 #include <gtest/gtest.h>
 
@@ -134,4 +137,19 @@ TEST(StyleCache, AReferenceCycleEndsAndHashesWithoutTheBackReference)
     b->to(body);
     md5.update(body.ToJson("\t", "\r\n"));
     EXPECT_EQ(b->getHash(), md5.digest());
+}
+
+// Bridges drawn along roads start from a style the user has: the shipped
+// library holds a default one, with the built-in default's materials.
+TEST(StyleCache, TheShippedLibraryHasADefaultBridgeStyle)
+{
+    StyleCache cache((oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/").toStdWString());
+    const auto* shipped = dynamic_cast<const BridgeStyle*>(cache.getStyle(L"Default/Bridge", BridgeStyle::GetType(), false));
+    ASSERT_NE(shipped, nullptr);
+    const Style* builtIn = cache.getStyle(std::wstring(), BridgeStyle::GetType(), true);
+    ASSERT_NE(builtIn, nullptr);
+    Dom a, b;
+    shipped->to(a);
+    builtIn->to(b);
+    EXPECT_EQ(a.ToJson("", ""), b.ToJson("", ""));
 }

@@ -87,6 +87,7 @@ bool ConstrainedRoadStationPickerTool::OnMousePosition(QMouseEvent* event)
                 label->move(event->x(), event->y() - label->height());
             }
             m_onRoad = true;
+            m_currentStationMeters = station;
         } else {
             updatePromptLabel(event->x(), event->y());
         }

@@ -36,6 +36,10 @@ public:
 public Q_SLOTS:
     void updatePromptLabel(int x, int y);
 
+protected:
+    // The last station under the cursor in metres.
+    double m_currentStationMeters = 0.0;
+
 private:
     // The station and offset (metres) of the configured road under the hit;
     // false off that road or when it cannot be fetched.

@@ -13,6 +13,7 @@
 // "hidden", "selected", "raised", "undone" lines, then "ok <text>" or
 // "failed <text>") and bridge.png, hidden.png, raised.png.
 
+#include "E2eBookmark.h"
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
@@ -187,31 +188,19 @@ bool bridgeFindParts()
 // The bookmarks dropdown as its button opens it, and a click on the row.
 bool bridgeFlyToBookmark()
 {
-    BridgeState& s = bridgeState();
-    kvon::KvonView* view = oriv::e2e::activeView();
-    s.dropdown = std::make_unique<kvon::BookmarksDropdown>(view->Document()->GetBookmarks());
-    const QPoint corner = view->mapToGlobal(QPoint(view->width() - 60, 20));
-    s.dropdown->show(kvon::uiplatform::coordinates::CoordUtils::ToBBox2i32(QRect(corner, QSize(24, 24))));
-    const auto row = s.dropdown->getRow("Bridge");
-    if (!row || !row->getQWidget())
-        return bridgeFail(QStringLiteral("the bookmarks dropdown has no row \"Bridge\""));
-    QTest::mousePress(row->getQWidget(), Qt::LeftButton);
-    return true;
+    QString error;
+    return oriv::e2e::flyToBookmark(bridgeState().dropdown, "Bridge", error) || bridgeFail(error);
 }
 
 bool bridgePicks()
 {
     BridgeState& s = bridgeState();
     kvon::KvonView* view = oriv::e2e::activeView();
-    const kvon::Bookmark* mark = view->Document()->GetBookmarks()->getBookmarkByName("Bridge");
-    if (!mark)
+    const int at = oriv::e2e::atBookmark("Bridge");
+    if (at < 0)
         return bridgeFail(QStringLiteral("the sample has no bookmark \"Bridge\""));
-    const kvon::ViewPoint at = view->getCurrentView(), goal = mark->getViewPoint();
-    const auto length = [](const Vec3d& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
-    const Vec3d look = at.target - at.eye, goalLook = goal.target - goal.eye;
-    const Vec3d turn = look * (1.0 / length(look)) - goalLook * (1.0 / length(goalLook));
     // Still on its way, or the tiles there not drawn yet.
-    if (view->cameraMoveRunning() || length(at.eye - goal.eye) > 0.5 || length(turn) > 1e-3 || !s.settledAtMark())
+    if (at == 0 || !s.settledAtMark())
         return false;
     s.dropdown.reset();
     const kvon::ViewPoint now = view->getCurrentView();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "E2eDesignGeometry.h"
+#include "E2eFlow.h"
 #include "E2eView.h"
 
 #include <Framework/KvonView.h>
@@ -88,6 +89,19 @@ inline int chooseMenuItem(const QString& text, QStringList& shown)
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
     });
     return 1;
+}
+
+// chooseMenuItem with the menu's items noted in the flow ("menu ..."); a
+// disabled item ends the flow as failed. True once clicked.
+inline bool chooseMenuItemNoted(Flow& flow, const QString& text)
+{
+    QStringList shown;
+    const int chosen = chooseMenuItem(text, shown);
+    if (chosen != 0)
+        flow.note(QStringLiteral("menu %1").arg(shown.join(QLatin1Char(','))));
+    if (chosen < 0)
+        flow.finish(false, text + QStringLiteral(" is not enabled"));
+    return chosen > 0;
 }
 
 // Whether the open popup is the menu of that object name.

@@ -1,0 +1,136 @@
+#include "BridgeStructureUiModule.h"
+
+#include "Tools/StructureCreatorTool.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
+#include <Framework/Tools/ToolManager.h>
+
+#include <Oriv_CoreAPI/StylesUtils.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Properties/Property.h>
+
+#include <string>
+
+namespace kvon {
+
+BridgeStructureUiModule::BridgeStructureUiModule() = default;
+
+BridgeStructureUiModule::~BridgeStructureUiModule()
+{
+    endCreator();
+    if (m_createRequest)
+        m_createRequest->unbind(this);
+}
+
+void BridgeStructureUiModule::onLoad()
+{
+    KvonDocument* doc = document();
+    const auto reactors = doc ? doc->bridgeReactors() : nullptr;
+    if (!reactors)
+        return;
+    m_createRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_STRUCTURE_CREATE_NEW, Dom());
+    // The same road asked twice is two requests.
+    m_createRequest->setAlwaysNotify(true);
+    m_createRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
+        onCreateNewStructure(request);
+    });
+}
+
+void BridgeStructureUiModule::onUnload()
+{
+    endCreator();
+    if (m_createRequest) {
+        m_createRequest->unbind(this);
+        m_createRequest.reset();
+    }
+}
+
+KvonView* BridgeStructureUiModule::targetView() const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* active = app ? app->ActiveDocumentView() : nullptr;
+    if (active && active->Document() == document())
+        return active;
+    return view();
+}
+
+void BridgeStructureUiModule::onCreateNewStructure(const Dom& request)
+{
+    ClassFeatureID road;
+    ModelCore::FeatureType type = ModelCore::FeatureType_None;
+    int x = -1, y = -1;
+    if (!BridgeFrameworkReactors::getContentAssetMousePointRequest(request, road, type, x, y))
+        return;
+    if (type != ModelCore::FeatureType_Bridge && type != ModelCore::FeatureType_Tunnel)
+        return;
+    startCreator(road, type);
+}
+
+bool BridgeStructureUiModule::startCreator(const ClassFeatureID& road, ModelCore::FeatureType type)
+{
+    endCreator();
+    KvonDocument* doc = document();
+    KvonView* target = targetView();
+    if (!doc || !target)
+        return false;
+
+    const BridgeStyle* bridgeStyle = nullptr;
+    const StreetStyle* streetStyle = nullptr;
+    if (type == ModelCore::FeatureType_Bridge) {
+        std::wstring bridgeName;
+        if (!BridgeDrawUtilities::FindDefaultBridgeStyle(bridgeName, bridgeStyle))
+            return false;
+        const auto roadModel =
+            ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(doc->sessionHandler(), road);
+        const auto provider = roadModel ? roadModel->getStyleProvider() : nullptr;
+        std::wstring roadStyle = provider ? provider->getStyleName() : std::wstring();
+        // A road without a style of its own is drawn with its class's default.
+        if (roadStyle.empty())
+            roadStyle = StylesUtils::DefaultStyle(ClassType_Road);
+        std::wstring deckName;
+        if (!BridgeDrawUtilities::FindDefaultBridgeRoadStyle(deckName, streetStyle, roadStyle, false, true))
+            return false;
+    }
+
+    auto tool = std::make_unique<StructureCreatorTool>(doc, road, type, bridgeStyle, streetStyle);
+    if (!tool->isSetUp()) {
+        KVON_LOG(Log::Warning, L"No structure can be laid out on road " << road.featureID
+                                   << L": its stations cannot be read");
+        return false;
+    }
+    StructureCreatorTool* raw = tool.get();
+    auto finish = [this, raw] {
+        if (m_creator.get() == raw)
+            endCreator();
+    };
+    QObject::connect(raw, &StructureCreatorTool::actionFinished, raw, finish, Qt::QueuedConnection);
+    QObject::connect(raw, &StructureCreatorTool::actionCanceled, raw, finish, Qt::QueuedConnection);
+    QObject::connect(raw, &StructureCreatorTool::viewDetached, raw, finish, Qt::QueuedConnection);
+    m_creator = std::move(tool);
+    m_creatorView = target;
+    target->GetToolManager()->PushTool(raw, false);
+    target->setFocus();
+    return true;
+}
+
+void BridgeStructureUiModule::endCreator()
+{
+    if (!m_creator)
+        return;
+    if (m_creatorView)
+        m_creatorView->GetToolManager()->RemoveTool(m_creator.get());
+    // It may be inside one of its own handlers.
+    m_creator.release()->deleteLater();
+    m_creatorView.clear();
+}
+
+} // namespace kvon

@@ -1,0 +1,54 @@
+#pragma once
+
+// The bridge plug-in's module of each model session: it answers the
+// document's bridge requests that lay structures out in the view. A road
+// menu's "Add Structure" sets "CreateNewStructure" to the road and the kind
+// of structure; the module then starts the creator tool on the view.
+// Main thread.
+
+#include <Framework/KvonModelSessionModule.h>
+
+#include <Oriv_ModelCore/FeatureType.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <QPointer>
+
+#include <memory>
+
+namespace kvon {
+
+class Dom;
+class KvonView;
+class StructureCreatorTool;
+
+namespace Platform::Properties {
+class Property;
+}
+
+class BridgeStructureUiModule : public KvonModelSessionModule {
+public:
+    static constexpr const char* ModuleName = "BridgeStructureUi";
+
+    BridgeStructureUiModule();
+    ~BridgeStructureUiModule() override;
+
+    void onLoad() override;
+    void onUnload() override;
+
+    // Starts laying out a bridge or tunnel on the road; false when nothing
+    // started (no view, a road that cannot be read, a cancelled style).
+    bool startCreator(const ClassFeatureID& road, ModelCore::FeatureType type);
+    // The running creator tool; null when none runs.
+    StructureCreatorTool* creatorTool() const { return m_creator.get(); }
+
+private:
+    void onCreateNewStructure(const Dom& request);
+    void endCreator();
+    KvonView* targetView() const;
+
+    std::shared_ptr<Platform::Properties::Property> m_createRequest;
+    std::unique_ptr<StructureCreatorTool> m_creator;
+    QPointer<KvonView> m_creatorView;
+};
+
+} // namespace kvon

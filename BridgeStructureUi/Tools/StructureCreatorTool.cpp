@@ -1,0 +1,359 @@
+#include "StructureCreatorTool.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/PickerModalLoop.h>
+
+#include <Oriv_CoreAPI/UserNotification.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace kvon {
+
+namespace {
+
+const char* const kCreatorContext = "kvon::StructureCreatorTool";
+
+QString creatorText(const char* text)
+{
+    return QCoreApplication::translate(kCreatorContext, text);
+}
+
+// Regeneration reaches a little past the structure's plan extent: its
+// abutments and the road's transitions sit at its ends.
+constexpr double kRegenerationMarginM = 10.0;
+
+std::unique_ptr<StructureStationCreatorController> makeCreator(int64_t context, const ClassFeatureID& road,
+                                                               ModelCore::FeatureType type, const BridgeStyle* style)
+{
+    if (type == ModelCore::FeatureType_Tunnel)
+        return std::make_unique<TunnelCreatorController>(context, road);
+    return std::make_unique<BridgeCreatorController>(context, road, style);
+}
+
+} // namespace
+
+StructureCreatorTool::StructureCreatorTool(KvonDocument* document, const ClassFeatureID& road,
+                                           ModelCore::FeatureType type, const BridgeStyle* bridgeStyle,
+                                           const StreetStyle* streetStyle)
+    : ConstrainedRoadStationPickerTool(road.featureID, pickStationTip(), true, nullptr, nullptr),
+      m_document(document),
+      m_type(type == ModelCore::FeatureType_Tunnel ? type : ModelCore::FeatureType_Bridge),
+      m_controller(makeCreator(document ? document->sessionHandler() : 0, road, m_type, bridgeStyle))
+{
+    m_controller->initializeRoadStyle(streetStyle);
+    m_controller->initialize(this);
+}
+
+StructureCreatorTool::~StructureCreatorTool()
+{
+    removeToolBar();
+    // The controller detaches the validators it handed over.
+    m_controller.reset();
+}
+
+bool StructureCreatorTool::isSetUp() const
+{
+    return m_controller->isSetUp();
+}
+
+QString StructureCreatorTool::pickStationTip()
+{
+    return creatorText("Pick a station on the road");
+}
+
+QString StructureCreatorTool::occupiedTip()
+{
+    return creatorText("A bridge or tunnel already lies here");
+}
+
+QString StructureCreatorTool::noLengthTip(ModelCore::FeatureType type)
+{
+    return type == ModelCore::FeatureType_Tunnel ? creatorText("The tunnel needs a length")
+                                                 : creatorText("The bridge needs a length");
+}
+
+QString StructureCreatorTool::undoText() const
+{
+    return m_type == ModelCore::FeatureType_Tunnel ? creatorText("New tunnel") : creatorText("New bridge");
+}
+
+void StructureCreatorTool::tip(const QString& text) const
+{
+    // A tip goes by itself, so the same refusal can be told again.
+    UserNotification notification(2, kCreatorContext, text.toStdString());
+    notification.timed = true;
+    UserNotificationDispatcher::Instance().showNotification(notification);
+}
+
+void StructureCreatorTool::showCursorLabel(QMouseEvent* event)
+{
+    QLabel* label = helpLabel();
+    if (!label || !onRoad())
+        return;
+    const double s = m_currentStationMeters;
+    const bool start = !m_controller->getStartStationProvided();
+    const bool valid =
+        start ? m_controller->validateStartStation(s) : m_controller->validateStations(m_controller->getStartStation(), s);
+    const QString station = PropertyFormatStringUtils::getConvertedAndFormattedStation(s, false, false);
+    ShowPickPrompt(label, (start ? creatorText("Start station %1") : creatorText("End station %1")).arg(station),
+                   promptSize());
+    label->setStyleSheet(valid ? QStringLiteral("color: #1b9e3e;") : QStringLiteral("color: #d0312d;"));
+    label->move(event->x(), event->y() - label->height());
+}
+
+bool StructureCreatorTool::OnMousePosition(QMouseEvent* event)
+{
+    const bool handled = ConstrainedRoadStationPickerTool::OnMousePosition(event);
+    if (QLabel* label = helpLabel(); label && !onRoad())
+        label->setStyleSheet(QString());
+    showCursorLabel(event);
+    return handled;
+}
+
+bool StructureCreatorTool::OnMouseButtonUp(QMouseEvent* event)
+{
+    // A drag moved the camera; only a left click picks.
+    if (mouseMoved() || event->button() != Qt::LeftButton) {
+        resetPressState();
+        return NavToolBase::OnMouseButtonUp(event);
+    }
+    resetPressState();
+    if (!onRoad()) {
+        tip(pickStationTip());
+        return true;
+    }
+    // The station the cursor label showed, read off the road under it.
+    pickStation(m_currentStationMeters);
+    return true;
+}
+
+bool StructureCreatorTool::pickStation(double station)
+{
+    if (!m_controller->getStartStationProvided())
+        return typeStartStation(station);
+    return typeEndStation(station);
+}
+
+bool StructureCreatorTool::typeStartStation(double station)
+{
+    if (m_controller->getStartStationProvided())
+        return false;
+    m_controller->updateStartStation(station);
+    if (!m_startValidator || !m_startValidator->validate(station)) {
+        const bool onTheRoad = m_startValidator && station >= m_startValidator->minimum()
+                               && station <= m_startValidator->maximum();
+        tip(onTheRoad ? occupiedTip() : pickStationTip());
+        return false;
+    }
+    m_controller->setStartStationProvided();
+    return true;
+}
+
+bool StructureCreatorTool::typeEndStation(double station)
+{
+    if (!m_controller->getStartStationProvided())
+        return false;
+    m_controller->updateEndStation(station);
+    if (!m_proposal || !m_proposal->isComplete()) {
+        const bool noLength = std::abs(m_controller->getEndStation() - m_controller->getStartStation()) < 1e-9;
+        tip(noLength ? noLengthTip(m_type) : occupiedTip());
+        return false;
+    }
+    return commitProposal();
+}
+
+bool StructureCreatorTool::typeLength(double length)
+{
+    if (!m_controller->getStartStationProvided() || !std::isfinite(length))
+        return false;
+    return typeEndStation(m_controller->getStartStation() + length);
+}
+
+bool StructureCreatorTool::commitProposal()
+{
+    KvonDocument* doc = m_document.data();
+    if (!doc || !m_proposal)
+        return false;
+    const ClassFeatureID created = m_proposal->commit();
+    if (!created.isValid() || created.featureID == -1) {
+        KVON_LOG(Log::Warning, L"The structure could not be laid out between the stations picked");
+        tip(occupiedTip());
+        return false;
+    }
+    m_created = created;
+    std::set<short> classes;
+    m_proposal->getAffectedClassIds(classes);
+    classes.insert(created.classID);
+    doc->UndoCheckpoint(undoText(), UndoType_Default);
+
+    // The new structure's area, for every class: the road is cut and its
+    // earthwork ends over the deck, beside the parts the creation wrote.
+    const auto feature = ModelCore::CacheManager::Instance()->getFeature(doc->sessionHandler(), created);
+    BBox2d box = feature ? feature->extent() : BBox2d();
+    KvonModel* model = doc->Model();
+    const Database* db = model ? model->Db() : nullptr;
+    if (db && box.isValid()) {
+        box.min -= Vec2d(kRegenerationMarginM, kRegenerationMarginM);
+        box.max += Vec2d(kRegenerationMarginM, kRegenerationMarginM);
+        std::map<short, std::vector<BBox2d>> areas;
+        for (const ClassID classId : db->GetAllClassIDs())
+            areas[classId].push_back(box);
+        model->Generate(&areas, false, false, false, false);
+    }
+    for (const short classId : classes)
+        doc->SignalFeaturesChanged(classId);
+    if (const auto selection = doc->GetSelectionSet())
+        selection->combineFeature(api::SelectionSet::Replace, created.classID, created.featureID);
+    Q_EMIT structureCreated(created);
+    Q_EMIT actionFinished(this);
+    return true;
+}
+
+void StructureCreatorTool::attachView(IView* view)
+{
+    ConstrainedRoadStationPickerTool::attachView(view);
+    createToolBar();
+}
+
+void StructureCreatorTool::detachView()
+{
+    removeToolBar();
+    ConstrainedRoadStationPickerTool::detachView();
+}
+
+void StructureCreatorTool::createToolBar()
+{
+    KvonView* view = View();
+    if (m_toolBar || !view)
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    m_toolBar = new MiniToolBar(app ? app->MainWindow() : nullptr, view, QString());
+    m_toolBar->setObjectName(QStringLiteral("StructureCreatorMTB"));
+    m_toolBar->init(app ? app->UserSettings() : nullptr);
+    m_stationLabel = m_toolBar->addLabel(creatorText("Start station:"));
+    m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), true);
+    m_toolBar->addEdit(m_stationEdit);
+    m_toolBar->addLabel(creatorText("Length:"));
+    m_lengthEdit = new MiniToolBarEdit(QStringLiteral("Length"), UnitType(2), false, false);
+    m_lengthEdit->setEnabled(false);
+    m_toolBar->addEdit(m_lengthEdit);
+    // Return takes a typed value; a focus leaving the field takes nothing.
+    connect(m_stationEdit, &QLineEdit::returnPressed, this, &StructureCreatorTool::onStationTyped);
+    connect(m_lengthEdit, &QLineEdit::returnPressed, this, &StructureCreatorTool::onLengthTyped);
+    m_stationEdit->installEventFilter(this);
+    m_lengthEdit->installEventFilter(this);
+    m_stationEdit->setValue(m_controller->getStartStation());
+    m_toolBar->show();
+}
+
+void StructureCreatorTool::removeToolBar()
+{
+    // The fields must not reach the filter while they are destroyed.
+    for (QObject* field : {static_cast<QObject*>(m_stationEdit.data()), static_cast<QObject*>(m_lengthEdit.data())})
+        if (field)
+            field->removeEventFilter(this);
+    delete m_toolBar.data();
+}
+
+bool StructureCreatorTool::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape in a field ends the tool as it does over the view.
+    if ((watched == m_stationEdit || watched == m_lengthEdit) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Q_EMIT actionCanceled(this);
+        return true;
+    }
+    return ConstrainedRoadStationPickerTool::eventFilter(watched, event);
+}
+
+void StructureCreatorTool::onStationTyped()
+{
+    const double station = m_stationEdit ? m_stationEdit->getValue() : std::nan("");
+    if (!std::isfinite(station)) {
+        tip(pickStationTip());
+        return;
+    }
+    pickStation(station);
+}
+
+void StructureCreatorTool::onLengthTyped()
+{
+    const double length = m_lengthEdit ? m_lengthEdit->getValue() : std::nan("");
+    if (!std::isfinite(length) || !(length > 0.0)) {
+        tip(noLengthTip(m_type));
+        return;
+    }
+    typeLength(length);
+}
+
+void StructureCreatorTool::setStartStationValidator(std::shared_ptr<IStructureParameterValidator> validator)
+{
+    m_startValidator = std::move(validator);
+}
+
+void StructureCreatorTool::setEndStationValidator(std::shared_ptr<IStructureParameterValidator> validator)
+{
+    m_endValidator = std::move(validator);
+}
+
+void StructureCreatorTool::setLengthValidator(std::shared_ptr<IStructureParameterValidator> validator)
+{
+    m_lengthValidator = std::move(validator);
+}
+
+void StructureCreatorTool::setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator)
+{
+    m_proposal = std::move(validator);
+}
+
+void StructureCreatorTool::startStationChanged(double station, bool valid)
+{
+    if (m_stationEdit && !m_controller->getStartStationProvided()) {
+        m_stationEdit->setValue(station);
+        m_stationEdit->setValid(valid, occupiedTip());
+    }
+}
+
+void StructureCreatorTool::startStationProvidedChanged(bool provided)
+{
+    if (m_stationLabel)
+        m_stationLabel->setText(provided ? creatorText("End station:") : creatorText("Start station:"));
+    if (m_lengthEdit)
+        m_lengthEdit->setEnabled(provided);
+}
+
+void StructureCreatorTool::endStationChanged(double station, bool valid)
+{
+    if (m_stationEdit && m_controller->getStartStationProvided()) {
+        m_stationEdit->setValue(station);
+        m_stationEdit->setValid(valid, occupiedTip());
+    }
+    if (m_lengthEdit && m_controller->getStartStationProvided())
+        m_lengthEdit->setValue(std::abs(station - m_controller->getStartStation()));
+}
+
+} // namespace kvon

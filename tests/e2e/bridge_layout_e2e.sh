@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# A bridge laid out in the real terrovan: the test plug-in opens "Sample
+# Village" at its bookmark "Bridge", chooses Add Structure > Bridge in the
+# menu of Viaduct Road and clicks two of its stations; the new bridge and
+# its deck are in the model file and drawn, and Undo takes them away. The
+# script checks the plug-in's notes and its screenshot.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   bridge_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin bridge-layout-e2e zz_bridge_layout.orivplugin.so "$@"
+e2e_window_manager
+
+MODEL="Sample Village"
+e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
+grep -E '^(stations|menu|bridge|deck|undone) ' "$OUT/status.txt"
+for note in 'stations ' 'bridge ' 'deck ' 'undone rows as before yes'; do
+  grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
+done
+[ -s "$OUT/layout.png" ] || fail "no screenshot layout.png"
+e2e_log_clean
+echo "PASS: bridge_layout"

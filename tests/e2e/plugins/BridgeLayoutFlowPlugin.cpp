@@ -1,0 +1,419 @@
+// A plug-in for the bridge layout end-to-end test, built only with the
+// tests. In the real program it opens the shipped sample "Sample Village",
+// flies to its bookmark "Bridge", sets the recently used bridge and deck
+// styles (so no style picker opens), selects "Viaduct Road" with the edit
+// tool, looks down on it, right-clicks it and chooses Add Structure > Bridge, then clicks the
+// road at two stations 60 m apart beyond the sample's bridge: a second
+// bridge row with its deck lies between them (within 0.5 m), the undo step
+// is "New bridge" and the deck's midpoint picks as the new deck; Undo takes
+// every row back to what it was, byte for byte. Then once more with the
+// start clicked and the length typed in the tool's mini tool bar.
+// It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
+// "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
+// and layout.png.
+
+#include "E2eBookmark.h"
+#include "E2eDesignGeometry.h"
+#include "E2eEditing.h"
+#include "E2eFlow.h"
+#include "E2eModelFile.h"
+#include "E2eRoadMenu.h"
+#include "E2eSampleTile.h"
+#include "E2eView.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+
+#include <Oriv_CoreAPI/UserNotification.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using kvon::ClassFeatureID;
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+// Beyond the sample's bridge (stations 97.5 to 202.5 of the 300 m road).
+constexpr double kLayoutStart = 215.0, kLayoutEnd = 275.0;
+// The bridge parts' tables and the road's: what the new bridge writes.
+const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", "Pier", "PierFoundation",
+                                     "Abutment", "Bearing", "Road"};
+
+struct LayoutState {
+    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter;
+    std::unique_ptr<kvon::BookmarksDropdown> dropdown;
+    ClassFeatureID road;
+    Vec3d points[2];
+    QByteArray rowsBefore;
+    int64_t bridge = -1, deck = -1;
+    Vec3d deckMid;
+};
+
+LayoutState& layoutState()
+{
+    static LayoutState state;
+    return state;
+}
+
+oriv::e2e::Flow& layoutFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+bool layoutFail(const QString& message)
+{
+    layoutFlow().finish(false, message);
+    return false;
+}
+
+QString layoutFile()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
+}
+
+qint64 layoutCount(const char* sql)
+{
+    return qint64(oriv::e2e::modelFileValue(layoutFile(), sql).value_or(-1));
+}
+
+// Every row of the tables, every column, as the file stores them.
+QByteArray layoutRows()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(layoutFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        for (const char* table : kLayoutTables) {
+            sqlite3_stmt* stmt = nullptr;
+            const QByteArray sql = QByteArray("SELECT * FROM \"") + table + "\" ORDER BY \"ID\"";
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK)
+                while (sqlite3_step(stmt) == SQLITE_ROW)
+                    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                        const void* blob = sqlite3_column_blob(stmt, c);
+                        hash.addData(reinterpret_cast<const char*>(blob), sqlite3_column_bytes(stmt, c));
+                        hash.addData("|", 1);
+                    }
+            sqlite3_finalize(stmt);
+            hash.addData(table);
+        }
+    }
+    sqlite3_close(db);
+    return hash.result().toHex();
+}
+
+kvon::KvonDocument* layoutDoc()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view ? view->Document() : nullptr;
+}
+
+std::shared_ptr<kvon::ModelCore::IRoadModel> layoutActiveRoad()
+{
+    kvon::KvonDocument* doc = layoutDoc();
+    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    return context ? context->activeRoadModel().lock() : nullptr;
+}
+
+bool layoutFindRoad()
+{
+    LayoutState& s = layoutState();
+    const auto id = oriv::e2e::modelFileValue(layoutFile(), "SELECT \"ID\" FROM \"Road\" WHERE \"Name\" = 'Viaduct Road'");
+    if (!id || layoutCount("SELECT count(*) FROM \"Bridge\"") != 1)
+        return layoutFail(QStringLiteral("the sample has no Viaduct Road with one bridge"));
+    s.road = ClassFeatureID(oriv::e2e::activeView()->Db()->GetClassID(L"Road"), int64_t(*id));
+    s.rowsBefore = layoutRows();
+    layoutFlow().note(QStringLiteral("opened ") + layoutFile());
+    return true;
+}
+
+bool layoutSelectRoad()
+{
+    layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {layoutState().road});
+    QString error;
+    if (!oriv::e2e::startEditTool(error))
+        return !error.isEmpty() && layoutFail(error);
+    return oriv::e2e::designEditGizmo() && layoutActiveRoad();
+}
+
+// The styles a user chose before: the default bridge style, and the deck
+// the road's own street style.
+bool layoutPresetStyles()
+{
+    const auto road = layoutActiveRoad();
+    const auto provider = road ? road->getStyleProvider() : nullptr;
+    const QString roadStyle = provider ? QString::fromStdWString(provider->getStyleName()) : QString();
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    app->UpdateMRUList(QString::fromLatin1(kvon::BridgeDrawUtilities::BridgeStylesMruKey),
+                       QStringLiteral("Default/Bridge"), kvon::BridgeDrawUtilities::MruLength, false);
+    app->UpdateMRUList(QString::fromLatin1(kvon::BridgeDrawUtilities::BridgeRoadStylesMruKey),
+                       roadStyle.isEmpty() ? QStringLiteral("Default/Street") : roadStyle,
+                       kvon::BridgeDrawUtilities::MruLength, false);
+    layoutFlow().note(QStringLiteral("road style '%1'").arg(roadStyle));
+    return true;
+}
+
+// Straight down from 200 m on the middle of the two stations.
+bool layoutLookDown()
+{
+    const auto road = layoutActiveRoad();
+    Vec3d middle;
+    if (!road || !road->centrelinePoint((kLayoutStart + kLayoutEnd) / 2, middle))
+        return layoutFail(QStringLiteral("the road has no point between the stations"));
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(middle + Vec3d(0.0, 0.0, 200.0), middle, Vec3d(0.0, 1.0, 0.0)));
+    oriv::e2e::activeView()->postUpdate();
+    return true;
+}
+
+// The pixel whose pick lies nearest the road point in plan (the view looks
+// at the road from the side, so the plan correction of a view from above
+// does not hold): the projected point and its neighbours; false with
+// `error` when none comes within 1.5 m.
+bool layoutPixel(const Vec3d& target, QPoint& at, QString& error)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(target);
+    const QPoint projected(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    double best = 1e300;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            Vec3d hit;
+            const QPoint p = projected + QPoint(dx, dy);
+            if (!oriv::e2e::pick(p, hit))
+                continue;
+            const double d = std::hypot(hit.x - target.x, hit.y - target.y);
+            if (d < best)
+                best = d, at = p;
+        }
+    if (best <= 1.5)
+        return true;
+    error = QStringLiteral("no pixel near %1,%2 picks the road point (nearest %3 m)")
+                .arg(projected.x()).arg(projected.y()).arg(best, 0, 'f', 1);
+    return false;
+}
+
+bool layoutStationPoints()
+{
+    LayoutState& s = layoutState();
+    const auto road = layoutActiveRoad();
+    if (!road || !road->centrelinePoint(kLayoutStart, s.points[0]) || !road->centrelinePoint(kLayoutEnd, s.points[1]))
+        return layoutFail(QStringLiteral("the road has no points at the stations"));
+    QPoint a, b;
+    QString error;
+    if (!layoutPixel(s.points[0], a, error) || !layoutPixel(s.points[1], b, error))
+        return layoutFail(QStringLiteral("a station's point is not in sight: ") + error);
+    layoutFlow().note(QStringLiteral("stations %1 at %2,%3 and %4 at %5,%6")
+                          .arg(kLayoutStart).arg(a.x()).arg(a.y()).arg(kLayoutEnd).arg(b.x()).arg(b.y()));
+    return true;
+}
+
+bool layoutClickStation(int which, Qt::MouseButton button)
+{
+    QPoint at;
+    QString error;
+    if (!layoutPixel(layoutState().points[which], at, error))
+        return layoutFail(error);
+    oriv::e2e::clickViewLater(at, button);
+    return true;
+}
+
+bool layoutCreatorRunning()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::Tool* tool = view ? view->GetToolManager()->CurrentTool() : nullptr;
+    return tool && QLatin1String(tool->metaObject()->className()) == QLatin1String("kvon::StructureCreatorTool");
+}
+
+bool layoutBridgeMade()
+{
+    LayoutState& s = layoutState();
+    if (layoutCount("SELECT count(*) FROM \"Bridge\"") != 2)
+        return false;
+    const QString file = layoutFile();
+    double start = 0.0, end = 0.0;
+    oriv::e2e::modelFileRow(file, "SELECT \"ID\", \"StartStation\", \"EndStation\" FROM \"Bridge\" ORDER BY \"ID\" DESC",
+                            std::nullopt, [&](sqlite3_stmt* row) {
+                                s.bridge = sqlite3_column_int64(row, 0);
+                                start = sqlite3_column_double(row, 1);
+                                end = sqlite3_column_double(row, 2);
+                            });
+    layoutFlow().note(QStringLiteral("bridge %1 from %2 to %3 undo '%4'")
+                          .arg(s.bridge).arg(start, 0, 'f', 3).arg(end, 0, 'f', 3).arg(oriv::e2e::undoText()));
+    if (std::abs(start - kLayoutStart) > 0.5 || std::abs(end - kLayoutEnd) > 0.5)
+        return layoutFail(QStringLiteral("the new bridge does not lie between the stations picked"));
+    if (oriv::e2e::undoText() != QLatin1String("Undo: New bridge"))
+        return layoutFail(QStringLiteral("the undo step is not \"New bridge\""));
+    s.deck = int64_t(oriv::e2e::modelFileValue(file, "SELECT max(\"ID\") FROM \"Deck\" WHERE \"ParentGuid\" = "
+                                                     "(SELECT \"Guid\" FROM \"Bridge\" WHERE \"ID\" = ?)",
+                                               s.bridge)
+                         .value_or(-1));
+    std::vector<Vec3d> line;
+    if (s.deck < 0 || !oriv::e2e::fileOutline(file, QStringLiteral("Deck"), s.deck, line) || line.empty())
+        return layoutFail(QStringLiteral("the new bridge has no deck"));
+    s.deckMid = line[line.size() / 2];
+    return true;
+}
+
+bool layoutDeckPicks()
+{
+    LayoutState& s = layoutState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    if (!s.settledAfter())
+        return false;
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(s.deckMid);
+    const QPoint at(int(std::floor(screen.x)), int(std::floor(screen.y)));
+    kvon::ObjectInfo object;
+    Vec3d world;
+    oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(at.x(), at.y()), -1, &world, &object);
+    layoutFlow().note(QStringLiteral("deck %1 at %2,%3 picks %4/%5")
+                          .arg(s.deck).arg(at.x()).arg(at.y()).arg(object.classID()).arg(object.featureID()));
+    oriv::e2e::screenFrame(*view).save(QDir(layoutFlow().out).filePath(QStringLiteral("layout.png")));
+    if (object != kvon::ObjectInfo(view->Db()->GetClassID(L"Deck"), s.deck))
+        return layoutFail(QStringLiteral("the new deck's midpoint does not pick as the deck"));
+    return true;
+}
+
+// The length typed in the creator's mini tool bar, Return.
+bool layoutTypeLength()
+{
+    QWidget* window = oriv::e2e::mainWindow();
+    auto* bar = window ? window->findChild<kvon::MiniToolBar*>(QStringLiteral("StructureCreatorMTB")) : nullptr;
+    if (!bar) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!bar)
+                bar = top->objectName() == QLatin1String("StructureCreatorMTB") ? qobject_cast<kvon::MiniToolBar*>(top)
+                                                                               : top->findChild<kvon::MiniToolBar*>(
+                                                                                     QStringLiteral("StructureCreatorMTB"));
+    }
+    if (!bar || bar->edits().size() != 2 || !bar->edits()[1]->isEnabled())
+        return false;
+    kvon::MiniToolBarEdit* length = bar->edits()[1];
+    length->selectAll();
+    QTest::keyClicks(length, QString::number(kLayoutEnd - kLayoutStart));
+    QTest::keyClick(length, Qt::Key_Return);
+    layoutFlow().note(QStringLiteral("typed length %1").arg(kLayoutEnd - kLayoutStart));
+    return true;
+}
+
+bool layoutUndone()
+{
+    if (layoutCount("SELECT count(*) FROM \"Bridge\"") != 1)
+        return false;
+    const bool same = layoutRows() == layoutState().rowsBefore;
+    layoutFlow().note(QStringLiteral("undone rows as before %1").arg(same ? "yes" : "no"));
+    return same || layoutFail(QStringLiteral("the undo did not restore the rows"));
+}
+
+// The road's menu, Add Structure > Bridge: the creator tool runs.
+void appendAddBridge(std::vector<Step>& steps)
+{
+    steps.push_back({QStringLiteral("right-click the road"), [] { return layoutClickStation(0, Qt::RightButton); }});
+    steps.push_back({QStringLiteral("choose Add Structure"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Add Structure")); }});
+    steps.push_back({QStringLiteral("the structures menu"), [] { return oriv::e2e::popupMenuOpen("Structure_ContextMenu"); }});
+    steps.push_back({QStringLiteral("choose Bridge"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Bridge")); }});
+    steps.push_back({QStringLiteral("the creator tool"), &layoutCreatorRunning});
+}
+
+std::vector<Step> layoutSteps()
+{
+    oriv::e2e::Flow& flow = layoutFlow();
+    LayoutState& s = layoutState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenSample(steps, QStringLiteral("Sample Village"));
+    steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("Viaduct Road and its bridge"), &layoutFindRoad});
+    steps.push_back({QStringLiteral("fly to the bookmark Bridge"), [&s] {
+                         QString error;
+                         return oriv::e2e::flyToBookmark(s.dropdown, "Bridge", error) || layoutFail(error);
+                     }});
+    steps.push_back({QStringLiteral("at the bookmark"), [&s] {
+                         const int at = oriv::e2e::atBookmark("Bridge");
+                         if (at < 0)
+                             return layoutFail(QStringLiteral("the sample has no bookmark \"Bridge\""));
+                         if (at == 0 || !s.settledAtMark())
+                             return false;
+                         s.dropdown.reset();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("select the road with the edit tool"), &layoutSelectRoad});
+    // From the bookmark the road beyond the bridge lies out of sight: the
+    // user looks down on that stretch.
+    steps.push_back({QStringLiteral("look down on the stretch"), &layoutLookDown});
+    steps.push_back({QStringLiteral("the stretch in sight"), [&s] {
+                         return !oriv::e2e::activeView()->cameraMoveRunning() && s.settledZoomed();
+                     }});
+    steps.push_back({QStringLiteral("the styles chosen before"), &layoutPresetStyles});
+    steps.push_back({QStringLiteral("the stations in sight"), &layoutStationPoints});
+    appendAddBridge(steps);
+    steps.push_back({QStringLiteral("click the start station"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    // The start clicked again as the end: a bridge without length is refused.
+    steps.push_back({QStringLiteral("click the start station as the end"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    steps.push_back({QStringLiteral("no bridge without length"), [] {
+                         const kvon::UserNotification told =
+                             kvon::UserNotificationDispatcher::Instance().lastNotification();
+                         if (told.text != "The bridge needs a length")
+                             return false;
+                         layoutFlow().note(QStringLiteral("tip ") + QString::fromStdString(told.text));
+                         if (!layoutCreatorRunning())
+                             return layoutFail(QStringLiteral("a refused end ended the creator tool"));
+                         return layoutCount("SELECT count(*) FROM \"Bridge\"") == 1
+                                || layoutFail(QStringLiteral("a bridge without length was made"));
+                     }});
+    steps.push_back({QStringLiteral("click the end station"), [] { return layoutClickStation(1, Qt::LeftButton); }});
+    steps.push_back({QStringLiteral("the new bridge"), &layoutBridgeMade});
+    steps.push_back({QStringLiteral("the creator tool ended"), [] { return !layoutCreatorRunning(); }});
+    steps.push_back({QStringLiteral("the new deck drawn"), &layoutDeckPicks});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the rows as before"), &layoutUndone});
+    // Again with the end given by its length in the tool's mini tool bar.
+    steps.push_back({QStringLiteral("select the road again"), &layoutSelectRoad});
+    appendAddBridge(steps);
+    steps.push_back({QStringLiteral("click the start station again"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    steps.push_back({QStringLiteral("type the length"), &layoutTypeLength});
+    steps.push_back({QStringLiteral("the bridge of the typed length"), &layoutBridgeMade});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the rows as before again"), &layoutUndone});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = layoutFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_BRIDGELAYOUT_MODEL", "ORIV_E2E_BRIDGELAYOUT_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("bridge layout flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return oriv::e2e::windowShown(); };
+    flow.steps = layoutSteps();
+    flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };
+    flow.start(50);
+    return 0;
+}
