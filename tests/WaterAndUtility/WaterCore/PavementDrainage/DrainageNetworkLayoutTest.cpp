@@ -3,6 +3,7 @@
 // under the shipped metric standard, written to the model's tables and
 // removed again.
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 
@@ -371,4 +372,51 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsTakeTheSizeOfTheStandardsEndStructureF
         EXPECT_EQ(end.get(L"PartSizeId").AsString(), L"FES-450");
         EXPECT_EQ(end.get(L"PartType").AsInt64(), 3);
     }
+}
+
+TEST_F(DrainageNetworkLayoutTest, ANewNetworksStructuresSplitAnotherNetworksPipeTheyStandOnInTheSameStep)
+{
+    addStandardNetworkClasses();
+    // Another network's pipe crossing the street under its sag.
+    kvon::GeometryBuffer across(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    across.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    across.MoveTo(500350.0, 5500180.0, 95.0);
+    across.LineTo(500350.0, 5500220.0, 94.8);
+    kvon::CityObject foreign(model->Db(), pipelines);
+    foreign.setGeometryBuffer(across);
+    foreign.set(L"UtilityType", 1);
+    foreign.set(kvon::CityObject::_ParentGuid(), std::wstring(L"{another-road}"));
+    const kvon::ClassFeatureID crossing(pipelines, foreign.insert());
+    ASSERT_GE(crossing.featureID, 0);
+
+    kvon::WaterModelAPI::PavementDrainagePartCreator creator(road, model->Db(), styles.get(), rule);
+    int steps = 0;
+    ASSERT_TRUE(creator.createAssets([&](const std::wstring&, const std::function<bool()>& edits) {
+        ++steps;
+        return edits();
+    }));
+    EXPECT_EQ(steps, 1);
+    const auto& pieces = creator.splitPipelines();
+    ASSERT_FALSE(pieces.empty());
+    const fdo::Expression other = fdo::Expression::CreateValueFilter(
+        kvon::CityObject::_ParentGuid(), fdo::Expression::Op_Equal, fdo::Value(std::wstring(L"{another-road}")));
+    EXPECT_EQ(kvon::DatabaseTable(model->Db(), pipelines).queryCount(other), int64_t(1 + pieces.size()));
+    // Every piece starts where a new structure stands, and the pieces join up.
+    const auto ends = [&](const kvon::ClassFeatureID& id) {
+        kvon::CityObject row(model->Db(), pipelines);
+        kvon::GeometryBuffer g;
+        EXPECT_TRUE(row.queryID(id.featureID) && row.getGeometryBuffer(g));
+        return std::make_pair(g.GetPoint(0), g.GetPoint(g.point_count() - 1));
+    };
+    double joined = ends(crossing).second.y;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        const auto [start, end] = ends(*it);
+        EXPECT_NEAR(start.y, joined, 1e-9);
+        bool atStructure = false;
+        for (const auto& st : creator.layout().structures)
+            atStructure = atStructure || std::hypot(st.position.x - start.x, st.position.y - start.y) < 0.5;
+        EXPECT_TRUE(atStructure);
+        joined = end.y;
+    }
+    EXPECT_NEAR(joined, 5500220.0, 1e-9);
 }
