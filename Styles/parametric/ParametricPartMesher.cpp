@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cmath>
 
 namespace kvon {
@@ -21,6 +22,7 @@ namespace {
 
 const wchar_t* const kPartMesherSizeColumn = L"PartSizeId";
 const wchar_t* const kPartMesherRotationColumn = L"ModelRotateZ";
+const wchar_t* const kPartMesherPartTypeColumn = L"PartType";
 // Loaded meshes kept at most; beyond it the store starts afresh.
 constexpr size_t kPartMesherMaxMeshes = 4096;
 
@@ -56,6 +58,72 @@ void partMesherBarrels(const Vec3d& origin, const Vec3d& x, const Vec3d& y, cons
             out.indices.insert(out.indices.end(), {base + n, base + n + i, base + n + i + 1});
         }
     }
+}
+
+// A six-sided solid from its four bottom and four top corners, bottom and
+// top in the same order; wound outwards whichever way the bottom turns.
+void partMesherHexahedron(std::array<Vec3d, 8> c, TilePartMesher::Mesh& out)
+{
+    double area = 0.0;
+    for (int i = 0; i < 4; ++i)
+        area += c[i].x * c[(i + 1) % 4].y - c[(i + 1) % 4].x * c[i].y;
+    if (area < 0.0) {
+        std::swap(c[1], c[3]);
+        std::swap(c[5], c[7]);
+    }
+    const uint32_t base = static_cast<uint32_t>(out.positions.size());
+    out.positions.insert(out.positions.end(), c.begin(), c.end());
+    out.indices.insert(out.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    out.indices.insert(out.indices.end(), {base + 4, base + 5, base + 6, base + 4, base + 6, base + 7});
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t j = (i + 1) % 4;
+        out.indices.insert(out.indices.end(), {base + i, base + j, base + 4 + j, base + i, base + 4 + j, base + 4 + i});
+    }
+}
+
+// An end structure at the outfall `origin` (the pipe's end invert) with `x`
+// pointing back up the pipe: a headwall behind the outfall, its wingwalls
+// flaring downstream, or a flared end section's apron and side walls.
+void partMesherEndTreatment(const Vec3d& origin, const Vec3d& x, const Vec3d& y, int form, double d, double height,
+                            double width, double thickness, double base, double wingLength, double flare,
+                            double frontHeight, TilePartMesher::Mesh& out)
+{
+    const Vec3d z(0.0, 0.0, 1.0);
+    const auto at = [&](double u, double v, double w) { return origin + x * u + y * v + z * w; };
+    const double a = flare * M_PI / 180.0;
+    if (form == 1 || form == 2) {
+        const double bottom = -base, top = bottom + height, h = width / 2;
+        partMesherHexahedron({at(0, -h, bottom), at(thickness, -h, bottom), at(thickness, h, bottom), at(0, h, bottom),
+                              at(0, -h, top), at(thickness, -h, top), at(thickness, h, top), at(0, h, top)},
+                             out);
+        if (form != 2 || !(wingLength > 0.0))
+            return;
+        const double front = bottom + (frontHeight > 0.0 ? std::min(frontHeight, height) : height);
+        for (const double side : {-1.0, 1.0}) {
+            // From the wall's face at its end, out at the flare angle.
+            const double du = -std::cos(a) * wingLength, dv = side * std::sin(a) * wingLength;
+            const double v0 = side * h, v1 = side * (h - thickness);
+            partMesherHexahedron({at(0, v0, bottom), at(0, v1, bottom), at(du, v1 + dv, bottom), at(du, v0 + dv, bottom),
+                                  at(0, v0, top), at(0, v1, top), at(du, v1 + dv, front), at(du, v0 + dv, front)},
+                                 out);
+        }
+        return;
+    }
+    if (form != 3 || !(d > 0.0))
+        return;
+    // The apron from the pipe's width out to the section's end width.
+    const double length = wingLength > 0.0 ? wingLength : 1.5 * d;
+    const double t = thickness > 0.0 ? thickness : 0.1 * d;
+    const double h0 = d / 2 + t, h1 = std::max(width / 2, h0);
+    partMesherHexahedron({at(0, -h0, -t), at(0, h0, -t), at(-length, h1, -t), at(-length, -h1, -t),
+                          at(0, -h0, 0), at(0, h0, 0), at(-length, h1, 0), at(-length, -h1, 0)},
+                         out);
+    const double rise = height > 0.0 ? height : d, front = frontHeight > 0.0 ? std::min(frontHeight, rise) : rise / 3;
+    for (const double side : {-1.0, 1.0})
+        partMesherHexahedron({at(0, side * (h0 - t), 0), at(0, side * h0, 0), at(-length, side * h1, 0),
+                              at(-length, side * (h1 - t), 0), at(0, side * (h0 - t), rise), at(0, side * h0, rise),
+                              at(-length, side * h1, front), at(-length, side * (h1 - t), front)},
+                             out);
 }
 
 std::string partMesherUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
@@ -140,6 +208,8 @@ std::vector<std::wstring> ParametricPartMesher::numberColumns(ClassType type) co
         columns.push_back(c.first);
     if (type == ClassType_Culvert)
         columns.push_back(L"BarrelCount");
+    if (type == ClassType_DrainageEndStructure)
+        columns.push_back(kPartMesherPartTypeColumn);
     return columns;
 }
 
@@ -199,6 +269,22 @@ const ParametricPartMesher::Family* ParametricPartMesher::family(const std::wstr
         barrel.spacing = values["CBDefaultBarrelSpacing"].asDouble() * toMetres;
         if (barrel.rise > 0.0 && barrel.span > 0.0)
             known->barrels[size] = barrel;
+        if (definition["PartFamilyClassName"].asString() == "EndTreatment") {
+            const auto length = [&](const char* key) { return record[key].asDouble() * toMetres; };
+            const std::string form = record.has("EndTreatmentForm") ? record["EndTreatmentForm"].asString()
+                                                                    : definition["EndTreatmentForm"].asString();
+            Family::EndTreatment end;
+            end.form = form == "Headwall" ? 1 : form == "HeadwallWithWingwall" ? 2 : form == "FlaredEndSection" ? 3 : 0;
+            end.diameter = length("CBDiameter");
+            end.height = length("HHeight");
+            end.width = length("HWidth");
+            end.thickness = length("HThickness");
+            end.base = length("HBaseHeight");
+            end.wingLength = length("WWLength");
+            end.frontHeight = length("WWFrontHeight");
+            end.flare = record["FlareAngle"].asDouble();
+            known->endTreatments[size] = end;
+        }
     }
     return known->name.empty() ? nullptr : known.get();
 }
@@ -269,6 +355,9 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
         Family::Barrel barrel;
         int barrelCount = 0;
         bool circular = true;
+        // An end structure drawn from its family's size.
+        bool endTreatment = false;
+        Family::EndTreatment end;
     };
     struct Batch {
         std::vector<size_t> rows;
@@ -303,6 +392,11 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
                                                     ? static_cast<int>(count->second)
                                                     : f->barrelCount;
                     placements[i].circular = f->circular;
+                }
+                const auto end = f->endTreatments.find(partMesherUtf8(size));
+                if (type == ClassType_DrainageEndStructure && end != f->endTreatments.end()) {
+                    placements[i].endTreatment = true;
+                    placements[i].end = end->second;
                 }
             }
         }
@@ -350,6 +444,29 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
                 rotation != row.numbers.end() && std::isfinite(rotation->second) ? rotation->second * M_PI / 180.0 : 0.0;
             p.x = Vec3d(std::cos(angle), std::sin(angle), 0.0);
             p.y = Vec3d(-std::sin(angle), std::cos(angle), 0.0);
+        }
+        // Our end-treatment families carry no geometry: the row's sizes
+        // (as the layout fitted them to the slope) over the size's.
+        if (p.endTreatment) {
+            Family::EndTreatment e = p.end;
+            const auto number = [&](const wchar_t* column, double& value) {
+                const auto it = row.numbers.find(column);
+                if (it != row.numbers.end() && std::isfinite(it->second) && it->second > 0.0)
+                    value = it->second;
+            };
+            double form = e.form;
+            number(kPartMesherPartTypeColumn, form);
+            e.form = static_cast<int>(form);
+            number(L"ConnectionDiameter", e.diameter);
+            number(L"HeadWallHeight", e.height);
+            number(L"HeadWallWidth", e.width);
+            number(L"HeadWallThickness", e.thickness);
+            number(L"WingWallLength", e.wingLength);
+            number(L"FlareAngle", e.flare);
+            partMesherEndTreatment(p.origin, p.x, p.y, e.form, e.diameter, e.height, e.width, e.thickness, e.base,
+                                   e.wingLength, e.flare, e.frontHeight, meshes[i]);
+            if (!meshes[i].positions.empty())
+                continue;
         }
         // Our culvert families carry no geometry: their barrels are drawn here.
         if (p.barrelCount > 0 && p.length > 0.0) {

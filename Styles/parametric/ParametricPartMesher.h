@@ -10,6 +10,9 @@
 // a line row lies along its line from its first point, and takes the line's
 // length as "Length" when its own column gives none. A row whose family,
 // size or geometry fails keeps its marker; each failing size is logged once.
+// Culverts of families without geometry are drawn as their barrels, end
+// structures of "EndTreatment" families as their headwall, wingwalls or
+// flared end section, from the size's values and the row's columns.
 
 #include <Oriv_Generator/TilePartMesher.h>
 
@@ -63,6 +66,14 @@ private:
         std::map<std::string, Barrel> barrels;
         int barrelCount = 1;
         bool circular = true;
+        // An end-treatment family's sizes, in metres and degrees: end
+        // structures are drawn from these (our families carry no geometry).
+        struct EndTreatment {
+            int form = 0; // 1 headwall, 2 with wingwalls, 3 flared end section
+            double diameter = 0.0, height = 0.0, width = 0.0, thickness = 0.0, base = 0.0, wingLength = 0.0,
+                   flare = 0.0, frontHeight = 0.0;
+        };
+        std::map<std::string, EndTreatment> endTreatments;
     };
     // Under m_mutex.
     const Family* family(const std::wstring& domain, const std::wstring& style) const;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <map>
 
 using kvon::BBox3d;
@@ -242,6 +243,54 @@ TEST_F(ParametricPartMesherTest, ACulvertWithoutGeometryOfItsFamilyIsDrawnAsItsB
         EXPECT_NEAR(d.box.min.z, 5.0, 1e-3) << c.id;
         EXPECT_NEAR(d.box.max.z, 5.9, 1e-3) << c.id;
         EXPECT_GT(d.volume, 0.0) << c.id;
+    }
+}
+
+TEST_F(ParametricPartMesherTest, EndStructuresAreDrawnFromTheirEndTreatmentFamilysSizes)
+{
+    const std::vector<fdo::ColumnDef> columns = {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                                 {L"PartSizeId", fdo::DataType_String},
+                                                 {L"ModelRotateZ", fdo::DataType_Double},
+                                                 {L"PartType", fdo::DataType_Int32},
+                                                 {L"HeadWallHeight", fdo::DataType_Double}};
+    const kvon::ClassID ends = m.addClass(L"DrainageEndStructure", kvon::ClassType_DrainageEndStructure, columns);
+    ASSERT_GE(ends, 0);
+    const auto end = [&](double x, const char* family, const char* size, double rotation,
+                         std::map<std::wstring, double> numbers = {}) {
+        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(TileMeshModel::X0 + x, TileMeshModel::Y0 + 10, 5.0);
+        numbers[L"ModelRotateZ"] = rotation;
+        return part(ends, g, family, size, numbers);
+    };
+    // The shipped 450 mm sizes; the outfall's pipe comes in along +x.
+    const double wing = std::sin(M_PI / 4) * 1.062, back = std::cos(M_PI / 4) * 1.062;
+    const struct {
+        const char* what;
+        int64_t id;
+        double x0, x1, halfWidth, z0, z1;
+    } cases[] = {
+        // 1.05 wide (0.45 + 2 x 0.3), 0.3 thick, from 0.2 under the invert up 0.95.
+        {"headwall", end(10, "Headwall", "HW-450", 0), 10.0, 10.3, 0.525, 4.8, 5.75},
+        // Wingwalls 1.062 long flaring 45 degrees downstream.
+        {"with wingwalls", end(20, "HeadwallWithWingwall", "HWW-450", 0), 20.0 - back, 20.3, 0.525 + wing, 4.8, 5.75},
+        // An apron 1.275 long widening to 1.2, its side walls one pipe high.
+        {"flared end section", end(30, "FlaredEndSection", "FES-450", 0), 30.0 - 1.275, 30.0, 0.6, 4.9, 5.45},
+        // The row's fitted height wins; turned 90 degrees the wall lies across x.
+        {"fitted and turned", end(40, "Headwall", "HW-450", 90, {{L"HeadWallHeight", 2.0}}), 40.0 - 0.525,
+         40.0 + 0.525, 0.15, 4.8, 6.8},
+    };
+    const auto drawn = draw();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Drawn& d = drawn.at({ends, c.id});
+        EXPECT_GT(d.triangles, kMarkerTriangles);
+        EXPECT_NEAR(d.box.min.x, c.x0, 1e-3);
+        EXPECT_NEAR(d.box.max.x, c.x1, 1e-3);
+        EXPECT_NEAR((d.box.max.y - d.box.min.y) / 2, c.halfWidth, 1e-3);
+        EXPECT_NEAR(d.box.min.z, c.z0, 1e-3);
+        EXPECT_NEAR(d.box.max.z, c.z1, 1e-3);
+        EXPECT_GT(d.volume, 0.0);
     }
 }
 

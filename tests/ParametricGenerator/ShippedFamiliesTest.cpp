@@ -47,9 +47,10 @@ TEST_F(ShippedFamiliesTest, EveryShippedSizeGenerates)
         for (const QString& family : QDir(parts + '/' + domain).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile item(parts + '/' + domain + '/' + family + '/' + family + ".PraxItem");
             if (!item.exists()) {
-                // The culvert catalogue's families (one item per family, by id) are drawn
-                // as their barrels from their sizes, not generated.
-                EXPECT_EQ(family, QStringLiteral("Culvert")) << domain.toStdString();
+                // The culvert and end-treatment catalogues' families (several items in
+                // one folder) are drawn from their sizes, not generated.
+                EXPECT_TRUE(family == QStringLiteral("Culvert") || family == QStringLiteral("EndTreatment"))
+                    << domain.toStdString() << " " << family.toStdString();
                 continue;
             }
             ASSERT_TRUE(item.open(QIODevice::ReadOnly)) << family.toStdString();

@@ -188,4 +188,37 @@ void FeatureUpdateHandlerManager::endFeatureUpdate(Database* db, const Dom& chan
              {&IFeatureUpdateHandler::HandleEndFeatureUpdate, &IFeatureUpdateHandler::HandleEndPrimitiveFlushForUpdate});
 }
 
+bool FeatureUpdateHandlerManager::deferUntilStepClosed(Database* db, const std::string& key,
+                                                       std::function<void()> work)
+{
+    if (!db || !work)
+        return false;
+    if (std::any_of(m_afterStep.begin(), m_afterStep.end(),
+                    [&](const AfterStep& waiting) { return waiting.db == db && waiting.key == key; }))
+        return false;
+    m_afterStep.push_back({db, key, std::move(work)});
+    return true;
+}
+
+int FeatureUpdateHandlerManager::runAfterStep(Database* db)
+{
+    // A work may edit the model and raise events that leave more.
+    std::vector<AfterStep> now = std::move(m_afterStep);
+    m_afterStep.clear();
+    int run = 0;
+    for (AfterStep& waiting : now) {
+        if (waiting.db != db)
+            continue;
+        waiting.work();
+        ++run;
+    }
+    return run;
+}
+
+int FeatureUpdateHandlerManager::workAfterStep(Database* db) const
+{
+    return static_cast<int>(std::count_if(m_afterStep.begin(), m_afterStep.end(),
+                                          [db](const AfterStep& waiting) { return waiting.db == db; }));
+}
+
 } // namespace kvon::FeatureUpdate

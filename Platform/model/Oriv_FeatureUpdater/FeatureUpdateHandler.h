@@ -11,6 +11,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -119,6 +120,20 @@ public:
     void beginFeatureUpdate(Database* db, const Dom& change, Dom& update);
     void endFeatureUpdate(Database* db, const Dom& change, Dom& update);
 
+    // Work a handler leaves for after the road's undo step is closed: what
+    // must be a step of its own (a new road's drainage) cannot be written
+    // inside the road's commit. Whoever closes the step (the draw tool)
+    // calls runAfterStep on the main thread; nothing polls for it. A work
+    // whose key already waits for that model is not left again (a creation
+    // heard twice); false then, or for no model or work.
+    bool deferUntilStepClosed(Database* db, const std::string& key, std::function<void()> work);
+    // Runs the work left for `db`, in the order it was left (work left while
+    // it runs waits for the next step); work left for another model is
+    // dropped, its step having closed without it. The number of works run.
+    int runAfterStep(Database* db);
+    // How many works wait for `db`'s step.
+    int workAfterStep(Database* db) const;
+
 private:
     using Member = void (IFeatureUpdateHandler::*)(const Dom&, Dom&);
     void dispatch(Database* db, const Dom& change, Dom& update, std::initializer_list<Member> phases);
@@ -129,6 +144,12 @@ private:
         std::shared_ptr<IFeatureUpdateHandler> handler;
     };
     std::vector<Entry> m_entries; // ordered by context, then by registration
+    struct AfterStep {
+        Database* db;
+        std::string key;
+        std::function<void()> work;
+    };
+    std::vector<AfterStep> m_afterStep;
 };
 
 } // namespace FeatureUpdate

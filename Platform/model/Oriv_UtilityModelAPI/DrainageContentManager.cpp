@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace kvon {
 
 namespace {
@@ -41,6 +43,11 @@ bool DrainageContentManager::validate(const Database* db, UnitCulture unitCultur
 
 std::vector<ContentManagement::PartCatalog> DrainageContentManager::getPartCatalogs() const
 {
+    // Read once per manager: every lookup walks them, and reading the
+    // catalogues and their items is what a lookup costs.
+    std::lock_guard<std::mutex> lock(m_catalogsMutex);
+    if (m_catalogsRead)
+        return m_catalogs;
     std::vector<ContentManagement::PartCatalog> catalogs;
     if (!m_parts)
         return catalogs;
@@ -50,6 +57,8 @@ std::vector<ContentManagement::PartCatalog> DrainageContentManager::getPartCatal
         if (catalog.isValid())
             catalogs.push_back(std::move(catalog));
     }
+    m_catalogs = catalogs;
+    m_catalogsRead = true;
     return catalogs;
 }
 
@@ -59,9 +68,11 @@ bool DrainageContentManager::inCategory(const ContentManagement::PartDefinition&
         return false;
     if (category.empty())
         return true;
+    const std::string className = drainageContentText(part["PartFamilyClassName"]);
+    if (category == "EndTreatment")
+        return className == "EndTreatment";
     if (category != "InletOrAccessStructure")
         return category == "Drainage";
-    const std::string className = drainageContentText(part["PartFamilyClassName"]);
     return className == "Inlet" || className == "Manhole";
 }
 
@@ -200,6 +211,25 @@ DrainageContentManager::getPartSizeProperties(const std::string& sizeId, const s
                         return match.getProperties();
         }
     return {};
+}
+
+std::vector<std::vector<std::pair<std::string, std::string>>>
+DrainageContentManager::getPartPropertiesFromLocalLibrary(const std::string& familyId, const std::string& sizeId,
+                                                          const std::string& category) const
+{
+    std::vector<std::vector<std::pair<std::string, std::string>>> sizes;
+    const ContentManagement::PartDefinition part = family(familyId);
+    if (!inCategory(part, category))
+        return sizes;
+    for (const ContentManagement::Match& match : part) {
+        const auto& properties = match.getProperties();
+        const bool wanted = sizeId.empty() || std::any_of(properties.begin(), properties.end(), [&](const auto& p) {
+                                return p.first == "PartSizeId" && p.second == sizeId;
+                            });
+        if (wanted)
+            sizes.emplace_back(properties.begin(), properties.end());
+    }
+    return sizes;
 }
 
 } // namespace kvon

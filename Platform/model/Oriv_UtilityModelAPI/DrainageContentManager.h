@@ -5,12 +5,14 @@
 // forwards to), and the families and sizes of one part category. The
 // category "InletOrAccessStructure" holds the families of the shipped
 // category "Drainage" whose class is an inlet or an access structure
-// (manholes); culverts are not among them.
+// (manholes); culverts are not among them. The category "EndTreatment"
+// holds the families of class "EndTreatment": outfall end structures.
 
 #include <Oriv_ContentManager/PartCatalog.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +39,8 @@ public:
 
     // Null without a database.
     const std::shared_ptr<ContentManagement::PartsManager>& getPartsManager() const { return m_parts; }
-    // Every part catalogue of the domain, in the parts manager's order.
+    // Every part catalogue of the domain, in the parts manager's order; read
+    // at the first call, the same for the manager's life.
     std::vector<ContentManagement::PartCatalog> getPartCatalogs() const;
 
     // (family name, family id) of a category, catalogue by catalogue.
@@ -71,6 +74,12 @@ public:
     // The id of the first family shown as `localName`; empty when none is.
     std::string getPartFamilyGuidBasedOnPartFamilyLocalName(const std::string& localName) const;
     std::vector<std::string> getPartSizeIds(const std::string& familyId, const std::string& category) const;
+    // The properties of each size of a family of the category, in the
+    // family's order; only the size `sizeId` unless it is empty. Empty when
+    // the category has no such family (or size).
+    std::vector<std::vector<std::pair<std::string, std::string>>>
+    getPartPropertiesFromLocalLibrary(const std::string& familyId, const std::string& sizeId,
+                                      const std::string& category) const;
 
 private:
     ContentManagement::PartDefinition family(const std::string& familyId) const;
@@ -79,6 +88,9 @@ private:
     std::wstring m_dbFile;
     UnitCulture m_unitCulture;
     std::shared_ptr<ContentManagement::PartsManager> m_parts;
+    mutable std::mutex m_catalogsMutex;
+    mutable bool m_catalogsRead = false;
+    mutable std::vector<ContentManagement::PartCatalog> m_catalogs;
 };
 
 } // namespace kvon

@@ -9,12 +9,9 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
-#include <mutex>
-#include <set>
-#include <utility>
+#include <string>
 
 namespace kvon {
 
@@ -37,37 +34,6 @@ std::shared_ptr<ModelCore::IRoadModel> duhRoad(Database* db, const ClassFeatureI
     if (context == 0 || id.classID == -1 || id.featureID == -1)
         return nullptr;
     return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, id);
-}
-
-// New roads whose network is queued: a creation heard twice (the road's
-// featurizer and its draw tool both raise it) is laid out once.
-std::mutex s_queuedMutex;
-std::set<std::pair<Database*, ClassFeatureID>> s_queued;
-
-bool duhQueue(Database* db, const ClassFeatureID& id)
-{
-    std::lock_guard<std::mutex> lock(s_queuedMutex);
-    return s_queued.emplace(db, id).second;
-}
-
-void duhUnqueue(Database* db, const ClassFeatureID& id)
-{
-    std::lock_guard<std::mutex> lock(s_queuedMutex);
-    s_queued.erase({db, id});
-}
-
-// Turns of the main loop a queued network waits for the road's edit to
-// close (a nested loop may run the queue inside the draw tool's commit).
-constexpr int kMaxWaitTurns = 10000;
-
-void duhRunQueued(Database* db, const ClassFeatureID& id, int turns)
-{
-    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    if (modelCore && db && modelCore->activeDatabase() == db && db->HasPendingChanges() && turns < kMaxWaitTurns
-        && MainThread::InvokeAsync([db, id, turns] { duhRunQueued(db, id, turns + 1); }))
-        return;
-    duhUnqueue(db, id);
-    DrainageUpdateHandler::addNetworkToNewRoad(db, id);
 }
 
 bool duhIsDefinition(const Dom& change)
@@ -102,12 +68,12 @@ void DrainageUpdateHandler::HandleRoadCreated(const Dom& change, Dom& update)
         || !DynamicServiceManager::getService<WaterCore::IWaterCoreServices>())
         return;
     // The road's own commit is still open: the network comes after it, as
-    // a step of its own, from the main thread's queue, once the road's
-    // changes are closed into their step.
-    if (!duhQueue(db, id))
-        return;
-    if (!MainThread::InvokeAsync([db, id] { duhRunQueued(db, id, 0); }))
-        duhUnqueue(db, id);
+    // a step of its own, once whoever closes the road's step runs the
+    // handlers' work. A creation heard twice (the road's featurizer and its
+    // draw tool both raise it) is laid out once.
+    const std::string key = "drainage:" + std::to_string(id.classID) + ":" + std::to_string(id.featureID);
+    FeatureUpdate::FeatureUpdateHandlerManager::Instance()->deferUntilStepClosed(
+        db, key, [db, id] { DrainageUpdateHandler::addNetworkToNewRoad(db, id); });
 }
 
 void DrainageUpdateHandler::HandleRoadUpdated(const Dom& change, Dom& update)

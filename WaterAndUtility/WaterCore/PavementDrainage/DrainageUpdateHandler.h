@@ -1,8 +1,9 @@
 #pragma once
 
 // The feature updater's handler for drainage (context 4): a road whose
-// design was just created has the water service lay its network from the
-// main thread's queue, after the road's commit, as an undo step of its own;
+// design was just created has the water service lay its network once the
+// road's undo step is closed (the work the handler manager keeps for after
+// the step), as an undo step of its own;
 // a road with a network has it laid again inside the commit of an edit of
 // its design, so it is undone with the edit.
 
@@ -21,7 +22,7 @@ public:
     void HandleEndPrimitiveFlushForCreate(const Dom& change, Dom& update) override;
     void HandleEndPrimitiveFlushForUpdate(const Dom& change, Dom& update) override;
 
-    // The queued half of a creation: the definition is fetched again from
+    // The deferred half of a creation: the definition is fetched again from
     // the active model; nothing when the model is another or the road gone.
     // True when the service made a network.
     static bool addNetworkToNewRoad(Database* db, const ClassFeatureID& definition);

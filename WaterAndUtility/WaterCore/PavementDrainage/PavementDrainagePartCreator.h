@@ -2,9 +2,12 @@
 
 // Lays out a road's pavement drainage network and writes it to the model as
 // one undo step "Add Drainage Network" (replacing the road's earlier
-// network), then redraws where it lies. Main thread only.
+// network), then redraws where it lies. A new structure that lands on a
+// pipeline of another network splits it there, in the same step, so the
+// pipe connects to it. Main thread only.
 
 #include "PavementDrainageRuleInfo.h"
+#include "PipelineConnectionPoints.h"
 #include "Utils/DrainageNetworkUtils.h"
 
 #include <Oriv_UtilityModelAPI/NetworkPartCreatorBase.h>
@@ -26,6 +29,8 @@ public:
 
     const NetworkLayout& layout() const { return m_layout; }
     const WaterCore::DirtyRegionMap& regions() const { return m_regions; }
+    // The pieces of other networks' pipelines the new structures split.
+    const std::vector<ClassFeatureID>& splitPipelines() const { return m_splitPipelines; }
 
 protected:
     bool preCreateAssets() override;
@@ -42,6 +47,8 @@ private:
     GroundElevation m_ground;
     NetworkLayout m_layout;
     WaterCore::DirtyRegionMap m_regions;
+    PipelineConnectionPoints m_connections;
+    std::vector<ClassFeatureID> m_splitPipelines;
 };
 
 namespace DrainageDesignUtils::DrainageNetworkUtils {

@@ -11,6 +11,8 @@
     "DefaultInletGlobalSizeName": "GI-600",
     "DefaultManholeGlobalFamilyName": "RoundManhole",
     "DefaultManholeGlobalSizeName": "MH-1200",
+    "DefaultEndStructureGlobalFamilyName": "FlaredEndSection-Imperial",
+    "DefaultEndStructureGlobalSizeName": "FES-18in",
     "MinPipeCover": 4.25,
     "DefaultInletSumpDepth": 2.0,
     "PipeDrop": 0.1,

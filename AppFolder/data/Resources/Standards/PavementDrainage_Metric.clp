@@ -11,6 +11,8 @@
     "DefaultInletGlobalSizeName": "GI-600",
     "DefaultManholeGlobalFamilyName": "RoundManhole",
     "DefaultManholeGlobalSizeName": "MH-1200",
+    "DefaultEndStructureGlobalFamilyName": "FlaredEndSection",
+    "DefaultEndStructureGlobalSizeName": "FES-450",
     "MinPipeCover": 1.3,
     "DefaultInletSumpDepth": 0.6,
     "PipeDrop": 0.03,

@@ -606,7 +606,7 @@ void DesignGeometryDrawTool::commitAndRegen(const std::set<ClassID>& classes, co
                                             const std::map<ClassID, std::vector<BBox2d>>& regions)
 {
     KvonView* view = View();
-    DesignGeometryNewFeatureStep::post(view ? view->Document() : nullptr, classes);
+    DesignGeometryNewFeatureStep::post(view ? view->Document() : nullptr, view ? view->Db() : nullptr, classes);
     std::map<short, std::vector<BBox2d>> map = DesignGeometryNewFeatureStep::regions(localEditCS(), extent, classes);
     if (map.empty())
         return;

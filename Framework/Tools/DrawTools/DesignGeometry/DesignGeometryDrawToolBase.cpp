@@ -390,7 +390,7 @@ void DesignGeometryDrawToolBase::commitAndRegen(const std::set<short>& classes, 
     if (!document)
         return;
     const std::set<ClassID> touched(classes.begin(), classes.end());
-    DesignGeometryNewFeatureStep::post(document, touched);
+    DesignGeometryNewFeatureStep::post(document, view->Db(), touched);
     std::map<short, std::vector<BBox2d>> regions =
         DesignGeometryNewFeatureStep::regions(localEditCS(), localBox, touched);
     for (const auto& [classID, boxes] : more)

@@ -3,6 +3,7 @@
 #include <Framework/KvonDocument.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 
 #include <QMetaObject>
@@ -10,19 +11,20 @@
 
 namespace kvon {
 
-void DesignGeometryNewFeatureStep::post(KvonDocument* document, const std::set<ClassID>& classes)
+void DesignGeometryNewFeatureStep::post(KvonDocument* document, Database* db, const std::set<ClassID>& classes)
 {
     if (!document)
         return;
     QPointer<KvonDocument> guarded(document);
     QMetaObject::invokeMethod(
         document,
-        [guarded, classes] {
+        [guarded, db, classes] {
             if (!guarded)
                 return;
             guarded->UndoCheckpoint(QStringLiteral("New feature"), UndoType_Default);
             for (const ClassID id : classes)
                 guarded->SignalFeaturesChanged(id);
+            FeatureUpdate::FeatureUpdateHandlerManager::Instance()->runAfterStep(db);
         },
         Qt::QueuedConnection);
 }

@@ -9,7 +9,9 @@
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Platform/Log.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace kvon::ModelCore::ModelWater {
@@ -108,6 +110,69 @@ void DrainagePipelineFeature::setEndInvert(double elevation)
 {
     if (m_values.geometry.point_count())
         setInvert(m_values.geometry.point_count() - 1, elevation);
+}
+
+std::optional<ClassFeatureID> DrainagePipelineFeature::splitAtPoint(const Vec3d& point)
+{
+    const GeometryBuffer& g = m_values.geometry;
+    const size_t n = g.point_count();
+    if (n < 2)
+        return std::nullopt;
+    // The nearest plan foot on the line, and how far along it lies.
+    size_t segment = 0;
+    double bestDistance = std::numeric_limits<double>::infinity(), bestT = 0.0, along = 0.0, footAlong = 0.0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Vec3d a = g.GetPoint(i), b = g.GetPoint(i + 1);
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        const double t =
+            length2 > 0.0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        const double distance = std::hypot(a.x + t * dx - point.x, a.y + t * dy - point.y);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            bestT = t;
+            segment = i;
+            footAlong = along + t * std::sqrt(length2);
+        }
+        along += std::sqrt(length2);
+    }
+    constexpr double kEndGap = 0.01, kMaxOffLine = 1.0;
+    if (bestDistance > kMaxOffLine || footAlong < kEndGap || footAlong > along - kEndGap)
+        return std::nullopt;
+    const Vec3d a = g.GetPoint(segment), b = g.GetPoint(segment + 1);
+    const Vec3d foot = a + (b - a) * bestT;
+    GeometryBuffer first(segment + 2, GeometryBuffer::Dim_XYZ, false), rest(n - segment, GeometryBuffer::Dim_XYZ, false);
+    first.SetGeometryType(GeometryBuffer::GT_LineString);
+    rest.SetGeometryType(GeometryBuffer::GT_LineString);
+    for (size_t i = 0; i <= segment; ++i)
+        i == 0 ? first.MoveTo(g.GetPoint(i).x, g.GetPoint(i).y, g.GetPoint(i).z)
+               : first.LineTo(g.GetPoint(i).x, g.GetPoint(i).y, g.GetPoint(i).z);
+    first.LineTo(foot.x, foot.y, foot.z);
+    rest.MoveTo(foot.x, foot.y, foot.z);
+    for (size_t i = segment + 1; i < n; ++i)
+        rest.LineTo(g.GetPoint(i).x, g.GetPoint(i).y, g.GetPoint(i).z);
+
+    // The rest is a copy of the row with its own identity and line.
+    Database* db = CacheManager::DatabaseFromContext(context());
+    DatabaseTable source(db, id().classID);
+    if (!db || !source.isValid() || !source.getTableDef() || !source.queryID(id().featureID))
+        return std::nullopt;
+    CityFeature copy(db, id().classID);
+    for (const fdo::ColumnDef& column : source.getTableDef()->Columns()) {
+        const std::wstring& name = column.Name;
+        if (name == DatabaseTable::_ID() || name == DatabaseTable::_Guid() || name == DatabaseTable::_Geometry()
+            || name == DatabaseTable::_MinX() || name == DatabaseTable::_MinY() || name == DatabaseTable::_MaxX()
+            || name == DatabaseTable::_MaxY())
+            continue;
+        copy.set(name, source.get(name));
+    }
+    copy.setGeometryBuffer(rest);
+    const int64_t added = copy.insert();
+    if (added < 0) {
+        KVON_LOG(Log::Warning, "DrainagePipelineFeature: the split pipeline's second piece was not written");
+        return std::nullopt;
+    }
+    m_values.geometry = first;
+    return ClassFeatureID(id().classID, added);
 }
 
 bool DrainagePipelineFeature::commit()

@@ -46,6 +46,7 @@ public:
     void setSize(const Vec2d& size) override;
     void setStartInvert(double elevation) override;
     void setEndInvert(double elevation) override;
+    std::optional<ClassFeatureID> splitAtPoint(const Vec3d& point) override;
 
     // False when nothing changed, the row is gone, or the class lacks a
     // column a changed value needs (then nothing is written).

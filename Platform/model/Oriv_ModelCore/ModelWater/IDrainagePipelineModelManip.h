@@ -7,6 +7,8 @@
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
 
+#include <optional>
+
 namespace kvon::ModelCore::ModelWater {
 
 class IDrainagePipelineModelManip : public IDrainagePipelineModelInfo, public IFeatureUpdate {
@@ -21,6 +23,13 @@ public:
     virtual void setSize(const Vec2d& size) = 0;
     virtual void setStartInvert(double elevation) = 0;
     virtual void setEndInvert(double elevation) = 0;
+    // Splits the pipeline where a structure lands on it: the point's plan
+    // foot on the line, at the line's height there. The rest from the foot
+    // on is written now as a new row of the class (its other values copied);
+    // this pipeline keeps its id and ends at the foot once committed. No
+    // value for a foot within 0.01 of an end, more than 1.0 off the line, or
+    // a row that cannot be written.
+    virtual std::optional<ClassFeatureID> splitAtPoint(const Vec3d& point) = 0;
 };
 
 } // namespace kvon::ModelCore::ModelWater

@@ -14,6 +14,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Styles/ComponentRoadSectionSource.h>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace kvon::WaterModelAPI::DrainageDesignUtils {
 
@@ -197,13 +199,19 @@ Vec3d onSection(const StationFrame& frame, double offset, double rise)
     return {frame.centre.x + frame.right.x * offset, frame.centre.y + frame.right.y * offset, frame.centre.z + rise};
 }
 
+// The sizes of the rule's end-structure family and the structure an
+// outfall starts from, read from the content once per network.
+struct EndStructureCatalog {
+    std::shared_ptr<EndStructureList> sizes;
+    DrainageEndStructurePartType type = EndStructure_None;
+    DrainageEndStructureInfo record;
+};
+
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                 const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
                 const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const std::wstring& pipeStyle,
-                const GroundElevation& ground, NetworkLayout& layout)
+                const GroundElevation& ground, const EndStructureCatalog& ends, NetworkLayout& layout)
 {
-    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
-    const bool outfallsEnabled = !water || water->isOutfallsEnabled();
     const double zoneStart = std::get<0>(zone), zoneEnd = std::get<1>(zone);
     std::vector<RoadLocation> points;
     if (!getHighAndLowPointsFromConstrainedRoad(zoneStart, zoneEnd, road, points))
@@ -254,10 +262,9 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         auto handler = std::make_shared<WaterCore::OutfallUtils::OutfallHandler>(
             manholePoint, outfallPoint, outward,
             std::vector<SectionLine>{groundSection(ground, manholePoint, outward, OutfallSearch + wr + wl)},
-            std::vector<SectionLine>(), std::make_shared<EndStructureList>());
-        const auto [type, record] = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled);
+            std::vector<SectionLine>(), ends.sizes);
         handler->setOutfallAssetInfo(std::make_shared<WaterCore::OutfallUtils::OutfallHandler::OutfallStructureInfo>(
-            type, record, PavementDrainageUtils::getOffsetFromRoad(road, manholePoint)));
+            ends.type, ends.record, PavementDrainageUtils::getOffsetFromRoad(road, manholePoint)));
         graph.addOutfallHandler(outfall, handler);
     }
     // Each gutter runs down to its stretch's sag.
@@ -434,9 +441,20 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     bool styled = false;
     const Vec2d pipeSize = getPipelineStyleSize(styles, rule, &styled);
     const std::wstring pipeStyle = styled ? rule.pipelineStyle : std::wstring();
+    // The rule's end-structure family, every size: each outfall takes the
+    // size of its pipe.
+    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+    const bool outfallsEnabled = !water || water->isOutfallsEnabled();
+    const auto content = std::make_shared<DrainageContentManager>(db, rule.getUnitCulture());
+    EndStructureCatalog ends;
+    ends.sizes = std::make_shared<EndStructureList>();
+    if (!PavementDrainageUtils::updateEndStructuresInfoList(content, rule, std::string(), std::string(), ends.sizes))
+        KVON_LOG(Log::Info, "The content has no sizes of the rule's end-structure family: outfalls get the default");
+    std::tie(ends.type, ends.record) = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled, content, rule);
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
-        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, layout) || any;
+        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, ends, layout)
+              || any;
     return any;
 }
 

@@ -176,6 +176,61 @@ std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo> getDefaultEndS
     return {outfallsEnabled ? EndStructure_FlaredEndSection : EndStructure_None, record};
 }
 
+std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>
+getDefaultEndStructure(bool outfallsEnabled, const std::shared_ptr<DrainageContentManager>& content,
+                       const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule)
+{
+    auto fallback = getDefaultEndStructure(outfallsEnabled);
+    if (!outfallsEnabled)
+        return fallback;
+    std::string sizeId, familyId;
+    std::vector<std::pair<std::string, std::string>> wanted = {{"EndTreatmentForm", std::string()}};
+    if (getContentParamsFromRuleInfo(ClassType_DrainageEndStructure, 1, content, rule, sizeId, familyId, wanted))
+        return getEndStructureInfo(*content, sizeId);
+    if (!wanted.front().second.empty())
+        fallback.first = endStructurePartTypeFromText(wanted.front().second);
+    fallback.second.PartSizeId = QString::fromStdString(sizeId).toStdWString();
+    return fallback;
+}
+
+std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>
+getEndStructureInfo(const DrainageContentManager& content, const std::string& sizeId)
+{
+    DrainageEndStructureInfo record;
+    const auto properties = content.getPartSizeProperties(sizeId, "EndTreatment");
+    if (!properties.empty())
+        readEndStructureProperties(properties, record);
+    return {record.EndTreatmentForm, record};
+}
+
+bool updateEndStructuresInfoList(const std::shared_ptr<DrainageContentManager>& content,
+                                 const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                 std::string familyId, std::string sizeId, const std::shared_ptr<EndStructureList>& list)
+{
+    if (!content || !list)
+        return false;
+    if (familyId.empty() || sizeId.empty()) {
+        std::vector<std::pair<std::string, std::string>> none;
+        if (!getContentParamsFromRuleInfo(ClassType_DrainageEndStructure, 1, content, rule, sizeId, familyId, none))
+            return false;
+    }
+    // Every size of the family: the handlers choose by pipe size.
+    const auto sizes = content->getPartPropertiesFromLocalLibrary(familyId, std::string(), "EndTreatment");
+    if (!sizes.empty()) {
+        list->clear();
+        for (const auto& properties : sizes) {
+            if (properties.empty())
+                continue;
+            DrainageEndStructureInfo record;
+            if (readEndStructureProperties(properties, record))
+                list->emplace_back(record.EndTreatmentForm, record);
+        }
+    }
+    std::stable_sort(list->begin(), list->end(),
+                     [](const EndStructureEntry& a, const EndStructureEntry& b) { return a.second.CBDiameter < b.second.CBDiameter; });
+    return !list->empty();
+}
+
 bool getContentParamsFromRuleInfo(ClassType classType, int structureKind,
                                   const std::shared_ptr<DrainageContentManager>& content,
                                   const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
@@ -230,3 +285,25 @@ double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& roa
 }
 
 } // namespace kvon::PavementDrainageUtils
+
+namespace kvon::WaterModelAPI::DrainageDesignUtils::DrainageEndStructuresUtils {
+
+std::tuple<bool, DrainageEndStructureInfo> outfallInfoMatchingPipeSize(const Database* db, const Vec2d& pipeSize,
+                                                                       DrainageEndStructurePartType type,
+                                                                       const std::string& familyId,
+                                                                       const std::string& sizeId)
+{
+    if (!db)
+        return {false, DrainageEndStructureInfo()};
+    WaterCore::PavementDrainageRuleInfo rule;
+    rule.LoadClp();
+    const bool metric = rule.designStandard.find(L"Metric") != std::wstring::npos;
+    const auto content = std::make_shared<DrainageContentManager>(db, metric ? UC_Metric : UC_Imperial);
+    const auto list = std::make_shared<EndStructureList>();
+    PavementDrainageUtils::updateEndStructuresInfoList(content, rule, familyId, sizeId, list);
+    const auto [found, record] =
+        WaterCore::OutfallUtils::OutfallHandler::resizingOutfallStructure(list, type, pipeSize, sizeId);
+    return {found, record};
+}
+
+} // namespace kvon::WaterModelAPI::DrainageDesignUtils::DrainageEndStructuresUtils

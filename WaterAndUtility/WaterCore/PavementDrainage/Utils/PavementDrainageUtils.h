@@ -11,11 +11,13 @@
 #include <memory>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace kvon {
 
+class Database;
 class DrainageContentManager;
 class StyleManager;
 
@@ -67,6 +69,30 @@ bool readEndStructureProperties(const std::vector<std::pair<std::string, std::st
 // section of the standard's default sizes; type 0 when outfalls are off.
 std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo> getDefaultEndStructure(bool outfallsEnabled);
 
+// The structure an outfall gets from the rule's end-structure family and
+// size in the content (its sizes and its "EndTreatmentForm"); without such
+// a size, the type the rule's "EndTreatmentForm" names (else a flared end
+// section) with the plain default's sizes. Type 0 when outfalls are off.
+std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>
+getDefaultEndStructure(bool outfallsEnabled, const std::shared_ptr<DrainageContentManager>& content,
+                       const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule);
+
+// The end structure of a size of the content's "EndTreatment" families: its
+// "EndTreatmentForm" and its sizes; type 0 and a zeroed record when the
+// content has no such size.
+std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>
+getEndStructureInfo(const DrainageContentManager& content, const std::string& sizeId);
+
+// Loads every size of the end-structure family into `list`, in place
+// (handlers that share it see the change), ascending by connection
+// diameter. An empty family or size id is taken from the rule. When the
+// content has no sizes for the family the list keeps what it held. True
+// when the list is not empty afterwards; false when the rule names no
+// family the content has.
+bool updateEndStructuresInfoList(const std::shared_ptr<DrainageContentManager>& content,
+                                 const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                 std::string familyId, std::string sizeId, const std::shared_ptr<EndStructureList>& list);
+
 // The content ids of the part the rule names for a class type (210 with
 // kind 1 inlets, kind 2 manholes; 232 end structures); `properties` names
 // the part properties wanted and gets their values. False without content,
@@ -82,4 +108,18 @@ bool getContentParamsFromRuleInfo(ClassType classType, int structureKind,
 double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Vec3d& point);
 
 } // namespace PavementDrainageUtils
+
+namespace WaterModelAPI::DrainageDesignUtils::DrainageEndStructuresUtils {
+
+// The end structure of the family that fits an outfall pipe, under the
+// model's pavement-drainage standard (its content imperial unless the
+// standard's name holds "Metric"): the family's sizes loaded (an empty id
+// from the rule), then the handlers' catalogue choice. (false, a default
+// record) without a model or when no size is loaded.
+std::tuple<bool, DrainageEndStructureInfo> outfallInfoMatchingPipeSize(const Database* db, const Vec2d& pipeSize,
+                                                                       DrainageEndStructurePartType type,
+                                                                       const std::string& familyId,
+                                                                       const std::string& sizeId);
+
+} // namespace WaterModelAPI::DrainageDesignUtils::DrainageEndStructuresUtils
 } // namespace kvon

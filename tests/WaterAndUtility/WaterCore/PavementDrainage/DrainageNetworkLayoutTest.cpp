@@ -3,7 +3,9 @@
 // under the shipped metric standard, written to the model's tables and
 // removed again.
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 
 #include "../CurbedStreet.h"
 #include "common/DrawnDesignRoad.h"
@@ -11,6 +13,7 @@
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -21,6 +24,8 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
@@ -272,4 +277,146 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
     ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, bare, rule, regions));
     EXPECT_EQ(ends.queryCount(), 0);
     EXPECT_EQ(pipes.queryCount(), int64_t(bare.pipes.size()));
+}
+
+TEST_F(DrainageNetworkLayoutTest, OutfallsTakeTheSizeOfTheStandardsEndStructureFamilyThatFitsTheirPipe)
+{
+    // The model's content over the shipped library.
+    auto& contents = ContentManagement::ContentManager::Instance();
+    const auto previousTop = contents.top();
+    const std::wstring own = model->Db()->FilesPath() + kvon::UNVER_CONTENT_PATH;
+    contents.unregisterLibrary(own);
+    contents.setTop(std::make_shared<ContentManagement::ContentLibrary>(
+        QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+    struct Restore {
+        ContentManagement::ContentManager& contents;
+        std::shared_ptr<ContentManagement::ContentLibrary> top;
+        std::wstring own;
+        ~Restore()
+        {
+            contents.unregisterLibrary(own);
+            contents.setTop(top);
+        }
+    } restore{contents, previousTop, own};
+
+    namespace Utils = kvon::PavementDrainageUtils;
+    const auto content = std::make_shared<kvon::DrainageContentManager>(model->Db(), kvon::UC_Metric);
+    // The standard names the metric flared end section: all its sizes, by diameter.
+    const auto list = std::make_shared<kvon::EndStructureList>();
+    ASSERT_TRUE(Utils::updateEndStructuresInfoList(content, rule, "", "", list));
+    ASSERT_EQ(list->size(), 8u);
+    for (size_t i = 0; i < list->size(); ++i) {
+        EXPECT_EQ((*list)[i].first, kvon::EndStructure_FlaredEndSection);
+        EXPECT_EQ((*list)[i].second.partFamilyId, L"FlaredEndSection");
+        if (i > 0) {
+            EXPECT_LT((*list)[i - 1].second.CBDiameter, (*list)[i].second.CBDiameter);
+        }
+    }
+    EXPECT_EQ(list->front().second.CBDiameter, 0.3);
+    // A family the content lacks leaves the list as it was; a headwall family replaces it.
+    EXPECT_TRUE(Utils::updateEndStructuresInfoList(content, rule, "NoSuchFamily", "X-1", list));
+    EXPECT_EQ(list->size(), 8u);
+    ASSERT_TRUE(Utils::updateEndStructuresInfoList(content, rule, "HeadwallWithWingwall", "HWW-450", list));
+    EXPECT_EQ(list->front().first, kvon::EndStructure_HeadwallWithWingwall);
+    EXPECT_NEAR(list->front().second.WWLength, 0.875, 1e-9);
+
+    const auto [type, record] = Utils::getDefaultEndStructure(true, content, rule);
+    EXPECT_EQ(type, kvon::EndStructure_FlaredEndSection);
+    EXPECT_EQ(record.PartSizeId, L"FES-450");
+    EXPECT_EQ(record.CBDiameter, 0.45);
+    EXPECT_EQ(Utils::getDefaultEndStructure(false, content, rule).first, kvon::EndStructure_None);
+
+    // The size that fits a pipe, under the model's standard.
+    namespace Ends = kvon::WaterModelAPI::DrainageDesignUtils::DrainageEndStructuresUtils;
+    const struct {
+        kvon::Vec2d pipe;
+        const char* family;
+        const char* size;
+        const wchar_t* chosen;
+        double diameter;
+    } fits[] = {
+        {{0.45, 0.45}, "FlaredEndSection", "FES-450", L"FES-450", 0.45},
+        {{0.5, 0.4}, "FlaredEndSection", "FES-450", L"FES-600", 0.5},
+        {{2.0, 2.0}, "Headwall", "HW-300", L"HW-1200", 2.0},
+        {{0.0, 0.0}, "FlaredEndSection", "FES-900", L"FES-900", 0.9},
+        {{0.0, 0.0}, "FlaredEndSection", "FES-1", L"FES-300", 0.3},
+        {{0.45, 0.45}, "", "", L"FES-450", 0.45},
+    };
+    for (const auto& f : fits) {
+        SCOPED_TRACE(f.size);
+        const auto [found, fit] =
+            Ends::outfallInfoMatchingPipeSize(model->Db(), f.pipe, kvon::EndStructure_Headwall, f.family, f.size);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(fit.PartSizeId, f.chosen);
+        EXPECT_NEAR(fit.CBDiameter, f.diameter, 1e-9);
+    }
+    EXPECT_FALSE(std::get<0>(Ends::outfallInfoMatchingPipeSize(nullptr, {0.45, 0.45}, kvon::EndStructure_Headwall,
+                                                                "FlaredEndSection", "FES-450")));
+
+    // Laid out and written: the outfalls' 0.45 m pipes get the 450 mm size.
+    const auto ground = [](double, double y, double& z) {
+        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
+        return std::abs(y - 5500200.0) > 4.5;
+    };
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
+    addStandardNetworkClasses();
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    kvon::DatabaseTable ends(model->Db(), endStructures);
+    ASSERT_EQ(ends.queryCount(), 2);
+    for (const int64_t id : ends.queryIDs()) {
+        kvon::CityFeature end(model->Db(), endStructures);
+        ASSERT_TRUE(end.queryID(id));
+        EXPECT_EQ(end.get(kvon::CityFeature::_ManualStyle()).AsString(), L"FlaredEndSection");
+        EXPECT_EQ(end.get(L"PartSizeId").AsString(), L"FES-450");
+        EXPECT_EQ(end.get(L"PartType").AsInt64(), 3);
+    }
+}
+
+TEST_F(DrainageNetworkLayoutTest, ANewNetworksStructuresSplitAnotherNetworksPipeTheyStandOnInTheSameStep)
+{
+    addStandardNetworkClasses();
+    // Another network's pipe crossing the street under its sag.
+    kvon::GeometryBuffer across(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    across.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    across.MoveTo(500350.0, 5500180.0, 95.0);
+    across.LineTo(500350.0, 5500220.0, 94.8);
+    kvon::CityObject foreign(model->Db(), pipelines);
+    foreign.setGeometryBuffer(across);
+    foreign.set(L"UtilityType", 1);
+    foreign.set(kvon::CityObject::_ParentGuid(), std::wstring(L"{another-road}"));
+    const kvon::ClassFeatureID crossing(pipelines, foreign.insert());
+    ASSERT_GE(crossing.featureID, 0);
+
+    kvon::WaterModelAPI::PavementDrainagePartCreator creator(road, model->Db(), styles.get(), rule);
+    int steps = 0;
+    ASSERT_TRUE(creator.createAssets([&](const std::wstring&, const std::function<bool()>& edits) {
+        ++steps;
+        return edits();
+    }));
+    EXPECT_EQ(steps, 1);
+    const auto& pieces = creator.splitPipelines();
+    ASSERT_FALSE(pieces.empty());
+    const fdo::Expression other = fdo::Expression::CreateValueFilter(
+        kvon::CityObject::_ParentGuid(), fdo::Expression::Op_Equal, fdo::Value(std::wstring(L"{another-road}")));
+    EXPECT_EQ(kvon::DatabaseTable(model->Db(), pipelines).queryCount(other), int64_t(1 + pieces.size()));
+    // Every piece starts where a new structure stands, and the pieces join up.
+    const auto ends = [&](const kvon::ClassFeatureID& id) {
+        kvon::CityObject row(model->Db(), pipelines);
+        kvon::GeometryBuffer g;
+        EXPECT_TRUE(row.queryID(id.featureID) && row.getGeometryBuffer(g));
+        return std::make_pair(g.GetPoint(0), g.GetPoint(g.point_count() - 1));
+    };
+    double joined = ends(crossing).second.y;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        const auto [start, end] = ends(*it);
+        EXPECT_NEAR(start.y, joined, 1e-9);
+        bool atStructure = false;
+        for (const auto& st : creator.layout().structures)
+            atStructure = atStructure || std::hypot(st.position.x - start.x, st.position.y - start.y) < 0.5;
+        EXPECT_TRUE(atStructure);
+        joined = end.y;
+    }
+    EXPECT_NEAR(joined, 5500220.0, 1e-9);
 }

@@ -1,8 +1,9 @@
 // The drainage handler of the feature updater, over a 400 m design street
 // drawn with the road tool (a crest at 100 and a sag at 250, curbed both
 // sides) under the shipped metric standard: which events ask the water
-// service for a network, from the main thread's queue, and how the street's network follows an edit of
-// its profile through the updater's real commit; and the road queries
+// service for a network, once the road's undo step is closed (the work the
+// handler manager keeps for after the step), and how the street's network
+// follows an edit of its profile through the updater's real commit; and the road queries
 // that find its high and low points through a box of the model.
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/DrainageUpdateHandler.h>
@@ -27,7 +28,6 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
-#include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
@@ -64,29 +64,9 @@ public:
     }
 };
 
-// The main thread's queue, run when the test says so.
-class QueuedMainThread : public kvon::MainThread::Impl {
-public:
-    std::vector<std::unique_ptr<kvon::AsyncCallback>> queued;
-    void invokeAsync(std::unique_ptr<kvon::AsyncCallback> callback, kvon::MainThread::Priority) override
-    {
-        queued.push_back(std::move(callback));
-    }
-    bool currentThreadIsMainThread() override { return true; }
-    void notifyWaitingForDestruction() override {}
-    void runQueued()
-    {
-        auto now = std::move(queued);
-        queued.clear();
-        for (auto& callback : now)
-            (*callback)();
-    }
-};
-
 } // namespace drainage_handler_test
 
 using drainage_handler_test::CountingWaterCore;
-using drainage_handler_test::QueuedMainThread;
 using drainage_handler_test::HandlerModelServices;
 
 class DrainageUpdateHandlerTest : public ::testing::Test {
@@ -122,11 +102,9 @@ protected:
         road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(ctx, definition);
         ASSERT_TRUE(road);
         addNetworkClasses();
-        ASSERT_TRUE(kvon::MainThread::Initialize(mainThread));
     }
     void TearDown() override
     {
-        kvon::MainThread::Uninitialize(false);
         unregisterWaterCore();
         kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IWaterUtilityServices));
         kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
@@ -159,6 +137,9 @@ protected:
         return change;
     }
 
+    // The road's step closed, as the draw tool closes it.
+    int stepClosed() const { return fu::FeatureUpdateHandlerManager::Instance()->runAfterStep(model->Db()); }
+
     int64_t rows(kvon::ClassID cls) const { return kvon::DatabaseTable(model->Db(), cls).queryCount(); }
 
     // The x of the network's manholes, ascending.
@@ -186,7 +167,6 @@ protected:
     std::shared_ptr<HandlerModelServices> services = std::make_shared<HandlerModelServices>();
     std::shared_ptr<InletManholeWaterServices> utility = std::make_shared<InletManholeWaterServices>();
     std::shared_ptr<CountingWaterCore> water = std::make_shared<CountingWaterCore>();
-    std::shared_ptr<QueuedMainThread> mainThread = std::make_shared<QueuedMainThread>();
     int64_t ctx = 0;
     std::shared_ptr<kvon::ModelCore::IRoadModel> road;
     kvon::ClassID connectors = -1, pipelines = -1;
@@ -234,7 +214,7 @@ TEST_F(DrainageUpdateHandlerTest, OnlyANewRoadDefinitionAsksTheWaterServiceForIt
             manager->endFeatureCreate(model->Db(), change, update);
         // Nothing is made inside the road's own commit.
         EXPECT_EQ(water->created, 0);
-        mainThread->runQueued();
+        stepClosed();
         EXPECT_EQ(water->created, c.calls);
         unregisterWaterCore();
     }
@@ -253,37 +233,38 @@ TEST_F(DrainageUpdateHandlerTest, ACreationHeardTwiceBeforeTheQueueRunsMakesOneS
         kvon::Dom update = kvon::Dom::Object();
         manager->endFeatureCreate(model->Db(), changeRecord(kvon::ClassType_ConstrainedDefinition, true), update);
     }
-    mainThread->runQueued();
+    stepClosed();
     EXPECT_EQ(water->created, 1);
     EXPECT_EQ(utility->steps, std::vector<std::wstring>{L"Add Drainage Network"});
     // Once run, a later creation event is heard again.
     kvon::Dom update = kvon::Dom::Object();
     manager->endFeatureCreate(model->Db(), changeRecord(kvon::ClassType_ConstrainedDefinition, true), update);
-    mainThread->runQueued();
+    stepClosed();
     EXPECT_EQ(water->created, 2);
 }
 
-TEST_F(DrainageUpdateHandlerTest, ARoadGoneOrAModelClosedBeforeTheQueueRunsGetsNoNetwork)
+TEST_F(DrainageUpdateHandlerTest, ARoadGoneOrAModelClosedBeforeItsStepClosesGetsNoNetwork)
 {
     registerWaterCore();
     auto* manager = fu::FeatureUpdateHandlerManager::Instance();
     kvon::Dom update = kvon::Dom::Object();
-    // Another model active by the time the queue runs.
+    // Another model active by the time the step closes.
     manager->endFeatureCreate(model->Db(), changeRecord(kvon::ClassType_ConstrainedDefinition, true), update);
     services->db = nullptr;
-    mainThread->runQueued();
+    EXPECT_EQ(stepClosed(), 1);
     services->db = model->Db();
     EXPECT_EQ(water->created, 0);
-    // The road row removed after its commit, before the queue runs: the
-    // network waits while that edit is open, then finds no road.
+    // A step closed elsewhere (here: on no model) drops what waited for this one.
+    manager->endFeatureCreate(model->Db(), changeRecord(kvon::ClassType_ConstrainedDefinition, true), update);
+    EXPECT_EQ(manager->workAfterStep(model->Db()), 1);
+    EXPECT_EQ(manager->runAfterStep(nullptr), 0);
+    EXPECT_EQ(manager->workAfterStep(model->Db()), 0);
+    // The road row removed inside the road's step: its network finds no road.
     manager->endFeatureCreate(model->Db(), changeRecord(kvon::ClassType_ConstrainedDefinition, true), update);
     kvon::DatabaseTable roads(model->Db(), roadRow.classID);
     ASSERT_TRUE(roads.remove(fdo::Expression::CreateInFilter(kvon::DatabaseTable::_ID(), std::vector<int64_t>{roadRow.featureID})));
-    mainThread->runQueued();
-    EXPECT_EQ(mainThread->queued.size(), 1u);
     ASSERT_TRUE(model->Db()->CommitChanges("Delete", 0));
-    mainThread->runQueued();
-    EXPECT_TRUE(mainThread->queued.empty());
+    EXPECT_EQ(stepClosed(), 1);
     EXPECT_EQ(water->created, 0);
     EXPECT_EQ(rows(connectors), 0);
     EXPECT_TRUE(utility->steps.empty());
@@ -295,7 +276,7 @@ TEST_F(DrainageUpdateHandlerTest, TheNetworkFollowsAnEditOfItsRoadOnly)
     kvon::Dom update = kvon::Dom::Object();
     fu::FeatureUpdateHandlerManager::Instance()->endFeatureCreate(
         model->Db(), changeRecord(kvon::ClassType_ConstrainedDefinition, true), update);
-    mainThread->runQueued();
+    stepClosed();
     // Manholes at the low start and in the sag.
     std::vector<double> xs = manholeXs();
     ASSERT_EQ(xs.size(), 2u);
