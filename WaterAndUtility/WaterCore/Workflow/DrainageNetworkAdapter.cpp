@@ -632,10 +632,11 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
         }
         // The floor lies the structure's depth below its lowest invert.
         const double floor = toWorld(Vec3d{0.0, 0.0, opt->floorElevation}).z;
-        structure->setBottomElevation(floor - thickness);
+        const double bottom = floor - thickness;
+        structure->setBottomElevation(bottom);
         const double rim = structure->getRimElevation();
-        if (rim > floor)
-            structure->setStructureHeight(rim - floor);
+        if (rim > bottom)
+            structure->setStructureHeight(rim - bottom);
         if (!structure->commit()) {
             KVON_LOG(Log::Warning, "Failed to write the sized structure feature id: " << id.featureID);
             continue;

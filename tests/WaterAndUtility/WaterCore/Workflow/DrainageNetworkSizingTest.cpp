@@ -20,6 +20,7 @@
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DiffStat.h>
@@ -233,6 +234,19 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
         EXPECT_GE(sized[i], sized[i - 1] - 1e-9) << "never smaller downstream, pipe " << i;
     }
 
+    // The outfall pipe runs due south: its end structure still follows its
+    // new invert.
+    {
+        const kvon::ClassID pipes = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+        const kvon::ClassID ends = model->Db()->GetClassIDs(kvon::ClassType_DrainageEndStructure).front();
+        kvon::CityObject pipe(model->Db(), pipes), end(model->Db(), ends);
+        kvon::GeometryBuffer line, point;
+        ASSERT_TRUE(pipe.queryID(4) && pipe.getGeometryBuffer(line) && line.point_count() == 2);
+        ASSERT_TRUE(end.queryID(1) && end.getGeometryBuffer(point) && point.point_count() == 1);
+        EXPECT_NEAR(point.GetPoint(0).z, line.GetPoint(1).z, 1e-6);
+        EXPECT_NEAR(point.GetPoint(0).y, 5500184.0, 1e-6);
+    }
+
     // Both reports: their exact headers, CR LF, one row per pipe.
     const auto lines = [&](const QString& name) {
         QFile file(QDir(folder).filePath(name));
@@ -349,4 +363,19 @@ TEST_F(DrainageNetworkSizingTest, TheTopologyCheckNamesEachIssue)
     ASSERT_TRUE(repaired->buildupNetwork());
     EXPECT_TRUE(repaired->fixSubNeworksWithoutOutfalls());
     EXPECT_EQ(repaired->countOutfalls(), 1);
+}
+
+// Outfall results alone are no sizing: nothing is written.
+TEST_F(DrainageNetworkSizingTest, OutfallResultsAloneWriteNothing)
+{
+    writeChain();
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    kvon::NetworkOptResultUlvar result;
+    const kvon::ClassID ends = model->Db()->GetClassIDs(kvon::ClassType_DrainageEndStructure).front();
+    result.outfallResults[ClassFeatureID(ends, 1)] = std::make_shared<kvon::OutfallOptResult>();
+    kvon::WaterCore::DirtyRegionMap changed;
+    EXPECT_FALSE(adapter->applyNetworkOpt(result, changed));
+    EXPECT_TRUE(changed.empty());
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
 }
