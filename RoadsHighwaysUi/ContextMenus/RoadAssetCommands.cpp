@@ -150,7 +150,7 @@ bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, Roa
     using uiplatform::service::UITooltipManager;
     UITooltipManager::Initialize();
     UITooltipManager& tips = UITooltipManager::Instance();
-    if (!sizing::sizeRoadNetwork(road, adapter, folder.toStdWString(), outcome)) {
+    if (!sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome)) {
         tips.showBottomScreenFailureTipWithTimer(window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
                                                  L"The drainage network could not be sized.", 5000, 300, 300);
         return false;

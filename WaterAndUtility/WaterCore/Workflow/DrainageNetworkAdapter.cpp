@@ -231,11 +231,29 @@ bool DrainageNetworkAdapter::buildupNetwork()
     return true;
 }
 
+void DrainageNetworkAdapter::updatePipes(const NetworkOptResultUlvar& result)
+{
+    if (!m_network)
+        return;
+    for (const std::wstring& id : m_network->getPipeIDs()) {
+        const auto sized = result.pipeResults.find(featureOf(id));
+        solvane::PipeInfoEx pipe;
+        if (sized == result.pipeResults.end() || !sized->second || !m_network->getPipe(id, pipe))
+            continue;
+        pipe.size[0] = pipe.size[1] = sized->second->diameter;
+        pipe.start = sized->second->startPoint;
+        pipe.end = sized->second->endPoint;
+        m_network->updatePipe(pipe);
+    }
+}
+
 bool DrainageNetworkAdapter::setupCatchments(const std::shared_ptr<ICatchmentProvider>& provider)
 {
     if (!provider)
         return false;
     m_catchmentProvider = provider;
+    m_catchments.clear();
+    m_noCatchment.clear();
     return true;
 }
 
@@ -276,20 +294,27 @@ bool DrainageNetworkAdapter::buildupCatchments()
             KVON_LOG(Log::Warning, L"Failed to get inlet ClassFeatureId for guid: " << id);
             continue;
         }
-        CatchmentSummary summary;
-        if (!m_catchmentProvider->getCatchmentSummary(feature, summary)) {
-            KVON_LOG(Log::Warning, "Failed to get inlet catchment info for feature id: " << feature.featureID);
+        if (m_noCatchment.count(feature))
             continue;
+        auto known = m_catchments.find(feature);
+        if (known == m_catchments.end()) {
+            CatchmentSummary summary;
+            if (!m_catchmentProvider->getCatchmentSummary(feature, summary)) {
+                KVON_LOG(Log::Warning, "Failed to get inlet catchment info for feature id: " << feature.featureID);
+                m_noCatchment.insert(feature);
+                continue;
+            }
+            solvane::CatchmentInfo catchment;
+            catchment.area = summary.AreaM2;
+            catchment.runoffCoefficient = summary.RunoffCoefficient;
+            catchment.timeOfConcentration = summary.TimeOfConcentrationSeconds;
+            if (catchment.timeOfConcentration * catchment.timeOfConcentration <= 1e-10)
+                catchment.timeOfConcentration = defaultMinInletCatchmentToC();
+            if (catchment.runoffCoefficient * catchment.runoffCoefficient <= 1e-10)
+                catchment.runoffCoefficient = defaultRunoffCoefficient();
+            known = m_catchments.emplace(feature, catchment).first;
         }
-        solvane::CatchmentInfo catchment;
-        catchment.area = summary.AreaM2;
-        catchment.runoffCoefficient = summary.RunoffCoefficient;
-        catchment.timeOfConcentration = summary.TimeOfConcentrationSeconds;
-        if (catchment.timeOfConcentration * catchment.timeOfConcentration <= 1e-10)
-            catchment.timeOfConcentration = defaultMinInletCatchmentToC();
-        if (catchment.runoffCoefficient * catchment.runoffCoefficient <= 1e-10)
-            catchment.runoffCoefficient = defaultRunoffCoefficient();
-        m_network->analysisFoundation().setupCatchment(id, catchment);
+        m_network->analysisFoundation().setupCatchment(id, known->second);
     }
     return true;
 }

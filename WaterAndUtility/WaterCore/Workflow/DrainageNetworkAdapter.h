@@ -15,6 +15,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ public:
     bool addOpenOutfall(const std::wstring& id, const Vec3d& worldPoint);
     // A failed init drops the new network (the adapter then has none).
     bool buildupNetwork();
+    // The engine's pipes take the sizes and ends that were written.
+    void updatePipes(const NetworkOptResultUlvar& result);
     bool setupCatchments(const std::shared_ptr<ICatchmentProvider>& provider);
     bool buildupCatchments();
 
@@ -142,6 +145,10 @@ private:
     Vec2d m_defaultPipeSize{0.5, 0.5};
     std::shared_ptr<GuidToClassFeatureIdMapper> m_mapper;
     std::map<std::wstring, FamilySizeList> m_familySizes;
+    // Catchments asked once per adapter: the inlets do not move while the
+    // network is sized and inspected.
+    std::map<ClassFeatureID, solvane::CatchmentInfo> m_catchments;
+    std::set<ClassFeatureID> m_noCatchment;
 };
 
 } // namespace kvon

@@ -217,12 +217,20 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
     NetworkOptResultUlvar out;
     if (!isValid())
         return out;
-    if (!m_adapter->buildupCatchments()) {
-        KVON_LOG(Log::Error, "Failed to buildup Catchments for DrainageNetwork... ");
-        return out;
+    {
+        KVON_LOG_TIMING(L"The drainage network's catchments");
+        if (!m_adapter->buildupCatchments()) {
+            KVON_LOG(Log::Error, "Failed to buildup Catchments for DrainageNetwork... ");
+            return out;
+        }
     }
     solvane::NetworkOptConfig config;
-    if (!GetNetworkOptConfig(m_model, m_adapter, config)) {
+    bool configured = false;
+    {
+        KVON_LOG_TIMING(L"The drainage network's sizing configuration");
+        configured = GetNetworkOptConfig(m_model, m_adapter, config);
+    }
+    if (!configured) {
         KVON_LOG(Log::Error, "Failed to get NetworkOptConfig for network optimizing... ");
         return out;
     }

@@ -98,8 +98,7 @@ bool buildRoadNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
     return true;
 }
 
-bool sizeRoadNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                     const std::shared_ptr<DrainageNetworkAdapter>& adapter, const std::wstring& reportFolder,
+bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, const std::wstring& reportFolder,
                      SizingOutcome& outcome)
 {
     const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
@@ -111,13 +110,20 @@ bool sizeRoadNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
     if (!dnsRainfallConfig(adapter->getModel(), adapter->ruleInfo()->returnPeriod, rainfallFolder, rainfall))
         return false;
     controller->setReportFolder(reportFolder);
-    const NetworkOptResultUlvar result = controller->optimizeNetwork(rainfall);
+    NetworkOptResultUlvar result;
+    {
+        KVON_LOG_TIMING(L"Sizing the drainage network");
+        result = controller->optimizeNetwork(rainfall);
+    }
     if (result.pipeResults.empty())
         return false;
     const std::map<ClassFeatureID, double> before = dnsPipeSizes(*adapter);
     WaterCore::DirtyRegionMap regions;
-    if (!water->recordUndoStep(SizeUndoText, [&]() { return adapter->applyNetworkOpt(result, regions); }))
-        return false;
+    {
+        KVON_LOG_TIMING(L"Writing the sized drainage network");
+        if (!water->recordUndoStep(SizeUndoText, [&]() { return adapter->applyNetworkOpt(result, regions); }))
+            return false;
+    }
     const std::map<ClassFeatureID, double> after = dnsPipeSizes(*adapter);
     outcome.pipes = static_cast<int>(result.pipeResults.size());
     outcome.changedSizes = 0;
@@ -130,20 +136,14 @@ bool sizeRoadNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
     water->regenerate(&redrawn);
     outcome.regions = std::move(regions);
 
-    // The grade lines of what was written: a network read again from the
-    // model, along the path that passes the most pipes.
-    std::shared_ptr<DrainageNetworkAdapter> written;
-    if (!DrainageNetworkAdapter::BuildPavementDrainageNetwork(adapter->getModel(), road, adapter->ruleInfo(),
-                                                              written))
-        return true;
-    const auto inspector = NetworkAnalysisController::Create(written);
-    if (!inspector || !inspector->isValid())
-        return true;
-    inspector->setReportFolder(reportFolder);
+    // The grade lines of what was written, along the path that passes the
+    // most pipes.
+    KVON_LOG_TIMING(L"The grade lines of the sized drainage network");
+    adapter->updatePipes(result);
     solvane::PipeTailwaterData tailwater;
     tailwater.type = adapter->pipeSizingRule()->pipeTailwaterCondition();
     outcome.gradeLines =
-        !inspector->inspectPerformanceAlong(inspector->longestFlowPath(), rainfall, tailwater, true).empty();
+        !controller->inspectPerformanceAlong(controller->longestFlowPath(), rainfall, tailwater, true).empty();
     return true;
 }
 

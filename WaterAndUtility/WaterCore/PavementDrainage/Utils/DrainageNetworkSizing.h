@@ -38,8 +38,7 @@ struct SizingOutcome {
 // standard's return period, writes the results as one undo step and the
 // two reports into `reportFolder`. False, the model unchanged, when the
 // engine gives no result.
-bool sizeRoadNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                     const std::shared_ptr<DrainageNetworkAdapter>& adapter, const std::wstring& reportFolder,
+bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, const std::wstring& reportFolder,
                      SizingOutcome& outcome);
 
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing

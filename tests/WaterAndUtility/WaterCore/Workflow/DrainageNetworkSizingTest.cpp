@@ -40,6 +40,7 @@
 #include <Styles/parametric/workers/WorkerProcess.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 
 namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 namespace Sizing = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing;
@@ -220,7 +222,7 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     QTemporaryDir reports;
     const QString folder = reports.filePath(QStringLiteral("Drainage Reports"));
     Sizing::SizingOutcome outcome;
-    ASSERT_TRUE(Sizing::sizeRoadNetwork(road, adapter, folder.toStdWString(), outcome));
+    ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome));
     EXPECT_EQ(water->steps, std::vector<std::wstring>{L"Size Drainage Network"});
     EXPECT_EQ(outcome.pipes, 4);
     EXPECT_EQ(outcome.changedSizes, 4);
@@ -378,4 +380,60 @@ TEST_F(DrainageNetworkSizingTest, OutfallResultsAloneWriteNothing)
     EXPECT_FALSE(adapter->applyNetworkOpt(result, changed));
     EXPECT_TRUE(changed.empty());
     EXPECT_FALSE(model->Db()->HasPendingChanges());
+}
+
+// The whole command over model rows: 20 chains of 25 inlets 12 m apart, each
+// with its outfall pipe and end structure (500 pipes, 20 outfalls), read,
+// checked, sized, written and inspected. Figures for the README; run by
+// hand with --gtest_also_run_disabled_tests.
+TEST_F(DrainageNetworkSizingTest, DISABLED_BenchmarkFiveHundredPipesToTwentyOutfalls)
+{
+    Network::NetworkLayout layout;
+    for (int k = 0; k < 20; ++k) {
+        const double y = 5500200.0 - 6.0 - 3.0 * k;
+        std::vector<kvon::Vec3d> at;
+        for (int j = 0; j < 25; ++j) {
+            const double x = 500100.0 + 12.0 * j;
+            Network::NetworkStructure s;
+            s.position = kvon::Vec3d(x, y, 20.0 - 0.02 * (x - 500100.0));
+            s.depth = 1.6 + 0.012 * j;
+            at.push_back(s.position);
+            layout.structures.push_back(s);
+        }
+        const kvon::Vec3d outfall(at.back().x + 12.0, y, at.back().z - 2.5);
+        at.push_back(outfall);
+        for (size_t j = 0; j + 1 < at.size(); ++j) {
+            Network::NetworkPipe p;
+            p.start = at[j] - kvon::Vec3d(0.0, 0.0, 1.6 + 0.012 * j);
+            p.end = j + 2 < at.size() ? at[j + 1] - kvon::Vec3d(0.0, 0.0, 1.62 + 0.012 * j) : outfall;
+            p.diameter = 0.3;
+            p.size = kvon::Vec2d(0.3, 0.3);
+            layout.pipes.push_back(p);
+        }
+        Network::NetworkOutfall o;
+        o.point = outfall;
+        o.type = kvon::EndStructure_FlaredEndSection;
+        o.pipeSize = 0.3;
+        layout.outfalls.push_back(o);
+    }
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    ASSERT_TRUE(model->Db()->CommitChanges("Add Drainage Network", 0));
+    QElapsedTimer timer;
+    timer.start();
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    std::string message;
+    int mask = -1;
+    EXPECT_TRUE(adapter->checkSubNetwork(message, mask));
+    const qint64 read = timer.restart();
+    QTemporaryDir reports;
+    Sizing::SizingOutcome outcome;
+    ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, reports.filePath(QStringLiteral("r")).toStdWString(), outcome));
+    const qint64 sized = timer.restart();
+    EXPECT_EQ(adapter->countPipes(), 500);
+    EXPECT_EQ(adapter->countOutfalls(), 20);
+    EXPECT_EQ(outcome.pipes, 500);
+    std::cout << "500 pipes, 20 outfalls from the model: read and checked " << read
+              << " ms, sized, written, read again and inspected " << sized << " ms" << std::endl;
 }
