@@ -172,13 +172,25 @@ bool DrainageNetworkAdapter::addStructure(const ClassFeatureID& id) { return add
 
 bool DrainageNetworkAdapter::addOutfall(const ClassFeatureID& id) { return addNode(id, true); }
 
-bool DrainageNetworkAdapter::addOpenOutfall(const std::wstring& id, const Vec3d& worldPoint)
+namespace {
+const std::wstring dnaOpenOutfallSuffix = L"#outfall";
+}
+
+bool DrainageNetworkAdapter::IsOpenOutfall(const std::wstring& engineId)
+{
+    return engineId.size() > dnaOpenOutfallSuffix.size() &&
+           engineId.compare(engineId.size() - dnaOpenOutfallSuffix.size(), std::wstring::npos,
+                            dnaOpenOutfallSuffix) == 0;
+}
+
+bool DrainageNetworkAdapter::addOpenOutfall(const std::wstring& pipeGuid, const Vec3d& worldPoint)
 {
     if (!isValid())
         return false;
     const Vec3d at = toLocal(worldPoint);
-    return m_networkInfo->addNode(
-        solvane::StructureInfo(id, solvane::Vec3{at.x, at.y, at.z}, 0.0, solvane::VertexType_Outfall));
+    return m_networkInfo->addNode(solvane::StructureInfo(pipeGuid + dnaOpenOutfallSuffix,
+                                                         solvane::Vec3{at.x, at.y, at.z}, 0.0,
+                                                         solvane::VertexType_Outfall));
 }
 
 bool DrainageNetworkAdapter::addPipe(const ClassFeatureID& id)
@@ -283,8 +295,9 @@ bool DrainageNetworkAdapter::buildupCatchments()
         }
         if (structure.type == solvane::VertexType_Outfall)
             continue;
+        // A manhole gathers its inflows: no catchment of its own, as designed.
         if (!structure.inPipeIds.empty() && structure.type != solvane::VertexType_Inlet) {
-            KVON_LOG(Log::Warning, L"Skip configuring with catchment because it is not leaf node and also not an "
+            KVON_LOG(Log::Info, L"Skip configuring with catchment because it is not leaf node and also not an "
                                    L"inlet node for structure id: "
                                        << id);
             continue;
@@ -329,7 +342,7 @@ std::vector<ClassFeatureID> dnaTranslate(const DrainageNetworkAdapter& adapter, 
         const ClassFeatureID feature = adapter.featureOf(id);
         if (feature.isValid())
             out.push_back(feature);
-        else
+        else if (!DrainageNetworkAdapter::IsOpenOutfall(id))
             KVON_LOG(Log::Warning, "Failed to get " << what << " ClassFeatureId for guid: " << id);
     }
     return out;
@@ -800,7 +813,7 @@ bool DrainageNetworkAdapter::BuildPavementDrainageNetwork(
         });
         if (!taken) {
             const double half = dnaPipeDiameter(p->getSize()) / 2.0;
-            if (adapter->addOpenOutfall(p->guid() + L"#outfall", end + Vec3d{0.0, 0.0, half}))
+            if (adapter->addOpenOutfall(p->guid(), end + Vec3d{0.0, 0.0, half}))
                 nodes.push_back(Vec2d{end.x, end.y});
         }
     }

@@ -65,8 +65,10 @@ public:
     bool addStructure(const ClassFeatureID& id);
     bool addPipe(const ClassFeatureID& id);
     bool addOutfall(const ClassFeatureID& id);
-    // A free pipe end no structure takes: the water leaves the network there.
-    bool addOpenOutfall(const std::wstring& id, const Vec3d& worldPoint);
+    // A free pipe end no structure takes: the water leaves the network there
+    // (an engine node of no feature, named after its pipe).
+    bool addOpenOutfall(const std::wstring& pipeGuid, const Vec3d& worldPoint);
+    static bool IsOpenOutfall(const std::wstring& engineId);
     // A failed init drops the new network (the adapter then has none).
     bool buildupNetwork();
     // The engine's pipes take the sizes and ends that were written.

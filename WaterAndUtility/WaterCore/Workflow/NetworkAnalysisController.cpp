@@ -273,9 +273,10 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
         }
         const ClassFeatureID from = m_adapter->featureOf(pipe.fromStructureId);
         const ClassFeatureID to = m_adapter->featureOf(pipe.toStructureId);
-        if (!from.isValid() || !to.isValid())
-            KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: "
-                                       << (from.isValid() ? pipe.toStructureId : pipe.fromStructureId));
+        // An open outfall has no feature: its row names structure -1.
+        for (const auto& [id, feature] : {std::pair{pipe.fromStructureId, from}, std::pair{pipe.toStructureId, to}})
+            if (!feature.isValid() && !DrainageNetworkAdapter::IsOpenOutfall(id))
+                KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: " << id);
         report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, *result);
     }
     for (const auto& [id, result] : engine.structureResults) {
