@@ -325,6 +325,41 @@ TEST_F(DrainageNetworkSizingTest, TheTopologyCheckNamesEachIssue)
         EXPECT_EQ(message, c.text) << c.what;
     }
 
+    // A second outfall pipe from the manhole: the manhole is reached from
+    // two outfalls.
+    {
+        kvon::Database* db = model->Db();
+        kvon::CityObject end(db, ends), pipe(db, pipes);
+        kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false), line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+        point.MoveTo(500392.0, 5500196.0, 13.0);
+        end.setGeometryBuffer(point);
+        end.set(kvon::DrainageConnectorColumns::_PartType(), 3);
+        const int64_t second = end.insert();
+        ASSERT_GT(second, 0);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(500380.0, 5500196.0, 13.2);
+        line.LineTo(500392.0, 5500196.0, 13.0);
+        pipe.setGeometryBuffer(line);
+        pipe.set(L"Diameter", 0.3);
+        pipe.set(kvon::DrainageConnectorColumns::_Height(), 0.3);
+        pipe.set(kvon::DrainageConnectorColumns::_PipeType(), 1);
+        const int64_t extra = pipe.insert();
+        ASSERT_GT(extra, 0);
+        const auto adapter = build({i1, i2, i3, manhole}, {p1, p2, p3, outfallPipe, ClassFeatureID(pipes, extra)}, true);
+        EXPECT_TRUE(adapter->addOutfall(ClassFeatureID(ends, second)));
+        ASSERT_TRUE(adapter->buildupNetwork());
+        std::string message;
+        int mask = -1;
+        EXPECT_FALSE(adapter->checkSubNetwork(message, mask));
+        EXPECT_EQ(mask, 2);
+        EXPECT_EQ(message, kvon::NetworkError::MultiOutfallErrStr);
+        ASSERT_TRUE(db->CommitChanges("Second outfall", 0));
+        kvon::DiffStat diff;
+        ASSERT_TRUE(db->UndoCommit(diff));
+        kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+    }
+
     // Rectangular pipes are noted; with a sub-network lacking its outfall
     // the combined text.
     {
