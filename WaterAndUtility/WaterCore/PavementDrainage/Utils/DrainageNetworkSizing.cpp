@@ -17,6 +17,8 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_StormSeries/Rainfall.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -109,6 +111,9 @@ bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, con
     solvane::RainfallConfig rainfall;
     if (!dnsRainfallConfig(adapter->getModel(), adapter->ruleInfo()->returnPeriod, rainfallFolder, rainfall))
         return false;
+    // The previous pair goes: a report this sizing cannot write is not left stale.
+    for (const wchar_t* name : {NetworkAnalysisController::SizingReportName, NetworkAnalysisController::GradeLineReportName})
+        QFile::remove(QDir(QString::fromStdWString(reportFolder)).filePath(QString::fromWCharArray(name)));
     controller->setReportFolder(reportFolder);
     NetworkOptResultUlvar result;
     {
