@@ -9,6 +9,19 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkSizing.h>
+#include <WaterAndUtility/WaterCore/PipeAnalysis/NetworkError.h>
+#include <WaterAndUtility/WaterCore/Workflow/DrainageNetworkAdapter.h>
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
+#include <Oriv_Platform/Log.h>
+#include <UIPlatform/API/UITooltipManager.h>
+#include <UIPlatform/API/impl/Dialog/ModalMessageBox.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
 
 namespace kvon::RoadAssetCommands {
 
@@ -89,9 +102,66 @@ bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, N
     return false;
 }
 
-bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, RoadAssetMenuKind)
+QString sizingReportFolder()
 {
-    return racNotAvailable(road, isDrainageDesignAvailable(), DrainageNotAvailable);
+    const KvonApplication* app = KvonApplication::Instance();
+    return app ? QDir(app->GetUserDataSourcePath()).filePath(QStringLiteral("Drainage Reports")) : QString();
+}
+
+bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, RoadAssetMenuKind kind)
+{
+    namespace sizing = WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing;
+    if (!road || !KvonApplication::Instance() || !KvonApplication::Instance()->GetActiveModel())
+        return false;
+    const bool centreLine = kind == RoadAssetMenuKind::CentreLineMenu;
+    const char* const where = centreLine ? "kvon::RoadCenterlineContextMenu::onSizeDrainageNetwork"
+                                         : "kvon::RoadDrainageContextSubMenu::onSizeDrainageNetwork";
+    KVON_LOG(Log::Debug, "Road Id: " << road->id().classID << ", " << road->id().featureID << " " << where);
+    std::shared_ptr<DrainageNetworkAdapter> adapter;
+    if (!sizing::buildRoadNetwork(road, adapter) || !adapter) {
+        KVON_LOG(Log::Error, "Failed to build pavement drainage network for network optimizing... " << where);
+        roadmenu::refuse(NetworkError::NoNetworkErrStr);
+        return false;
+    }
+    std::string message;
+    int mask = 0;
+    if (!adapter->checkSubNetwork(message, mask)) {
+        using uiplatform::StandardButton;
+        const auto label = [centreLine](const char* text) {
+            return centreLine ? QCoreApplication::translate("kvon::RoadCenterlineContextMenu", text).toStdString()
+                              : std::string(text);
+        };
+        const std::string text =
+            QCoreApplication::translate("kvon::DrainageNetworkAdapter", message.c_str()).toStdString();
+        const int buttons = mask == 8 ? int(StandardButton::Custom) : StandardButton::OK | StandardButton::Cancel;
+        uiplatform::ModalMessageBox box(text, buttons, true);
+        if (mask == 8) {
+            box.setButtonText(StandardButton::Custom, label("Ok"));
+        } else {
+            box.setButtonText(StandardButton::OK, label("Yes"));
+            box.setButtonText(StandardButton::Cancel, label("No"));
+        }
+        if (box.show() != StandardButton::OK)
+            return false;
+    }
+    const QString folder = sizingReportFolder();
+    sizing::SizingOutcome outcome;
+    QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
+    using uiplatform::service::UITooltipManager;
+    UITooltipManager::Initialize();
+    UITooltipManager& tips = UITooltipManager::Instance();
+    if (!sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome)) {
+        tips.showBottomScreenFailureTipWithTimer(window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
+                                                 L"The drainage network could not be sized.", 5000, 300, 300);
+        return false;
+    }
+    const QString tip = QStringLiteral("Drainage network sized: %1 of %2 pipes changed size. Reports in %3")
+                            .arg(outcome.changedSizes)
+                            .arg(outcome.pipes)
+                            .arg(QDir::toNativeSeparators(folder));
+    tips.showBottomScreenTipWithTimer(window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
+                                      tip.toStdWString(), 5000, 300, 300);
+    return true;
 }
 
 bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind)

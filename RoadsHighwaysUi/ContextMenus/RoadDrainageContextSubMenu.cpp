@@ -14,7 +14,6 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     const auto road = roadmenu::activeRoad();
     if (!road)
         return 0;
-    const bool available = RoadAssetCommands::isDrainageDesignAvailable();
     const bool networks = RoadAssetCommands::isDrainageNetworkAvailable();
     // The road acted on is the active one when the item is chosen.
     NavToolBase* tool = m_tool;
@@ -36,7 +35,7 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
             "delete_16.png", networks);
     addMenu("SizeDrainageNetwork", "Size Drainage Network",
             [kind](const Dom&) { return RoadAssetCommands::sizeDrainageNetwork(roadmenu::activeRoad(), kind); },
-            std::string(), available);
+            std::string(), networks);
     return count + 2;
 }
 

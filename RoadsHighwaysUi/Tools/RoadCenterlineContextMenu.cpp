@@ -157,7 +157,6 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
         addSeparator();
     }
     if (road) {
-        const bool drainage = RoadAssetCommands::isDrainageDesignAvailable();
         QMenu* menu = addMenu(tr("Drainage"));
         menu->setObjectName(QStringLiteral("Drainage_ContextMenu"));
         menu->setToolTipsVisible(true);
@@ -179,9 +178,8 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
                  networks);
         item(tr("Delete Drainage Network"), "Drainage_DeleteDrainageContextMenu", ":/Icons/Common/delete_16.png",
              &RoadCenterlineContextMenu::onDeleteDrainageNetwork, networks);
-        if (drainage)
-            item(tr("Size Drainage Network"), "Drainage_SizeDrainageContextMenu", nullptr,
-                 &RoadCenterlineContextMenu::onSizeDrainageNetwork, drainage);
+        item(tr("Size Drainage Network"), "Drainage_SizeDrainageContextMenu", nullptr,
+             &RoadCenterlineContextMenu::onSizeDrainageNetwork, networks);
         item(tr("Add Culverts"), "Pravo.CulvertsCreated_FromRoadMenu", nullptr, &RoadCenterlineContextMenu::onAddCulverts,
              networks);
     }

@@ -363,16 +363,18 @@ TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnava
         gizmo->ShowContextMenu(&right);
     });
     for (const char* name : {"RoadContextMenuEdit_ShowProfileView", "AddROWSite", "AddBridge",
-                             "Drainage_DeleteDrainageContextMenu", "Pravo.CulvertsCreated_FromRoadMenu"})
+                             "Drainage_DeleteDrainageContextMenu", "Pravo.CulvertsCreated_FromRoadMenu",
+                             "Drainage_SizeDrainageContextMenu"})
         EXPECT_TRUE(shown.count(name)) << name;
     for (const char* name : {"RoadContextMenuEdit_GeometryFacet", "RoadContextMenuEdit_ShowCrossSectionView",
-                             "Drainage_SizeDrainageContextMenu", "AddDrainageNetwork"})
+                             "AddDrainageNetwork"})
         EXPECT_FALSE(shown.count(name)) << name << ": not for this road";
     ASSERT_TRUE(shown.count("AddROWSite") && shown.count("AddBridge"));
     EXPECT_FALSE(shown.at("AddROWSite").enabled);
     EXPECT_EQ(shown.at("AddROWSite").toolTip, QStringLiteral("Right-of-way sites are not available yet."));
     EXPECT_FALSE(shown.at("AddBridge").enabled);
     EXPECT_FALSE(shown.at("Pravo.CulvertsCreated_FromRoadMenu").enabled);
+    EXPECT_FALSE(shown.at("Drainage_SizeDrainageContextMenu").enabled) << "no water service";
     EXPECT_TRUE(shown.at("RoadContextMenuEdit_ShowProfileView").enabled);
 }
 

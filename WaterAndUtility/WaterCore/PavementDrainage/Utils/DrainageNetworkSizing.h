@@ -1,0 +1,44 @@
+#pragma once
+
+// Sizing a road's drainage network: its pipes get the smallest standard
+// sizes that carry the design storm, its structures sizes and floors to
+// match, as one undo step; the sizing and grade-line reports are written
+// into the folder the caller names. Main thread.
+
+#include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
+
+#include <memory>
+#include <string>
+
+namespace kvon {
+class DrainageNetworkAdapter;
+namespace ModelCore {
+class IRoadModel;
+}
+} // namespace kvon
+
+namespace kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing {
+
+// The undo step's text.
+extern const wchar_t* const SizeUndoText; // "Size Drainage Network"
+
+// The engine network of the road's drainage; false (no adapter) when the
+// road has none or no model is open.
+bool buildRoadNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                      std::shared_ptr<DrainageNetworkAdapter>& adapter);
+
+struct SizingOutcome {
+    int pipes = 0;          // pipes sized
+    int changedSizes = 0;   // of them, pipes whose size changed
+    bool gradeLines = false; // the grade-line report was written
+    WaterCore::DirtyRegionMap regions;
+};
+
+// Sizes the adapter's network with the model's default rainfall at the
+// standard's return period, writes the results as one undo step and the
+// two reports into `reportFolder`. False, the model unchanged, when the
+// engine gives no result.
+bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, const std::wstring& reportFolder,
+                     SizingOutcome& outcome);
+
+} // namespace kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing

@@ -1,0 +1,511 @@
+#include "NetworkAnalysisController.h"
+
+#include <WaterAndUtility/WaterCore/PipeAnalysis/PipeAnalysisResultCSVExporter.h>
+#include <WaterAndUtility/WaterCore/PipeAnalysis/PipeSizeHelper.h>
+#include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelInfo.h>
+#include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
+#include <Oriv_PipeNetSolver/NetworkAnalysisManager.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace kvon {
+
+using ModelCore::CacheManager;
+using ModelCore::IFeature;
+using ModelCore::ModelWater::IDrainageConnectorModelInfo;
+using ModelCore::ModelWater::IDrainagePipelineModelInfo;
+
+const wchar_t* const NetworkAnalysisController::SizingReportName = L"PipeSizingReport.csv";
+const wchar_t* const NetworkAnalysisController::GradeLineReportName = L"PipeGradeLineReport.csv";
+
+bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
+                         solvane::NetworkOptConfig& config)
+{
+    if (!model || !model->Db() || !adapter) {
+        KVON_LOG(Log::Error, "Failed to get CoreModel / Db / DrainageNetworkAdapter for NetworkOptConfig... ");
+        return false;
+    }
+    const auto rule = adapter->pipeSizingRule();
+    const auto info = adapter->ruleInfo();
+    if (!rule || !info) {
+        KVON_LOG(Log::Error, "Failed to get PipeSizingRule / RuleInfo for NetworkOptConfig... ");
+        return false;
+    }
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const std::wstring folder = services ? services->localLibraryDataPath() : std::wstring();
+    const UnitCulture culture = services ? services->unitCulture() : UC_Metric;
+    PipeSizeHelper sizes;
+    if (!sizes.init(folder, culture, solvane::PipeShape_Circular)) {
+        KVON_LOG(Log::Error, "Failed to get PipeSizeHelper for network optimizing... ");
+        return false;
+    }
+    const double manning = DrainageNetworkAdapter::GetPartManningsCoeff(model->Db(), rule, info->pipelineMaterial);
+    if (!(manning > 1e-5)) {
+        KVON_LOG(Log::Error, "Failed to get DefaultManning for NetworkOptConfig... ");
+        return false;
+    }
+    config.defaultManning = manning;
+    config.flag = info->reservedFlag;
+    config.minPipeCover = info->minPipeCover;
+    config.pipeDrop = info->getPipeDrop();
+    config.minVelocity = 0.9;
+    config.maxVelocity = 5.0;
+    config.headLossCoefficients = rule->getFlowAngleHeadLossCoeffMap();
+    if (config.headLossCoefficients.empty()) {
+        KVON_LOG(Log::Error, "Failed to get FlowAngleHeadLossCoeffMap for NetworkOptConfig from PipeSizingRule... ");
+        return false;
+    }
+    solvane::PipeDesignStandardCircle circle;
+    if (!sizes.getCircularPipeSizeList(circle) || circle.empty()) {
+        KVON_LOG(Log::Error, "Failed to get PipeDesignStandardCircle for NetworkOptConfig from PipeSizeHelper... ");
+        return false;
+    }
+    config.standardPipes = circle;
+    config.minDistance = rule->minimalDistance();
+    config.groutThickness = rule->groutThickness();
+    config.sumpDepth = info->getSumpDepth();
+    config.minSlope.clear();
+    for (const auto& entry : info->pipeSizeSlopes)
+        config.minSlope.add(entry.pipeSize, entry.minSlope);
+    // Only the families this network's structures use give standard sizes.
+    const auto content = std::make_shared<DrainageContentManager>(model->Db(), culture);
+    const int64_t ctx = CacheManager::GenerateContext(model->Db());
+    const auto network = adapter->network();
+    for (const std::wstring& id : network ? network->getStructureIDs() : std::vector<std::wstring>()) {
+        const ClassFeatureID feature = adapter->featureOf(id);
+        if (!feature.isValid()) {
+            // Open outfalls have no feature and no size.
+            continue;
+        }
+        const auto structure = CacheManager::Instance()->getFeatureAs<IDrainageConnectorModelInfo>(ctx, feature);
+        if (!structure)
+            continue;
+        for (const auto& size : adapter->familySizes(content, structure->getPartFamilyName()))
+            config.addStructureSize(size.second.width);
+    }
+    config.wallThickness = rule->getPipeWallThicknessMap();
+    if (!config.wallThickness.isValid()) {
+        KVON_LOG(Log::Error, "Failed to get PipeWallThicknessMap for NetworkOptConfig from PipeSizingRule... ");
+        return false;
+    }
+    config.minStructureSize = rule->getMinStructureSizeMap();
+    if (!config.minStructureSize.isValid()) {
+        KVON_LOG(Log::Error, "Failed to get MinStructureSizeMap for NetworkOptConfig from PipeSizingRule... ");
+        return false;
+    }
+    return true;
+}
+
+NetworkAnalysisController::NetworkAnalysisController() = default;
+
+NetworkAnalysisController::~NetworkAnalysisController() = default;
+
+std::shared_ptr<NetworkAnalysisController>
+NetworkAnalysisController::Create(const std::shared_ptr<DrainageNetworkAdapter>& adapter)
+{
+    auto controller = std::make_shared<NetworkAnalysisController>();
+    if (!controller->init(adapter))
+        return nullptr;
+    return controller;
+}
+
+bool NetworkAnalysisController::init(const std::shared_ptr<DrainageNetworkAdapter>& adapter)
+{
+    if (!adapter)
+        return false;
+    m_adapter = adapter;
+    m_model = adapter->getModel();
+    return true;
+}
+
+bool NetworkAnalysisController::isValid() const
+{
+    if (m_model && m_model->Db() && m_adapter && m_adapter->network())
+        return true;
+    KVON_LOG(Log::Error, "Invalid data: CoreModel / Db / DrainageNetwork in NetworkAnalysisMangerUlvar... ");
+    return false;
+}
+
+std::wstring NetworkAnalysisController::newReportPath(const wchar_t* name)
+{
+    // Our own folder (0700): no other user can place a file under the name.
+    if (!m_reports)
+        m_reports = std::make_shared<QTemporaryDir>();
+    if (!m_reports->isValid())
+        return std::wstring();
+    const QString path = m_reports->filePath(QString::fromWCharArray(name));
+    QFile::remove(path);
+    return path.toStdWString();
+}
+
+std::wstring NetworkAnalysisController::reportPath(const wchar_t* name) const
+{
+    if (!m_reports || !m_reports->isValid())
+        return std::wstring();
+    const QString path = m_reports->filePath(QString::fromWCharArray(name));
+    return QFile::exists(path) ? path.toStdWString() : std::wstring();
+}
+
+void NetworkAnalysisController::publishReport(const std::wstring& written, const wchar_t* name) const
+{
+    if (m_reportFolder.empty() || written.empty())
+        return;
+    QFile source(QString::fromStdWString(written));
+    const QDir folder(QString::fromStdWString(m_reportFolder));
+    if (!QDir().mkpath(folder.path()) || !source.open(QIODevice::ReadOnly)) {
+        KVON_LOG(Log::Warning, L"Unable to copy the report into " << m_reportFolder);
+        return;
+    }
+    QSaveFile target(folder.filePath(QString::fromWCharArray(name)));
+    if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 || !target.commit())
+        KVON_LOG(Log::Warning, L"Unable to copy the report into " << m_reportFolder);
+}
+
+bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstring& outfallId,
+                                                                  OutfallOptResult& result) const
+{
+    const auto network = m_adapter->network();
+    solvane::StructureInfoEx outfall;
+    if (!network->getStructure(outfallId, outfall)) {
+        KVON_LOG(Log::Warning, L"Failed to get structure info ex for id: " << outfallId);
+        return false;
+    }
+    if (outfall.inPipeIds.empty()) {
+        KVON_LOG(Log::Warning, L"No outfall pipe for outfall feature id: " << outfallId);
+        return false;
+    }
+    bool kept = false;
+    solvane::PipeInfoEx lowest;
+    for (const std::wstring& pipeId : outfall.inPipeIds) {
+        solvane::PipeInfoEx pipe;
+        if (!network->getPipe(pipeId, pipe)) {
+            KVON_LOG(Log::Warning, L"Failed to get pipe ex info for id: " << pipeId);
+            return false;
+        }
+        if (!kept || pipe.end.z - pipe.size[1] / 2.0 < lowest.end.z - lowest.size[1] / 2.0) {
+            lowest = pipe;
+            kept = true;
+        }
+    }
+    result.pipe = lowest;
+    result.outfallPoint[0] = lowest.end.x;
+    result.outfallPoint[1] = lowest.end.y;
+    result.outfallPoint[2] = lowest.end.z - lowest.size[1] / 2.0;
+    const double dx = lowest.start.x - lowest.end.x, dy = lowest.start.y - lowest.end.y;
+    // A pipe running north-south has dx 0: it still has a direction.
+    if (dx * dx + dy * dy <= 1e-10)
+        return false;
+    result.orientation = std::atan2(dy, dx) * 57.29577951308232;
+    return true;
+}
+
+NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::RainfallConfig& rainfall)
+{
+    NetworkOptResultUlvar out;
+    if (!isValid())
+        return out;
+    {
+        KVON_LOG_TIMING(L"The drainage network's catchments");
+        if (!m_adapter->buildupCatchments()) {
+            KVON_LOG(Log::Error, "Failed to buildup Catchments for DrainageNetwork... ");
+            return out;
+        }
+    }
+    solvane::NetworkOptConfig config;
+    bool configured = false;
+    {
+        KVON_LOG_TIMING(L"The drainage network's sizing configuration");
+        configured = GetNetworkOptConfig(m_model, m_adapter, config);
+    }
+    if (!configured) {
+        KVON_LOG(Log::Error, "Failed to get NetworkOptConfig for network optimizing... ");
+        return out;
+    }
+    const auto network = m_adapter->network();
+    network->analysisFoundation().setupRainfallConfig(rainfall);
+    network->analysisFoundation().setupPipeMinVelocity(config.minVelocity);
+    const auto manager = solvane::NetworkAnalysisManager::Create(network);
+    if (!manager) {
+        KVON_LOG(Log::Error, "Failed to create NetworkAnalysisManager instance... ");
+        return out;
+    }
+    const solvane::NetworkOptResult engine = manager->optimizeNetwork(config);
+    if (engine.pipeResults.empty() && engine.structureResults.empty()) {
+        KVON_LOG(Log::Error, "Empty result data of Network Opt... ");
+        return out;
+    }
+    const std::wstring reportFile = newReportPath(SizingReportName);
+    std::unique_ptr<PipeSizingResultExporter> report = std::make_unique<PipeSizingResultExporter>();
+    if (reportFile.empty() || !report->create(reportFile)) {
+        KVON_LOG(Log::Warning, "Unable to create cvs report.");
+        report.reset();
+    }
+    for (const auto& [id, result] : engine.pipeResults) {
+        if (!result) {
+            KVON_LOG(Log::Error, L"invalid result of for pipe id: " << id);
+            continue;
+        }
+        const ClassFeatureID feature = m_adapter->featureOf(id);
+        if (!feature.isValid()) {
+            KVON_LOG(Log::Warning, L"Failed to get pipe ClassFeatureId for guid: " << id);
+            continue;
+        }
+        out.pipeResults.emplace(feature, result);
+        if (!report)
+            continue;
+        solvane::PipeInfoEx pipe;
+        if (!network->getPipe(id, pipe)) {
+            KVON_LOG(Log::Warning, L"Failed to get pipe ex info for id: " << id);
+            continue;
+        }
+        const ClassFeatureID from = m_adapter->featureOf(pipe.fromStructureId);
+        const ClassFeatureID to = m_adapter->featureOf(pipe.toStructureId);
+        // An open outfall has no feature: its row names structure -1.
+        for (const auto& [id, feature] : {std::pair{pipe.fromStructureId, from}, std::pair{pipe.toStructureId, to}})
+            if (!feature.isValid() && !DrainageNetworkAdapter::IsOpenOutfall(id))
+                KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: " << id);
+        report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, *result);
+    }
+    for (const auto& [id, result] : engine.structureResults) {
+        if (!result) {
+            KVON_LOG(Log::Error, L"invalid result of for structure id: " << id);
+            continue;
+        }
+        const ClassFeatureID feature = m_adapter->featureOf(id);
+        if (!feature.isValid())
+            continue; // an open outfall
+        out.structureResults.emplace(feature, result);
+    }
+    for (const std::wstring& outfallId : network->getOutfallIDs()) {
+        auto outfall = std::make_shared<OutfallOptResult>();
+        if (!computeOutfallElevAndOrientation(outfallId, *outfall))
+            continue;
+        // The outfall now lies at the sized pipe's end.
+        const ClassFeatureID pipeFeature = m_adapter->featureOf(outfall->pipe.id);
+        const auto sized = out.pipeResults.find(pipeFeature);
+        if (sized != out.pipeResults.end() && sized->second) {
+            outfall->outfallPoint[0] = sized->second->endPoint.x;
+            outfall->outfallPoint[1] = sized->second->endPoint.y;
+            outfall->outfallPoint[2] = sized->second->endPoint.z - sized->second->diameter / 2.0;
+        }
+        const ClassFeatureID feature = m_adapter->featureOf(outfallId);
+        if (feature.isValid())
+            out.outfallResults.emplace(feature, outfall);
+    }
+    report.reset();
+    publishReport(reportFile, SizingReportName);
+    return out;
+}
+
+PipeAnalysisResults NetworkAnalysisController::inspectPerformance(const solvane::RainfallConfig& rainfall,
+                                                                  const solvane::PipeTailwaterData& tailwater,
+                                                                  bool dbElevations)
+{
+    PipeAnalysisResults out;
+    if (!isValid())
+        return out;
+    if (!m_adapter->buildupCatchments()) {
+        KVON_LOG(Log::Error, "Failed to buildup Catchments for DrainageNetwork... ");
+        return out;
+    }
+    const auto network = m_adapter->network();
+    network->analysisFoundation().setupRainfallConfig(rainfall);
+    network->analysisFoundation().setupPipeMinVelocity(0.9);
+    const auto manager = solvane::NetworkAnalysisManager::Create(network);
+    if (!manager) {
+        KVON_LOG(Log::Error, "Failed to create NetworkAnalysisManager instance... ");
+        return out;
+    }
+    const auto engine = manager->inspectPerformance(tailwater);
+    if (engine.empty()) {
+        KVON_LOG(Log::Error, "Empty result data of InspectPerformance... ");
+        return out;
+    }
+    for (const auto& [id, result] : engine) {
+        if (!result || result->pipeId != id) {
+            KVON_LOG(Log::Error, L"invalid result of for pipe id: " << id);
+            continue;
+        }
+        solvane::PipeInfoEx pipe;
+        if (!network->getPipe(id, pipe)) {
+            KVON_LOG(Log::Warning, L"Failed to get pipe ex info for id: " << id);
+            continue;
+        }
+        const ClassFeatureID feature = m_adapter->featureOf(id);
+        if (!feature.isValid()) {
+            KVON_LOG(Log::Warning, L"Failed to get pipe ClassFeatureId for guid: " << id);
+            continue;
+        }
+        auto record = std::make_shared<PipeAnalysisResultUlvar>();
+        record->result = result;
+        record->fromStructureId = m_adapter->featureOf(pipe.fromStructureId);
+        record->toStructureId = m_adapter->featureOf(pipe.toStructureId);
+        out.emplace(feature, record);
+    }
+    if (dbElevations && !transform2DbCS(out))
+        KVON_LOG(Log::Warning, "Failed to transform analysis results to Db CS...");
+    return out;
+}
+
+bool NetworkAnalysisController::transform2DbCS(PipeAnalysisResults& results) const
+{
+    if (!isValid() || !m_adapter->localCS())
+        return false;
+    const auto network = m_adapter->network();
+    const int64_t ctx = CacheManager::GenerateContext(m_model->Db());
+    for (auto& [feature, record] : results) {
+        if (!record || !record->result) {
+            KVON_LOG(Log::Warning, "Invalid result for transforming... ");
+            continue;
+        }
+        solvane::PipeInfoEx pipe;
+        if (!network->getPipe(record->result->pipeId, pipe)) {
+            KVON_LOG(Log::Warning, L"Failed to get pipe ex info for id: " << record->result->pipeId);
+            continue;
+        }
+        const auto model = CacheManager::Instance()->getFeatureAs<IDrainagePipelineModelInfo>(ctx, feature);
+        if (!model) {
+            KVON_LOG(Log::Error, "Failed to get pipe from feauture id: " << feature.featureID);
+            continue;
+        }
+        record->result->shiftElevations(model->getEndInvert() - pipe.getEndInvertElevation());
+    }
+    return true;
+}
+
+std::vector<std::wstring> NetworkAnalysisController::longestFlowPath() const
+{
+    std::vector<std::wstring> best;
+    const auto network = m_adapter ? m_adapter->network() : nullptr;
+    if (!network)
+        return best;
+    double bestLength = -1.0;
+    for (const std::wstring& id : network->getStructureIDs()) {
+        solvane::StructureInfoEx structure;
+        if (!network->getStructure(id, structure) || !structure.inPipeIds.empty())
+            continue;
+        std::vector<std::wstring> path{id};
+        const std::vector<std::wstring> below = network->getFlowPathCandidateIDs(id);
+        path.insert(path.end(), below.begin(), below.end());
+        if (path.size() < 2)
+            continue;
+        solvane::StructureInfoEx last;
+        if (!network->getStructure(path.back(), last) || last.type != solvane::VertexType_Outfall)
+            continue;
+        double length = 0.0;
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            solvane::StructureInfoEx at;
+            solvane::PipeInfoEx pipe;
+            if (network->getStructure(path[i], at) && network->drainOf(path[i]) &&
+                network->getPipe(network->drainOf(path[i])->outletPipe, pipe))
+                length += pipe.getLength();
+        }
+        if (path.size() > best.size() || (path.size() == best.size() && length > bestLength)) {
+            best = path;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+PipeAnalysisResults NetworkAnalysisController::inspectPerformanceAlong(const std::vector<std::wstring>& structureIds,
+                                                                       const solvane::RainfallConfig& rainfall,
+                                                                       const solvane::PipeTailwaterData& tailwater,
+                                                                       bool dbElevations)
+{
+    PipeAnalysisResults out;
+    if (!isValid())
+        return out;
+    if (structureIds.size() < 2) {
+        KVON_LOG(Log::Error, "Failed to get flow path... ");
+        return out;
+    }
+    const PipeAnalysisResults all = inspectPerformance(rainfall, tailwater, dbElevations);
+    if (all.empty()) {
+        KVON_LOG(Log::Error, "Empty result data of InspectPerformance... ");
+        return out;
+    }
+    const auto network = m_adapter->network();
+    const std::wstring reportFile = newReportPath(GradeLineReportName);
+    auto report = std::make_unique<PipeAnalysisGradeLineExporter>();
+    if (reportFile.empty() || !report->create(reportFile)) {
+        KVON_LOG(Log::Warning, "Unable to create cvs report.");
+        report.reset();
+    }
+    const int64_t ctx = CacheManager::GenerateContext(m_model->Db());
+    for (size_t i = 0; i + 1 < structureIds.size(); ++i) {
+        solvane::StructureInfoEx structure;
+        if (!network->getStructure(structureIds[i], structure)) {
+            KVON_LOG(Log::Warning, L"Failed to get structure ex info for id: " << structureIds[i]);
+            continue;
+        }
+        if (structure.outPipeIds.empty())
+            continue;
+        // The pipe the structure drains by, where it has several outlets.
+        const auto* drain = network->drainOf(structureIds[i]);
+        const std::wstring pipeId =
+            drain && !drain->outletPipe.empty() ? drain->outletPipe : structure.outPipeIds.front();
+        solvane::PipeInfoEx pipe;
+        if (!network->getPipe(pipeId, pipe)) {
+            KVON_LOG(Log::Warning, L"Failed to get pipe ex info for id: " << pipeId);
+            continue;
+        }
+        const ClassFeatureID feature = m_adapter->featureOf(pipeId);
+        if (!feature.isValid()) {
+            KVON_LOG(Log::Warning, L"Failed to get pipe ClassFeatureId for guid: " << pipeId);
+            continue;
+        }
+        const auto found = all.find(feature);
+        if (found == all.end() || !found->second || !found->second->result) {
+            KVON_LOG(Log::Warning, "Failed to get pipe analysis result for feature id: " << feature.featureID);
+            continue;
+        }
+        out.emplace(feature, found->second);
+        if (!report)
+            continue;
+        const auto model = CacheManager::Instance()->getFeatureAs<IDrainagePipelineModelInfo>(ctx, feature);
+        if (!model) {
+            KVON_LOG(Log::Error, "Failed to get pipe from feauture id: " << feature.featureID);
+            continue;
+        }
+        report->addAnalysisRecord(found->second->toStructureId.featureID, model->getEndInvert(), pipe,
+                                  *found->second->result);
+    }
+    report.reset();
+    publishReport(reportFile, GradeLineReportName);
+    return out;
+}
+
+PipeAnalysisResults NetworkAnalysisController::inspectPerformanceOnFlowPath(const ClassFeatureID& start,
+                                                                            const ClassFeatureID& end,
+                                                                            const solvane::RainfallConfig& rainfall,
+                                                                            const solvane::PipeTailwaterData& tailwater,
+                                                                            bool dbElevations)
+{
+    if (!isValid())
+        return {};
+    const int64_t ctx = CacheManager::GenerateContext(m_model->Db());
+    const auto a = CacheManager::Instance()->getFeature(ctx, start);
+    const auto b = CacheManager::Instance()->getFeature(ctx, end);
+    if (!a || !b) {
+        KVON_LOG(Log::Error, "Invalid input data: invalid flow path start/end id... ");
+        return {};
+    }
+    return inspectPerformanceAlong(m_adapter->network()->getFlowPathStructureIDs(a->guid(), b->guid()), rainfall,
+                                   tailwater, dbElevations);
+}
+
+} // namespace kvon

@@ -1,0 +1,76 @@
+#pragma once
+
+// Runs the pipe-network engine over an adapter's network: sizing (the
+// optimisation, with its pipe sizing report) and performance (grade lines,
+// over the whole network or along one flow path, with the grade-line
+// report). Results are keyed by the model's feature ids. The reports are
+// written into a folder of this controller only and copied where the
+// caller asks.
+
+#include "DrainageNetworkAdapter.h"
+
+#include <Oriv_StormSeries/RainfallGenerator.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTemporaryDir;
+
+namespace kvon {
+
+using PipeAnalysisResults = std::map<ClassFeatureID, std::shared_ptr<PipeAnalysisResultUlvar>>;
+
+// The engine's configuration from the adapter's rules and the drainage
+// content; false, logged, when a part of it is missing.
+bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
+                         solvane::NetworkOptConfig& config);
+
+class NetworkAnalysisController {
+public:
+    static const wchar_t* const SizingReportName;    // "PipeSizingReport.csv"
+    static const wchar_t* const GradeLineReportName; // "PipeGradeLineReport.csv"
+
+    static std::shared_ptr<NetworkAnalysisController> Create(const std::shared_ptr<DrainageNetworkAdapter>& adapter);
+
+    NetworkAnalysisController();
+    virtual ~NetworkAnalysisController();
+
+    bool isValid() const;
+    NetworkOptResultUlvar optimizeNetwork(const solvane::RainfallConfig& rainfall);
+    PipeAnalysisResults inspectPerformance(const solvane::RainfallConfig& rainfall,
+                                           const solvane::PipeTailwaterData& tailwater, bool dbElevations);
+    PipeAnalysisResults inspectPerformanceOnFlowPath(const ClassFeatureID& start, const ClassFeatureID& end,
+                                                     const solvane::RainfallConfig& rainfall,
+                                                     const solvane::PipeTailwaterData& tailwater, bool dbElevations);
+    // Along the drain path from `start` that passes the most pipes (then the
+    // longest) to its outfall; engine ids of the path's structures.
+    std::vector<std::wstring> longestFlowPath() const;
+    PipeAnalysisResults inspectPerformanceAlong(const std::vector<std::wstring>& structureIds,
+                                                const solvane::RainfallConfig& rainfall,
+                                                const solvane::PipeTailwaterData& tailwater, bool dbElevations);
+
+    // Where the reports written from now on are copied (replacing files of
+    // the same names); empty: nowhere.
+    void setReportFolder(const std::wstring& folder) { m_reportFolder = folder; }
+    // The report written last of that name, in this controller's folder;
+    // empty when none was.
+    std::wstring reportPath(const wchar_t* name) const;
+
+    std::shared_ptr<DrainageNetworkAdapter> adapter() const { return m_adapter; }
+
+private:
+    bool init(const std::shared_ptr<DrainageNetworkAdapter>& adapter);
+    bool transform2DbCS(PipeAnalysisResults& results) const;
+    bool computeOutfallElevAndOrientation(const std::wstring& outfallId, OutfallOptResult& result) const;
+    std::wstring newReportPath(const wchar_t* name);
+    void publishReport(const std::wstring& written, const wchar_t* name) const;
+
+    std::shared_ptr<DrainageNetworkAdapter> m_adapter;
+    api::CoreModel* m_model = nullptr;
+    std::shared_ptr<QTemporaryDir> m_reports;
+    std::wstring m_reportFolder;
+};
+
+} // namespace kvon

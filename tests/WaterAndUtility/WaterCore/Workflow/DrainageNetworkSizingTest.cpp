@@ -1,0 +1,474 @@
+// A road's drainage network read into the pipe-network engine, checked,
+// sized and written back: a 400 m design street drawn with the road tool,
+// a chain inlet -> inlet -> inlet -> manhole -> outfall of 0.3 m pipes laid
+// for it in the model's standard drainage classes, the shipped metric
+// standard, rules, pipe sizes and rainfall.
+
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkSizing.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PipeAnalysis/NetworkError.h>
+#include <WaterAndUtility/WaterCore/PipeAnalysis/PipeAnalysisResultCSVExporter.h>
+#include <WaterAndUtility/WaterCore/Workflow/DrainageNetworkAdapter.h>
+#include <WaterAndUtility/WaterCore/Workflow/NetworkAnalysisController.h>
+
+#include "../CurbedStreet.h"
+#include "../ViewModel/InletManholeWaterServices.h"
+#include "common/DrawnDesignRoad.h"
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/StyleManager.h>
+
+#include <Styles/parametric/ParametricInstanceManager.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+namespace Sizing = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing;
+using kvon::ClassFeatureID;
+
+namespace {
+
+const wchar_t kSizingStreetStyle[] = L"Street/Test/CurbedSizing";
+
+} // namespace
+
+// The services the sizing asks: the open model, the shipped library. Not in
+// an anonymous namespace: the fixture holds it.
+class SizingServices : public water_test::StreetServices {
+public:
+    kvon::api::CoreModel* model = nullptr;
+    kvon::api::CoreModel* activeModel() const override { return model; }
+    kvon::Database* activeDatabase() const override { return model ? model->Db() : nullptr; }
+    std::wstring localLibraryDataPath() const override
+    {
+        return QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString();
+    }
+};
+
+class DrainageNetworkSizingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        {
+            // Falling 2 % east: the chain drains to the outfall at the east end.
+            oriv::test::DrawnDesignRoad drawn(dir, 400.0, {{0, 20, 0}, {400, 12, 0}}, kSizingStreetStyle);
+            ASSERT_TRUE(drawn.row.isValid()) << drawn.error.toStdString();
+            roadRow = drawn.row;
+        }
+        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+        kvon::ParametricInstanceManager::clearWorkerPool();
+        previousTop = ContentManagement::ContentManager::Instance().top();
+        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+        model = models.openCityModel(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), journal);
+        ASSERT_TRUE(model);
+        styles = std::make_unique<kvon::StyleManager>(dir.filePath(QStringLiteral("styles")).toStdWString());
+        ASSERT_TRUE(styles->addStyle(kSizingStreetStyle, water_test::curbedStreet()));
+        services->styles = styles.get();
+        services->model = model.get();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        water->db = model->Db();
+        kvon::DynamicServiceManager::instance().registerService(water, typeid(kvon::ModelCore::IWaterUtilityServices));
+        ctx = kvon::ModelCore::CacheManager::GenerateContext(model->Db());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, model->Db());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+        kvon::RoadDataFactory::instance()->setWidthProvider(
+            [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
+                return std::make_shared<kvon::RoadWidthSolver>(road, 8.0);
+            });
+        road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+            ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow));
+        ASSERT_TRUE(road);
+        QString error;
+        for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List()) {
+            if (c.type == kvon::ClassType_PipeConnector || c.type == kvon::ClassType_Pipeline ||
+                c.type == kvon::ClassType_DrainageEndStructure) {
+                ASSERT_GE(model->Db()->AddClass(c.name, c.type, c.columns, &error), 0) << error.toStdString();
+            }
+        }
+        rule = kvon::WaterCore::PavementDrainageRuleInfo(L"PavementDrainage_Metric",
+                                                         QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+        rule.LoadClp();
+        rule = Network::metricRuleInfo(rule);
+    }
+    void TearDown() override
+    {
+        kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(ctx);
+        kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IWaterUtilityServices));
+        water_test::ModelCoreServices::unregisterService();
+        ContentManagement::ContentManager::Instance().setTop(previousTop);
+    }
+
+    // Structures on the right curb every 60 m from station 100, 1.5 m deep,
+    // the manhole at 280, pipes of `diameter` between them at 1.2 m cover
+    // and an outfall pipe 12 m off the road to an end structure.
+    Network::NetworkLayout chain(double diameter = 0.3) const
+    {
+        Network::NetworkLayout layout;
+        const auto ground = [](double x) { return 20.0 - 0.02 * (x - 500100.0); };
+        std::vector<kvon::Vec3d> at;
+        for (int i = 0; i < 4; ++i) {
+            const double x = 500200.0 + 60.0 * i;
+            Network::NetworkStructure s;
+            s.position = kvon::Vec3d(x, 5500200.0 - 4.0, ground(x));
+            s.kind = i < 3 ? 1 : 2;
+            s.depth = 1.5 + 0.3 * i;
+            s.sump = 0.3;
+            layout.structures.push_back(s);
+            at.push_back(s.position);
+        }
+        const kvon::Vec3d outfall(at.back().x, 5500200.0 - 16.0, ground(at.back().x) - 2.6);
+        at.push_back(outfall);
+        for (size_t i = 0; i + 1 < at.size(); ++i) {
+            Network::NetworkPipe p;
+            p.start = at[i] - kvon::Vec3d(0.0, 0.0, 1.2 + 0.3 * i + diameter);
+            p.end = i + 2 < at.size() ? at[i + 1] - kvon::Vec3d(0.0, 0.0, 1.25 + 0.3 * i + diameter) : outfall;
+            p.diameter = diameter;
+            p.size = kvon::Vec2d(diameter, diameter);
+            layout.pipes.push_back(p);
+        }
+        Network::NetworkOutfall o;
+        o.point = outfall;
+        o.type = kvon::EndStructure_FlaredEndSection;
+        o.pipeSize = diameter;
+        layout.outfalls.push_back(o);
+        return layout;
+    }
+
+    void writeChain(double diameter = 0.3)
+    {
+        kvon::WaterCore::DirtyRegionMap regions;
+        ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, chain(diameter), rule, regions));
+        ASSERT_TRUE(model->Db()->CommitChanges("Add Drainage Network", 0));
+    }
+
+    // The pipes' diameters from upstream down (the rows' insertion order).
+    std::vector<double> pipeDiameters() const
+    {
+        std::vector<double> sizes;
+        const kvon::ClassID cls = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+        kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+        for (int64_t id : kvon::DatabaseTable(model->Db(), cls).queryIDs()) {
+            const auto pipe = kvon::ModelCore::CacheManager::Instance()
+                                  ->getFeatureAs<kvon::ModelCore::ModelWater::IDrainagePipelineModelInfo>(
+                                      ctx, ClassFeatureID(cls, id));
+            sizes.push_back(pipe ? std::max(pipe->getSize().x, pipe->getSize().y) : -1.0);
+        }
+        return sizes;
+    }
+
+    QTemporaryDir dir;
+    ClassFeatureID roadRow;
+    kvon::api::CoreModelManager models;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+    std::unique_ptr<kvon::StyleManager> styles;
+    std::shared_ptr<SizingServices> services = std::make_shared<SizingServices>();
+    std::shared_ptr<InletManholeWaterServices> water = std::make_shared<InletManholeWaterServices>();
+    std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
+    int64_t ctx = 0;
+    std::shared_ptr<kvon::ModelCore::IRoadModel> road;
+    kvon::WaterCore::PavementDrainageRuleInfo rule;
+};
+
+TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneStep)
+{
+    // Below the smallest standard size: every pipe grows.
+    writeChain(0.15);
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    EXPECT_EQ(adapter->countStructures(), 5);
+    EXPECT_EQ(adapter->countPipes(), 4);
+    EXPECT_EQ(adapter->countOutfalls(), 1);
+    std::string message;
+    int mask = -1;
+    EXPECT_TRUE(adapter->checkSubNetwork(message, mask));
+    EXPECT_EQ(mask, 0);
+    EXPECT_EQ(message, kvon::NetworkError::GetNetworkFailedErrStr);
+
+    QTemporaryDir reports;
+    const QString folder = reports.filePath(QStringLiteral("Drainage Reports"));
+    Sizing::SizingOutcome outcome;
+    ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome));
+    EXPECT_EQ(water->steps, std::vector<std::wstring>{L"Size Drainage Network"});
+    EXPECT_EQ(outcome.pipes, 4);
+    EXPECT_EQ(outcome.changedSizes, 4);
+    EXPECT_TRUE(outcome.gradeLines);
+    EXPECT_FALSE(outcome.regions.empty());
+
+    const std::vector<double> sized = pipeDiameters();
+    ASSERT_EQ(sized.size(), 4u);
+    EXPECT_GE(sized.front(), 0.3 - 1e-9) << "the smallest standard size";
+    for (size_t i = 1; i < sized.size(); ++i) {
+        EXPECT_GE(sized[i], sized[i - 1] - 1e-9) << "never smaller downstream, pipe " << i;
+    }
+
+    // The outfall pipe runs due south: its end structure still follows its
+    // new invert.
+    {
+        const kvon::ClassID pipes = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+        const kvon::ClassID ends = model->Db()->GetClassIDs(kvon::ClassType_DrainageEndStructure).front();
+        kvon::CityObject pipe(model->Db(), pipes), end(model->Db(), ends);
+        kvon::GeometryBuffer line, point;
+        ASSERT_TRUE(pipe.queryID(4) && pipe.getGeometryBuffer(line) && line.point_count() == 2);
+        ASSERT_TRUE(end.queryID(1) && end.getGeometryBuffer(point) && point.point_count() == 1);
+        EXPECT_NEAR(point.GetPoint(0).z, line.GetPoint(1).z, 1e-6);
+        EXPECT_NEAR(point.GetPoint(0).y, 5500184.0, 1e-6);
+    }
+
+    // Both reports: their exact headers, CR LF, one row per pipe.
+    const auto lines = [&](const QString& name) {
+        QFile file(QDir(folder).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll().split('\n');
+    };
+    const auto header = [](const std::vector<std::wstring>& cells) {
+        QStringList joined;
+        for (const std::wstring& c : cells)
+            joined << QString::fromStdWString(c);
+        return joined.join(QLatin1Char(',')).toUtf8() + "\r";
+    };
+    const QList<QByteArray> sizing = lines(QStringLiteral("PipeSizingReport.csv"));
+    const QList<QByteArray> grades = lines(QStringLiteral("PipeGradeLineReport.csv"));
+    ASSERT_EQ(sizing.size(), 6) << "header, 4 rows, the empty rest";
+    ASSERT_EQ(grades.size(), 6);
+    EXPECT_EQ(sizing[0], header(kvon::PipeSizingResultExporter::Headers()));
+    EXPECT_EQ(grades[0], header(kvon::PipeAnalysisGradeLineExporter::Headers()));
+    EXPECT_TRUE(sizing[5].isEmpty() && grades[5].isEmpty());
+
+    // One undo returns every size.
+    kvon::DiffStat diff;
+    ASSERT_EQ(QString::fromStdString(model->Db()->UndoMessage()), QStringLiteral("Size Drainage Network"));
+    ASSERT_TRUE(model->Db()->UndoCommit(diff));
+    EXPECT_EQ(pipeDiameters(), std::vector<double>(4, 0.15));
+}
+
+// The topology check over small hand-made networks: every mask and its text.
+TEST_F(DrainageNetworkSizingTest, TheTopologyCheckNamesEachIssue)
+{
+    writeChain();
+    const kvon::ClassID connectors = model->Db()->GetClassIDs(kvon::ClassType_PipeConnector).front();
+    const kvon::ClassID pipes = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+    const kvon::ClassID ends = model->Db()->GetClassIDs(kvon::ClassType_DrainageEndStructure).front();
+    const ClassFeatureID i1(connectors, 1), i2(connectors, 2), i3(connectors, 3), manhole(connectors, 4);
+    const ClassFeatureID p1(pipes, 1), p2(pipes, 2), p3(pipes, 3), outfallPipe(pipes, 4), outfall(ends, 1);
+    const auto build = [&](const std::vector<ClassFeatureID>& structures, const std::vector<ClassFeatureID>& links,
+                           bool withOutfall) {
+        auto cs = kvon::DrainageNetworkAdapter::CreateLocalCS(model->Db(), kvon::Vec3d(500200.0, 5500196.0, 18.0));
+        auto adapter = std::make_shared<kvon::DrainageNetworkAdapter>(
+            model.get(), cs, std::make_shared<kvon::WaterCore::PavementDrainageRuleInfo>(rule));
+        for (const ClassFeatureID& s : structures) {
+            EXPECT_TRUE(adapter->addStructure(s));
+        }
+        if (withOutfall) {
+            EXPECT_TRUE(adapter->addOutfall(outfall));
+        }
+        for (const ClassFeatureID& l : links) {
+            EXPECT_TRUE(adapter->addPipe(l));
+        }
+        return adapter;
+    };
+    struct Case {
+        const char* what;
+        std::vector<ClassFeatureID> structures, links;
+        bool outfall;
+        int mask;
+        const std::string& text;
+    };
+    const std::vector<Case> cases = {
+        {"the whole chain", {i1, i2, i3, manhole}, {p1, p2, p3, outfallPipe}, true, 0,
+         kvon::NetworkError::GetNetworkFailedErrStr},
+        {"no outfall", {i1, i2, i3, manhole}, {p1, p2, p3}, false, 1, kvon::NetworkError::NoneOutfallErrStr},
+        {"a chain without its upper pipe", {i1, i2, i3, manhole}, {p2, p3, outfallPipe}, true, 1,
+         kvon::NetworkError::NoneOutfallErrStr},
+    };
+    for (const Case& c : cases) {
+        const auto adapter = build(c.structures, c.links, c.outfall);
+        ASSERT_TRUE(adapter->buildupNetwork()) << c.what;
+        std::string message;
+        int mask = -1;
+        EXPECT_EQ(adapter->checkSubNetwork(message, mask), c.mask == 0) << c.what;
+        EXPECT_EQ(mask, c.mask) << c.what;
+        EXPECT_EQ(message, c.text) << c.what;
+    }
+
+    // A second outfall pipe from the manhole: the manhole is reached from
+    // two outfalls.
+    {
+        kvon::Database* db = model->Db();
+        kvon::CityObject end(db, ends), pipe(db, pipes);
+        kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false), line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+        point.MoveTo(500392.0, 5500196.0, 13.0);
+        end.setGeometryBuffer(point);
+        end.set(kvon::DrainageConnectorColumns::_PartType(), 3);
+        const int64_t second = end.insert();
+        ASSERT_GT(second, 0);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(500380.0, 5500196.0, 13.2);
+        line.LineTo(500392.0, 5500196.0, 13.0);
+        pipe.setGeometryBuffer(line);
+        pipe.set(L"Diameter", 0.3);
+        pipe.set(kvon::DrainageConnectorColumns::_Height(), 0.3);
+        pipe.set(kvon::DrainageConnectorColumns::_PipeType(), 1);
+        const int64_t extra = pipe.insert();
+        ASSERT_GT(extra, 0);
+        const auto adapter = build({i1, i2, i3, manhole}, {p1, p2, p3, outfallPipe, ClassFeatureID(pipes, extra)}, true);
+        EXPECT_TRUE(adapter->addOutfall(ClassFeatureID(ends, second)));
+        ASSERT_TRUE(adapter->buildupNetwork());
+        std::string message;
+        int mask = -1;
+        EXPECT_FALSE(adapter->checkSubNetwork(message, mask));
+        EXPECT_EQ(mask, 2);
+        EXPECT_EQ(message, kvon::NetworkError::MultiOutfallErrStr);
+        ASSERT_TRUE(db->CommitChanges("Second outfall", 0));
+        kvon::DiffStat diff;
+        ASSERT_TRUE(db->UndoCommit(diff));
+        kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+    }
+
+    // Rectangular pipes are noted; with a sub-network lacking its outfall
+    // the combined text.
+    {
+        kvon::CityObject row(model->Db(), pipes);
+        ASSERT_TRUE(row.queryID(p2.featureID));
+        row.set(kvon::DrainageConnectorColumns::_PipeType(), 2);
+        ASSERT_TRUE(row.update());
+        kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+    }
+    for (const auto& [outfallToo, mask, text] :
+         std::vector<std::tuple<bool, int, std::string>>{{true, 4, kvon::NetworkError::RectPipeErrStr},
+                                                         {false, 5, kvon::NetworkError::MultiIssueErrStr}}) {
+        const auto adapter = build({i1, i2, i3, manhole}, outfallToo ? std::vector<ClassFeatureID>{p1, p2, p3, outfallPipe}
+                                                                      : std::vector<ClassFeatureID>{p1, p2, p3},
+                                   outfallToo);
+        ASSERT_TRUE(adapter->buildupNetwork());
+        std::string message;
+        int got = -1;
+        EXPECT_FALSE(adapter->checkSubNetwork(message, got));
+        EXPECT_EQ(got, mask);
+        EXPECT_EQ(message, text);
+    }
+
+    // Never built, or built from nothing: no network at all (8), and the
+    // repair refuses.
+    const auto none = build({}, {}, false);
+    EXPECT_FALSE(none->buildupNetwork()) << "an empty network does not initialise";
+    std::string message;
+    int mask = -1;
+    EXPECT_FALSE(none->checkSubNetwork(message, mask));
+    EXPECT_EQ(mask, 8);
+    EXPECT_EQ(message, kvon::NetworkError::NoNetworkErrStr);
+    EXPECT_FALSE(none->fixSubNeworksWithoutOutfalls());
+
+    // The repair makes the lowest structure of an outfall-less chain its
+    // outfall: clean afterwards.
+    const auto repaired = build({i1, i2, i3, manhole}, {p1, p2, p3}, false);
+    ASSERT_TRUE(repaired->buildupNetwork());
+    EXPECT_TRUE(repaired->fixSubNeworksWithoutOutfalls());
+    EXPECT_EQ(repaired->countOutfalls(), 1);
+}
+
+// Outfall results alone are no sizing: nothing is written.
+TEST_F(DrainageNetworkSizingTest, OutfallResultsAloneWriteNothing)
+{
+    writeChain();
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    kvon::NetworkOptResultUlvar result;
+    const kvon::ClassID ends = model->Db()->GetClassIDs(kvon::ClassType_DrainageEndStructure).front();
+    result.outfallResults[ClassFeatureID(ends, 1)] = std::make_shared<kvon::OutfallOptResult>();
+    kvon::WaterCore::DirtyRegionMap changed;
+    EXPECT_FALSE(adapter->applyNetworkOpt(result, changed));
+    EXPECT_TRUE(changed.empty());
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+}
+
+// The whole command over model rows: 20 chains of 25 inlets 12 m apart, each
+// with its outfall pipe and end structure (500 pipes, 20 outfalls), read,
+// checked, sized, written and inspected. Figures for the README; run by
+// hand with --gtest_also_run_disabled_tests.
+TEST_F(DrainageNetworkSizingTest, DISABLED_BenchmarkFiveHundredPipesToTwentyOutfalls)
+{
+    Network::NetworkLayout layout;
+    for (int k = 0; k < 20; ++k) {
+        const double y = 5500200.0 - 6.0 - 3.0 * k;
+        std::vector<kvon::Vec3d> at;
+        for (int j = 0; j < 25; ++j) {
+            const double x = 500100.0 + 12.0 * j;
+            Network::NetworkStructure s;
+            s.position = kvon::Vec3d(x, y, 20.0 - 0.02 * (x - 500100.0));
+            s.depth = 1.6 + 0.012 * j;
+            at.push_back(s.position);
+            layout.structures.push_back(s);
+        }
+        const kvon::Vec3d outfall(at.back().x + 12.0, y, at.back().z - 2.5);
+        at.push_back(outfall);
+        for (size_t j = 0; j + 1 < at.size(); ++j) {
+            Network::NetworkPipe p;
+            p.start = at[j] - kvon::Vec3d(0.0, 0.0, 1.6 + 0.012 * j);
+            p.end = j + 2 < at.size() ? at[j + 1] - kvon::Vec3d(0.0, 0.0, 1.62 + 0.012 * j) : outfall;
+            p.diameter = 0.3;
+            p.size = kvon::Vec2d(0.3, 0.3);
+            layout.pipes.push_back(p);
+        }
+        Network::NetworkOutfall o;
+        o.point = outfall;
+        o.type = kvon::EndStructure_FlaredEndSection;
+        o.pipeSize = 0.3;
+        layout.outfalls.push_back(o);
+    }
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    ASSERT_TRUE(model->Db()->CommitChanges("Add Drainage Network", 0));
+    QElapsedTimer timer;
+    timer.start();
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    std::string message;
+    int mask = -1;
+    EXPECT_TRUE(adapter->checkSubNetwork(message, mask));
+    const qint64 read = timer.restart();
+    QTemporaryDir reports;
+    Sizing::SizingOutcome outcome;
+    ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, reports.filePath(QStringLiteral("r")).toStdWString(), outcome));
+    const qint64 sized = timer.restart();
+    EXPECT_EQ(adapter->countPipes(), 500);
+    EXPECT_EQ(adapter->countOutfalls(), 20);
+    EXPECT_EQ(outcome.pipes, 500);
+    std::cout << "500 pipes, 20 outfalls from the model: read and checked " << read
+              << " ms, sized, written, read again and inspected " << sized << " ms" << std::endl;
+}
