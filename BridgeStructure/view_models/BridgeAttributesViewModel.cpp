@@ -2,6 +2,7 @@
 
 #include "BridgeValueRules.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
@@ -201,6 +202,24 @@ NavigationEntry bridgeVmEntry(int64_t context, const ClassFeatureID& id, const s
     if (name.empty())
         name = titlePrefix + " " + idText;
     return {keyPrefix + idText, {name, id}};
+}
+
+// A design road keeps its name on the road rows it makes.
+std::string bridgeVmRoadName(const mc::IRoadModel& road)
+{
+    std::string name = bridgeVmUtf8(road.featureAttribute(mc::FeatureAttribute::Name));
+    std::vector<ClassFeatureID> rows;
+    const Database* db = mc::CacheManager::DatabaseFromContext(road.context());
+    if (!name.empty() || !db || !road.getAssociatedFeatures(rows))
+        return name;
+    for (const ClassFeatureID& id : rows) {
+        CityFeature row(db, id.classID);
+        if (row.isValid() && row.queryID(id.featureID) && !row.isNull(CityObject::_Name()))
+            name = bridgeVmUtf8(row.get(CityObject::_Name()).AsString());
+        if (!name.empty())
+            break;
+    }
+    return name;
 }
 
 std::vector<ClassFeatureID> bridgeVmRoadBridges(const mc::IRoadModel& road)
@@ -762,6 +781,8 @@ std::vector<NavigationEntry> BridgeAttributesViewModel::getParentsNaviagtion(std
     if (!road)
         return {};
     NavigationEntry entry = bridgeVmEntry(m_modelContext, road->id(), keyPrefix, titlePrefix);
+    if (const std::string name = bridgeVmRoadName(*road); !name.empty())
+        entry.second.first = name;
     selectedKey = entry.first;
     selectedName = entry.second.first;
     return {entry};

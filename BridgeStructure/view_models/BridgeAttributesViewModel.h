@@ -83,8 +83,6 @@ public:
     bool updateBridgeRoadDeckStyle(const std::wstring& style);
     bool updateBridgeTemplateStyle(const std::wstring& style);
 
-    // Why the last value was refused (UTF-8); empty after an accepted one.
-    const std::string& lastRefusal() const { return m_lastRefusal; }
     double clearanceReferenceValue() const { return m_clearanceReference; }
 
 protected:
@@ -115,7 +113,6 @@ private:
 
     double m_clearanceReference = 0.0;
     std::string m_namePrefix;
-    std::string m_lastRefusal;
 };
 
 } // namespace BridgeViewModels

@@ -13,6 +13,7 @@
 // "hidden", "selected", "raised", "undone" lines, then "ok <text>" or
 // "failed <text>") and bridge.png, hidden.png, raised.png.
 
+#include "E2eBookmark.h"
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
@@ -187,15 +188,9 @@ bool bridgeFindParts()
 // The bookmarks dropdown as its button opens it, and a click on the row.
 bool bridgeFlyToBookmark()
 {
-    BridgeState& s = bridgeState();
-    kvon::KvonView* view = oriv::e2e::activeView();
-    s.dropdown = std::make_unique<kvon::BookmarksDropdown>(view->Document()->GetBookmarks());
-    const QPoint corner = view->mapToGlobal(QPoint(view->width() - 60, 20));
-    s.dropdown->show(kvon::uiplatform::coordinates::CoordUtils::ToBBox2i32(QRect(corner, QSize(24, 24))));
-    const auto row = s.dropdown->getRow("Bridge");
-    if (!row || !row->getQWidget())
+    bridgeState().dropdown = oriv::e2e::flyToBookmark("Bridge");
+    if (!bridgeState().dropdown)
         return bridgeFail(QStringLiteral("the bookmarks dropdown has no row \"Bridge\""));
-    QTest::mousePress(row->getQWidget(), Qt::LeftButton);
     return true;
 }
 
@@ -203,16 +198,10 @@ bool bridgePicks()
 {
     BridgeState& s = bridgeState();
     kvon::KvonView* view = oriv::e2e::activeView();
-    const kvon::Bookmark* mark = view->Document()->GetBookmarks()->getBookmarkByName("Bridge");
-    if (!mark)
-        return bridgeFail(QStringLiteral("the sample has no bookmark \"Bridge\""));
-    const kvon::ViewPoint at = view->getCurrentView(), goal = mark->getViewPoint();
-    const auto length = [](const Vec3d& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
-    const Vec3d look = at.target - at.eye, goalLook = goal.target - goal.eye;
-    const Vec3d turn = look * (1.0 / length(look)) - goalLook * (1.0 / length(goalLook));
+    bool found = false;
     // Still on its way, or the tiles there not drawn yet.
-    if (view->cameraMoveRunning() || length(at.eye - goal.eye) > 0.5 || length(turn) > 1e-3 || !s.settledAtMark())
-        return false;
+    if (!oriv::e2e::atBookmark("Bridge", &found) || !s.settledAtMark())
+        return found ? false : bridgeFail(QStringLiteral("the sample has no bookmark \"Bridge\""));
     s.dropdown.reset();
     const kvon::ViewPoint now = view->getCurrentView();
     const QPoint deckAt = bridgePixel(s.deckMid), pierAt = bridgePixel(s.pierMid);

@@ -1,0 +1,68 @@
+#pragma once
+
+// The bridge library's part of each model session: a stack client that
+// shows the one selected bridge (or the bridge of a selected part) in the
+// property stack with the panels of "BridgePanelSchema.json", each edit one
+// undo step "Edit bridge". The library stands below the framework: the
+// selection, its changes, the undo step and the navigation come through the
+// bridge service, the model and its folders through the model-core service.
+
+#include "BridgeStackViewModelHelper.h"
+
+#include <Oriv_Application/ISessionModule.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <signals.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kvon {
+
+class PanelLayoutTemplatesCollection;
+class StackClient;
+
+class BridgeModelSessionModule : public ISessionModule {
+public:
+    static constexpr const char* ModuleName = "BridgeStructure::Stack";
+    static constexpr const char* SessionType = "KvonModelSession";
+    // Above the core stack's general properties.
+    static constexpr int StackClientPriority = 1400;
+    static constexpr const wchar_t* BridgePanelSchemaFile = L"BridgePanelSchema.json";
+    static constexpr const char* BridgeAsset = "Bridge";
+
+    BridgeModelSessionModule();
+    ~BridgeModelSessionModule() override;
+
+    void onLoad() override;
+    void onUnload() override;
+
+    // Files the module's factory with the model sessions, once.
+    static void Register();
+
+    const std::shared_ptr<StackClient>& stackClient() const { return m_stackClient; }
+    const std::shared_ptr<BridgeStackViewModelHelper>& shown() const { return m_helper; }
+
+    // The bridge that the selection shows: the one selected bridge, or the
+    // bridge of the one selected part; invalid otherwise.
+    static ClassFeatureID SelectedBridge();
+
+    // Our labels of the panel's choice lists ({text, key} items).
+    static Dom BridgeTypeItems();
+    static Dom DesignStandardItems();
+    static Dom GirderContinuityItems();
+
+private:
+    void showSelection();
+    void onModelChanged(bool selection);
+    void teardown();
+
+    std::shared_ptr<StackClient> m_stackClient;
+    std::unordered_map<std::string, std::shared_ptr<PanelLayoutTemplatesCollection>> m_panels;
+    std::shared_ptr<BridgeStackViewModelHelper> m_helper;
+    signals::connection m_connection;
+};
+
+} // namespace kvon

@@ -1,0 +1,287 @@
+// A plug-in for the bridge-stack end-to-end test, built only with the
+// tests. In the real program it opens the shipped sample "Sample Village"
+// from its tile, flies to its bookmark "Bridge" with the bookmarks dropdown
+// and clicks the deck where the view draws it: the bridge is selected and
+// the property stack shows the bridge's panel with its name. A diaphragm
+// width of 0.05 m typed into its row is refused (the row reads 0 again and
+// the piers' rows are unchanged); a deck thickness of 0.35 m is stored in
+// the deck's row as one undo step "Edit bridge", and one Undo puts 0.3 back.
+// The navigate bar lists the bridge's road and the bridge.
+// It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
+// "refused", "thickness", "navigation", "undone" lines, then "ok <text>" or
+// "failed <text>") and stack.png.
+
+#include "E2eBookmark.h"
+#include "E2eDesignGeometry.h"
+#include "E2eEditing.h"
+#include "E2eFlow.h"
+#include "E2eModelFile.h"
+#include "E2eSampleTile.h"
+#include "E2eStack.h"
+#include "E2eView.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& bsFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct BsState {
+    oriv::e2e::SceneSettled settled, settledAtMark;
+    std::unique_ptr<kvon::BookmarksDropdown> dropdown;
+    int64_t deck = -1;
+    Vec3d deckMid;
+    QString piersBefore;
+    int clicks = 0;
+    QElapsedTimer lastClick;
+    QElapsedTimer typed;
+};
+
+BsState& bsState()
+{
+    static BsState state;
+    return state;
+}
+
+bool bsFail(const QString& message)
+{
+    bsFlow().finish(false, message);
+    return false;
+}
+
+QString bsFile()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
+}
+
+std::optional<double> bsThicknessInFile()
+{
+    return oriv::e2e::modelFileValue(bsFile(), "SELECT \"Thickness\" FROM \"Deck\" WHERE \"ID\" = ?", bsState().deck);
+}
+
+QString bsPiersInFile()
+{
+    QString all;
+    oriv::e2e::modelFileRow(bsFile(), "SELECT group_concat(\"Definition\", '|') FROM \"Pier\"", std::nullopt,
+                            [&all](sqlite3_stmt* row) {
+                                all = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+                            });
+    return all;
+}
+
+bool bsFindDeck()
+{
+    BsState& s = bsState();
+    s.deck = int64_t(oriv::e2e::modelFileValue(bsFile(), "SELECT min(\"ID\") FROM \"Deck\"").value_or(-1));
+    std::vector<Vec3d> line;
+    if (s.deck < 0 || !oriv::e2e::fileOutline(bsFile(), QStringLiteral("Deck"), s.deck, line) || line.empty())
+        return bsFail(QStringLiteral("the sample has no bridge deck"));
+    s.deckMid = line[line.size() / 2];
+    s.piersBefore = bsPiersInFile();
+    bsFlow().note(QStringLiteral("opened ") + bsFile());
+    bsFlow().note(QStringLiteral("deck %1 thickness %2").arg(s.deck).arg(bsThicknessInFile().value_or(-1)));
+    return true;
+}
+
+QPoint bsDeckPixel()
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(bsState().deckMid);
+    return QPoint(int(std::floor(screen.x)), int(std::floor(screen.y)));
+}
+
+bool bsClickDeck()
+{
+    oriv::e2e::focusView();
+    const QPoint at = bsDeckPixel();
+    QTest::mouseMove(oriv::e2e::activeView(), at);
+    QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, at);
+    bsState().clicks++;
+    bsState().lastClick.start();
+    return true;
+}
+
+// The first click on a part selects its bridge.
+bool bsBridgeSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const auto selection = view->Document()->GetSelectionSet();
+    if (selection->queryCount() == 0) {
+        // A click into a window that is not active only activates it.
+        if (bsState().lastClick.elapsed() > 1500 && bsState().clicks < 5) {
+            view->window()->activateWindow();
+            bsClickDeck();
+        }
+        return false;
+    }
+    const kvon::ClassFeatureID only = selection->getOnlySelectedItem();
+    if (!only.isValid() || view->Db()->GetClassType(only.classID) != kvon::ClassType_Bridge)
+        return bsFail(QStringLiteral("the click on the deck selected %1/%2, not the bridge")
+                          .arg(only.classID)
+                          .arg(only.featureID));
+    return true;
+}
+
+// What the stack's visible dropdown of that title shows; empty without one.
+QString bsChoice(const char* title)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return QString();
+    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String(title) && dropdown->isVisibleTo(column))
+            return dropdown->selectedItemLabel()->text();
+    return QString();
+}
+
+bool bsStackShowsBridge()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const QString name = oriv::e2e::stackShown(QStringLiteral("Name"));
+    const QString thickness = oriv::e2e::stackShown(QStringLiteral("Deck thickness (m)"));
+    if (title != QLatin1String("Bridge") || name.isEmpty() || thickness.isEmpty())
+        return false;
+    const QString type = bsChoice("Bridge type"), standard = bsChoice("Design standard");
+    if (type.isEmpty() || standard.isEmpty())
+        return false;
+    bsFlow().note(QStringLiteral("stack %1: %2, %3, %4, deck thickness %5, diaphragm %6")
+                      .arg(title, name, type, standard, thickness,
+                           oriv::e2e::stackShown(QStringLiteral("Diaphragm width (m)"))));
+    const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
+    frame.save(QDir(bsFlow().out).filePath(QStringLiteral("stack.png")));
+    return true;
+}
+
+bool bsType(const char* row, const char* text)
+{
+    if (!oriv::e2e::typeIntoRow(QString::fromUtf8(row), QString::fromUtf8(text)))
+        return bsFail(QStringLiteral("the stack has no row '%1'").arg(QString::fromUtf8(row)));
+    bsState().typed.start();
+    return true;
+}
+
+double bsRowNumber(const char* title)
+{
+    auto* row = oriv::e2e::stackRow(QString::fromUtf8(title));
+    bool ok = false;
+    const double value = row ? row->valueEditor()->text().toDouble(&ok) : 0.0;
+    return ok ? value : std::nan("");
+}
+
+bool bsRefused()
+{
+    // The row reads the model's value again in a later turn.
+    if (bsState().typed.elapsed() < 500 || bsRowNumber("Diaphragm width (m)") != 0.0)
+        return false;
+    if (bsPiersInFile() != bsState().piersBefore)
+        return bsFail(QStringLiteral("a refused diaphragm width changed the piers"));
+    bsFlow().note(QStringLiteral("refused 0.05, the row reads %1, undo '%2'")
+                      .arg(bsRowNumber("Diaphragm width (m)"))
+                      .arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsThicknessStored()
+{
+    const std::optional<double> stored = bsThicknessInFile();
+    if (!stored || std::abs(*stored - 0.35) > 1e-9 || oriv::e2e::undoText() != QLatin1String("Undo: Edit bridge"))
+        return false;
+    bsFlow().note(QStringLiteral("thickness in the file %1, '%2'").arg(*stored).arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsNavigation()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const kvon::Dom items = stack ? stack->navigationItems()->getValue() : kvon::Dom();
+    if (!items.isArray() || items.size() < 2)
+        return false;
+    QStringList labels;
+    for (size_t i = 0; i < items.size(); ++i)
+        labels << QString::fromStdString(items[i]["text"].asString());
+    bsFlow().note(QStringLiteral("navigation %1").arg(labels.join(QStringLiteral(", "))));
+    return true;
+}
+
+bool bsUndone()
+{
+    const std::optional<double> stored = bsThicknessInFile();
+    if (!stored || std::abs(*stored - 0.3) > 1e-9)
+        return false;
+    bsFlow().note(QStringLiteral("undone thickness %1, row %2").arg(*stored).arg(bsRowNumber("Deck thickness (m)")));
+    return true;
+}
+
+std::vector<Step> bsSteps()
+{
+    oriv::e2e::Flow& flow = bsFlow();
+    BsState& s = bsState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenSample(steps, QStringLiteral("Sample Village"));
+    steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("the bridge's deck"), &bsFindDeck});
+    steps.push_back({QStringLiteral("fly to the bookmark Bridge"), [&s] {
+                         s.dropdown = oriv::e2e::flyToBookmark("Bridge");
+                         return s.dropdown ? true : bsFail(QStringLiteral("no bookmark \"Bridge\""));
+                     }});
+    steps.push_back({QStringLiteral("at the bookmark"), [&s] {
+                         if (!oriv::e2e::atBookmark("Bridge") || !s.settledAtMark())
+                             return false;
+                         s.dropdown.reset();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("click the deck"), &bsClickDeck});
+    steps.push_back({QStringLiteral("the bridge selected"), &bsBridgeSelected});
+    steps.push_back({QStringLiteral("the stack shows the bridge"), &bsStackShowsBridge});
+    steps.push_back({QStringLiteral("type 0.05 m as diaphragm width"), [] { return bsType("Diaphragm width (m)", "0.05"); }});
+    steps.push_back({QStringLiteral("the width refused"), &bsRefused});
+    steps.push_back({QStringLiteral("type 0.35 m as deck thickness"), [] { return bsType("Deck thickness (m)", "0.35"); }});
+    steps.push_back({QStringLiteral("the thickness stored"), &bsThicknessStored});
+    steps.push_back({QStringLiteral("the navigate bar"), &bsNavigation});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the thickness undone"), &bsUndone});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge stack flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = bsFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_BRIDGESTACK_MODEL", "ORIV_E2E_BRIDGESTACK_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("bridge stack flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return oriv::e2e::windowShown(); };
+    flow.steps = bsSteps();
+    flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };
+    flow.start(50);
+    return 0;
+}
