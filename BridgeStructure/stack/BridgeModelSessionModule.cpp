@@ -14,7 +14,9 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
+#include <Oriv_Platform/Properties/SimpleAbstractValidator.h>
 #include <UIPlatform/API/LayoutManagement/DefaultPanelTranslationProvider.h>
+#include <UIPlatform/API/UITooltipManager.h>
 #include <UIPlatform/API/LayoutManagement/IPanelTranslationProviderFactory.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
@@ -23,6 +25,8 @@
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
 #include <QCoreApplication>
+#include <QPoint>
+#include <QRect>
 
 namespace kvon {
 
@@ -87,6 +91,36 @@ public:
     {
         return std::make_shared<BridgePanelCaptions>(panelName);
     }
+};
+
+} // namespace
+
+namespace {
+
+// A row's check by the shared value rules, through the view model the
+// stack shows: the message appears at the row and the value goes no further.
+class BridgeRuleValidator : public Platform::Properties::SimpleAbstractValidator {
+public:
+    using Check = std::function<bool(const Dom& shown, std::string& message)>;
+
+    explicit BridgeRuleValidator(Check check) : SimpleAbstractValidator(true), m_check(std::move(check)) {}
+
+    State check(const Dom& value, bool& veto) override
+    {
+        m_message.clear();
+        if (m_check && !m_check(value, m_message)) {
+            veto = true;
+            setState(Error);
+            return Error;
+        }
+        setState(Valid);
+        return Valid;
+    }
+    std::string getMessage() const override { return m_message; }
+
+private:
+    Check m_check;
+    std::string m_message;
 };
 
 } // namespace
@@ -157,6 +191,23 @@ void BridgeModelSessionModule::onLoad()
     {
         PanelLayoutHelper layouts(m_stackClient,
                                   modelCore->resourceDataPath() + L"styles/panels/" + BridgePanelSchemaFile);
+        layouts.registerValidatorFactory(
+            "BridgeRule",
+            [this](UnitType, const Dom& parameters) {
+                const std::string key = parameters["Key"].asString();
+                return std::make_shared<BridgeRuleValidator>([this, key](const Dom& shown, std::string& message) {
+                    if (!m_helper || m_helper->check(key, shown, message))
+                        return true;
+                    KVON_LOG(Log::Info, "Refused " << key << ": " << message);
+                    // The reason at the foot of the window; the row shows the old value.
+                    if (!message.empty())
+                        uiplatform::service::UITooltipManager::ShowWarningTipWithTimer(
+                            QPoint(), QRect(), QString::fromStdString(message).toStdWString(), 4000, 200, 500);
+                    m_helper->restoreRow(key);
+                    return false;
+                });
+            },
+            true);
         layouts.enableDefaultValidators();
         layouts.registerTranslationProviderFactory(std::make_shared<BridgePanelCaptionsFactory>());
         const std::pair<const char*, Dom> lists[] = {{"BridgeType", BridgeTypeItems()},

@@ -161,6 +161,33 @@ std::shared_ptr<IViewModelProperty> BridgeStackViewModelHelper::assetName()
     return getProperty(SVM::Name, std::string());
 }
 
+bool BridgeStackViewModelHelper::check(const std::string& name, const Dom& shown, std::string& message) const
+{
+    const std::shared_ptr<Property> property = m_viewModel ? m_viewModel->getProperty(name) : nullptr;
+    const Dom value = fromDisplay(name, shown);
+    // What it holds already changes nothing and is no fault.
+    if (!property || property->getValue() == value || property->validateValue(value))
+        return true;
+    message = m_viewModel->lastRefusal();
+    return false;
+}
+
+void BridgeStackViewModelHelper::restoreRow(const std::string& name)
+{
+    later([this, name] {
+        const auto found = m_mirrors.find(name);
+        const auto source = m_viewModel ? m_viewModel->getProperty(name) : nullptr;
+        if (found == m_mirrors.end() || !source)
+            return;
+        // Through another value, so that a row still showing the refused
+        // text hears the change.
+        m_syncing = true;
+        found->second->value->setValue(Dom());
+        found->second->value->setValue(toDisplay(name, source->getValue()));
+        m_syncing = false;
+    });
+}
+
 void BridgeStackViewModelHelper::refresh()
 {
     if (!m_viewModel)
@@ -214,16 +241,7 @@ void BridgeStackViewModelHelper::edit(const std::string& name, const Dom& value)
     if (!accepted) {
         if (!m_refusal.empty())
             KVON_LOG(Log::Info, "Refused " << name << ": " << m_refusal);
-        // The row shows the view model's value again.
-        later([this, name] {
-            const auto found = m_mirrors.find(name);
-            const auto source = m_viewModel->getProperty(name);
-            if (found == m_mirrors.end() || !source)
-                return;
-            m_syncing = true;
-            found->second->value->setValue(toDisplay(name, source->getValue()));
-            m_syncing = false;
-        });
+        restoreRow(name);
         return;
     }
     const bool reselect = std::any_of(words.begin(), words.end(), [](const std::string& word) {

@@ -62,6 +62,12 @@ public:
     {
         return m_viewModel;
     }
+    // Whether the view model would take the value a row shows; when not,
+    // `message` says why (the shared value rules' words).
+    bool check(const std::string& name, const Dom& shown, std::string& message) const;
+    // The row shows the view model's value again (in a later turn: the
+    // row's own change is still under way).
+    void restoreRow(const std::string& name);
     // Reads the model again (after an undo, or a change made elsewhere).
     void refresh();
     bool editing() const { return m_editing; }

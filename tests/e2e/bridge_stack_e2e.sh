@@ -2,7 +2,7 @@
 # The bridge's panel in the real terrovan: the test plug-in opens "Sample
 # Village" from its tile, flies to its bookmark "Bridge", clicks the deck
 # (the bridge is selected, the stack shows its panel), types a diaphragm
-# width the rules refuse and a deck thickness that is stored as one undo
+# width the rules refuse (its reason shown, the old value back) and a deck thickness that is stored as one undo
 # step "Edit bridge", reads the navigate bar and undoes the edit. The script
 # checks the notes, the model file after the run and the log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -19,7 +19,8 @@ E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
 grep -E '^(deck|stack|refused|thickness|navigation|undone) ' "$OUT/status.txt"
 grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
   || fail "the stack did not show the bridge with its type and standard"
-grep -q '^refused 0.05' "$OUT/status.txt" || fail "the diaphragm width was not refused"
+grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
+  || fail "the diaphragm width was not refused with its reason"
 grep -q "^thickness in the file 0.35, 'Undo: Edit bridge'" "$OUT/status.txt" || fail "the thickness was not one step"
 grep -q '^navigation Viaduct Road, ' "$OUT/status.txt" || fail "the navigate bar does not list the road"
 FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")

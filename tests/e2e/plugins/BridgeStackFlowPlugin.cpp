@@ -3,13 +3,13 @@
 // from its tile, flies to its bookmark "Bridge" with the bookmarks dropdown
 // and clicks the deck where the view draws it: the bridge is selected and
 // the property stack shows the bridge's panel with its name. A diaphragm
-// width of 0.05 m typed into its row is refused (the row reads 0 again and
-// the piers' rows are unchanged); a deck thickness of 0.35 m is stored in
+// width of 0.05 m typed into its row is refused (the reason is shown, the
+// row reads 0 again and the piers' rows are unchanged); a deck thickness of 0.35 m is stored in
 // the deck's row as one undo step "Edit bridge", and one Undo puts 0.3 back.
 // The navigate bar lists the bridge's road and the bridge.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
 // "refused", "thickness", "navigation", "undone" lines, then "ok <text>" or
-// "failed <text>") and stack.png.
+// "failed <text>") and stack.png, refused.png.
 
 #include "E2eBookmark.h"
 #include "E2eDesignGeometry.h"
@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 #include <cmath>
@@ -194,6 +195,21 @@ double bsRowNumber(const char* title)
     return ok ? value : std::nan("");
 }
 
+// The text of a visible tip or label that holds `part`; empty without one.
+QString bsShownText(const QString& part)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(top); label && label->text().contains(part))
+            return label->text();
+        for (QLabel* label : top->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(part))
+                return label->text();
+    }
+    return QString();
+}
+
 bool bsRefused()
 {
     // The row reads the model's value again in a later turn.
@@ -201,9 +217,15 @@ bool bsRefused()
         return false;
     if (bsPiersInFile() != bsState().piersBefore)
         return bsFail(QStringLiteral("a refused diaphragm width changed the piers"));
-    bsFlow().note(QStringLiteral("refused 0.05, the row reads %1, undo '%2'")
+    QImage frame;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QMainWindow"))
+            frame = top->grab().toImage();
+    frame.save(QDir(bsFlow().out).filePath(QStringLiteral("refused.png")));
+    bsFlow().note(QStringLiteral("refused 0.05, the row reads %1, undo '%2', shown '%3'")
                       .arg(bsRowNumber("Diaphragm width (m)"))
-                      .arg(oriv::e2e::undoText()));
+                      .arg(oriv::e2e::undoText())
+                      .arg(bsShownText(QStringLiteral("Enter 0 or a width"))));
     return true;
 }
 
