@@ -1,6 +1,7 @@
 #include "BridgeModelSessionModule.h"
 
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
+#include <BridgeStructure/view_models/PierAttributesViewModel.h>
 
 #include <Oriv_Application/ISession.h>
 #include <Oriv_Data/Bridge.h>
@@ -156,8 +157,9 @@ Dom BridgeModelSessionModule::GirderContinuityItems()
     return bridgeStackItems({"Deck only", "Simply supported", "Deck and girders"});
 }
 
-ClassFeatureID BridgeModelSessionModule::SelectedBridge()
+ClassFeatureID BridgeModelSessionModule::SelectedStructure(bool& pier)
 {
+    pier = false;
     const auto bridges = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
@@ -170,6 +172,10 @@ ClassFeatureID BridgeModelSessionModule::SelectedBridge()
     const ClassType type = db->GetClassType(id.classID);
     if (type == ClassType_Bridge)
         return id;
+    if (type == ClassType_Pier) {
+        pier = true;
+        return id;
+    }
     // Parts without a panel of their own show their bridge's.
     if (Bridge::IsComponentClassType(type, true)) {
         const auto part = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModelComponent>(
@@ -188,9 +194,8 @@ void BridgeModelSessionModule::onLoad()
     if (!StackFeature::IsFeatureEnabled() || !bridges || !modelCore || !feature)
         return;
     m_stackClient = feature->registerStackClient(StackClientPriority);
-    {
-        PanelLayoutHelper layouts(m_stackClient,
-                                  modelCore->resourceDataPath() + L"styles/panels/" + BridgePanelSchemaFile);
+    for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile}) {
+        PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + file);
         layouts.registerValidatorFactory(
             "BridgeRule",
             [this](UnitType, const Dom& parameters) {
@@ -223,8 +228,9 @@ void BridgeModelSessionModule::onLoad()
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    if (!m_panels[BridgeAsset])
-        KVON_LOG(Log::Warning, "The bridge panels are missing from " << BridgePanelSchemaFile);
+    for (const char* asset : {BridgeAsset, PierAsset})
+        if (!m_panels[asset])
+            KVON_LOG(Log::Warning, "The " << asset << " panels are missing from the bridge panel schemas");
     m_connection = bridges->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
     showSelection();
 }
@@ -262,25 +268,30 @@ void BridgeModelSessionModule::showSelection()
 {
     if (!m_stackClient)
         return;
-    const ClassFeatureID bridge = SelectedBridge();
-    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[BridgeAsset];
+    bool pier = false;
+    const ClassFeatureID shown = SelectedStructure(pier);
+    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[pier ? PierAsset : BridgeAsset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    if (!bridge.isValid() || !panels || !modelCore) {
+    if (!shown.isValid() || !panels || !modelCore) {
         m_stackClient->showPanelsAsync(nullptr, nullptr, {});
         m_helper.reset();
         return;
     }
-    const std::string type = bridgeStackTr("Bridge");
-    auto viewModel =
-        std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(modelCore->modelContext(), bridge, type);
+    const std::string type = bridgeStackTr(pier ? "Pier" : "Bridge");
     BridgeStackViewModelHelper::Texts texts;
     texts.title = type;
-    texts.undoText = QCoreApplication::translate("kvon::BridgeModelSessionModule", "Edit bridge").toStdWString();
-    texts.parentKey = "R";
-    texts.parentLabel = bridgeStackTr("Road");
-    texts.siblingKey = "B";
+    texts.undoText = QCoreApplication::translate("kvon::BridgeModelSessionModule", pier ? "Edit pier" : "Edit bridge")
+                         .toStdWString();
+    texts.parentKey = pier ? "B" : "R";
+    texts.parentLabel = bridgeStackTr(pier ? "Bridge" : "Road");
+    texts.siblingKey = pier ? "P" : "B";
     texts.siblingLabel = type;
-    auto helper = std::make_shared<BridgeStackViewModelHelper>(viewModel, BridgeAsset, texts,
+    std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel;
+    if (pier)
+        viewModel = std::make_shared<BridgeViewModels::PierAttributesViewModel>(modelCore->modelContext(), shown, type);
+    else
+        viewModel = std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(modelCore->modelContext(), shown, type);
+    auto helper = std::make_shared<BridgeStackViewModelHelper>(viewModel, pier ? PierAsset : BridgeAsset, texts,
                                                                [this] { showSelection(); });
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);

@@ -1,9 +1,10 @@
 #pragma once
 
 // The bridge library's part of each model session: a stack client that
-// shows the one selected bridge (or the bridge of a selected part) in the
-// property stack with the panels of "BridgePanelSchema.json", each edit one
-// undo step "Edit bridge". The library stands below the framework: the
+// shows the one selected bridge or pier (or the bridge of another selected
+// part) in the property stack with the panels of "BridgePanelSchema.json"
+// and "PierPanelSchema.json", each edit one undo step ("Edit bridge",
+// "Edit pier"). The library stands below the framework: the
 // selection, its changes, the undo step and the navigation come through the
 // bridge service, the model and its folders through the model-core service.
 
@@ -31,7 +32,9 @@ public:
     // Above the core stack's general properties.
     static constexpr int StackClientPriority = 1400;
     static constexpr const wchar_t* BridgePanelSchemaFile = L"BridgePanelSchema.json";
+    static constexpr const wchar_t* PierPanelSchemaFile = L"PierPanelSchema.json";
     static constexpr const char* BridgeAsset = "Bridge";
+    static constexpr const char* PierAsset = "Pier";
 
     BridgeModelSessionModule();
     ~BridgeModelSessionModule() override;
@@ -45,9 +48,9 @@ public:
     const std::shared_ptr<StackClient>& stackClient() const { return m_stackClient; }
     const std::shared_ptr<BridgeStackViewModelHelper>& shown() const { return m_helper; }
 
-    // The bridge that the selection shows: the one selected bridge, or the
-    // bridge of the one selected part; invalid otherwise.
-    static ClassFeatureID SelectedBridge();
+    // What the selection shows: the one selected bridge or pier, or the
+    // bridge of the one selected other part; invalid otherwise.
+    static ClassFeatureID SelectedStructure(bool& pier);
 
     // Our labels of the panel's choice lists ({text, key} items).
     static Dom BridgeTypeItems();

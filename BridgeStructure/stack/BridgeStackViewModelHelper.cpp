@@ -56,7 +56,7 @@ struct BridgeStackViewModelHelper::Mirror {
 const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
 {
     static const std::set<std::string> rows = {
-        "BridgeWidth", "BridgeLength", "DeckThickness", "PiersDiaphragmWidth", "DeckWearingSurfaceThickness",
+        "Offset", "DiaphragmWidth", "BridgeWidth", "BridgeLength", "DeckThickness", "PiersDiaphragmWidth", "DeckWearingSurfaceThickness",
         "DeckLeftBarrierWidth", "DeckRightBarrierWidth", "ClearanceStartOffset", "ClearanceEndOffset",
         "ClearanceHeight", "ClearanceBaseElevation", "BearingHeight", "BearingWidth", "BearingDepth",
         "BearingLeftOffset", "BearingRightOffset", "BearingSpacing", "BearingSolePlateHeight",
@@ -221,6 +221,7 @@ void BridgeStackViewModelHelper::edit(const std::string& name, const Dom& value)
         heard = refreshWord->valueChanged.connect(
             [&words](const Property*, const Dom& word) { words.push_back(word.asString()); });
     bool accepted = true;
+    const ClassFeatureID shownBefore = m_viewModel->activeFeature();
     m_editing = true;
     services->recordUndoStep(m_texts.undoText, [&](BBox2d& area, std::set<short>& classes) {
         accepted = m_viewModel->setPropertyValue(name, value);
@@ -250,6 +251,11 @@ void BridgeStackViewModelHelper::edit(const std::string& name, const Dom& value)
     if (std::find(words.begin(), words.end(), BridgeAttributesViewModelBase::ClearanceEnvelopeName) != words.end())
         if (const auto feature = m_viewModel->featureModel())
             services->refreshClearanceEnvelope(m_viewModel->modelContext(), {feature->id()});
+    // A part laid out anew is a new row: the selection follows it.
+    if (m_viewModel->activeFeature() != shownBefore) {
+        services->selectAndZoomTo(m_viewModel->activeFeature());
+        return;
+    }
     if (reselect && m_reshow) {
         later(m_reshow);
         return;
