@@ -6,9 +6,12 @@
 // width of 0.05 m typed into its row is refused (the reason is shown, the
 // row reads 0 again and the piers' rows are unchanged); a deck thickness of 0.35 m is stored in
 // the deck's row as one undo step "Edit bridge", and one Undo puts 0.3 back.
-// The navigate bar lists the bridge's road and the bridge.
+// The navigate bar lists the bridge's road and the bridge. A click on the
+// first pier selects it and shows its panel: an offset of 69 m is refused
+// with the pier rule's words and the row reads 35 m again; "Pier 2" chosen
+// in the navigate bar selects the second pier.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
-// "refused", "thickness", "navigation", "undone" lines, then "ok <text>" or
+// "refused", "thickness", "navigation", "undone", "pier", "offset" lines, then "ok <text>" or
 // "failed <text>") and stack.png, refused.png.
 
 #include "E2eBookmark.h"
@@ -25,6 +28,9 @@
 #include <Framework/SelectionSet.h>
 
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Dropdown/Dropdown.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
+#include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
 #include <Oriv_Data/Database.h>
@@ -53,6 +59,8 @@ oriv::e2e::Flow& bsFlow()
 
 struct BsState {
     oriv::e2e::SceneSettled settled, settledAtMark;
+    int64_t pier = -1, secondPier = -1;
+    Vec3d pierMid;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     int64_t deck = -1;
     Vec3d deckMid;
@@ -105,20 +113,38 @@ bool bsFindDeck()
     s.deckMid = line[line.size() / 2];
     s.piersBefore = bsPiersInFile();
     bsFlow().note(QStringLiteral("opened ") + bsFile());
+    s.pier = int64_t(oriv::e2e::modelFileValue(bsFile(), "SELECT min(\"ID\") FROM \"Pier\"").value_or(-1));
+    s.secondPier = int64_t(oriv::e2e::modelFileValue(bsFile(), "SELECT max(\"ID\") FROM \"Pier\"").value_or(-1));
+    const auto height =
+        oriv::e2e::modelFileValue(bsFile(), "SELECT \"Height\" FROM \"Pier\" WHERE \"ID\" = ?", s.pier);
+    std::vector<Vec3d> cap;
+    if (!height || !oriv::e2e::fileOutline(bsFile(), QStringLiteral("Pier"), s.pier, cap) || cap.empty())
+        return bsFail(QStringLiteral("the sample's bridge has no pier"));
+    // The column halfway down, under its 2 m cap.
+    s.pierMid = Vec3d(cap[0].x, cap[0].y, cap[0].z - 2.0 - *height / 2);
     bsFlow().note(QStringLiteral("deck %1 thickness %2").arg(s.deck).arg(bsThicknessInFile().value_or(-1)));
     return true;
 }
 
-QPoint bsDeckPixel()
+QPoint bsPixel(const Vec3d& world)
 {
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(bsState().deckMid);
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
     return QPoint(int(std::floor(screen.x)), int(std::floor(screen.y)));
+}
+
+bool bsClickAt(const Vec3d& world)
+{
+    oriv::e2e::focusView();
+    const QPoint at = bsPixel(world);
+    QTest::mouseMove(oriv::e2e::activeView(), at);
+    QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
 }
 
 bool bsClickDeck()
 {
     oriv::e2e::focusView();
-    const QPoint at = bsDeckPixel();
+    const QPoint at = bsPixel(bsState().deckMid);
     QTest::mouseMove(oriv::e2e::activeView(), at);
     QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, at);
     bsState().clicks++;
@@ -260,6 +286,57 @@ bool bsUndone()
     return true;
 }
 
+// The only selected feature, when it is that pier.
+bool bsPierSelected(int64_t pier)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    return only.isValid() && only == kvon::ClassFeatureID(view->Db()->GetClassID(L"Pier"), pier);
+}
+
+bool bsStackShowsPier(const char* name)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const QString shown = oriv::e2e::stackShown(QStringLiteral("Name"));
+    if (title != QLatin1String("Pier") || shown != QLatin1String(name))
+        return false;
+    bsFlow().note(QStringLiteral("pier stack %1, offset %2").arg(shown, oriv::e2e::stackShown(QStringLiteral("Offset (m)"))));
+    return true;
+}
+
+bool bsOffsetRefused()
+{
+    if (bsState().typed.elapsed() < 500 || bsRowNumber("Offset (m)") != 35.0)
+        return false;
+    if (bsPiersInFile() != bsState().piersBefore)
+        return bsFail(QStringLiteral("a refused pier offset changed the piers"));
+    bsFlow().note(QStringLiteral("offset refused, the row reads %1, shown '%2'")
+                      .arg(bsRowNumber("Offset (m)"))
+                      .arg(bsShownText(QStringLiteral("A pier must stay"))));
+    return true;
+}
+
+// The navigate bar's list of siblings opened and its row chosen.
+bool bsNavigateTo(const char* key)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    // The bar's class has no meta-object of its own: found by its C++ type.
+    kvon::NavigateBarWidgetImp* bar = nullptr;
+    for (QWidget* child : column ? column->findChildren<QWidget*>() : QList<QWidget*>())
+        if (auto* found = dynamic_cast<kvon::NavigateBarWidgetImp*>(child); found && !bar)
+            bar = found;
+    if (!bar)
+        return bsFail(QStringLiteral("the stack has no navigate bar"));
+    QTest::mouseClick(bar->rightDropdownButton(), Qt::LeftButton);
+    const auto row = bar->rightDropdown()->getRow(key);
+    if (!row || !row->getQWidget())
+        return bsFail(QStringLiteral("the navigate bar has no row %1").arg(QString::fromUtf8(key)));
+    QTest::mousePress(row->getQWidget(), Qt::LeftButton);
+    return true;
+}
+
 std::vector<Step> bsSteps()
 {
     oriv::e2e::Flow& flow = bsFlow();
@@ -288,6 +365,15 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the navigate bar"), &bsNavigation});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the thickness undone"), &bsUndone});
+    // With the bridge selected, a click on a pier selects the pier.
+    steps.push_back({QStringLiteral("click the first pier"), [&s] { return bsClickAt(s.pierMid); }});
+    steps.push_back({QStringLiteral("the first pier selected"), [&s] { return bsPierSelected(s.pier); }});
+    steps.push_back({QStringLiteral("the stack shows the pier"), [] { return bsStackShowsPier("Pier 1"); }});
+    steps.push_back({QStringLiteral("type 69 m as offset"), [] { return bsType("Offset (m)", "69"); }});
+    steps.push_back({QStringLiteral("the offset refused"), &bsOffsetRefused});
+    steps.push_back({QStringLiteral("Pier 2 in the navigate bar"), [] { return bsNavigateTo("P2"); }});
+    steps.push_back({QStringLiteral("the second pier selected"), [&s] { return bsPierSelected(s.secondPier); }});
+    steps.push_back({QStringLiteral("the stack shows it"), [] { return bsStackShowsPier("Pier 2"); }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge stack flow done")));
     return steps;
 }
