@@ -2,6 +2,7 @@
 
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
+#include <BridgeStructure/view_models/TunnelAttributesViewModel.h>
 
 #include <Oriv_Application/ISession.h>
 #include <Oriv_Data/Bridge.h>
@@ -157,9 +158,9 @@ Dom BridgeModelSessionModule::GirderContinuityItems()
     return bridgeStackItems({"Deck only", "Simply supported", "Deck and girders"});
 }
 
-ClassFeatureID BridgeModelSessionModule::SelectedStructure(bool& pier)
+ClassFeatureID BridgeModelSessionModule::SelectedStructure(Shown& kind)
 {
-    pier = false;
+    kind = Shown::None;
     const auto bridges = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
@@ -170,18 +171,21 @@ ClassFeatureID BridgeModelSessionModule::SelectedStructure(bool& pier)
         return ClassFeatureID();
     const ClassFeatureID id = ids.front();
     const ClassType type = db->GetClassType(id.classID);
-    if (type == ClassType_Bridge)
-        return id;
-    if (type == ClassType_Pier) {
-        pier = true;
-        return id;
-    }
+    const std::pair<ClassType, Shown> own[] = {
+        {ClassType_Bridge, Shown::Bridge}, {ClassType_Pier, Shown::Pier}, {ClassType_Tunnel, Shown::Tunnel}};
+    for (const auto& [ownType, shown] : own)
+        if (type == ownType) {
+            kind = shown;
+            return id;
+        }
     // Parts without a panel of their own show their bridge's.
     if (Bridge::IsComponentClassType(type, true)) {
         const auto part = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModelComponent>(
             modelCore->modelContext(), id);
-        if (const auto bridge = part ? part->bridgeModel() : nullptr)
+        if (const auto bridge = part ? part->bridgeModel() : nullptr) {
+            kind = Shown::Bridge;
             return bridge->id();
+        }
     }
     return ClassFeatureID();
 }
@@ -194,7 +198,7 @@ void BridgeModelSessionModule::onLoad()
     if (!StackFeature::IsFeatureEnabled() || !bridges || !modelCore || !feature)
         return;
     m_stackClient = feature->registerStackClient(StackClientPriority);
-    for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile}) {
+    for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile}) {
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + file);
         layouts.registerValidatorFactory(
             "BridgeRule",
@@ -228,7 +232,7 @@ void BridgeModelSessionModule::onLoad()
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    for (const char* asset : {BridgeAsset, PierAsset})
+    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from the bridge panel schemas");
     m_connection = bridges->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -268,30 +272,40 @@ void BridgeModelSessionModule::showSelection()
 {
     if (!m_stackClient)
         return;
-    bool pier = false;
-    const ClassFeatureID shown = SelectedStructure(pier);
-    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[pier ? PierAsset : BridgeAsset];
+    Shown kind = Shown::None;
+    const ClassFeatureID shown = SelectedStructure(kind);
+    const char* asset = kind == Shown::Pier ? PierAsset : kind == Shown::Tunnel ? TunnelAsset : BridgeAsset;
+    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     if (!shown.isValid() || !panels || !modelCore) {
         m_stackClient->showPanelsAsync(nullptr, nullptr, {});
         m_helper.reset();
         return;
     }
-    const std::string type = bridgeStackTr(pier ? "Pier" : "Bridge");
+    // Captions, undo texts and the navigate bar's prefixes of each kind.
+    struct KindTexts {
+        const char *type, *undo, *parentKey, *parentLabel, *siblingKey;
+    };
+    const KindTexts of = kind == Shown::Pier     ? KindTexts{"Pier", "Edit pier", "B", "Bridge", "P"}
+                         : kind == Shown::Tunnel ? KindTexts{"Tunnel", "Edit tunnel", "R", "Road", "T"}
+                                                 : KindTexts{"Bridge", "Edit bridge", "R", "Road", "B"};
+    const std::string type = bridgeStackTr(of.type);
     BridgeStackViewModelHelper::Texts texts;
     texts.title = type;
-    texts.undoText = QCoreApplication::translate("kvon::BridgeModelSessionModule", pier ? "Edit pier" : "Edit bridge")
-                         .toStdWString();
-    texts.parentKey = pier ? "B" : "R";
-    texts.parentLabel = bridgeStackTr(pier ? "Bridge" : "Road");
-    texts.siblingKey = pier ? "P" : "B";
+    texts.undoText = QCoreApplication::translate("kvon::BridgeModelSessionModule", of.undo).toStdWString();
+    texts.parentKey = of.parentKey;
+    texts.parentLabel = bridgeStackTr(of.parentLabel);
+    texts.siblingKey = of.siblingKey;
     texts.siblingLabel = type;
+    const int64_t context = modelCore->modelContext();
     std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel;
-    if (pier)
-        viewModel = std::make_shared<BridgeViewModels::PierAttributesViewModel>(modelCore->modelContext(), shown, type);
+    if (kind == Shown::Pier)
+        viewModel = std::make_shared<BridgeViewModels::PierAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::Tunnel)
+        viewModel = std::make_shared<BridgeViewModels::TunnelAttributesViewModel>(context, shown, type);
     else
-        viewModel = std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(modelCore->modelContext(), shown, type);
-    auto helper = std::make_shared<BridgeStackViewModelHelper>(viewModel, pier ? PierAsset : BridgeAsset, texts,
+        viewModel = std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(context, shown, type);
+    auto helper = std::make_shared<BridgeStackViewModelHelper>(viewModel, asset, texts,
                                                                [this] { showSelection(); });
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);

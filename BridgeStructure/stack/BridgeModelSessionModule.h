@@ -1,10 +1,11 @@
 #pragma once
 
 // The bridge library's part of each model session: a stack client that
-// shows the one selected bridge or pier (or the bridge of another selected
-// part) in the property stack with the panels of "BridgePanelSchema.json"
-// and "PierPanelSchema.json", each edit one undo step ("Edit bridge",
-// "Edit pier"). The library stands below the framework: the
+// shows the one selected bridge, pier or tunnel (or the bridge of another
+// selected part) in the property stack with the panels of
+// "BridgePanelSchema.json", "PierPanelSchema.json" and
+// "TunnelPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
+// pier", "Edit tunnel"). The library stands below the framework: the
 // selection, its changes, the undo step and the navigation come through the
 // bridge service, the model and its folders through the model-core service.
 
@@ -35,6 +36,10 @@ public:
     static constexpr const wchar_t* PierPanelSchemaFile = L"PierPanelSchema.json";
     static constexpr const char* BridgeAsset = "Bridge";
     static constexpr const char* PierAsset = "Pier";
+    static constexpr const wchar_t* TunnelPanelSchemaFile = L"TunnelPanelSchema.json";
+    static constexpr const char* TunnelAsset = "Tunnel";
+
+    enum class Shown { None, Bridge, Pier, Tunnel };
 
     BridgeModelSessionModule();
     ~BridgeModelSessionModule() override;
@@ -48,9 +53,9 @@ public:
     const std::shared_ptr<StackClient>& stackClient() const { return m_stackClient; }
     const std::shared_ptr<BridgeStackViewModelHelper>& shown() const { return m_helper; }
 
-    // What the selection shows: the one selected bridge or pier, or the
-    // bridge of the one selected other part; invalid otherwise.
-    static ClassFeatureID SelectedStructure(bool& pier);
+    // What the selection shows: the one selected bridge, pier or tunnel, or
+    // the bridge of the one selected other part; invalid otherwise.
+    static ClassFeatureID SelectedStructure(Shown& kind);
 
     // Our labels of the panel's choice lists ({text, key} items).
     static Dom BridgeTypeItems();

@@ -56,7 +56,7 @@ struct BridgeStackViewModelHelper::Mirror {
 const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
 {
     static const std::set<std::string> rows = {
-        "Offset", "DiaphragmWidth", "BridgeWidth", "BridgeLength", "DeckThickness", "PiersDiaphragmWidth", "DeckWearingSurfaceThickness",
+        "Offset", "DiaphragmWidth", "Length", "StartStation", "EndStation", "BridgeWidth", "BridgeLength", "DeckThickness", "PiersDiaphragmWidth", "DeckWearingSurfaceThickness",
         "DeckLeftBarrierWidth", "DeckRightBarrierWidth", "ClearanceStartOffset", "ClearanceEndOffset",
         "ClearanceHeight", "ClearanceBaseElevation", "BearingHeight", "BearingWidth", "BearingDepth",
         "BearingLeftOffset", "BearingRightOffset", "BearingSpacing", "BearingSolePlateHeight",

@@ -1,13 +1,12 @@
 #include "BridgeAttributesViewModel.h"
 
 #include "BridgeValueRules.h"
+#include "StructureNavigation.h"
 
-#include <Oriv_Data/CityFeature.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_ModelCore/RoadStructure.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
@@ -131,11 +130,6 @@ std::wstring bridgeVmWide(const Dom& value)
     return QString::fromStdString(value.asString()).toStdWString();
 }
 
-std::string bridgeVmIdText(int64_t id)
-{
-    return std::to_string(id);
-}
-
 // The deck section's values by key, for reading and writing alike.
 double* bridgeVmDeckValue(mc::BridgeDeckSection& s, const std::string& key)
 {
@@ -191,47 +185,6 @@ const char* const kBridgeVmBearingKeys[] = {
     VM::BearingSolePlateHeightName, VM::BearingSolePlateWidthName,  VM::BearingSolePlateDepth1Name,
     VM::BearingSolePlateDepth2Name, VM::BearingMasonryPlateHeightName, VM::BearingMasonryPlateWidthName,
     VM::BearingMasonryPlateDepth1Name, VM::BearingMasonryPlateDepth2Name};
-
-// The entry of one bridge of a road: its name, or the prefix and its id.
-NavigationEntry bridgeVmEntry(int64_t context, const ClassFeatureID& id, const std::string& keyPrefix,
-                              const std::string& titlePrefix)
-{
-    const auto feature = mc::CacheManager::Instance()->getFeature(context, id);
-    const std::string idText = bridgeVmIdText(id.featureID);
-    std::string name = feature ? bridgeVmUtf8(feature->featureAttribute(mc::FeatureAttribute::Name)) : std::string();
-    if (name.empty())
-        name = titlePrefix + " " + idText;
-    return {keyPrefix + idText, {name, id}};
-}
-
-// A design road keeps its name on the road rows it makes.
-std::string bridgeVmRoadName(const mc::IRoadModel& road)
-{
-    std::string name = bridgeVmUtf8(road.featureAttribute(mc::FeatureAttribute::Name));
-    std::vector<ClassFeatureID> rows;
-    const Database* db = mc::CacheManager::DatabaseFromContext(road.context());
-    if (!name.empty() || !db || !road.getAssociatedFeatures(rows))
-        return name;
-    for (const ClassFeatureID& id : rows) {
-        CityFeature row(db, id.classID);
-        if (row.isValid() && row.queryID(id.featureID) && !row.isNull(CityObject::_Name()))
-            name = bridgeVmUtf8(row.get(CityObject::_Name()).AsString());
-        if (!name.empty())
-            break;
-    }
-    return name;
-}
-
-std::vector<ClassFeatureID> bridgeVmRoadBridges(const mc::IRoadModel& road)
-{
-    std::vector<ClassFeatureID> out;
-    mc::RoadStructureList structures;
-    if (road.getStructures(structures, true))
-        for (const mc::RoadStructure& s : structures)
-            if (s.type == mc::FeatureType_Bridge)
-                out.push_back(s.id);
-    return out;
-}
 
 } // namespace
 
@@ -344,9 +297,9 @@ std::string BridgeAttributesViewModel::featureName() const
     const auto road = bridge ? bridge->hostRoadModel() : nullptr;
     if (!road)
         return {};
-    for (const ClassFeatureID& id : bridgeVmRoadBridges(*road))
+    for (const ClassFeatureID& id : roadStructures(*road, mc::FeatureType_Bridge))
         if (id == m_activeFeature)
-            return bridgeVmEntry(m_modelContext, id, std::string(), m_namePrefix).second.first;
+            return structureNavigationEntry(m_modelContext, id, std::string(), m_namePrefix).second.first;
     return {};
 }
 
@@ -780,9 +733,7 @@ std::vector<NavigationEntry> BridgeAttributesViewModel::getParentsNaviagtion(std
     const auto road = bridge ? bridge->hostRoadModel() : nullptr;
     if (!road)
         return {};
-    NavigationEntry entry = bridgeVmEntry(m_modelContext, road->id(), keyPrefix, titlePrefix);
-    if (const std::string name = bridgeVmRoadName(*road); !name.empty())
-        entry.second.first = name;
+    NavigationEntry entry = roadNavigationEntry(*road, keyPrefix, titlePrefix);
     selectedKey = entry.first;
     selectedName = entry.second.first;
     return {entry};
@@ -798,8 +749,8 @@ std::vector<NavigationEntry> BridgeAttributesViewModel::getSiblingsNaviagtion(st
     if (!road)
         return {};
     std::vector<NavigationEntry> out;
-    for (const ClassFeatureID& id : bridgeVmRoadBridges(*road)) {
-        out.push_back(bridgeVmEntry(m_modelContext, id, keyPrefix, titlePrefix));
+    for (const ClassFeatureID& id : roadStructures(*road, mc::FeatureType_Bridge)) {
+        out.push_back(structureNavigationEntry(m_modelContext, id, keyPrefix, titlePrefix));
         if (id == m_activeFeature) {
             selectedKey = out.back().first;
             selectedName = out.back().second.first;
