@@ -730,13 +730,8 @@ std::vector<NavigationEntry> BridgeAttributesViewModel::getParentsNaviagtion(std
                                                                              const std::string& titlePrefix)
 {
     const auto bridge = bridgeModel();
-    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
-    if (!road)
-        return {};
-    NavigationEntry entry = roadNavigationEntry(*road, keyPrefix, titlePrefix);
-    selectedKey = entry.first;
-    selectedName = entry.second.first;
-    return {entry};
+    return roadParentNavigation(bridge ? bridge->hostRoadModel().get() : nullptr, selectedKey, selectedName, keyPrefix,
+                                titlePrefix);
 }
 
 std::vector<NavigationEntry> BridgeAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,
@@ -745,18 +740,8 @@ std::vector<NavigationEntry> BridgeAttributesViewModel::getSiblingsNaviagtion(st
                                                                               const std::string& titlePrefix)
 {
     const auto bridge = bridgeModel();
-    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
-    if (!road)
-        return {};
-    std::vector<NavigationEntry> out;
-    for (const ClassFeatureID& id : roadStructures(*road, mc::FeatureType_Bridge)) {
-        out.push_back(structureNavigationEntry(m_modelContext, id, keyPrefix, titlePrefix));
-        if (id == m_activeFeature) {
-            selectedKey = out.back().first;
-            selectedName = out.back().second.first;
-        }
-    }
-    return out;
+    return roadSiblingNavigation(bridge ? bridge->hostRoadModel().get() : nullptr, mc::FeatureType_Bridge, m_activeFeature, selectedKey,
+                                 selectedName, keyPrefix, titlePrefix);
 }
 
 } // namespace BridgeViewModels

@@ -64,5 +64,35 @@ std::vector<ClassFeatureID> roadStructures(const mc::IRoadModel& road, mc::Featu
     return out;
 }
 
+std::vector<NavigationEntry> roadParentNavigation(const mc::IRoadModel* road, std::string& selectedKey,
+                                                  std::string& selectedName, const std::string& keyPrefix,
+                                                  const std::string& titlePrefix)
+{
+    if (!road)
+        return {};
+    NavigationEntry entry = roadNavigationEntry(*road, keyPrefix, titlePrefix);
+    selectedKey = entry.first;
+    selectedName = entry.second.first;
+    return {entry};
+}
+
+std::vector<NavigationEntry> roadSiblingNavigation(const mc::IRoadModel* road, mc::FeatureType type,
+                                                   const ClassFeatureID& active, std::string& selectedKey,
+                                                   std::string& selectedName, const std::string& keyPrefix,
+                                                   const std::string& titlePrefix)
+{
+    std::vector<NavigationEntry> out;
+    if (!road)
+        return out;
+    for (const ClassFeatureID& id : roadStructures(*road, type)) {
+        out.push_back(structureNavigationEntry(road->context(), id, keyPrefix, titlePrefix));
+        if (id == active) {
+            selectedKey = out.back().first;
+            selectedName = out.back().second.first;
+        }
+    }
+    return out;
+}
+
 } // namespace BridgeViewModels
 } // namespace kvon

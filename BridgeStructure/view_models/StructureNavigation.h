@@ -28,5 +28,16 @@ NavigationEntry roadNavigationEntry(const ModelCore::IRoadModel& road, const std
 // The road's bridges or tunnels, in the road's order.
 std::vector<ClassFeatureID> roadStructures(const ModelCore::IRoadModel& road, ModelCore::FeatureType type);
 
+// A structure's navigate bar: its road as the parent, the road's
+// structures of its type as the siblings, the selected key and name those
+// of the road or of `active` (left alone when none is). Empty without a road.
+std::vector<NavigationEntry> roadParentNavigation(const ModelCore::IRoadModel* road, std::string& selectedKey,
+                                                  std::string& selectedName, const std::string& keyPrefix,
+                                                  const std::string& titlePrefix);
+std::vector<NavigationEntry> roadSiblingNavigation(const ModelCore::IRoadModel* road, ModelCore::FeatureType type,
+                                                   const ClassFeatureID& active, std::string& selectedKey,
+                                                   std::string& selectedName, const std::string& keyPrefix,
+                                                   const std::string& titlePrefix);
+
 } // namespace BridgeViewModels
 } // namespace kvon

@@ -161,13 +161,8 @@ std::vector<NavigationEntry> TunnelAttributesViewModel::getParentsNaviagtion(std
                                                                              const std::string& titlePrefix)
 {
     const auto tunnel = tunnelModel();
-    const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
-    if (!road)
-        return {};
-    NavigationEntry entry = roadNavigationEntry(*road, keyPrefix, titlePrefix);
-    selectedKey = entry.first;
-    selectedName = entry.second.first;
-    return {entry};
+    return roadParentNavigation(tunnel ? tunnel->hostRoadModel().get() : nullptr, selectedKey, selectedName, keyPrefix,
+                                titlePrefix);
 }
 
 std::vector<NavigationEntry> TunnelAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,
@@ -176,18 +171,8 @@ std::vector<NavigationEntry> TunnelAttributesViewModel::getSiblingsNaviagtion(st
                                                                               const std::string& titlePrefix)
 {
     const auto tunnel = tunnelModel();
-    const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
-    if (!road)
-        return {};
-    std::vector<NavigationEntry> out;
-    for (const ClassFeatureID& id : roadStructures(*road, mc::FeatureType_Tunnel)) {
-        out.push_back(structureNavigationEntry(m_modelContext, id, keyPrefix, titlePrefix));
-        if (id == m_activeFeature) {
-            selectedKey = out.back().first;
-            selectedName = out.back().second.first;
-        }
-    }
-    return out;
+    return roadSiblingNavigation(tunnel ? tunnel->hostRoadModel().get() : nullptr, mc::FeatureType_Tunnel, m_activeFeature, selectedKey,
+                                 selectedName, keyPrefix, titlePrefix);
 }
 
 } // namespace BridgeViewModels
