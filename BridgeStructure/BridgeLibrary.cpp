@@ -9,6 +9,7 @@
 #include "feature_updates/BridgeRegionUpdateHandler.h"
 #include "feature_updates/BridgeVolumeUpdateHandler.h"
 #include "feature_updates/StructureUpdateHandler.h"
+#include "stack/BridgeModelSessionModule.h"
 
 #include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
@@ -60,6 +61,9 @@ void registerBridgeLibrary()
     // Registered under its interface's type, so a second call replaces it.
     DynamicServiceManager::instance().registerService(std::make_shared<BridgeExtendedServices>(),
                                                       typeid(ModelCore::IBridgeExtendedServices));
+
+    // The panels of a selected bridge, in each model session.
+    BridgeModelSessionModule::Register();
 }
 
 } // namespace kvon

@@ -74,6 +74,10 @@ public:
     void refreshEditStates();
     void refreshReadOnlyStates();
 
+    // Why the last value was refused (UTF-8, display units); empty after an
+    // accepted one.
+    const std::string& lastRefusal() const { return m_lastRefusal; }
+
 protected:
     StructureAttributesViewModelBase(int64_t modelContext, const ClassFeatureID& feature);
 
@@ -87,6 +91,7 @@ protected:
     ClassFeatureID m_activeFeature;
     int64_t m_modelContext = 0;
     std::map<std::string, Dom> m_pendingValues;
+    std::string m_lastRefusal;
 
 private:
     void bindBaseHandlers();

@@ -1,6 +1,12 @@
 #include "BridgeServicesImpl.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/WaterSelectionMarkups.h>
+#include <Oriv_Platform/MainThread.h>
 #include <Framework/Services/BridgeElevationProviderImpl.h>
 #include <Framework/Services/BridgeGradingProviderImpl.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
@@ -492,6 +498,68 @@ std::shared_ptr<ModelCore::IBridgeElevationProvider> BridgeServicesImpl::createE
 std::shared_ptr<ModelCore::IBridgeGradingProvider> BridgeServicesImpl::createGradingProvider() const
 {
     return std::make_shared<ModelCore::BridgeModel::Private::BridgeGradingProviderImpl>();
+}
+
+BridgeServicesImpl::BridgeServicesImpl() = default;
+
+BridgeServicesImpl::~BridgeServicesImpl() = default;
+
+bool BridgeServicesImpl::recordUndoStep(const std::wstring& text, const StructureEdits& edits) const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    KvonModel* model = app ? app->GetActiveModel() : nullptr;
+    if (!document || !model || !edits)
+        return false;
+    BBox2d area;
+    std::set<short> classes;
+    if (!edits(area, classes))
+        return false;
+    // The parts are drawn anew inside the step, so one undo takes both back.
+    if (!classes.empty() && !area.isEmpty()) {
+        std::map<short, std::vector<BBox2d>> regions;
+        for (const short cls : classes)
+            regions[cls].push_back(area);
+        model->Generate(&regions, false, false, false, false);
+        for (const short cls : classes)
+            document->SignalFeaturesChanged(cls);
+    }
+    return document->UndoCheckpoint(QString::fromStdWString(text), UndoType_Default);
+}
+
+bool BridgeServicesImpl::selectAndZoomTo(const ClassFeatureID& feature) const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (!feature.isValid() || !app || !app->ActiveDocument())
+        return false;
+    // Not inside the panel's own change: the selection rebuilds the panel.
+    MainThread::InvokeAsync([feature] {
+        KvonApplication* application = KvonApplication::Instance();
+        KvonDocument* document = application ? application->ActiveDocument() : nullptr;
+        if (!document)
+            return;
+        document->GetSelectionSet()->combineFeature(0, feature.classID, feature.featureID);
+        if (KvonView* view = application->ActiveDocumentView())
+            view->ZoomToSelection();
+    });
+    return true;
+}
+
+std::vector<ClassFeatureID> BridgeServicesImpl::selectedFeatures() const
+{
+    std::vector<ClassFeatureID> ids;
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    if (const auto selection = document ? document->GetSelectionSet() : nullptr)
+        selection->queryClassFeatureIDs(-1, ids);
+    return ids;
+}
+
+signals::connection BridgeServicesImpl::connectSelectionChanged(std::function<void(bool)> callback) const
+{
+    if (!m_selection)
+        m_selection = std::make_unique<WaterSelectionMarkups>();
+    return m_selection->connect(std::move(callback));
 }
 
 } // namespace kvon

@@ -2,17 +2,25 @@
 
 #include <Oriv_ModelCore/IBridgeServices.h>
 
+#include <memory>
+
 namespace kvon {
+
+class WaterSelectionMarkups;
 
 class Dom;
 namespace ParametricPartCatalog {
 class CatalogManager;
 }
 
-// The framework's bridge service. Stateless: every call reads what it needs
-// from the application and the design standards, and returns.
+// The framework's bridge service. Every call reads what it needs from the
+// application and the design standards, and returns; only the relay of the
+// selection's changes is kept, from its first listener on.
 class BridgeServicesImpl : public ModelCore::IBridgeServices {
 public:
+    BridgeServicesImpl();
+    ~BridgeServicesImpl() override;
+
     std::wstring girderLineAnalysisName() const override;
 
     // Each reads the design-standards file of the current unit system anew;
@@ -65,6 +73,15 @@ public:
                                                           double end) const override;
     std::shared_ptr<ModelCore::ITunnelModel> updateTunnelGeometry(const ClassFeatureID& tunnel, int64_t context,
                                                                   double start, double end) const override;
+
+    // The active document's step; the area is generated anew for each class.
+    bool recordUndoStep(const std::wstring& text, const StructureEdits& edits) const override;
+    bool selectAndZoomTo(const ClassFeatureID& feature) const override;
+    std::vector<ClassFeatureID> selectedFeatures() const override;
+    signals::connection connectSelectionChanged(std::function<void(bool)> callback) const override;
+
+private:
+    mutable std::unique_ptr<WaterSelectionMarkups> m_selection;
 };
 
 } // namespace kvon

@@ -2,12 +2,14 @@
 // bridge through the model core: its settings and descriptive texts kept
 // pending until the commit steps write them, its parts' parameters and
 // write-back, the component lengths, and the extension service's parameter
-// comparison and analysis defaults.
+// comparison and analysis defaults; its piers' and abutments' places and a
+// tunnel's name.
 
 #include "TextbookBridgeModel.h"
 
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <gtest/gtest.h>
@@ -245,6 +247,68 @@ TEST(BridgeModelAccess, TheUsersAnalysisDefaultsAreStoredAndReadBack)
     // A fresh service reads what the user's settings keep.
     registerBridgeLibrary();
     EXPECT_TRUE(DynamicServiceManager::getService<mc::IBridgeExtendedServices>()->analysisUserDefaults() == defaults);
+}
+
+} // namespace bridgemodelaccesstest
+
+namespace bridgemodelaccesstest {
+
+TEST(BridgeModelAccess, PiersAndAbutmentsGiveTheirPlacesAndThePiersKeepTheirContinuityAndDiaphragm)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    auto bridge = m.current();
+    const auto piers = bridge->piers();
+    ASSERT_EQ(piers.size(), 2u);
+    EXPECT_NEAR(piers[0]->offset(), 35.0, 1e-6);
+    EXPECT_NEAR(piers[1]->offset(), 70.0, 1e-6);
+    const auto abutments = bridge->abutments();
+    ASSERT_EQ(abutments.size(), 2u);
+    EXPECT_NE(abutments[0]->isStartAbutment(), abutments[1]->isStartAbutment());
+    for (const auto& abutment : abutments)
+        EXPECT_NEAR(abutment->offset(), 0.0, 1e-6) << "each abutment stands at its own end";
+    EXPECT_EQ(piers[0]->girderContinuity(), mc::BridgeModel::SimplySupported);
+    EXPECT_EQ(piers[0]->diaphragmWidth(), 0.0);
+
+    // Widths that are no width are refused before any pier is written.
+    EXPECT_FALSE(bridge->setDiaphragmWidth(-1.0));
+    EXPECT_FALSE(bridge->setDiaphragmWidth(NAN));
+    EXPECT_TRUE(bridge->setDiaphragmWidth(0.4));
+    EXPECT_TRUE(bridge->setGirderContinuity(mc::BridgeModel::DeckAndGirders));
+    for (const auto& pier : m.current()->piers()) {
+        EXPECT_EQ(pier->diaphragmWidth(), 0.4);
+        EXPECT_EQ(pier->girderContinuity(), mc::BridgeModel::DeckAndGirders);
+    }
+
+    // A pier moves within the bridge only; other parts have no offset to set.
+    auto pier = m.current()->piers().front();
+    EXPECT_FALSE(pier->setOffset(0.0));
+    EXPECT_FALSE(pier->setOffset(TextbookBridgeModel::Length));
+    EXPECT_FALSE(m.current()->deck()->setOffset(10.0));
+    ASSERT_TRUE(pier->setOffset(40.0));
+    EXPECT_NEAR(pier->offset(), 40.0, 1e-9) << "the pending place reads back";
+    ASSERT_TRUE(pier->getFeatureUpdate()->commit());
+    EXPECT_NEAR(m.current()->piers().front()->offset(), 40.0, 1e-9);
+}
+
+TEST(BridgeModelAccess, ATunnelIsRenamedByItsUpdateAndNamesTheClassesItTouches)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.longRoad);
+    LogicLayer::UpdateManager::StartStateInfo state;
+    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10.0, 50.0, state);
+    ASSERT_TRUE(tunnel);
+    const ClassFeatureID id = tunnel->id();
+    ASSERT_TRUE(tunnel->setName(L"Hill Tunnel"));
+    EXPECT_EQ(tunnel->name(), L"Hill Tunnel");
+    ASSERT_TRUE(tunnel->update(false));
+    mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, id);
+    const auto stored = mc::CacheManager::Instance()->getFeatureAs<mc::ITunnelModel>(m.ctx, id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), L"Hill Tunnel");
+    std::set<short> classes;
+    stored->addAffectedClassIDs(classes);
+    EXPECT_TRUE(classes.count(static_cast<short>(id.classID)));
 }
 
 } // namespace bridgemodelaccesstest

@@ -117,6 +117,61 @@ bool structureReadGeometry(const ModelCore::IFeature& feature, GeometryBuffer& g
     return row.isValid() && row.queryID(feature.id().featureID) && row.getGeometryBuffer(geometry);
 }
 
+// The bearings' size as the bridge's settings keep it; a bridge laid out
+// before it kept one takes its first bearing row's sizes.
+ModelCore::BridgeBearingDefinition structureBearingOf(
+    const Dom& stored, const std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>>& rows)
+{
+    ModelCore::BridgeBearingDefinition out;
+    if (!stored.isObject()) {
+        if (!rows.empty()) {
+            out.height = rows.front()->dimension(L"Height", out.height);
+            out.width = rows.front()->dimension(L"Width", out.width);
+            out.depth = rows.front()->dimension(L"Depth", out.depth);
+        }
+        return out;
+    }
+    const auto plate = [](const Dom& p, ModelCore::BridgeBearingPlate& into) {
+        into.height = p["height"].asDouble(into.height);
+        into.width = p["width"].asDouble(into.width);
+        into.depth1 = p["depth1"].asDouble(into.depth1);
+        into.depth2 = p["depth2"].asDouble(into.depth2);
+    };
+    out.height = stored["height"].asDouble(out.height);
+    out.width = stored["width"].asDouble(out.width);
+    out.depth = stored["depth"].asDouble(out.depth);
+    out.leftOffset = stored["leftOffset"].asDouble(out.leftOffset);
+    out.rightOffset = stored["rightOffset"].asDouble(out.rightOffset);
+    out.spacing = stored["spacing"].asDouble(out.spacing);
+    out.round = stored["round"].asBool(out.round);
+    plate(stored["solePlate"], out.solePlate);
+    plate(stored["masonryPlate"], out.masonryPlate);
+    return out;
+}
+
+Dom structureBearingDom(const ModelCore::BridgeBearingDefinition& b)
+{
+    const auto plate = [](const ModelCore::BridgeBearingPlate& p) {
+        Dom out = Dom::Object();
+        out["height"] = p.height;
+        out["width"] = p.width;
+        out["depth1"] = p.depth1;
+        out["depth2"] = p.depth2;
+        return out;
+    };
+    Dom out = Dom::Object();
+    out["height"] = b.height;
+    out["width"] = b.width;
+    out["depth"] = b.depth;
+    out["leftOffset"] = b.leftOffset;
+    out["rightOffset"] = b.rightOffset;
+    out["spacing"] = b.spacing;
+    out["round"] = b.round;
+    out["solePlate"] = plate(b.solePlate);
+    out["masonryPlate"] = plate(b.masonryPlate);
+    return out;
+}
+
 void structureWriteFlags(const ModelCore::IFeature& feature, const std::vector<std::pair<std::wstring, bool>>& flags)
 {
     std::vector<std::pair<std::wstring, fdo::Value>> values;
@@ -137,6 +192,7 @@ std::shared_ptr<ModelCore::IFeature> structureMakeBridge(const Database* db, int
                             structureInt(row, _HostRoadID(), -1));
     v.start = structureReal(row, _StartStation());
     v.end = structureReal(row, _EndStation());
+    v.name = structureText(row, CityObject::_Name());
     v.structureId = structureText(row, _StructureId());
     v.streetStyle = structureText(row, _StreetStyle());
     v.bridgeStyle = structureText(row, CityFeature::_ManualStyle());
@@ -295,7 +351,8 @@ STRUCTURE_COLUMN(AbutmentsEdited)
 
 std::vector<fdo::ColumnDef> BridgeColumns()
 {
-    std::vector<fdo::ColumnDef> columns = {{CityFeature::_ManualStyle(), fdo::DataType_String}};
+    std::vector<fdo::ColumnDef> columns = {{CityObject::_Name(), fdo::DataType_String},
+                                           {CityFeature::_ManualStyle(), fdo::DataType_String}};
     for (const fdo::ColumnDef& column : Bridge::Columns())
         columns.push_back(column);
     return columns;
@@ -409,6 +466,19 @@ std::wstring TunnelFeature::featureAttribute(ModelCore::FeatureAttribute which) 
     return it != m_pending.attributes.end() ? it->second : m_name;
 }
 
+bool TunnelFeature::setName(const std::wstring& name)
+{
+    return setFeatureAttribute(ModelCore::FeatureAttribute::Name, name);
+}
+
+void TunnelFeature::addAffectedClassIDs(std::set<short>& classes) const
+{
+    ITunnelModel::addAffectedClassIDs(classes);
+    if (const Database* db = ModelCore::CacheManager::DatabaseFromContext(context()))
+        for (const ClassID cls : db->GetClassIDs(Tunnel::ComponentClassTypeNumber))
+            classes.insert(static_cast<short>(cls));
+}
+
 bool TunnelFeature::setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value)
 {
     if (which != ModelCore::FeatureAttribute::Name)
@@ -466,6 +536,17 @@ ModelCore::BridgeModelSettings BridgeFeature::settings() const
         clearance.skew = zone["skew"].asDouble(0.0);
         out.clearances.push_back(clearance);
     }
+    out.templateStyle = QString::fromStdString(settings["templateStyle"].asString()).toStdWString();
+    out.bearing = structureBearingOf(settings["bearing"], bearings());
+    const Dom deck = settings["deckSection"];
+    ModelCore::BridgeDeckSection& section = out.deckSection;
+    if (const auto slab = this->deck())
+        section.thickness = slab->dimension(L"Thickness", 0.0);
+    section.concreteStrength = deck["concreteStrength"].asDouble(0.0);
+    section.wearingSurfaceThickness = deck["wearingSurfaceThickness"].asDouble(0.0);
+    section.superimposedDeadLoad = deck["superimposedDeadLoad"].asDouble(0.0);
+    section.leftBarrierWidth = deck["leftBarrierWidth"].asDouble(0.0);
+    section.rightBarrierWidth = deck["rightBarrierWidth"].asDouble(0.0);
     return out;
 }
 
@@ -500,6 +581,21 @@ bool BridgeFeature::updateSettings()
         zones.append(zone);
     }
     clearances["zones"] = zones;
+    settings["templateStyle"] = QString::fromStdWString(p.templateStyle).toStdString();
+    settings["bearing"] = structureBearingDom(p.bearing);
+    Dom deck = Dom::Object();
+    deck["concreteStrength"] = p.deckSection.concreteStrength;
+    deck["wearingSurfaceThickness"] = p.deckSection.wearingSurfaceThickness;
+    deck["superimposedDeadLoad"] = p.deckSection.superimposedDeadLoad;
+    deck["leftBarrierWidth"] = p.deckSection.leftBarrierWidth;
+    deck["rightBarrierWidth"] = p.deckSection.rightBarrierWidth;
+    settings["deckSection"] = deck;
+    // The deck row keeps its own thickness.
+    if (const auto slab = this->deck(); slab && slab->dimension(L"Thickness", 0.0) != p.deckSection.thickness) {
+        ModelCore::IFeatureUpdate* write = slab->getFeatureUpdate();
+        if (!slab->setParameter(L"Thickness", p.deckSection.thickness) || !write || !write->commit())
+            return false;
+    }
     const std::wstring settingsText = structureJsonText(settings), clearancesText = structureJsonText(clearances);
     if (!structureWriteValues(*this, {{L"Settings", fdo::Value(settingsText)},
                                       {L"Clearances", fdo::Value(clearancesText)},
@@ -518,23 +614,57 @@ bool BridgeFeature::updateSettings()
 
 bool BridgeFeature::update(bool /*regenerate*/)
 {
-    if (!m_pending.attributes.empty()) {
+    std::map<ModelCore::FeatureAttribute, std::wstring> texts = m_pending.attributes;
+    const auto named = texts.find(ModelCore::FeatureAttribute::Name);
+    if (named != texts.end()) {
+        if (!structureWriteValues(*this, {{CityObject::_Name(), fdo::Value(named->second)}}))
+            return false;
+        m_values.name = named->second;
+        texts.erase(named);
+    }
+    if (!texts.empty()) {
         Dom settings = structureJsonObject(m_values.settings);
-        structureSetAttributes(settings, m_pending.attributes);
+        structureSetAttributes(settings, texts);
         const std::wstring text = structureJsonText(settings);
         if (!structureWriteValues(*this, {{L"Settings", fdo::Value(text)}}))
             return false;
         m_values.settings = text;
     }
     m_pending = StructurePending();
+    if (m_pendingPierCount >= 0) {
+        // Evenly spaced piers: the user chose their number.
+        const int count = m_pendingPierCount;
+        m_pendingPierCount = -1;
+        m_pierStations.clear();
+        const double length = m_values.end - m_values.start;
+        for (int i = 1; i <= count; ++i)
+            m_pierStations.push_back(m_values.start + length * i / (count + 1));
+        m_pierStationsKept = true;
+        structureWriteFlags(*this, {{_PiersEdited(), true}});
+        m_values.piersEdited = true;
+        if (!regenerate())
+            return false;
+    }
+    return true;
+}
+
+bool BridgeFeature::setPierCount(int count)
+{
+    // Each span keeps at least a metre.
+    if (count < 0 || !hasValidGeometry() || (m_values.end - m_values.start) / (count + 1) < 1.0)
+        return false;
+    m_pendingPierCount = count;
     return true;
 }
 
 std::wstring BridgeFeature::featureAttribute(ModelCore::FeatureAttribute which) const
 {
     const auto it = m_pending.attributes.find(which);
-    return it != m_pending.attributes.end() ? it->second
-                                            : structureAttributeOf(structureJsonObject(m_values.settings), which);
+    if (it != m_pending.attributes.end())
+        return it->second;
+    return which == ModelCore::FeatureAttribute::Name
+               ? m_values.name
+               : structureAttributeOf(structureJsonObject(m_values.settings), which);
 }
 
 bool BridgeFeature::setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value)
@@ -694,6 +824,25 @@ bool BridgePartFeatureOf<Base>::setFeatureAttribute(ModelCore::FeatureAttribute 
 }
 
 template <typename Base>
+Dom BridgePartFeatureOf<Base>::definition() const
+{
+    Dom out = m_values.definition;
+    for (const auto& [key, value] : m_pending.definition)
+        out[key] = value;
+    return out;
+}
+
+template <typename Base>
+bool BridgePartFeatureOf<Base>::setDefinitionValue(const std::string& key, const Dom& value)
+{
+    // The parametric values and slices have their own setters.
+    if (key.empty() || key == "parametricValues" || key == "segments")
+        return false;
+    m_pending.definition[key] = value;
+    return true;
+}
+
+template <typename Base>
 bool BridgePartFeatureOf<Base>::geometryBuffer(GeometryBuffer& geometry) const
 {
     return structureReadGeometry(*this, geometry);
@@ -749,6 +898,8 @@ bool BridgePartFeatureOf<Base>::writeBack()
             texts[which] = text;
     if (!texts.empty())
         structureSetAttributes(next.definition, texts);
+    for (const auto& [key, value] : m_pending.definition)
+        next.definition[key] = value;
     std::vector<std::pair<std::wstring, fdo::Value>> values = {{CityObject::_Name(), fdo::Value(next.name)}};
     for (const auto& [name, value] : m_pending.parameters) {
         if (structureIsDimension(this->classType(), name)) {

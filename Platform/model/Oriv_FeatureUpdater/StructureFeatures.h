@@ -62,8 +62,9 @@ private:
 struct StructurePending {
     std::map<ModelCore::FeatureAttribute, std::wstring> attributes;
     std::map<std::wstring, double> parameters;
+    std::map<std::string, Dom> definition; // values of a part's "Definition"
     bool modified = false;
-    bool any() const { return modified || !attributes.empty() || !parameters.empty(); }
+    bool any() const { return modified || !attributes.empty() || !parameters.empty() || !definition.empty(); }
 };
 
 // A bridge row as the model core sees it. The values are those of the row
@@ -75,7 +76,7 @@ public:
     struct Values {
         ClassFeatureID road;
         double start = 0.0, end = 0.0;
-        std::wstring structureId, streetStyle, bridgeStyle;
+        std::wstring name, structureId, streetStyle, bridgeStyle;
         bool automatic = false, piersEdited = false, abutmentsEdited = false;
         std::wstring settings, recordGuid; // the row's JSON settings, its definition's GUID
         std::wstring clearances;           // the row's JSON clearances
@@ -107,8 +108,15 @@ public:
     // Texts beside the name live in the settings' "attributes".
     std::wstring featureAttribute(ModelCore::FeatureAttribute which) const override;
     bool setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value) override;
-    bool isModified() const override { return m_pending.any() || m_pendingSettings != nullptr; }
+    bool isModified() const override
+    {
+        return m_pending.any() || m_pendingSettings != nullptr || m_pendingPierCount >= 0;
+    }
     void setModified(bool modified) override;
+    // Its piers are laid out anew, evenly, in update.
+    bool setPierCount(int count) override;
+    // The row keeps a street style of its own across the bridge.
+    bool offersDeckStyle() const override { return true; }
     bool geometryBuffer(GeometryBuffer& geometry) const override;
     ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
     std::wstring recordGuid() const override { return m_values.recordGuid; }
@@ -135,6 +143,7 @@ private:
     std::vector<double> pierStations() const;
 
     Values m_values;
+    int m_pendingPierCount = -1;
     bool m_pierStationsKept = false;
     std::vector<double> m_pierStations;
     StructurePending m_pending;
@@ -181,7 +190,9 @@ public:
         return it == m_values.dimensions.end() ? fallback : it->second;
     }
     std::vector<Vec3d> points() const override { return m_values.points; }
-    Dom definition() const override { return m_values.definition; }
+    // With its pending values.
+    Dom definition() const override;
+    bool setDefinitionValue(const std::string& key, const Dom& value) override;
     const BridgePartValues& partValues() const { return m_values; }
 
 private:
@@ -240,6 +251,9 @@ public:
 
     std::shared_ptr<ModelCore::IRoadModel> hostRoadModel() const override;
     std::wstring name() const override;
+    bool setName(const std::wstring& name) override;
+    // Its own class and its segments'.
+    void addAffectedClassIDs(std::set<short>& classes) const override;
     // Its segment rows ("ParentGuid" the tunnel's GUID).
     std::vector<std::shared_ptr<ModelCore::IStructureComponentPart>> segments() const override;
     double startStation() const override { return m_start; }

@@ -1,6 +1,10 @@
 #include "IBridgeModel.h"
 
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+
 #include <QString>
+
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +105,25 @@ double IBridgeModel::width() const
 {
     const std::shared_ptr<IBridgeModelComponent> slab = deck();
     return slab ? slab->dimension(L"Width", 0.0) : 0.0;
+}
+
+bool BridgeBearingPlate::operator==(const BridgeBearingPlate& o) const
+{
+    return height == o.height && width == o.width && depth1 == o.depth1 && depth2 == o.depth2;
+}
+
+bool BridgeBearingDefinition::operator==(const BridgeBearingDefinition& o) const
+{
+    return height == o.height && width == o.width && depth == o.depth && leftOffset == o.leftOffset
+           && rightOffset == o.rightOffset && spacing == o.spacing && round == o.round && solePlate == o.solePlate
+           && masonryPlate == o.masonryPlate;
+}
+
+bool BridgeDeckSection::operator==(const BridgeDeckSection& o) const
+{
+    return thickness == o.thickness && concreteStrength == o.concreteStrength
+           && wearingSurfaceThickness == o.wearingSurfaceThickness && superimposedDeadLoad == o.superimposedDeadLoad
+           && leftBarrierWidth == o.leftBarrierWidth && rightBarrierWidth == o.rightBarrierWidth;
 }
 
 bool BridgeClearance::operator==(const BridgeClearance& o) const
@@ -207,6 +230,109 @@ void IBridgeModel::offRoad() {}
 void IBridgeModel::addAffectedClassIDs(std::set<short>& classes) const
 {
     classes.insert(static_cast<short>(id().classID));
+}
+
+bool IBridgeModel::setPierCount(int /*count*/)
+{
+    return false;
+}
+
+namespace {
+
+bool bridgeModelWritePiers(const std::vector<std::shared_ptr<IBridgeModelComponent>>& piers,
+                           const std::function<bool(IBridgeModelComponent&)>& set)
+{
+    if (piers.empty())
+        return false;
+    for (const auto& pier : piers)
+        if (!set(*pier))
+            return false;
+    // Each list of parts is read anew: what is set on these goes now.
+    bool written = true;
+    for (const auto& pier : piers) {
+        IFeatureUpdate* update = pier->getFeatureUpdate();
+        written = update && update->commit() && written;
+    }
+    return written;
+}
+
+} // namespace
+
+bool IBridgeModel::setGirderContinuity(BridgeModel::GirderContinuityType continuity)
+{
+    return bridgeModelWritePiers(piers(), [continuity](IBridgeModelComponent& pier) {
+        return pier.setGirderContinuity(continuity);
+    });
+}
+
+bool IBridgeModel::setDiaphragmWidth(double width)
+{
+    return bridgeModelWritePiers(piers(), [width](IBridgeModelComponent& pier) { return pier.setDiaphragmWidth(width); });
+}
+
+bool IBridgeModel::offersDeckStyle() const
+{
+    return false;
+}
+
+bool IBridgeModelComponent::setDefinitionValue(const std::string& /*key*/, const Dom& /*value*/)
+{
+    return false;
+}
+
+double IBridgeModelComponent::offset() const
+{
+    const Dom station = definition()["station"];
+    const auto bridge = bridgeModel();
+    if (!station.isNumber() || !bridge)
+        return 0.0;
+    if (classType() == ClassType_Pier)
+        return station.asDouble(0.0) - bridge->startStation();
+    if (classType() == ClassType_Abutment)
+        return isStartAbutment() ? station.asDouble(0.0) - bridge->startStation()
+                                 : bridge->endStation() - station.asDouble(0.0);
+    return 0.0;
+}
+
+bool IBridgeModelComponent::setOffset(double offset)
+{
+    const auto bridge = bridgeModel();
+    if (classType() != ClassType_Pier || !bridge || !(offset > 0.0) || !(offset < bridge->length()))
+        return false;
+    return setDefinitionValue("station", Dom(bridge->startStation() + offset));
+}
+
+bool IBridgeModelComponent::isStartAbutment() const
+{
+    return classType() == ClassType_Abutment && definition()["end"].asInt(-1) == 0;
+}
+
+BridgeModel::GirderContinuityType IBridgeModelComponent::girderContinuity() const
+{
+    const int64_t stored = definition()["girderContinuity"].asInt(BridgeModel::SimplySupported);
+    return stored >= BridgeModel::DeckOnly && stored <= BridgeModel::DeckAndGirders
+               ? static_cast<BridgeModel::GirderContinuityType>(stored)
+               : BridgeModel::SimplySupported;
+}
+
+bool IBridgeModelComponent::setGirderContinuity(BridgeModel::GirderContinuityType continuity)
+{
+    if (classType() != ClassType_Pier || continuity < BridgeModel::DeckOnly
+        || continuity > BridgeModel::DeckAndGirders)
+        return false;
+    return setDefinitionValue("girderContinuity", Dom(int64_t(continuity)));
+}
+
+double IBridgeModelComponent::diaphragmWidth() const
+{
+    return definition()["diaphragmWidth"].asDouble(0.0);
+}
+
+bool IBridgeModelComponent::setDiaphragmWidth(double width)
+{
+    if (classType() != ClassType_Pier || !(width >= 0.0) || !std::isfinite(width))
+        return false;
+    return setDefinitionValue("diaphragmWidth", Dom(width));
 }
 
 std::wstring IBridgeModelComponent::partSizeId() const

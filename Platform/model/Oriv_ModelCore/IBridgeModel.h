@@ -32,6 +32,35 @@ struct BridgeClearance {
     bool operator==(const BridgeClearance& other) const;
 };
 
+// One of a bearing's two plates (metres): the sole plate over it, the
+// masonry plate under it.
+struct BridgeBearingPlate {
+    double height = 0.1, width = 0.5, depth1 = 0.5, depth2 = 0.5;
+    bool operator==(const BridgeBearingPlate& other) const;
+};
+
+// The size every bearing of the bridge has (metres): the bearing itself,
+// where its row of bearings starts and ends across the girder's seat and
+// how far apart they stand, and its plates.
+struct BridgeBearingDefinition {
+    double height = 0.1, width = 0.5, depth = 0.5;
+    double leftOffset = 0.0, rightOffset = 0.0, spacing = 0.0;
+    bool round = false;
+    BridgeBearingPlate solePlate, masonryPlate;
+    bool operator==(const BridgeBearingDefinition& other) const;
+};
+
+// The deck's section (metres; strength in the model's pressure unit, load
+// in its load unit): what the deck is as a slab for its analysis.
+struct BridgeDeckSection {
+    double thickness = 0.0;
+    double concreteStrength = 0.0;
+    double wearingSurfaceThickness = 0.0;
+    double superimposedDeadLoad = 0.0;
+    double leftBarrierWidth = 0.0, rightBarrierWidth = 0.0;
+    bool operator==(const BridgeDeckSection& other) const;
+};
+
 // The bridge's settings, as its row keeps them.
 struct BridgeModelSettings {
     BridgeModel::BridgeDesignStandardType designStandard = BridgeModel::AASHTO_LRFD;
@@ -44,6 +73,11 @@ struct BridgeModelSettings {
     BridgeModel::GirderType girderType = BridgeModel::GirderParametric;
     BridgeAnalysisSettings analysis;
     std::vector<BridgeClearance> clearances;
+    // The bridge template style its parts were chosen from; empty: none.
+    std::wstring templateStyle;
+    BridgeBearingDefinition bearing;
+    // The thickness is the deck row's; without a deck it is not written.
+    BridgeDeckSection deckSection;
 };
 
 class IBridgeModel : public IFeature {
@@ -143,6 +177,21 @@ public:
     virtual void offRoad();
     // The classes a change of the bridge touches: its own and its parts'.
     virtual void addAffectedClassIDs(std::set<short>& classes) const;
+
+    // Lays the bridge out with that many piers, evenly spaced, in its next
+    // first commit step (update); false for a count below 0 or where the
+    // bridge keeps no layout. The default keeps none.
+    virtual bool setPierCount(int count);
+    // The girder continuity and diaphragm width of every pier, written to
+    // the piers' rows at once (the bridge's parts are read anew on each
+    // call); false without piers to take them, for a width that is
+    // negative or no number, or when a row refused it.
+    bool setGirderContinuity(BridgeModel::GirderContinuityType continuity);
+    bool setDiaphragmWidth(double width);
+    // Whether the road lets the bridge carry a deck style of its own: false
+    // where the bridge's road keeps its own style across the bridge (the
+    // default bridge keeps no such style).
+    virtual bool offersDeckStyle() const;
 };
 
 // A part of a bridge (pier, deck, girder, ...).
@@ -172,6 +221,26 @@ public:
     // part's update writes it back; false for a name the part cannot keep.
     virtual std::map<std::wstring, double> parameters() const;
     virtual bool setParameter(const std::wstring& name, double value);
+    // A value of its "Definition", kept pending as its parameters are; false
+    // where the part cannot keep it.
+    virtual bool setDefinitionValue(const std::string& key, const Dom& value);
+
+    // Piers and abutments. A pier's offset is its distance along the bridge
+    // from the bridge's start; an abutment's, its distance from its own end
+    // of the bridge. 0 for other parts. Setting a pier's offset moves it
+    // there when the bridge is next laid out (its update marks the piers
+    // edited); false for other parts or an offset outside the bridge.
+    double offset() const;
+    bool setOffset(double offset);
+    // An abutment at the bridge's start (false: at its end, or no abutment).
+    bool isStartAbutment() const;
+    // A pier's girder continuity over it (simply supported unless set) and
+    // its diaphragm width (0: none). The width setter refuses a negative
+    // width or one that is no number.
+    BridgeModel::GirderContinuityType girderContinuity() const;
+    bool setGirderContinuity(BridgeModel::GirderContinuityType continuity);
+    double diaphragmWidth() const;
+    bool setDiaphragmWidth(double width);
 };
 
 // One segment of a girder: where it starts along the girder (proportion

@@ -80,4 +80,24 @@ std::shared_ptr<ITunnelModel> IBridgeServices::updateTunnelGeometry(const ClassF
     return nullptr;
 }
 
+bool IBridgeServices::recordUndoStep(const std::wstring& /*text*/, const StructureEdits& /*edits*/) const
+{
+    return false;
+}
+
+bool IBridgeServices::selectAndZoomTo(const ClassFeatureID& /*feature*/) const
+{
+    return false;
+}
+
+std::vector<ClassFeatureID> IBridgeServices::selectedFeatures() const
+{
+    return {};
+}
+
+signals::connection IBridgeServices::connectSelectionChanged(std::function<void(bool)> /*callback*/) const
+{
+    return {};
+}
+
 } // namespace kvon::ModelCore

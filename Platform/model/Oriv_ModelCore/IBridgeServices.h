@@ -7,8 +7,14 @@
 #include <Oriv_ModelCore/FeatureIdentifier.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
+#include <Oriv_Platform/Math/BBox.h>
+
+#include <signals.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <vector>
@@ -106,6 +112,23 @@ public:
                                                        double end) const;
     virtual std::shared_ptr<ITunnelModel> updateTunnelGeometry(const ClassFeatureID& tunnel, int64_t context,
                                                                double start, double end) const;
+
+    // The panels' edits. `edits` runs on the active model and answers
+    // whether it stored anything, with the area and classes to draw anew
+    // (none: nothing to redraw); what it stored becomes one undo step named
+    // `text`, the area redrawn inside it. False when nothing was stored or
+    // no model is open; the defaults store nothing.
+    using StructureEdits = std::function<bool(BBox2d& area, std::set<short>& classes)>;
+    virtual bool recordUndoStep(const std::wstring& text, const StructureEdits& edits) const;
+    // Selects the feature alone in the active model and shows it in the
+    // view (in a later turn of the main thread); false for no feature or
+    // without a model.
+    virtual bool selectAndZoomTo(const ClassFeatureID& feature) const;
+    // The active model's selection, and a call on each change of it (true)
+    // or of the model itself (false: an undo, redo or another edit). The
+    // defaults have no selection.
+    virtual std::vector<ClassFeatureID> selectedFeatures() const;
+    virtual signals::connection connectSelectionChanged(std::function<void(bool selection)> callback) const;
 };
 
 } // namespace kvon::ModelCore

@@ -29,6 +29,16 @@ bool ITunnelModel::update(bool /*regenerate*/)
     return true;
 }
 
+bool ITunnelModel::setName(const std::wstring& /*name*/)
+{
+    return false;
+}
+
+void ITunnelModel::addAffectedClassIDs(std::set<short>& classes) const
+{
+    classes.insert(static_cast<short>(id().classID));
+}
+
 void ITunnelModel::componentRemoved(const std::shared_ptr<IFeature>& /*part*/) {}
 
 std::vector<std::shared_ptr<IStructureComponentPart>> ITunnelModel::segments() const

@@ -7,6 +7,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
 
     // The tunnel's name, by which its road records it; empty when none.
     virtual std::wstring name() const;
+    // Renames it, pending until its update; false where it keeps no name.
+    virtual bool setName(const std::wstring& name);
     // Where it lies along its road, and its length there.
     virtual double startStation() const;
     virtual double endStation() const;
@@ -37,6 +40,8 @@ public:
     virtual void componentRemoved(const std::shared_ptr<IFeature>& part);
     // Its segments, in station order; the default tunnel keeps none.
     virtual std::vector<std::shared_ptr<IStructureComponentPart>> segments() const;
+    // The classes a change of the tunnel touches: its own and its parts'.
+    virtual void addAffectedClassIDs(std::set<short>& classes) const;
 };
 
 // A part of a tunnel (segment, portal, ...).

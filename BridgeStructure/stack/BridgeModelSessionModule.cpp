@@ -1,0 +1,314 @@
+#include "BridgeModelSessionModule.h"
+
+#include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
+#include <BridgeStructure/view_models/PierAttributesViewModel.h>
+#include <BridgeStructure/view_models/TunnelAttributesViewModel.h>
+
+#include <Oriv_Application/ISession.h>
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
+#include <Oriv_Platform/Properties/SimpleAbstractValidator.h>
+#include <UIPlatform/API/LayoutManagement/DefaultPanelTranslationProvider.h>
+#include <UIPlatform/API/UITooltipManager.h>
+#include <UIPlatform/API/LayoutManagement/IPanelTranslationProviderFactory.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
+#include <UIPlatform/API/SharedPanels/RowConfig.h>
+#include <UIPlatform/API/impl/Stack/StackClient.h>
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+
+#include <QCoreApplication>
+#include <QPoint>
+#include <QRect>
+
+namespace kvon {
+
+namespace {
+
+std::string bridgeStackTr(const char* text)
+{
+    return QCoreApplication::translate("kvon::BridgeModelSessionModule", text).toUtf8().toStdString();
+}
+
+Dom bridgeStackItems(std::initializer_list<const char*> texts)
+{
+    Dom list = Dom::Array();
+    int64_t key = 0;
+    for (const char* text : texts) {
+        Dom item = Dom::Object();
+        item["text"] = bridgeStackTr(text);
+        // The dropdown's keys are texts: the helper shows the number as one.
+        item["key"] = std::to_string(key++);
+        list.append(std::move(item));
+    }
+    return list;
+}
+
+// The schema's captions, translated, with the display unit of a length.
+class BridgePanelCaptions : public DefaultPanelTranslationProvider {
+public:
+    explicit BridgePanelCaptions(std::string panelName)
+        : DefaultPanelTranslationProvider(panelName), m_panelName(std::move(panelName))
+    {
+    }
+
+    // The shared panels' titles are the stack's; our own are named here.
+    std::string translatedPanelName() override
+    {
+        static const std::pair<const char*, const char*> titles[] = {{"piers", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Piers")},
+                                                                     {"deck", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Deck")},
+                                                                     {"clearance", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Clearance")},
+                                                                     {"bearings", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Bearings")}};
+        for (const auto& [id, title] : titles)
+            if (m_panelName == id)
+                return bridgeStackTr(title);
+        return DefaultPanelTranslationProvider::translatedPanelName();
+    }
+
+    std::string translatedRowName(const std::string& propertyName, const std::string* caption) override
+    {
+        std::string text = DefaultPanelTranslationProvider::translatedRowName(propertyName, caption);
+        if (!BridgeStackViewModelHelper::LengthRows().count(propertyName))
+            return text;
+        const char* unit = UnitConverter::UnitToEnglishAbbr(UnitsManager::getUnit(UT_Length));
+        return unit && *unit ? text + " (" + unit + ")" : text;
+    }
+
+private:
+    std::string m_panelName;
+};
+
+class BridgePanelCaptionsFactory : public IPanelTranslationProviderFactory {
+public:
+    std::shared_ptr<IPanelTranslationProvider> panelTranslationProvider(const std::string& panelName) override
+    {
+        return std::make_shared<BridgePanelCaptions>(panelName);
+    }
+};
+
+} // namespace
+
+namespace {
+
+// A row's check by the shared value rules, through the view model the
+// stack shows: the message appears at the row and the value goes no further.
+class BridgeRuleValidator : public Platform::Properties::SimpleAbstractValidator {
+public:
+    using Check = std::function<bool(const Dom& shown, std::string& message)>;
+
+    explicit BridgeRuleValidator(Check check) : SimpleAbstractValidator(true), m_check(std::move(check)) {}
+
+    State check(const Dom& value, bool& veto) override
+    {
+        m_message.clear();
+        if (m_check && !m_check(value, m_message)) {
+            veto = true;
+            setState(Error);
+            return Error;
+        }
+        setState(Valid);
+        return Valid;
+    }
+    std::string getMessage() const override { return m_message; }
+
+private:
+    Check m_check;
+    std::string m_message;
+};
+
+} // namespace
+
+BridgeModelSessionModule::BridgeModelSessionModule() = default;
+
+BridgeModelSessionModule::~BridgeModelSessionModule()
+{
+    teardown();
+}
+
+void BridgeModelSessionModule::Register()
+{
+    if (ISession::FactoryRegistered(SessionType, ModuleName))
+        return;
+    ISession::RegisterModuleFactory(
+        SessionType, []() -> ISessionModule* { return new BridgeModelSessionModule(); }, ModuleName, nullptr);
+}
+
+Dom BridgeModelSessionModule::BridgeTypeItems()
+{
+    return bridgeStackItems({"Concrete girders", "Steel plate girders"});
+}
+
+Dom BridgeModelSessionModule::DesignStandardItems()
+{
+    return bridgeStackItems({"AASHTO LRFD", "Australian", "British", "Eurocode", "Eurocode (France)",
+                             "Eurocode (Ireland)", "Eurocode (Sweden)", "Eurocode (UK)"});
+}
+
+Dom BridgeModelSessionModule::GirderContinuityItems()
+{
+    return bridgeStackItems({"Deck only", "Simply supported", "Deck and girders"});
+}
+
+ClassFeatureID BridgeModelSessionModule::SelectedStructure(Shown& kind)
+{
+    kind = Shown::None;
+    const auto bridges = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
+    if (!bridges || !db)
+        return ClassFeatureID();
+    const std::vector<ClassFeatureID> ids = bridges->selectedFeatures();
+    if (ids.size() != 1 || !ids.front().isValid())
+        return ClassFeatureID();
+    const ClassFeatureID id = ids.front();
+    const ClassType type = db->GetClassType(id.classID);
+    const std::pair<ClassType, Shown> own[] = {
+        {ClassType_Bridge, Shown::Bridge}, {ClassType_Pier, Shown::Pier}, {ClassType_Tunnel, Shown::Tunnel}};
+    for (const auto& [ownType, shown] : own)
+        if (type == ownType) {
+            kind = shown;
+            return id;
+        }
+    // Parts without a panel of their own show their bridge's.
+    if (Bridge::IsComponentClassType(type, true)) {
+        const auto part = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModelComponent>(
+            modelCore->modelContext(), id);
+        if (const auto bridge = part ? part->bridgeModel() : nullptr) {
+            kind = Shown::Bridge;
+            return bridge->id();
+        }
+    }
+    return ClassFeatureID();
+}
+
+void BridgeModelSessionModule::onLoad()
+{
+    const auto bridges = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const std::shared_ptr<StackFeature> feature = StackFeature::Get();
+    if (!StackFeature::IsFeatureEnabled() || !bridges || !modelCore || !feature)
+        return;
+    m_stackClient = feature->registerStackClient(StackClientPriority);
+    for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile}) {
+        PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + file);
+        layouts.registerValidatorFactory(
+            "BridgeRule",
+            [this](UnitType, const Dom& parameters) {
+                const std::string key = parameters["Key"].asString();
+                return std::make_shared<BridgeRuleValidator>([this, key](const Dom& shown, std::string& message) {
+                    if (!m_helper || m_helper->check(key, shown, message))
+                        return true;
+                    KVON_LOG(Log::Info, "Refused " << key << ": " << message);
+                    // The reason at the foot of the window; the row shows the old value.
+                    if (!message.empty())
+                        uiplatform::service::UITooltipManager::ShowWarningTipWithTimer(
+                            QPoint(), QRect(), QString::fromStdString(message).toStdWString(), 4000, 200, 500);
+                    m_helper->restoreRow(key);
+                    return false;
+                });
+            },
+            true);
+        layouts.enableDefaultValidators();
+        layouts.registerTranslationProviderFactory(std::make_shared<BridgePanelCaptionsFactory>());
+        const std::pair<const char*, Dom> lists[] = {{"BridgeType", BridgeTypeItems()},
+                                                     {"BridgeDesignStandard", DesignStandardItems()},
+                                                     {"PiersGirderContinuity", GirderContinuityItems()}};
+        for (const auto& [key, items] : lists)
+            layouts.registerOnBindHandler(key, [items = items](const std::string&, IViewModelHelper&,
+                                                               const RowConfig* row) {
+                if (const auto list = row ? row->getProperty("items") : nullptr)
+                    list->setValue(items);
+            });
+        layouts.initPanels();
+        for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
+            m_panels[entry.first] = entry.second;
+    }
+    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset})
+        if (!m_panels[asset])
+            KVON_LOG(Log::Warning, "The " << asset << " panels are missing from the bridge panel schemas");
+    m_connection = bridges->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
+    showSelection();
+}
+
+void BridgeModelSessionModule::onUnload()
+{
+    teardown();
+}
+
+void BridgeModelSessionModule::teardown()
+{
+    m_connection.disconnect();
+    if (m_stackClient) {
+        m_stackClient->showPanelsAsync(nullptr, nullptr, {});
+        if (const std::shared_ptr<StackFeature> feature = StackFeature::Get())
+            feature->unregisterStackClient(m_stackClient);
+    }
+    m_stackClient.reset();
+    m_helper.reset();
+    m_panels.clear();
+}
+
+void BridgeModelSessionModule::onModelChanged(bool selection)
+{
+    if (selection) {
+        showSelection();
+        return;
+    }
+    // Our own edit reads the model again when it is done.
+    if (m_helper && !m_helper->editing())
+        m_helper->refresh();
+}
+
+void BridgeModelSessionModule::showSelection()
+{
+    if (!m_stackClient)
+        return;
+    Shown kind = Shown::None;
+    const ClassFeatureID shown = SelectedStructure(kind);
+    const char* asset = kind == Shown::Pier ? PierAsset : kind == Shown::Tunnel ? TunnelAsset : BridgeAsset;
+    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (!shown.isValid() || !panels || !modelCore) {
+        m_stackClient->showPanelsAsync(nullptr, nullptr, {});
+        m_helper.reset();
+        return;
+    }
+    // Captions, undo texts and the navigate bar's prefixes of each kind.
+    struct KindTexts {
+        const char *type, *undo, *parentKey, *parentLabel, *siblingKey;
+    };
+    const KindTexts of = kind == Shown::Pier     ? KindTexts{"Pier", "Edit pier", "B", "Bridge", "P"}
+                         : kind == Shown::Tunnel ? KindTexts{"Tunnel", "Edit tunnel", "R", "Road", "T"}
+                                                 : KindTexts{"Bridge", "Edit bridge", "R", "Road", "B"};
+    const std::string type = bridgeStackTr(of.type);
+    BridgeStackViewModelHelper::Texts texts;
+    texts.title = type;
+    texts.undoText = QCoreApplication::translate("kvon::BridgeModelSessionModule", of.undo).toStdWString();
+    texts.parentKey = of.parentKey;
+    texts.parentLabel = bridgeStackTr(of.parentLabel);
+    texts.siblingKey = of.siblingKey;
+    texts.siblingLabel = type;
+    const int64_t context = modelCore->modelContext();
+    std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel;
+    if (kind == Shown::Pier)
+        viewModel = std::make_shared<BridgeViewModels::PierAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::Tunnel)
+        viewModel = std::make_shared<BridgeViewModels::TunnelAttributesViewModel>(context, shown, type);
+    else
+        viewModel = std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(context, shown, type);
+    auto helper = std::make_shared<BridgeStackViewModelHelper>(viewModel, asset, texts,
+                                                               [this] { showSelection(); });
+    panels->showPanelsAsync(*helper, {});
+    m_helper = std::move(helper);
+}
+
+} // namespace kvon

@@ -1,0 +1,102 @@
+#pragma once
+
+// A bridge or tunnel view model as the property stack's panels see it. Rows
+// bind to stand-ins of the view model's properties, in display units; a
+// typed value reaches the view model inside the bridge service's undo step,
+// and the words the view model writes into "Refresh" during that edit say
+// what follows: an undo step ("UndoPointOnly…", "Screen…", the latter with
+// the structure drawn anew first), a new panel ("…WithSelect"), the
+// clearance envelope. A refused value puts the row back and keeps the
+// reason. The navigate bar lists the view model's parents and siblings;
+// choosing one selects it.
+
+#include <BridgeStructure/view_models/StructureAttributesViewModelBase.h>
+
+#include <Oriv_Platform/Units/UnitTypes.h>
+#include <UIPlatform/API/LayoutManagement/SimpleViewModelHelper.h>
+
+#include <signals.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace kvon {
+
+class BridgeStackViewModelHelper : public SimpleViewModelHelper {
+public:
+    struct Texts {
+        std::string title;      // the stack's title ("Bridge")
+        std::wstring undoText;  // "Edit bridge"
+        std::string parentKey, parentLabel, siblingKey, siblingLabel; // navigation prefixes
+    };
+    // The panel is to be made anew (the view model's rows changed).
+    using Reshow = std::function<void()>;
+
+    BridgeStackViewModelHelper(std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel,
+                               std::string assetID, Texts texts, Reshow reshow);
+    ~BridgeStackViewModelHelper() override;
+    BridgeStackViewModelHelper(const BridgeStackViewModelHelper&) = delete;
+    BridgeStackViewModelHelper& operator=(const BridgeStackViewModelHelper&) = delete;
+
+    // The rows that show a length in the display unit (metres in the model).
+    static const std::set<std::string>& LengthRows();
+    // The rows that choose a number from a list (shown as its text key).
+    static const std::set<std::string>& ChoiceRows();
+    // A view model value as its row shows it, and back.
+    Dom toDisplay(const std::string& name, const Dom& value) const;
+    Dom fromDisplay(const std::string& name, const Dom& value) const;
+
+    std::shared_ptr<IViewModelProperty> getProperty(const std::string& name, const std::string& panelTag) override;
+    bool hasData() const override;
+    PropertyPtr stackTitle() override { return m_title; }
+    std::shared_ptr<IViewModelProperty> assetName() override;
+    const char* assetID() const override { return m_assetID.c_str(); }
+    uint64_t numberOfFeatures() override { return m_viewModel ? 1 : 0; }
+    PropertyPtr navigationItems() override;
+    PropertyPtr navigationSelection() override;
+
+    const std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase>& viewModel() const
+    {
+        return m_viewModel;
+    }
+    // Whether the view model would take the value a row shows; when not,
+    // `message` says why (the shared value rules' words).
+    bool check(const std::string& name, const Dom& shown, std::string& message) const;
+    // The row shows the view model's value again (in a later turn: the
+    // row's own change is still under way).
+    void restoreRow(const std::string& name);
+    // Reads the model again (after an undo, or a change made elsewhere).
+    void refresh();
+    bool editing() const { return m_editing; }
+    // Why the last typed value was refused; empty after an accepted one.
+    const std::string& refusal() const { return m_refusal; }
+
+private:
+    struct Mirror;
+
+    Mirror* mirror(const std::string& name);
+    void edit(const std::string& name, const Dom& value);
+    void rebuildNavigation();
+    void navigate(const Dom& key);
+    void later(std::function<void()> work);
+
+    std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> m_viewModel;
+    std::string m_assetID;
+    Texts m_texts;
+    Reshow m_reshow;
+    PropertyPtr m_title;
+    PropertyPtr m_navigationItems;
+    PropertyPtr m_navigationSelection;
+    std::map<std::string, ClassFeatureID> m_targets;
+    Unit m_length;
+    std::map<std::string, std::unique_ptr<Mirror>> m_mirrors;
+    std::string m_refusal;
+    bool m_syncing = false;
+    bool m_editing = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace kvon

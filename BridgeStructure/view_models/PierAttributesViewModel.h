@@ -1,0 +1,59 @@
+#pragma once
+
+// The panel's view model of one pier: its name, its place along the bridge
+// ("Offset", checked against the abutments and the other piers and written
+// at once: the bridge is laid out again around it) and the diaphragm width
+// over it, kept pending until the panel saves.
+
+#include "StructureAttributesViewModelBase.h"
+
+#include <string>
+
+namespace kvon::ModelCore {
+class IBridgeModel;
+class IBridgeModelComponent;
+} // namespace kvon::ModelCore
+
+namespace kvon {
+namespace BridgeViewModels {
+
+class PierAttributesViewModel : public StructureAttributesViewModelBase {
+public:
+    static const char* const OffsetName;
+    static const char* const DiaphragmWidthName;
+
+    // `typeName`: put before its number in its bridge when it has no name
+    // ("Pier 2"); empty: its own name as it is.
+    PierAttributesViewModel(int64_t modelContext, const ClassFeatureID& pier, const std::string& typeName);
+    ~PierAttributesViewModel() override;
+
+    std::shared_ptr<ModelCore::IFeature> featureModel() const override;
+    void refreshFromModel() override;
+    // Writes the pending values: a new name, the diaphragm width (0 ends
+    // the girders' continuity over every pier of the bridge).
+    void saveModel(bool reselect, bool commitRoad) override;
+    bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
+    std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                      const std::string& keyPrefix,
+                                                      const std::string& titlePrefix) override;
+    std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                       const std::string& keyPrefix,
+                                                       const std::string& titlePrefix) override;
+
+    std::shared_ptr<ModelCore::IBridgeModelComponent> pierModel() const;
+
+private:
+    std::string featureName() const;
+    void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onOffsetPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
+    void onContinuityPropertyChanging(const Platform::Properties::Property* property, const Dom& value,
+                                      bool* cancel);
+    // After the bridge was laid out again its parts are new rows: the view
+    // model follows the pier standing at the offset.
+    void followPier(const ClassFeatureID& bridgeId, double offset);
+
+    std::string m_typeName;
+};
+
+} // namespace BridgeViewModels
+} // namespace kvon

@@ -1,0 +1,129 @@
+// A pier's panel view model on the hand-worked bridge (105 m, abutments at
+// its ends, piers at 35 m and 70 m): the place checked by the shared rule
+// and the bridge laid out around it, the diaphragm width and its end of the
+// girders' continuity, the names and the navigation between the piers.
+
+#include "../TextbookBridgeModel.h"
+
+#include <BridgeStructure/view_models/PierAttributesViewModel.h>
+
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace pierattributesviewmodeltest {
+
+using namespace kvon;
+using namespace kvon::BridgeViewModels;
+namespace mc = kvon::ModelCore;
+using bridge_textbook_test::TextbookBridgeModel;
+using VM = PierAttributesViewModel;
+
+namespace {
+
+struct Words {
+    explicit Words(StructureAttributesViewModelBase& model)
+    {
+        connection = model.getProperty(VM::RefreshName)->valueChanged.connect(
+            [this](const auto*, const Dom& word) { heard.push_back(word.asString()); });
+    }
+    ~Words() { connection.disconnect(); }
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> out;
+        out.swap(heard);
+        return out;
+    }
+    std::vector<std::string> heard;
+    signals::connection connection;
+};
+
+} // namespace
+
+TEST(PierAttributesViewModel, TheOffsetKeepsItsDistancesAndTheBridgeIsLaidOutAroundIt)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto piers = m.current()->piers();
+    ASSERT_EQ(piers.size(), 2u);
+    VM model(m.ctx, piers.front()->id(), "Pier");
+    EXPECT_NEAR(model.getPropertyValue(VM::OffsetName).asDouble(0), 35.0, 1e-6);
+    Words words(model);
+
+    // Near the other pier, too near an abutment, off the bridge: refused.
+    for (const double refused : {69.0, 3.9, 0.0, 105.0, double(NAN)}) {
+        EXPECT_FALSE(model.setPropertyValue(VM::OffsetName, Dom(refused))) << refused;
+        EXPECT_EQ(model.lastRefusal(), "A pier must stay 4 m from the abutments and 2 m from other piers");
+    }
+    EXPECT_TRUE(words.take().empty());
+    EXPECT_NEAR(m.current()->piers().front()->offset(), 35.0, 1e-6);
+
+    // Accepted: the parts are laid out anew and the view model follows the
+    // pier's new row.
+    const ClassFeatureID before = model.activeFeature();
+    ASSERT_TRUE(model.setPropertyValue(VM::OffsetName, Dom(50.0)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    const auto bridge = m.current();
+    ASSERT_EQ(bridge->piers().size(), 2u);
+    EXPECT_NE(model.activeFeature(), before);
+    EXPECT_NEAR(model.pierModel()->offset(), 50.0, 1e-6);
+    EXPECT_NEAR(bridge->girderGroups().front()->length(), 50.0, 1e-6);
+    EXPECT_TRUE(bridge->settings().piersEdited);
+}
+
+TEST(PierAttributesViewModel, NoDiaphragmEndsTheContinuityOfEveryPier)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    ASSERT_TRUE(m.current()->setGirderContinuity(mc::BridgeModel::DeckAndGirders));
+    VM model(m.ctx, m.current()->piers().back()->id(), "Pier");
+    Words words(model);
+    EXPECT_FALSE(model.setPropertyValue(VM::DiaphragmWidthName, Dom(0.05)));
+    EXPECT_EQ(model.lastRefusal(), "Enter 0 or a width from 0.1 m to 5 m");
+    ASSERT_TRUE(model.setPropertyValue(VM::DiaphragmWidthName, Dom(0.5)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"Screen"});
+    EXPECT_EQ(m.current()->piers().back()->diaphragmWidth(), 0.5);
+    ASSERT_TRUE(model.setPropertyValue(VM::DiaphragmWidthName, Dom(0.0)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    for (const auto& pier : m.current()->piers())
+        EXPECT_EQ(pier->girderContinuity(), mc::BridgeModel::DeckOnly);
+
+    // A name alone is no change of the structure: an undo point only.
+    ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string("River pier"))));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
+    EXPECT_EQ(m.current()->piers().back()->name(), L"River pier");
+}
+
+TEST(PierAttributesViewModel, PiersAreNamedAndNavigatedByTheirPlaceInTheBridge)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto piers = m.current()->piers();
+    ASSERT_EQ(piers.size(), 2u);
+    // The generator names its piers; an unnamed one takes its number.
+    ASSERT_TRUE(piers[1]->setFeatureAttribute(mc::FeatureAttribute::Name, L""));
+    ASSERT_TRUE(piers[1]->getFeatureUpdate()->commit());
+    VM model(m.ctx, piers[1]->id(), "Pier");
+    EXPECT_EQ(model.getPropertyValue(VM::Name).asString(), "Pier 2");
+    std::string key, name;
+    const auto siblings = model.getSiblingsNaviagtion(key, name, "P", "Pier");
+    ASSERT_EQ(siblings.size(), 2u);
+    EXPECT_EQ(key, "P2");
+    EXPECT_EQ(name, "Pier 2");
+    EXPECT_EQ(siblings[0].second.second, piers[0]->id());
+    const auto parents = model.getParentsNaviagtion(key, name, "B", "Bridge");
+    ASSERT_EQ(parents.size(), 1u);
+    EXPECT_EQ(parents.front().second.second, m.bridge->id());
+    EXPECT_EQ(name, "Bridge " + std::to_string(m.bridge->id().featureID));
+
+    // A feature that is no pier gets the common rows only.
+    VM deck(m.ctx, m.current()->deck()->id(), "Pier");
+    EXPECT_FALSE(deck.getProperty(VM::OffsetName));
+}
+
+} // namespace pierattributesviewmodeltest

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The bridge's panel in the real terrovan: the test plug-in opens "Sample
+# Village" from its tile, flies to its bookmark "Bridge", clicks the deck
+# (the bridge is selected, the stack shows its panel), types a diaphragm
+# width the rules refuse (its reason shown, the old value back) and a deck thickness that is stored as one undo
+# step "Edit bridge", reads the navigate bar and undoes the edit; then it
+# clicks a pier, types an offset the pier rule refuses and goes to the
+# second pier through the navigate bar. The script
+# checks the notes, the model file after the run and the log.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   bridge_stack_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin bstack-e2e zz_bridgestack.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+e2e_window_manager
+
+MODEL="Sample Village"
+E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
+grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset) ' "$OUT/status.txt"
+grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
+  || fail "the stack did not show the bridge with its type and standard"
+grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
+  || fail "the diaphragm width was not refused with its reason"
+grep -q "^thickness in the file 0.35, 'Undo: Edit bridge'" "$OUT/status.txt" || fail "the thickness was not one step"
+grep -q '^navigation Viaduct Road, ' "$OUT/status.txt" || fail "the navigate bar does not list the road"
+grep -q "^offset refused, the row reads 35, shown 'A pier must stay 4 m from the abutments and 2 m from other piers'" \
+  "$OUT/status.txt" || fail "the pier offset was not refused with its reason"
+grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not lead to the second pier"
+FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
+if [ -n "$FILE" ]; then
+  [ "$(sqlite3 -readonly "$FILE" "SELECT Thickness FROM Deck ORDER BY ID LIMIT 1")" = 0.3 ] \
+    || fail "the model file does not hold the first thickness after Undo"
+fi
+[ -s "$OUT/stack.png" ] || fail "no screenshot"
+e2e_log_clean
+echo "PASS: bridge_stack"

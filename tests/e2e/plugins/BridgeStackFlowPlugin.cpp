@@ -1,0 +1,398 @@
+// A plug-in for the bridge-stack end-to-end test, built only with the
+// tests. In the real program it opens the shipped sample "Sample Village"
+// from its tile, flies to its bookmark "Bridge" with the bookmarks dropdown
+// and clicks the deck where the view draws it: the bridge is selected and
+// the property stack shows the bridge's panel with its name. A diaphragm
+// width of 0.05 m typed into its row is refused (the reason is shown, the
+// row reads 0 again and the piers' rows are unchanged); a deck thickness of 0.35 m is stored in
+// the deck's row as one undo step "Edit bridge", and one Undo puts 0.3 back.
+// The navigate bar lists the bridge's road and the bridge. A click on the
+// first pier selects it and shows its panel: an offset of 69 m is refused
+// with the pier rule's words and the row reads 35 m again; "Pier 2" chosen
+// in the navigate bar selects the second pier.
+// It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
+// "refused", "thickness", "navigation", "undone", "pier", "offset" lines, then "ok <text>" or
+// "failed <text>") and stack.png, refused.png.
+
+#include "E2eBookmark.h"
+#include "E2eDesignGeometry.h"
+#include "E2eEditing.h"
+#include "E2eFlow.h"
+#include "E2eModelFile.h"
+#include "E2eSampleTile.h"
+#include "E2eStack.h"
+#include "E2eView.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Dropdown/Dropdown.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
+#include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& bsFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct BsState {
+    oriv::e2e::SceneSettled settled, settledAtMark;
+    int64_t pier = -1, secondPier = -1;
+    Vec3d pierMid;
+    std::unique_ptr<kvon::BookmarksDropdown> dropdown;
+    int64_t deck = -1;
+    Vec3d deckMid;
+    QString piersBefore;
+    int clicks = 0;
+    QElapsedTimer lastClick;
+    QElapsedTimer typed;
+};
+
+BsState& bsState()
+{
+    static BsState state;
+    return state;
+}
+
+bool bsFail(const QString& message)
+{
+    bsFlow().finish(false, message);
+    return false;
+}
+
+QString bsFile()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
+}
+
+std::optional<double> bsThicknessInFile()
+{
+    return oriv::e2e::modelFileValue(bsFile(), "SELECT \"Thickness\" FROM \"Deck\" WHERE \"ID\" = ?", bsState().deck);
+}
+
+QString bsPiersInFile()
+{
+    QString all;
+    oriv::e2e::modelFileRow(bsFile(), "SELECT group_concat(\"Definition\", '|') FROM \"Pier\"", std::nullopt,
+                            [&all](sqlite3_stmt* row) {
+                                all = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+                            });
+    return all;
+}
+
+bool bsFindDeck()
+{
+    BsState& s = bsState();
+    s.deck = int64_t(oriv::e2e::modelFileValue(bsFile(), "SELECT min(\"ID\") FROM \"Deck\"").value_or(-1));
+    std::vector<Vec3d> line;
+    if (s.deck < 0 || !oriv::e2e::fileOutline(bsFile(), QStringLiteral("Deck"), s.deck, line) || line.empty())
+        return bsFail(QStringLiteral("the sample has no bridge deck"));
+    s.deckMid = line[line.size() / 2];
+    s.piersBefore = bsPiersInFile();
+    bsFlow().note(QStringLiteral("opened ") + bsFile());
+    s.pier = int64_t(oriv::e2e::modelFileValue(bsFile(), "SELECT min(\"ID\") FROM \"Pier\"").value_or(-1));
+    s.secondPier = int64_t(oriv::e2e::modelFileValue(bsFile(), "SELECT max(\"ID\") FROM \"Pier\"").value_or(-1));
+    const auto height =
+        oriv::e2e::modelFileValue(bsFile(), "SELECT \"Height\" FROM \"Pier\" WHERE \"ID\" = ?", s.pier);
+    std::vector<Vec3d> cap;
+    if (!height || !oriv::e2e::fileOutline(bsFile(), QStringLiteral("Pier"), s.pier, cap) || cap.empty())
+        return bsFail(QStringLiteral("the sample's bridge has no pier"));
+    // The column halfway down, under its 2 m cap.
+    s.pierMid = Vec3d(cap[0].x, cap[0].y, cap[0].z - 2.0 - *height / 2);
+    bsFlow().note(QStringLiteral("deck %1 thickness %2").arg(s.deck).arg(bsThicknessInFile().value_or(-1)));
+    return true;
+}
+
+QPoint bsPixel(const Vec3d& world)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+    return QPoint(int(std::floor(screen.x)), int(std::floor(screen.y)));
+}
+
+bool bsClickAt(const Vec3d& world)
+{
+    oriv::e2e::focusView();
+    const QPoint at = bsPixel(world);
+    QTest::mouseMove(oriv::e2e::activeView(), at);
+    QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+bool bsClickDeck()
+{
+    oriv::e2e::focusView();
+    const QPoint at = bsPixel(bsState().deckMid);
+    QTest::mouseMove(oriv::e2e::activeView(), at);
+    QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, at);
+    bsState().clicks++;
+    bsState().lastClick.start();
+    return true;
+}
+
+// The first click on a part selects its bridge.
+bool bsBridgeSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const auto selection = view->Document()->GetSelectionSet();
+    if (selection->queryCount() == 0) {
+        // A click into a window that is not active only activates it.
+        if (bsState().lastClick.elapsed() > 1500 && bsState().clicks < 5) {
+            view->window()->activateWindow();
+            bsClickDeck();
+        }
+        return false;
+    }
+    const kvon::ClassFeatureID only = selection->getOnlySelectedItem();
+    if (!only.isValid() || view->Db()->GetClassType(only.classID) != kvon::ClassType_Bridge)
+        return bsFail(QStringLiteral("the click on the deck selected %1/%2, not the bridge")
+                          .arg(only.classID)
+                          .arg(only.featureID));
+    return true;
+}
+
+// What the stack's visible dropdown of that title shows; empty without one.
+QString bsChoice(const char* title)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return QString();
+    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String(title) && dropdown->isVisibleTo(column))
+            return dropdown->selectedItemLabel()->text();
+    return QString();
+}
+
+bool bsStackShowsBridge()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const QString name = oriv::e2e::stackShown(QStringLiteral("Name"));
+    const QString thickness = oriv::e2e::stackShown(QStringLiteral("Deck thickness (m)"));
+    if (title != QLatin1String("Bridge") || name.isEmpty() || thickness.isEmpty())
+        return false;
+    const QString type = bsChoice("Bridge type"), standard = bsChoice("Design standard");
+    if (type.isEmpty() || standard.isEmpty())
+        return false;
+    bsFlow().note(QStringLiteral("stack %1: %2, %3, %4, deck thickness %5, diaphragm %6")
+                      .arg(title, name, type, standard, thickness,
+                           oriv::e2e::stackShown(QStringLiteral("Diaphragm width (m)"))));
+    const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
+    frame.save(QDir(bsFlow().out).filePath(QStringLiteral("stack.png")));
+    return true;
+}
+
+bool bsType(const char* row, const char* text)
+{
+    if (!oriv::e2e::typeIntoRow(QString::fromUtf8(row), QString::fromUtf8(text)))
+        return bsFail(QStringLiteral("the stack has no row '%1'").arg(QString::fromUtf8(row)));
+    bsState().typed.start();
+    return true;
+}
+
+double bsRowNumber(const char* title)
+{
+    auto* row = oriv::e2e::stackRow(QString::fromUtf8(title));
+    bool ok = false;
+    const double value = row ? row->valueEditor()->text().toDouble(&ok) : 0.0;
+    return ok ? value : std::nan("");
+}
+
+// The text of a visible tip or label that holds `part`; empty without one.
+QString bsShownText(const QString& part)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(top); label && label->text().contains(part))
+            return label->text();
+        for (QLabel* label : top->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(part))
+                return label->text();
+    }
+    return QString();
+}
+
+bool bsRefused()
+{
+    // The row reads the model's value again in a later turn.
+    if (bsState().typed.elapsed() < 500 || bsRowNumber("Diaphragm width (m)") != 0.0)
+        return false;
+    if (bsPiersInFile() != bsState().piersBefore)
+        return bsFail(QStringLiteral("a refused diaphragm width changed the piers"));
+    QImage frame;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QMainWindow"))
+            frame = top->grab().toImage();
+    frame.save(QDir(bsFlow().out).filePath(QStringLiteral("refused.png")));
+    bsFlow().note(QStringLiteral("refused 0.05, the row reads %1, undo '%2', shown '%3'")
+                      .arg(bsRowNumber("Diaphragm width (m)"))
+                      .arg(oriv::e2e::undoText())
+                      .arg(bsShownText(QStringLiteral("Enter 0 or a width"))));
+    return true;
+}
+
+bool bsThicknessStored()
+{
+    const std::optional<double> stored = bsThicknessInFile();
+    if (!stored || std::abs(*stored - 0.35) > 1e-9 || oriv::e2e::undoText() != QLatin1String("Undo: Edit bridge"))
+        return false;
+    bsFlow().note(QStringLiteral("thickness in the file %1, '%2'").arg(*stored).arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsNavigation()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const kvon::Dom items = stack ? stack->navigationItems()->getValue() : kvon::Dom();
+    if (!items.isArray() || items.size() < 2)
+        return false;
+    QStringList labels;
+    for (size_t i = 0; i < items.size(); ++i)
+        labels << QString::fromStdString(items[i]["text"].asString());
+    bsFlow().note(QStringLiteral("navigation %1").arg(labels.join(QStringLiteral(", "))));
+    return true;
+}
+
+bool bsUndone()
+{
+    const std::optional<double> stored = bsThicknessInFile();
+    if (!stored || std::abs(*stored - 0.3) > 1e-9)
+        return false;
+    bsFlow().note(QStringLiteral("undone thickness %1, row %2").arg(*stored).arg(bsRowNumber("Deck thickness (m)")));
+    return true;
+}
+
+// The only selected feature, when it is that pier.
+bool bsPierSelected(int64_t pier)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    return only.isValid() && only == kvon::ClassFeatureID(view->Db()->GetClassID(L"Pier"), pier);
+}
+
+bool bsStackShowsPier(const char* name)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const QString shown = oriv::e2e::stackShown(QStringLiteral("Name"));
+    if (title != QLatin1String("Pier") || shown != QLatin1String(name))
+        return false;
+    bsFlow().note(QStringLiteral("pier stack %1, offset %2").arg(shown, oriv::e2e::stackShown(QStringLiteral("Offset (m)"))));
+    return true;
+}
+
+bool bsOffsetRefused()
+{
+    if (bsState().typed.elapsed() < 500 || bsRowNumber("Offset (m)") != 35.0)
+        return false;
+    if (bsPiersInFile() != bsState().piersBefore)
+        return bsFail(QStringLiteral("a refused pier offset changed the piers"));
+    bsFlow().note(QStringLiteral("offset refused, the row reads %1, shown '%2'")
+                      .arg(bsRowNumber("Offset (m)"))
+                      .arg(bsShownText(QStringLiteral("A pier must stay"))));
+    return true;
+}
+
+// The navigate bar's list of siblings opened and its row chosen.
+bool bsNavigateTo(const char* key)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    // The bar's class has no meta-object of its own: found by its C++ type.
+    kvon::NavigateBarWidgetImp* bar = nullptr;
+    for (QWidget* child : column ? column->findChildren<QWidget*>() : QList<QWidget*>())
+        if (auto* found = dynamic_cast<kvon::NavigateBarWidgetImp*>(child); found && !bar)
+            bar = found;
+    if (!bar)
+        return bsFail(QStringLiteral("the stack has no navigate bar"));
+    QTest::mouseClick(bar->rightDropdownButton(), Qt::LeftButton);
+    const auto row = bar->rightDropdown()->getRow(key);
+    if (!row || !row->getQWidget())
+        return bsFail(QStringLiteral("the navigate bar has no row %1").arg(QString::fromUtf8(key)));
+    QTest::mousePress(row->getQWidget(), Qt::LeftButton);
+    return true;
+}
+
+std::vector<Step> bsSteps()
+{
+    oriv::e2e::Flow& flow = bsFlow();
+    BsState& s = bsState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenSample(steps, QStringLiteral("Sample Village"));
+    steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("the bridge's deck"), &bsFindDeck});
+    steps.push_back({QStringLiteral("fly to the bookmark Bridge"), [&s] {
+                         QString error;
+                         return oriv::e2e::flyToBookmark(s.dropdown, "Bridge", error) || bsFail(error);
+                     }});
+    steps.push_back({QStringLiteral("at the bookmark"), [&s] {
+                         const int at = oriv::e2e::atBookmark("Bridge");
+                         if (at < 0)
+                             return bsFail(QStringLiteral("the sample has no bookmark \"Bridge\""));
+                         if (at == 0 || !s.settledAtMark())
+                             return false;
+                         s.dropdown.reset();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("click the deck"), &bsClickDeck});
+    steps.push_back({QStringLiteral("the bridge selected"), &bsBridgeSelected});
+    steps.push_back({QStringLiteral("the stack shows the bridge"), &bsStackShowsBridge});
+    steps.push_back({QStringLiteral("type 0.05 m as diaphragm width"), [] { return bsType("Diaphragm width (m)", "0.05"); }});
+    steps.push_back({QStringLiteral("the width refused"), &bsRefused});
+    steps.push_back({QStringLiteral("type 0.35 m as deck thickness"), [] { return bsType("Deck thickness (m)", "0.35"); }});
+    steps.push_back({QStringLiteral("the thickness stored"), &bsThicknessStored});
+    steps.push_back({QStringLiteral("the navigate bar"), &bsNavigation});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the thickness undone"), &bsUndone});
+    // With the bridge selected, a click on a pier selects the pier.
+    steps.push_back({QStringLiteral("click the first pier"), [&s] { return bsClickAt(s.pierMid); }});
+    steps.push_back({QStringLiteral("the first pier selected"), [&s] { return bsPierSelected(s.pier); }});
+    steps.push_back({QStringLiteral("the stack shows the pier"), [] { return bsStackShowsPier("Pier 1"); }});
+    steps.push_back({QStringLiteral("type 69 m as offset"), [] { return bsType("Offset (m)", "69"); }});
+    steps.push_back({QStringLiteral("the offset refused"), &bsOffsetRefused});
+    steps.push_back({QStringLiteral("Pier 2 in the navigate bar"), [] { return bsNavigateTo("P2"); }});
+    steps.push_back({QStringLiteral("the second pier selected"), [&s] { return bsPierSelected(s.secondPier); }});
+    steps.push_back({QStringLiteral("the stack shows it"), [] { return bsStackShowsPier("Pier 2"); }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge stack flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = bsFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_BRIDGESTACK_MODEL", "ORIV_E2E_BRIDGESTACK_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("bridge stack flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return oriv::e2e::windowShown(); };
+    flow.steps = bsSteps();
+    flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };
+    flow.start(50);
+    return 0;
+}
