@@ -123,14 +123,13 @@ double BridgeLayoutGenerator::deckTopAt(const ModelCore::BridgeLayout& layout, d
 void BridgeLayoutGenerator::FromRoad(ModelCore::BridgeLayout& layout, const ModelCore::IRoadModel& road,
                                      const Database* db, double start, double end)
 {
-    // A design road's width is kept on its road row, not its definition.
-    ClassFeatureID row = road.id();
-    if (const auto* design = dynamic_cast<const DesignRoadModel*>(&road))
-        if (const ClassFeatureID own = design->roadRowID(); own.isValid())
-            row = own;
-    if (db && row.isValid()) {
-        double left = 0.0, right = 0.0;
-        RoadSideGradings::SideWidthsOf(*db, row, left, right);
+    // The deck is as wide as the road over the bridge; a road that keeps no
+    // widths of its own may still carry them on its row.
+    double left = 0.0, right = 0.0;
+    if (road.getRoadWidths(start, end, left, right)) {
+        layout.deckWidth = left + right;
+    } else if (db && road.id().isValid()) {
+        RoadSideGradings::SideWidthsOf(*db, road.id(), left, right);
         if (left + right > 0.0)
             layout.deckWidth = left + right;
     }
