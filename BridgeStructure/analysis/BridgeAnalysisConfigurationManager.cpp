@@ -10,6 +10,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Styles/parametric/CatalogManager.h>
@@ -248,6 +249,7 @@ bool BridgeAnalysisConfigurationManager::readBridge(BridgeAnalysisSource& bridge
         AnalysisGirderGroupSource groupSource;
         groupSource.girderType = ModelCore::BridgeModel::GirderParametric;
         groupSource.displayName = girderGroupDisplayName(group->name(), static_cast<int>(g) + 1, group->id().featureID);
+        groupSource.nominalLength = group->length();
         const auto girders = group->girders();
         for (const auto& girder : girders) {
             AnalysisGirderSource source;
@@ -256,17 +258,28 @@ bool BridgeAnalysisConfigurationManager::readBridge(BridgeAnalysisSource& bridge
             source.indexInGroup = girder->indexInGroup();
             source.displayName =
                 girderDisplayName(girder->name(), source.indexInGroup, static_cast<int>(girders.size()));
-            girder->girderData(source.length, source.designType);
+            source.parametricData = girder->girderData(source.length, source.designType);
             const auto segments = girder->segments();
-            source.segmentCount = static_cast<int>(segments.size());
-            for (const auto& segment : segments)
-                source.sliced = source.sliced || segment.sliceCount > 0;
-            if (!segments.empty()) {
-                source.startOffset = source.endOffset = source.segmentOffset = segments.front().offset;
-                for (const auto& [key, value] : segments.front().parametricValues)
+            const std::map<std::wstring, Dom> partValues = girder->parametricValues();
+            for (const auto& segment : segments) {
+                AnalysisSegmentSource s;
+                s.position = segment.position;
+                s.offset = segment.offset;
+                s.sliceCount = segment.sliceCount;
+                for (const auto& [key, value] : segment.parametricValues)
                     if (value.isNumber())
-                        source.sectionValues[key] = value.asDouble(0);
+                        s.values[key] = value.asDouble(0);
+                for (const auto& [key, value] : partValues)
+                    if (value.isNumber())
+                        s.values.emplace(key, value.asDouble(0));
+                for (const Vec2d& p : segment.crossSection) {
+                    s.outline.push_back(p.x);
+                    s.outline.push_back(p.y);
+                }
+                source.segments.push_back(std::move(s));
             }
+            if (!segments.empty())
+                source.startOffset = source.endOffset = segments.front().offset;
             source.loneSpacing = group->girderSpacing();
             // The part size's section, from the catalogue when it holds the
             // size, else as the layout wrote it from the catalogue.
@@ -500,9 +513,12 @@ bool BridgeAnalysisConfigurationManager::generateSpans(const BridgeAnalysisSourc
             if (!girder.partFound)
                 return false;
             const std::string sectionId = QString::fromStdWString(girder.sectionId).toStdString();
-            std::vector<std::shared_ptr<Input::Section>> girderSections;
-            std::vector<std::shared_ptr<Input::SectionLocation>> locations;
-            if (!generateDefaultSections(group, girder, superStructure.sections(), girderSections, locations)) {
+            SectionList girderSections;
+            LocationList locations;
+            ValuesByProportion values;
+            if (!generateDefaultSections(group, girder, superStructure.sections(), girderSections, locations, values)
+                && !generateUniformSections(group, girder, superStructure.sections(), girderSections, locations, values)
+                && !generateSlicedSections(group, girder, superStructure.sections(), girderSections, locations, values)) {
                 KVON_LOG(Log::Error, "Unable to generate an analytical girder section for girder: " << girder.id.featureID);
                 return false;
             }
@@ -537,12 +553,24 @@ bool BridgeAnalysisConfigurationManager::generateSpans(const BridgeAnalysisSourc
                 materials->setPrecastTransferMaterialReferenceID(lookup(precastTransferMaterialByGirder));
                 materials->setTendonMaterialReferenceID(lookup(tendonMaterialByGirder));
             } else if (type == ModelCore::BridgeModel::SC_BEAM) {
-                // Their steel features are not described to the analysis yet,
-                // so an input for them would be incomplete.
-                KVON_LOG(Log::Error, "Unable to perform bridge analysis for steel girder: " << girder.id.featureID);
-                return false;
+                if (bridge.designCode == DesignCodeType::AU) {
+                    KVON_LOG(Log::Error, "Unable to perform bridge analysis for steel girder to Standards Australia: "
+                                             << girder.id.featureID);
+                    return false;
+                }
+                const bool box = std::any_of(girderSections.begin(), girderSections.end(), [](const auto& section) {
+                    return section->girder()->dimensions()->isTub();
+                });
+                if (bridge.designCode != DesignCodeType::US && box) {
+                    KVON_LOG(Log::Error, "Bridge analysis for steel box girders can only be performed to AASHTO LRFD: "
+                                             << girder.id.featureID);
+                    return false;
+                }
+                materials->setSlabForSteelMaterialReferenceID(lookup(slabForSteelMaterialByGirder));
             }
             record->sectionLocations().insert(record->sectionLocations().end(), locations.begin(), locations.end());
+            if (type == ModelCore::BridgeModel::SC_BEAM)
+                GetSteelGirderFeatures(values, *record);
 
             const auto& girders = superStructure.girders();
             const auto same = std::find_if(girders.begin(), girders.end(), [&](const std::shared_ptr<Input::Girder>& g) {
@@ -618,23 +646,13 @@ void BridgeAnalysisConfigurationManager::mergeGirderGroups(
     }
 }
 
-bool BridgeAnalysisConfigurationManager::generateDefaultSections(
-    const AnalysisGirderGroupSource& group, const AnalysisGirderSource& girder,
-    std::vector<std::shared_ptr<Input::Section>>& sections, std::vector<std::shared_ptr<Input::Section>>& girderSections,
-    std::vector<std::shared_ptr<Input::SectionLocation>>& locations)
+void BridgeAnalysisConfigurationManager::generateSectionDimensions(const ParametricValues& values,
+                                                                   Input::SectionGirderDimensions& dimensions)
 {
-    locations.clear();
-    if (girder.segmentCount == 0 || girder.sliced)
-        return false;
-    auto section = std::make_shared<Input::Section>();
-    section->setReferenceID(L"Section__" + std::to_wstring(nextSectionNumber++));
-    if (isStdLibrarySectionID(QString::fromStdWString(girder.sectionId).toStdString()))
-        section->girder()->setSectionID(girder.sectionId);
-    const auto value = [&girder](const wchar_t* key) {
-        const auto found = girder.sectionValues.find(key);
-        return found == girder.sectionValues.end() ? 0.0 : found->second;
+    const auto value = [&values](const wchar_t* key) {
+        const auto found = values.find(key);
+        return found == values.end() ? 0.0 : found->second;
     };
-    Input::SectionGirderDimensions dimensions;
     dimensions.setWebDepth(value(L"Depth"));
     dimensions.setTopFlangeWidth(value(L"TopFlangeWidth"));
     dimensions.setBtmFlangeWidth(value(L"BotFlangeWidth"));
@@ -644,38 +662,335 @@ bool BridgeAnalysisConfigurationManager::generateDefaultSections(
     dimensions.setTopWidth(value(L"TopWidth"));
     dimensions.setBtmFlangeOverhang(value(L"BotFlangeOverhang"));
     dimensions.setWebSlope(value(L"WebSlope"));
+}
+
+std::shared_ptr<Input::Section> BridgeAnalysisConfigurationManager::makeSection(
+    const AnalysisGirderGroupSource& group, const AnalysisGirderSource& girder, const AnalysisSegmentSource& segment,
+    bool withOutline)
+{
+    auto section = std::make_shared<Input::Section>();
+    section->setReferenceID(L"Section__" + std::to_wstring(nextSectionNumber++));
+    if (isStdLibrarySectionID(QString::fromStdWString(girder.sectionId).toStdString()))
+        section->girder()->setSectionID(girder.sectionId);
+    Input::SectionGirderDimensions dimensions;
+    generateSectionDimensions(segment.values, dimensions);
+    const ModelCore::BridgeModel::GirderDesignType type = girder.designType != ModelCore::BridgeModel::GirderDesignNone
+                                                              ? girder.designType
+                                                              : section->determineGirderType(dimensions);
+    if (type == ModelCore::BridgeModel::SC_BEAM) {
+        if (section->girder()->sectionID().empty())
+            *section->girder()->dimensions() = dimensions;
+    } else if (withOutline && (segment.sliceCount > 0 || girder.sectionId.empty())) {
+        if (segment.outline.empty() || segment.outline.size() % 2 != 0)
+            return nullptr;
+        GeometryBuffer buffer;
+        buffer.Reset(GeometryBuffer::Dim_XYZ, false);
+        buffer.SetGeometryType(GeometryBuffer::GT_MultiPolygon);
+        buffer.NewGeometry();
+        for (size_t i = 0; i + 1 < segment.outline.size(); i += 2) {
+            if (i == 0)
+                buffer.MoveTo(segment.outline[0], segment.outline[1], 0.0);
+            else
+                buffer.LineTo(segment.outline[i], segment.outline[i + 1], 0.0);
+        }
+        if (!section->girder()->setCrossSections(buffer))
+            return nullptr;
+    }
     // Slab overhang limits at the outer girders.
+    const auto value = [&segment](const wchar_t* key) {
+        const auto found = segment.values.find(key);
+        return found == segment.values.end() ? 0.0 : found->second;
+    };
     const int count = static_cast<int>(group.girders.size());
     const double adjustment = dimensions.isTub()     ? 0.5 * value(L"TopWidth") + 0.5 * value(L"TopFlangeWidth")
                               : dimensions.isIPlate() ? 0.5 * value(L"TopFlangeWidth")
                                                       : 0.0;
     auto& slab = section->slab();
     if (girder.indexInGroup == 0) {
-        const double left = -(girder.segmentOffset + adjustment);
+        const double left = -(segment.offset + adjustment);
         slab->setOverhangLimitLeft(left);
         if (count == 1)
             slab->setOverhangLimitRight(-left);
     } else if (girder.indexInGroup == count - 1) {
-        const double right = girder.segmentOffset + adjustment;
+        const double right = segment.offset + adjustment;
         slab->setOverhangLimitRight(right);
         if (count == 1)
             slab->setOverhangLimitLeft(-right);
     }
-    const auto shared = std::find_if(sections.begin(), sections.end(),
-                                     [&](const std::shared_ptr<Input::Section>& s) { return s && *s == *section; });
+    return section;
+}
+
+std::shared_ptr<Input::Section> BridgeAnalysisConfigurationManager::shareSection(SectionList& sections,
+                                                                                 SectionList& girderSections,
+                                                                                 std::shared_ptr<Input::Section> section)
+{
+    const auto same = [&section](const std::shared_ptr<Input::Section>& s) { return s && *s == *section; };
+    const auto shared = std::find_if(sections.begin(), sections.end(), same);
     if (shared != sections.end())
         section = *shared;
     else
         sections.push_back(section);
-    if (std::none_of(girderSections.begin(), girderSections.end(),
-                     [&](const std::shared_ptr<Input::Section>& s) { return s && *s == *section; }))
+    if (std::none_of(girderSections.begin(), girderSections.end(), same))
         girderSections.push_back(section);
+    return section;
+}
+
+namespace {
+
+// Proportions this close count as one.
+bool configurationSameProportion(double a, double b) { return (a - b) * (a - b) <= 2.5e-5; }
+
+// The girder's segments by their place along it; those of unknown place last.
+std::vector<const AnalysisSegmentSource*> configurationSortedSegments(const AnalysisGirderSource& girder)
+{
+    std::vector<const AnalysisSegmentSource*> sorted;
+    for (const AnalysisSegmentSource& segment : girder.segments)
+        sorted.push_back(&segment);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const AnalysisSegmentSource* a, const AnalysisSegmentSource* b) {
+        return std::isfinite(a->position) && (!std::isfinite(b->position) || a->position < b->position);
+    });
+    return sorted;
+}
+
+} // namespace
+
+bool BridgeAnalysisConfigurationManager::generateDefaultSections(const AnalysisGirderGroupSource& group,
+                                                                 const AnalysisGirderSource& girder,
+                                                                 SectionList& sections, SectionList& girderSections,
+                                                                 LocationList& locations, ValuesByProportion& values)
+{
+    locations.clear();
+    if (girder.segments.empty()
+        || std::any_of(girder.segments.begin(), girder.segments.end(),
+                       [](const AnalysisSegmentSource& s) { return s.sliceCount > 0; }))
+        return false;
+    const AnalysisSegmentSource& first = girder.segments.front();
+    const std::shared_ptr<Input::Section> section =
+        shareSection(sections, girderSections, makeSection(group, girder, first, false));
     auto location = std::make_shared<Input::SectionLocation>();
     location->setStartProportion(0.0);
     location->setEndProportion(1.0);
     location->setSectionReferenceID(section->referenceID());
     locations.push_back(location);
+    values.emplace(0.0, first.values);
     return true;
+}
+
+bool BridgeAnalysisConfigurationManager::generateUniformSections(const AnalysisGirderGroupSource& group,
+                                                                 const AnalysisGirderSource& girder,
+                                                                 SectionList& sections, SectionList& girderSections,
+                                                                 LocationList& locations, ValuesByProportion& values)
+{
+    locations.clear();
+    if (girder.segments.size() % 2 != 0)
+        return false;
+    const std::vector<const AnalysisSegmentSource*> sorted = configurationSortedSegments(girder);
+    const double length = girder.length > 0 ? girder.length : group.nominalLength;
+    if (!sorted.empty() && !(length > 0)) {
+        KVON_LOG(Log::Error, "Girder " << girder.id.featureID << " has no length for its sections");
+        return false;
+    }
+    SectionList working = sections;
+    SectionList own;
+    LocationList made;
+    ValuesByProportion byProportion;
+    for (size_t k = 0; k + 1 < sorted.size(); k += 2) {
+        const AnalysisSegmentSource& start = *sorted[k];
+        const AnalysisSegmentSource& end = *sorted[k + 1];
+        if (start.outline.empty() || end.outline.empty() || start.outline != end.outline)
+            return false;
+        std::shared_ptr<Input::Section> section = makeSection(group, girder, start, true);
+        if (!section)
+            return false;
+        const double p = start.position, q = end.position;
+        if (!std::isfinite(p) || !std::isfinite(q))
+            return false;
+        if (k > 0 && p - sorted[k - 1]->position > 0.05)
+            return false;
+        double s = p / length;
+        if (!made.empty() && configurationSameProportion(s, made.back()->endProportion()))
+            s = made.back()->endProportion();
+        double e = q / length;
+        if (e > 1 || configurationSameProportion(e, 1.0) || k + 2 >= sorted.size())
+            e = 1.0;
+        section = shareSection(working, own, section);
+        auto location = std::make_shared<Input::SectionLocation>();
+        location->setStartProportion(s);
+        location->setEndProportion(e);
+        location->setSectionReferenceID(section->referenceID());
+        const auto coincident = std::find_if(made.begin(), made.end(), [&](const std::shared_ptr<Input::SectionLocation>& l) {
+            return l->isCoincident(*location);
+        });
+        if (coincident != made.end())
+            (*coincident)->setEndProportion(e);
+        else
+            made.push_back(location);
+        byProportion.emplace(s, start.values);
+    }
+    sections = std::move(working);
+    girderSections.insert(girderSections.end(), own.begin(), own.end());
+    locations = std::move(made);
+    values.insert(byProportion.begin(), byProportion.end());
+    return true;
+}
+
+bool BridgeAnalysisConfigurationManager::generateSlicedSections(const AnalysisGirderGroupSource& group,
+                                                                const AnalysisGirderSource& girder,
+                                                                SectionList& sections, SectionList& girderSections,
+                                                                LocationList& locations, ValuesByProportion& values)
+{
+    locations.clear();
+    if (!girder.parametricData)
+        return false;
+    const std::vector<const AnalysisSegmentSource*> sorted = configurationSortedSegments(girder);
+    if (!sorted.empty() && !(girder.length > 0)) {
+        KVON_LOG(Log::Error, "Girder " << girder.id.featureID << " has no length for its sections");
+        return false;
+    }
+    SectionList working = sections;
+    SectionList own;
+    ValuesByProportion byProportion;
+    std::vector<std::pair<std::wstring, double>> slices;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const AnalysisSegmentSource& segment = *sorted[i];
+        if (segment.outline.empty())
+            return false;
+        std::shared_ptr<Input::Section> section = makeSection(group, girder, segment, true);
+        if (!section || !std::isfinite(segment.position))
+            return false;
+        section = shareSection(working, own, section);
+        double w = segment.position / girder.length;
+        if (w > 1 || configurationSameProportion(w, 1.0) || i + 1 == sorted.size())
+            w = 1.0;
+        if (!slices.empty() && slices.back().first == section->referenceID()
+            && configurationSameProportion(w, slices.back().second))
+            continue;
+        byProportion.emplace(w, segment.values);
+        slices.emplace_back(section->referenceID(), w);
+    }
+    LocationList made;
+    for (size_t i = 0; i + 1 < slices.size(); ++i) {
+        auto location = std::make_shared<Input::SectionLocation>();
+        location->setStartProportion(slices[i].second);
+        location->setSectionReferenceID(slices[i].first);
+        location->setEndProportion(slices[i + 1].second);
+        location->setSectionEndReferenceID(slices[i + 1].first);
+        if (std::none_of(made.begin(), made.end(),
+                         [&](const std::shared_ptr<Input::SectionLocation>& l) { return *l == *location; }))
+            made.push_back(location);
+    }
+    sections = std::move(working);
+    girderSections.insert(girderSections.end(), own.begin(), own.end());
+    locations = std::move(made);
+    values.insert(byProportion.begin(), byProportion.end());
+    return true;
+}
+
+namespace {
+
+// The bottom flange stiffeners at one proportion.
+struct BottomFlangeStiffener {
+    int32_t number = -1;
+    double spacing = 0;
+    std::vector<double> dims = std::vector<double>(4, 0.0);
+};
+
+double configurationClamp(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 10.0) : 0.0; }
+
+} // namespace
+
+void BridgeAnalysisConfigurationManager::getGirderFeatureLocations(const std::map<double, double>& spacings,
+                                                                   std::vector<double>& locations, double spanLength)
+{
+    if (spacings.empty())
+        return;
+    if (!(spanLength > 0)) {
+        KVON_LOG(Log::Error, "A steel girder of span length " << spanLength << " has no feature locations");
+        return;
+    }
+    const double L = spanLength;
+    const auto same = [](double a, double b) { return (a - b) * (a - b) <= 1e-6; };
+    for (auto it = spacings.begin(); it != spacings.end();) {
+        const double b = it->first, a = it->second;
+        if (a >= -0.001 && a * a > 1e-6) {
+            auto next = std::next(it);
+            while (next != spacings.end() && same(next->second, a))
+                ++next;
+            const double c = next == spacings.end() ? 1.0 : next->first;
+            for (int n = 0; b + n * a / L < c - 0.2 / L; ++n)
+                locations.push_back(b + n * a / L);
+            it = next;
+            continue;
+        }
+        if (it != spacings.begin() && std::prev(it)->second > 0.001)
+            locations.push_back(b);
+        ++it;
+    }
+    const double lastSpacing = spacings.rbegin()->second;
+    if (lastSpacing * lastSpacing > 1e-6 && (locations.empty() || std::abs(locations.back() - 1.0) > 0.001 / L))
+        locations.push_back(1.0);
+}
+
+void BridgeAnalysisConfigurationManager::GetSteelGirderFeatures(const ValuesByProportion& values, Input::Girder& girder)
+{
+    std::map<double, double> webStiffeners, crossFrames;
+    std::map<double, BottomFlangeStiffener> flangeStiffeners;
+    for (const auto& [proportion, entry] : values) {
+        const auto read = [&entry](const wchar_t* key, double& out) {
+            const auto found = entry.find(key);
+            if (found == entry.end())
+                return false;
+            out = found->second;
+            return true;
+        };
+        double v = 0;
+        if (read(L"TransStiffenerSpacing", v))
+            webStiffeners.emplace(proportion, v);
+        if (read(L"CrossFrameSpacing", v))
+            crossFrames.emplace(proportion, v);
+        BottomFlangeStiffener stiffener;
+        if (read(L"NumberOfBotFlangeStiffeners", v))
+            stiffener.number = std::isfinite(v) && std::abs(v) < 1e9 ? static_cast<int32_t>(v) : -1;
+        read(L"SpacingOfBotFlangeStiffeners", stiffener.spacing);
+        read(L"BotFlangeStiffenerDepth", stiffener.dims[0]);
+        read(L"BotFlangeStiffenerFlangeWidth", stiffener.dims[1]);
+        read(L"BotFlangeStiffenerWebThickness", stiffener.dims[2]);
+        read(L"BotFlangeStiffenerFlangeThickness", stiffener.dims[3]);
+        // A count of 0 after a stiffened stretch ends it.
+        if ((stiffener.number != 0 && stiffener.number != -1)
+            || (stiffener.number == 0 && !flangeStiffeners.empty() && flangeStiffeners.rbegin()->second.number > 0))
+            flangeStiffeners.emplace(proportion, stiffener);
+    }
+    const double span = girder.length() - girder.supportOffsetStart() - girder.supportOffsetEnd();
+    getGirderFeatureLocations(webStiffeners, girder.webStiffeners(), span);
+    getGirderFeatureLocations(crossFrames, girder.flangeBracing(), span);
+
+    auto& groups = girder.flangeStiffenerGroups();
+    for (const auto& [p, entry] : flangeStiffeners) {
+        if (p > 1.00001 || (p - 1.0) * (p - 1.0) <= 1e-10)
+            break;
+        if (!groups.empty())
+            groups.back()->setEndProportion(p);
+        auto group = std::make_shared<Input::FlangeStiffenerGroup>();
+        group->setStartProportion(p);
+        group->setGroupNum(static_cast<uint32_t>(entry.number >= 0 && entry.number <= 10 ? entry.number : 10));
+        group->setWidth(configurationClamp(entry.spacing));
+        Input::FlangeStiffener stiffener;
+        stiffener.setType(FlangeStiffenerType::PARAMETRIC);
+        for (double d : entry.dims)
+            stiffener.dims().push_back(configurationClamp(d));
+        stiffener.setShape(ParametricShapeType::T);
+        group->setFlangeStiffener(stiffener);
+        if (!groups.empty() && groups.back()->groupNum() == group->groupNum()
+            && groups.back()->flangeStiffener() == group->flangeStiffener()
+            && (group->groupNum() == 1 || (groups.back()->width() - group->width()) * (groups.back()->width() - group->width()) <= 1e-6)) {
+            groups.back()->setEndProportion(group->endProportion());
+            continue;
+        }
+        groups.push_back(group);
+    }
+    if (!groups.empty())
+        groups.back()->setEndProportion(1.0);
 }
 
 void BridgeAnalysisConfigurationManager::getRoadDetails(const BridgeAnalysisSource& bridge, Input::Roadway& roadway)

@@ -26,6 +26,11 @@ namespace kvon::BridgeAnalysis {
 
 class BridgeAnalysisConfigurationManager {
 public:
+    // A girder's parametric values per proportion of its length, as its
+    // sections were made; the steel features read them.
+    using ParametricValues = std::map<std::wstring, double>;
+    using ValuesByProportion = std::map<double, ParametricValues>;
+
     BridgeAnalysisConfigurationManager(int64_t modelContext, const ClassFeatureID& bridgeId,
                                        const std::set<ClassFeatureID>& selectedGirders);
 
@@ -60,13 +65,43 @@ private:
     void addSpanGapsAndSpacings(const AnalysisGirderGroupSource& group, Input::Span& span) const;
     void mergeGirderGroups(Input::SuperStructure& superStructure,
                            std::vector<std::shared_ptr<Input::GirderGroup>>& groups) const;
-    // One section over the whole girder from its first segment; false for a
-    // girder without segments or with sliced ones.
-    bool generateDefaultSections(const AnalysisGirderGroupSource& group, const AnalysisGirderSource& girder,
-                                 std::vector<std::shared_ptr<Input::Section>>& sections,
-                                 std::vector<std::shared_ptr<Input::Section>>& girderSections,
-                                 std::vector<std::shared_ptr<Input::SectionLocation>>& locations);
+    using SectionList = std::vector<std::shared_ptr<Input::Section>>;
+    using LocationList = std::vector<std::shared_ptr<Input::SectionLocation>>;
 
+    // The three ways of describing a girder's sections, tried in this order:
+    // one section over the whole girder from its first segment (none with
+    // sliced segments); a section per pair of segments whose ends match; a
+    // section per segment, varying between slices. Each appends the
+    // sections new to `sections`, gives the girder's own and its locations,
+    // and changes `sections` only when it succeeds.
+    bool generateDefaultSections(const AnalysisGirderGroupSource& group, const AnalysisGirderSource& girder,
+                                 SectionList& sections, SectionList& girderSections, LocationList& locations,
+                                 ValuesByProportion& values);
+    bool generateUniformSections(const AnalysisGirderGroupSource& group, const AnalysisGirderSource& girder,
+                                 SectionList& sections, SectionList& girderSections, LocationList& locations,
+                                 ValuesByProportion& values);
+    bool generateSlicedSections(const AnalysisGirderGroupSource& group, const AnalysisGirderSource& girder,
+                                SectionList& sections, SectionList& girderSections, LocationList& locations,
+                                ValuesByProportion& values);
+    // A new section of one segment, numbered, with its dimensions, design
+    // type and slab limits; false when its outline is wanted but unusable.
+    std::shared_ptr<Input::Section> makeSection(const AnalysisGirderGroupSource& group,
+                                                const AnalysisGirderSource& girder,
+                                                const AnalysisSegmentSource& segment, bool withOutline);
+    static std::shared_ptr<Input::Section> shareSection(SectionList& sections, SectionList& girderSections,
+                                                        std::shared_ptr<Input::Section> section);
+
+public:
+    static void generateSectionDimensions(const ParametricValues& values, Input::SectionGirderDimensions& dimensions);
+    // Web stiffeners, cross frames and bottom flange stiffeners of a steel
+    // girder from its values per proportion.
+    static void GetSteelGirderFeatures(const ValuesByProportion& values, Input::Girder& girder);
+    // Feature locations (proportions of the span length) from spacings by
+    // proportion.
+    static void getGirderFeatureLocations(const std::map<double, double>& spacings, std::vector<double>& locations,
+                                          double spanLength);
+
+private:
     // The roadway's traffic, carriageway, chainages, road type, horizontal
     // elements and vertical profile.
     static void getRoadDetails(const BridgeAnalysisSource& bridge, Input::Roadway& roadway);

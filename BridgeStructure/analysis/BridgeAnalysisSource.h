@@ -31,6 +31,18 @@ struct AnalysisGirderMaterialData {
     double initialPrestressK8 = 0;
 };
 
+// One segment of a girder: where it lies (metres from the girder's start;
+// NaN: unknown), its lateral offset, its parametric values (the segment's,
+// then the part's for keys it lacks), its cross-section outline as x, y
+// pairs (empty: none) and the number of its slices.
+struct AnalysisSegmentSource {
+    double position = std::numeric_limits<double>::quiet_NaN();
+    double offset = 0;
+    std::map<std::wstring, double> values;
+    std::vector<double> outline;
+    int sliceCount = 0;
+};
+
 struct AnalysisGirderSource {
     ClassFeatureID id;
     std::wstring uniqueId;    // keys the girder's data outside the model
@@ -38,18 +50,16 @@ struct AnalysisGirderSource {
     double startOffset = 0;
     double endOffset = 0;
     std::optional<AnalysisGirderMaterialData> materials;
-    // Its place in its group, its girder data and its section: the analysis
-    // section ID of its part size (empty: none found), the first segment's
-    // parametric values and offset, and whether a segment is sliced.
+    // Its place in its group, its girder data (false `parametricData`: of
+    // another kind) and its section: the analysis section ID of its part
+    // size (empty: none found) and its segments in the girder's order.
     int indexInGroup = 0;
     double length = 0;
+    bool parametricData = true;
     ModelCore::BridgeModel::GirderDesignType designType = ModelCore::BridgeModel::GirderDesignNone;
     bool partFound = true;
     std::wstring sectionId;
-    std::map<std::wstring, double> sectionValues;
-    double segmentOffset = 0;
-    int segmentCount = 0;
-    bool sliced = false;
+    std::vector<AnalysisSegmentSource> segments;
     // The spacing a lone girder of its group stands for.
     double loneSpacing = 0;
 
@@ -62,6 +72,7 @@ struct AnalysisGirderGroupSource {
     std::vector<AnalysisGirderSource> girders;
     double startGap = 0;
     double endGap = 0;
+    double nominalLength = 0; // its span's length, for girders that keep none
     double roadwayOverhang = std::numeric_limits<double>::quiet_NaN();
     double transGirderBaseOffset = std::numeric_limits<double>::quiet_NaN();
 };

@@ -4,8 +4,8 @@
 // row's width, with its deck top level at 118.75 m over ground at 100.00 m,
 // one bridge over its whole length laid out with the default style (three
 // 35 m spans, a deck as wide as the road, three IG-1600 girders a span,
-// abutments at the ends), the bridge library registered and the model-core
-// service pointing at the model.
+// abutments at the ends; or steel plate girders where asked), the bridge
+// library registered and the model-core service pointing at the model.
 
 #include <BridgeStructure/BridgeLibrary.h>
 
@@ -18,6 +18,7 @@
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
+#include "common/BridgeServicesStub.h"
 #include "common/BridgeStructuresModel.h"
 #include "common/ModelCoreServicesStub.h"
 
@@ -34,10 +35,25 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
     static constexpr double Length = 105.0;
     static constexpr double DeckWidth = 12.0;
 
-    TextbookBridgeModel() : BridgeStructuresModel(false, textbookGround)
+    // The default style's layout, with steel plate girders in place of its
+    // precast ones.
+    struct SteelLayout : oriv::test::BridgeServicesStub {
+        ModelCore::BridgeLayout bridgeLayout(const std::wstring&) const override
+        {
+            ModelCore::BridgeLayout layout;
+            layout.girdersConcrete = false;
+            return layout;
+        }
+    };
+
+    explicit TextbookBridgeModel(bool steelGirders = false) : BridgeStructuresModel(false, textbookGround)
     {
         if (!db)
             return;
+        if (steelGirders) {
+            steel = std::make_shared<SteelLayout>();
+            DynamicServiceManager::instance().registerService(steel, typeid(ModelCore::IBridgeServices));
+        }
         addPartClasses();
         registerBridgeLibrary();
         services->cacheFolder = db->UnverPath() + L"ResourceCache/";
@@ -64,6 +80,8 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
             manager->unregisterFeatureUpdateHandler(context, handler);
         DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IBridgeExtendedServices));
         DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IModelCoreServices));
+        if (steel)
+            DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IBridgeServices));
     }
     // The width typed into the road's own row, as its properties take it.
     bool setRoadWidth(const ClassFeatureID& row, double width)
@@ -91,6 +109,7 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
     std::shared_ptr<oriv::test::ModelCoreServicesStub> services = std::make_shared<oriv::test::ModelCoreServicesStub>();
     std::shared_ptr<ModelCore::IRoadModel> longRoad;
     std::shared_ptr<ModelCore::IBridgeModel> bridge;
+    std::shared_ptr<SteelLayout> steel;
 };
 
 } // namespace bridge_textbook_test

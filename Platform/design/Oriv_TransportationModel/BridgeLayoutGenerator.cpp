@@ -28,11 +28,41 @@ Dom bridgeLayoutSegmentValues(const ModelCore::BridgeLayout& layout)
     values["Depth"] = layout.girderDepth;
     values["TopFlangeWidth"] = layout.girderFlangeWidth;
     values["BotFlangeWidth"] = layout.girderFlangeWidth;
-    // The family's recipe: both flanges 0.12 of the depth.
-    values["TopFlangeThickness"] = 0.12 * layout.girderDepth;
-    values["BotFlangeThickness"] = 0.12 * layout.girderDepth;
-    values["WebThickness"] = layout.girderWebThickness;
+    if (layout.girdersConcrete) {
+        // The family's recipe: both flanges 0.12 of the depth.
+        values["TopFlangeThickness"] = 0.12 * layout.girderDepth;
+        values["BotFlangeThickness"] = 0.12 * layout.girderDepth;
+        values["WebThickness"] = layout.girderWebThickness;
+    } else {
+        values["TopFlangeThickness"] = layout.steelFlangeThickness;
+        values["BotFlangeThickness"] = layout.steelFlangeThickness;
+        values["WebThickness"] = layout.steelWebThickness;
+        values["TransStiffenerSpacing"] = layout.transStiffenerSpacing;
+        values["CrossFrameSpacing"] = layout.crossFrameSpacing;
+    }
     return values;
+}
+
+// The I-section those keys describe: x across from the web's centre, y up
+// from the bottom flange's underside.
+Dom bridgeLayoutSegmentOutline(const Dom& values)
+{
+    const double d = values["Depth"].asDouble(0.0);
+    const double top = 0.5 * values["TopFlangeWidth"].asDouble(0.0);
+    const double bottom = 0.5 * values["BotFlangeWidth"].asDouble(0.0);
+    const double tt = values["TopFlangeThickness"].asDouble(0.0);
+    const double bt = values["BotFlangeThickness"].asDouble(0.0);
+    const double w = 0.5 * values["WebThickness"].asDouble(0.0);
+    const double points[][2] = {{-bottom, 0},     {bottom, 0},  {bottom, bt}, {w, bt},       {w, d - tt},  {top, d - tt},
+                                {top, d},         {-top, d},    {-top, d - tt}, {-w, d - tt}, {-w, bt},    {-bottom, bt}};
+    Dom outline = Dom::Array();
+    for (const auto& p : points) {
+        Dom point = Dom::Array();
+        point.append(p[0]);
+        point.append(p[1]);
+        outline.append(point);
+    }
+    return outline;
 }
 
 } // namespace
@@ -93,14 +123,13 @@ double BridgeLayoutGenerator::deckTopAt(const ModelCore::BridgeLayout& layout, d
 void BridgeLayoutGenerator::FromRoad(ModelCore::BridgeLayout& layout, const ModelCore::IRoadModel& road,
                                      const Database* db, double start, double end)
 {
-    // A design road's width is kept on its road row, not its definition.
-    ClassFeatureID row = road.id();
-    if (const auto* design = dynamic_cast<const DesignRoadModel*>(&road))
-        if (const ClassFeatureID own = design->roadRowID(); own.isValid())
-            row = own;
-    if (db && row.isValid()) {
-        double left = 0.0, right = 0.0;
-        RoadSideGradings::SideWidthsOf(*db, row, left, right);
+    // The deck is as wide as the road over the bridge; a road that keeps no
+    // widths of its own may still carry them on its row.
+    double left = 0.0, right = 0.0;
+    if (road.getRoadWidths(start, end, left, right)) {
+        layout.deckWidth = left + right;
+    } else if (db && road.id().isValid()) {
+        RoadSideGradings::SideWidthsOf(*db, road.id(), left, right);
         if (left + right > 0.0)
             layout.deckWidth = left + right;
     }
@@ -240,16 +269,29 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             girder.dimensions = {{L"Length", girderLength},
                                  {L"Depth", layout.girderDepth},
                                  {L"Width", layout.girderFlangeWidth}};
-            Dom segment = Dom::Object();
-            segment["position"] = 0.0;
-            segment["offset"] = o;
-            segment["parametricValues"] = bridgeLayoutSegmentValues(layout);
-            segment["slices"] = Dom::Array();
             girder.definition = Dom::Object();
             girder.definition["span"] = i;
             girder.definition["index"] = static_cast<int>(j);
             girder.definition["segments"] = Dom::Array();
-            girder.definition["segments"].append(segment);
+            // A precast girder is one section over its length; a steel
+            // plate girder is a run of plates, stated by the segments at its
+            // two ends, each sliced where the plates end.
+            const Dom values = bridgeLayoutSegmentValues(layout);
+            for (const double position : layout.girdersConcrete ? std::vector<double>{0.0}
+                                                                : std::vector<double>{0.0, girderLength}) {
+                Dom segment = Dom::Object();
+                segment["position"] = position;
+                segment["offset"] = o;
+                segment["parametricValues"] = values;
+                segment["crossSection"] = bridgeLayoutSegmentOutline(values);
+                segment["slices"] = Dom::Array();
+                if (!layout.girdersConcrete) {
+                    Dom slice = Dom::Object();
+                    slice["position"] = position;
+                    segment["slices"].append(slice);
+                }
+                girder.definition["segments"].append(segment);
+            }
             girder.definition["parametricValues"] = bridgeLayoutSegmentValues(layout);
             Dom data = Dom::Object();
             data["length"] = girderLength;

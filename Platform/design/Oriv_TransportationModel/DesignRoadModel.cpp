@@ -464,6 +464,27 @@ bool DesignRoadModel::isEditable(bool& locked, bool& notDesigned) const
     return !locked;
 }
 
+bool DesignRoadModel::getRoadWidths(double start, double end, double& left, double& right) const
+{
+    const std::shared_ptr<const ModelCore::IHorizGeomInfo> horizontal = horizontalGeometry();
+    if (!m_db || !horizontal || !std::isfinite(start) || !std::isfinite(end))
+        return false;
+    if (start > end)
+        std::swap(start, end);
+    constexpr double tolerance = 1e-6;
+    if (start < horizontal->getStartStation() - tolerance || end > horizontal->getEndStation() + tolerance)
+        return false;
+    // Its width is kept on its road row and holds all along.
+    const ClassFeatureID row = roadRowID();
+    double l = 0.0, r = 0.0;
+    RoadSideGradings::SideWidthsOf(*m_db, row.isValid() ? row : id(), l, r);
+    if (!(l > 0.0) || !(r > 0.0))
+        return false;
+    left = l;
+    right = r;
+    return true;
+}
+
 bool DesignRoadModel::getReferencePoint(Vec3d& point) const
 {
     point = m_geometry->getReferencePoint();

@@ -76,6 +76,7 @@ public:
     std::shared_ptr<ModelCore::IRoadStyleProvider> getStyleProvider() const override;
     // A component road takes superelevation; its settings travel in the
     // loaded geometry, so the road's update interface stores them.
+    bool getRoadWidths(double start, double end, double& left, double& right) const override;
     bool supportsSuperelevation() const override;
     std::shared_ptr<ModelCore::Superelevation::ISuperelevation> superelevation() const override;
     // The road row that names the definition as its parent; invalid for none.

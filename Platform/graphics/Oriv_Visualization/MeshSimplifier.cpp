@@ -579,12 +579,26 @@ std::vector<MeshDetailLevel> MeshSimplifier::Levels(const std::vector<std::share
     // less than a tenth of the triangles is not worth its memory. The finest
     // takes the thickness out of thin swept parts (road slabs, kerbs), which
     // from a few hundred metres lies within a pixel.
+    // Past the ground, each level is made from the one before: it has far
+    // fewer triangles than the full meshes, and its error adds to that
+    // level's, so it still bounds the distance from the full surfaces. The
+    // ground merges on the full meshes' cells, so its tile borders keep
+    // meeting those of its neighbours.
+    levels.reserve(3); // `source` may point into it
+    const std::vector<std::shared_ptr<const SceneMesh>>* source = &meshes;
+    double sourceError = 0.0;
     for (const double share : {1.0 / 384.0, 1.0 / 96.0, 1.0 / 24.0}) {
-        MeshDetailLevel level = Simplify(meshes, side * share, ground);
+        MeshDetailLevel level = Simplify(*source, side * share, ground);
         if (10 * level.triangles > 9 * triangles)
             continue;
         triangles = level.triangles;
+        if (!ground) {
+            level.error += sourceError;
+            sourceError = level.error;
+        }
         levels.push_back(std::move(level));
+        if (!ground)
+            source = &levels.back().meshes;
     }
     return levels;
 }

@@ -27,6 +27,12 @@ struct BridgeLayout {
     double girderFlangeWidth = 0.8;
     double girderWebThickness = 0.2;
     std::wstring girderSectionId; // the size's "ADrolmSectionID"
+    // Steel plate girders: their plates, and the spacings of their
+    // transverse web stiffeners and cross frames along them.
+    double steelFlangeThickness = 0.04;
+    double steelWebThickness = 0.016;
+    double transStiffenerSpacing = 3.0;
+    double crossFrameSpacing = 6.0;
     // Bearings with their plates.
     double solePlateHeight = 0.1;
     double bearingHeight = 0.1;

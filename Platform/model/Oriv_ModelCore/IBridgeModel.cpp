@@ -432,9 +432,13 @@ std::vector<BridgeGirderSegment> IBridgeGirder::segments() const
         if (!s.isObject())
             continue;
         BridgeGirderSegment segment;
-        segment.position = s["position"].asDouble(0.0);
+        segment.position = s["position"].isNumber() ? s["position"].asDouble(0.0) : std::nan("");
         segment.offset = s["offset"].asDouble(0.0);
         segment.parametricValues = bridgeModelValues(s["parametricValues"]);
+        const Dom& outline = s["crossSection"];
+        for (size_t k = 0; outline.isArray() && k < outline.size(); ++k)
+            if (outline[k].isArray() && outline[k].size() == 2 && outline[k][0].isNumber() && outline[k][1].isNumber())
+                segment.crossSection.emplace_back(outline[k][0].asDouble(0.0), outline[k][1].asDouble(0.0));
         segment.sliceCount = s["slices"].isArray() ? static_cast<int>(s["slices"].size()) : 0;
         out.push_back(std::move(segment));
     }

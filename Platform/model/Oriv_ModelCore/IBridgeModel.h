@@ -243,13 +243,16 @@ public:
     bool setDiaphragmWidth(double width);
 };
 
-// One segment of a girder: where it starts along the girder (proportion
-// 0..1), its lateral offset from the deck's centreline, the section's
-// parametric values and the number of its slices.
+// One segment of a girder: where it lies along the girder (metres from its
+// start; NaN when it keeps none), its lateral offset from the deck's
+// centreline, the section's parametric values, its cross-section outline
+// (x across, y up, metres; empty when it keeps none) and the number of its
+// slices.
 struct BridgeGirderSegment {
     double position = 0.0;
     double offset = 0.0;
     std::map<std::wstring, Dom> parametricValues;
+    std::vector<Vec2d> crossSection;
     int sliceCount = 0;
 };
 

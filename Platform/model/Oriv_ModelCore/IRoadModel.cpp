@@ -93,6 +93,30 @@ std::shared_ptr<GeometryBuffer> IRoadModel::getStationRangeGeometry(double start
     return geometry;
 }
 
+bool IRoadModel::getRoadWidths(double, double, double&, double&) const { return false; }
+
+bool IRoadModel::getLocalTransforms(double station, Mat4d& toWorld, Mat4d& toLocal) const
+{
+    const std::shared_ptr<const IHorizGeomInfo> horizontal = horizontalGeometry();
+    Vec3d origin;
+    if (!horizontal || !centrelinePoint(station, origin))
+        return false;
+    // The plan direction from the alignment a little either side, within
+    // the road's stations.
+    const double first = horizontal->getStartStation(), last = horizontal->getEndStation();
+    const double h = std::min(0.5, std::max(1e-6, (last - first) / 4.0));
+    Vec3d a, b;
+    if (!horizontal->getPointAtStation(std::max(first, station - h), a)
+        || !horizontal->getPointAtStation(std::min(last, station + h), b))
+        return false;
+    const double dx = b.x - a.x, dy = b.y - a.y, n = std::hypot(dx, dy);
+    if (!(n > 0.0))
+        return false;
+    toWorld = Mat4d::translation(origin) * Mat4d::rotation(Vec3d(0, 0, 1), std::atan2(dy, dx));
+    toLocal = Mat4d::rotation(Vec3d(0, 0, 1), -std::atan2(dy, dx)) * Mat4d::translation(Vec3d(-origin.x, -origin.y, -origin.z));
+    return true;
+}
+
 bool IRoadModel::hasPviDesign() const
 {
     const std::shared_ptr<IProfileGeomManip> profile = getProfileManip();

@@ -12,6 +12,7 @@
 #include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_ModelCore/RoadStructure.h>
 
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <memory>
@@ -94,6 +95,15 @@ public:
     // road has no geometry there. `options` say what the caller wants of it
     // beyond the centreline; this layer always gives the centreline.
     virtual std::shared_ptr<GeometryBuffer> getStationRangeGeometry(double start, double end, int options) const;
+    // The road's side widths (metres, both positive) that cover every
+    // station from `start` to `end` (either order); false when the range
+    // leaves the road or the road keeps no width (the default).
+    virtual bool getRoadWidths(double start, double end, double& left, double& right) const;
+    // The road's local frame at a station: its origin the 3-D centreline
+    // point there, x along the road's plan direction, y to its left, z up.
+    // `toWorld` takes local coordinates to the model's, `toLocal` back;
+    // false outside the road or without a horizontal geometry.
+    virtual bool getLocalTransforms(double station, Mat4d& toWorld, Mat4d& toLocal) const;
 
     // The structures the road carries, as it records them: bridges by their
     // structure identifier, tunnels by name. False when the road had no such

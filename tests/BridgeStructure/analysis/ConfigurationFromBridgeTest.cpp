@@ -36,17 +36,25 @@ void giveGirdersSection(TextbookBridgeModel& model, const char* sectionId)
     }
 }
 
-TEST(ConfigurationFromBridge, ThreeSpansOfThirtyFiveMetresWithGirdersFourMetresApart)
+// The model bridge's analysis input, with an empty part catalogue; null
+// when the generation fails.
+std::shared_ptr<Input::Configuration> configurationOf(const TextbookBridgeModel& model)
 {
-    TextbookBridgeModel model;
-    ASSERT_TRUE(model.bridge) << model.error.toStdString();
-    giveGirdersSection(model, "39901");
     QTemporaryDir library;
     const std::wstring path = library.path().toStdWString();
     BridgeAnalysisConfigurationManager manager(model.ctx, model.bridge->id(), {});
     manager.setCatalogManager(std::make_shared<ParametricPartCatalog::CatalogManager>(path, path, path, L"Bridge"));
     std::shared_ptr<Input::Configuration> out;
-    ASSERT_TRUE(manager.generateInputAnalysisConfiguration(out));
+    return manager.generateInputAnalysisConfiguration(out) ? out : nullptr;
+}
+
+TEST(ConfigurationFromBridge, ThreeSpansOfThirtyFiveMetresWithGirdersFourMetresApart)
+{
+    TextbookBridgeModel model;
+    ASSERT_TRUE(model.bridge) << model.error.toStdString();
+    giveGirdersSection(model, "39901");
+    const std::shared_ptr<Input::Configuration> out = configurationOf(model);
+    ASSERT_TRUE(out);
     ASSERT_TRUE(out && out->bridges().size() == 1u);
 
     auto& superStructure = *out->bridges()[0]->superStructure();
@@ -201,6 +209,45 @@ TEST(ConfigurationFromBridge, TheRoadwayTakesTheElementsThatReachTheBridge)
     auto& bare = *out->bridges()[0]->superStructure()->roadway();
     EXPECT_EQ(bare.trafficDirection(), TrafficDirectionType::BOTH_WAYS);
     EXPECT_TRUE(bare.hAlignment().empty()) << "no deck: traffic only";
+}
+
+// Steel plate girders as the layout writes them: each a pair of plate ends
+// under one uniform section of their plates, with the transverse stiffeners
+// every 3 m and cross frames every 6 m along the 35 m span.
+TEST(ConfigurationFromBridge, SteelPlateGirdersGoWithTheirPlatesStiffenersAndCrossFrames)
+{
+    TextbookBridgeModel model(true);
+    ASSERT_TRUE(model.bridge) << model.error.toStdString();
+    const std::shared_ptr<Input::Configuration> out = configurationOf(model);
+    ASSERT_TRUE(out);
+    auto& superStructure = *out->bridges()[0]->superStructure();
+    ASSERT_EQ(superStructure.girders().size(), 3u);
+    ASSERT_EQ(superStructure.sections().size(), 3u) << "left, interior and right: their slab limits differ";
+    const auto& dimensions = *superStructure.sections()[1]->girder()->dimensions();
+    EXPECT_TRUE(dimensions.isIPlate());
+    EXPECT_DOUBLE_EQ(dimensions.webDepth(), 1.6);
+    EXPECT_DOUBLE_EQ(dimensions.webThick(), 0.016);
+    for (const auto& girder : superStructure.girders()) {
+        SCOPED_TRACE(QString::fromStdWString(girder->referenceID()).toStdString());
+        EXPECT_EQ(girder->girderType(), ModelCore::BridgeModel::SC_BEAM);
+        ASSERT_EQ(girder->getSectionLocations().size(), 1u);
+        EXPECT_EQ(girder->getSectionLocations()[0]->startProportion(), 0.0);
+        EXPECT_EQ(girder->getSectionLocations()[0]->endProportion(), 1.0);
+        // 0, 3, ..., 33 m and the far end; 0, 6, ..., 30 m and the far end.
+        const auto& web = girder->getWebStiffeners();
+        ASSERT_EQ(web.size(), 13u);
+        EXPECT_NEAR(web[1] * 35.0, 3.0, 1e-6);
+        EXPECT_NEAR(web[11] * 35.0, 33.0, 1e-6);
+        EXPECT_EQ(web.back(), 1.0);
+        const auto& frames = girder->getFlangeBracing();
+        ASSERT_EQ(frames.size(), 7u);
+        EXPECT_NEAR(frames[5] * 35.0, 30.0, 1e-6);
+        EXPECT_TRUE(girder->getFlangeStiffenerGroups().empty());
+    }
+    // The written input carries them.
+    const std::string text = out->toJson("\t", "\r\n");
+    EXPECT_NE(text.find("\"webStiffeners\""), std::string::npos);
+    EXPECT_NE(text.find("\"topFlangeBracing\""), std::string::npos);
 }
 
 TEST(ConfigurationFromBridge, GirderDisplayNames)

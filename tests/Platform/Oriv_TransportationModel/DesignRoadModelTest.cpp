@@ -31,22 +31,39 @@ using kvon::ClassFeatureID;
 using kvon::Vec2d;
 using kvon::Vec3d;
 
+// A road drawn east 300 m from (1000, 2000), then north 300 m, in a class
+// with those extra columns.
+struct DrawnRoad {
+    std::unique_ptr<kvon::Database> db;
+    kvon::ClassID roadClass = -1;
+    ClassFeatureID road;
+};
+
+DrawnRoad drawLRoad(const QTemporaryDir& dir, std::vector<fdo::ColumnDef> columns = {})
+{
+    DrawnRoad r;
+    QString error;
+    r.db = kvon::Database::Create(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), L"EPSG:32633", &error);
+    if (!r.db)
+        return r;
+    columns.insert(columns.begin(), {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                     {kvon::CityObject::_ParentTable(), fdo::DataType_String}});
+    r.roadClass = r.db->AddClass(L"Road", kvon::ClassType_Road, columns, &error);
+    kvon::DesignGeometry::DrawToolController controller(
+        std::make_unique<kvon::DesignGeometryFeaturizerBase>(r.db.get()));
+    if (controller.initialize({Vec3d(1000, 2000, 0), Vec3d()}, r.roadClass) && controller.addPoint(Vec3d(300, 0, 0))
+        && controller.addPoint(Vec3d(300, 300, 0)))
+        r.road = controller.commitDesignGeometry();
+    return r;
+}
+
 TEST(DesignRoadModel, CacheGivesTheRoadModelOfADrawnRoad)
 {
     QTemporaryDir dir;
-    QString error;
-    auto db = kvon::Database::Create(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), L"EPSG:32633", &error);
-    ASSERT_TRUE(db) << error.toStdString();
-    const kvon::ClassID road = db->AddClass(L"Road", kvon::ClassType_Road,
-                                            {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
-                                             {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
-                                            &error);
-    kvon::DesignGeometry::DrawToolController controller(
-        std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
-    ASSERT_TRUE(controller.initialize({Vec3d(1000, 2000, 0), Vec3d()}, road));
-    ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
-    ASSERT_TRUE(controller.addPoint(Vec3d(300, 300, 0)));
-    const ClassFeatureID roadId = controller.commitDesignGeometry();
+    const DrawnRoad drawn = drawLRoad(dir);
+    ASSERT_TRUE(drawn.db);
+    const auto& db = drawn.db;
+    const ClassFeatureID roadId = drawn.road;
     ASSERT_TRUE(roadId.isValid());
     const ClassFeatureID definition =
         kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), roadId);
@@ -220,4 +237,76 @@ TEST(DesignRoadModel, TheStyleIsTheRoadRowsOwn)
     }
     kvon::DesignRoadModel::UnregisterRoadModelFactory();
     cache->unregisterSession(ctx);
+}
+
+// A road 10 m wide by its row: its side widths over stations within it, and
+// its local frame along the road, left of it and up, both ways.
+TEST(DesignRoadModel, SideWidthsOverAStationRangeAndTheLocalFrame)
+{
+    QTemporaryDir dir;
+    const DrawnRoad drawn = drawLRoad(dir, {{L"Width", fdo::DataType_Double}});
+    ASSERT_TRUE(drawn.db && drawn.road.isValid());
+    const auto& db = drawn.db;
+    const ClassFeatureID roadId = drawn.road;
+    kvon::CityFeature row(db.get(), drawn.roadClass);
+    ASSERT_TRUE(row.queryID(roadId.featureID));
+    row.set(L"Width", 10.0);
+    ASSERT_TRUE(row.update());
+    row.endQuery();
+
+    auto* cache = ModelCore::CacheManager::Instance();
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db.get());
+    cache->registerSession(ctx, db.get());
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    const auto model = cache->getFeatureAs<ModelCore::IRoadModel>(
+        ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), roadId));
+    kvon::DesignRoadModel::UnregisterRoadModelFactory();
+    cache->unregisterSession(ctx);
+    ASSERT_TRUE(model);
+    const double length = model->getRoadGeometry()->getLength();
+
+    const struct {
+        double start, end;
+        bool inside;
+    } ranges[] = {{10, 200}, {200, 10}, {0, 0}, {-5, 50}, {length - 1, length + 1}, {NAN, 50}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.start << " to " << r.end);
+        double left = -1, right = -1;
+        const bool inside = r.start >= 0 && r.end <= length + 1e-9 && r.end >= 0;
+        ASSERT_EQ(model->getRoadWidths(r.start, r.end, left, right), inside);
+        if (inside) {
+            EXPECT_DOUBLE_EQ(left, 5.0);
+            EXPECT_DOUBLE_EQ(right, 5.0);
+        } else {
+            EXPECT_EQ(left, -1) << "nothing written on a refusal";
+        }
+    }
+
+    // Eastward near the start (left is north), northward near the end (left
+    // is west); a point taken out and back is where it was.
+    const struct {
+        double station;
+        Vec3d left;
+    } frames[] = {{50.0, Vec3d(0, 1, 0)}, {length - 20.0, Vec3d(-1, 0, 0)}};
+    const auto apply = [](const kvon::Mat4d& m, const Vec3d& p) {
+        const kvon::Vec<4, double> q = m * kvon::Vec<4, double>(p.x, p.y, p.z, 1.0);
+        return Vec3d(q.x, q.y, q.z);
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.station);
+        kvon::Mat4d toWorld, toLocal;
+        ASSERT_TRUE(model->getLocalTransforms(f.station, toWorld, toLocal));
+        Vec3d centre;
+        ASSERT_TRUE(model->centrelinePoint(f.station, centre));
+        const Vec3d out = apply(toWorld, Vec3d(0, 2, 1));
+        EXPECT_NEAR(out.x, centre.x + 2 * f.left.x, 1e-6);
+        EXPECT_NEAR(out.y, centre.y + 2 * f.left.y, 1e-6);
+        EXPECT_NEAR(out.z, centre.z + 1, 1e-9);
+        const Vec3d back = apply(toLocal, out);
+        EXPECT_NEAR(back.x, 0, 1e-6);
+        EXPECT_NEAR(back.y, 2, 1e-6);
+        EXPECT_NEAR(back.z, 1, 1e-9);
+    }
+    kvon::Mat4d toWorld, toLocal;
+    EXPECT_FALSE(model->getLocalTransforms(length + 10, toWorld, toLocal));
 }

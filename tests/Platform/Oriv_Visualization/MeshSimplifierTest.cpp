@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -71,6 +73,34 @@ std::shared_ptr<SceneMesh> simplifierLattice(int n)
         }
     mesh->addFeature(ObjectInfo(102, 1), p, t, Color(80, 150, 70));
     return mesh;
+}
+
+// The distance of a point from a triangle.
+double simplifierPointTriangle(const Vec3d& p, const Vec3d& a, const Vec3d& b, const Vec3d& c)
+{
+    const Vec3d ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0)
+        return (p - a).length();
+    const Vec3d bp = p - b;
+    const double d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3)
+        return (p - b).length();
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return (p - (a + ab * (d1 / (d1 - d3)))).length();
+    const Vec3d cp = p - c;
+    const double d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6)
+        return (p - c).length();
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return (p - (a + ac * (d2 / (d2 - d6)))).length();
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return (p - (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))))).length();
+    const double denom = 1.0 / (va + vb + vc);
+    return (p - (a + ab * (vb * denom) + ac * (vc * denom))).length();
 }
 
 } // namespace
@@ -175,6 +205,54 @@ TEST(MeshSimplifier, LevelsOnlyWhereTheySaveTriangles)
         EXPECT_EQ(level.meshes.size(), level.bounds.size());
         triangles = level.triangles;
         error = level.error;
+    }
+}
+
+// An open surface that is no ground (a road's ribbon, an area): each level
+// is made from the one before, and its error still bounds how far every
+// point of the full surface lies from it.
+TEST(MeshSimplifier, OpenLevelsBoundTheirDistanceFromTheFullSurface)
+{
+    const int n = 40;
+    auto hill = std::make_shared<SceneMesh>();
+    std::vector<Vec3d> p;
+    std::vector<uint32_t> t;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const double x = i - n / 2.0, y = j - n / 2.0;
+            p.push_back(Vec3d(500.0 + i, 700.0 + j, 6.0 * std::exp(-(x * x + y * y) / 60.0) + 0.05 * i));
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const auto a = uint32_t(j * (n + 1) + i), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
+            t.insert(t.end(), {a, b, d, a, d, c});
+        }
+    hill->addFeature(ObjectInfo(104, 1), p, t, Color(70, 72, 80));
+    const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({hill});
+    ASSERT_GE(levels.size(), 2u);
+    size_t triangles = hill->triangleCount();
+    double error = 0.0;
+    for (size_t k = 0; k < levels.size(); ++k) {
+        SCOPED_TRACE(k);
+        const MeshDetailLevel& level = levels[k];
+        EXPECT_LT(level.triangles, triangles);
+        EXPECT_GE(level.error, error);
+        triangles = level.triangles;
+        error = level.error;
+        double worst = 0.0;
+        for (const Vec3d& q : p) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const auto& mesh : level.meshes)
+                for (size_t i = 0; i < mesh->triangleCount(); ++i) {
+                    const auto at = [&](size_t c) {
+                        const Vec3f& v = mesh->positions[mesh->indices[3 * i + c]];
+                        return mesh->origin + Vec3d(v.x, v.y, v.z);
+                    };
+                    nearest = std::min(nearest, simplifierPointTriangle(q, at(0), at(1), at(2)));
+                }
+            worst = std::max(worst, nearest);
+        }
+        EXPECT_LE(worst, level.error + 1e-3);
     }
 }
 
