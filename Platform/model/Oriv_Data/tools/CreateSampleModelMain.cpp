@@ -2,8 +2,7 @@
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
 //   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street] [--watersheds]
-// (--street: the drainage sample street, a road with a bridge over a dip and the sample
-// watersheds, which --watersheds adds alone)
+// (--street: the drainage sample street and a road with a bridge over a dip)
 // and the store's benchmark on such models (<name>-1 .. <name>-5):
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
 
@@ -177,8 +176,7 @@ int main(int argc, char** argv)
                      && kvon::AddSampleBridgeRoad(
                          args[0], args[1],
                          kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)))
-             && (!(parser.isSet(street) || parser.isSet(watersheds))
-                 || kvon::AddSampleWatersheds(args[0], args[1], options, &error));
+             && (!parser.isSet(watersheds) || kvon::AddSampleWatersheds(args[0], args[1], options, &error));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";
