@@ -554,6 +554,11 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
         }
         if (!coarse)
             continue;
+        if (mesh->underlay && !coarse->underlay) {
+            auto under = std::make_shared<SceneMesh>(*coarse);
+            under->underlay = true;
+            coarse = std::move(under);
+        }
         level.triangles += coarse->triangleCount();
         level.bounds.push_back(coarse->bounds());
         level.meshes.push_back(std::move(coarse));

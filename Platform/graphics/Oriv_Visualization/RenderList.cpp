@@ -97,11 +97,15 @@ bool RenderList::pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick
 {
     if (!ray.isValid())
         return false;
-    bool found = false;
-    MeshHit best;
-    uint64_t bestOrder = 0;
-    const RenderList::Entry* bestEntry = nullptr;
-    const MeshBVH* bestMesh = nullptr;
+    // The nearest hit of the underlay areas and of everything else apart:
+    // an underlay gives way to a feature lying on it.
+    struct Best {
+        bool found = false;
+        MeshHit hit;
+        uint64_t order = 0;
+        const RenderList::Entry* entry = nullptr;
+        const MeshBVH* mesh = nullptr;
+    } best[2];
     uint64_t meshSequence = 0; // drawing order of the meshes
     const Snapshot entries = snapshot(); // keeps what the pick points into alive
     for (const auto& entry : entries) {
@@ -111,29 +115,33 @@ bool RenderList::pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick
         }
         for (const auto& mesh : entry->meshes) {
             const uint64_t sequence = meshSequence++;
-            const double reach = found ? best.distance * (1.0 + 2.0 * MeshBVH::TieTolerance) + 2.0 * MeshBVH::TieTolerance
-                                       : std::numeric_limits<double>::max();
+            Best& b = best[mesh->mesh().underlay ? 1 : 0];
+            const double reach = b.found ? b.hit.distance * (1.0 + 2.0 * MeshBVH::TieTolerance)
+                                               + 2.0 * MeshBVH::TieTolerance
+                                         : std::numeric_limits<double>::max();
             MeshHit hit;
             if (!mesh->intersect(ray, reach, hit))
                 continue;
             const uint64_t order = sequence << 32 | hit.triangle;
-            if (!found || MeshBVH::closer(hit.distance, order, best.distance, bestOrder)) {
-                found = true;
-                best = hit;
-                bestOrder = order;
-                bestEntry = entry.get();
-                bestMesh = mesh.get();
-            }
+            if (!b.found || MeshBVH::closer(hit.distance, order, b.hit.distance, b.order))
+                b = Best{true, hit, order, entry.get(), mesh.get()};
         }
     }
-    if (!found)
+    const Best& other = best[0];
+    const Best& under = best[1];
+    const bool takeOther =
+        other.found
+        && (!under.found || other.hit.distance <= under.hit.distance
+            || (!other.entry->ground && other.hit.distance - under.hit.distance <= UnderlayReach));
+    const Best* chosen = takeOther ? &other : under.found ? &under : nullptr;
+    if (!chosen)
         return false;
-    pick.distance = best.distance;
-    pick.point = best.point;
-    pick.normal = best.normal;
-    pick.object = bestMesh->mesh().triangleObject(best.triangle);
-    pick.layer = bestEntry->layer;
-    pick.tile = bestEntry->tile;
+    pick.distance = chosen->hit.distance;
+    pick.point = chosen->hit.point;
+    pick.normal = chosen->hit.normal;
+    pick.object = chosen->mesh->mesh().triangleObject(chosen->hit.triangle);
+    pick.layer = chosen->entry->layer;
+    pick.tile = chosen->entry->tile;
     return true;
 }
 

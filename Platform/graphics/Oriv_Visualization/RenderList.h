@@ -68,7 +68,10 @@ public:
     BBox3d bounds() const;
 
     // The nearest hit along the ray among the layers the filter lets
-    // through (all without one).
+    // through (all without one). A hit on an underlay area (SceneMesh::
+    // underlay) gives way to a feature's (not the ground's) that lies at
+    // most UnderlayReach farther along the ray: a road drawn on it.
+    static constexpr double UnderlayReach = 1.0;
     bool pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick) const;
 
 private:

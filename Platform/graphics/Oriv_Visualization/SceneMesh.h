@@ -26,6 +26,10 @@ struct SceneMesh {
     std::vector<ObjectInfo> objects;
     // Closed surfaces show no back faces, so the renderer may cull them.
     bool closed = false;
+    // Areas that lie under the other features on the ground (watersheds,
+    // land uses, soils, sites): drawn below them, and a pick of one gives
+    // way to a feature lying on it (RenderList::pick).
+    bool underlay = false;
 
     size_t triangleCount() const { return indices.size() / 3; }
     // Every index names a position, every triangle an object, every

@@ -1234,7 +1234,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                          camera.viewPoint().eye);
     uint32_t objectBase = 0;
     bool culling = false;
-    bool lifted = false; // depth offset on
+    int lifted = 0; // depth offset: 0 none, 1 an underlay's, 2 lifted
     GLsizei unflushed = 0; // triangles handed over since the last flush
     const GLsizei flushTriangles = sceneRendererFlushTriangles();
     std::vector<std::pair<GLsizei, GLsizei>> runs; // first index, count
@@ -1334,13 +1334,18 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 // grazing angle. Closed bodies take the same offset, so a
                 // part set into a road (a grate in its gutter) meets the
                 // road at their true depths, as the picking sees them.
-                const bool lift = !entry->ground;
+                // Underlay areas take half of it: over the ground, under the
+                // roads and areas lying on them.
+                const int lift = entry->ground ? 0 : mesh->underlay ? 1 : 2;
                 if (lift != lifted) {
                     lifted = lift;
-                    if (lifted) {
+                    if (lifted != 0) {
                         gl->glEnable(GL_POLYGON_OFFSET_FILL);
                         gl->glEnable(GL_POLYGON_OFFSET_LINE);
-                        gl->glPolygonOffset(-1.0f, -2.0f);
+                        if (lifted == 1)
+                            gl->glPolygonOffset(-0.5f, -1.0f);
+                        else
+                            gl->glPolygonOffset(-1.0f, -2.0f);
                     } else {
                         gl->glDisable(GL_POLYGON_OFFSET_FILL);
                         gl->glDisable(GL_POLYGON_OFFSET_LINE);

@@ -147,7 +147,7 @@ bool CacheManager::getFeatures(int64_t ctx, FeatureType type, const fdo::Express
 {
     features.clear();
     const Database* db = DatabaseFromContext(ctx);
-    const ClassType classType = StructureClassType(type);
+    const ClassType classType = FeatureClassType(type);
     if (!db || classType < 0)
         return false;
     for (const ClassID cls : db->GetClassIDs(classType)) {
@@ -239,6 +239,21 @@ std::shared_ptr<IFeature> CacheManager::createFeature(int64_t ctx, StructureCrea
     // The creator answers the structure as the cache reads it, so it is
     // cached already.
     return creator(db, ctx, context);
+}
+
+std::shared_ptr<IFeature> CacheManager::createFeature(int64_t ctx, ICreationContext* context)
+{
+    Database* db = nullptr;
+    StorageCreator creator;
+    if (!sessionCreator(ctx, m_storageCreator, db, creator))
+        return nullptr;
+    return creator(db, ctx, context);
+}
+
+void CacheManager::setStorageCreator(StorageCreator creator)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_storageCreator = std::move(creator);
 }
 
 void CacheManager::setStructureLister(StructureLister lister)

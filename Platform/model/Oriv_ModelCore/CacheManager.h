@@ -30,6 +30,7 @@ namespace ModelCore {
 
 struct RoadCreationContext;
 struct StructureCreationContext;
+class ICreationContext;
 class IRoadModel;
 
 class CacheManager {
@@ -46,6 +47,10 @@ public:
     // Makes a new structure (bridge, tunnel) on a road of the session.
     using StructureCreator = std::function<std::shared_ptr<IFeature>(Database* db, int64_t ctx,
                                                                      StructureCreationContext* context)>;
+    // Makes a new storage feature (drainage basin, bioretention area) of the
+    // session from its creation context; it is cached once it is stored.
+    using StorageCreator = std::function<std::shared_ptr<IFeature>(Database* db, int64_t ctx,
+                                                                   ICreationContext* context)>;
     // Lists the structures that stand on a road (only bridges when asked);
     // false when they cannot be listed.
     using StructureLister =
@@ -80,7 +85,8 @@ public:
     }
     // The features found, in the order asked; missing ones are left out.
     std::vector<std::shared_ptr<IFeature>> getFeatures(int64_t ctx, const std::vector<ClassFeatureID>& ids);
-    // Every feature of a structure type, class by class in row order, the
+    // Every feature of a structure, watershed, site or drainage-basin type
+    // (FeatureClassType), class by class in row order, the
     // rows narrowed by `filter` when it is given; false when the context has
     // no database or the type names no class.
     bool getFeatures(int64_t ctx, FeatureType type, const fdo::Expression* filter,
@@ -102,6 +108,10 @@ public:
     // The same for new structures; null when no structure creator is set.
     std::shared_ptr<IFeature> createFeature(int64_t ctx, StructureCreationContext* context);
     void setStructureCreator(StructureCreator creator);
+    // The same for new storage features (feature type 23); null when no
+    // storage creator is set (the water library sets one).
+    std::shared_ptr<IFeature> createFeature(int64_t ctx, ICreationContext* context);
+    void setStorageCreator(StorageCreator creator);
     // The structures of a road through the lister (false: none set).
     bool listStructures(const IRoadModel& road, bool bridgesOnly, RoadStructureList& structures) const;
     void setStructureLister(StructureLister lister);
@@ -135,6 +145,7 @@ private:
     std::map<int, FeatureFactory> m_factories;
     FeatureCreator m_creator;
     StructureCreator m_structureCreator;
+    StorageCreator m_storageCreator;
     StructureLister m_structureLister;
 };
 

@@ -58,4 +58,17 @@ constexpr FeatureType StructureFeatureType(ClassType type)
     return FeatureType_None;
 }
 
+// The class type whose rows are the features of a type: a structure's, a
+// watershed's, a project site's or a drainage basin's (bioretention areas
+// are drainage basins too); -1 where there is none.
+constexpr ClassType FeatureClassType(FeatureType type)
+{
+    switch (type) {
+    case FeatureType_Watershed: return ClassType_Watershed;
+    case FeatureType_Site: return ClassType_ProjectSite;
+    case FeatureType_DrainageBasin: return ClassType_DrainageBasin;
+    default: return StructureClassType(type);
+    }
+}
+
 } // namespace kvon::ModelCore

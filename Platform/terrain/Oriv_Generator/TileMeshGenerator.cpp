@@ -715,13 +715,15 @@ public:
     MeshBuilder(const MeshGround& ground) : m_ground(ground) {}
 
     SceneMesh open;   // surfaces seen from one side or both
+    SceneMesh under;  // underlay areas: drawn first, under the open surfaces
     SceneMesh closed; // markers and prisms: seen from outside only
     std::shared_ptr<const TilePartMesher> parts; // null: parts are markers
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
     double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
 
-    void addArea(const ObjectInfo& object, const GeometryBuffer& g, const Color& color, double top)
+    void addArea(const ObjectInfo& object, const GeometryBuffer& g, const Color& color, double top,
+                 bool underlay = false)
     {
         for (int part = 0; part < std::max(1, g.geom_count()); ++part) {
             GeometryBuffer polygon(16, g.dimensionality(), false);
@@ -731,7 +733,7 @@ public:
             for (int c = first; c < first + count; ++c)
                 for (size_t i = 0; i < g.cntr_size(c); ++i)
                     polygon.AddPoint(i == 0, g.GetPoint(g.cntr_start(c) + i));
-            addPolygon(object, polygon, color, top);
+            addPolygon(object, polygon, color, top, underlay);
         }
     }
 
@@ -1144,7 +1146,8 @@ private:
         return p;
     }
 
-    void addPolygon(const ObjectInfo& object, const GeometryBuffer& polygon, const Color& color, double top)
+    void addPolygon(const ObjectInfo& object, const GeometryBuffer& polygon, const Color& color, double top,
+                    bool underlay = false)
     {
         std::vector<Vec3d> corners;
         if (!meshTessellate(polygon, corners))
@@ -1164,12 +1167,14 @@ private:
                 ownZ = ownZ || p.z != 0.0;
                 onGround = onGround && lineAboveGround(polygon, p, above);
             }
-        if (!ownZ || onGround)
+        if (underlay)
+            corners = draped(corners, [](double, double) { return TileMeshGenerator::UnderlayOffset; });
+        else if (!ownZ || onGround)
             corners = draped(corners);
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
-        open.addFeature(object, corners, indices, color);
+        (underlay ? under : open).addFeature(object, corners, indices, color);
     }
 
     // A draped area's triangles cut along the ground mesh's lattice cells
@@ -1548,6 +1553,12 @@ TileMeshGenerator::TileMeshGenerator(Database* database, int level) : d(std::mak
 
 TileMeshGenerator::~TileMeshGenerator() = default;
 
+bool TileMeshGenerator::IsUnderlayType(ClassType type)
+{
+    return type == ClassType_Watershed || type == ClassType_LandUse || type == ClassType_Soil
+           || type == ClassType_ProjectSite;
+}
+
 int TileMeshGenerator::tileLevel() const
 {
     return d->level;
@@ -1817,6 +1828,10 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
             addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
+    if (builder.under.triangleCount() > 0) {
+        builder.under.underlay = true;
+        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.under)));
+    }
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
     if (builder.closed.triangleCount() > 0) {
@@ -2361,7 +2376,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 if (const std::optional<JunctionSurface> surface = JunctionSurface::FromRecord(row.junction))
                     if (builder.addJunction(object, row.geometry, *surface, color, !builder.anyGraded(row.junction)))
                         break;
-            builder.addArea(object, row.geometry, color, row.top);
+            builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::IsUnderlayType(info.type));
             break;
         default:
             break;

@@ -17,7 +17,7 @@
 //   (roof, walls, floor) and wound outwards whatever their rings' order,
 //   so the renderer culls their back faces; else at their own z when they
 //   are 3-D with a corner off the ground (over 1 m from it), else draped on
-//   the ground.
+//   the ground (underlay areas always draped, under the rest: UnderlayOffset).
 // - lines: ribbons of their width (a Width column, else by class type) at
 //   their own z, or draped when they are 2-D; a road's or railway's blends
 //   into the width of the one it meets over their transition lengths.
@@ -57,6 +57,11 @@ public:
     // Draped areas and lines lie this far above the ground, so the ground
     // never shows through them.
     static constexpr double DrapeOffset = 0.05;
+    // Areas that only mark out the ground (watersheds, land uses, soils,
+    // project sites) lie under everything else on it: draped this far up,
+    // drawn first, and giving way in a pick (SceneMesh::underlay).
+    static constexpr double UnderlayOffset = 0.02;
+    static bool IsUnderlayType(ClassType type);
     // Half the height of a point marker.
     static constexpr double MarkerRadius = 0.75;
     // Ground cells along the model's longer side, at most: a finer

@@ -3,6 +3,7 @@
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_Json/Dom.h>
@@ -15,6 +16,12 @@
 
 namespace kvon::ModelCore::ModelWater {
 
+WatershedFeature::WatershedFeature(const ClassFeatureID& id, std::wstring guid, const BBox2d& extent, int64_t context)
+    : IFeature(id, ClassType_Watershed, guid, extent, context)
+    , m_identifier(id, guid, context, guid)
+{
+}
+
 std::shared_ptr<WatershedFeature> WatershedFeature::Open(Database* db, const ClassFeatureID& id)
 {
     if (!db || !id.isValid() || db->GetClassType(id.classID) != ClassType_Watershed)
@@ -22,12 +29,14 @@ std::shared_ptr<WatershedFeature> WatershedFeature::Open(Database* db, const Cla
     CityObject row(db, id.classID);
     if (!row.isValid() || !row.queryID(id.featureID))
         return nullptr;
-    std::shared_ptr<WatershedFeature> shed(new WatershedFeature());
-    shed->m_db = db;
-    shed->m_identifier = FeatureIdentifier(id, row.getGuid(), 0, row.getGuid());
-    shed->m_name = row.get(CityObject::_Name()).AsString();
     GeometryBuffer geometry;
-    if (row.getGeometryBuffer(geometry)) {
+    const bool located = row.getGeometryBuffer(geometry);
+    auto shed = std::make_shared<WatershedFeature>(id, row.getGuid(),
+                                                   located ? geometry.GetBBox2d() : BBox2d(),
+                                                   ModelCore::CacheManager::GenerateContext(db));
+    shed->m_db = db;
+    shed->m_name = row.get(CityObject::_Name()).AsString();
+    if (located) {
         LocalCS cs;
         shed->m_area = getClipperPolygonArea(DrainageUtils::GetLocalPolygon(db, geometry, cs));
     }
@@ -37,6 +46,23 @@ std::shared_ptr<WatershedFeature> WatershedFeature::Open(Database* db, const Cla
     for (const Dom::Member& member : parameters.objects())
         shed->m_parameters[kvon::Utf8ToW(member.first)] = member.second;
     return shed;
+}
+
+std::shared_ptr<IFeature> WatershedFeature::Make(const Database* db, int64_t, const ClassFeatureID& id, int,
+                                                 const std::wstring&, const BBox2d&)
+{
+    // The cache hands out the database its callers edit through.
+    return Open(const_cast<Database*>(db), id);
+}
+
+void WatershedFeature::RegisterFactory()
+{
+    ModelCore::CacheManager::Instance()->registerFeatureFactory(ClassType_Watershed, &WatershedFeature::Make);
+}
+
+void WatershedFeature::UnregisterFactory()
+{
+    ModelCore::CacheManager::Instance()->unregisterFeatureFactory(ClassType_Watershed);
 }
 
 std::vector<std::shared_ptr<WatershedFeature>> WatershedFeature::All(Database* db)

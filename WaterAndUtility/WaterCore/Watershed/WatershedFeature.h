@@ -2,8 +2,11 @@
 
 // A watershed row of the model as the water library reads and edits it: its
 // area in the local plane of its land-use and soil pieces, and the hydrology
-// method kept in its columns (kind, −1 none; named parameters as JSON).
+// method kept in its columns (kind, −1 none; named parameters as JSON). The
+// feature cache makes one for every watershed row (feature type 12) once the
+// water library registered its factory.
 
+#include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IWatershedModel.h>
 
 #include <memory>
@@ -14,10 +17,17 @@ class Database;
 
 namespace kvon::ModelCore::ModelWater {
 
-class WatershedFeature : public IWatershedModel {
+class WatershedFeature : public IFeature, public IWatershedModel {
 public:
     // Null when the row cannot be read.
     static std::shared_ptr<WatershedFeature> Open(Database* db, const ClassFeatureID& id);
+    // The cache's factory of watershed rows, and its registration.
+    static std::shared_ptr<IFeature> Make(const Database* db, int64_t ctx, const ClassFeatureID& id, int classType,
+                                          const std::wstring& guid, const BBox2d& extent);
+    static void RegisterFactory();
+    static void UnregisterFactory();
+
+    FeatureType featureType() const override { return FeatureType_Watershed; }
     // Every watershed of the model, classes and rows in database order.
     static std::vector<std::shared_ptr<WatershedFeature>> All(Database* db);
 
@@ -31,8 +41,9 @@ public:
 
     std::wstring getName() const { return m_name; }
 
+    WatershedFeature(const ClassFeatureID& id, std::wstring guid, const BBox2d& extent, int64_t context);
+
 private:
-    WatershedFeature() = default;
 
     Database* m_db = nullptr;
     FeatureIdentifier m_identifier;

@@ -8,6 +8,7 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/RenderList.h>
 
 #include "common/TestSupport.h"
 #include "common/TileMeshModel.h"
@@ -889,4 +890,64 @@ TEST(TileMeshGenerator, ADesignRoadIsDrawnInTheStylesOfItsStyleZones)
     ASSERT_FALSE(drawn[single].empty());
     for (const auto& d : drawn[single])
         EXPECT_EQ(d.second, palette.at(L"grey"));
+}
+
+TEST(TileMeshGenerator, AWatershedLiesUnderTheRoadOnItAndAClickOnTheRoadPicksTheRoad)
+{
+    // A watershed drawn over a street: its area lies under the street's
+    // ribbon and a pick through the street finds the street, beside it the
+    // watershed; land uses, soils and sites alike.
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const ClassID roads = m.addClass(L"Road", ClassType_Road, {{L"Lanes", fdo::DataType_Int32}});
+    const ClassID sheds = m.addClass(L"Watershed", ClassType_Watershed);
+    const ClassID soils = m.addClass(L"Soil", ClassType_Soil);
+    const ClassID parcels = m.addClass(L"Parcel", 4);
+    ASSERT_GE(parcels, 0) << m.error.toStdString();
+    GeometryBuffer street(2, GeometryBuffer::Dim_XY, false);
+    street.SetGeometryType(GeometryBuffer::GT_LineString);
+    street.MoveTo(TileMeshModel::X0, TileMeshModel::Y0 + 50);
+    street.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50);
+    const ObjectInfo road(roads, m.add(roads, street, [](CityObject& r) { r.set(L"Lanes", 2); }));
+    const ObjectInfo shed(sheds, m.add(sheds, TileMeshModel::square(0, 0, 100)));
+    const ObjectInfo soil(soils, m.add(soils, TileMeshModel::square(10, 10, 80)));
+    const ObjectInfo parcel(parcels, m.add(parcels, TileMeshModel::square(60, 60, 10)));
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+
+    TileMeshGenerator generator(m.db.get());
+    RenderList list;
+    std::map<ObjectInfo, bool> underlay;
+    for (const Layer& layer : Layer::GetLayers(m.db.get())) {
+        const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
+        for (const TileCoords& tile : generator.tiles(set)) {
+            const auto meshes = generator.generateTile(set, tile);
+            for (size_t i = 0; i < meshes.size(); ++i) {
+                for (const ObjectInfo& object : meshes[i]->objects)
+                    underlay[object] = meshes[i]->underlay;
+                if (meshes[i]->underlay) {
+                    EXPECT_EQ(i, 0u) << "drawn before the other features of its tile";
+                    for (size_t v = 0; v < meshes[i]->positions.size(); ++v)
+                        EXPECT_NEAR(meshes[i]->position(uint32_t(v)).z, TileMeshGenerator::UnderlayOffset, 1e-4);
+                }
+            }
+            list.setTile(set.layerId(), tile, meshes, set.isGround());
+        }
+    }
+    EXPECT_TRUE(underlay[shed]);
+    EXPECT_TRUE(underlay[soil]);
+    EXPECT_FALSE(underlay[road]);
+    EXPECT_FALSE(underlay[parcel]) << "a parcel is a feature of its own, drawn with the rest";
+
+    const auto down = [](double x, double y) {
+        return Ray(Vec3d(TileMeshModel::X0 + x, TileMeshModel::Y0 + y, 100.0), Vec3d(0.2, 0.1, -1.0));
+    };
+    const struct {
+        double x, y;
+        ObjectInfo picked;
+    } picks[] = {{30, 50, road}, {80, 50, road}, {5, 20, shed}, {30, 20, soil}, {62, 62, parcel}};
+    for (const auto& p : picks) {
+        ScenePick pick;
+        ASSERT_TRUE(list.pick(down(p.x - 20, p.y - 10), nullptr, pick)) << p.x << ", " << p.y;
+        EXPECT_EQ(pick.object, p.picked) << p.x << ", " << p.y;
+    }
 }

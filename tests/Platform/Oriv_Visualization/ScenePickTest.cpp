@@ -153,6 +153,40 @@ TEST(RenderList, TheLaterDrawnOfTwoFeaturesAtOneHeightWins)
     EXPECT_NEAR(pick.point.z, 2.01, 1e-9);
 }
 
+TEST(RenderList, AnUnderlayAreaGivesWayToAFeatureLyingOnIt)
+{
+    // An underlay area at 0.02 m over ground at 0; what else the ray meets
+    // and what the pick finds.
+    const ObjectInfo area(20, 1), road(5, 1), ground(1, 1);
+    const struct {
+        const char* what;
+        double roadZ;   // NAN: no road
+        double groundZ; // the ground's height under the area
+        ObjectInfo picked;
+    } cases[] = {
+        {"a road over it", 0.05, 0.0, road},
+        {"a road sunk just under it", 0.0, -0.05, road},
+        {"nothing on it but the ground", NAN, 0.0, area},
+        {"a road far under it", -5.0, -10.0, area},
+        {"the ground over it (a hill in front)", NAN, 0.5, ground},
+        {"a road under the ground", -0.01, 0.0, area},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderList list;
+        list.setTile(1, TileCoords(1, 0, 0), {scenePickSquare(ground, 0, 0, 10, 10, c.groundZ)}, true);
+        auto under = std::make_shared<SceneMesh>(*scenePickSquare(area, 0, 0, 10, 10, 0.02));
+        under->underlay = true;
+        // The area's layer is drawn after the road's: a later draw wins no pick.
+        list.setTile(8, TileCoords(1, 0, 0), {under});
+        if (!std::isnan(c.roadZ))
+            list.setTile(3, TileCoords(1, 0, 0), {scenePickSquare(road, 2, 2, 8, 8, c.roadZ)});
+        kvon::ScenePick pick;
+        ASSERT_TRUE(list.pick(scenePickDown(5, 5), nullptr, pick));
+        EXPECT_EQ(pick.object, c.picked);
+    }
+}
+
 TEST(RenderList, ReplacesAndRemovesTilesAndLeavesOutBrokenMeshes)
 {
     RenderList list;

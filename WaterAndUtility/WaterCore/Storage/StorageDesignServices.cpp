@@ -1,0 +1,175 @@
+#include "StorageDesignServices.h"
+
+#include "DrainageBasinFeature.h"
+#include "DrainageBasinRuleInfo.h"
+#include "EgSurfaceGenerator.h"
+#include "SiteHydrologyRuleInfo.h"
+#include "StorageFeaturizers.h"
+#include "StorageUtils.h"
+
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+
+#include <Oriv_Data/Markup.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ISiteModelInfo.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Tin/TinSurface.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+namespace kvon::storage::core {
+
+namespace {
+
+using ModelCore::CacheManager;
+
+ModelCore::ModelStorage::BasinGrading storageGrading(const GradingStyle& style)
+{
+    ModelCore::ModelStorage::BasinGrading g;
+    g.cutRun = style.cutRun;
+    g.cutRise = style.cutRise;
+    g.fillRun = style.fillRun;
+    g.fillRise = style.fillRise;
+    g.cutMaterial = style.cutMaterial;
+    g.fillMaterial = style.fillMaterial;
+    return g;
+}
+
+// The analysis record a new basin of this outline starts with.
+ModelCore::ModelStorage::DrainageBasinAnalysisData storageRecord(int64_t context, const GeometryBuffer& outline)
+{
+    SiteHydrologyRuleInfo rule;
+    rule.loadClp(); // on failure our typical values stay
+    ModelCore::ModelStorage::DrainageBasinAnalysisData record;
+    record.aepYears = 10;
+    record.idfDataId = RainfallManager::Instance().getModelDefaultRainfall();
+    record.preDevelopmentRunoffCoefficient = rule.getPreDevelopmentRunoffCoefficient();
+    record.preTimeOfConcentration = rule.getPreDevelopmentTimeOfConcentration();
+    record.postDevelopmentRunoffCoefficient = rule.getPostDevelopmentRunoffCoefficient();
+    record.postTimeOfConcentration = rule.getPostDevelopmentTimeOfConcentration();
+    const ClassFeatureID siteId = StorageDesignServices::EnclosingSite(context, outline);
+    const auto site = CacheManager::Instance()->getFeatureAs<ModelCore::ModelSite::ISiteModelInfo>(context, siteId);
+    if (!site)
+        return record;
+    double pre = 0.0, post = 0.0, storage = 0.0;
+    if (StorageUtils::CalculateRequiredStorage(pre, post, storage, record.preDevelopmentRunoffCoefficient,
+                                               int(record.preTimeOfConcentration),
+                                               record.postDevelopmentRunoffCoefficient,
+                                               int(record.postTimeOfConcentration), site->getArea(),
+                                               record.aepYears, record.idfDataId, true)) {
+        record.siteArea = site->getArea();
+        record.preDevelopmentFlow = pre;
+        record.postDevelopmentFlow = post;
+        record.requiredVolume = storage;
+    }
+    return record;
+}
+
+// A new basin's design values: the rule's, its berm over the lowest
+// existing ground along its outline (0 where no terrain reaches it).
+void storageDesignBasin(Database* db, DrainageBasinFeature& basin)
+{
+    DrainageBasinRuleInfo rule;
+    rule.loadClp();
+    DrainageBasinFeature::Values& v = basin.values();
+    BBox2d reach = v.geometry.GetBBox2d();
+    reach.min -= Vec2d(1.0, 1.0);
+    reach.max += Vec2d(1.0, 1.0);
+    const auto ground = EgSurfaceGenerator::GenerateExistingGround(db, reach, db->GetCoordinateSystem());
+    Vec3d lowest(0.0, 0.0, 0.0);
+    if (!ground
+        || !StorageUtils::GetLowestGroundPoint(
+            v.geometry, [&ground](Vec3d& p) { return ground->GetPointElevation(p.x, p.y, p.z); }, 1.0, lowest))
+        lowest.z = 0.0;
+    double top = 0.0, bottom = 0.0;
+    rule.getElevations(lowest.z, top, bottom);
+    v.bermElevation = top;
+    v.bottomElevation = bottom;
+    v.bermWidth = rule.getBermWidth();
+    v.bermSlope = rule.getBermSlope();
+    v.bottomSlope = rule.getBottomSlope();
+    v.freeboardHeight = rule.getFreeboardHeight();
+    v.maxDepth = rule.getMaxDepth();
+    v.bottomMaterial = rule.getDrainageBasinStyle().bottomMaterial;
+    v.bermMaterial = DrainageBasinRuleInfo::MaterialGrassDefaultValue;
+    v.inside = {storageGrading(rule.getInsideGrading())};
+    v.outside = {storageGrading(rule.getOutsideGrading())};
+    basin.onGeometryChanged();
+}
+
+} // namespace
+
+void StorageDesignServices::Register()
+{
+    DynamicServiceManager::instance().registerService(std::make_shared<StorageDesignServices>(),
+                                                      typeid(ModelCore::ModelStorage::IStorageDesignServices));
+}
+
+void StorageDesignServices::Unregister()
+{
+    DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::ModelStorage::IStorageDesignServices));
+}
+
+ClassFeatureID StorageDesignServices::EnclosingSite(int64_t context, const GeometryBuffer& outline)
+{
+    std::vector<std::shared_ptr<ModelCore::IFeature>> sites;
+    if (outline.point_count() == 0
+        || !CacheManager::Instance()->getFeatures(context, ModelCore::FeatureType_Site, nullptr, sites))
+        return ClassFeatureID();
+    for (const auto& feature : sites) {
+        const auto* site = dynamic_cast<const ModelCore::ModelSite::ISiteModelInfo*>(feature.get());
+        const std::shared_ptr<GeometryBuffer> shape = site ? site->getGeometry() : nullptr;
+        if (!shape)
+            continue;
+        bool inside = true;
+        for (size_t i = 0; i < outline.point_count() && inside; ++i) {
+            const Vec3d p = outline.GetPoint(i);
+            inside = shape->PointInPolygon(p.x, p.y);
+        }
+        if (inside)
+            return feature->id();
+    }
+    return ClassFeatureID();
+}
+
+std::vector<int64_t> StorageDesignServices::featurizeMarkup(Database* db, int64_t markupID, bool bioretention)
+{
+    std::vector<int64_t> ids;
+    if (!db)
+        return ids;
+    if (bioretention) {
+        BioretentionFeaturizer(db, nullptr, L"").FeaturizeMarkup(ids, markupID, 0, nullptr, nullptr);
+        return ids;
+    }
+    const int64_t context = CacheManager::GenerateContext(db);
+    Markup markup(db);
+    GeometryBuffer outline;
+    if (markup.isValid() && markup.queryID(markupID))
+        markup.getGeometryBuffer(outline);
+    DrainageBasinFeaturizer(db, nullptr, L"", storageRecord(context, outline))
+        .FeaturizeMarkup(ids, markupID, 0, nullptr, nullptr);
+    for (const int64_t id : ids) {
+        const ClassFeatureID basinId(db->GetClassIDs(ClassType_DrainageBasin).front(), id);
+        if (auto basin = CacheManager::Instance()->getFeatureAs<DrainageBasinFeature>(context, basinId)) {
+            storageDesignBasin(db, *basin);
+            if (!basin->commit())
+                KVON_LOG(Log::Warning, "The new drainage basin " << id << " keeps no design values.");
+        }
+    }
+    return ids;
+}
+
+std::vector<int64_t> StorageDesignServices::updateMarkupFeatures(Database* db, int64_t markupID, bool bioretention)
+{
+    std::vector<int64_t> ids;
+    short assetClass = -1;
+    if (!db)
+        return ids;
+    if (bioretention)
+        BioretentionFeaturizer(db, nullptr, L"").UpdateMarkupFeatures(markupID, ids, assetClass);
+    else
+        DrainageBasinFeaturizer(db, nullptr, L"").UpdateMarkupFeatures(markupID, ids, assetClass);
+    return ids;
+}
+
+} // namespace kvon::storage::core
