@@ -26,5 +26,5 @@ ours="coalesce(ParentGuid, '') <> ''"
 sqlite3 -readonly "$MODEL" "SELECT Analysis FROM Culvert WHERE $ours" | grep -qi 'headwater' \
   || fail "the culvert was not analysed"
 [ -s "$OUT/culvert.png" ] || fail "no screenshot"
-e2e_log_clean 'Internal error: error type of endTreatment!'
+e2e_log_clean
 echo "PASS: culvert"
