@@ -282,6 +282,21 @@ UnitCulture CulvertsContentCatalog::getLengthUnit(const std::string& familyId)
     return catalogText(getPartDef(familyId)[PROP_LengthUnit]) == PROP_ImperialLengthUnit ? UC_Imperial : UC_Metric;
 }
 
+void CulvertsContentCatalog::getBarrelRiseAndSpan(const std::string& familyId, const std::string& sizeId,
+                                                  CulvertShapeType shape, double& rise, double& span)
+{
+    const double toMetres = getLengthUnit(familyId) == UC_Imperial ? 0.3048 : 1.0;
+    const auto value = [&](const char* name) {
+        return getLengthPartPropValue(familyId, sizeId, name, ComponentType_Size) * toMetres;
+    };
+    if (shape == CulvertShapeCircular) {
+        rise = span = value(PROP_CBDiameter);
+    } else {
+        rise = value(PROP_CBHeight);
+        span = value(PROP_CBWidth);
+    }
+}
+
 const std::vector<PartSize>& CulvertsContentCatalog::getPartSizes(const std::string& familyId)
 {
     auto found = partSizesCache.find(familyId);
