@@ -22,6 +22,7 @@
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -795,9 +796,11 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
             lines.append(QVector<Vec2d>(line.begin(), line.end()));
         m_pNavigator->setCurveData(lines);
     }
-    // No culverts: the road model keeps none.
-    if (!drawing)
+    if (!drawing) {
         setCrossingSymbols();
+        if (road && road->id().classID >= 0)
+            setCulvertProfileData();
+    }
     setGeomPointMarkers();
     updateDisplayMenuItems();
     if (zoom)
@@ -975,6 +978,35 @@ void RoadProfileWidget::setCrossingSymbols()
         crossings.push_back({crossing.feature, QPointF(crossing.station, UnitConverter::UnitToMeters(unit, crossing.elevation))});
     m_pCrossingSymbols->setCrossings(std::move(crossings));
     m_pPlot->addSymbols(m_pCrossingSymbols);
+    m_pPlot->replot();
+}
+
+void RoadProfileWidget::setCulvertProfileData()
+{
+    const auto road = getMyRoadModel();
+    const auto horizontal = getMyHorizInfo();
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    const Database* db = view ? view->Db() : nullptr;
+    std::vector<ModelCore::HorizCrossing> found;
+    if (!m_pPlot || !road || !horizontal || !db || !horizontal->getCrossings(found, ClassType_Culvert, 0.0))
+        return;
+    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
+    const Unit unit = cs && cs->GetUnit() != UOM_None ? cs->GetUnit() : UOM_Meter;
+    // At the culvert's invert under the road, measured as the ground line is.
+    Vec3d reference;
+    const double base = road->getReferencePoint(reference) ? reference.z : 0.0;
+    const RpwElevations elevations(road.get());
+    for (const ModelCore::HorizCrossing& crossing : found) {
+        auto* symbols = new CulvertProfileSymbols(QwtSymbol::Diamond);
+        symbols->culvertId = crossing.feature;
+        rpwPrepare(symbols, tr("Culvert"), m_bDrainageDisplay);
+        symbols->setAllowSelection(true);
+        const double z = UnitConverter::UnitToMeters(unit, crossing.elevation);
+        symbols->setSamples(QVector<QPointF>{QPointF(crossing.station, elevations.toPlot(crossing.station, z - base))});
+        m_culvertSymbols.push_back(symbols);
+        m_pPlot->addSymbols(symbols);
+    }
     m_pPlot->replot();
 }
 

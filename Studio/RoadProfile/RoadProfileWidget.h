@@ -103,6 +103,7 @@ public:
     RoadProfilePviSymbols* pviSymbols() const { return m_pPviSymbols; }
     // The road crossings item; null until crossing markers were first on.
     RoadProfileCrossingSymbols* crossingSymbols() const { return m_pCrossingSymbols; }
+    const std::vector<CulvertProfileSymbols*>& culvertSymbols() const { return m_culvertSymbols; }
     const QVector<QwtPlotMarker*>& geomMarkers() const { return m_geomMarkers; }
     QComboBox* aspectRatioCombo() const { return m_pAspectRatioCombo; }
     QCheckBox* autoUpdateCheck() const { return m_pAutoUpdateCheck; }
@@ -190,6 +191,8 @@ protected:
     void setCurveData(const std::vector<std::vector<Vec2d>>& lines, GraphPlotCurve* curve);
     void setGeomPointMarkers();
     void setCrossingSymbols();
+    // A diamond per culvert the road crosses, at its invert there.
+    void setCulvertProfileData();
     void initGeomMarker(double station, QwtText& label);
     void removeGeomMarkers();
     void plotConvertFromOrivRoadCurveData();

@@ -37,6 +37,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
@@ -548,6 +549,35 @@ TEST_F(RoadProfileWidgetTest, RoadsCrossingTheAlignmentAreMarkedWhileMarkersAreO
     settings->setValue(key, false);
     profile->resetWithActiveRoadModel();
     EXPECT_EQ(symbols->plot(), nullptr) << "switched off, the crossings leave the plot";
+}
+
+TEST_F(RoadProfileWidgetTest, ACulvertUnderTheRoadIsShownAtItsInvertThere)
+{
+    // A culvert running north under the first tangent at station 50, its
+    // invert falling from 7 to 9 the other way: 8 under the road.
+    QString error;
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*view->Db(), &error)) << error.toStdString();
+    const kvon::ClassID culverts = view->Db()->GetClassID(L"Culvert");
+    ASSERT_GE(culverts, 0);
+    kvon::CityObject culvert(view->Db(), culverts);
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.AddPoint(true, Vec3d(500100, 5500000, 7));
+    line.AddPoint(false, Vec3d(500100, 5500100, 9));
+    culvert.setGeometryBuffer(line);
+    const int64_t row = culvert.insert();
+    ASSERT_GT(row, 0);
+
+    profile->resetWithActiveRoadModel();
+    const auto& symbols = profile->culvertSymbols();
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0]->culvertId, ClassFeatureID(culverts, row));
+    QPointF at;
+    ASSERT_TRUE(symbols[0]->getPointAtIndex(0, at));
+    EXPECT_NEAR(at.x(), 50.0, 1e-6);
+    EXPECT_NEAR(at.y(), 8.0, 1e-6);
+    EXPECT_EQ(symbols[0]->plot(), profile->plot());
+    EXPECT_EQ(symbols[0]->symbolStyle(), QwtSymbol::Diamond);
 }
 
 } // namespace
