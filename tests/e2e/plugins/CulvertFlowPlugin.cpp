@@ -8,9 +8,9 @@
 // once more leaves one culvert; Undo takes it away and Redo brings it back.
 // Clicked in the view, the culvert shows its panel with a headwater; two
 // barrels typed into it are stored in one step "Edit culvert" and lower the
-// headwater.
+// headwater. The street's Profile View draws the culvert where it crosses.
 // It writes status.txt in ORIV_E2E_CULVERT_OUT ("culvert", "pixels", "menu",
-// "panel", "barrels" lines, then "ok <text>" or "failed <text>") and culvert.png.
+// "panel", "barrels", "profile" lines, then "ok <text>" or "failed <text>"), culvert.png and profile.png.
 // ORIV_E2E_CULVERT_MODEL names the model. Without the variables it does
 // nothing.
 
@@ -21,10 +21,12 @@
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
+#include "E2eProfile.h"
 #include "E2eRoadMenu.h"
 #include "E2eStack.h"
 #include "E2eView.h"
 
+#include <Studio/RoadProfile/CulvertProfileSymbols.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -343,6 +345,35 @@ bool cvTwoBarrels()
     return true;
 }
 
+// The profile view draws the culvert's diamond in its colour where the
+// street crosses it.
+bool cvProfileShowsCulvert()
+{
+    kvon::RoadProfileWidget* profile = oriv::e2e::roadProfile();
+    if (!profile || !profile->isVisible() || profile->culvertSymbols().size() != 1)
+        return false;
+    kvon::CulvertProfileSymbols* culvert = profile->culvertSymbols().front();
+    QPointF at;
+    if (culvert->culvertId != cvState().culvert || !culvert->getPointAtIndex(0, at))
+        return false;
+    kvon::GraphPlot* plot = profile->plot();
+    const QPoint pixel = kvon::PlotAxes::ToPixel(plot, at).toPoint();
+    const QImage shown = plot->canvas()->grab().toImage();
+    const QColor colour = culvert->color();
+    int coloured = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const QPoint p = pixel + QPoint(dx, dy);
+            coloured += shown.rect().contains(p) && QColor(shown.pixel(p)) == colour;
+        }
+    if (coloured == 0)
+        return false;
+    shown.save(QDir(cvFlow().out).filePath(QStringLiteral("profile.png")));
+    cvFlow().note(QStringLiteral("profile culvert at station %1 elevation %2: %3 pixels")
+                      .arg(at.x(), 0, 'f', 2).arg(at.y(), 0, 'f', 2).arg(coloured));
+    return true;
+}
+
 void appendMenuChoice(std::vector<Step>& steps, const QString& item)
 {
     steps.push_back({QStringLiteral("right-click the street"), &cvRightClickStreet});
@@ -390,6 +421,11 @@ std::vector<Step> cvSteps()
                                 || cvFail(QStringLiteral("the panel has no Barrels row"));
                      }});
     steps.push_back({QStringLiteral("two barrels in the file"), &cvTwoBarrels});
+    // The street's profile shows the culvert where it crosses.
+    steps.push_back({QStringLiteral("select Harbour Avenue again"), &cvFindStreet});
+    steps.push_back({QStringLiteral("Tools.Edit on the street"), &cvEditTool});
+    steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
+    steps.push_back({QStringLiteral("the culvert in the profile"), &cvProfileShowsCulvert});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("culvert flow done")));
     return steps;
 }
