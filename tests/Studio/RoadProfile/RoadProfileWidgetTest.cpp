@@ -9,6 +9,7 @@
 #include <Studio/RoadProfile/CulvertProfileSymbols.h>
 #include <Studio/RoadProfile/RoadCurvePropertiesWidget.h>
 #include <Studio/RoadProfile/RoadProfileCrossingSymbols.h>
+#include <Studio/RoadProfile/RoadProfileWaterAreas.h>
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
@@ -578,6 +579,52 @@ TEST_F(RoadProfileWidgetTest, ACulvertUnderTheRoadIsShownAtItsInvertThere)
     EXPECT_NEAR(at.y(), 8.0, 1e-6);
     EXPECT_EQ(symbols[0]->plot(), profile->plot());
     EXPECT_EQ(symbols[0]->symbolStyle(), QwtSymbol::Diamond);
+}
+
+TEST_F(RoadProfileWidgetTest, WaterAreasTheRoadLiesInShowTheirSurface)
+{
+    QString error;
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*view->Db(), &error)) << error.toStdString();
+    const kvon::ClassID waters = view->Db()->GetClassID(L"Water");
+    ASSERT_GE(waters, 0);
+    // A pond at height 5 over stations 30 to 70, and a brook drawn flat
+    // across station 90, 10 m wide.
+    kvon::CityObject pond(view->Db(), waters);
+    kvon::GeometryBuffer area(5, kvon::GeometryBuffer::Dim_XYZ, false);
+    area.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    for (const auto& [x, y] : {std::pair{500080, 5500030}, {500120, 5500030}, {500120, 5500070}, {500080, 5500070},
+                               {500080, 5500030}})
+        area.AddPoint(area.point_count() == 0, Vec3d(x, y, 5));
+    pond.setGeometryBuffer(area);
+    ASSERT_GT(pond.insert(), 0);
+    kvon::CityObject brook(view->Db(), waters);
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.AddPoint(true, Vec3d(500140, 5500000, 0));
+    line.AddPoint(false, Vec3d(500140, 5500100, 0));
+    brook.setGeometryBuffer(line);
+    brook.set(L"BufferWidth", 10.0);
+    ASSERT_GT(brook.insert(), 0);
+
+    profile->resetWithActiveRoadModel();
+    kvon::RoadProfileWaterAreas* water = profile->waterSurface();
+    ASSERT_NE(water, nullptr);
+    double pondFrom = 1e9, pondTo = -1e9, brookFrom = 1e9, brookTo = -1e9;
+    for (size_t i = 0; i < water->dataSize(); ++i) {
+        const QPointF p = water->sample(i);
+        if (p.x() < 80) {
+            EXPECT_NEAR(p.y(), 5.0, 1e-6);
+            pondFrom = std::min(pondFrom, p.x());
+            pondTo = std::max(pondTo, p.x());
+        } else {
+            brookFrom = std::min(brookFrom, p.x());
+            brookTo = std::max(brookTo, p.x());
+        }
+    }
+    EXPECT_NEAR(pondFrom, 30.0, 1.01);
+    EXPECT_NEAR(pondTo, 70.0, 1.01);
+    EXPECT_NEAR(brookFrom, 85.0, 1.01);
+    EXPECT_NEAR(brookTo, 95.0, 1.01);
 }
 
 } // namespace
