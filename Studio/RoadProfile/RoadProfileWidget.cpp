@@ -114,6 +114,24 @@ private:
     std::unique_ptr<DesignRoadProfileGeomTransformer> m_transformer;
 };
 
+// The stations a line along the road is sampled at: about a metre apart,
+// at most 4097, so a long road stays cheap.
+std::vector<double> rpwStations(double from, double to)
+{
+    const int pieces = std::clamp(int(std::ceil(to - from)), 1, 4096);
+    std::vector<double> stations;
+    for (int i = 0; i <= pieces; ++i)
+        stations.push_back(i == pieces ? to : from + (to - from) * i / pieces);
+    return stations;
+}
+
+// The height the road's plotted elevations are measured from.
+double rpwBase(const ModelCore::IRoadModel& road)
+{
+    Vec3d reference;
+    return road.getReferencePoint(reference) ? reference.z : 0.0;
+}
+
 // The name of the road row that the road's definition shapes; empty when
 // there is none.
 QString rpwRoadName(const Database* db, const ModelCore::IRoadModel& road)
@@ -292,14 +310,10 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, dou
     if (!road || !horizontal || !(to > from))
         return lines;
     const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::OfActiveView();
-    Vec3d reference;
-    const double base = road->getReferencePoint(reference) ? reference.z : 0.0;
+    const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
-    // About a metre apart, at most 4096 samples: a long road stays cheap.
-    const int pieces = std::clamp(int(std::ceil(to - from)), 1, 4096);
     std::vector<Vec2d> line;
-    for (int i = 0; i <= pieces; ++i) {
-        const double station = i == pieces ? to : from + (to - from) * i / pieces;
+    for (const double station : rpwStations(from, to)) {
         Vec3d point;
         double z = 0.0;
         if (horizontal->getPointAtStation(station, point) && ground(point.x, point.y, z)) {
@@ -397,18 +411,15 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleWater(double from, doub
     if (waters.empty())
         return lines;
     const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::OfActiveView();
-    Vec3d reference;
-    const double base = road->getReferencePoint(reference) ? reference.z : 0.0;
+    const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
     // Per station: the water it lies in, and the ground there.
-    const int pieces = std::clamp(int(std::ceil(to - from)), 1, 4096);
     struct Sample {
         double station, groundZ;
         int water;
     };
     std::vector<Sample> samples;
-    for (int i = 0; i <= pieces; ++i) {
-        const double station = i == pieces ? to : from + (to - from) * i / pieces;
+    for (const double station : rpwStations(from, to)) {
         Vec3d point;
         double z = std::nan("");
         int in = -1;
@@ -1134,8 +1145,7 @@ void RoadProfileWidget::setCulvertProfileData()
     const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
     const Unit unit = cs && cs->GetUnit() != UOM_None ? cs->GetUnit() : UOM_Meter;
     // At the culvert's invert under the road, measured as the ground line is.
-    Vec3d reference;
-    const double base = road->getReferencePoint(reference) ? reference.z : 0.0;
+    const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
     for (const ModelCore::HorizCrossing& crossing : found) {
         auto* symbols = new CulvertProfileSymbols(QwtSymbol::Diamond);
