@@ -170,6 +170,12 @@ std::wstring ModelCoreServicesImpl::userDataPath() const
     return modelCoreAppText(&KvonApplication::GetUserDataPath);
 }
 
+std::wstring ModelCoreServicesImpl::userDataSourcePath() const
+{
+    const std::wstring path = modelCoreAppText(&KvonApplication::GetUserDataSourcePath);
+    return path.empty() ? userDataPath() : path;
+}
+
 std::wstring ModelCoreServicesImpl::localLibraryDataPath() const
 {
     return modelCoreAppText(&KvonApplication::GetLocalLibraryDataPath);

@@ -35,6 +35,7 @@ public:
     std::wstring activeProposal() const override;
     std::wstring userSaveAsPath() const override;
     std::wstring userDataPath() const override;
+    std::wstring userDataSourcePath() const override;
     std::wstring localLibraryDataPath() const override;
     api::CoreModel* activeModel() const override;
     Database* activeDatabase() const override;

@@ -22,7 +22,9 @@
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
@@ -64,6 +66,7 @@
 #include <qwt_text.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace kvon {
@@ -110,6 +113,24 @@ public:
 private:
     std::unique_ptr<DesignRoadProfileGeomTransformer> m_transformer;
 };
+
+// The stations a line along the road is sampled at: about a metre apart,
+// at most 4097, so a long road stays cheap.
+std::vector<double> rpwStations(double from, double to)
+{
+    const int pieces = std::clamp(int(std::ceil(to - from)), 1, 4096);
+    std::vector<double> stations;
+    for (int i = 0; i <= pieces; ++i)
+        stations.push_back(i == pieces ? to : from + (to - from) * i / pieces);
+    return stations;
+}
+
+// The height the road's plotted elevations are measured from.
+double rpwBase(const ModelCore::IRoadModel& road)
+{
+    Vec3d reference;
+    return road.getReferencePoint(reference) ? reference.z : 0.0;
+}
 
 // The name of the road row that the road's definition shapes; empty when
 // there is none.
@@ -289,14 +310,10 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, dou
     if (!road || !horizontal || !(to > from))
         return lines;
     const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::OfActiveView();
-    Vec3d reference;
-    const double base = road->getReferencePoint(reference) ? reference.z : 0.0;
+    const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
-    // About a metre apart, at most 4096 samples: a long road stays cheap.
-    const int pieces = std::clamp(int(std::ceil(to - from)), 1, 4096);
     std::vector<Vec2d> line;
-    for (int i = 0; i <= pieces; ++i) {
-        const double station = i == pieces ? to : from + (to - from) * i / pieces;
+    for (const double station : rpwStations(from, to)) {
         Vec3d point;
         double z = 0.0;
         if (horizontal->getPointAtStation(station, point) && ground(point.x, point.y, z)) {
@@ -308,6 +325,138 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, dou
     }
     if (!line.empty())
         lines.push_back(std::move(line));
+    return lines;
+}
+
+namespace {
+
+// Even-odd over every ring of the area.
+bool rpwInside(const GeometryBuffer& area, double x, double y)
+{
+    bool inside = false;
+    for (int c = 0; c < area.cntr_count(); ++c) {
+        const size_t first = area.cntr_start(c), count = area.cntr_size(c);
+        for (size_t i = 0, j = count - 1; i < count; j = i++) {
+            const Vec3d a = area.GetPoint(first + i), b = area.GetPoint(first + j);
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+double rpwDistanceToLine(const GeometryBuffer& line, double x, double y)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < line.cntr_count(); ++c) {
+        const size_t first = line.cntr_start(c), count = line.cntr_size(c);
+        for (size_t k = first; k + 1 < first + count; ++k) {
+            const Vec3d a = line.GetPoint(k), b = line.GetPoint(k + 1);
+            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+            const double t = length2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(x - a.x - t * dx, y - a.y - t * dy));
+        }
+    }
+    return best;
+}
+
+// A water area's surface height: the mean of its vertices' heights when it
+// has any; NaN for a flat 2-D outline.
+double rpwWaterHeight(const GeometryBuffer& water)
+{
+    double sum = 0.0;
+    bool heights = false;
+    for (size_t i = 0; i < water.point_count(); ++i) {
+        sum += water.GetPoint(i).z;
+        heights = heights || water.GetPoint(i).z != 0.0;
+    }
+    return heights && water.Is3D() ? sum / double(water.point_count()) : std::nan("");
+}
+
+} // namespace
+
+std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleWater(double from, double to) const
+{
+    std::vector<std::vector<Vec2d>> lines;
+    const auto road = getMyRoadModel();
+    const auto horizontal = getMyHorizInfo();
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    const Database* db = view ? view->Db() : nullptr;
+    if (!road || !horizontal || !db || !(to > from))
+        return lines;
+    struct Water {
+        GeometryBuffer geometry;
+        double halfWidth; // 0 for an area
+        double height;
+    };
+    std::vector<Water> waters;
+    for (const ClassID classID : db->GetClassIDs(ClassType_Water)) {
+        CityObject rows(db, classID);
+        const bool buffered = rows.isValid() && rows.getTableDef() && rows.getTableDef()->IndexOf(L"BufferWidth") >= 0;
+        for (const int64_t id : rows.isValid() ? rows.queryIDs() : std::vector<int64_t>()) {
+            Water water;
+            if (!rows.queryID(id) || !rows.getGeometryBuffer(water.geometry) || water.geometry.point_count() == 0)
+                continue;
+            const int type = water.geometry.geom_type();
+            const bool area = type == GeometryBuffer::GT_Polygon || type == GeometryBuffer::GT_MultiPolygon;
+            const fdo::Value width = buffered ? rows.get(L"BufferWidth") : fdo::Value();
+            water.halfWidth = area ? 0.0 : (width.IsNull() ? 0.0 : width.AsReal() / 2.0);
+            if (!area && !(water.halfWidth > 0.0))
+                continue; // a line without a width covers no ground
+            water.height = rpwWaterHeight(water.geometry);
+            waters.push_back(std::move(water));
+        }
+    }
+    if (waters.empty())
+        return lines;
+    const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::OfActiveView();
+    const double base = rpwBase(*road);
+    const RpwElevations elevations(road.get());
+    // Per station: the water it lies in, and the ground there.
+    struct Sample {
+        double station, groundZ;
+        int water;
+    };
+    std::vector<Sample> samples;
+    for (const double station : rpwStations(from, to)) {
+        Vec3d point;
+        double z = std::nan("");
+        int in = -1;
+        if (horizontal->getPointAtStation(station, point)) {
+            if (!ground || !ground(point.x, point.y, z))
+                z = std::nan("");
+            for (size_t w = 0; w < waters.size() && in < 0; ++w)
+                if (waters[w].halfWidth > 0.0 ? rpwDistanceToLine(waters[w].geometry, point.x, point.y) <= waters[w].halfWidth
+                                              : rpwInside(waters[w].geometry, point.x, point.y))
+                    in = int(w);
+        }
+        samples.push_back({station, z, in});
+    }
+    // A stretch in one water: its surface height, or the lowest ground over it.
+    for (size_t i = 0; i < samples.size();) {
+        if (samples[i].water < 0) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        double lowest = std::numeric_limits<double>::infinity();
+        while (end < samples.size() && samples[end].water == samples[i].water) {
+            if (std::isfinite(samples[end].groundZ))
+                lowest = std::min(lowest, samples[end].groundZ);
+            ++end;
+        }
+        const double height = std::isfinite(waters[size_t(samples[i].water)].height)
+                                  ? waters[size_t(samples[i].water)].height
+                                  : lowest;
+        if (std::isfinite(height) && end - i >= 2) {
+            std::vector<Vec2d> line;
+            for (size_t k = i; k < end; ++k)
+                line.emplace_back(samples[k].station, elevations.toPlot(samples[k].station, height - base));
+            lines.push_back(std::move(line));
+        }
+        i = end;
+    }
     return lines;
 }
 
@@ -760,9 +909,12 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
                 && horizontal->getStationAtPoint(from, station, true))
                 start = station;
             ground = sampleGround(start, end);
+            water = sampleWater(start, end);
         } else {
-            if (!verticalChangeOnly)
+            if (!verticalChangeOnly) {
                 ground = sampleGround(horizontal->getStartStation(), horizontal->getEndStation());
+                water = sampleWater(horizontal->getStartStation(), horizontal->getEndStation());
+            }
             const RpwElevations elevations(road.get());
             elements = profile->getTesselatedDesignProfileElements();
             for (ConstraintManager::ProfileElem& element : elements)
@@ -795,9 +947,11 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
             lines.append(QVector<Vec2d>(line.begin(), line.end()));
         m_pNavigator->setCurveData(lines);
     }
-    // No culverts: the road model keeps none.
-    if (!drawing)
+    if (!drawing) {
         setCrossingSymbols();
+        if (road && road->id().classID >= 0)
+            setCulvertProfileData();
+    }
     setGeomPointMarkers();
     updateDisplayMenuItems();
     if (zoom)
@@ -975,6 +1129,34 @@ void RoadProfileWidget::setCrossingSymbols()
         crossings.push_back({crossing.feature, QPointF(crossing.station, UnitConverter::UnitToMeters(unit, crossing.elevation))});
     m_pCrossingSymbols->setCrossings(std::move(crossings));
     m_pPlot->addSymbols(m_pCrossingSymbols);
+    m_pPlot->replot();
+}
+
+void RoadProfileWidget::setCulvertProfileData()
+{
+    const auto road = getMyRoadModel();
+    const auto horizontal = getMyHorizInfo();
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    const Database* db = view ? view->Db() : nullptr;
+    std::vector<ModelCore::HorizCrossing> found;
+    if (!m_pPlot || !road || !horizontal || !db || !horizontal->getCrossings(found, ClassType_Culvert, 0.0))
+        return;
+    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
+    const Unit unit = cs && cs->GetUnit() != UOM_None ? cs->GetUnit() : UOM_Meter;
+    // At the culvert's invert under the road, measured as the ground line is.
+    const double base = rpwBase(*road);
+    const RpwElevations elevations(road.get());
+    for (const ModelCore::HorizCrossing& crossing : found) {
+        auto* symbols = new CulvertProfileSymbols(QwtSymbol::Diamond);
+        symbols->culvertId = crossing.feature;
+        rpwPrepare(symbols, tr("Culvert"), m_bDrainageDisplay);
+        symbols->setAllowSelection(true);
+        const double z = UnitConverter::UnitToMeters(unit, crossing.elevation);
+        symbols->setSamples(QVector<QPointF>{QPointF(crossing.station, elevations.toPlot(crossing.station, z - base))});
+        m_culvertSymbols.push_back(symbols);
+        m_pPlot->addSymbols(symbols);
+    }
     m_pPlot->replot();
 }
 

@@ -99,10 +99,12 @@ public:
     GraphPlot* plot() const { return m_pPlot; }
     GraphPlotNavigator* navigator() const { return m_pNavigator; }
     GraphPlotCurve* existingGroundCurve() const { return m_pEGCurve; }
+    RoadProfileWaterAreas* waterSurface() const { return m_pWaterSurface; }
     RoadProfileFGCurve* finishedGroundCurve() const { return m_pFGCurve; }
     RoadProfilePviSymbols* pviSymbols() const { return m_pPviSymbols; }
     // The road crossings item; null until crossing markers were first on.
     RoadProfileCrossingSymbols* crossingSymbols() const { return m_pCrossingSymbols; }
+    const std::vector<CulvertProfileSymbols*>& culvertSymbols() const { return m_culvertSymbols; }
     const QVector<QwtPlotMarker*>& geomMarkers() const { return m_geomMarkers; }
     QComboBox* aspectRatioCombo() const { return m_pAspectRatioCombo; }
     QCheckBox* autoUpdateCheck() const { return m_pAutoUpdateCheck; }
@@ -190,6 +192,8 @@ protected:
     void setCurveData(const std::vector<std::vector<Vec2d>>& lines, GraphPlotCurve* curve);
     void setGeomPointMarkers();
     void setCrossingSymbols();
+    // A diamond per culvert the road crosses, at its invert there.
+    void setCulvertProfileData();
     void initGeomMarker(double station, QwtText& label);
     void removeGeomMarkers();
     void plotConvertFromOrivRoadCurveData();
@@ -235,6 +239,10 @@ private:
     ClassFeatureID roadId() const;
     // The road's ground along the stations, in the profile's elevations.
     std::vector<std::vector<Vec2d>> sampleGround(double from, double to) const;
+    // The water surface where the road lies in a water area (a polygon, or
+    // a line widened by half its "BufferWidth"): at the water's mean height
+    // when it has heights, else at the lowest ground over the stretch.
+    std::vector<std::vector<Vec2d>> sampleWater(double from, double to) const;
     void disconnectContext();
     void recreateProfile(bool (ModelCore::IProfileGeomManip::*make)());
     template <typename Item>

@@ -2,8 +2,9 @@
 # Culverts added to a road through the road's menu in the real terrovan: the
 # sample model is made (Mill Brook runs under Harbour Avenue), terrovan starts
 # with the test plug-in, and the plug-in chooses Drainage > Add Culverts on
-# the street twice. The script checks the plug-in's notes, that the model
-# file holds one culvert analysed with a headwater, and that nothing was
+# the street twice, clicks the culvert and types two barrels into its panel,
+# and opens the street's Profile View. The script checks the plug-in's notes, that the model file holds
+# one culvert of two barrels analysed with a headwater, and that nothing was
 # logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 # Needs openbox.
@@ -19,12 +20,14 @@ e2e_sample_model CulvertModel
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Stream WHERE Name = 'Mill Brook'")" = 1 ] \
   || fail "the sample model has no Mill Brook"
 e2e_run CULVERT "did not finish the culvert flow"
-grep -E '^(culvert|pixels|menu) ' "$OUT/status.txt"
+grep -E '^(culvert|pixels|menu|panel|barrels|profile) ' "$OUT/status.txt"
 ours="coalesce(ParentGuid, '') <> ''"
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Culvert WHERE $ours")" = 1 ] \
   || fail "the model file does not hold one culvert of the street"
 sqlite3 -readonly "$MODEL" "SELECT Analysis FROM Culvert WHERE $ours" | grep -qi 'headwater' \
   || fail "the culvert was not analysed"
-[ -s "$OUT/culvert.png" ] || fail "no screenshot"
-e2e_log_clean 'Internal error: error type of endTreatment!'
+[ "$(sqlite3 -readonly "$MODEL" "SELECT BarrelCount FROM Culvert WHERE $ours")" = 2 ] \
+  || fail "the model file does not hold the two barrels typed into the panel"
+[ -s "$OUT/culvert.png" ] && [ -s "$OUT/profile.png" ] || fail "no screenshot"
+e2e_log_clean
 echo "PASS: culvert"

@@ -19,6 +19,9 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ModelWater/ICulvertModelManip.h>
 #include <Oriv_ModelCore/ModelWater/IWatershedHydrologyServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
@@ -44,6 +47,8 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
     const float x = static_cast<float>(m_clickX), y = static_cast<float>(m_clickY);
     int editEntries = 0;
 
+    if (flags & AnalyzeCulvert)
+        addEntry(tr("Analyze Culvert"), "kCulvertAnalysisPanel", nullptr, SLOT(OnCulvertAnalysis()));
     if (gizmo) {
         const bool intersection = dynamic_cast<IntersectionEditGizmo*>(gizmo) != nullptr;
         if (flags & JunctionConversion) {
@@ -280,6 +285,36 @@ void ContextMenuEdit::OnJunctionTypeConvertion()
 void ContextMenuEdit::OnRebuildIntersection()
 {
     IntersectionModelUtil::RebuildFromContextMenu();
+}
+
+void ContextMenuEdit::OnCulvertAnalysis()
+{
+    KvonDocument* doc = m_view ? m_view->Document() : nullptr;
+    Database* db = m_view ? m_view->Db() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
+    if (!db || !selection)
+        return;
+    std::vector<ClassFeatureID> ids;
+    selection->queryClassFeatureIDs(-1, ids);
+    std::vector<ClassFeatureID> changed;
+    for (const ClassFeatureID& id : ids) {
+        if (db->GetClassType(id.classID) != ClassType_Culvert)
+            continue;
+        const auto culvert = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::ICulvertModelManip>(
+            doc->sessionHandler(), id);
+        if (!culvert)
+            continue;
+        culvert->analyse();
+        // Nothing to store when the analysis gives what the row holds.
+        if (culvert->commit())
+            changed.push_back(id);
+    }
+    if (!changed.empty()) {
+        doc->UndoCheckpoint(tr("Analyze Culvert"), UndoType_Default);
+        for (const ClassFeatureID& id : changed)
+            doc->SignalFeatureChanged(id.classID, id.featureID);
+    }
+    m_view->ShowProperties(true);
 }
 
 void ContextMenuEdit::OnShowProperties()

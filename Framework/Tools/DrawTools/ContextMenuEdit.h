@@ -70,6 +70,9 @@ protected Q_SLOTS:
     void OnJunctionTypeConvertion();
     void OnRebuildIntersection();
     void OnShowProperties();
+    // Analyses the selected culverts again (one undo step when a result
+    // changed) and shows their panel.
+    void OnCulvertAnalysis();
     void OnApplyHydrologyToWatersheds();
     void onConvertAssets(QAction* action);
     void OnCombineFeatures();

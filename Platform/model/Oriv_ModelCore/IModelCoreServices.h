@@ -51,6 +51,9 @@ public:
     virtual std::wstring activeProposal() const = 0;
     virtual std::wstring userSaveAsPath() const = 0;
     virtual std::wstring userDataPath() const = 0;
+    // Where the user's data sources and reports go; the user data folder
+    // when the application names none.
+    virtual std::wstring userDataSourcePath() const { return userDataPath(); }
     virtual std::wstring localLibraryDataPath() const = 0;
     // The active model, its database and scheduler; null without one.
     virtual api::CoreModel* activeModel() const = 0;

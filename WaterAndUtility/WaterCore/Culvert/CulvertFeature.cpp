@@ -182,18 +182,9 @@ void CulvertFeature::Analyse(Values& v, const Database* db)
     model->OutletInvert = exit.z;
     model->Length = (entrance - exit).length();
     // The barrel's size from its catalogue part, in metres.
-    auto& catalog = CulvertsContentCatalog::Instance();
-    const std::string family = ToUtf8(v.familyId), size = ToUtf8(v.sizeId);
-    const double toMetres = catalog->getLengthUnit(family) == UC_Imperial ? 0.3048 : 1.0;
-    const auto value = [&](const char* name) {
-        return catalog->getLengthPartPropValue(family, size, name, ComponentType_Size) * toMetres;
-    };
-    if (v.shape == solvane::CulvertShapeCircular) {
-        model->Rise = model->Span = value(CulvertsContentCatalog::PROP_CBDiameter);
-    } else {
-        model->Rise = value(CulvertsContentCatalog::PROP_CBHeight);
-        model->Span = value(CulvertsContentCatalog::PROP_CBWidth);
-    }
+    CulvertsContentCatalog::Instance()->getBarrelRiseAndSpan(ToUtf8(v.familyId), ToUtf8(v.sizeId),
+                                                             static_cast<solvane::CulvertShapeType>(v.shape),
+                                                             model->Rise, model->Span);
     hydrology->DesignFlow = v.designFlow;
     hydrology->TailwaterType = v.tailwaterType;
     hydrology->TailwaterElevation = v.tailwaterElevation;
@@ -211,6 +202,12 @@ void CulvertFeature::Analyse(Values& v, const Database* db)
         v.status = Status_OutOfDate;
     }
     v.analysis = result.ToJson();
+}
+
+bool CulvertFeature::analyse()
+{
+    Analyse(m_values, ModelCore::CacheManager::DatabaseFromContext(context()));
+    return m_values.status == Status_Current;
 }
 
 bool CulvertFeature::commit()

@@ -83,6 +83,8 @@ public:
     void setTailwaterType(int type) override { m_values.tailwaterType = type; }
     void setTailwaterElevation(double elevation) override { m_values.tailwaterElevation = elevation; }
 
+    bool analyse() override;
+
     // False when nothing changed, the row is gone, or the class lacks a
     // column a changed value needs (then nothing is written).
     bool commit() override;

@@ -220,7 +220,9 @@ bool insertCulvert(Database* db, const WaterCore::CulvertRuleInfo& rule, const s
     double n = 0.012, nMin = 0.0, nMax = 0.0;
     rule.getMCoefForCulvertType(material, n, nMin, nMax);
     v.manning = n;
-    v.designFlow = rule.configReal > 0.0 ? rule.configReal : 1.0;
+    // The configuration's flow is in the set's unit: ft³/s in an imperial one.
+    const double toCubicMetres = rule.imperialSet ? 0.3048 * 0.3048 * 0.3048 : 1.0;
+    v.designFlow = rule.configReal > 0.0 ? rule.configReal * toCubicMetres : 1.0;
     v.tailwaterType = solvane::CulvertTailwaterMeanCriticalAndRise;
     v.geometry.SetGeometryType(GeometryBuffer::GT_LineString);
     v.geometry.MoveTo(entrance);
@@ -352,9 +354,10 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
     const auto alignment = road->horizontalGeometry();
     if (!alignment)
         return false;
+    // Asked for or not, new culverts take the standards' configuration;
+    // settings that fail to load keep their defaults.
     WaterCore::CulvertRuleInfo rule;
-    if (op != solvane::CulvertOpAddToRoad)
-        rule.LoadClp(); // settings that fail to load keep their defaults
+    rule.LoadClp();
     if (op == solvane::CulvertOpRoadCreated && !rule.autoInsert)
         return false;
     if (op == solvane::CulvertOpRoadChanged && !rule.autoUpdate)

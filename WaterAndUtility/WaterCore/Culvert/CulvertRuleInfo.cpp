@@ -66,7 +66,8 @@ bool CulvertRuleInfo::LoadClp()
         all = standards->evalMinCulvertVelocity(minVelocity) && all;
         all = standards->evalMaxCulvertVelocity(maxVelocity) && all;
         // The limits are kept in metres and m/s whatever the set's unit.
-        if (standards->unitCulture() == UC_Imperial)
+        imperialSet = standards->unitCulture() == UC_Imperial;
+        if (imperialSet)
             for (double* value : {&freeboard, &minCover, &maxCover, &minVelocity, &maxVelocity})
                 *value *= 0.3048;
 

@@ -62,7 +62,8 @@ public:
     int32_t configValue2 = 1;
     int32_t configValue3 = 3;
     int32_t configValue4 = 1;
-    double configReal = 0.0;
+    double configReal = 0.0; // the configuration's flow, in the set's unit
+    bool imperialSet = false;  // the loaded set is in feet and ft³/s
     int32_t configValue5 = 100;
     std::string depthFormula = "(dc+d)/2";
     std::map<solvane::MaterialCategory, std::array<double, 3>> manningsCoefficients;

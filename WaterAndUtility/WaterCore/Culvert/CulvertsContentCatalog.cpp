@@ -154,23 +154,33 @@ void CulvertsContentCatalog::createCulvertIndex()
     } else {
         addCatalog(kCatalogName);
     }
-    for (const std::string& id : ids) {
-        if (id == kExcludedFamily)
-            continue;
-        const ContentManagement::PartDefinition& part = getPartDef(id);
-        const CulvertShapeType shape = getShapeTypeHelper(part);
-        MaterialCategory category = getMaterialCategoryHelper(part);
-        const int barrels = getBarrelCountHelper(part);
-        if (shape == CulvertShapePipeArch && category == MaterialCategoryOther)
-            category = MaterialCategoryConcrete;
-        const EndTreatmentForm form = getEndTreatmentFormHelper(part, category, shape);
-        auto& place = culvertIndex[shape][category][barrels];
-        if (form == EndTreatmentNone || place.count(form)) {
-            KVON_LOG(Log::Error, "Internal error: error type of endTreatment!");
-            continue;
+    // The catalogue holds each kind twice, in millimetres and in inches: the
+    // families in the model's unit take the places first, and a family of
+    // the other unit fills only a place that none of them has.
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const UnitCulture preferred = services ? services->unitCulture() : UC_Metric;
+    for (const bool ownUnit : {true, false})
+        for (const std::string& id : ids) {
+            if (id == kExcludedFamily || (getLengthUnit(id) == preferred) != ownUnit)
+                continue;
+            const ContentManagement::PartDefinition& part = getPartDef(id);
+            const CulvertShapeType shape = getShapeTypeHelper(part);
+            MaterialCategory category = getMaterialCategoryHelper(part);
+            const int barrels = getBarrelCountHelper(part);
+            if (shape == CulvertShapePipeArch && category == MaterialCategoryOther)
+                category = MaterialCategoryConcrete;
+            const EndTreatmentForm form = getEndTreatmentFormHelper(part, category, shape);
+            auto& place = culvertIndex[shape][category][barrels];
+            const auto taken = place.find(form);
+            if (form != EndTreatmentNone && taken != place.end() && !ownUnit
+                && getLengthUnit(taken->second) == preferred)
+                continue; // the other unit's twin of an indexed family
+            if (form == EndTreatmentNone || taken != place.end()) {
+                KVON_LOG(Log::Error, "Internal error: error type of endTreatment!");
+                continue;
+            }
+            place[form] = id;
         }
-        place[form] = id;
-    }
 }
 
 const ContentManagement::PartDefinition& CulvertsContentCatalog::getPartDef(const std::string& familyId)
@@ -270,6 +280,21 @@ CulvertShapeType CulvertsContentCatalog::getShapeType(const std::string& familyI
 UnitCulture CulvertsContentCatalog::getLengthUnit(const std::string& familyId)
 {
     return catalogText(getPartDef(familyId)[PROP_LengthUnit]) == PROP_ImperialLengthUnit ? UC_Imperial : UC_Metric;
+}
+
+void CulvertsContentCatalog::getBarrelRiseAndSpan(const std::string& familyId, const std::string& sizeId,
+                                                  CulvertShapeType shape, double& rise, double& span)
+{
+    const double toMetres = getLengthUnit(familyId) == UC_Imperial ? 0.3048 : 1.0;
+    const auto value = [&](const char* name) {
+        return getLengthPartPropValue(familyId, sizeId, name, ComponentType_Size) * toMetres;
+    };
+    if (shape == CulvertShapeCircular) {
+        rise = span = value(PROP_CBDiameter);
+    } else {
+        rise = value(PROP_CBHeight);
+        span = value(PROP_CBWidth);
+    }
 }
 
 const std::vector<PartSize>& CulvertsContentCatalog::getPartSizes(const std::string& familyId)

@@ -111,6 +111,10 @@ public:
     double getLengthPartPropValue(const std::string& familyId, const std::string& sizeId, const std::string& name,
                                   ComponentType level);
     UnitCulture getLengthUnit(const std::string& familyId);
+    // A barrel's rise and span in metres (a circle's diameter twice); 0
+    // for a size the family lacks.
+    void getBarrelRiseAndSpan(const std::string& familyId, const std::string& sizeId, solvane::CulvertShapeType shape,
+                              double& rise, double& span);
     bool getMatchedCulvert(solvane::CulvertShapeType shape, solvane::MaterialCategory category, int barrelCount,
                            solvane::CulvertEntranceType entrance, std::string& familyId);
     void getMaterialAndEntrance(const std::string& familyId, solvane::CulvertMaterialType& material,

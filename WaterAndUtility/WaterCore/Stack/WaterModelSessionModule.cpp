@@ -1,11 +1,14 @@
 #include "WaterModelSessionModule.h"
 
 #include "WaterAssetViewModelHelper.h"
+#include <WaterAndUtility/WaterCore/ViewModel/CulvertViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/DrainageEndStructureViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/PipelineViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/WaterAssetViewModelBase.h>
 
+#include <Oriv_CoreAPI/UserNotification.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
@@ -21,6 +24,7 @@
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 
@@ -82,6 +86,28 @@ std::string waterStackTr(const char* text)
     return QCoreApplication::translate("kvon::WaterModelSessionModule", text).toUtf8().toStdString();
 }
 
+// A dropdown's items are a list of the shown view model: {name, key}
+// objects, or texts and numbers that are their own keys.
+void bindDropdownItems(PanelLayoutHelper& layouts, const std::string& key, const std::string& source)
+{
+    layouts.registerOnBindHandler(key, [source](const std::string&, IViewModelHelper& models, const RowConfig* row) {
+        auto* water = dynamic_cast<WaterAssetViewModelHelper*>(&models);
+        const auto items = row ? row->getProperty("items") : nullptr;
+        if (!water || !items || !water->viewModel())
+            return;
+        Dom list = Dom::Array();
+        const Dom values = water->viewModel()->getPropertyValue(source);
+        if (values.isArray())
+            for (const Dom& value : values.array()) {
+                Dom item = Dom::Object();
+                item["text"] = value.isObject() ? value["name"] : value.isNumber() ? Dom(value.asString()) : value;
+                item["key"] = value.isObject() ? value["key"] : value;
+                list.append(std::move(item));
+            }
+        items->setValue(list);
+    });
+}
+
 } // namespace
 
 WaterModelSessionModule::WaterModelSessionModule() = default;
@@ -109,8 +135,8 @@ std::vector<ClassFeatureID> WaterModelSessionModule::SelectedDrainageFeatures(in
     std::vector<ClassFeatureID> ids = water->selectedFeatures();
     for (const ClassFeatureID& id : ids) {
         const ClassType type = id.isValid() ? db->GetClassType(id.classID) : ClassType_Unknown;
-        const bool drainage =
-            type == ClassType_PipeConnector || type == ClassType_Pipeline || type == ClassType_DrainageEndStructure;
+        const bool drainage = type == ClassType_PipeConnector || type == ClassType_Pipeline
+                              || type == ClassType_DrainageEndStructure || type == ClassType_Culvert;
         if (!drainage || (classType != ClassType_Unknown && classType != type)) {
             classType = ClassType_Unknown;
             return {};
@@ -133,35 +159,36 @@ void WaterModelSessionModule::onLoad()
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + PanelSchemaFile);
         layouts.enableDefaultValidators();
         layouts.registerTranslationProviderFactory(std::make_shared<WaterPanelCaptionsFactory>(m_units));
-        // A dropdown's items are a list of the shown view model: the
-        // structure's family's sizes ({name, key} each), a pipe's sizes and
-        // materials (texts).
-        const std::pair<const char*, const char*> lists[] = {
-            {"partSizeId", "availablePartSizes"}, {"size", "availableSizes"}, {"material", "availableMaterials"}};
-        for (const auto& [key, source] : lists)
-            layouts.registerOnBindHandler(key, [source = std::string(source)](const std::string&,
-                                                                              IViewModelHelper& models,
-                                                                              const RowConfig* row) {
-                auto* water = dynamic_cast<WaterAssetViewModelHelper*>(&models);
-                const auto items = row ? row->getProperty("items") : nullptr;
-                if (!water || !items || !water->viewModel())
-                    return;
-                Dom list = Dom::Array();
-                const Dom values = water->viewModel()->getPropertyValue(source);
-                if (values.isArray())
-                    for (const Dom& value : values.array()) {
-                        Dom item = Dom::Object();
-                        item["text"] = value.isObject() ? value["name"] : value;
-                        item["key"] = value.isObject() ? value["key"] : value;
-                        list.append(std::move(item));
-                    }
-                items->setValue(list);
-            });
+        // The structure's family's sizes, a pipe's sizes and materials.
+        bindDropdownItems(layouts, "partSizeId", "availablePartSizes");
+        bindDropdownItems(layouts, "size", "availableSizes");
+        bindDropdownItems(layouts, "material", "availableMaterials");
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    for (const char* asset : {InletManholeAsset, PipelineAsset, EndStructureAsset})
+    {
+        PanelLayoutHelper layouts(m_stackClient,
+                                  modelCore->resourceDataPath() + L"styles/panels/" + CulvertPanelSchemaFile);
+        layouts.enableDefaultValidators();
+        layouts.registerTranslationProviderFactory(std::make_shared<WaterPanelCaptionsFactory>(m_units));
+        const std::pair<const char*, const char*> lists[] = {{"shape", "availableShapes"},
+                                                             {"material", "availableMaterials"},
+                                                             {"entranceType", "availableEntranceTypes"},
+                                                             {"flareAngle", "availableFlareAngles"},
+                                                             {"tailwaterType", "availableTailwaterTypes"}};
+        for (const auto& [key, source] : lists)
+            bindDropdownItems(layouts, key, source);
+        layouts.registerCustomRowConfigFactory([this](const std::string&, const std::string& name) {
+            return RowConfig::LabeledLinkButton(name, waterStackTr("Report"), [this](const RowConfig&) {
+                writeCulvertReport();
+            });
+        });
+        layouts.initPanels();
+        for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
+            m_panels[entry.first] = entry.second;
+    }
+    for (const char* asset : {InletManholeAsset, PipelineAsset, EndStructureAsset, CulvertAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from " << PanelSchemaFile);
     m_connection = water->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -205,6 +232,7 @@ void WaterModelSessionModule::showSelection()
     const std::vector<ClassFeatureID> ids = SelectedDrainageFeatures(classType);
     const char* asset = classType == ClassType_Pipeline              ? PipelineAsset
                         : classType == ClassType_DrainageEndStructure ? EndStructureAsset
+                        : classType == ClassType_Culvert              ? CulvertAsset
                                                                       : InletManholeAsset;
     const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
@@ -212,6 +240,21 @@ void WaterModelSessionModule::showSelection()
         // Lets go of the stack and of the shown view model together.
         m_stackClient->showPanelsAsync(nullptr, nullptr, {});
         m_helper.reset();
+        return;
+    }
+    if (classType == ClassType_Culvert) {
+        const std::string title = waterStackTr("Culvert");
+        auto viewModel =
+            std::make_shared<CulvertViewModel>(modelCore->modelContext(), ids, title, modelCore->unitCulture());
+        auto helper = std::make_shared<WaterAssetViewModelHelper>(
+            viewModel, asset, title,
+            [](const std::function<bool()>& edits) {
+                const auto water = waterStackUtilityServices();
+                return water && water->recordUndoStep(L"Edit culvert", edits);
+            },
+            m_units);
+        panels->showPanelsAsync(*helper, {});
+        m_helper = std::move(helper);
         return;
     }
     if (classType != ClassType_PipeConnector) {
@@ -256,6 +299,37 @@ void WaterModelSessionModule::showSelection()
         m_units);
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);
+}
+
+void WaterModelSessionModule::writeCulvertReport()
+{
+    const auto* culvert = m_helper ? dynamic_cast<const CulvertViewModel*>(m_helper->viewModel().get()) : nullptr;
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (!culvert || !modelCore)
+        return;
+    const Dom guid = culvert->getPropertyValue(WaterAssetViewModelBase::UniqueIdentifier);
+    // The row's own GUID names the folder: no text from it may leave the reports' folder.
+    const QString name = QString::fromStdString(guid.isString() ? guid.asString() : std::string())
+                             .remove(QLatin1Char('{'))
+                             .remove(QLatin1Char('}'));
+    const bool safe = !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('-');
+    });
+    const QString base = QString::fromStdWString(modelCore->userDataSourcePath());
+    std::wstring page;
+    if (!safe || base.isEmpty()
+        || !culvert->generateReport(modelCore->resourceDataPath() + L"Reports/Culvert",
+                                    QDir(base).filePath(QStringLiteral("Culvert Reports/") + name).toStdWString(),
+                                    page)) {
+        UserNotificationDispatcher::Instance().showNotification(UserNotification(
+            4, "kvon::WaterModelSessionModule", waterStackTr("The culvert report could not be written.")));
+        return;
+    }
+    m_lastReport = page;
+    const QString tip = QCoreApplication::translate("kvon::WaterModelSessionModule", "The culvert report is written: %1")
+                            .arg(QString::fromStdWString(page));
+    UserNotificationDispatcher::Instance().showNotification(
+        UserNotification(2, "kvon::WaterModelSessionModule", tip.toUtf8().toStdString()));
 }
 
 } // namespace kvon

@@ -37,6 +37,9 @@ public:
     static constexpr const char* InletManholeAsset = "InletManhole";
     static constexpr const char* PipelineAsset = "Pipeline";
     static constexpr const char* EndStructureAsset = "DrainageEndStructure";
+    // Culverts have their own schema.
+    static constexpr const wchar_t* CulvertPanelSchemaFile = L"CulvertPanelSchema.json";
+    static constexpr const char* CulvertAsset = "Culvert";
 
     WaterModelSessionModule();
     ~WaterModelSessionModule() override;
@@ -53,8 +56,15 @@ public:
     // active model; empty otherwise.
     static std::vector<ClassFeatureID> SelectedDrainageStructures();
     // The same for features all of one class type (210 connectors, 209
-    // pipelines, 232 end structures); empty for a mixed selection.
+    // pipelines, 232 end structures, 225 culverts); empty for a mixed
+    // selection.
     static std::vector<ClassFeatureID> SelectedDrainageFeatures(int& classType);
+
+    // Writes the report of the shown culvert (the panel's "Culvert Report...")
+    // and names its page in a tip; a failure is said in a notification.
+    void writeCulvertReport();
+    // The page of the last report written; empty before one.
+    const std::wstring& lastCulvertReport() const { return m_lastReport; }
 
 private:
     void showSelection();
@@ -67,6 +77,7 @@ private:
     signals::connection m_connection;
     // The panels' captions name these units: taken when they are made.
     WaterPanelUnits m_units = WaterPanelUnits::Current();
+    std::wstring m_lastReport;
 };
 
 } // namespace kvon

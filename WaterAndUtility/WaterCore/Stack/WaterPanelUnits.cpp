@@ -20,7 +20,11 @@ struct WaterPanelRow {
 // Per kind: the rows of the inlet panel that carry it.
 const WaterPanelRow kFlowRows[] = {
     {"designFlow", "DesignFlow"}, {"interceptedFlow", "InterceptedFlow"}, {"bypassFlow", "BypassFlow"}};
-const WaterPanelRow kLengthRows[] = {{"spread", "Spread"}, {"depth", "FlowDepth"}};
+const WaterPanelRow kLengthRows[] = {{"spread", "Spread"},
+                                     {"depth", "FlowDepth"},
+                                     {"headwater", "Headwater"},
+                                     {"headwaterElevation", "HeadwaterElevation"}};
+const WaterPanelRow kVelocityRows[] = {{"outletVelocity", "OutletVelocity"}};
 const WaterPanelRow kIntensityRows[] = {{"rainfallIntensity", "Intensity"}};
 const WaterPanelRow kAreaRows[] = {{"tributaryArea", "Area"}};
 
@@ -70,6 +74,8 @@ WaterPanelUnits::Kind WaterPanelUnits::kindOf(const std::string& name, bool sche
         return Kind::Intensity;
     if (waterPanelHas(kAreaRows, name, schema))
         return Kind::Area;
+    if (waterPanelHas(kVelocityRows, name, schema))
+        return Kind::Velocity;
     return Kind::None;
 }
 
@@ -84,6 +90,8 @@ double WaterPanelUnits::factor(Kind kind) const
         return m_metric ? kInchInMillimetres : 1.0;
     case Kind::Area:
         return UnitConverter::MetersToUnit(m_area, 1.0);
+    case Kind::Velocity:
+        return m_metric ? 0.3048 : 1.0;
     case Kind::None:
         break;
     }
@@ -108,6 +116,8 @@ std::string WaterPanelUnits::suffix(const std::string& name) const
         return waterPanelUnitText(m_length);
     case Kind::Area:
         return waterPanelUnitText(m_area);
+    case Kind::Velocity:
+        return m_metric ? tr("m/s") : tr("ft/s");
     case Kind::None:
         break;
     }

@@ -2,7 +2,8 @@
 
 // The units the drainage panels show their analysis in. The analysis works
 // in US customary units (flows in ft³/s, spread and depth in feet, rainfall
-// in in/h) and keeps catchment areas in square metres; a panel converts for
+// in in/h, culvert headwater in feet and velocities in ft/s) and keeps
+// catchment areas in square metres; a panel converts for
 // display: lengths and areas into the user's display units, flows into L/s
 // and rainfall into mm/h when lengths are shown in a metric unit. Taken once
 // when the panels are made, so that the captions and the values agree.
@@ -31,7 +32,7 @@ public:
     Dom fromDisplay(const std::string& property, const Dom& value) const;
 
 private:
-    enum class Kind { None, Flow, Length, Intensity, Area };
+    enum class Kind { None, Flow, Length, Intensity, Area, Velocity };
     // By the view model's name, or by the schema's.
     static Kind kindOf(const std::string& name, bool schema);
     double factor(Kind kind) const; // display value = model value * factor

@@ -9,6 +9,7 @@
 #include <Studio/RoadProfile/CulvertProfileSymbols.h>
 #include <Studio/RoadProfile/RoadCurvePropertiesWidget.h>
 #include <Studio/RoadProfile/RoadProfileCrossingSymbols.h>
+#include <Studio/RoadProfile/RoadProfileWaterAreas.h>
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
@@ -37,6 +38,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
@@ -548,6 +550,81 @@ TEST_F(RoadProfileWidgetTest, RoadsCrossingTheAlignmentAreMarkedWhileMarkersAreO
     settings->setValue(key, false);
     profile->resetWithActiveRoadModel();
     EXPECT_EQ(symbols->plot(), nullptr) << "switched off, the crossings leave the plot";
+}
+
+TEST_F(RoadProfileWidgetTest, ACulvertUnderTheRoadIsShownAtItsInvertThere)
+{
+    // A culvert running north under the first tangent at station 50, its
+    // invert falling from 7 to 9 the other way: 8 under the road.
+    QString error;
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*view->Db(), &error)) << error.toStdString();
+    const kvon::ClassID culverts = view->Db()->GetClassID(L"Culvert");
+    ASSERT_GE(culverts, 0);
+    kvon::CityObject culvert(view->Db(), culverts);
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.AddPoint(true, Vec3d(500100, 5500000, 7));
+    line.AddPoint(false, Vec3d(500100, 5500100, 9));
+    culvert.setGeometryBuffer(line);
+    const int64_t row = culvert.insert();
+    ASSERT_GT(row, 0);
+
+    profile->resetWithActiveRoadModel();
+    const auto& symbols = profile->culvertSymbols();
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0]->culvertId, ClassFeatureID(culverts, row));
+    QPointF at;
+    ASSERT_TRUE(symbols[0]->getPointAtIndex(0, at));
+    EXPECT_NEAR(at.x(), 50.0, 1e-6);
+    EXPECT_NEAR(at.y(), 8.0, 1e-6);
+    EXPECT_EQ(symbols[0]->plot(), profile->plot());
+    EXPECT_EQ(symbols[0]->symbolStyle(), QwtSymbol::Diamond);
+}
+
+TEST_F(RoadProfileWidgetTest, WaterAreasTheRoadLiesInShowTheirSurface)
+{
+    QString error;
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*view->Db(), &error)) << error.toStdString();
+    const kvon::ClassID waters = view->Db()->GetClassID(L"Water");
+    ASSERT_GE(waters, 0);
+    // A pond at height 5 over stations 30 to 70, and a brook drawn flat
+    // across station 90, 10 m wide.
+    kvon::CityObject pond(view->Db(), waters);
+    kvon::GeometryBuffer area(5, kvon::GeometryBuffer::Dim_XYZ, false);
+    area.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    for (const auto& [x, y] : {std::pair{500080, 5500030}, {500120, 5500030}, {500120, 5500070}, {500080, 5500070},
+                               {500080, 5500030}})
+        area.AddPoint(area.point_count() == 0, Vec3d(x, y, 5));
+    pond.setGeometryBuffer(area);
+    ASSERT_GT(pond.insert(), 0);
+    kvon::CityObject brook(view->Db(), waters);
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.AddPoint(true, Vec3d(500140, 5500000, 0));
+    line.AddPoint(false, Vec3d(500140, 5500100, 0));
+    brook.setGeometryBuffer(line);
+    brook.set(L"BufferWidth", 10.0);
+    ASSERT_GT(brook.insert(), 0);
+
+    profile->resetWithActiveRoadModel();
+    kvon::RoadProfileWaterAreas* water = profile->waterSurface();
+    ASSERT_NE(water, nullptr);
+    double pondFrom = 1e9, pondTo = -1e9, brookFrom = 1e9, brookTo = -1e9;
+    for (size_t i = 0; i < water->dataSize(); ++i) {
+        const QPointF p = water->sample(i);
+        if (p.x() < 80) {
+            EXPECT_NEAR(p.y(), 5.0, 1e-6);
+            pondFrom = std::min(pondFrom, p.x());
+            pondTo = std::max(pondTo, p.x());
+        } else {
+            brookFrom = std::min(brookFrom, p.x());
+            brookTo = std::max(brookTo, p.x());
+        }
+    }
+    EXPECT_NEAR(pondFrom, 30.0, 1.01);
+    EXPECT_NEAR(pondTo, 70.0, 1.01);
+    EXPECT_NEAR(brookFrom, 85.0, 1.01);
+    EXPECT_NEAR(brookTo, 95.0, 1.01);
 }
 
 } // namespace

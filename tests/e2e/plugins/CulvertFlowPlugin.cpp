@@ -6,8 +6,11 @@
 // within 0.5 m of the brook on both sides of the street, the undo step is
 // "Add Culverts" and the view's pixels at the crossing changed; Add Culverts
 // once more leaves one culvert; Undo takes it away and Redo brings it back.
-// It writes status.txt in ORIV_E2E_CULVERT_OUT ("culvert", "pixels", "menu"
-// lines, then "ok <text>" or "failed <text>") and culvert.png.
+// Clicked in the view, the culvert shows its panel with a headwater; two
+// barrels typed into it are stored in one step "Edit culvert" and lower the
+// headwater. The street's Profile View draws the culvert where it crosses.
+// It writes status.txt in ORIV_E2E_CULVERT_OUT ("culvert", "pixels", "menu",
+// "panel", "barrels", "profile" lines, then "ok <text>" or "failed <text>"), culvert.png and profile.png.
 // ORIV_E2E_CULVERT_MODEL names the model. Without the variables it does
 // nothing.
 
@@ -18,9 +21,12 @@
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
+#include "E2eProfile.h"
 #include "E2eRoadMenu.h"
+#include "E2eStack.h"
 #include "E2eView.h"
 
+#include <Studio/RoadProfile/CulvertProfileSymbols.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -34,7 +40,10 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <UIPlatform/API/impl/Stack/Stack.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +67,12 @@ struct CvState {
     Vec3d target;
     bool targetKnown = false;
     QImage before;
+    ClassFeatureID culvert;
+    Vec3d ends[2];
+    QPoint clickedAt;
+    int clicks = 0;
+    QElapsedTimer lastClick;
+    double headwater = 0.0;
 };
 
 CvState& cvState()
@@ -196,6 +211,9 @@ bool cvOneCulvertOnTheBrook()
     if (ids.size() != 1 || !table.queryID(ids[0]) || !table.getGeometryBuffer(g) || g.point_count() != 2)
         return cvFail(QStringLiteral("the culvert is no line"));
     const Vec3d a = g.GetPoint(0), b = g.GetPoint(1);
+    cvState().culvert = ClassFeatureID(db->GetClassID(L"Culvert"), ids[0]);
+    cvState().ends[0] = a;
+    cvState().ends[1] = b;
     cvFlow().note(QStringLiteral("culvert %1,%2 to %3,%4 off the brook %5 and %6 m")
                       .arg(a.x, 0, 'f', 2).arg(a.y, 0, 'f', 2).arg(b.x, 0, 'f', 2).arg(b.y, 0, 'f', 2)
                       .arg(cvToBrook(a), 0, 'f', 3).arg(cvToBrook(b), 0, 'f', 3));
@@ -244,6 +262,118 @@ bool cvPixelsChanged()
     return changed > 0 || cvFail(QStringLiteral("no pixel changed at the crossing"));
 }
 
+QPointF cvPixel(const Vec3d& world)
+{
+    const Vec3d s = oriv::e2e::activeGC()->world2Screen(world);
+    return QPointF(s.x, s.y);
+}
+
+// A pixel where the view draws the culvert, clicked as the user clicks it.
+bool cvClickCulvert()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (QApplication::activeWindow() != oriv::e2e::mainWindow()) {
+        oriv::e2e::mainWindow()->activateWindow();
+        return false;
+    }
+    CvState& s = cvState();
+    const QRect around =
+        QRectF(cvPixel(s.ends[0]), cvPixel(s.ends[1])).normalized().toAlignedRect().adjusted(-8, -8, 8, 8)
+        & view->rect();
+    const std::optional<QPoint> pixel =
+        around.isEmpty() ? std::nullopt : oriv::e2e::featureDrawnPixel(around, s.culvert);
+    if (!pixel)
+        return cvFail(QStringLiteral("the view draws the culvert nowhere between its ends"));
+    s.clickedAt = *pixel;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
+    s.clicks = 1;
+    s.lastClick.start();
+    return true;
+}
+
+bool cvCulvertSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    CvState& s = cvState();
+    std::vector<ClassFeatureID> ids;
+    view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    if ((ids.size() != 1 || ids.front() != s.culvert) && s.clicks < 3 && s.lastClick.elapsed() > 1500) {
+        // A first click may only activate the window or end the road's edit.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, s.clickedAt);
+        ++s.clicks;
+        s.lastClick.start();
+    }
+    return ids.size() == 1 && ids.front() == s.culvert;
+}
+
+// The number a stack row shows before its unit; NaN without the row.
+double cvRowNumber(const QString& title)
+{
+    bool ok = false;
+    const double value = oriv::e2e::stackShown(title).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+bool cvPanelShowsHeadwater()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    if (!stack || stack->getAssetType() != "Culvert")
+        return false;
+    const double headwater = cvRowNumber(QStringLiteral("Headwater (m)"));
+    if (!(headwater > 0.0))
+        return false;
+    cvState().headwater = headwater;
+    cvFlow().note(QStringLiteral("panel %1 headwater %2 (%3), barrels %4")
+                      .arg(QString::fromStdString(stack->getAssetType()))
+                      .arg(headwater)
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Control")))
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Barrels"))));
+    return true;
+}
+
+// Two barrels stored in one step "Edit culvert", the headwater lower.
+bool cvTwoBarrels()
+{
+    QApplication::processEvents();
+    const QString sql = QStringLiteral("SELECT BarrelCount FROM \"Culvert\" WHERE ID = %1").arg(cvState().culvert.featureID);
+    if (cvCount(sql.toUtf8().constData()) != 2 || oriv::e2e::undoText() != QLatin1String("Undo: Edit culvert"))
+        return false;
+    const double headwater = cvRowNumber(QStringLiteral("Headwater (m)"));
+    if (!(headwater > 0.0 && headwater < cvState().headwater))
+        return false;
+    cvFlow().note(QStringLiteral("barrels 2 headwater %1 (was %2)").arg(headwater).arg(cvState().headwater));
+    return true;
+}
+
+// The profile view draws the culvert's diamond in its colour where the
+// street crosses it.
+bool cvProfileShowsCulvert()
+{
+    kvon::RoadProfileWidget* profile = oriv::e2e::roadProfile();
+    if (!profile || !profile->isVisible() || profile->culvertSymbols().size() != 1)
+        return false;
+    kvon::CulvertProfileSymbols* culvert = profile->culvertSymbols().front();
+    QPointF at;
+    if (culvert->culvertId != cvState().culvert || !culvert->getPointAtIndex(0, at))
+        return false;
+    kvon::GraphPlot* plot = profile->plot();
+    const QPoint pixel = kvon::PlotAxes::ToPixel(plot, at).toPoint();
+    const QImage shown = plot->canvas()->grab().toImage();
+    const QColor colour = culvert->color();
+    int coloured = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const QPoint p = pixel + QPoint(dx, dy);
+            coloured += shown.rect().contains(p) && QColor(shown.pixel(p)) == colour;
+        }
+    if (coloured == 0)
+        return false;
+    shown.save(QDir(cvFlow().out).filePath(QStringLiteral("profile.png")));
+    cvFlow().note(QStringLiteral("profile culvert at station %1 elevation %2: %3 pixels")
+                      .arg(at.x(), 0, 'f', 2).arg(at.y(), 0, 'f', 2).arg(coloured));
+    return true;
+}
+
 void appendMenuChoice(std::vector<Step>& steps, const QString& item)
 {
     steps.push_back({QStringLiteral("right-click the street"), &cvRightClickStreet});
@@ -282,6 +412,20 @@ std::vector<Step> cvSteps()
     steps.push_back({QStringLiteral("no culvert after Undo"), [] { return cvCulverts() == 0; }});
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
     steps.push_back({QStringLiteral("the culvert back after Redo"), &cvOneCulvertOnTheBrook});
+    // Clicked, the culvert shows its panel; a second barrel lowers its headwater.
+    steps.push_back({QStringLiteral("the culvert clicked"), &cvClickCulvert});
+    steps.push_back({QStringLiteral("the culvert selected"), &cvCulvertSelected});
+    steps.push_back({QStringLiteral("the panel's headwater"), &cvPanelShowsHeadwater});
+    steps.push_back({QStringLiteral("two barrels typed"), [] {
+                         return oriv::e2e::typeIntoRow(QStringLiteral("Barrels"), QStringLiteral("2"))
+                                || cvFail(QStringLiteral("the panel has no Barrels row"));
+                     }});
+    steps.push_back({QStringLiteral("two barrels in the file"), &cvTwoBarrels});
+    // The street's profile shows the culvert where it crosses.
+    steps.push_back({QStringLiteral("select Harbour Avenue again"), &cvFindStreet});
+    steps.push_back({QStringLiteral("Tools.Edit on the street"), &cvEditTool});
+    steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
+    steps.push_back({QStringLiteral("the culvert in the profile"), &cvProfileShowsCulvert});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("culvert flow done")));
     return steps;
 }

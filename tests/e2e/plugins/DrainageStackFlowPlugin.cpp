@@ -174,39 +174,6 @@ bool dsZoomOnInlet()
     return false;
 }
 
-// Whether the view draws the inlet somewhere in the rectangle: the id image
-// a click is resolved with, so a part hidden under the curb does not count.
-bool dsInletDrawnIn(const QRect& rect)
-{
-    std::vector<kvon::ObjectInfo> ids;
-    if (!oriv::e2e::activeGC()->getIDsInRegion(kvon::Vec<2, int>(rect.left(), rect.top()),
-                                               kvon::Vec<2, int>(rect.right(), rect.bottom()), 1u, ids))
-        return false;
-    const kvon::ClassID cls = dsConnectors();
-    return std::any_of(ids.begin(), ids.end(), [cls](const kvon::ObjectInfo& o) {
-        return o.classID() == cls && o.featureID() == dsState().inlet;
-    });
-}
-
-// A pixel in the rectangle where the inlet is drawn, by halving it.
-std::optional<QPoint> dsDrawnPixel(QRect rect)
-{
-    if (!dsInletDrawnIn(rect))
-        return std::nullopt;
-    while (rect.width() > 1 || rect.height() > 1) {
-        QRect first = rect, second = rect;
-        if (rect.width() >= rect.height()) {
-            first.setWidth(rect.width() / 2);
-            second.setLeft(first.right() + 1);
-        } else {
-            first.setHeight(rect.height() / 2);
-            second.setTop(first.bottom() + 1);
-        }
-        rect = dsInletDrawnIn(first) ? first : second;
-    }
-    return rect.topLeft();
-}
-
 // A pixel of the inlet's drawn box where the view shows it, clicked.
 bool dsClickInlet()
 {
@@ -219,7 +186,9 @@ bool dsClickInlet()
     const kvon::BBox3d box = dsInletBox();
     const QRectF drawn = QRectF(dsPixel(box.min), dsPixel(box.max)).normalized();
     const QRect around = drawn.toAlignedRect().adjusted(-2, -2, 2, 2) & view->rect();
-    const std::optional<QPoint> pixel = around.isEmpty() ? std::nullopt : dsDrawnPixel(around);
+    const std::optional<QPoint> pixel =
+        around.isEmpty() ? std::nullopt
+                         : oriv::e2e::featureDrawnPixel(around, kvon::ClassFeatureID(dsConnectors(), dsState().inlet));
     if (!pixel)
         return dsFail(QStringLiteral("the view draws the inlet nowhere in its box"));
     dsState().clickedAt = *pixel;

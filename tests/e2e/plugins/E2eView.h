@@ -1,8 +1,8 @@
 // What the end-to-end plug-ins that work the 3-D view share: the active
 // view and its graphics context, mouse and key events sent to the view, the
 // point the drawn scene shows at a pixel, the wait for a model's scene to
-// settle, a camera straight down on the model and a pixel with a building
-// under it. Inline, as E2eFlow.h.
+// settle, a camera straight down on the model, a pixel where a feature is
+// drawn and a pixel with a building under it. Inline, as E2eFlow.h.
 
 #pragma once
 
@@ -23,7 +23,11 @@
 #include <QPoint>
 #include <QScreen>
 
+#include <QRect>
+
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace oriv::e2e {
 
@@ -94,6 +98,42 @@ private:
     uint64_t m_lastScene = 0;
     int m_polls = 0;
 };
+
+// Whether the view draws the feature somewhere in the rectangle: the id
+// image a click is resolved with, so a part hidden under another does not
+// count.
+inline bool featureDrawnIn(const QRect& rect, const kvon::ClassFeatureID& feature)
+{
+    std::vector<kvon::ObjectInfo> ids;
+    const kvon::BrivoGraphicsContext* gc = activeGC();
+    if (!gc
+        || !gc->getIDsInRegion(kvon::Vec<2, int>(rect.left(), rect.top()), kvon::Vec<2, int>(rect.right(), rect.bottom()),
+                               1u, ids))
+        return false;
+    for (const kvon::ObjectInfo& o : ids)
+        if (o.classID() == feature.classID && o.featureID() == feature.featureID)
+            return true;
+    return false;
+}
+
+// A pixel in the rectangle where the feature is drawn, by halving it.
+inline std::optional<QPoint> featureDrawnPixel(QRect rect, const kvon::ClassFeatureID& feature)
+{
+    if (!featureDrawnIn(rect, feature))
+        return std::nullopt;
+    while (rect.width() > 1 || rect.height() > 1) {
+        QRect first = rect, second = rect;
+        if (rect.width() >= rect.height()) {
+            first.setWidth(rect.width() / 2);
+            second.setLeft(first.right() + 1);
+        } else {
+            first.setHeight(rect.height() / 2);
+            second.setTop(first.bottom() + 1);
+        }
+        rect = featureDrawnIn(first, feature) ? first : second;
+    }
+    return rect.topLeft();
+}
 
 // Straight down from `height` on the middle of the model's terrain, noting
 // the frames drawn so far in `framesBefore`; false without a terrain extent.

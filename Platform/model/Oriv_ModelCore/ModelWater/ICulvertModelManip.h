@@ -34,6 +34,9 @@ public:
     virtual void setFlowFromWatershed(bool fromWatershed) = 0;
     virtual void setTailwaterType(int type) = 0;
     virtual void setTailwaterElevation(double elevation) = 0;
+    // Analyses the pending values now (commit stores the result); false
+    // when the analysis refused them.
+    virtual bool analyse() = 0;
 };
 
 } // namespace kvon::ModelCore::ModelWater

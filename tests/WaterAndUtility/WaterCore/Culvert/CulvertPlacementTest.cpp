@@ -7,10 +7,12 @@
 #include <WaterAndUtility/WaterCore/Culvert/CulvertFeature.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertUpdateHandler.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
 
 #include "../CurbedStreet.h"
 #include "common/DrawnDesignRoad.h"
 
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
@@ -220,7 +222,15 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
     addStream({{500250, 5500150}, {500250, 5500250}});
     // A stream beside the road crosses nothing.
     addStream({{500200, 5500230}, {500300, 5500230}});
-    EXPECT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    // The shipped catalogue gives the configuration's size.
+    const auto top = ContentManagement::ContentManager::Instance().top();
+    ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+        QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+    kvon::CulvertsContentCatalog::Clear();
+    const int placed = place(solvane::CulvertOpAddToRoad);
+    kvon::CulvertsContentCatalog::Clear();
+    ContentManagement::ContentManager::Instance().setTop(top);
+    EXPECT_EQ(placed, 1);
     auto ends = culvertEnds();
     ASSERT_EQ(ends.size(), 1u);
     for (const Vec3d& p : {ends[0].a, ends[0].b}) {
@@ -235,6 +245,9 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
     ASSERT_TRUE(row.queryID(row.queryIDs().front()));
     EXPECT_EQ(row.get(kvon::CityObject::_ParentGuid()).AsString(), road->guid());
     EXPECT_FALSE(row.get(kvon::CulvertColumns::_Analysis()).AsString().empty());
+    // Asked for, the culvert still takes the standards' default configuration.
+    EXPECT_EQ(row.get(kvon::CulvertColumns::_PartSizeId()).AsString(), L"RCP-1-HeadwallWingwalls-Metric-900");
+    EXPECT_DOUBLE_EQ(row.get(kvon::CulvertColumns::_DesignFlow()).AsReal(), 1.0);
 
     // Asked again, the crossing is served: no second culvert.
     EXPECT_EQ(place(solvane::CulvertOpAddToRoad), 0);

@@ -42,6 +42,7 @@ TEST(CulvertRuleInfoTest, ReadsTheShippedStandardsInMetres)
     EXPECT_EQ(metric.configValue1, CulvertShapeCircular);
     EXPECT_EQ(metric.configValue5, 900);
     EXPECT_DOUBLE_EQ(metric.configReal, 1.0);
+    EXPECT_FALSE(metric.imperialSet);
     EXPECT_EQ(metric.getCulvertManualStyle(),
               L"Culvert/Parts/DrainageStructure/Culvert/f0b4b0b2-325a-42fc-8aa2-9279841375ae.PraxItem");
     double n = 0, lo = 0, hi = 0;
@@ -56,7 +57,8 @@ TEST(CulvertRuleInfoTest, ReadsTheShippedStandardsInMetres)
     EXPECT_DOUBLE_EQ(imperial.freeboard, 0.3048);
     EXPECT_DOUBLE_EQ(imperial.maxVelocity, 15 * 0.3048);
     EXPECT_EQ(imperial.configValue5, 36);
-    EXPECT_DOUBLE_EQ(imperial.configReal, 35.0);
+    EXPECT_DOUBLE_EQ(imperial.configReal, 35.0); // ft³/s: placement converts it
+    EXPECT_TRUE(imperial.imperialSet);
 }
 
 TEST(CulvertRuleInfoTest, FailedLoadsAndFiltersKeepWhatTheyShould)

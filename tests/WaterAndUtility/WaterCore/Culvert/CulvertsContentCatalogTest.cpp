@@ -1,6 +1,9 @@
 // The culvert catalogue over a small fixture library written to disk, and
 // over the shipped library.
 
+#include "../TestModelCoreServices.h"
+#include "common/LogCapture.h"
+
 #include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -217,8 +220,40 @@ TEST_F(CulvertsContentCatalogTest, SizeValuesAreConvertedForTheEngine)
     EXPECT_EQ(catalog->getPartSizes("pipe")[1].height, 0.0);
 }
 
+TEST_F(CulvertsContentCatalogTest, FamiliesInTheModelsUnitTakeThePlacesOfTheirTwins)
+{
+    write({{"metric", "Circular", "Concrete", 1, true, true, {circleSize(900)}},
+           {"inch", "Circular", "Concrete", 1, true, true, {circleSize(36)}, "in"},
+           {"inchOnly", "Box", "Concrete", 1, true, true, {boxSize(48, 36)}, "in"},
+           {"inch-again", "Circular", "Concrete", 1, true, true, {circleSize(48)}, "in"}});
+    auto services = std::make_shared<water_test::ModelCoreServices>();
+    services->culture = UC_Imperial;
+    water_test::ModelCoreServices::registerService(services);
+    oriv::test::LogCapture log(kvon::Log::Error);
+    auto imperial = open();
+    water_test::ModelCoreServices::unregisterService();
+    // Only a second family of the same unit and kind is a fault.
+    EXPECT_EQ(log.count(kvon::Log::Error, L"error type of endTreatment"), 1u);
+    log.clear();
+    auto metric = open();
+    EXPECT_EQ(log.count(kvon::Log::Error, L"error type of endTreatment"), 0u);
+
+    std::string id;
+    ASSERT_TRUE(imperial->getMatchedCulvert(CulvertShapeCircular, MaterialCategoryConcrete, 1,
+                                            CulvertEntranceConcreteSquareEdgeHeadwall, id));
+    EXPECT_EQ(id, "inch");
+    ASSERT_TRUE(metric->getMatchedCulvert(CulvertShapeCircular, MaterialCategoryConcrete, 1,
+                                          CulvertEntranceConcreteSquareEdgeHeadwall, id));
+    EXPECT_EQ(id, "metric");
+    // A kind only the other unit has is still offered.
+    EXPECT_TRUE(metric->getMatchedCulvert(CulvertShapeBox, MaterialCategoryConcrete, 1,
+                                          CulvertEntranceBoxFlares30To75, id));
+    EXPECT_EQ(id, "inchOnly");
+}
+
 TEST(ShippedCulvertCatalog, HoldsEveryKindOfFamilyOnce)
 {
+    oriv::test::LogCapture log(kvon::Log::Error);
     Catalog catalog(std::make_shared<ContentManagement::ContentLibrary>(
         QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
     std::string id;
@@ -248,6 +283,7 @@ TEST(ShippedCulvertCatalog, HoldsEveryKindOfFamilyOnce)
                                               CulvertEntranceConcreteGrooveEndHeadwall, id)); // HDPE
     }
     EXPECT_EQ(catalog.getBarrelCount(id), 2);
+    EXPECT_EQ(log.count(), 0u);
 }
 
 } // namespace

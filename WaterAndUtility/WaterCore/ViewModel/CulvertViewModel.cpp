@@ -1,0 +1,538 @@
+#include "CulvertViewModel.h"
+
+#include <WaterAndUtility/WaterCore/Culvert/CulvertDataUtils.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertReport.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertRuleInfo.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
+
+#include <Oriv_FlowSolver/CulvertAnalysisUtils.h>
+#include <Oriv_FlowSolver/CulvertTypes.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/ModelWater/ICulvertModelManip.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kvon {
+
+using ModelCore::ModelWater::ICulvertModelInfo;
+using ModelCore::ModelWater::ICulvertModelManip;
+using namespace solvane;
+
+const char* const CulvertViewModel::BarrelLength = "barrelLength";
+const char* const CulvertViewModel::EntranceInvert = "entranceInvert";
+const char* const CulvertViewModel::ExitInvert = "exitInvert";
+const char* const CulvertViewModel::Slope = "slope";
+const char* const CulvertViewModel::BarrelNumber = "barrelNumber";
+const char* const CulvertViewModel::AvailableShapes = "availableShapes";
+const char* const CulvertViewModel::Shape = "shape";
+const char* const CulvertViewModel::Size = "size";
+const char* const CulvertViewModel::AvailableMaterials = "availableMaterials";
+const char* const CulvertViewModel::Material = "material";
+const char* const CulvertViewModel::Manning = "manning";
+const char* const CulvertViewModel::AvailableEntranceTypes = "availableEntranceTypes";
+const char* const CulvertViewModel::EntranceType = "entranceType";
+const char* const CulvertViewModel::HasHeadwalls = "hasHeadwalls";
+const char* const CulvertViewModel::HeadwallHeight = "headwallHeight";
+const char* const CulvertViewModel::HasWingWalls = "hasWingWalls";
+const char* const CulvertViewModel::FlareAngle = "flareAngle";
+const char* const CulvertViewModel::AvailableFlareAngles = "availableFlareAngles";
+const char* const CulvertViewModel::DesignFlow = "designFlow";
+const char* const CulvertViewModel::IsFlowFromWatershed = "isFlowFromWatershed";
+const char* const CulvertViewModel::AvailableTailwaterTypes = "availableTailwaterTypes";
+const char* const CulvertViewModel::TailwaterType = "tailwaterType";
+const char* const CulvertViewModel::TailwaterElevation = "tailwaterElevation";
+const char* const CulvertViewModel::IsTailwaterElevEditable = "isTailwaterElevEditable";
+const char* const CulvertViewModel::IsAnalysed = "isAnalysed";
+const char* const CulvertViewModel::Headwater = "headwater";
+const char* const CulvertViewModel::HeadwaterElevation = "headwaterElevation";
+const char* const CulvertViewModel::ControlType = "controlType";
+const char* const CulvertViewModel::OutletVelocity = "outletVelocity";
+const char* const CulvertViewModel::Status = "status";
+
+namespace {
+
+constexpr double kCvmCubicFootInCubicMetres = 0.3048 * 0.3048 * 0.3048;
+
+const char* const kCvmKeys[] = {
+    CulvertViewModel::BarrelLength,       CulvertViewModel::EntranceInvert,
+    CulvertViewModel::ExitInvert,         CulvertViewModel::Slope,
+    CulvertViewModel::BarrelNumber,       CulvertViewModel::AvailableShapes,
+    CulvertViewModel::Shape,              CulvertViewModel::Size,
+    CulvertViewModel::AvailableMaterials, CulvertViewModel::Material,
+    CulvertViewModel::Manning,            CulvertViewModel::AvailableEntranceTypes,
+    CulvertViewModel::EntranceType,       CulvertViewModel::HasHeadwalls,
+    CulvertViewModel::HeadwallHeight,     CulvertViewModel::HasWingWalls,
+    CulvertViewModel::FlareAngle,         CulvertViewModel::AvailableFlareAngles,
+    CulvertViewModel::DesignFlow,         CulvertViewModel::IsFlowFromWatershed,
+    CulvertViewModel::AvailableTailwaterTypes, CulvertViewModel::TailwaterType,
+    CulvertViewModel::TailwaterElevation, CulvertViewModel::IsTailwaterElevEditable,
+    CulvertViewModel::IsAnalysed,         CulvertViewModel::Headwater,
+    CulvertViewModel::HeadwaterElevation, CulvertViewModel::ControlType,
+    CulvertViewModel::OutletVelocity,     CulvertViewModel::Status};
+
+Dom cvmKeyNameList(const std::vector<std::pair<int, std::string>>& entries)
+{
+    Dom list = Dom::Array();
+    for (const auto& [key, name] : entries) {
+        Dom item = Dom::Object();
+        item["key"] = key;
+        item["name"] = name;
+        list.append(std::move(item));
+    }
+    return list;
+}
+
+std::string cvmMaterialName(int material)
+{
+    switch (material) {
+    case CulvertMaterialConcretePipe:
+    case CulvertMaterialConcreteBox: return "Concrete";
+    case CulvertMaterialMetalPipe:
+    case CulvertMaterialMetalBox: return "Corrugated Metal";
+    case CulvertMaterialPlastic: return "HDPE";
+    default: return std::to_string(material);
+    }
+}
+
+MaterialCategory cvmCategoryOf(int material)
+{
+    switch (material) {
+    case CulvertMaterialConcretePipe:
+    case CulvertMaterialConcreteBox: return MaterialCategoryConcrete;
+    case CulvertMaterialMetalPipe:
+    case CulvertMaterialMetalBox: return MaterialCategoryCorrugatedMetal;
+    default: return MaterialCategoryOther;
+    }
+}
+
+Dom cvmShapeList()
+{
+    return cvmKeyNameList({{CulvertShapeCircular, "Circular"}, {CulvertShapeBox, "Box"}, {CulvertShapePipeArch, "Pipe Arch"}});
+}
+
+Dom cvmMaterialList(int shape)
+{
+    std::vector<std::pair<int, std::string>> entries;
+    for (int material : CulvertAnalysisUtils::GetMaterialTypes(shape))
+        entries.emplace_back(material, cvmMaterialName(material));
+    std::sort(entries.begin(), entries.end());
+    return cvmKeyNameList(entries);
+}
+
+Dom cvmEntranceList(int material)
+{
+    std::vector<std::pair<int, std::string>> entries;
+    for (int code : CulvertAnalysisUtils::GetEntranceTypes(material, false))
+        if (const auto row = CulvertAnalysisUtils::GetEntranceCoefficients(code))
+            entries.emplace_back(code, row->name);
+    std::sort(entries.begin(), entries.end());
+    return cvmKeyNameList(entries);
+}
+
+Dom cvmTailwaterList()
+{
+    return cvmKeyNameList({{CulvertTailwaterMeanCriticalAndRise, "(dc+D)/2"},
+                        {CulvertTailwaterCriticalDepth, "Critical depth"},
+                        {CulvertTailwaterCrown, "Crown"},
+                        {CulvertTailwaterNormalDepth, "Normal depth in the stream"},
+                        {CulvertTailwaterConstantElevation, "Constant elevation"}});
+}
+
+// The end treatment the entrance type stands for.
+bool cvmEntranceHasHeadwalls(int entrance)
+{
+    const EndTreatmentForm form =
+        CulvertsContentCatalog::mapEntranceType2EndTreatmentForm(static_cast<CulvertEntranceType>(entrance));
+    return form != EndTreatmentNone && form != EndTreatmentCircularNoHeadwall && form != EndTreatmentBoxNoHeadwall;
+}
+
+bool cvmEntranceHasWingWalls(int entrance)
+{
+    const EndTreatmentForm form =
+        CulvertsContentCatalog::mapEntranceType2EndTreatmentForm(static_cast<CulvertEntranceType>(entrance));
+    return form == EndTreatmentCircularHeadwallWingwalls || form == EndTreatmentBoxHeadwallWingwalls;
+}
+
+void cvmLoadEntranceTable()
+{
+    if (CulvertAnalysisUtils::HasEntranceTypes())
+        return;
+    if (const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>())
+        CulvertAnalysisUtils::LoadEntranceTypes(services->resourceDataPath());
+}
+
+// A range of flare angles: the ends and every multiple of 5 between them.
+void cvmFlareRange(double minimum, double maximum, std::vector<double>& angles)
+{
+    angles.push_back(minimum);
+    for (int i = 1 - static_cast<int>(std::trunc(-minimum / 5.0)); i <= static_cast<int>(std::ceil(maximum / 5.0)) - 1;
+         ++i)
+        if (5.0 * i > minimum && 5.0 * i < maximum)
+            angles.push_back(5.0 * i);
+    angles.push_back(maximum);
+}
+
+// The barrel's rise and span in metres, from its catalogue part.
+void cvmBarrelSize(const ICulvertModelInfo& culvert, double& rise, double& span)
+{
+    CulvertsContentCatalog::Instance()->getBarrelRiseAndSpan(ToUtf8(culvert.getPartFamilyId()),
+                                                             ToUtf8(culvert.getPartSizeId()),
+                                                             static_cast<CulvertShapeType>(culvert.getShape()), rise,
+                                                             span);
+}
+
+std::string cvmShownNumber(double value)
+{
+    return QString::number(std::round(value * 100.0) / 100.0, 'g', 6).toStdString();
+}
+
+// The family for a kind of culvert: the asked material and entrance when the
+// catalogue has such a family, else the first entrance (then material) of
+// the shape that has one. Writes the family and the material and entrance
+// it stands for.
+bool cvmChooseFamily(int shape, int material, int barrels, int entrance, std::string& family, int& chosenMaterial,
+                  int& chosenEntrance)
+{
+    auto& catalog = CulvertsContentCatalog::Instance();
+    std::vector<int> materials{material};
+    for (int m : CulvertAnalysisUtils::GetMaterialTypes(shape))
+        materials.push_back(m);
+    for (int m : materials) {
+        const std::vector<int> shapes = CulvertAnalysisUtils::GetMaterialTypes(shape);
+        if (std::find(shapes.begin(), shapes.end(), m) == shapes.end())
+            continue;
+        std::vector<int> entrances;
+        const std::vector<int> offered = CulvertAnalysisUtils::GetEntranceTypes(m, false);
+        if (std::find(offered.begin(), offered.end(), entrance) != offered.end())
+            entrances.push_back(entrance);
+        entrances.insert(entrances.end(), offered.begin(), offered.end());
+        for (int e : entrances)
+            if (catalog->getMatchedCulvert(static_cast<CulvertShapeType>(shape), cvmCategoryOf(m), barrels,
+                                           static_cast<CulvertEntranceType>(e), family)) {
+                chosenMaterial = m;
+                chosenEntrance = e;
+                return true;
+            }
+    }
+    return false;
+}
+
+// Moves the culvert to the catalogue's family of its new kind, at the size
+// nearest to the barrel it had. False, nothing changed, without one.
+bool cvmTakeFamily(ICulvertModelManip& culvert, int shape, int material, int barrels, int entrance)
+{
+    std::string family;
+    int chosenMaterial = material, chosenEntrance = entrance;
+    if (!cvmChooseFamily(shape, material, barrels, entrance, family, chosenMaterial, chosenEntrance)) {
+        KVON_LOG(Log::Warning, "The culvert catalogue has no " << barrels << "-barrel family of shape " << shape
+                                                              << ", material " << material << " and entrance "
+                                                              << entrance);
+        return false;
+    }
+    double rise = 0.0, span = 0.0;
+    cvmBarrelSize(culvert, rise, span);
+    auto& catalog = CulvertsContentCatalog::Instance();
+    // The catalogue's sizes are in the family's mm or in.
+    const double toFamily = catalog->getLengthUnit(family) == UC_Imperial ? 1.0 / 0.0254 : 1000.0;
+    std::string sizeId;
+    double w = 0.0, h = 0.0;
+    const bool sized =
+        shape == CulvertShapeCircular
+            ? catalog->getCircularCulvertNextPartSize(family, std::max(rise, span) * toFamily, 0.0, sizeId, w, h)
+            : catalog->getBoxCulvertNextPartSize(family, ToUtf8(culvert.getPartSizeId()), span * toFamily,
+                                                 rise * toFamily, sizeId, w, h);
+    if (!sized) {
+        KVON_LOG(Log::Warning, "The culvert family " << family << " has no sizes");
+        return false;
+    }
+    if (cvmCategoryOf(chosenMaterial) != cvmCategoryOf(culvert.getMaterial())) {
+        WaterCore::CulvertRuleInfo rule;
+        rule.init();
+        double n = 0.0, nMin = 0.0, nMax = 0.0;
+        if (rule.getMCoefForCulvertType(static_cast<CulvertMaterialType>(chosenMaterial), n, nMin, nMax))
+            culvert.setManning(n);
+    }
+    culvert.setShape(shape);
+    culvert.setMaterial(chosenMaterial);
+    culvert.setEntranceType(chosenEntrance);
+    culvert.setBarrelCount(barrels);
+    culvert.setPartFamilyId(Utf8ToW(family));
+    culvert.setPartSizeId(Utf8ToW(sizeId));
+    if (WaterCore::CulvertDataUtils::IsContentBasedStyleString(culvert.getStyleName()))
+        culvert.setStyleName(WaterCore::CulvertDataUtils::GetContentBasedCulvertStyleStr(Utf8ToW(family)));
+    return true;
+}
+
+int cvmReadInt(const Dom& value)
+{
+    if (value.isInt())
+        return static_cast<int>(value.asInt());
+    if (value.isDouble())
+        return static_cast<int>(std::lround(value.asDouble()));
+    return value.isString() ? static_cast<int>(std::lround(StringUtils::String2Double(value.asString(), 0.0))) : 0;
+}
+
+std::string cvmTr(const char* text)
+{
+    return QCoreApplication::translate("kvon::CulvertViewModel", text).toUtf8().toStdString();
+}
+
+} // namespace
+
+CulvertViewModel::CulvertViewModel(int64_t context, std::vector<ClassFeatureID> ids, std::string assetType,
+                                   UnitCulture unitCulture)
+    : WaterAssetViewModelBase(context, std::move(ids), std::move(assetType)), m_unitCulture(unitCulture)
+{
+    cvmLoadEntranceTable();
+    for (const char* key : kCvmKeys)
+        addProperty(key, Platform::Properties::Property::ReadWrite);
+    WaterAssetViewModelAbstract::refresh();
+    bindAllPropertyChanged();
+    // The report link's text; never read from the culverts.
+    addProperty("culvertReport", Dom(cvmTr("Culvert Report...")), Platform::Properties::Property::Read);
+    markFixed("culvertReport");
+}
+
+CulvertViewModel::~CulvertViewModel() = default;
+
+std::vector<double> CulvertViewModel::GetFlareAngles(int entranceType)
+{
+    std::vector<double> angles;
+    switch (entranceType) {
+    case 1:
+    case 4:
+    case 22:
+    case 23:
+    case 24:
+    case 25: cvmFlareRange(10.0, 90.0, angles); break;
+    case 14: cvmFlareRange(30.0, 75.0, angles); break;
+    case 15: angles = {15.0, 90.0}; break;
+    case 18: cvmFlareRange(18.0, 33.7, angles); break;
+    default: break;
+    }
+    return angles;
+}
+
+std::string CulvertViewModel::getBarrelSizeName(const ICulvertModelInfo* culvert) const
+{
+    if (!culvert)
+        return {};
+    double rise = 0.0, span = 0.0;
+    cvmBarrelSize(*culvert, rise, span);
+    const bool metric = m_unitCulture != UC_Imperial;
+    if (culvert->getShape() == CulvertShapeCircular)
+        return metric ? cvmShownNumber(rise * 1000.0) + " mm" : cvmShownNumber(rise / 0.0254) + " in";
+    if (metric)
+        return cvmShownNumber(span * 1000.0) + " x " + cvmShownNumber(rise * 1000.0) + " mm";
+    return cvmShownNumber(span / 0.3048) + " x " + cvmShownNumber(rise / 0.3048) + " ft";
+}
+
+void CulvertViewModel::setUnitCulture(UnitCulture culture)
+{
+    if (culture == m_unitCulture)
+        return;
+    m_unitCulture = culture;
+    m_refreshing = true;
+    setPropertyValueIgnoreReadOnly(Size, Dom());
+    for (const ClassFeatureID& id : ids()) {
+        const auto asset = feature(id);
+        addPropertyValue(Size, Dom(getBarrelSizeName(dynamic_cast<const ICulvertModelInfo*>(asset.get()))));
+    }
+    m_refreshing = false;
+}
+
+void CulvertViewModel::getPropertiesFromAsset(ModelCore::IFeature* asset)
+{
+    WaterAssetViewModelBase::getPropertiesFromAsset(asset);
+    const auto* culvert = dynamic_cast<const ICulvertModelInfo*>(asset);
+    if (!culvert)
+        return;
+    const Vec3d entrance = culvert->getEntrance(), exit = culvert->getExit();
+    const double plan = std::hypot(entrance.x - exit.x, entrance.y - exit.y);
+    addPropertyValue(BarrelLength, Dom((entrance - exit).length()));
+    addPropertyValue(EntranceInvert, Dom(entrance.z));
+    addPropertyValue(ExitInvert, Dom(exit.z));
+    addPropertyValue(Slope, Dom(plan > 0.0 ? (entrance.z - exit.z) / plan : 0.0));
+    addPropertyValue(BarrelNumber, Dom(culvert->getBarrelCount()));
+    addPropertyValue(AvailableShapes, cvmShapeList());
+    addPropertyValue(Shape, Dom(culvert->getShape()));
+    addPropertyValue(Size, Dom(getBarrelSizeName(culvert)));
+    addPropertyValue(AvailableMaterials, cvmMaterialList(culvert->getShape()));
+    addPropertyValue(Material, Dom(culvert->getMaterial()));
+    addPropertyValue(Manning, Dom(culvert->getManning()));
+    addPropertyValue(AvailableEntranceTypes, cvmEntranceList(culvert->getMaterial()));
+    addPropertyValue(EntranceType, Dom(culvert->getEntranceType()));
+    const bool headwalls = cvmEntranceHasHeadwalls(culvert->getEntranceType());
+    const bool wings = cvmEntranceHasWingWalls(culvert->getEntranceType());
+    addPropertyValue(HasHeadwalls, Dom(headwalls));
+    addPropertyValue(HeadwallHeight, Dom(headwalls ? culvert->getHeadwallHeight() : 0.0));
+    addPropertyValue(HasWingWalls, Dom(wings));
+    const double flare = wings ? culvert->getFlareAngle() : 0.0;
+    addPropertyValue(FlareAngle, Dom(flare));
+    std::vector<double> angles = GetFlareAngles(culvert->getEntranceType());
+    if (std::find(angles.begin(), angles.end(), flare) == angles.end())
+        angles.push_back(flare);
+    Dom angleList = Dom::Array();
+    for (double angle : angles)
+        angleList.append(Dom(angle));
+    addPropertyValue(AvailableFlareAngles, angleList);
+    addPropertyValue(DesignFlow, Dom(culvert->getDesignFlow() / kCvmCubicFootInCubicMetres));
+    addPropertyValue(IsFlowFromWatershed, Dom(culvert->isFlowFromWatershed()));
+    addPropertyValue(AvailableTailwaterTypes, cvmTailwaterList());
+    addPropertyValue(TailwaterType, Dom(culvert->getTailwaterType()));
+    addPropertyValue(TailwaterElevation, Dom(culvert->getTailwaterElevation()));
+    addPropertyValue(IsTailwaterElevEditable,
+                     Dom(culvert->getTailwaterType() == CulvertTailwaterConstantElevation));
+    // The stored analysis is in metres and m/s.
+    const Dom analysis = Dom::FromJson(culvert->getAnalysis());
+    const bool analysed = culvert->getCulvertStatus() == ICulvertModelInfo::Status_Current && analysis.isObject()
+                          && analysis.has("Headwater");
+    addPropertyValue(IsAnalysed, Dom(analysed));
+    // Shown as the water panels show their analysis: in feet.
+    addPropertyValue(Headwater, analysed ? Dom(analysis["Headwater"].asDouble(0.0) / 0.3048) : Dom(std::string()));
+    addPropertyValue(HeadwaterElevation,
+                     analysed ? Dom(analysis["HeadwaterElevation"].asDouble(0.0) / 0.3048) : Dom(std::string()));
+    const int control = analysed ? static_cast<int>(analysis["ControlType"].asInt(0)) : 0;
+    addPropertyValue(ControlType, Dom(std::string(control == CulvertControlInlet    ? "Inlet"
+                                                  : control == CulvertControlOutlet ? "Outlet"
+                                                                                    : "")));
+    addPropertyValue(OutletVelocity,
+                     analysed ? Dom(analysis["OutletVelocity"].asDouble(0.0) / 0.3048) : Dom(std::string()));
+    std::string status = analysed ? "Analysed" : "Out of date";
+    if (analysis.isObject() && analysis["Error"].isString())
+        status += ": " + analysis["Error"].asString();
+    addPropertyValue(Status, Dom(status));
+}
+
+bool CulvertViewModel::setPropertyToAsset(ModelCore::IFeature* asset, const std::string& name, const Dom& value,
+                                          bool& needsRefresh)
+{
+    auto* culvert = dynamic_cast<ICulvertModelManip*>(asset);
+    if (!culvert)
+        return false;
+    needsRefresh = true;
+    double number = 0.0;
+    if (name == BarrelNumber) {
+        const int barrels = cvmReadInt(value);
+        if (barrels < 1)
+            return false;
+        if (cvmTakeFamily(*culvert, culvert->getShape(), culvert->getMaterial(), barrels, culvert->getEntranceType()))
+            return true;
+        // No family of that count: the analysis still counts the barrels.
+        culvert->setBarrelCount(barrels);
+        return true;
+    }
+    if (name == Shape)
+        return cvmTakeFamily(*culvert, cvmReadInt(value), culvert->getMaterial(), culvert->getBarrelCount(),
+                          culvert->getEntranceType());
+    if (name == Material)
+        return cvmTakeFamily(*culvert, culvert->getShape(), cvmReadInt(value), culvert->getBarrelCount(),
+                          culvert->getEntranceType());
+    if (name == EntranceType) {
+        const int entrance = cvmReadInt(value);
+        if (!CulvertAnalysisUtils::GetEntranceCoefficients(entrance)) {
+            KVON_LOG(Log::Warning, "Entrance type " << entrance << " has no coefficients");
+            return false;
+        }
+        // Without a family of those ends the barrel keeps its part; the
+        // analysis takes the entrance either way.
+        cvmTakeFamily(*culvert, culvert->getShape(), culvert->getMaterial(), culvert->getBarrelCount(), entrance);
+        culvert->setEntranceType(entrance);
+        return true;
+    }
+    if (name == Manning && ReadNumber(value, number) && number > 0.0) {
+        culvert->setManning(number);
+        return true;
+    }
+    if (name == DesignFlow && !getPropertyValue(IsFlowFromWatershed).asBool(false) && ReadNumber(value, number)
+        && number >= 0.0) {
+        culvert->setDesignFlow(number * kCvmCubicFootInCubicMetres);
+        return true;
+    }
+    if (name == TailwaterType) {
+        const int type = cvmReadInt(value);
+        if (type < CulvertTailwaterMeanCriticalAndRise || type > CulvertTailwaterConstantElevation)
+            return false;
+        culvert->setTailwaterType(type);
+        culvert->setTailwaterElevation(getPropertyValue(TailwaterElevation).asDouble(0.0));
+        return true;
+    }
+    if (name == TailwaterElevation && getPropertyValue(IsTailwaterElevEditable).asBool(false)
+        && ReadNumber(value, number)) {
+        culvert->setTailwaterType(static_cast<int>(getPropertyValue(TailwaterType).asInt(0)));
+        culvert->setTailwaterElevation(number);
+        return true;
+    }
+    // One value serves both ends: an end that cannot take it refuses the
+    // whole edit, so no end is left changed.
+    if (name == HeadwallHeight) {
+        if (!cvmEntranceHasHeadwalls(culvert->getEntranceType()) || !ReadNumber(value, number) || number < 0.0) {
+            KVON_LOG(Log::Error, "Cannot set headwall height.");
+            return false;
+        }
+        culvert->setHeadwallHeight(number);
+        return true;
+    }
+    if (name == FlareAngle) {
+        if (!cvmEntranceHasWingWalls(culvert->getEntranceType()) || !ReadNumber(value, number) || number < 0.0
+            || number > 90.0) {
+            KVON_LOG(Log::Error, "Cannot set flare angle.");
+            return false;
+        }
+        culvert->setFlareAngle(number);
+        return true;
+    }
+    if (WaterAssetViewModelBase::setPropertyToAsset(asset, name, value, needsRefresh))
+        return true;
+    KVON_LOG(Log::Warning, "Property '" << name << "' is not writable");
+    return false;
+}
+
+bool CulvertViewModel::runAnalysis()
+{
+    bool any = false;
+    for (const ClassFeatureID& id : ids()) {
+        const auto asset = feature(id);
+        auto* culvert = dynamic_cast<ICulvertModelManip*>(asset.get());
+        if (!culvert)
+            continue;
+        culvert->analyse();
+        any = culvert->commit() || any;
+    }
+    if (any) {
+        refresh();
+        assetsChanged.emit(true, true);
+    }
+    return any;
+}
+
+bool CulvertViewModel::generateReport(const std::wstring& templateFolder, const std::wstring& outputFolder,
+                                      std::wstring& reportPath) const
+{
+    if (ids().size() != 1) {
+        KVON_LOG(Log::Error, "Only can generate report for one culvert");
+        return false;
+    }
+    const auto asset = feature(ids().front());
+    const auto* culvert = dynamic_cast<const ICulvertModelManip*>(asset.get());
+    if (!culvert) {
+        KVON_LOG(Log::Error, "Failed to get culvert object for reporting...");
+        return false;
+    }
+    const WaterCore::CulvertReport::Data data = WaterCore::CulvertReport::FromCulvert(
+        *culvert, getPropertyValue(Name).asString(), getPropertyValue(Size).asString(), m_unitCulture);
+    if (!WaterCore::CulvertReport::Write(data, templateFolder, outputFolder))
+        return false;
+    reportPath = QString::fromStdWString(outputFolder).append(QStringLiteral("/index.html")).toStdWString();
+    return true;
+}
+
+} // namespace kvon
