@@ -25,6 +25,7 @@
 #include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QGuiApplication>
@@ -99,25 +100,6 @@ QString BridgeAnalysisGirderLineCard::settingsKey() const
     return QStringLiteral("AnalysisCard/BridgeGirderLineCard");
 }
 
-void BridgeAnalysisGirderLineCard::restoreGeometry()
-{
-    KvonApplication* app = KvonApplication::Instance();
-    QSettings* settings = app ? app->UserSettings() : nullptr;
-    if (!settings)
-        return;
-    const QString key = settingsKey() + QStringLiteral("_") + QString::number(cardType());
-    if (settings->value(key).toString().size() > 2) {
-        QString flags = QStringLiteral("0,1,0");
-        if (m_selectedBridgeType == NoBridge || (m_selectedBridgeType == ParametricGirder && !m_hasBridge))
-            flags = QStringLiteral("0,0,0");
-        else if (m_selectedBridgeType == ParametricGirder && m_resultsAvailable
-                 && (m_analysisState == BridgeAnalysisStateComplete || m_analysisState == BridgeAnalysisStateOutOfDate))
-            flags = QStringLiteral("0,0,1");
-        settings->setValue(key, flags);
-    }
-    AnalysisCard::restoreGeometry();
-}
-
 void BridgeAnalysisGirderLineCard::updateBindingStates()
 {
     if (!m_initialised)
@@ -156,7 +138,8 @@ bool BridgeAnalysisGirderLineCard::commitFeature(const ModelCore::BridgeAnalysis
     if (settings.analysis == analysis)
         return false;
     settings.analysis = analysis;
-    if (!bridge->setSettings(settings))
+    // The settings are kept pending until written to the bridge's row.
+    if (!bridge->setSettings(settings) || !bridge->updateSettings())
         return false;
     addUndoCheckpoint(QStringLiteral("Edit Line Girder Analysis settings"));
     return true;
@@ -539,18 +522,31 @@ void BridgeAnalysisGirderLineCard::onSelectionChanged()
 
 void BridgeAnalysisGirderLineCard::onFeatureChanged(int classId, int64_t featureId)
 {
-    if (classId == classFeatureID().classID && featureId == classFeatureID().featureID) {
-        initState();
-        syncUI();
-    }
+    if (classId == classFeatureID().classID && featureId == classFeatureID().featureID)
+        refreshLater();
 }
 
 void BridgeAnalysisGirderLineCard::onFeaturesChanged(int classId)
 {
-    if (classId == classFeatureID().classID || (!classFeatureID().isValid() && getSelectedBridge(nullptr).isValid())) {
-        initState();
-        syncUI();
-    }
+    if (classId == classFeatureID().classID || (!classFeatureID().isValid() && getSelectedBridge(nullptr).isValid()))
+        refreshLater();
+}
+
+void BridgeAnalysisGirderLineCard::refreshLater()
+{
+    // A change is signalled inside the edit's own step: the model's caches
+    // and the selection are read once it has ended.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshPending = false;
+            initState();
+            syncUI();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace kvon

@@ -53,7 +53,6 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
     QString settingsKey() const override;
-    void restoreGeometry() override;
 
     bool analysisResutsAvailable() const { return m_resultsAvailable; }
     int32_t analysisState() const { return m_analysisState; }
@@ -118,6 +117,8 @@ protected Q_SLOTS:
 
 private:
     void setGirderLineGadget(bool on);
+    // Runs the state set-up once the current event has been handled.
+    void refreshLater();
     // Sends the trail and the sections to the HUD again, then their values.
     void reInitSections();
     bool girderCondition() const;
@@ -129,6 +130,7 @@ private:
     std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisResults> m_results;
     bool m_hasBridge = false;
     bool m_initialised = false;
+    bool m_refreshPending = false;
     bool m_resultsAvailable = false;
     AnalysisType m_selectedBridgeType = NoBridge;
     std::wstring m_objectLink;

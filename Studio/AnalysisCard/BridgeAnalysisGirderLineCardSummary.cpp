@@ -511,7 +511,9 @@ void BridgeAnalysisGirderLineCardSummary::startAnalysis()
         settings.analysis.jobNumber = m_jobNumber.empty() ? L"00-00-00" : m_jobNumber;
     settings.analysis.designStandard = settings.designStandard;
     settings.analysis.status = 1;
-    bridge->setSettings(settings);
+    if (!bridge->setSettings(settings) || !bridge->updateSettings())
+        KVON_LOG(Log::Error, "The girder-line analysis of bridge " << classFeatureID().featureID
+                                                                   << " could not be marked on the bridge");
 
     jobs->setModel(m_card->sessionHandler(), QString::fromStdWString(core->modelDataFolder()));
     jobs->setCatalogManager(core->catalogManager(ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN));
