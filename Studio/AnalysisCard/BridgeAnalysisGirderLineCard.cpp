@@ -263,16 +263,13 @@ void BridgeAnalysisGirderLineCard::loadResults(bool reload)
 
 std::wstring BridgeAnalysisGirderLineCard::girderReference(const ClassFeatureID& girder) const
 {
+    // The analysis input names each girder by its unique id.
     const auto bridge = bridgeModel();
     if (!bridge)
         return {};
-    int number = 1;
-    for (const auto& group : bridge->girderGroups())
-        for (const auto& member : group->girders()) {
-            if (member->id() == girder)
-                return L"Girder__" + std::to_wstring(number);
-            ++number;
-        }
+    for (const auto& member : bridge->girders())
+        if (member && member->id() == girder)
+            return member->guid();
     return {};
 }
 

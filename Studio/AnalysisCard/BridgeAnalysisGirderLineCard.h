@@ -84,8 +84,8 @@ public:
     void loadResults(bool reload);
     // The number of girders whose results no longer match the bridge.
     uint32_t invalidGirderCount() const;
-    // The results' reference of a girder of the bridge ("Girder__<n>",
-    // counted over the bridge's groups in order); empty when not found.
+    // The results' reference of a girder of the bridge (its unique id);
+    // empty when the bridge has no such girder.
     std::wstring girderReference(const ClassFeatureID& girder) const;
 
     std::shared_ptr<BridgeAnalysisGirderLineCardSummary> summary() const { return m_summary; }
