@@ -32,4 +32,5 @@ ORIV_E2E_CARDS_PHASE=2 e2e_run CARDS "did not open the card again"
 PLACED=$(sed -n 's/^placed //p' "$OUT/status.txt")
 echo "moved to $MOVED, placed at $PLACED after the restart"
 [ -n "$MOVED" ] && [ "$PLACED" = "$MOVED" ] || fail "the card stands at '$PLACED', not where it was left ('$MOVED')"
+e2e_log_clean
 echo "PASS: analysis_cards"
