@@ -253,6 +253,8 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
     auto* shown = window->findChild<QLabel*>(QStringLiteral("answer"));
     ASSERT_TRUE(shown) << "the section's form";
     EXPECT_EQ(shown->text(), QStringLiteral("42"));
+    EXPECT_TRUE(window->rect().contains(shown->mapTo(window, QPoint(0, shown->height() - 1))))
+        << "the window grows to hold the section added to it";
     answer->setValue(Dom("43"), first.get(), false);
     EXPECT_EQ(shown->text(), QStringLiteral("43"));
 
