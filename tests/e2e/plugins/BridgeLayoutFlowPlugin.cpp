@@ -7,7 +7,10 @@
 // bridge row with its deck lies between them (within 0.5 m), the undo step
 // is "New bridge" and the deck's midpoint picks as the new deck; Undo takes
 // every row back to what it was, byte for byte. Then once more with the
-// start clicked and the length typed in the tool's mini tool bar.
+// start clicked and the length typed in the tool's mini tool bar; the new
+// bridge selected, its end grip is dragged 10 m on along the road: the row
+// ends there, the undo step is "Edit bridge", and Undo gives the rows of
+// the bridge as laid out, byte for byte.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
 // and layout.png.
@@ -58,16 +61,18 @@ using oriv::e2e::Step;
 
 // Beyond the sample's bridge (stations 97.5 to 202.5 of the 300 m road).
 constexpr double kLayoutStart = 215.0, kLayoutEnd = 275.0;
+// Where the end grip is dragged to.
+constexpr double kLayoutMovedEnd = 285.0;
 // The bridge parts' tables and the road's: what the new bridge writes.
 const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", "Pier", "PierFoundation",
                                      "Abutment", "Bearing", "Road"};
 
 struct LayoutState {
-    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter;
+    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     ClassFeatureID road;
-    Vec3d points[2];
-    QByteArray rowsBefore;
+    Vec3d points[3]; // the start, the end, where the end is dragged
+    QByteArray rowsBefore, rowsLaidOut;
     int64_t bridge = -1, deck = -1;
     Vec3d deckMid;
 };
@@ -220,7 +225,8 @@ bool layoutStationPoints()
 {
     LayoutState& s = layoutState();
     const auto road = layoutActiveRoad();
-    if (!road || !road->centrelinePoint(kLayoutStart, s.points[0]) || !road->centrelinePoint(kLayoutEnd, s.points[1]))
+    if (!road || !road->centrelinePoint(kLayoutStart, s.points[0]) || !road->centrelinePoint(kLayoutEnd, s.points[1])
+        || !road->centrelinePoint(kLayoutMovedEnd, s.points[2]))
         return layoutFail(QStringLiteral("the road has no points at the stations"));
     QPoint a, b;
     QString error;
@@ -329,6 +335,56 @@ bool layoutUndone()
     return same || layoutFail(QStringLiteral("the undo did not restore the rows"));
 }
 
+QPoint layoutScreen(const Vec3d& world)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+// The selected new bridge's end grip, pressed on the road's end point and
+// dragged along the road to the station 10 m on.
+bool layoutDragEnd()
+{
+    LayoutState& s = layoutState();
+    s.rowsLaidOut = layoutRows();
+    const QPoint from = layoutScreen(s.points[1]), to = layoutScreen(s.points[2]);
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 5, Qt::NoButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    layoutFlow().note(QStringLiteral("dragged the end from %1,%2 to %3,%4")
+                          .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()));
+    return true;
+}
+
+bool layoutEndMoved()
+{
+    double start = 0.0, end = 0.0;
+    oriv::e2e::modelFileRow(layoutFile(), "SELECT \"StartStation\", \"EndStation\" FROM \"Bridge\" ORDER BY \"ID\" DESC",
+                            std::nullopt, [&](sqlite3_stmt* row) {
+                                start = sqlite3_column_double(row, 0);
+                                end = sqlite3_column_double(row, 1);
+                            });
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit bridge"))
+        return false;
+    layoutFlow().note(QStringLiteral("moved bridge from %1 to %2").arg(start, 0, 'f', 3).arg(end, 0, 'f', 3));
+    if (layoutCount("SELECT count(*) FROM \"Bridge\"") != 2 || std::abs(start - kLayoutStart) > 0.5
+        || std::abs(end - kLayoutMovedEnd) > 0.5)
+        return layoutFail(QStringLiteral("the dragged end did not move the bridge's end station"));
+    return true;
+}
+
+bool layoutMoveUndone()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: New bridge"))
+        return false;
+    const bool same = layoutRows() == layoutState().rowsLaidOut;
+    layoutFlow().note(QStringLiteral("moved rows as laid out %1").arg(same ? "yes" : "no"));
+    return same || layoutFail(QStringLiteral("the undo did not restore the bridge as laid out"));
+}
+
 // The road's menu, Add Structure > Bridge: the creator tool runs.
 void appendAddBridge(std::vector<Step>& steps)
 {
@@ -396,6 +452,11 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("click the start station again"), [] { return layoutClickStation(0, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("type the length"), &layoutTypeLength});
     steps.push_back({QStringLiteral("the bridge of the typed length"), &layoutBridgeMade});
+    steps.push_back({QStringLiteral("the new bridge drawn"), [&s] { return s.settledLaidOut(); }});
+    steps.push_back({QStringLiteral("drag the bridge's end grip"), &layoutDragEnd});
+    steps.push_back({QStringLiteral("the bridge's end moved"), &layoutEndMoved});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the bridge as laid out"), &layoutMoveUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before again"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
