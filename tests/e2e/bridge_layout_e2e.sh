@@ -4,7 +4,7 @@
 # menu of Viaduct Road and clicks two of its stations; the new bridge and
 # its deck are in the model file and drawn, and Undo takes them away. The
 # new bridge's end grip dragged along the road moves its end; Undo puts it
-# back. The
+# back; its start dragged onto the sample's bridge snaps back. The
 # script checks the plug-in's notes and its screenshot.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bridge_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -16,8 +16,8 @@ e2e_window_manager
 
 MODEL="Sample Village"
 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
-grep -E '^(stations|menu|bridge|deck|undone|dragged|moved) ' "$OUT/status.txt"
-for note in 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes'; do
+grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused) ' "$OUT/status.txt"
+for note in 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 [ -s "$OUT/layout.png" ] || fail "no screenshot layout.png"

@@ -30,6 +30,8 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
@@ -61,17 +63,18 @@ using oriv::e2e::Step;
 
 // Beyond the sample's bridge (stations 97.5 to 202.5 of the 300 m road).
 constexpr double kLayoutStart = 215.0, kLayoutEnd = 275.0;
-// Where the end grip is dragged to.
-constexpr double kLayoutMovedEnd = 285.0;
+// Where the end grip is dragged to, and where the start grip is dragged
+// onto the sample's bridge (refused).
+constexpr double kLayoutMovedEnd = 285.0, kLayoutRefusedStart = 195.0;
 // The bridge parts' tables and the road's: what the new bridge writes.
 const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", "Pier", "PierFoundation",
                                      "Abutment", "Bearing", "Road"};
 
 struct LayoutState {
-    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut;
+    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     ClassFeatureID road;
-    Vec3d points[3]; // the start, the end, where the end is dragged
+    Vec3d points[4]; // the start, the end, where the end and the start are dragged
     QByteArray rowsBefore, rowsLaidOut;
     int64_t bridge = -1, deck = -1;
     Vec3d deckMid;
@@ -226,7 +229,7 @@ bool layoutStationPoints()
     LayoutState& s = layoutState();
     const auto road = layoutActiveRoad();
     if (!road || !road->centrelinePoint(kLayoutStart, s.points[0]) || !road->centrelinePoint(kLayoutEnd, s.points[1])
-        || !road->centrelinePoint(kLayoutMovedEnd, s.points[2]))
+        || !road->centrelinePoint(kLayoutMovedEnd, s.points[2]) || !road->centrelinePoint(kLayoutRefusedStart, s.points[3]))
         return layoutFail(QStringLiteral("the road has no points at the stations"));
     QPoint a, b;
     QString error;
@@ -341,21 +344,43 @@ QPoint layoutScreen(const Vec3d& world)
     return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
 }
 
-// The selected new bridge's end grip, pressed on the road's end point and
-// dragged along the road to the station 10 m on.
-bool layoutDragEnd()
+// The selected new bridge's grip of an end, pressed on the road's point
+// there and dragged along the road to the point `to` of the state.
+bool layoutDragGrip(int end, int to)
 {
     LayoutState& s = layoutState();
-    s.rowsLaidOut = layoutRows();
-    const QPoint from = layoutScreen(s.points[1]), to = layoutScreen(s.points[2]);
+    if (s.rowsLaidOut.isEmpty())
+        s.rowsLaidOut = layoutRows();
+    const QPoint from = layoutScreen(s.points[end]), at = layoutScreen(s.points[to]);
+    // The grip must be there: a press beside it would drag the camera.
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    bool gripThere = false;
+    for (kvon::Gizmo* gizmo : tool ? tool->AllGizmos() : std::vector<kvon::Gizmo*>()) {
+        kvon::ObjectInfo hit;
+        auto* shown = dynamic_cast<kvon::Gizmo3D*>(gizmo);
+        gripThere = gripThere || (shown && !shown->IsDone() && shown->hitTest(kvon::Vec2f(from.x(), from.y()), -1, hit));
+    }
+    if (!gripThere)
+        return false;
     oriv::e2e::focusView();
     oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 5; ++step)
-        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 5, Qt::NoButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    layoutFlow().note(QStringLiteral("dragged the end from %1,%2 to %3,%4")
-                          .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()));
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + (at - from) * step / 5, Qt::NoButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    layoutFlow().note(QStringLiteral("dragged end %1 from %2,%3 to %4,%5")
+                          .arg(end).arg(from.x()).arg(from.y()).arg(at.x()).arg(at.y()));
+    return true;
+}
+
+// A start dragged onto the sample's bridge: nothing written, no step.
+bool layoutDragRefused()
+{
+    const bool same = layoutRows() == layoutState().rowsLaidOut;
+    const QString undo = oriv::e2e::undoText();
+    layoutFlow().note(QStringLiteral("refused drag rows as laid out %1 undo '%2'").arg(same ? "yes" : "no", undo));
+    if (!same || undo != QLatin1String("Undo: New bridge"))
+        return layoutFail(QStringLiteral("a start dragged onto the sample's bridge changed the model"));
     return true;
 }
 
@@ -453,10 +478,13 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("type the length"), &layoutTypeLength});
     steps.push_back({QStringLiteral("the bridge of the typed length"), &layoutBridgeMade});
     steps.push_back({QStringLiteral("the new bridge drawn"), [&s] { return s.settledLaidOut(); }});
-    steps.push_back({QStringLiteral("drag the bridge's end grip"), &layoutDragEnd});
+    steps.push_back({QStringLiteral("drag the bridge's end grip"), [] { return layoutDragGrip(1, 2); }});
     steps.push_back({QStringLiteral("the bridge's end moved"), &layoutEndMoved});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the bridge as laid out"), &layoutMoveUndone});
+    steps.push_back({QStringLiteral("the bridge drawn as laid out"), [&s] { return s.settledUndone(); }});
+    steps.push_back({QStringLiteral("drag the start onto the sample's bridge"), [] { return layoutDragGrip(0, 3); }});
+    steps.push_back({QStringLiteral("the start snapped back"), &layoutDragRefused});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before again"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
