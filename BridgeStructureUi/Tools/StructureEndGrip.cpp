@@ -3,6 +3,12 @@
 #include <Framework/Tools/DrawTools/CFGripGlyph.h>
 
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
 
 namespace kvon {
 
@@ -37,6 +43,35 @@ bool StructureEndGrip::SetPoint(const Vec3d& point)
 {
     m_controller->updateStation(toModel(point), m_end);
     return m_controller->isComplete();
+}
+
+bool StructureEndGrip::SetupToolBar()
+{
+    MiniToolBar* bar = miniToolBar();
+    if (!bar)
+        return false;
+    bar->addLabel(QCoreApplication::translate("kvon::StructureEndGrip", "Station:"));
+    m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UT_Stationing, true);
+    bar->addEdit(m_stationEdit);
+    return true;
+}
+
+void StructureEndGrip::UpdateToolBarImpl()
+{
+    if (m_stationEdit)
+        m_stationEdit->setValue(station());
+}
+
+bool StructureEndGrip::UpdateValues()
+{
+    if (!m_stationEdit || !m_typed)
+        return false;
+    const double typed = m_stationEdit->getValue();
+    if (std::isfinite(typed) && m_typed(m_end, typed))
+        return true;
+    // Refused: the bar shows the station that stands.
+    UpdateToolBarImpl();
+    return false;
 }
 
 } // namespace kvon

@@ -33,12 +33,23 @@ StructureEndsGizmo::StructureEndsGizmo(EditTool* tool, KvonDocument* document,
 {
     for (const StructureParameterType end : {StartStation, EndStation}) {
         auto grip = std::make_shared<StructureEndGrip>(tool, tool->localEditCS(), m_controller, end, classType);
+        grip->setTypedStationHandler(
+            [this](StructureParameterType which, double station) { return takeTypedStation(which, station); });
         if (grip->isShapeValid())
             m_grips.add(grip, this);
     }
 }
 
-StructureEndsGizmo::~StructureEndsGizmo() = default;
+StructureEndsGizmo::~StructureEndsGizmo()
+{
+    deselect();
+}
+
+void StructureEndsGizmo::deselect()
+{
+    if (const auto grip = std::exchange(m_selected, nullptr))
+        grip->SetSelected(false);
+}
 
 bool StructureEndsGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& structure, ClassType type)
 {
@@ -62,13 +73,15 @@ bool StructureEndsGizmo::addTo(EditTool* tool, KvonDocument* document, const Cla
 bool StructureEndsGizmo::OnMouseButtonDown(const MouseEvent& event)
 {
     ObjectInfo picked;
-    if (event.button != Qt::LeftButton || !hitTest(Vec2f(event.x, event.y), -1, picked))
-        return false;
-    m_active = m_grips.findHitGrip(picked);
+    if (event.button == Qt::LeftButton && hitTest(Vec2f(event.x, event.y), -1, picked))
+        m_active = m_grips.findHitGrip(picked);
+    if (m_selected != m_active)
+        deselect();
     if (!m_active)
         return false;
     m_savedStart = m_controller->getStartStation();
     m_savedEnd = m_controller->getEndStation();
+    m_selected = m_active;
     m_active->SetSelected(true);
     return m_active->OnMouseButtonDown(event);
 }
@@ -86,20 +99,38 @@ bool StructureEndsGizmo::OnMouseButtonUp(const MouseEvent& event)
     if (!m_active)
         return false;
     const std::shared_ptr<CFGripGizmoBase> grip = std::exchange(m_active, nullptr);
-    grip->SetSelected(false);
-    if (grip->OnMouseButtonUp(event))
+    // A click keeps the grip selected, with its bar; a drag is saved.
+    if (grip->OnMouseButtonUp(event)) {
+        deselect();
         commitMove();
+    }
     return true;
 }
 
 bool StructureEndsGizmo::KeyTest(int key)
 {
-    if (key != Qt::Key_Escape || !m_active)
-        return false;
-    m_active->SetSelected(false);
-    m_active.reset();
-    putBack();
-    return true;
+    if (key == Qt::Key_Escape && m_active) {
+        m_active.reset();
+        deselect();
+        putBack();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selected && !m_active)
+        return m_selected->KeyTest(key);
+    return false;
+}
+
+bool StructureEndsGizmo::takeTypedStation(StructureParameterType end, double station)
+{
+    m_savedStart = m_controller->getStartStation();
+    m_savedEnd = m_controller->getEndStation();
+    if (end == StartStation)
+        m_controller->updateStartStation(station);
+    else
+        m_controller->updateEndStation(station);
+    const bool taken = m_controller->isComplete();
+    commitMove();
+    return taken;
 }
 
 bool StructureEndsGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)

@@ -3,8 +3,9 @@
 // The end grips of a selected bridge or tunnel on the edit tool: a grip
 // dragged along the road moves that end; the release saves both stations
 // as one undo step, a refused pair snaps back with a tip and changes
-// nothing; Escape during a drag puts the end back. The grips keep their
-// size on screen. Main thread only.
+// nothing; Escape during a drag puts the end back. A grip clicked stays
+// selected with its station in a mini tool bar: a typed station is saved
+// the same way. The grips keep their size on screen. Main thread only.
 
 #include "StructureEndGrip.h"
 
@@ -43,12 +44,14 @@ public:
 private:
     void putBack();
     void commitMove();
+    bool takeTypedStation(StructureParameterType end, double station);
+    void deselect();
 
     EditTool* m_tool;
     QPointer<KvonDocument> m_document;
     std::shared_ptr<StructureStationEditorController> m_controller;
     GripGizmos m_grips;
-    std::shared_ptr<CFGripGizmoBase> m_active;
+    std::shared_ptr<CFGripGizmoBase> m_active, m_selected;
     double m_savedStart = 0.0, m_savedEnd = 0.0;
 };
 

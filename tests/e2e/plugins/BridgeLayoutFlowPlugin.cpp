@@ -66,6 +66,8 @@ constexpr double kLayoutStart = 215.0, kLayoutEnd = 275.0;
 // Where the end grip is dragged to, and where the start grip is dragged
 // onto the sample's bridge (refused).
 constexpr double kLayoutMovedEnd = 285.0, kLayoutRefusedStart = 195.0;
+// The end station typed in the end grip's bar.
+constexpr double kLayoutTypedEnd = 290.0;
 // The bridge parts' tables and the road's: what the new bridge writes.
 const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", "Pier", "PierFoundation",
                                      "Abutment", "Bearing", "Road"};
@@ -346,7 +348,7 @@ QPoint layoutScreen(const Vec3d& world)
 
 // The selected new bridge's grip of an end, pressed on the road's point
 // there and dragged along the road to the point `to` of the state.
-bool layoutDragGrip(int end, int to)
+bool layoutDragGrip(int end, int to, bool click = false)
 {
     LayoutState& s = layoutState();
     if (s.rowsLaidOut.isEmpty())
@@ -365,8 +367,13 @@ bool layoutDragGrip(int end, int to)
     oriv::e2e::focusView();
     oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 5; ++step)
+    for (int step = 1; step <= 5 && !click; ++step)
         oriv::e2e::sendMouse(QEvent::MouseMove, from + (at - from) * step / 5, Qt::NoButton, Qt::LeftButton);
+    if (click) {
+        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+        layoutFlow().note(QStringLiteral("clicked end %1 at %2,%3").arg(end).arg(from.x()).arg(from.y()));
+        return true;
+    }
     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     layoutFlow().note(QStringLiteral("dragged end %1 from %2,%3 to %4,%5")
                           .arg(end).arg(from.x()).arg(from.y()).arg(at.x()).arg(at.y()));
@@ -384,7 +391,29 @@ bool layoutDragRefused()
     return true;
 }
 
-bool layoutEndMoved()
+// The end station typed in the selected end grip's bar, Return.
+bool layoutTypeEnd()
+{
+    kvon::MiniToolBar* bar = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
+        if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
+            bars.append(self);
+        for (kvon::MiniToolBar* candidate : bars)
+            if (candidate->isVisible() && candidate->edits().size() == 1)
+                bar = candidate;
+    }
+    if (!bar)
+        return false;
+    kvon::MiniToolBarEdit* station = bar->edits()[0];
+    station->selectAll();
+    QTest::keyClicks(station, QString::number(kLayoutTypedEnd));
+    QTest::keyClick(station, Qt::Key_Return);
+    layoutFlow().note(QStringLiteral("typed end %1").arg(kLayoutTypedEnd));
+    return true;
+}
+
+bool layoutEndMoved(double expected)
 {
     double start = 0.0, end = 0.0;
     oriv::e2e::modelFileRow(layoutFile(), "SELECT \"StartStation\", \"EndStation\" FROM \"Bridge\" ORDER BY \"ID\" DESC",
@@ -396,7 +425,7 @@ bool layoutEndMoved()
         return false;
     layoutFlow().note(QStringLiteral("moved bridge from %1 to %2").arg(start, 0, 'f', 3).arg(end, 0, 'f', 3));
     if (layoutCount("SELECT count(*) FROM \"Bridge\"") != 2 || std::abs(start - kLayoutStart) > 0.5
-        || std::abs(end - kLayoutMovedEnd) > 0.5)
+        || std::abs(end - expected) > 0.5)
         return layoutFail(QStringLiteral("the dragged end did not move the bridge's end station"));
     return true;
 }
@@ -479,12 +508,17 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the bridge of the typed length"), &layoutBridgeMade});
     steps.push_back({QStringLiteral("the new bridge drawn"), [&s] { return s.settledLaidOut(); }});
     steps.push_back({QStringLiteral("drag the bridge's end grip"), [] { return layoutDragGrip(1, 2); }});
-    steps.push_back({QStringLiteral("the bridge's end moved"), &layoutEndMoved});
+    steps.push_back({QStringLiteral("the bridge's end moved"), [] { return layoutEndMoved(kLayoutMovedEnd); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the bridge as laid out"), &layoutMoveUndone});
     steps.push_back({QStringLiteral("the bridge drawn as laid out"), [&s] { return s.settledUndone(); }});
     steps.push_back({QStringLiteral("drag the start onto the sample's bridge"), [] { return layoutDragGrip(0, 3); }});
     steps.push_back({QStringLiteral("the start snapped back"), &layoutDragRefused});
+    steps.push_back({QStringLiteral("click the bridge's end grip"), [] { return layoutDragGrip(1, 1, true); }});
+    steps.push_back({QStringLiteral("type the end station"), &layoutTypeEnd});
+    steps.push_back({QStringLiteral("the bridge's end at the typed station"), [] { return layoutEndMoved(kLayoutTypedEnd); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the bridge as laid out again"), &layoutMoveUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before again"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
