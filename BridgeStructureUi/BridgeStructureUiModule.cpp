@@ -1,12 +1,14 @@
 #include "BridgeStructureUiModule.h"
 
 #include "Tools/StructureCreatorTool.h"
+#include "Tools/StructureEndsGizmo.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/StylesUtils.h>
@@ -27,8 +29,9 @@ BridgeStructureUiModule::BridgeStructureUiModule() = default;
 BridgeStructureUiModule::~BridgeStructureUiModule()
 {
     endCreator();
-    if (m_createRequest)
-        m_createRequest->unbind(this);
+    for (const auto& request : {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest})
+        if (request)
+            request->unbind(this);
 }
 
 void BridgeStructureUiModule::onLoad()
@@ -43,14 +46,24 @@ void BridgeStructureUiModule::onLoad()
     m_createRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
         onCreateNewStructure(request);
     });
+    // The same part selected again asks again: its grips were dropped.
+    m_bridgeGizmoRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_BRIDGECOMP_PUSHGIZMO, Dom());
+    m_tunnelGizmoRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_TUNNELCOMP_PUSHGIZMO, Dom());
+    for (const auto& gizmoRequest : {m_bridgeGizmoRequest, m_tunnelGizmoRequest}) {
+        gizmoRequest->setAlwaysNotify(true);
+        gizmoRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
+            onPushGizmo(request);
+        });
+    }
 }
 
 void BridgeStructureUiModule::onUnload()
 {
     endCreator();
-    if (m_createRequest) {
-        m_createRequest->unbind(this);
-        m_createRequest.reset();
+    for (auto* request : {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest}) {
+        if (*request)
+            (*request)->unbind(this);
+        request->reset();
     }
 }
 
@@ -73,6 +86,20 @@ void BridgeStructureUiModule::onCreateNewStructure(const Dom& request)
     if (type != ModelCore::FeatureType_Bridge && type != ModelCore::FeatureType_Tunnel)
         return;
     startCreator(road, type);
+}
+
+void BridgeStructureUiModule::onPushGizmo(const Dom& request)
+{
+    ClassFeatureID part;
+    ClassType type = ClassType_Unknown;
+    if (!BridgeFrameworkReactors::getContentAssetRequest(request, part, type))
+        return;
+    KvonView* target = targetView();
+    auto* tool = target ? dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool()) : nullptr;
+    if (!tool)
+        return;
+    // The parts' own editors are not here yet: only the ends.
+    StructureEndsGizmo::addTo(tool, document(), part, type);
 }
 
 bool BridgeStructureUiModule::startCreator(const ClassFeatureID& road, ModelCore::FeatureType type)

@@ -3,7 +3,9 @@
 // The bridge plug-in's module of each model session: it answers the
 // document's bridge requests that lay structures out in the view. A road
 // menu's "Add Structure" sets "CreateNewStructure" to the road and the kind
-// of structure; the module then starts the creator tool on the view.
+// of structure; the module then starts the creator tool on the view. The
+// edit tool sets "CGizmo" ("CTGizmo") to a selected bridge's (tunnel's)
+// part; the module adds its grips to that tool.
 // Main thread.
 
 #include <Framework/KvonModelSessionModule.h>
@@ -43,10 +45,13 @@ public:
 
 private:
     void onCreateNewStructure(const Dom& request);
+    void onPushGizmo(const Dom& request);
     void endCreator();
     KvonView* targetView() const;
 
     std::shared_ptr<Platform::Properties::Property> m_createRequest;
+    std::shared_ptr<Platform::Properties::Property> m_bridgeGizmoRequest;
+    std::shared_ptr<Platform::Properties::Property> m_tunnelGizmoRequest;
     std::unique_ptr<StructureCreatorTool> m_creator;
     QPointer<KvonView> m_creatorView;
 };

@@ -67,12 +67,14 @@ public:
     virtual bool getAffectedClassIds(std::set<short>& classIds) = 0;
     virtual const ClassFeatureID& commit() = 0;
 
-protected:
+    // The road the structure stands on; null when it was not found.
     std::shared_ptr<ModelCore::IRoadModel> roadModel() const;
+    const ClassFeatureID& structureId() const { return m_structureId; }
+
+protected:
     // Takes the road: its station range, and the ranges of its structures
     // other than this one, whose own range becomes the current stations.
     void setupOnRoad(const std::shared_ptr<ModelCore::IRoadModel>& road, const std::wstring& name);
-    const ClassFeatureID& structureId() const { return m_structureId; }
     int64_t modelContext() const { return m_context; }
     IStructureStationEditorView* view() const { return m_view; }
     const ClassFeatureID m_emptyId{-1, -1};

@@ -1,4 +1,5 @@
 #include "StructureCreatorTool.h"
+#include "StructureUndoStep.h"
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -41,10 +42,6 @@ QString creatorText(const char* text)
 {
     return QCoreApplication::translate(kCreatorContext, text);
 }
-
-// Regeneration reaches a little past the structure's plan extent: its
-// abutments and the road's transitions sit at its ends.
-constexpr double kRegenerationMarginM = 10.0;
 
 std::unique_ptr<StructureStationCreatorController> makeCreator(int64_t context, const ClassFeatureID& road,
                                                                ModelCore::FeatureType type, const BridgeStyle* style)
@@ -103,10 +100,7 @@ QString StructureCreatorTool::undoText() const
 
 void StructureCreatorTool::tip(const QString& text) const
 {
-    // A tip goes by itself, so the same refusal can be told again.
-    UserNotification notification(2, kCreatorContext, text.toStdString());
-    notification.timed = true;
-    UserNotificationDispatcher::Instance().showNotification(notification);
+    structure_steps::tip(kCreatorContext, text);
 }
 
 void StructureCreatorTool::showCursorLabel(QMouseEvent* event)
@@ -207,27 +201,7 @@ bool StructureCreatorTool::commitProposal()
     m_created = created;
     std::set<short> classes;
     m_proposal->getAffectedClassIds(classes);
-    classes.insert(created.classID);
-    doc->UndoCheckpoint(undoText(), UndoType_Default);
-
-    // The new structure's area, for every class: the road is cut and its
-    // earthwork ends over the deck, beside the parts the creation wrote.
-    const auto feature = ModelCore::CacheManager::Instance()->getFeature(doc->sessionHandler(), created);
-    BBox2d box = feature ? feature->extent() : BBox2d();
-    KvonModel* model = doc->Model();
-    const Database* db = model ? model->Db() : nullptr;
-    if (db && box.isValid()) {
-        box.min -= Vec2d(kRegenerationMarginM, kRegenerationMarginM);
-        box.max += Vec2d(kRegenerationMarginM, kRegenerationMarginM);
-        std::map<short, std::vector<BBox2d>> areas;
-        for (const ClassID classId : db->GetAllClassIDs())
-            areas[classId].push_back(box);
-        model->Generate(&areas, false, false, false, false);
-    }
-    for (const short classId : classes)
-        doc->SignalFeaturesChanged(classId);
-    if (const auto selection = doc->GetSelectionSet())
-        selection->combineFeature(api::SelectionSet::Replace, created.classID, created.featureID);
+    structure_steps::finish(doc, undoText(), created, BBox2d(), classes);
     Q_EMIT structureCreated(created);
     Q_EMIT actionFinished(this);
     return true;

@@ -3,6 +3,9 @@
 # Village" at its bookmark "Bridge", chooses Add Structure > Bridge in the
 # menu of Viaduct Road and clicks two of its stations; the new bridge and
 # its deck are in the model file and drawn, and Undo takes them away. The
+# new bridge's end grip dragged along the road moves its end; Undo puts it
+# back; its start dragged onto the sample's bridge snaps back; an end
+# station typed in the grip's bar moves the end too. The
 # script checks the plug-in's notes and its screenshot.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bridge_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -14,10 +17,12 @@ e2e_window_manager
 
 MODEL="Sample Village"
 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
-grep -E '^(stations|menu|bridge|deck|undone) ' "$OUT/status.txt"
-for note in 'stations ' 'bridge ' 'deck ' 'undone rows as before yes'; do
+grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused|typed|clicked) ' "$OUT/status.txt"
+for note in 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
+# Dragged, then typed.
+[ "$(grep -c '^moved bridge ' "$OUT/status.txt")" -eq 2 ] || fail "the bridge's end did not move twice"
 [ -s "$OUT/layout.png" ] || fail "no screenshot layout.png"
 e2e_log_clean
 echo "PASS: bridge_layout"

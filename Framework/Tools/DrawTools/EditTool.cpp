@@ -13,6 +13,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
@@ -104,6 +105,20 @@ void editToolNotAvailable(const char* what)
 bool editToolIsComponent(ClassType type)
 {
     return Bridge::IsComponentClassType(type, false) || Tunnel::IsComponentClassType(type, false);
+}
+
+// A bridge or tunnel part's gizmos come from the answerer of its request
+// (the bridge plug-in), which adds them to the edit tool; without an
+// answerer installed nothing is asked.
+void requestStructureGizmos(KvonDocument* doc, const ClassFeatureID& part, ClassType type)
+{
+    const auto reactors = doc ? doc->bridgeReactors() : nullptr;
+    const bool tunnel = Tunnel::IsComponentClassType(type, false);
+    const auto request = reactors ? reactors->getProperty(tunnel ? BridgeFrameworkReactors::BR_TUNNELCOMP_PUSHGIZMO
+                                                                 : BridgeFrameworkReactors::BR_BRIDGECOMP_PUSHGIZMO)
+                                  : nullptr;
+    if (request)
+        request->setValue(BridgeFrameworkReactors::createAssetRequest(part, type));
 }
 
 // The row's stored geometry, owned by the caller (empty when it has none).
@@ -458,6 +473,12 @@ void EditTool::UpdateGizmos(bool notify)
             editToolNotAvailable("site-design editing");
             return;
         }
+        if (editToolIsComponent(type)) {
+            // Bridge and tunnel parts are edited by their own framework: it
+            // is asked for the part's gizmos.
+            requestStructureGizmos(document(), target, type);
+            return;
+        }
 
         if (type == ClassType_ConstrainedDefinition && editMode >= 1 && editMode <= 4
             && createDesignGeometryEditGizmo(target, ObjectInfo(target), editMode)) {
@@ -475,9 +496,6 @@ void EditTool::UpdateGizmos(bool notify)
                         auto grip = std::make_unique<ElevationGizmo>(this, localEditCS(), object);
                         if (grip->initialized())
                             AddGizmo(grip.release(), true);
-                    } else if (editToolIsComponent(type)) {
-                        // Bridge and tunnel parts are edited by their own framework.
-                        return;
                     } else if (TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object,
                                                                                                   definition)) {
                         // A road row of a designed road: its grading or

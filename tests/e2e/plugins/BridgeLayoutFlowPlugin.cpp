@@ -7,7 +7,10 @@
 // bridge row with its deck lies between them (within 0.5 m), the undo step
 // is "New bridge" and the deck's midpoint picks as the new deck; Undo takes
 // every row back to what it was, byte for byte. Then once more with the
-// start clicked and the length typed in the tool's mini tool bar.
+// start clicked and the length typed in the tool's mini tool bar; the new
+// bridge selected, its end grip is dragged 10 m on along the road: the row
+// ends there, the undo step is "Edit bridge", and Undo gives the rows of
+// the bridge as laid out, byte for byte.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
 // and layout.png.
@@ -27,6 +30,8 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
@@ -58,16 +63,21 @@ using oriv::e2e::Step;
 
 // Beyond the sample's bridge (stations 97.5 to 202.5 of the 300 m road).
 constexpr double kLayoutStart = 215.0, kLayoutEnd = 275.0;
+// Where the end grip is dragged to, and where the start grip is dragged
+// onto the sample's bridge (refused).
+constexpr double kLayoutMovedEnd = 285.0, kLayoutRefusedStart = 195.0;
+// The end station typed in the end grip's bar.
+constexpr double kLayoutTypedEnd = 290.0;
 // The bridge parts' tables and the road's: what the new bridge writes.
 const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", "Pier", "PierFoundation",
                                      "Abutment", "Bearing", "Road"};
 
 struct LayoutState {
-    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter;
+    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     ClassFeatureID road;
-    Vec3d points[2];
-    QByteArray rowsBefore;
+    Vec3d points[4]; // the start, the end, where the end and the start are dragged
+    QByteArray rowsBefore, rowsLaidOut;
     int64_t bridge = -1, deck = -1;
     Vec3d deckMid;
 };
@@ -220,7 +230,8 @@ bool layoutStationPoints()
 {
     LayoutState& s = layoutState();
     const auto road = layoutActiveRoad();
-    if (!road || !road->centrelinePoint(kLayoutStart, s.points[0]) || !road->centrelinePoint(kLayoutEnd, s.points[1]))
+    if (!road || !road->centrelinePoint(kLayoutStart, s.points[0]) || !road->centrelinePoint(kLayoutEnd, s.points[1])
+        || !road->centrelinePoint(kLayoutMovedEnd, s.points[2]) || !road->centrelinePoint(kLayoutRefusedStart, s.points[3]))
         return layoutFail(QStringLiteral("the road has no points at the stations"));
     QPoint a, b;
     QString error;
@@ -329,6 +340,105 @@ bool layoutUndone()
     return same || layoutFail(QStringLiteral("the undo did not restore the rows"));
 }
 
+QPoint layoutScreen(const Vec3d& world)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+// The selected new bridge's grip of an end, pressed on the road's point
+// there and dragged along the road to the point `to` of the state.
+bool layoutDragGrip(int end, int to, bool click = false)
+{
+    LayoutState& s = layoutState();
+    if (s.rowsLaidOut.isEmpty())
+        s.rowsLaidOut = layoutRows();
+    const QPoint from = layoutScreen(s.points[end]), at = layoutScreen(s.points[to]);
+    // The grip must be there: a press beside it would drag the camera.
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    bool gripThere = false;
+    for (kvon::Gizmo* gizmo : tool ? tool->AllGizmos() : std::vector<kvon::Gizmo*>()) {
+        kvon::ObjectInfo hit;
+        auto* shown = dynamic_cast<kvon::Gizmo3D*>(gizmo);
+        gripThere = gripThere || (shown && !shown->IsDone() && shown->hitTest(kvon::Vec2f(from.x(), from.y()), -1, hit));
+    }
+    if (!gripThere)
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5 && !click; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + (at - from) * step / 5, Qt::NoButton, Qt::LeftButton);
+    if (click) {
+        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+        layoutFlow().note(QStringLiteral("clicked end %1 at %2,%3").arg(end).arg(from.x()).arg(from.y()));
+        return true;
+    }
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    layoutFlow().note(QStringLiteral("dragged end %1 from %2,%3 to %4,%5")
+                          .arg(end).arg(from.x()).arg(from.y()).arg(at.x()).arg(at.y()));
+    return true;
+}
+
+// A start dragged onto the sample's bridge: nothing written, no step.
+bool layoutDragRefused()
+{
+    const bool same = layoutRows() == layoutState().rowsLaidOut;
+    const QString undo = oriv::e2e::undoText();
+    layoutFlow().note(QStringLiteral("refused drag rows as laid out %1 undo '%2'").arg(same ? "yes" : "no", undo));
+    if (!same || undo != QLatin1String("Undo: New bridge"))
+        return layoutFail(QStringLiteral("a start dragged onto the sample's bridge changed the model"));
+    return true;
+}
+
+// The end station typed in the selected end grip's bar, Return.
+bool layoutTypeEnd()
+{
+    kvon::MiniToolBar* bar = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
+        if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
+            bars.append(self);
+        for (kvon::MiniToolBar* candidate : bars)
+            if (candidate->isVisible() && candidate->edits().size() == 1)
+                bar = candidate;
+    }
+    if (!bar)
+        return false;
+    kvon::MiniToolBarEdit* station = bar->edits()[0];
+    station->selectAll();
+    QTest::keyClicks(station, QString::number(kLayoutTypedEnd));
+    QTest::keyClick(station, Qt::Key_Return);
+    layoutFlow().note(QStringLiteral("typed end %1").arg(kLayoutTypedEnd));
+    return true;
+}
+
+bool layoutEndMoved(double expected)
+{
+    double start = 0.0, end = 0.0;
+    oriv::e2e::modelFileRow(layoutFile(), "SELECT \"StartStation\", \"EndStation\" FROM \"Bridge\" ORDER BY \"ID\" DESC",
+                            std::nullopt, [&](sqlite3_stmt* row) {
+                                start = sqlite3_column_double(row, 0);
+                                end = sqlite3_column_double(row, 1);
+                            });
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit bridge"))
+        return false;
+    layoutFlow().note(QStringLiteral("moved bridge from %1 to %2").arg(start, 0, 'f', 3).arg(end, 0, 'f', 3));
+    if (layoutCount("SELECT count(*) FROM \"Bridge\"") != 2 || std::abs(start - kLayoutStart) > 0.5
+        || std::abs(end - expected) > 0.5)
+        return layoutFail(QStringLiteral("the dragged end did not move the bridge's end station"));
+    return true;
+}
+
+bool layoutMoveUndone()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: New bridge"))
+        return false;
+    const bool same = layoutRows() == layoutState().rowsLaidOut;
+    layoutFlow().note(QStringLiteral("moved rows as laid out %1").arg(same ? "yes" : "no"));
+    return same || layoutFail(QStringLiteral("the undo did not restore the bridge as laid out"));
+}
+
 // The road's menu, Add Structure > Bridge: the creator tool runs.
 void appendAddBridge(std::vector<Step>& steps)
 {
@@ -396,6 +506,19 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("click the start station again"), [] { return layoutClickStation(0, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("type the length"), &layoutTypeLength});
     steps.push_back({QStringLiteral("the bridge of the typed length"), &layoutBridgeMade});
+    steps.push_back({QStringLiteral("the new bridge drawn"), [&s] { return s.settledLaidOut(); }});
+    steps.push_back({QStringLiteral("drag the bridge's end grip"), [] { return layoutDragGrip(1, 2); }});
+    steps.push_back({QStringLiteral("the bridge's end moved"), [] { return layoutEndMoved(kLayoutMovedEnd); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the bridge as laid out"), &layoutMoveUndone});
+    steps.push_back({QStringLiteral("the bridge drawn as laid out"), [&s] { return s.settledUndone(); }});
+    steps.push_back({QStringLiteral("drag the start onto the sample's bridge"), [] { return layoutDragGrip(0, 3); }});
+    steps.push_back({QStringLiteral("the start snapped back"), &layoutDragRefused});
+    steps.push_back({QStringLiteral("click the bridge's end grip"), [] { return layoutDragGrip(1, 1, true); }});
+    steps.push_back({QStringLiteral("type the end station"), &layoutTypeEnd});
+    steps.push_back({QStringLiteral("the bridge's end at the typed station"), [] { return layoutEndMoved(kLayoutTypedEnd); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the bridge as laid out again"), &layoutMoveUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before again"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));

@@ -1,0 +1,191 @@
+#include "StructureEndsGizmo.h"
+
+#include "StructureCreatorTool.h"
+#include "StructureUndoStep.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/Tunnel.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ObjectInfo.h>
+
+#include <QCoreApplication>
+
+namespace kvon {
+
+namespace {
+
+const char* const kEndsContext = "kvon::StructureEndsGizmo";
+
+} // namespace
+
+StructureEndsGizmo::StructureEndsGizmo(EditTool* tool, KvonDocument* document,
+                                       std::shared_ptr<StructureStationEditorController> controller,
+                                       short classType)
+    : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
+      m_tool(tool),
+      m_document(document),
+      m_controller(std::move(controller)),
+      m_grips(tool)
+{
+    for (const StructureParameterType end : {StartStation, EndStation}) {
+        auto grip = std::make_shared<StructureEndGrip>(tool, tool->localEditCS(), m_controller, end, classType);
+        grip->setTypedStationHandler(
+            [this](StructureParameterType which, double station) { return takeTypedStation(which, station); });
+        if (grip->isShapeValid())
+            m_grips.add(grip, this);
+    }
+}
+
+StructureEndsGizmo::~StructureEndsGizmo()
+{
+    deselect();
+}
+
+void StructureEndsGizmo::deselect()
+{
+    if (const auto grip = std::exchange(m_selected, nullptr))
+        grip->SetSelected(false);
+}
+
+bool StructureEndsGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& structure, ClassType type)
+{
+    if (!tool || !document || (type != Bridge::ClassTypeNumber && type != Tunnel::ClassTypeNumber))
+        return false;
+    std::shared_ptr<StructureStationEditorController> controller;
+    if (type == Bridge::ClassTypeNumber)
+        controller = std::make_shared<BridgeEditorController>(document->sessionHandler(), structure);
+    else
+        controller = std::make_shared<TunnelEditorController>(document->sessionHandler(), structure);
+    // A structure just undone or removed is no longer there.
+    if (!controller->isSetUp() || !controller->roadModel())
+        return false;
+    auto gizmo = std::make_unique<StructureEndsGizmo>(tool, document, controller, short(type));
+    if (gizmo->m_grips.empty())
+        return false;
+    tool->AddGizmo(gizmo.release(), true);
+    return true;
+}
+
+bool StructureEndsGizmo::OnMouseButtonDown(const MouseEvent& event)
+{
+    ObjectInfo picked;
+    if (event.button == Qt::LeftButton && hitTest(Vec2f(event.x, event.y), -1, picked))
+        m_active = m_grips.findHitGrip(picked);
+    if (m_selected != m_active)
+        deselect();
+    if (!m_active)
+        return false;
+    m_savedStart = m_controller->getStartStation();
+    m_savedEnd = m_controller->getEndStation();
+    m_selected = m_active;
+    m_active->SetSelected(true);
+    return m_active->OnMouseButtonDown(event);
+}
+
+bool StructureEndsGizmo::OnMousePosition(const MouseEvent& event)
+{
+    if (!m_active || !m_active->OnMousePosition(event))
+        return false;
+    m_grips.updateScaling(event.x, event.y, 0.0, this);
+    return true;
+}
+
+bool StructureEndsGizmo::OnMouseButtonUp(const MouseEvent& event)
+{
+    if (!m_active)
+        return false;
+    const std::shared_ptr<CFGripGizmoBase> grip = std::exchange(m_active, nullptr);
+    // A click keeps the grip selected, with its bar; a drag is saved.
+    if (grip->OnMouseButtonUp(event)) {
+        deselect();
+        commitMove();
+    }
+    return true;
+}
+
+bool StructureEndsGizmo::KeyTest(int key)
+{
+    if (key == Qt::Key_Escape && m_active) {
+        m_active.reset();
+        deselect();
+        putBack();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selected && !m_active)
+        return m_selected->KeyTest(key);
+    return false;
+}
+
+bool StructureEndsGizmo::takeTypedStation(StructureParameterType end, double station)
+{
+    m_savedStart = m_controller->getStartStation();
+    m_savedEnd = m_controller->getEndStation();
+    if (end == StartStation)
+        m_controller->updateStartStation(station);
+    else
+        m_controller->updateEndStation(station);
+    const bool taken = m_controller->isComplete();
+    commitMove();
+    return taken;
+}
+
+bool StructureEndsGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
+{
+    if (!IsDone())
+        m_grips.updateScaling(mouseX, mouseY, time, this);
+    return Gizmo3D::onGizmoUpdate(mouseX, mouseY, time);
+}
+
+void StructureEndsGizmo::putBack()
+{
+    // One end moves at a time: the other still stands where it was saved.
+    if (m_controller->getStartStation() != m_savedStart)
+        m_controller->updateStartStation(m_savedStart);
+    if (m_controller->getEndStation() != m_savedEnd)
+        m_controller->updateEndStation(m_savedEnd);
+    m_grips.updateScaling(0.0f, 0.0f, 0.0, this);
+}
+
+void StructureEndsGizmo::commitMove()
+{
+    const double start = m_controller->getStartStation();
+    const double end = m_controller->getEndStation();
+    if (start == m_savedStart && end == m_savedEnd)
+        return;
+    const ModelCore::FeatureType type = m_controller->structureType();
+    if (!m_controller->isComplete()) {
+        putBack();
+        structure_steps::tip(kEndsContext, start < end ? StructureCreatorTool::occupiedTip()
+                                                       : StructureCreatorTool::noLengthTip(type));
+        return;
+    }
+    KvonDocument* doc = m_document.data();
+    if (!doc)
+        return putBack();
+    const ClassFeatureID before = m_controller->structureId();
+    const BBox2d area = structure_steps::extentOf(doc, before);
+    const ClassFeatureID moved = m_controller->commit();
+    if (moved.featureID == -1) {
+        KVON_LOG(Log::Warning, L"Structure " << before.featureID << L" could not be moved to stations " << start
+                                             << L" - " << end);
+        putBack();
+        structure_steps::tip(kEndsContext, StructureCreatorTool::occupiedTip());
+        return;
+    }
+    m_savedStart = start;
+    m_savedEnd = end;
+    std::set<short> classes;
+    m_controller->getAffectedClassIds(classes);
+    const QString text = type == ModelCore::FeatureType_Tunnel
+                             ? QCoreApplication::translate(kEndsContext, "Edit tunnel")
+                             : QCoreApplication::translate(kEndsContext, "Edit bridge");
+    // Selecting the moved structure rebuilds the tool's gizmos: this one
+    // is then done.
+    structure_steps::finish(doc, text, moved, area, classes);
+}
+
+} // namespace kvon

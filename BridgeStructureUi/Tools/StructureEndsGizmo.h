@@ -1,0 +1,58 @@
+#pragma once
+
+// The end grips of a selected bridge or tunnel on the edit tool: a grip
+// dragged along the road moves that end; the release saves both stations
+// as one undo step, a refused pair snaps back with a tip and changes
+// nothing; Escape during a drag puts the end back. A grip clicked stays
+// selected with its station in a mini tool bar: a typed station is saved
+// the same way. The grips keep their size on screen. Main thread only.
+
+#include "StructureEndGrip.h"
+
+#include <Framework/Tools/DrawTools/GripGizmos.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
+
+#include <QPointer>
+
+#include <memory>
+
+namespace kvon {
+
+class EditTool;
+class KvonDocument;
+
+class StructureEndsGizmo : public Gizmo3D {
+public:
+    StructureEndsGizmo(EditTool* tool, KvonDocument* document,
+                       std::shared_ptr<StructureStationEditorController> controller, short classType);
+    ~StructureEndsGizmo() override;
+
+    // Adds the end grips of the bridge or tunnel to the tool; false when the
+    // structure or its road cannot be read.
+    static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& structure, ClassType type);
+
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    bool OnMousePosition(const MouseEvent& event) override;
+    bool OnMouseButtonUp(const MouseEvent& event) override;
+    bool KeyTest(int key) override;
+    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
+
+    const GripGizmos& grips() const { return m_grips; }
+
+private:
+    void putBack();
+    void commitMove();
+    bool takeTypedStation(StructureParameterType end, double station);
+    void deselect();
+
+    EditTool* m_tool;
+    QPointer<KvonDocument> m_document;
+    std::shared_ptr<StructureStationEditorController> m_controller;
+    GripGizmos m_grips;
+    std::shared_ptr<CFGripGizmoBase> m_active, m_selected;
+    double m_savedStart = 0.0, m_savedEnd = 0.0;
+};
+
+} // namespace kvon
