@@ -3,6 +3,7 @@
 #include "../DrainageGraph.h"
 #include "PavementDrainageUtils.h"
 #include "../RoadXSectionHelper.h"
+#include "../../Workflow/PavementInletSpacingWorkflow.h"
 #include "../../Utils/TransformUtils.h"
 
 #include <Oriv_Data/CityFeature.h>
@@ -203,6 +204,33 @@ Vec3d onSection(const StationFrame& frame, double offset, double rise)
     return {frame.centre.x + frame.right.x * offset, frame.centre.y + frame.right.y * offset, frame.centre.z + rise};
 }
 
+// Inlets between the high and low points where the gutter's spread reaches
+// the allowable spread, analysed on the active model; false (nothing added)
+// where the analysis cannot run, so the rule's spacing is taken instead.
+bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                const PavementDrainageRuleInfo& rule, std::vector<RoadLocation>& points)
+{
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
+    if (!model || !road || road->isComponentRoad() || points.size() < 2)
+        return false;
+    PavementInletSpacingWorkflow spacing(model, road, rule);
+    std::vector<RoadLocation> added;
+    std::vector<DefectiveDrainageRegion> defects;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        std::vector<PavementInletSpacingWorkflow::BypassInformation> bypass;
+        if (!spacing.calculateInletPositionsBetweenStations(points[i], points[i + 1], added, defects, bypass))
+            return false;
+    }
+    for (const DefectiveDrainageRegion& region : defects)
+        KVON_LOG(Log::Warning, "No inlet keeps the spread within the allowable spread between stations "
+                                   << region.startStation << " and " << region.endStation);
+    points.insert(points.end(), added.begin(), added.end());
+    std::stable_sort(points.begin(), points.end(),
+                     [](const RoadLocation& a, const RoadLocation& b) { return a.second.x < b.second.x; });
+    return true;
+}
+
 // The road's outer edges between two stations as a closed ring in model
 // coordinates: the section's outermost points of a component road, the
 // widths of a styled one. Our sections carry no grading beyond their
@@ -320,7 +348,8 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
     std::vector<RoadLocation> points;
     if (!getHighAndLowPointsFromConstrainedRoad(zoneStart, zoneEnd, road, points))
         return false;
-    addInletStationsBySpacing(points, rule.maxInletSpacing);
+    if (!addInletStationsByAnalysis(road, rule, points))
+        addInletStationsBySpacing(points, rule.maxInletSpacing);
 
     DrainageGraph graph(rule, std::wstring());
     // Per point: the inlets on the left and right curb lines, the manhole.

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 
@@ -225,7 +226,7 @@ TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
 // The street's model with an elevation grid and as the active model: each
 // outfall leaves through the road's cross-section and daylights on the
 // model's own ground, with no ground handed in.
-TEST_F(DrainageNetworkLayoutTest, OutfallsDaylightOnTheActiveModelsTerrainThroughTheRoadsSection)
+TEST_F(DrainageNetworkLayoutTest, OnTheActiveModelOutfallsDaylightOnItsTerrainAndInletsAreSpacedByAnalysis)
 {
     // Ground falling 0.4 per metre away from the centreline, 5 m nodes.
     const auto groundAt = [](double y) { return 10.5 - 0.4 * std::abs(y - 5500200.0); };
@@ -254,6 +255,16 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsDaylightOnTheActiveModelsTerrainThroug
         EXPECT_GT(std::abs(outfall.point.y - 5500200.0), 4.0) << "beyond the street's edge";
         EXPECT_NEAR(outfall.point.z, groundAt(outfall.point.y), 0.05);
     }
+    // On the active model the grades' inlets are spaced by analysis: the
+    // street's spread never governs, so they stand the rule's spacing below
+    // each crest (200 and 300), not evenly between crest and sag (175, 325).
+    std::set<long> stations;
+    for (const Network::NetworkStructure& s : layout.structures)
+        if (s.kind == 1)
+            stations.insert(std::lround(s.station));
+    EXPECT_EQ(stations.count(200), 1u);
+    EXPECT_EQ(stations.count(300), 1u);
+    EXPECT_EQ(stations.count(175), 0u);
 }
 
 TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
