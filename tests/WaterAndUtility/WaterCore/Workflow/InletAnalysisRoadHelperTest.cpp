@@ -44,7 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -839,4 +841,65 @@ TEST_F(InletAnalysisRoadHelperTest, InletsSpacedByAnalysisKeepTheSpreadDownEachG
     EXPECT_FALSE(Spacing(model.get(), road, rule).calculateInletPositionsBetweenStations(crest, sag, none, defects,
                                                                                        bypass));
     EXPECT_TRUE(none.empty());
+}
+
+// The same street under an inlet rule whose allowable spread is the one
+// given: a copy of the shipped drainage standards with every spread set.
+TEST_F(InletAnalysisRoadHelperTest, WhereTheSpreadGovernsInletsCloseUpOrTheStretchIsDefective)
+{
+    using Spacing = kvon::PavementInletSpacingWorkflow;
+    auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow));
+    ASSERT_TRUE(road);
+    kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
+                                                   QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+    rule.LoadClp();
+    rule = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::metricRuleInfo(rule);
+    const auto withSpread = [&](const QString& spread) {
+        const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
+        const QString folder = dir.filePath(QStringLiteral("resources-") + spread);
+        QDir().mkpath(folder + QStringLiteral("/Standards/Drainage"));
+        for (const QString& name : QDir(shipped).entryList(QDir::Files)) {
+            QFile in(shipped + QLatin1Char('/') + name);
+            EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(in.readAll());
+            if (name == QLatin1String("InletAnalysis.template"))
+                text.replace(QRegularExpression(QStringLiteral("\"spread\": [0-9.]+")),
+                             QStringLiteral("\"spread\": ") + spread);
+            QFile out(folder + QStringLiteral("/Standards/Drainage/") + name);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text.toUtf8());
+        }
+        services->resources = folder.toStdWString();
+    };
+    const RoadUtils::RoadLocation crest{RoadUtils::HighPoint, {100.0, 12.0}}, sag{RoadUtils::LowPoint, {250.0, 9.0}};
+    // Too tight even 5 m below the crest: a defective stretch, no inlet. A
+    // wider spread: the bisection finds the first inlet short of the rule's
+    // 100 m, and the rest of the grade drains to the sag.
+    {
+        withSpread(QStringLiteral("0.5"));
+        Spacing spacing(model.get(), road, rule);
+        std::vector<RoadUtils::RoadLocation> positions;
+        std::vector<kvon::DefectiveDrainageRegion> defects;
+        std::vector<Spacing::BypassInformation> bypass;
+        ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(crest, sag, positions, defects, bypass));
+        EXPECT_TRUE(positions.empty());
+        ASSERT_EQ(defects.size(), 1u);
+        EXPECT_DOUBLE_EQ(defects[0].startStation, 100.0);
+        EXPECT_DOUBLE_EQ(defects[0].endStation, 105.0);
+    }
+    {
+        withSpread(QStringLiteral("2"));
+        Spacing spacing(model.get(), road, rule);
+        std::vector<RoadUtils::RoadLocation> positions;
+        std::vector<kvon::DefectiveDrainageRegion> defects;
+        std::vector<Spacing::BypassInformation> bypass;
+        ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(crest, sag, positions, defects, bypass));
+        EXPECT_TRUE(defects.empty());
+        ASSERT_EQ(positions.size(), 1u);
+        EXPECT_GT(positions[0].second.x, 105.0);
+        EXPECT_LT(positions[0].second.x, 199.0);
+        ASSERT_EQ(bypass.size(), 1u);
+        EXPECT_GT(bypass[0].bypassFlow, 0.0) << "a grate on grade lets some flow by";
+    }
 }
