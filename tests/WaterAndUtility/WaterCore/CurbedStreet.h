@@ -55,6 +55,8 @@ class StreetServices : public ModelCoreServices {
 public:
     kvon::StyleManager* styles = nullptr;
     kvon::StyleManager* stylePreviewManager() const override { return styles; }
+    kvon::api::CoreModel* active = nullptr;
+    kvon::api::CoreModel* activeModel() const override { return active; }
 };
 
 } // namespace water_test

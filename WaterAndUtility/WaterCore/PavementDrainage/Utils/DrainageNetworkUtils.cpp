@@ -2,12 +2,17 @@
 
 #include "../DrainageGraph.h"
 #include "PavementDrainageUtils.h"
+#include "../RoadXSectionHelper.h"
+#include "../../Workflow/PavementInletSpacingWorkflow.h"
+#include "../../Utils/TransformUtils.h"
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Pipeline.h>
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -199,6 +204,133 @@ Vec3d onSection(const StationFrame& frame, double offset, double rise)
     return {frame.centre.x + frame.right.x * offset, frame.centre.y + frame.right.y * offset, frame.centre.z + rise};
 }
 
+// Inlets between the high and low points where the gutter's spread reaches
+// the allowable spread, analysed on the active model; false (nothing added)
+// where the analysis cannot run, so the rule's spacing is taken instead.
+bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                const PavementDrainageRuleInfo& rule, std::vector<RoadLocation>& points)
+{
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
+    if (!model || !road || road->isComponentRoad() || points.size() < 2)
+        return false;
+    PavementInletSpacingWorkflow spacing(model, road, rule);
+    std::vector<RoadLocation> added;
+    std::vector<DefectiveDrainageRegion> defects;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        std::vector<PavementInletSpacingWorkflow::BypassInformation> bypass;
+        if (!spacing.calculateInletPositionsBetweenStations(points[i], points[i + 1], added, defects, bypass))
+            return false;
+    }
+    for (const DefectiveDrainageRegion& region : defects)
+        KVON_LOG(Log::Warning, "No inlet keeps the spread within the allowable spread between stations "
+                                   << region.startStation << " and " << region.endStation);
+    points.insert(points.end(), added.begin(), added.end());
+    std::stable_sort(points.begin(), points.end(),
+                     [](const RoadLocation& a, const RoadLocation& b) { return a.second.x < b.second.x; });
+    return true;
+}
+
+// The road's outer edges between two stations as a closed ring in model
+// coordinates: the section's outermost points of a component road, the
+// widths of a styled one. Our sections carry no grading beyond their
+// components, so the outline is the border with grading.
+bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                       const ModelCore::IRoadModel& road, double from, double to, double start, double end,
+                       GeometryBuffer& border)
+{
+    std::vector<Vec3d> left, right;
+    Vec2d firstTangent, lastTangent;
+    for (double s = from;; s = std::min(to, s + 2.0)) {
+        StationFrame frame;
+        if (frameAt(road, s, start, end, frame)) {
+            double offset[2] = {0.0, 0.0}, rise[2] = {0.0, 0.0};
+            bool found = false;
+            if (sections) {
+                vrex::api::ComponentModel::AssemblyCrossSection section;
+                if (sections->sectionAt(s, section)) {
+                    const auto edges = section.getGradingPolyline();
+                    if (edges.size() >= 2) {
+                        offset[0] = edges.front().first, rise[0] = edges.front().second;
+                        offset[1] = edges.back().first, rise[1] = edges.back().second;
+                        found = offset[0] < offset[1];
+                    }
+                }
+            } else {
+                double wl = 0.0, wr = 0.0;
+                if (widths && widths->getRoadWidths(s, wl, wr)) {
+                    offset[0] = -std::abs(wl), offset[1] = std::abs(wr);
+                    rise[0] = -NormalCrossFall * std::abs(wl), rise[1] = -NormalCrossFall * std::abs(wr);
+                    found = offset[0] < offset[1];
+                }
+            }
+            if (found) {
+                if (left.empty())
+                    firstTangent = frame.tangent;
+                lastTangent = frame.tangent;
+                left.push_back(onSection(frame, offset[0], rise[0]));
+                right.push_back(onSection(frame, offset[1], rise[1]));
+            }
+        }
+        if (s >= to)
+            break;
+    }
+    if (left.size() < 2)
+        return false;
+    // Ends moved out a little, so a structure at the road's very end still
+    // sees both sides of its section.
+    const auto moved = [](Vec3d p, const Vec2d& t, double d) { return Vec3d{p.x + t.x * d, p.y + t.y * d, p.z}; };
+    left.front() = moved(left.front(), firstTangent, -0.5);
+    right.front() = moved(right.front(), firstTangent, -0.5);
+    left.back() = moved(left.back(), lastTangent, 0.5);
+    right.back() = moved(right.back(), lastTangent, 0.5);
+    border = GeometryBuffer(static_cast<int>(2 * left.size() + 1), GeometryBuffer::Dim_XYZ, false);
+    border.SetGeometryType(GeometryBuffer::GT_Polygon);
+    border.MoveTo(left.front());
+    for (size_t i = 1; i < left.size(); ++i)
+        border.LineTo(left[i]);
+    for (size_t i = right.size(); i-- > 0;)
+        border.LineTo(right[i]);
+    border.LineTo(left.front());
+    return true;
+}
+
+// The outfall through the road's cross-section at the structure: the pipe
+// end on the chosen side and the proposed ground there (model coordinates),
+// from the active model; false where it has none.
+bool outfallSectionOfRoad(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                          const ModelCore::IRoadModel& road, double station, double start, double end,
+                          const Vec3d& structure, const Vec2d& along, double roadOffset, Vec3d& pipeEnd,
+                          std::vector<SectionLine>& near, std::vector<SectionLine>& other)
+{
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
+    GeometryBuffer border;
+    if (!model || !roadBorderBetween(sections, widths, road, std::max(start, station - 10.0),
+                                     std::min(end, station + 10.0), start, end, border))
+        return false;
+    const auto cs = TransformUtils::CreateLocalCS(model->Db(), structure);
+    if (!cs)
+        return false;
+    TransformUtils::world2Local(*cs, border);
+    WaterCore::OutfallUtils::RoadXSectionHelper section(structure, along, cs, nullptr, nullptr, roadOffset, false);
+    if (!section.initComputation(border))
+        return false;
+    pipeEnd = section.getOutFallPipeEndPt();
+    // The outfall handler works in the network's frame, the model's.
+    const auto toModel = [&cs](std::vector<SectionLine> lines) {
+        for (SectionLine& line : lines)
+            for (auto& p : line) {
+                const Vec3d world = cs->local2WorldPoint({p.x, p.y, p.z});
+                p = {world.x, world.y, world.z, p.w};
+            }
+        return lines;
+    };
+    near = toModel(section.getVecXYZStaVecLCS());
+    other = toModel(section.getVecXYZStaVecOtherSideLCS());
+    return true;
+}
+
 // The sizes of the rule's end-structure family and the structure an
 // outfall starts from, read from the content once per network.
 struct EndStructureCatalog {
@@ -216,7 +348,8 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
     std::vector<RoadLocation> points;
     if (!getHighAndLowPointsFromConstrainedRoad(zoneStart, zoneEnd, road, points))
         return false;
-    addInletStationsBySpacing(points, rule.maxInletSpacing);
+    if (!addInletStationsByAnalysis(road, rule, points))
+        addInletStationsBySpacing(points, rule.maxInletSpacing);
 
     DrainageGraph graph(rule, std::wstring());
     // Per point: the inlets on the left and right curb lines, the manhole.
@@ -246,25 +379,37 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             addStructure(graph, offsetPoint(frame, rule.horizontalOffset), VertexType_Manhole, frame.tangent, station);
         addPipe(graph, left[i], manhole, pipeSize);
         addPipe(graph, right[i], manhole, pipeSize);
-        // The outfall leaves on the side whose ground lies lower.
-        const Vec3d l = offsetPoint(frame, -(wl + OutfallReach)), r = offsetPoint(frame, wr + OutfallReach);
-        double gl = 0.0, gr = 0.0;
-        const bool toLeft = ground && ground(l.x, l.y, gl) && ground(r.x, r.y, gr) && gl < gr;
-        Vec3d outfallPoint = toLeft ? l : r;
-        const Vec2d outward = toLeft ? Vec2d{-frame.right.x, -frame.right.y} : frame.right;
-        double groundZ = 0.0;
-        if (ground && ground(outfallPoint.x, outfallPoint.y, groundZ))
-            outfallPoint.z = groundZ;
+        // The outfall leaves through the road's cross-section where the
+        // model's proposed ground is known; else on the side whose ground
+        // 6 m out lies lower.
+        const Vec3d manholePoint = graph.getVertexProperties(manhole).info.position;
+        const double roadOffset = PavementDrainageUtils::getOffsetFromRoad(road, manholePoint);
+        Vec3d outfallPoint;
+        Vec2d outward;
+        std::vector<SectionLine> near, other;
+        if (!outfallSectionOfRoad(sections, widths, *road, station, zoneStart, zoneEnd, manholePoint, frame.tangent,
+                                  roadOffset, outfallPoint, near, other)) {
+            const Vec3d l = offsetPoint(frame, -(wl + OutfallReach)), r = offsetPoint(frame, wr + OutfallReach);
+            double gl = 0.0, gr = 0.0;
+            const bool toLeft = ground && ground(l.x, l.y, gl) && ground(r.x, r.y, gr) && gl < gr;
+            outfallPoint = toLeft ? l : r;
+            outward = toLeft ? Vec2d{-frame.right.x, -frame.right.y} : frame.right;
+            double groundZ = 0.0;
+            if (ground && ground(outfallPoint.x, outfallPoint.y, groundZ))
+                outfallPoint.z = groundZ;
+            near = {groundSection(ground, manholePoint, outward, OutfallSearch + wr + wl)};
+        } else {
+            const double dx = outfallPoint.x - manholePoint.x, dy = outfallPoint.y - manholePoint.y;
+            const double length = std::hypot(dx, dy);
+            outward = length > 0.0 ? Vec2d{dx / length, dy / length} : frame.right;
+        }
         const int outfall = addStructure(graph, outfallPoint, VertexType_Outfall, {0.0, 0.0}, station);
         if (!addPipe(graph, manhole, outfall, pipeSize))
             continue;
-        const Vec3d manholePoint = graph.getVertexProperties(manhole).info.position;
         auto handler = std::make_shared<WaterCore::OutfallUtils::OutfallHandler>(
-            manholePoint, outfallPoint, outward,
-            std::vector<SectionLine>{groundSection(ground, manholePoint, outward, OutfallSearch + wr + wl)},
-            std::vector<SectionLine>(), ends.sizes);
+            manholePoint, outfallPoint, outward, std::move(near), std::move(other), ends.sizes);
         handler->setOutfallAssetInfo(std::make_shared<WaterCore::OutfallUtils::OutfallHandler::OutfallStructureInfo>(
-            ends.type, ends.record, PavementDrainageUtils::getOffsetFromRoad(road, manholePoint)));
+            ends.type, ends.record, roadOffset));
         graph.addOutfallHandler(outfall, handler);
     }
     // Each gutter runs down to its stretch's sag.

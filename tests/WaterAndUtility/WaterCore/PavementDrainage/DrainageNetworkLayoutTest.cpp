@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 
@@ -220,6 +221,50 @@ TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
     for (const Network::NetworkOutfall& outfall : bare.outfalls)
         EXPECT_TRUE(outfall.badLocation);
+}
+
+// The street's model with an elevation grid and as the active model: each
+// outfall leaves through the road's cross-section and daylights on the
+// model's own ground, with no ground handed in.
+TEST_F(DrainageNetworkLayoutTest, OnTheActiveModelOutfallsDaylightOnItsTerrainAndInletsAreSpacedByAnalysis)
+{
+    // Ground falling 0.4 per metre away from the centreline, 5 m nodes.
+    const auto groundAt = [](double y) { return 10.5 - 0.4 * std::abs(y - 5500200.0); };
+    QString error;
+    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
+                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
+    ASSERT_GE(grid, 0) << error.toStdString();
+    for (double x = 500050.0; x <= 500550.0; x += 5.0)
+        for (double y = 5500150.0; y <= 5500250.0; y += 5.0) {
+            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            g.MoveTo(x, y, groundAt(y));
+            kvon::CityObject node(model->Db(), grid);
+            node.setGeometryBuffer(g);
+            node.set(L"Elevation", fdo::Value(groundAt(y)));
+            ASSERT_GT(node.insert(), 0);
+        }
+    services->active = model.get();
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout));
+    services->active = nullptr;
+    ASSERT_FALSE(layout.outfalls.empty());
+    for (const Network::NetworkOutfall& outfall : layout.outfalls) {
+        SCOPED_TRACE(outfall.point.x);
+        EXPECT_FALSE(outfall.badLocation);
+        EXPECT_GT(std::abs(outfall.point.y - 5500200.0), 4.0) << "beyond the street's edge";
+        EXPECT_NEAR(outfall.point.z, groundAt(outfall.point.y), 0.05);
+    }
+    // On the active model the grades' inlets are spaced by analysis: the
+    // street's spread never governs, so they stand the rule's spacing below
+    // each crest (200 and 300), not evenly between crest and sag (175, 325).
+    std::set<long> stations;
+    for (const Network::NetworkStructure& s : layout.structures)
+        if (s.kind == 1)
+            stations.insert(std::lround(s.station));
+    EXPECT_EQ(stations.count(200), 1u);
+    EXPECT_EQ(stations.count(300), 1u);
+    EXPECT_EQ(stations.count(175), 0u);
 }
 
 TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)

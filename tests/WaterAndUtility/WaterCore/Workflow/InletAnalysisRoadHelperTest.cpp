@@ -9,6 +9,9 @@
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisWorkflow.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
+#include <WaterAndUtility/WaterCore/Workflow/PavementInletSpacingWorkflow.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
 #include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
 
@@ -41,7 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -776,5 +781,125 @@ TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TwoHundredInletsOfAFiveKilometre
         }
         std::cout << "200 inlets " << pass << ": " << timer.elapsed() << " ms, " << analysed << " analysed"
                   << std::endl;
+    }
+}
+
+// Inlets spaced by analysis down the street's grades under the shipped
+// metric standard: the crest at 100 drains to the sag at 250 and the end at
+// 400 falls to it too.
+TEST_F(InletAnalysisRoadHelperTest, InletsSpacedByAnalysisKeepTheSpreadDownEachGrade)
+{
+    using Spacing = kvon::PavementInletSpacingWorkflow;
+    auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow));
+    ASSERT_TRUE(road);
+    kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
+                                                   QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+    rule.LoadClp();
+    rule = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::metricRuleInfo(rule);
+    ASSERT_GT(rule.maxInletSpacing, 0.0);
+    Spacing spacing(model.get(), road, rule);
+    EXPECT_EQ(spacing.minimumStep(), 5.0);
+
+    const RoadUtils::RoadLocation crest{RoadUtils::HighPoint, {100.0, 12.0}}, sag{RoadUtils::LowPoint, {250.0, 9.0}},
+        end{RoadUtils::HighPoint, {400.0, 12.0}};
+    struct Case {
+        const char* name;
+        RoadUtils::RoadLocation from, to;
+        double high, low;
+    };
+    for (const Case& c : {Case{"falling", crest, sag, 100.0, 250.0}, Case{"rising", sag, end, 400.0, 250.0}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<RoadUtils::RoadLocation> positions;
+        std::vector<kvon::DefectiveDrainageRegion> defects;
+        std::vector<Spacing::BypassInformation> bypass;
+        ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(c.from, c.to, positions, defects, bypass));
+        ASSERT_FALSE(positions.empty());
+        EXPECT_TRUE(defects.empty());
+        ASSERT_EQ(bypass.size(), 1u) << "the flow leaving the last inlet";
+        double previous = c.high < c.low ? c.high : c.low;
+        for (const auto& p : positions) {
+            EXPECT_EQ(p.first, RoadUtils::OnGrade);
+            EXPECT_GT(p.second.x, previous) << "ascending stations";
+            previous = p.second.x;
+        }
+        // The street's spread never governs: the first inlet stands the
+        // rule's spacing below the high point.
+        const double first = c.high < c.low ? positions.front().second.x : positions.back().second.x;
+        EXPECT_NEAR(std::abs(first - c.high), rule.maxInletSpacing, 1e-9);
+        // No inlet stands in the sag's clearance.
+        for (const auto& p : positions)
+            EXPECT_GT(std::abs(p.second.x - c.low), 2.0 * rule.getLongitudinalOffset());
+    }
+
+    // Nothing to space, or no spacing.
+    std::vector<RoadUtils::RoadLocation> none;
+    std::vector<kvon::DefectiveDrainageRegion> defects;
+    std::vector<Spacing::BypassInformation> bypass;
+    EXPECT_FALSE(spacing.calculateInletPositionsBetweenStations(crest, crest, none, defects, bypass));
+    rule.maxInletSpacing = 0.0;
+    EXPECT_FALSE(Spacing(model.get(), road, rule).calculateInletPositionsBetweenStations(crest, sag, none, defects,
+                                                                                       bypass));
+    EXPECT_TRUE(none.empty());
+}
+
+// The same street under an inlet rule whose allowable spread is the one
+// given: a copy of the shipped drainage standards with every spread set.
+TEST_F(InletAnalysisRoadHelperTest, WhereTheSpreadGovernsInletsCloseUpOrTheStretchIsDefective)
+{
+    using Spacing = kvon::PavementInletSpacingWorkflow;
+    auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow));
+    ASSERT_TRUE(road);
+    kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
+                                                   QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+    rule.LoadClp();
+    rule = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::metricRuleInfo(rule);
+    const auto withSpread = [&](const QString& spread) {
+        const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
+        const QString folder = dir.filePath(QStringLiteral("resources-") + spread);
+        QDir().mkpath(folder + QStringLiteral("/Standards/Drainage"));
+        for (const QString& name : QDir(shipped).entryList(QDir::Files)) {
+            QFile in(shipped + QLatin1Char('/') + name);
+            EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(in.readAll());
+            if (name == QLatin1String("InletAnalysis.template"))
+                text.replace(QRegularExpression(QStringLiteral("\"spread\": [0-9.]+")),
+                             QStringLiteral("\"spread\": ") + spread);
+            QFile out(folder + QStringLiteral("/Standards/Drainage/") + name);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text.toUtf8());
+        }
+        services->resources = folder.toStdWString();
+    };
+    const RoadUtils::RoadLocation crest{RoadUtils::HighPoint, {100.0, 12.0}}, sag{RoadUtils::LowPoint, {250.0, 9.0}};
+    // Too tight even 5 m below the crest: a defective stretch, no inlet. A
+    // wider spread: the bisection finds the first inlet short of the rule's
+    // 100 m, and the rest of the grade drains to the sag.
+    {
+        withSpread(QStringLiteral("0.5"));
+        Spacing spacing(model.get(), road, rule);
+        std::vector<RoadUtils::RoadLocation> positions;
+        std::vector<kvon::DefectiveDrainageRegion> defects;
+        std::vector<Spacing::BypassInformation> bypass;
+        ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(crest, sag, positions, defects, bypass));
+        EXPECT_TRUE(positions.empty());
+        ASSERT_EQ(defects.size(), 1u);
+        EXPECT_DOUBLE_EQ(defects[0].startStation, 100.0);
+        EXPECT_DOUBLE_EQ(defects[0].endStation, 105.0);
+    }
+    {
+        withSpread(QStringLiteral("2"));
+        Spacing spacing(model.get(), road, rule);
+        std::vector<RoadUtils::RoadLocation> positions;
+        std::vector<kvon::DefectiveDrainageRegion> defects;
+        std::vector<Spacing::BypassInformation> bypass;
+        ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(crest, sag, positions, defects, bypass));
+        EXPECT_TRUE(defects.empty());
+        ASSERT_EQ(positions.size(), 1u);
+        EXPECT_GT(positions[0].second.x, 105.0);
+        EXPECT_LT(positions[0].second.x, 199.0);
+        ASSERT_EQ(bypass.size(), 1u);
+        EXPECT_GT(bypass[0].bypassFlow, 0.0) << "a grate on grade lets some flow by";
     }
 }

@@ -1,0 +1,69 @@
+#include "CulvertGeometryUtils.h"
+
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils {
+
+namespace {
+
+// A contour whose first point lies inside another contour is an island or
+// hole of that one.
+bool cguInsideAnother(const GeometryBuffer& buffer, int contour)
+{
+    const Vec3d p = buffer.GetPoint(buffer.cntr_start(contour));
+    for (int other = 0; other < buffer.cntr_count(); ++other)
+        if (other != contour && buffer.cntr_size(other) >= 3 && buffer.PointInPolygon(p.x, p.y, other))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool intersect3DGeomBuffWith2DGeomBuff(const GeometryBuffer& buff3D, const GeometryBuffer& buff2D, int minPointCount,
+                                       std::vector<Vec3d>& points)
+{
+    points.clear();
+    if (buff3D.point_count() < 2 || buff2D.point_count() < 2)
+        return false;
+    std::vector<int> contours;
+    for (int c = 0; c < buff3D.cntr_count(); ++c)
+        if (buff3D.cntr_size(c) >= 2 && static_cast<int>(buff3D.cntr_size(c)) >= minPointCount
+            && !cguInsideAnother(buff3D, c))
+            contours.push_back(c);
+    for (int lc = 0; lc < buff2D.cntr_count(); ++lc) {
+        const size_t lStart = buff2D.cntr_start(lc), lSize = buff2D.cntr_size(lc);
+        for (size_t i = 0; i + 1 < lSize; ++i) {
+            const Vec3d a = buff2D.GetPoint(lStart + i), b = buff2D.GetPoint(lStart + i + 1);
+            // Crossings along this segment, ordered by their parameter on it.
+            std::vector<std::pair<double, Vec3d>> hits;
+            for (const int c : contours) {
+                const size_t start = buff3D.cntr_start(c), size = buff3D.cntr_size(c);
+                for (size_t k = 0; k + 1 < size; ++k) {
+                    const Vec3d p = buff3D.GetPoint(start + k), q = buff3D.GetPoint(start + k + 1);
+                    const double rx = b.x - a.x, ry = b.y - a.y, sx = q.x - p.x, sy = q.y - p.y;
+                    const double denom = rx * sy - ry * sx;
+                    if (std::abs(denom) < 1e-12)
+                        continue;
+                    const double t = ((p.x - a.x) * sy - (p.y - a.y) * sx) / denom;
+                    const double u = ((p.x - a.x) * ry - (p.y - a.y) * rx) / denom;
+                    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
+                        continue;
+                    // A crossing at a shared vertex of two segments counts once.
+                    if (u == 1.0 && k + 2 < size)
+                        continue;
+                    hits.emplace_back(t, Vec3d{p.x + u * sx, p.y + u * sy, p.z + u * (q.z - p.z)});
+                }
+            }
+            std::stable_sort(hits.begin(), hits.end(),
+                             [](const auto& l, const auto& r) { return l.first < r.first; });
+            for (const auto& hit : hits)
+                points.push_back(hit.second);
+        }
+    }
+    return true;
+}
+
+} // namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils

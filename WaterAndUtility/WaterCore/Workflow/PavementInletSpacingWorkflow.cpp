@@ -1,0 +1,335 @@
+#include "PavementInletSpacingWorkflow.h"
+
+#include "CompositeInletCatchmentProvider.h"
+#include "InletAnalysisHelper.h"
+#include "InletAnalysisWorkflow.h"
+#include "InletDataHelper.h"
+
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+constexpr double pisFeetToMetres = 0.3048;
+const char pisInletCategory[] = "InletOrAccessStructure";
+
+double pisStation(const PavementInletSpacingWorkflow::RoadLocation& p) { return p.second.x; }
+
+} // namespace
+
+PavementInletSpacingWorkflow::PavementInletSpacingWorkflow(api::CoreModel* model,
+                                                           const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                           const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule)
+    : m_model(model), m_road(road), m_longitudinalOffset(rule.getLongitudinalOffset())
+{
+    // A grate until the rule's default inlet is read.
+    m_inlet.inletType = InletData::Grate;
+    m_inlet.grateLength = 2.0;
+    m_inlet.grateWidth = 2.0;
+    if (m_road && m_model) {
+        std::shared_ptr<RoadData> data;
+        InletAnalysisRoadHelper::initRoadLineData(m_model, m_road->id(), data, m_roadLines, m_laneWidth);
+    }
+    m_db = m_model ? m_model->Db() : nullptr;
+    initInlet(rule);
+    // The rainfall and return period of the inlet analysis rule.
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    auto inletRule = std::make_shared<InletAnalysisRule>();
+    inletRule->initialize(services ? services->resourceDataPath() : std::wstring());
+    CompositeInletCatchmentProvider provider(m_model, inletRule);
+    provider.getCatchmentConfig(ClassFeatureID(-1, -1), m_config);
+}
+
+PavementInletSpacingWorkflow::~PavementInletSpacingWorkflow() = default;
+
+void PavementInletSpacingWorkflow::initInlet(const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule)
+{
+    m_culture = rule.getUnitCulture();
+    m_maxSpacing = rule.maxInletSpacing;
+    m_minStep = m_culture == UC_Imperial ? 20.0 * pisFeetToMetres : 5.0;
+    if (!m_db)
+        return;
+    DrainageContentManager content(m_db, m_culture);
+    content.getPartGuidsFromRuleProperty(pisInletCategory, ToUtf8(rule.getInletGlobalSizeName()),
+                                         ToUtf8(rule.getInletGlobalFamilyName()), m_sizeId, m_familyId);
+    if (!m_sizeId.empty() && !m_familyId.empty()) {
+        InletData data;
+        if (!readInletPartData(m_model, m_culture, Utf8ToW(m_familyId), Utf8ToW(m_sizeId), data))
+            KVON_LOG(Log::Warning, "Failed to get default size of inlet for inlet spacing driven by analysis...");
+        m_inlet = data;
+    } else {
+        KVON_LOG(Log::Warning,
+                 "Failed to get default part family guid and part size guid of inlet for inlet spacing driven by analysis...");
+    }
+    std::string manholeSize, manholeFamily;
+    double length = 0.0, width = 0.0;
+    if (content.getPartGuidsFromRuleProperty(pisInletCategory, ToUtf8(rule.getManholeGlobalSizeName()),
+                                             ToUtf8(rule.getManholeGlobalFamilyName()), manholeSize, manholeFamily)
+        && PavementDrainageUtils::getStructureDimensions(content, Utf8ToW(manholeFamily), Utf8ToW(manholeSize),
+                                                         length, width))
+        m_structureClearance = width + 0.6;
+}
+
+bool PavementInletSpacingWorkflow::calculateInletPositionsBetweenStations(
+    const RoadLocation& start, const RoadLocation& end, std::vector<RoadLocation>& positions,
+    std::vector<DefectiveDrainageRegion>& defects, std::vector<BypassInformation>& bypass)
+{
+    using WaterCore::RoadUtils::OnGrade;
+    if (!m_model || !m_road || !(pisStation(end) > pisStation(start)) || !(m_maxSpacing > 0.0))
+        return false;
+    // A component road's gutters are analysed per curb component; this
+    // workflow reads a styled road's widths only.
+    if (m_road->isComponentRoad())
+        return false;
+    PavementInletAnalysisWorkflow workflow(m_model);
+    workflow.setRoadModel(m_road);
+    const auto helper = workflow.helper();
+    if (!helper)
+        return false;
+    helper->updateRoadWidthSolver();
+    std::vector<Vec2d> breaks;
+    if (!helper->zoneStartsBetweenStations(pisStation(start), pisStation(end), breaks))
+        return false;
+    std::vector<RoadLocation> sorted{start};
+    for (const Vec2d& b : breaks)
+        sorted.emplace_back(OnGrade, b);
+    sorted.push_back(end);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const RoadLocation& l, const RoadLocation& r) { return pisStation(l) < pisStation(r); });
+    std::vector<RoadLocation> points;
+    for (const RoadLocation& p : sorted)
+        if (points.empty() || std::pow(pisStation(p) - pisStation(points.back()), 2) > 1e-8)
+            points.push_back(p);
+    // Water runs from the higher end.
+    if (end.second.y > start.second.y)
+        std::reverse(points.begin(), points.end());
+
+    RoadLocation zoneStart = points.front();
+    std::vector<BypassInformation> incoming;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const RoadLocation& p = points[k];
+        const RoadLocation& m = points[k + 1];
+        const InletPlacementOptionType option = k + 2 == points.size() ? RangeEnd : Regular;
+        std::vector<RoadLocation> zone;
+        std::vector<BypassInformation> zoneBypass;
+        RoadLocation last;
+        if (calculateInletPositionsWithinZone(workflow, zoneStart, m, p, incoming, option, zone, defects, last,
+                                              zoneBypass)
+            && !zone.empty()) {
+            positions.insert(positions.end(), zone.begin(), zone.end());
+            incoming = zoneBypass;
+            zoneStart = last;
+            Vec3d centre;
+            if (m_road->centrelinePoint(pisStation(last), centre))
+                zoneStart.second.y = centre.z;
+        }
+    }
+    bypass = incoming;
+    std::stable_sort(positions.begin(), positions.end(),
+                     [](const RoadLocation& l, const RoadLocation& r) { return pisStation(l) < pisStation(r); });
+    return true;
+}
+
+bool PavementInletSpacingWorkflow::calculateInletPositionsWithinZone(
+    PavementInletAnalysisWorkflow& workflow, const RoadLocation& a, const RoadLocation& b, const RoadLocation& c,
+    const std::vector<BypassInformation>& incoming, InletPlacementOptionType option,
+    std::vector<RoadLocation>& positions, std::vector<DefectiveDrainageRegion>& defects, RoadLocation& lastInlet,
+    std::vector<BypassInformation>& bypass)
+{
+    using WaterCore::RoadUtils::OnGrade;
+    if (!m_model || !m_road || !m_roadLines || !(m_maxSpacing > 0.0))
+        return false;
+    const double A = pisStation(a), B = pisStation(b);
+    const int t = B > A ? 1 : -1;
+    const double L = std::abs(A - B);
+    const auto helper = workflow.helper();
+    if (!helper || !helper->roadWidthSolver())
+        return false;
+    helper->setLocationType(OnGrade);
+    // The wider side collects more water: its spread governs.
+    double left = 0.0, right = 0.0;
+    const double lo = std::min(pisStation(c), B), hi = std::max(pisStation(c), B);
+    helper->setLeftSide(helper->roadWidthSolver()->getRoadWidths(lo, hi, left, right) && left > right);
+    const double clearance = 2.0 * m_longitudinalOffset + m_structureClearance;
+
+    const RoadLocation& lower = A < B ? a : b;
+    const RoadLocation& higher = A < B ? b : a;
+    RoadLocation first;
+    std::vector<BypassInformation> firstBypass;
+    if (!calcFirstInletFromHighestPoint(lower, higher, workflow, incoming, t, first, defects, firstBypass))
+        return false;
+    const double N = pisStation(first);
+    if ((option == RangeEnd && std::abs(N - B) < clearance)
+        || (option != InletAtZoneEnd && std::pow(B - N, 2) <= 1e-8 && std::abs(N - A) < m_maxSpacing - 0.0001)) {
+        lastInlet = a;
+        bypass = incoming;
+        return true;
+    }
+    positions.push_back(first);
+
+    // Steps from the longest spacing down by the minimum step until every
+    // candidate keeps the spread; candidates that kept it in an earlier pass
+    // are not compared again.
+    double step = m_maxSpacing;
+    size_t checked = 0;
+    std::vector<double> candidates;
+    std::vector<std::vector<BypassInformation>> bypassAt; // per analysed candidate
+    bool accepted = false;
+    for (;;) {
+        candidates.clear();
+        bypassAt.clear();
+        for (int k = 1;; ++k) {
+            const double s = N + k * step * t;
+            if (!(std::abs(s - A) < L - 0.0001))
+                break;
+            candidates.push_back(s);
+        }
+        bool failed = false;
+        for (size_t j = 0; j < candidates.size() && !failed; ++j) {
+            const double X = j == 0 ? N : candidates[j - 1], Y = candidates[j];
+            const bool check = j >= checked;
+            const double allowable =
+                check ? helper->allowableSpreadBothSides(Y, helper->locationType(), m_laneWidth) : 0.0;
+            double spread = 0.0;
+            std::vector<BypassInformation> at;
+            if (!analyzeInletAtStation(workflow, Y, X, Y, j == 0 ? firstBypass : bypassAt[j - 1], spread, at))
+                return false;
+            bypassAt.push_back(at);
+            if (!check)
+                continue;
+            if (spread > allowable) {
+                failed = true;
+                if (step <= m_minStep)
+                    defects.push_back({X, Y});
+                // A failure inside the end clearance needs no inlet there.
+                if (candidates.size() >= 2 && option == RangeEnd && std::abs(Y - B) < clearance)
+                    accepted = true;
+            } else {
+                ++checked;
+            }
+        }
+        if (!candidates.empty() && (!failed || accepted)) {
+            accepted = true;
+            break;
+        }
+        step -= m_minStep;
+        if (step > 0.0)
+            continue;
+        if (!candidates.empty())
+            return false;
+        break;
+    }
+    lastInlet = first;
+    bypass = firstBypass;
+    if (accepted && (candidates.size() > 1 || std::abs(candidates.front() - B) > m_minStep)) {
+        // Only analysed candidates can stand; at the range end none closer
+        // than the clearance.
+        size_t keep = bypassAt.size();
+        if (option == RangeEnd)
+            while (keep > 0 && std::abs(candidates[keep - 1] - B) < clearance)
+                --keep;
+        for (size_t j = 0; j < keep; ++j)
+            positions.emplace_back(OnGrade, Vec2d{candidates[j], 0.0});
+        if (keep > 0) {
+            lastInlet = positions.back();
+            bypass = bypassAt[keep - 1];
+        }
+    }
+    if (t < 0)
+        std::reverse(positions.begin(), positions.end());
+    return true;
+}
+
+bool PavementInletSpacingWorkflow::calcFirstInletFromHighestPoint(const RoadLocation& low, const RoadLocation& high,
+                                                                  PavementInletAnalysisWorkflow& workflow,
+                                                                  const std::vector<BypassInformation>& incoming,
+                                                                  int direction, RoadLocation& first,
+                                                                  std::vector<DefectiveDrainageRegion>& defects,
+                                                                  std::vector<BypassInformation>& bypass)
+{
+    using WaterCore::RoadUtils::OnGrade;
+    const auto helper = workflow.helper();
+    if (!m_db || !helper || !helper->roadWidthSolver())
+        return false;
+    const RoadLocation& top = low.second.y >= high.second.y ? low : high;
+    const RoadLocation& other = &top == &low ? high : low;
+    double g = std::min(std::abs(pisStation(top) - pisStation(other)), m_maxSpacing);
+    double h = g, l = 0.0;
+    for (;;) {
+        const double m = pisStation(top) + g * direction;
+        const double a = std::min(pisStation(top), m), b = std::max(pisStation(top), m);
+        if (b > pisStation(high) + 1e-9)
+            return false;
+        const double allowable = helper->allowableSpreadBothSides(m, helper->locationType(), m_laneWidth);
+        double spread = 0.0;
+        std::vector<BypassInformation> at;
+        if (!analyzeInletAtStation(workflow, m, a, b, incoming, spread, at))
+            return false;
+        if (spread > allowable) {
+            if (g <= m_minStep) {
+                defects.push_back({pisStation(top), pisStation(top) + direction * m_minStep});
+                return false;
+            }
+            h = g;
+            g = (l + h) / 2.0;
+            continue;
+        }
+        l = g;
+        if (spread == allowable || h <= l + 0.1 || (l + h) / 2.0 >= m_maxSpacing) {
+            bypass = at;
+            first = {OnGrade, Vec2d{m, 0.0}};
+            return true;
+        }
+        g = (l + h) / 2.0;
+    }
+}
+
+bool PavementInletSpacingWorkflow::analyzeInletAtStation(PavementInletAnalysisWorkflow& workflow, double station,
+                                                         double a, double b,
+                                                         const std::vector<BypassInformation>& incoming,
+                                                         double& spread, std::vector<BypassInformation>& bypass)
+{
+    const auto helper = workflow.helper();
+    if (!helper || !helper->roadWidthSolver())
+        return false;
+    if (a > b)
+        std::swap(a, b);
+    bypass.clear();
+    const double e = m_inlet.offsetValue * pisFeetToMetres;
+    double w1 = 0.0, w2 = 0.0;
+    if (!helper->roadWidthSolver()->getRoadWidths(station, w1, w2))
+        return false;
+    const bool left = helper->isLeftSide();
+    const double d = left ? w2 : w1;
+    helper->setInletStation(station);
+    helper->setInletOffsets(left ? d + e : d - e, d);
+    double upstream = 0.0;
+    for (const BypassInformation& entry : incoming)
+        if (entry.gutterKey == 0) {
+            upstream = entry.bypassFlow;
+            break;
+        }
+    std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
+    if (!workflow.update(road, m_roadLines, a, b, upstream, m_inlet, m_config))
+        return false;
+    spread = workflow.spread();
+    bypass.push_back({workflow.bypassFlow(), 0});
+    return true;
+}
+
+} // namespace kvon
