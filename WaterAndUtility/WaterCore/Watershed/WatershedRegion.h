@@ -13,6 +13,7 @@
 #include <WaterAndUtility/WaterCore/Watershed/LandUseRegion.h>
 #include <WaterAndUtility/WaterCore/Watershed/SoilRegion.h>
 
+#include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/PolygonClip.h>
 
 #include <map>
