@@ -49,6 +49,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -256,8 +257,11 @@ bool cvCulvertFollowed()
         return false;
     Vec3d now[2];
     cvCulvertEnds(now);
-    cvFlow().note(QStringLiteral("drag culvert moved %1 m, off the brook %2 and %3 m")
-                      .arg(moved, 0, 'f', 3).arg(cvToBrook(now[0]), 0, 'f', 3).arg(cvToBrook(now[1]), 0, 'f', 3));
+    const double least = std::min((now[0] - cvState().ends[0]).length(), (now[1] - cvState().ends[1]).length());
+    cvFlow().note(QStringLiteral("drag culvert ends moved %1 and more m, off the brook %2 and %3 m")
+                      .arg(least, 0, 'f', 3).arg(cvToBrook(now[0]), 0, 'f', 3).arg(cvToBrook(now[1]), 0, 'f', 3));
+    if (least <= 1.0)
+        return cvFail(QStringLiteral("a culvert end moved 1 m or less with the street"));
     if (cvToBrook(now[0]) > 0.5 || cvToBrook(now[1]) > 0.5)
         return cvFail(QStringLiteral("the culvert left the brook when the street moved"));
     return true;
