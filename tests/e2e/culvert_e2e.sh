@@ -3,6 +3,7 @@
 # sample model is made (Mill Brook runs under Harbour Avenue), terrovan starts
 # with the test plug-in, and the plug-in chooses Drainage > Add Culverts on
 # the street twice, clicks the culvert and types two barrels into its panel,
+# drags the street's PI (the culvert follows; Undo brings it back),
 # and opens the street's Profile View. The script checks the plug-in's notes, that the model file holds
 # one culvert of two barrels analysed with a headwater, and that nothing was
 # logged at warning level or above.
@@ -20,7 +21,7 @@ e2e_sample_model CulvertModel
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Stream WHERE Name = 'Mill Brook'")" = 1 ] \
   || fail "the sample model has no Mill Brook"
 e2e_run CULVERT "did not finish the culvert flow"
-grep -E '^(culvert|pixels|menu|panel|barrels|profile) ' "$OUT/status.txt"
+grep -E '^(culvert|pixels|menu|panel|barrels|drag|profile) ' "$OUT/status.txt"
 ours="coalesce(ParentGuid, '') <> ''"
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Culvert WHERE $ours")" = 1 ] \
   || fail "the model file does not hold one culvert of the street"

@@ -11,6 +11,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QByteArray>
 #include <QString>
@@ -216,6 +217,23 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
     // The road's editor wrote its rows already: both events come now.
     updaterEventsAfterStore(road, start.getBBoxBeforeUpdate(), rulesExecutionType, false, changedAreas, changedClassIDs);
     return true;
+}
+
+std::shared_ptr<ModelCore::IRoadModel> StoredRoadModelOf(int64_t ctx, const ClassFeatureID& edited)
+{
+    auto* cache = ModelCore::CacheManager::Instance();
+    const Database* db = ModelCore::CacheManager::DatabaseFromContext(ctx);
+    if (!db || !edited.isValid())
+        return nullptr;
+    cache->removeFeatureFromCache(ctx, edited);
+    if (auto road = cache->getFeatureAs<ModelCore::IRoadModel>(ctx, edited))
+        return road;
+    // A road row: the road model lives on the design record it names.
+    const ClassFeatureID record = ConstraintUtils::getConstrainedDefIDFromRoadID(db, edited);
+    if (!record.isValid() || record == edited)
+        return nullptr;
+    cache->removeFeatureFromCache(ctx, record);
+    return cache->getFeatureAs<ModelCore::IRoadModel>(ctx, record);
 }
 
 bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<short>& changedClassIDs,

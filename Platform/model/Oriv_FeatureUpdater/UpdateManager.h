@@ -64,6 +64,13 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
                    const StartStateInfo& start, std::map<short, std::vector<BBox2d>>* changedAreas,
                    std::set<short>* changedClassIDs);
 
+// The road an edit of `edited` updates, as stored now: the road model of
+// that feature or, for a road row that belongs to a design record (a design
+// road's row, a component street's), of its record, so that an edit made
+// through the row reaches the handlers as one made through the road does.
+// What the cache held of either is dropped first. Null when neither is a road.
+std::shared_ptr<ModelCore::IRoadModel> StoredRoadModelOf(int64_t ctx, const ClassFeatureID& edited);
+
 // Stores a new road (row -1) through its update interface; the road then
 // carries its stored identity. On success its definition's class and its
 // road class join `changedClassIDs` and `classExtents` gets the road's

@@ -157,6 +157,7 @@ struct ExistingCulvert {
     std::wstring guid, parentGuid;
     Vec3d a, b;
     BBox2d extent;
+    bool gone = false; // deleted by this placement
 };
 
 std::vector<ExistingCulvert> culverts(const Database* db)
@@ -372,7 +373,7 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
     filterDuplicateCrossings(DuplicateTolerance, crossings, kept);
 
     const std::shared_ptr<RoadData> widths = RoadDataFactory::instance()->createRoadData(db, road->id());
-    const std::vector<ExistingCulvert> existing = culverts(db);
+    std::vector<ExistingCulvert> existing = culverts(db);
     const auto note = [&](ClassID cls, const BBox2d& box) {
         changedExtents[static_cast<short>(cls)].push_back(box);
         ++count;
@@ -381,7 +382,7 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
     std::vector<bool> served(kept.size(), false);
     if (op == solvane::CulvertOpRoadChanged) {
         // Each of the road's culverts follows the crossing of the waterpath it serves.
-        for (const ExistingCulvert& culvert : existing) {
+        for (ExistingCulvert& culvert : existing) {
             if (culvert.parentGuid != roadGuid || roadGuid.empty())
                 continue;
             const Vec3d middle = (culvert.a + culvert.b) * 0.5;
@@ -400,6 +401,7 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
             Vec3d entrance, exit;
             if (best == kept.size() || !culvertEnds(kept[best], *road, *alignment, widths.get(), entrance, exit)) {
                 deleteCulvert(db, culvert);
+                culvert.gone = true;
                 note(culvert.id.classID, culvert.extent);
                 continue;
             }
@@ -412,19 +414,27 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
             if (!feature)
                 continue;
             feature->setEnds(entrance, exit);
+            culvert.a = entrance;
+            culvert.b = exit;
             if (feature->commit()) {
                 BBox2d box = culvert.extent;
                 box.extend(planBox(entrance, exit));
                 note(culvert.id.classID, box);
             }
         }
-        return count > 0;
     }
 
+    // New crossings (an edit may bring the road over another waterpath) get
+    // their culverts; a crossing within an existing culvert's buffer, half
+    // its length around it, is that culvert's, whatever its ends lie on.
     for (size_t i = 0; i < kept.size(); ++i) {
-        // A crossing an existing culvert already serves gets no second one.
+        if (served[i])
+            continue;
         const bool taken = std::any_of(existing.begin(), existing.end(), [&](const ExistingCulvert& culvert) {
-            return planDistanceToSegment(kept[i].point, culvert.a, culvert.b) <= ServesDistance;
+            if (culvert.gone)
+                return false;
+            const double buffer = std::max(ServesDistance, 0.5 * (culvert.b - culvert.a).length());
+            return planDistanceToSegment(kept[i].point, culvert.a, culvert.b) <= buffer;
         });
         if (taken)
             continue;

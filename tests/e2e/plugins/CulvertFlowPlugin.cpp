@@ -8,9 +8,10 @@
 // once more leaves one culvert; Undo takes it away and Redo brings it back.
 // Clicked in the view, the culvert shows its panel with a headwater; two
 // barrels typed into it are stored in one step "Edit culvert" and lower the
-// headwater. The street's Profile View draws the culvert where it crosses.
+// headwater. The street's PI dragged, the culvert follows it on the brook;
+// Undo brings it back. The street's Profile View draws the culvert where it crosses.
 // It writes status.txt in ORIV_E2E_CULVERT_OUT ("culvert", "pixels", "menu",
-// "panel", "barrels", "profile" lines, then "ok <text>" or "failed <text>"), culvert.png and profile.png.
+// "panel", "barrels", "drag", "profile" lines, then "ok <text>" or "failed <text>"), culvert.png and profile.png.
 // ORIV_E2E_CULVERT_MODEL names the model. Without the variables it does
 // nothing.
 
@@ -48,6 +49,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -221,6 +223,47 @@ bool cvOneCulvertOnTheBrook()
         return cvFail(QStringLiteral("a culvert end lies off the brook"));
     if (!((a.y - 5500120.0) * (b.y - 5500120.0) < 0.0))
         return cvFail(QStringLiteral("the culvert's ends are on one side of the street"));
+    return true;
+}
+
+// The street's culvert ends as the file holds them now; false unless one.
+bool cvCulvertEnds(Vec3d ends[2])
+{
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    kvon::DatabaseTable table(db, cvState().culvert.classID);
+    kvon::GeometryBuffer g;
+    if (cvCulverts() != 1 || !table.queryID(cvState().culvert.featureID) || !table.getGeometryBuffer(g)
+        || g.point_count() != 2)
+        return false;
+    ends[0] = g.GetPoint(0);
+    ends[1] = g.GetPoint(1);
+    return true;
+}
+
+double cvEndsMoved()
+{
+    Vec3d now[2];
+    if (!cvCulvertEnds(now))
+        return -1.0;
+    return std::max((now[0] - cvState().ends[0]).length(), (now[1] - cvState().ends[1]).length());
+}
+
+// The street's PI dragged: its culvert is laid anew on the brook, under the
+// moved street, in the edit's own step.
+bool cvCulvertFollowed()
+{
+    const double moved = cvEndsMoved();
+    if (moved < 0.01)
+        return false;
+    Vec3d now[2];
+    cvCulvertEnds(now);
+    const double least = std::min((now[0] - cvState().ends[0]).length(), (now[1] - cvState().ends[1]).length());
+    cvFlow().note(QStringLiteral("drag culvert ends moved %1 and more m, off the brook %2 and %3 m")
+                      .arg(least, 0, 'f', 3).arg(cvToBrook(now[0]), 0, 'f', 3).arg(cvToBrook(now[1]), 0, 'f', 3));
+    if (least <= 1.0)
+        return cvFail(QStringLiteral("a culvert end moved 1 m or less with the street"));
+    if (cvToBrook(now[0]) > 0.5 || cvToBrook(now[1]) > 0.5)
+        return cvFail(QStringLiteral("the culvert left the brook when the street moved"));
     return true;
 }
 
@@ -424,6 +467,25 @@ std::vector<Step> cvSteps()
     // The street's profile shows the culvert where it crosses.
     steps.push_back({QStringLiteral("select Harbour Avenue again"), &cvFindStreet});
     steps.push_back({QStringLiteral("Tools.Edit on the street"), &cvEditTool});
+    steps.push_back({QStringLiteral("the culvert as stored"), [] { return cvCulvertEnds(cvState().ends); }});
+    steps.push_back({QStringLiteral("the street's PI grip"), [] { return oriv::e2e::designPIGrip() != nullptr; }});
+    steps.push_back({QStringLiteral("drag the street's PI"), [] {
+                         QPoint from;
+                         return oriv::e2e::dragPIGripUp(from);
+                     }});
+    steps.push_back({QStringLiteral("the culvert followed the street"), &cvCulvertFollowed});
+    steps.push_back({QStringLiteral("Undo: Edit horizontal geometry"),
+                     [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit horizontal geometry"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the culvert back"), [] {
+                         const double moved = cvEndsMoved();
+                         if (moved < 0.0 || moved > 1e-6)
+                             return false;
+                         cvFlow().note(QStringLiteral("drag undone culvert within %1 m").arg(moved, 0, 'g', 3));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("select Harbour Avenue for its profile"), &cvFindStreet});
+    steps.push_back({QStringLiteral("Tools.Edit for the profile"), &cvEditTool});
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
     steps.push_back({QStringLiteral("the culvert in the profile"), &cvProfileShowsCulvert});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("culvert flow done")));

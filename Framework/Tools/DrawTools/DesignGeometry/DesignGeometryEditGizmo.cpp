@@ -680,9 +680,9 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
                 RoadTopologyRefresh::Run(view->Db(), {id}, region, classes, regions);
                 // Its bridges too, through the update events every road
                 // commit raises (the rows are written already).
+                // A component street commits its road row: the road is its record's.
                 const int64_t ctx = ModelCore::CacheManager::GenerateContext(view->Db());
-                ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, id);
-                if (const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(ctx, id)) {
+                if (const auto road = LogicLayer::UpdateManager::StoredRoadModelOf(ctx, id)) {
                     LogicLayer::UpdateManager::StartStateInfo start;
                     start.feature = road->id();
                     start.bboxBeforeUpdate = m_storedExtent;

@@ -314,3 +314,53 @@ TEST_F(CulvertPlacementTest, AnEditedRoadMovesItsCulvertAlongTheStreamOrDeletesI
     ASSERT_TRUE(edit({kvon::Vec2d(start.x, start.y + 60), kvon::Vec2d(end.x, end.y + 60)}));
     EXPECT_TRUE(culvertEnds().empty());
 }
+
+TEST_F(CulvertPlacementTest, AnEditThatBringsTheRoadOverAnotherStreamGivesThatCrossingACulvert)
+{
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    const Ends before = culvertEnds().front();
+    // North of the road as drawn: no crossing until the road moves.
+    const double roadY = 0.5 * (before.a.y + before.b.y);
+    addStream({{500200, roadY + 4}, {500200, roadY + 60}});
+
+    auto alignment = road->getDesignGeometry()->getConstraintManager()->horizontal();
+    const kvon::Vec2d start = alignment.vertex(0).point;
+    const kvon::Vec2d end = alignment.vertex(alignment.vertexCount() - 1).point;
+    const auto state = kvon::LogicLayer::UpdateManager::StartUpdate(road);
+    road->getDesignGeometry()->getConstraintManager()->horizontal() =
+        kvon::DesignGeom::HAlignment({start, kvon::Vec2d(start.x + 200, start.y + 10), end});
+    std::set<short> changed;
+    ASSERT_TRUE(kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr));
+
+    std::vector<double> xs;
+    for (const Ends& e : culvertEnds())
+        xs.push_back(0.5 * (e.a.x + e.b.x));
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_NEAR(xs[0], 500200.0, 1e-6);
+    EXPECT_NEAR(xs[1], 500250.0, 1e-6);
+}
+
+TEST_F(CulvertPlacementTest, AStreamWithinHalfACulvertsLengthOfItIsThatCulvertsCrossing)
+{
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    const Ends first = culvertEnds().front();
+    const double half = 0.5 * (first.b - first.a).length();
+    ASSERT_GT(half, 3.0);
+    const struct {
+        double offset;
+        int made;
+    } cases[] = {{half - 1.0, 0}, {half + 1.0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        addStream({{500250 + c.offset, 5500150}, {500250 + c.offset, 5500250}});
+        EXPECT_EQ(place(solvane::CulvertOpAddToRoad), c.made);
+        // The culvert there stays where it was.
+        bool kept = false;
+        for (const Ends& e : culvertEnds())
+            kept = kept || ((e.a - first.a).length() < 1e-9 && (e.b - first.b).length() < 1e-9);
+        EXPECT_TRUE(kept);
+    }
+}
