@@ -97,13 +97,15 @@ TEST_F(DrainageContentLookupTest, UnknownNamesLeaveTheOutputsAlone)
 }
 
 // Sizing picks a structure's size by its plan width: every shipped inlet and
-// manhole size has one, in metres, smallest first.
+// manhole size has one, in metres, smallest first, on one ladder (1.45 m
+// for the 48 in the sizing rule asks around pipes up to 0.6 m, then 1.8 m),
+// so a network mixing the families finds its standard size in each.
 TEST_F(DrainageContentLookupTest, EveryShippedStructureSizeHasAPlanWidth)
 {
     const auto shared = std::make_shared<kvon::DrainageContentManager>(db.get(), kvon::UC_Metric);
     const std::map<std::string, std::vector<double>> expected = {
-        {"GrateInlet", {0.9, 1.2}},  {"CurbOpeningInlet", {0.9}}, {"CombinationInlet", {0.9, 1.2}},
-        {"RoundManhole", {1.2, 1.5}}, {"BoxManhole", {1.2}},
+        {"GrateInlet", {1.45, 1.8}},   {"CurbOpeningInlet", {1.45}}, {"CombinationInlet", {1.45, 1.8}},
+        {"RoundManhole", {1.45, 1.8}}, {"BoxManhole", {1.5}},
     };
     std::map<std::string, std::vector<double>> widths;
     for (const auto& family : shared->getAllPartFamilyNamesAndIds(kCategory)) {
