@@ -34,7 +34,6 @@ head -n 1 "$grades" | grep -q $'^Strcture ID,.*\r$' || fail "the grade-line repo
 [ "$(wc -l < "$grades")" -ge 2 ] || fail "the grade-line report has no row"
 grep -q '^undone ' "$OUT/status.txt" || fail "Undo did not give the sizes back"
 [ -s "$OUT/sized.png" ] || fail "no screenshot"
-# The shipped round manholes give no plan size ("SPDiameter"): they keep
-# their size, with a line each.
-e2e_log_clean 'Failed to get matching size from content for opt result of structure feature id'
+# Every sized inlet and manhole finds its size in the shipped families.
+e2e_log_clean
 echo "PASS: drainage_sizing"

@@ -29,9 +29,9 @@ enum FeatureType : int {
     FeatureType_DrainageBasin = 23,
 };
 
-// The class type whose rows are features of a structure type, and back;
-// -1 and FeatureType_None where there is none (slice definitions are kept
-// inside their girders, not as rows).
+// The class type whose rows are features of a structure or drainage type,
+// and back; -1 and FeatureType_None where there is none (slice definitions
+// are kept inside their girders, not as rows).
 constexpr ClassType StructureClassType(FeatureType type)
 {
     switch (type) {
@@ -44,6 +44,9 @@ constexpr ClassType StructureClassType(FeatureType type)
     case FeatureType_Girder: return ClassType_Girder;
     case FeatureType_GirderGroup: return ClassType_GirderGroup;
     case FeatureType_TunnelSegment: return ClassType_TunnelComponent;
+    case FeatureType_DrainagePipeline: return ClassType_Pipeline;
+    case FeatureType_DrainageConnector: return ClassType_PipeConnector;
+    case FeatureType_DrainageEndStructure: return ClassType_DrainageEndStructure;
     default: return -1;
     }
 }
@@ -52,7 +55,8 @@ constexpr FeatureType StructureFeatureType(ClassType type)
 {
     for (const FeatureType t : {FeatureType_Bridge, FeatureType_Tunnel, FeatureType_Pier, FeatureType_Foundation,
                                 FeatureType_Abutment, FeatureType_Deck, FeatureType_Girder, FeatureType_GirderGroup,
-                                FeatureType_TunnelSegment})
+                                FeatureType_TunnelSegment, FeatureType_DrainagePipeline,
+                                FeatureType_DrainageConnector, FeatureType_DrainageEndStructure})
         if (StructureClassType(t) == type)
             return t;
     return FeatureType_None;

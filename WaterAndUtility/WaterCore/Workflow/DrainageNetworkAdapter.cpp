@@ -23,6 +23,8 @@
 #include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelManip.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelManip.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -820,6 +822,164 @@ bool DrainageNetworkAdapter::BuildPavementDrainageNetwork(
     auto rule = std::make_shared<InletAnalysisRule>();
     rule->initialize(dnaResourcePath());
     adapter->setupCatchments(std::make_shared<CompositeInletCatchmentProvider>(model, rule));
+    return adapter->buildupNetwork();
+}
+
+namespace {
+
+// Search boxes of the connected-network build: a square of half-size r
+// around a point, two boxes being one when their centres lie within the
+// tolerance (compared with the squared distance).
+struct DnaSearchBoxes {
+    double r = 0.25;
+    double t = 1e-5;
+    std::vector<Vec2d> frontier;
+    std::vector<Vec2d> seen;
+
+    BBox2d box(const Vec2d& c) const
+    {
+        BBox2d b;
+        b.extend(Vec2d{c.x - r, c.y - r});
+        b.extend(Vec2d{c.x + r, c.y + r});
+        return b;
+    }
+    // Keeps a new centre for the next pass.
+    void offer(const Vec2d& c)
+    {
+        const bool known = std::any_of(seen.begin(), seen.end(), [&](const Vec2d& s) {
+            const double dx = s.x - c.x, dy = s.y - c.y;
+            return dx * dx + dy * dy <= t;
+        });
+        if (known)
+            return;
+        frontier.push_back(c);
+        seen.push_back(c);
+    }
+};
+
+// r and t from metres into the model's units, through the best-fitting UTM
+// zone of the model's extent; unchanged without one.
+void dnaToModelUnits(api::CoreModel* model, DnaSearchBoxes& boxes)
+{
+    const std::shared_ptr<SRSCoordSys> system = model->Db()->GetCoordinateSystem();
+    const std::shared_ptr<GeometryBuffer> boundary = model->getBoundary();
+    if (!system || system->IsArbitrary() || !boundary || boundary->point_count() == 0)
+        return;
+    const std::shared_ptr<SRSCoordSys> zone = system->GetBestFittingUTM84Projection(boundary->GetBBox2d());
+    const std::shared_ptr<SRSTransform> transform = zone ? SRSTransform::Create(zone.get(), system.get()) : nullptr;
+    if (!transform)
+        return;
+    Vec2d o{0.0, 0.0}, a{0.0, boxes.r}, b{0.0, 1e-5};
+    if (!transform->Transform(o) || !transform->Transform(a) || !transform->Transform(b))
+        return;
+    boxes.r = std::hypot(a.x - o.x, a.y - o.y);
+    boxes.t = std::hypot(b.x - o.x, b.y - o.y);
+}
+
+template <typename T>
+void dnaAppendOnce(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& feature)
+{
+    if (std::none_of(list.begin(), list.end(), [&](const auto& f) { return f->id() == feature->id(); }))
+        list.push_back(feature);
+}
+
+} // namespace
+
+bool DrainageNetworkAdapter::BuildConnectedNetworkFromPart(api::CoreModel* model, const ClassFeatureID& part,
+                                                           std::shared_ptr<WaterCore::PavementDrainageRuleInfo> ruleInfo,
+                                                           std::shared_ptr<DrainageNetworkAdapter>& adapter)
+{
+    Database* db = model ? model->Db() : nullptr;
+    if (!db || part.classID == -1 || part.featureID == -1 || !ruleInfo)
+        return false;
+    const std::wstring resources = dnaResourcePath();
+    PipeSizingRule sizing;
+    sizing.initialize(resources);
+    DnaSearchBoxes boxes;
+    const double r = sizing.minCatchBasinDiameter() / 2.0;
+    if (r * r > 1e-10)
+        boxes.r = r;
+    dnaToModelUnits(model, boxes);
+
+    const int64_t ctx = CacheManager::GenerateContext(db);
+    CacheManager* cache = CacheManager::Instance();
+    const std::shared_ptr<IFeature> seed = cache->getFeature(ctx, part);
+    std::vector<std::shared_ptr<IDrainageConnectorModelInfo>> connectors;
+    std::vector<std::shared_ptr<IDrainageEndStructureModelInfo>> ends;
+    std::vector<std::shared_ptr<IDrainagePipelineModelInfo>> pipes;
+    const auto plan = [](const Vec3d& p) { return Vec2d{p.x, p.y}; };
+    Vec3d origin;
+    if (const auto c = std::dynamic_pointer_cast<IDrainageConnectorModelInfo>(seed)) {
+        if (c->getGeometry().point_count() == 0)
+            return false;
+        origin = c->getGeometry().GetPoint(0);
+        boxes.offer(plan(origin));
+        connectors.push_back(c);
+    } else if (const auto p = std::dynamic_pointer_cast<IDrainagePipelineModelInfo>(seed)) {
+        const GeometryBuffer& g = p->getGeometry();
+        if (g.point_count() == 0)
+            return false;
+        origin = g.GetPoint(0);
+        boxes.offer(plan(origin));
+        boxes.offer(plan(g.GetPoint(g.point_count() - 1)));
+        pipes.push_back(p);
+    } else if (const auto e = std::dynamic_pointer_cast<IDrainageEndStructureModelInfo>(seed)) {
+        origin = e->getInsertionPoint();
+        boxes.offer(plan(origin));
+        ends.push_back(e);
+    } else {
+        return false;
+    }
+    std::shared_ptr<LocalCSTransforms> localCS = CreateLocalCS(db, origin);
+    if (!localCS)
+        return false;
+
+    // Each pass searches the boxes the last one found; a pass finding no
+    // new box ends the search.
+    for (int pass = 0; pass < 10000 && !boxes.frontier.empty(); ++pass) {
+        fdo::Expression filter;
+        for (size_t i = 0; i < boxes.frontier.size(); ++i) {
+            const fdo::Expression one =
+                fdo::Expression::CreateExtentFilter(DatabaseTable::_Geometry(), boxes.box(boxes.frontier[i]), 4);
+            filter = i == 0 ? one : fdo::Expression::Or(filter, one);
+        }
+        boxes.frontier.clear();
+        std::vector<std::shared_ptr<IFeature>> found;
+        cache->getFeatures(ctx, ModelCore::FeatureType_DrainageConnector, &filter, found);
+        for (const auto& f : found)
+            if (const auto c = std::dynamic_pointer_cast<IDrainageConnectorModelInfo>(f);
+                c && c->getGeometry().point_count() > 0) {
+                boxes.offer(plan(c->getGeometry().GetPoint(0)));
+                dnaAppendOnce(connectors, c);
+            }
+        cache->getFeatures(ctx, ModelCore::FeatureType_DrainageEndStructure, &filter, found);
+        for (const auto& f : found)
+            if (const auto e = std::dynamic_pointer_cast<IDrainageEndStructureModelInfo>(f)) {
+                boxes.offer(plan(e->getInsertionPoint()));
+                dnaAppendOnce(ends, e);
+            }
+        cache->getFeatures(ctx, ModelCore::FeatureType_DrainagePipeline, &filter, found);
+        for (const auto& f : found)
+            if (const auto p = std::dynamic_pointer_cast<IDrainagePipelineModelInfo>(f);
+                p && p->getGeometry().point_count() > 0) {
+                const GeometryBuffer& g = p->getGeometry();
+                boxes.offer(plan(g.GetPoint(0)));
+                boxes.offer(plan(g.GetPoint(g.point_count() - 1)));
+                dnaAppendOnce(pipes, p);
+            }
+    }
+
+    adapter = std::make_shared<DrainageNetworkAdapter>(model, localCS, ruleInfo);
+    for (const auto& c : connectors)
+        adapter->addStructure(c->id());
+    for (const auto& e : ends)
+        adapter->addOutfall(e->id());
+    for (const auto& p : pipes)
+        adapter->addPipe(p->id());
+    auto rule = std::make_shared<InletAnalysisRule>();
+    rule->initialize(resources);
+    adapter->setupCatchments(std::make_shared<CompositeInletCatchmentProvider>(model, rule));
+    adapter->setLocalCS(localCS);
     return adapter->buildupNetwork();
 }
 

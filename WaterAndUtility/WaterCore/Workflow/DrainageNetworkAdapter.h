@@ -61,6 +61,15 @@ public:
                                              std::shared_ptr<WaterCore::PavementDrainageRuleInfo> ruleInfo,
                                              std::shared_ptr<DrainageNetworkAdapter>& adapter);
 
+    // The network of every drainage feature joined end to end to `part`
+    // (a connector, pipe or end structure), found by boxes around structure
+    // points and pipe ends; no road needed. The model's GUID mapper keeps
+    // its entries: other live adapters still map. `adapter` is set once
+    // the search is made.
+    static bool BuildConnectedNetworkFromPart(api::CoreModel* model, const ClassFeatureID& part,
+                                              std::shared_ptr<WaterCore::PavementDrainageRuleInfo> ruleInfo,
+                                              std::shared_ptr<DrainageNetworkAdapter>& adapter);
+
     bool isValid() const;
     bool addStructure(const ClassFeatureID& id);
     bool addPipe(const ClassFeatureID& id);

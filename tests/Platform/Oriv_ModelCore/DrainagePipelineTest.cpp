@@ -120,6 +120,35 @@ TEST_F(DrainagePipelineTest, AnOlderPipeIsCircularAndKeepsItsEditsAfterTheUpgrad
     EXPECT_NEAR(pipe->getEndInvert(), 97.9, 1e-6);
 }
 
+TEST_F(DrainagePipelineTest, TheCacheListsDrainageFeaturesByType)
+{
+    ASSERT_TRUE(open<IDrainagePipelineModelManip>(pipeId));
+    using namespace kvon::ModelCore;
+    auto* cache = CacheManager::Instance();
+    const struct {
+        FeatureType type;
+        std::vector<kvon::ClassFeatureID> ids;
+    } cases[] = {
+        {FeatureType_DrainagePipeline, {pipeId}},
+        {FeatureType_DrainageEndStructure, {endId}},
+        {FeatureType_DrainageConnector, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<IFeature>> features;
+        ASSERT_TRUE(cache->getFeatures(ctx, c.type, nullptr, features)) << c.type;
+        std::vector<kvon::ClassFeatureID> ids;
+        for (const auto& f : features) {
+            EXPECT_EQ(f->featureType(), c.type);
+            ids.push_back(f->id());
+        }
+        EXPECT_EQ(ids, c.ids) << c.type;
+    }
+    // Dropping one type keeps the others cached.
+    const auto end = cache->getFeature(ctx, endId);
+    cache->removeFeaturesFromCache(ctx, FeatureType_DrainagePipeline);
+    EXPECT_EQ(cache->getFeature(ctx, endId), end);
+}
+
 TEST_F(DrainagePipelineTest, AnEndStructureMovesItsInsertionPoint)
 {
     auto end = open<IDrainageEndStructureModelManip>(endId);

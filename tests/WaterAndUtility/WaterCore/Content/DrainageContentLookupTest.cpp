@@ -6,11 +6,14 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
+#include <WaterAndUtility/WaterCore/Workflow/DrainageNetworkAdapter.h>
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QTemporaryDir>
+
+#include <map>
 
 namespace {
 
@@ -91,6 +94,30 @@ TEST_F(DrainageContentLookupTest, UnknownNamesLeaveTheOutputsAlone)
     EXPECT_EQ(content->getPartFamilyGuidBasedOnPartFamilyLocalName("Nowhere Inlet"), "");
     EXPECT_EQ(content->getPartFamilyGuidBasedOnPartFamilyLocalName(""), "");
     EXPECT_TRUE(content->getPartSizeIds("NoFamily", kCategory).empty());
+}
+
+// Sizing picks a structure's size by its plan width: every shipped inlet and
+// manhole size has one, in metres, smallest first, on one ladder (1.45 m
+// for the 48 in the sizing rule asks around pipes up to 0.6 m, then 1.8 m),
+// so a network mixing the families finds its standard size in each.
+TEST_F(DrainageContentLookupTest, EveryShippedStructureSizeHasAPlanWidth)
+{
+    const auto shared = std::make_shared<kvon::DrainageContentManager>(db.get(), kvon::UC_Metric);
+    const std::map<std::string, std::vector<double>> expected = {
+        {"GrateInlet", {1.45, 1.8}},   {"CurbOpeningInlet", {1.45}}, {"CombinationInlet", {1.45, 1.8}},
+        {"RoundManhole", {1.45, 1.8}}, {"BoxManhole", {1.5}},
+    };
+    std::map<std::string, std::vector<double>> widths;
+    for (const auto& family : shared->getAllPartFamilyNamesAndIds(kCategory)) {
+        const kvon::FamilySizeList sizes =
+            kvon::DrainageNetworkAdapter::GetAllSizesInFamily(shared, QString::fromStdString(family.second).toStdWString());
+        EXPECT_EQ(sizes.size(), shared->getPartSizeIds(family.second, kCategory).size()) << family.second;
+        for (const auto& size : sizes) {
+            EXPECT_GT(size.second.length, 0.0) << family.second;
+            widths[family.second].push_back(size.second.width);
+        }
+    }
+    EXPECT_EQ(widths, expected);
 }
 
 } // namespace

@@ -14,8 +14,9 @@ TEST(PipeSizingRuleTest, ShippedTemplateGivesItsValues)
 {
     PipeSizingRule rule;
     ASSERT_TRUE(rule.initialize(water_test::shippedResources()));
-    EXPECT_DOUBLE_EQ(rule.groutThickness(), 1.0);
-    EXPECT_DOUBLE_EQ(rule.minCatchBasinDiameter(), 48.0);
+    // In metres: the sizing adds the grout to a pipe's outer diameter.
+    EXPECT_DOUBLE_EQ(rule.groutThickness(), 0.025);
+    EXPECT_DOUBLE_EQ(rule.minCatchBasinDiameter(), 1.2);
     EXPECT_DOUBLE_EQ(rule.minimalDistance(), 1.0);
     EXPECT_EQ(rule.defaultRainfall(), "IDF/13DC308D-3D1F-472A-A4A4-5C962DD7BB9D");
     EXPECT_EQ(rule.pipeTailwaterCondition(), solvane::PipeTailwater_AverageCriticalAndDiameter);

@@ -47,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -274,6 +275,68 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     ASSERT_EQ(QString::fromStdString(model->Db()->UndoMessage()), QStringLiteral("Size Drainage Network"));
     ASSERT_TRUE(model->Db()->UndoCommit(diff));
     EXPECT_EQ(pipeDiameters(), std::vector<double>(4, 0.15));
+}
+
+// The network joined to one part, without the road: the whole chain from
+// any of its parts; a lone pipe elsewhere stays out; earlier adapters keep
+// mapping their features.
+TEST_F(DrainageNetworkSizingTest, TheConnectedNetworkOfAPartIsTheWholeChain)
+{
+    writeChain();
+    const kvon::ClassID pipes = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+    const kvon::ClassID ends = model->Db()->GetClassIDs(kvon::ClassType_DrainageEndStructure).front();
+    const kvon::ClassID connectors = model->Db()->GetClassIDs(kvon::ClassType_PipeConnector).front();
+    ClassFeatureID lone;
+    {
+        kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(500200.0, 5500300.0, 15.0);
+        line.LineTo(500240.0, 5500300.0, 14.8);
+        kvon::CityObject pipe(model->Db(), pipes);
+        pipe.setGeometryBuffer(line);
+        lone = ClassFeatureID(pipes, pipe.insert());
+        ASSERT_GE(lone.featureID, 0);
+        ASSERT_TRUE(model->Db()->CommitChanges("Add Pipe", 0));
+    }
+    std::shared_ptr<kvon::DrainageNetworkAdapter> first;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, first));
+    const auto ruleInfo = std::make_shared<kvon::WaterCore::PavementDrainageRuleInfo>(rule);
+    for (const ClassFeatureID& part : {ClassFeatureID(pipes, 2), ClassFeatureID(connectors, 1), ClassFeatureID(ends, 1)}) {
+        std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+        ASSERT_TRUE(kvon::DrainageNetworkAdapter::BuildConnectedNetworkFromPart(model.get(), part, ruleInfo, adapter))
+            << part.classID << "/" << part.featureID;
+        ASSERT_TRUE(adapter);
+        EXPECT_EQ(adapter->countStructures(), 5);
+        EXPECT_EQ(adapter->countPipes(), 4);
+        EXPECT_EQ(adapter->countOutfalls(), 1);
+        const std::vector<ClassFeatureID> found = adapter->getPipeIDs();
+        EXPECT_EQ(std::count(found.begin(), found.end(), lone), 0);
+        int mask = -1;
+        std::string message;
+        EXPECT_TRUE(adapter->checkSubNetwork(message, mask));
+        EXPECT_EQ(mask, 0);
+    }
+    std::shared_ptr<kvon::DrainageNetworkAdapter> alone;
+    kvon::DrainageNetworkAdapter::BuildConnectedNetworkFromPart(model.get(), lone, ruleInfo, alone);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->countStructures(), 0);
+    EXPECT_LE(alone->countPipes(), 1);
+
+    // The road's adapter still names its features after the later builds.
+    const std::vector<ClassFeatureID> mapped = first->getPipeIDs();
+    EXPECT_EQ(mapped.size(), 4u);
+    EXPECT_EQ(std::count(mapped.begin(), mapped.end(), ClassFeatureID(-1, -1)), 0);
+
+    // Nothing to start from: no adapter made.
+    for (const ClassFeatureID& part : {ClassFeatureID(-1, 2), ClassFeatureID(pipes, -1), ClassFeatureID(pipes, 999)}) {
+        std::shared_ptr<kvon::DrainageNetworkAdapter> none;
+        EXPECT_FALSE(kvon::DrainageNetworkAdapter::BuildConnectedNetworkFromPart(model.get(), part, ruleInfo, none));
+        EXPECT_FALSE(none);
+    }
+    std::shared_ptr<kvon::DrainageNetworkAdapter> none;
+    EXPECT_FALSE(kvon::DrainageNetworkAdapter::BuildConnectedNetworkFromPart(nullptr, lone, ruleInfo, none));
+    EXPECT_FALSE(kvon::DrainageNetworkAdapter::BuildConnectedNetworkFromPart(model.get(), lone, nullptr, none));
+    EXPECT_FALSE(none);
 }
 
 // The topology check over small hand-made networks: every mask and its text.
