@@ -1,6 +1,7 @@
 // An icon button shows the picture its icon name has in the icon folder, and
 // none for a name the folder lacks.
 
+#include "common/TestSupport.h"
 #include "styles/StyleTestSupport.h"
 
 #include <UIPlatform/API/LabeledIconButton.h>
@@ -20,6 +21,7 @@ using kvon::IResourceRenderer;
 
 TEST(LabeledIconButtonIconTest, ShowsTheIconFoldersPictureOfItsName)
 {
+    oriv::test::app();
     QTemporaryDir resources;
     ASSERT_TRUE(resources.isValid());
     ASSERT_TRUE(QDir().mkpath(resources.filePath(QStringLiteral("ui/icons/svg"))));
