@@ -11,6 +11,8 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Studio/StudioDockWidget.h>
+#include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/LabeledIconButton.h>
 #include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/Row.h>
@@ -19,7 +21,13 @@
 #include <UIPlatform/API/UISettings.h>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
 #include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace kvon {
 
@@ -38,6 +46,53 @@ AppLayer::InteractionContext* panelContext()
 // A floating panel takes the width of its first layout, too narrow for the
 // plot's legend and station box; the plot asks for 480 pixels.
 constexpr int kRcsvpDefaultWidth = 520;
+
+// The dock's content. The panel keeps owning its widget: it is taken out
+// before the dock deletes its children.
+// `gone` runs first, while the dock dies, so that nobody reaches it then.
+class RcsvpDockContent : public QWidget {
+public:
+    RcsvpDockContent(QWidget* panel, std::function<void()> gone)
+        : m_panel(panel)
+        , m_gone(std::move(gone))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel);
+    }
+    ~RcsvpDockContent() override
+    {
+        if (m_gone)
+            m_gone();
+        if (m_panel)
+            m_panel->setParent(nullptr);
+    }
+
+private:
+    QPointer<QWidget> m_panel;
+    std::function<void()> m_gone;
+};
+
+// The dock's close button closes the panel.
+class RcsvpDockCloseFilter : public QObject {
+public:
+    RcsvpDockCloseFilter(QObject* parent, std::function<void()> closed)
+        : QObject(parent)
+        , m_closed(std::move(closed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Close && m_closed)
+            m_closed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_closed;
+};
 
 } // namespace
 
@@ -83,6 +138,39 @@ RoadCrossSectionViewPanel::~RoadCrossSectionViewPanel()
     saveUserSettings();
     signals::disconnect_all(m_connections, true);
     QObject::disconnect(m_countConnection);
+    if (DockWidget* dock = m_dock.data()) {
+        m_dock.clear();
+        delete dock;
+    }
+}
+
+DockWidget* RoadCrossSectionViewPanel::dock() const
+{
+    return m_dock.data();
+}
+
+void RoadCrossSectionViewPanel::dockInMainWindow()
+{
+    if (m_dock)
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    auto* window = app ? qobject_cast<StudioMainWindow*>(app->MainWindow()) : nullptr;
+    QWidget* content = getQWidget();
+    if (!window || !content)
+        return;
+    auto* dock = new StudioDockWidget(panelTitle(), QStringLiteral("RoadCrossSectionDock"),
+                                      Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea,
+                                      true, window, app->UserSettings(), 1);
+    dock->showDock(false);
+    // The dock and the user give the width now, not the floating panel's first layout.
+    content->setMinimumWidth(0);
+    content->setMaximumWidth(QWIDGETSIZE_MAX);
+    dock->setWidget(new RcsvpDockContent(content, [this] { m_dock.clear(); }));
+    dock->installEventFilter(new RcsvpDockCloseFilter(dock, [this] {
+        if (panelState)
+            hide();
+    }));
+    m_dock = dock;
 }
 
 QString RoadCrossSectionViewPanel::userSettingsGroup()
@@ -217,7 +305,35 @@ void RoadCrossSectionViewPanel::setWidgetValue(const std::string& name, const Do
             m_usageTimer.stop();
         fireVisibility(panelState);
     }
+    const bool visibility = name == "visible";
+    const bool shown = value.asBool(false);
+    // Docked before it shows: a floating panel would flash at the screen's corner.
+    if (visibility && shown)
+        dockInMainWindow();
+    // The size the user gave the dock outlasts its closing.
+    DockWidget* dock = visibility ? m_dock.data() : nullptr;
+    if (dock && !shown && dock->isVisible())
+        m_dockSize = dock->size();
     Panel::setWidgetValue(name, value);
+    if (!dock)
+        return;
+    dock->showDock(shown);
+    if (!shown || !m_dockSize.isValid())
+        return;
+    // Once the window has laid the shown dock out at its own hint.
+    const QSize size = m_dockSize;
+    QTimer::singleShot(0, dock, [dock, size] {
+        if (dock->isFloating()) {
+            dock->resize(size);
+            return;
+        }
+        if (QMainWindow* window = dock->mainWindow()) {
+            const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
+            const bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+            window->resizeDocks({dock}, {across ? size.height() : size.width()},
+                                across ? Qt::Vertical : Qt::Horizontal);
+        }
+    });
 }
 
 bool RoadCrossSectionViewPanel::activeComponentRoad() const

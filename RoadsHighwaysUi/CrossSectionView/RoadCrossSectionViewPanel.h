@@ -1,8 +1,10 @@
 #pragma once
 
-// The floating panel of the active component road's cross section: the
-// plot with its aspect ratio, "Fit to view" and one button per display
-// configuration. It opens on the interaction context's request, gives way
+// The docked panel of the active component road's cross section: the plot
+// with its aspect ratio, "Fit to view" and one button per display
+// configuration. In the studio window it sits in the main window's dock
+// "RoadCrossSectionDock" (bottom area, as the road profile), made the first
+// time it shows; without a main window it floats. It opens on the interaction context's request, gives way
 // to other tools, road grading and horizontal element edits (coming back
 // afterwards when it was open) and reports its visibility. Main thread only.
 
@@ -13,6 +15,8 @@
 #include <signals.h>
 
 #include <QMetaObject>
+#include <QPointer>
+#include <QSize>
 
 #include <memory>
 #include <string>
@@ -22,6 +26,7 @@ namespace kvon {
 
 class RoadCrossSectionViewFeature;
 class RoadCrossSectionWidget;
+class DockWidget;
 class Tool;
 
 namespace AppLayer {
@@ -53,6 +58,8 @@ public:
         return m_buttons;
     }
     const std::shared_ptr<uiplatform::panel::Row>& toolbar() const { return toolbarRow; }
+    // The main window's dock holding the panel; null before it first shows.
+    DockWidget* dock() const;
 
     void onDisplayConfigButtonClicked(int index);
 
@@ -68,12 +75,15 @@ private:
     void fireVisibility(bool visible);
     void startUsageTimer();
     void widenUntilSized();
+    void dockInMainWindow();
 
     ViewConfigUsageTimer m_usageTimer;
     int m_displayConfig = 0;
     std::vector<std::shared_ptr<uiplatform::controls::LabeledIconButton>> m_buttons;
     signals::connections m_connections;
     QMetaObject::Connection m_countConnection;
+    QPointer<DockWidget> m_dock;
+    QSize m_dockSize;
 };
 
 } // namespace kvon

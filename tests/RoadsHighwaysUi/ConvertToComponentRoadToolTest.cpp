@@ -288,6 +288,25 @@ TEST_F(ConvertToComponentRoadToolTest, EachStreetStyleTakesItsMatchedAssemblyInO
     EXPECT_FALSE(storedGeometry().has("ComponentModel")) << "one undo takes the conversion back";
 }
 
+// The panel is as wide as its texts: no label is cut short.
+TEST_F(ConvertToComponentRoadToolTest, EveryLabelOfThePanelHoldsItsText)
+{
+    ASSERT_NO_FATAL_FAILURE(insertDesignRoad(true));
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    QWidget* window = panelWindow();
+    ASSERT_NE(window, nullptr);
+    settle();
+    int checked = 0;
+    for (auto* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        ++checked;
+        EXPECT_GE(label->width(), label->sizeHint().width())
+            << label->text().toStdString() << " in a window " << window->width() << " wide";
+    }
+    EXPECT_GE(checked, 6) << "the steps and the three settings";
+}
+
 // The preview's width comes from the styles as the conversion lays them
 // out: an assembly's section, a street style's converted one.
 TEST_F(ConvertToComponentRoadToolTest, StylesGiveThePreviewTheirSectionsWidth)

@@ -11,6 +11,7 @@
 #include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionWidget.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Oriv_UiComponents/DockWidget.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
@@ -172,6 +173,43 @@ TEST_F(RoadCrossSectionViewPanelTest, OpensAtTheNearestStationAndDrawsTheRoadsOw
     context->fireShowRoadCrossSectionPanel(false, false, 0.0);
     EXPECT_FALSE(panel->isOpen());
     EXPECT_EQ(visibility.back(), false);
+}
+
+// In the studio window the panel opens in the window's bottom dock; the dock's close button closes it, and a panel opened
+// again comes back in the same dock at the size the user gave it.
+TEST_F(RoadCrossSectionViewPanelTest, OpensDockedAtTheBottomOfTheWindowAndKeepsItsSize)
+{
+    context->fireShowRoadCrossSectionPanel(true, true, 23.0);
+    ASSERT_TRUE(panel->isOpen());
+    kvon::DockWidget* dock = panel->dock();
+    ASSERT_NE(dock, nullptr) << "docked, not a window of its own";
+    EXPECT_EQ(dock->objectName(), QStringLiteral("RoadCrossSectionDock"));
+    EXPECT_EQ(dock->mainWindow(), window);
+    EXPECT_EQ(window->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_TRUE(dock->isAncestorOf(plot));
+
+    // The user's height stands when the panel closes and opens again.
+    QCoreApplication::processEvents();
+    window->resizeDocks({dock}, {dock->minimumSizeHint().height() + 150}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    const int height = dock->height();
+    dock->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel->isOpen()) << "the dock's close button closes the panel";
+    EXPECT_EQ(visibility.back(), false);
+    context->fireShowRoadCrossSectionPanel(true, true, 23.0);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(panel->isOpen());
+    EXPECT_EQ(panel->dock(), dock) << "the same dock";
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->height(), height);
+    // The panel fills the dock, which the user may widen.
+    EXPECT_GE(plot->width(), dock->widget()->width() - 4);
+    EXPECT_GT(dock->maximumWidth(), dock->minimumWidth());
 }
 
 // The existing ground is the surveyed one, never the road's own grading.

@@ -3,6 +3,8 @@
 #include <UIPlatform/API/Widget.h>
 #include <UIPlatform/API/impl/Panel/SectionImpl.h>
 
+#include <QScrollBar>
+
 #include <algorithm>
 
 SectionQScrollArea::SectionQScrollArea(QWidget* parent)
@@ -38,7 +40,15 @@ bool SectionQScrollArea::exceedsMaximumHeight() const
 
 QSize SectionQScrollArea::sizeHint() const
 {
-    return QSize(QScrollArea::sizeHint().width(), std::min(maximumHeight(), contentHeight()));
+    // The rows' widths asked afresh: QScrollArea keeps the first hint of its
+    // widget, taken before the rows were in, and the panel would be cut to it.
+    int width = QScrollArea::sizeHint().width();
+    if (const QWidget* contents = widget()) {
+        width = contents->sizeHint().width() + 2 * frameWidth();
+        if (exceedsMaximumHeight() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            width += verticalScrollBar()->sizeHint().width();
+    }
+    return QSize(width, std::min(maximumHeight(), contentHeight()));
 }
 
 QSize SectionQScrollArea::minimumSizeHint() const

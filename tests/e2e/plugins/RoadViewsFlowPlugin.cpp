@@ -60,13 +60,18 @@
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -799,6 +804,44 @@ bool rvSectionShown()
     return true;
 }
 
+// The section panel sits in the window's bottom dock, never over the menu
+// bar, and each of its tool buttons draws its icon.
+bool rvSectionDocked()
+{
+    auto* window = qobject_cast<QMainWindow*>(oriv::e2e::mainWindow());
+    QWidget* section = rvSectionPlot();
+    if (!window || !section)
+        return false;
+    QWidget* holder = section->parentWidget();
+    while (holder && !qobject_cast<QDockWidget*>(holder))
+        holder = holder->parentWidget();
+    auto* dock = qobject_cast<QDockWidget*>(holder);
+    if (!dock || dock->objectName() != QLatin1String("RoadCrossSectionDock"))
+        return rvFail(QStringLiteral("the section plot is in no dock of the window"));
+    if (dock->isFloating() || window->dockWidgetArea(dock) != Qt::BottomDockWidgetArea)
+        return rvFail(QStringLiteral("the section dock is not in the bottom area"));
+    const QRect inWindow(dock->mapTo(window, QPoint(0, 0)), dock->size());
+    if (window->menuBar() && inWindow.top() < window->menuBar()->geometry().bottom())
+        return rvFail(QStringLiteral("the section dock covers the menu bar"));
+    int buttons = 0;
+    for (auto* button : dock->findChildren<QPushButton*>(QStringLiteral("m_IconButton"))) {
+        if (!button->isVisible())
+            continue;
+        ++buttons;
+        const QImage image = button->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        if (colours.size() < 3)
+            return rvFail(QStringLiteral("the tool button \"%1\" draws no icon").arg(button->toolTip()));
+    }
+    if (buttons < 4)
+        return rvFail(QStringLiteral("the section dock shows %1 tool buttons").arg(buttons));
+    rvFlow().note(QStringLiteral("section docked %1 x %2 with %3 tool buttons").arg(dock->width()).arg(dock->height()).arg(buttons));
+    return true;
+}
+
 bool rvSaveShots()
 {
     // The document outlives no step after this one: its events are left here.
@@ -939,6 +982,7 @@ std::vector<Step> rvSteps()
                                          "RoadContextMenuEdit_ShowCrossSectionView");
                      }});
     steps.push_back({QStringLiteral("the section plotted"), &rvSectionShown});
+    steps.push_back({QStringLiteral("the section docked with its tool buttons"), &rvSectionDocked});
     steps.push_back({QStringLiteral("screenshots"), &rvSaveShots});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road views flow done")));
     return steps;

@@ -3,10 +3,20 @@
 #include <UIPlatform/API/Qt/LabeledIconButtonQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/styles/StyleSheetReader.h>
+#include <UIPlatform/Qt/ImageConversion.h>
+#include <UIPlatform/Resources/IResourceRenderer.h>
 
+#include <Oriv_Image/IImage.h>
+
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace kvon {
+
+namespace {
+constexpr int kLabeledIconButtonIconSize = 16;
+}
 
 LabeledIconButtonImpl::LabeledIconButtonImpl(const std::string& iconName, int dropdownStyle,
                                              const std::wstring& styleSheetFileName)
@@ -97,6 +107,18 @@ void LabeledIconButtonImpl::applyStyle()
     // The icon button's image is the style sheets' alias of the icon name.
     uiplatform::styles::StyleSheetReader::ApplyAliasImageStyle(widget, m_iconName, getStyleSheetFileName(),
                                                                getConfigStyleSheetFileName());
+    // The icon folder's picture of that name, where it has one; without it
+    // the button would draw nothing at all.
+    QIcon icon;
+    if (!m_iconName.empty()) {
+        IResourceRenderer::Settings size;
+        size.width = kLabeledIconButtonIconSize;
+        size.height = kLabeledIconButtonIconSize;
+        if (const std::unique_ptr<IImage> image = IResourceRenderer::Render("svg", m_iconName, size, false))
+            icon = QIcon(ImageConversion::ConvertToQPixmap(image.get()));
+    }
+    widget->iconButton()->setIcon(icon);
+    widget->iconButton()->setIconSize(QSize(kLabeledIconButtonIconSize, kLabeledIconButtonIconSize));
 }
 
 } // namespace kvon

@@ -234,7 +234,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"road/RadioButtonGroup.qss", {282, "fe358b4e04e197a9"}},
         {"road/RoadLayoutHelpWidget.qss", {300, "5383ddb256da738e"}},
         {"road/ConvertPanel.qss", {197, "981623149dcddb50"}},
-        {"road/CrossSectionViewDisplayConfigButton.qss", {105, "fe30f97b83e697d3"}},
+        {"road/CrossSectionViewDisplayConfigButton.qss", {660, "798bfd4118e2bcdf"}},
         {"road/CrossSectionViewLabeledDropdown.qss", {101, "0ca7bfc4337ae7a2"}},
         {"road/CrossSectionViewPanel.qss", {2058, "d644d4c0b703f813"}},
         {"road/CrossSectionViewRow.qss", {89, "7e090a2f4f81fd42"}},
