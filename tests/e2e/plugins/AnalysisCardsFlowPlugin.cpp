@@ -291,6 +291,30 @@ bool cardsGirderShown()
     return true;
 }
 
+// With one girder selected its object card stands beside the analysis card:
+// its summary counts the girders of its group and its trail names it.
+bool cardsGirderObjectCard()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    QFrame* card = nullptr;
+    for (QFrame* frame : view ? view->findChildren<QFrame*>() : QList<QFrame*>()) {
+        auto* title = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
+        if (title && title->text() == QLatin1String("GIRDER") && frame->isVisible())
+            card = frame;
+    }
+    if (!card)
+        return false;
+    auto* count = card->findChild<QLabel*>(QStringLiteral("girder_card_girders"));
+    auto* current = card->findChild<QAbstractButton*>(QStringLiteral("navCurrent"));
+    bool numeric = false;
+    if (!count || count->text().toInt(&numeric) <= 0 || !numeric || !current || current->text().isEmpty())
+        return cardsFail(QStringLiteral("the girder's card shows no girder (\"%1\", \"%2\")")
+                             .arg(count ? count->text() : QStringLiteral("no count"),
+                                  current ? current->text() : QStringLiteral("no trail")));
+    cardsFlow().note(QStringLiteral("girder card %1 of %2").arg(current->text(), count->text()));
+    return true;
+}
+
 void cardsMouse(QWidget* bar, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, bar->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
@@ -351,6 +375,7 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the analysis complete"), &cardsComplete});
         steps.push_back({QStringLiteral("select a girder"), &cardsSelectGirder});
         steps.push_back({QStringLiteral("the girder's ratios"), &cardsGirderShown});
+        steps.push_back({QStringLiteral("the girder's object card"), &cardsGirderObjectCard});
         steps.push_back({QStringLiteral("drag the card and close it"), &cardsDragAndClose});
     }
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("analysis cards flow done")));

@@ -1,0 +1,262 @@
+#include "BridgeGirderObjectCard.h"
+
+#include "AnalysisCardNavigationBar.h"
+
+#include <Studio/CanvasUI/ObjectCardHost.h>
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+
+#include <Oriv_Flarex/FlarexBinding.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSettings>
+
+#include <algorithm>
+
+#include <map>
+
+namespace kvon {
+
+namespace {
+
+constexpr const char* ObjectCardMovie = "BridgeObjectCards.swf";
+constexpr int GirderCardType = 2;
+
+using Rows = std::vector<BridgeObjectCardSection::Row>;
+
+const Rows& girderSummaryRows()
+{
+    static const Rows rows{{"girder_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+                           {"girder_card_position", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Position")},
+                           {"girder_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape")},
+                           {"girder_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")},
+                           {"girder_card_girders", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girders in group")},
+                           {"girder_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")}};
+    return rows;
+}
+
+const Rows& girderAttributeRows()
+{
+    static const Rows rows{
+        {"girder_card_start_offset", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Start lateral offset")},
+        {"girder_card_end_offset", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "End lateral offset")}};
+    return rows;
+}
+
+// The sections' forms: a label and a read-only value per row.
+void objectCardRegisterForm(const char* instance, const Rows& rows)
+{
+    ObjectCardHost::RegisterForm(ObjectCardMovie, instance, [rows](QWidget* parent) -> QWidget* {
+        auto* form = new QWidget(parent);
+        auto* layout = new QFormLayout(form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (const auto& row : rows) {
+            auto* value = new QLabel(form);
+            value->setObjectName(QString::fromLatin1(row.binding));
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            layout->addRow(QCoreApplication::translate("kvon::BridgeObjectCardSection", row.label), value);
+        }
+        return form;
+    });
+}
+
+QString objectCardMetres(double value)
+{
+    return QCoreApplication::translate("kvon::BridgeObjectCardSection", "%1 m").arg(value, 0, 'f', 2);
+}
+
+} // namespace
+
+BridgeObjectCardSection::BridgeObjectCardSection(AnalysisCardManager* manager, AnalysisCard* parent,
+                                                 const char* instance, QString title, std::vector<Row> rows)
+    : AnalysisCard(manager, parent)
+    , m_instance(QString::fromLatin1(instance))
+    , m_title(std::move(title))
+{
+    for (const auto& row : rows) {
+        m_values.push_back(std::make_shared<FlarexSimpleValueBinding>(row.binding, Dom(" ")));
+        m_values.back()->setValueAt(FlarexBindingFlags::Editable, Dom(false), this, false);
+        addBinding(m_values.back());
+    }
+}
+
+BridgeObjectCardSection::~BridgeObjectCardSection() = default;
+
+const char* BridgeObjectCardSection::movie()
+{
+    return ObjectCardMovie;
+}
+
+QString BridgeObjectCardSection::swfPath() const
+{
+    return QString::fromLatin1(ObjectCardMovie);
+}
+
+QString BridgeObjectCardSection::sectionTitle() const
+{
+    return m_title;
+}
+
+QString BridgeObjectCardSection::flashInstanceOrClassName() const
+{
+    return m_instance;
+}
+
+void BridgeObjectCardSection::setValue(const char* binding, const QString& text)
+{
+    for (const auto& value : m_values)
+        if (value->name() == binding)
+            value->setValueAt(FlarexBindingFlags::Value, Dom(text.toUtf8().toStdString()), this, false);
+}
+
+BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context,
+                                               const ClassFeatureID& girder)
+    : AnalysisCard(manager, nullptr)
+{
+    static const bool registered = [] {
+        objectCardRegisterForm("girder_card_summary", girderSummaryRows());
+        objectCardRegisterForm("girder_card_attributes", girderAttributeRows());
+        return true;
+    }();
+    (void)registered;
+    setClassFeatureID(girder);
+    m_navBar = std::make_shared<AnalysisCardNavigationBar>(manager, this);
+    m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "girder_card_summary", tr("Summary"),
+                                                          girderSummaryRows());
+    m_attributes = std::make_shared<BridgeObjectCardSection>(manager, this, "girder_card_attributes",
+                                                             tr("Attributes"), girderAttributeRows());
+    addChild(m_navBar);
+    addChild(m_summary);
+    addChild(m_attributes);
+    load(context);
+}
+
+BridgeGirderObjectCard::~BridgeGirderObjectCard() = default;
+
+int BridgeGirderObjectCard::cardType() const
+{
+    return GirderCardType;
+}
+
+QString BridgeGirderObjectCard::cardTitle() const
+{
+    return tr("GIRDER");
+}
+
+QString BridgeGirderObjectCard::settingsKey() const
+{
+    return QStringLiteral("AnalysisCard/BridgeGirderObjectCard");
+}
+
+void BridgeGirderObjectCard::restoreGeometry()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    if (settings && settings->contains(settingsKey() + QLatin1Char('_') + QString::number(cardType()))) {
+        AnalysisCard::restoreGeometry();
+        return;
+    }
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (!view)
+        return;
+    Dom arguments = Dom::Array();
+    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
+    arguments.append(QStringLiteral("%1,%2").arg(std::max(0, view->width() - 770)).arg(200).toUtf8().toStdString());
+    callHud("SetObjectCardGeometry", arguments);
+}
+
+BridgeGirderLinkLabels BridgeGirderObjectCard::defaultLabels()
+{
+    BridgeGirderLinkLabels labels;
+    labels.parent = tr("Girder group");
+    labels.sibling = tr("Girder");
+    labels.leftExterior = tr("Left exterior girder");
+    labels.rightExterior = tr("Right exterior girder");
+    labels.position1 = tr("st interior girder");
+    labels.position2 = tr("nd interior girder");
+    labels.position3 = tr("rd interior girder");
+    labels.position4 = tr("th interior girder");
+    return labels;
+}
+
+QString BridgeGirderObjectCard::girderLinkText(const QString& name, int position, int count,
+                                               const BridgeGirderLinkLabels& labels)
+{
+    if (!name.isEmpty())
+        return name;
+    if (position == 0)
+        return labels.leftExterior;
+    if (position == count - 1)
+        return labels.rightExterior;
+    const int last = position % 10;
+    const QString& suffix = position >= 4 && position <= 20 ? labels.position4
+                            : last == 1                     ? labels.position1
+                            : last == 2                     ? labels.position2
+                            : last == 3                     ? labels.position3
+                                                            : labels.position4;
+    return QString::number(position) + suffix;
+}
+
+QString BridgeGirderObjectCard::groupLinkText(const QString& name, int position, const BridgeGirderLinkLabels& labels)
+{
+    return name.isEmpty() ? labels.parent + QLatin1Char(' ') + QString::number(position + 1) : name;
+}
+
+void BridgeGirderObjectCard::load(int64_t context)
+{
+    const auto girder =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(context, classFeatureID());
+    const auto group = girder ? girder->girderGroup() : nullptr;
+    const auto bridge = girder ? girder->bridgeModel() : nullptr;
+    if (!girder || !group || !bridge)
+        return;
+    const BridgeGirderLinkLabels labels = defaultLabels();
+    const auto siblings = group->girders();
+    const int count = static_cast<int>(siblings.size());
+    int position = girder->indexInGroup();
+    for (int i = 0; position < 0 && i < count; ++i)
+        if (siblings[static_cast<size_t>(i)]->id() == girder->id())
+            position = i;
+    const QString own = girderLinkText(QString::fromStdWString(girder->name()), position, count, labels);
+
+    NavigationContext trail;
+    const auto groups = bridge->girderGroups();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const QString text = groupLinkText(QString::fromStdWString(groups[i]->name()), static_cast<int>(i), labels);
+        trail.addParentLink(text, groups[i]->id());
+        if (groups[i]->id() == group->id())
+            trail.setParentTitle(text);
+    }
+    for (int i = 0; i < count; ++i)
+        trail.addSiblingLink(girderLinkText(QString::fromStdWString(siblings[static_cast<size_t>(i)]->name()), i,
+                                            count, labels),
+                             siblings[static_cast<size_t>(i)]->id());
+    trail.setCurrentTitle(own);
+    m_navBar->setNavContext(trail);
+
+    double length = 0.0;
+    ModelCore::BridgeModel::GirderDesignType design{};
+    if (!girder->girderData(length, design))
+        length = 0.0;
+    const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
+    m_summary->setValue("girder_card_name", own);
+    m_summary->setValue("girder_card_position", position < 0 ? QStringLiteral("--") : QString::number(position));
+    m_summary->setValue("girder_card_shape", QString::fromStdWString(girder->partSizeId()));
+    m_summary->setValue("girder_card_type", steel ? tr("Steel plate") : tr("Parametric"));
+    m_summary->setValue("girder_card_girders", QString::number(count));
+    m_summary->setValue("girder_card_length", objectCardMetres(length));
+
+    const auto segments = girder->segments();
+    m_attributes->setValue("girder_card_start_offset",
+                           segments.empty() ? QStringLiteral("--") : objectCardMetres(segments.front().offset));
+    m_attributes->setValue("girder_card_end_offset",
+                           segments.empty() ? QStringLiteral("--") : objectCardMetres(segments.back().offset));
+}
+
+} // namespace kvon
