@@ -41,6 +41,17 @@ const Rows& girderSummaryRows()
     return rows;
 }
 
+const Rows& groupSummaryRows()
+{
+    static const Rows rows{{"group_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+                           {"group_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")},
+                           {"group_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape")},
+                           {"group_card_girders", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girders")},
+                           {"group_card_spacing", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder spacing")},
+                           {"group_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")}};
+    return rows;
+}
+
 const Rows& girderAttributeRows()
 {
     static const Rows rows{
@@ -64,6 +75,17 @@ void objectCardRegisterForm(const char* instance, const Rows& rows)
         }
         return form;
     });
+}
+
+void objectCardRegisterForms()
+{
+    static const bool registered = [] {
+        objectCardRegisterForm("girder_card_summary", girderSummaryRows());
+        objectCardRegisterForm("girder_card_attributes", girderAttributeRows());
+        objectCardRegisterForm("group_card_summary", groupSummaryRows());
+        return true;
+    }();
+    (void)registered;
 }
 
 QString objectCardMetres(double value)
@@ -119,12 +141,7 @@ BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int
                                                const ClassFeatureID& girder)
     : AnalysisCard(manager, nullptr)
 {
-    static const bool registered = [] {
-        objectCardRegisterForm("girder_card_summary", girderSummaryRows());
-        objectCardRegisterForm("girder_card_attributes", girderAttributeRows());
-        return true;
-    }();
-    (void)registered;
+    objectCardRegisterForms();
     setClassFeatureID(girder);
     m_navBar = std::make_shared<AnalysisCardNavigationBar>(manager, this);
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "girder_card_summary", tr("Summary"),
@@ -156,19 +173,25 @@ QString BridgeGirderObjectCard::settingsKey() const
 
 void BridgeGirderObjectCard::restoreGeometry()
 {
-    KvonApplication* app = KvonApplication::Instance();
-    QSettings* settings = app ? app->UserSettings() : nullptr;
-    if (settings && settings->contains(settingsKey() + QLatin1Char('_') + QString::number(cardType()))) {
+    const QString place = besidePlace(*this);
+    if (place.isEmpty()) {
         AnalysisCard::restoreGeometry();
         return;
     }
-    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-    if (!view)
-        return;
     Dom arguments = Dom::Array();
     arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
-    arguments.append(QStringLiteral("%1,%2").arg(std::max(0, view->width() - 770)).arg(200).toUtf8().toStdString());
+    arguments.append(place.toUtf8().toStdString());
     callHud("SetObjectCardGeometry", arguments);
+}
+
+QString BridgeGirderObjectCard::besidePlace(const AnalysisCard& card)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    if (settings && settings->contains(card.settingsKey() + QLatin1Char('_') + QString::number(card.cardType())))
+        return QString();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    return view ? QStringLiteral("%1,%2").arg(std::max(0, view->width() - 770)).arg(200) : QString();
 }
 
 BridgeGirderLinkLabels BridgeGirderObjectCard::defaultLabels()
@@ -257,6 +280,83 @@ void BridgeGirderObjectCard::load(int64_t context)
                            segments.empty() ? QStringLiteral("--") : objectCardMetres(segments.front().offset));
     m_attributes->setValue("girder_card_end_offset",
                            segments.empty() ? QStringLiteral("--") : objectCardMetres(segments.back().offset));
+}
+
+BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* manager, int64_t context,
+                                                         const ClassFeatureID& group)
+    : AnalysisCard(manager, nullptr)
+{
+    objectCardRegisterForms();
+    setClassFeatureID(group);
+    m_navBar = std::make_shared<AnalysisCardNavigationBar>(manager, this);
+    m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_summary", tr("Summary"),
+                                                          groupSummaryRows());
+    addChild(m_navBar);
+    addChild(m_summary);
+    load(context);
+}
+
+BridgeGirderGroupObjectCard::~BridgeGirderGroupObjectCard() = default;
+
+int BridgeGirderGroupObjectCard::cardType() const
+{
+    return GirderCardType;
+}
+
+QString BridgeGirderGroupObjectCard::cardTitle() const
+{
+    return tr("GIRDER GROUP");
+}
+
+QString BridgeGirderGroupObjectCard::settingsKey() const
+{
+    return QStringLiteral("AnalysisCard/BridgeGirderGroupObjectCard");
+}
+
+void BridgeGirderGroupObjectCard::restoreGeometry()
+{
+    const QString place = BridgeGirderObjectCard::besidePlace(*this);
+    if (place.isEmpty()) {
+        AnalysisCard::restoreGeometry();
+        return;
+    }
+    Dom arguments = Dom::Array();
+    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
+    arguments.append(place.toUtf8().toStdString());
+    callHud("SetObjectCardGeometry", arguments);
+}
+
+void BridgeGirderGroupObjectCard::load(int64_t context)
+{
+    const auto group =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirderGroup>(context, classFeatureID());
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    if (!group || !bridge)
+        return;
+    const BridgeGirderLinkLabels labels = BridgeGirderObjectCard::defaultLabels();
+    NavigationContext trail;
+    const auto groups = bridge->girderGroups();
+    QString own;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const QString text = BridgeGirderObjectCard::groupLinkText(QString::fromStdWString(groups[i]->name()),
+                                                                   static_cast<int>(i), labels);
+        trail.addSiblingLink(text, groups[i]->id());
+        if (groups[i]->id() == group->id())
+            own = text;
+    }
+    trail.setCurrentTitle(own);
+    m_navBar->setNavContext(trail);
+
+    const auto girders = group->girders();
+    const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
+    m_summary->setValue("group_card_name", own);
+    m_summary->setValue("group_card_type", steel ? BridgeGirderObjectCard::tr("Steel plate")
+                                                 : BridgeGirderObjectCard::tr("Parametric"));
+    m_summary->setValue("group_card_shape", girders.empty() ? QString::fromStdWString(group->partSizeId())
+                                                            : QString::fromStdWString(girders.front()->partSizeId()));
+    m_summary->setValue("group_card_girders", QString::number(girders.size()));
+    m_summary->setValue("group_card_spacing", objectCardMetres(group->girderSpacing()));
+    m_summary->setValue("group_card_length", objectCardMetres(group->length()));
 }
 
 } // namespace kvon

@@ -69,6 +69,9 @@ public:
     QString settingsKey() const override;
     // Without a kept place the card stands beside the girder-line card.
     void restoreGeometry() override;
+    // An object card's place beside the girder-line card, "x,y" in view
+    // pixels; empty when the card keeps a place of its own or has no view.
+    static QString besidePlace(const AnalysisCard& card);
 
     // A girder's link text: its name, else its place in a group of `count`.
     static QString girderLinkText(const QString& name, int position, int count, const BridgeGirderLinkLabels& labels);
@@ -86,6 +89,30 @@ private:
     std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
     std::shared_ptr<BridgeObjectCardSection> m_summary;
     std::shared_ptr<BridgeObjectCardSection> m_attributes;
+};
+
+// The object card of one girder group: a trail to the other groups of its
+// bridge, and its name, girder type, shape, number of girders, girder
+// spacing and length, read only.
+class BridgeGirderGroupObjectCard : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    BridgeGirderGroupObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& group);
+    ~BridgeGirderGroupObjectCard() override;
+
+    int cardType() const override;
+    QString cardTitle() const override;
+    QString settingsKey() const override;
+    void restoreGeometry() override;
+
+    std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
+
+private:
+    void load(int64_t context);
+
+    std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
+    std::shared_ptr<BridgeObjectCardSection> m_summary;
 };
 
 } // namespace kvon

@@ -89,9 +89,16 @@ void BridgeUIAnalysisManager::ShowObjectCardOfSelection()
         return;
     std::vector<ClassFeatureID> selected;
     selection->queryClassFeatureIDs(-1, selected);
-    if (selected.size() != 1 || db->GetClassType(selected.front().classID) != ClassType_Girder)
+    if (selected.size() != 1)
         return;
-    auto card = std::make_shared<BridgeGirderObjectCard>(m_cards, document->sessionHandler(), selected.front());
+    const ClassType type = db->GetClassType(selected.front().classID);
+    std::shared_ptr<AnalysisCard> card;
+    if (type == ClassType_Girder)
+        card = std::make_shared<BridgeGirderObjectCard>(m_cards, document->sessionHandler(), selected.front());
+    else if (type == ClassType_GirderGroup)
+        card = std::make_shared<BridgeGirderGroupObjectCard>(m_cards, document->sessionHandler(), selected.front());
+    else
+        return;
     if (!m_cards->addCard(card, true))
         return;
     card->AddHandler("Close", [this](const Dom&) { hideObjectCard(); });

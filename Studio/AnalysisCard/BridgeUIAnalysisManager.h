@@ -31,7 +31,8 @@ public Q_SLOTS:
     void HideGirderLineManager();
     void ShowGirderLineManager();
     // Beside the girder-line card, the object card of the one selected
-    // girder, made anew as the selection changes; none otherwise.
+    // girder or girder group, made anew as the selection changes; none
+    // otherwise.
     void ShowObjectCardOfSelection();
 
 private:
