@@ -52,6 +52,17 @@ const Rows& groupSummaryRows()
     return rows;
 }
 
+const Rows& bridgeSummaryRows()
+{
+    static const Rows rows{{"bridge_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+                           {"bridge_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")},
+                           {"bridge_card_width", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Width")},
+                           {"bridge_card_spans", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Spans")},
+                           {"bridge_card_piers", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Piers")},
+                           {"bridge_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")}};
+    return rows;
+}
+
 const Rows& girderAttributeRows()
 {
     static const Rows rows{
@@ -83,6 +94,7 @@ void objectCardRegisterForms()
         objectCardRegisterForm("girder_card_summary", girderSummaryRows());
         objectCardRegisterForm("girder_card_attributes", girderAttributeRows());
         objectCardRegisterForm("group_card_summary", groupSummaryRows());
+        objectCardRegisterForm("bridge_card_summary", bridgeSummaryRows());
         return true;
     }();
     (void)registered;
@@ -357,6 +369,83 @@ void BridgeGirderGroupObjectCard::load(int64_t context)
     m_summary->setValue("group_card_girders", QString::number(girders.size()));
     m_summary->setValue("group_card_spacing", objectCardMetres(group->girderSpacing()));
     m_summary->setValue("group_card_length", objectCardMetres(group->length()));
+}
+
+BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge)
+    : AnalysisCard(manager, nullptr)
+{
+    objectCardRegisterForms();
+    setClassFeatureID(bridge);
+    m_navBar = std::make_shared<AnalysisCardNavigationBar>(manager, this);
+    m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_summary", tr("Summary"),
+                                                          bridgeSummaryRows());
+    addChild(m_navBar);
+    addChild(m_summary);
+    load(context);
+}
+
+BridgeObjectCard::~BridgeObjectCard() = default;
+
+int BridgeObjectCard::cardType() const
+{
+    return GirderCardType;
+}
+
+QString BridgeObjectCard::cardTitle() const
+{
+    return tr("BRIDGE");
+}
+
+QString BridgeObjectCard::settingsKey() const
+{
+    return QStringLiteral("AnalysisCard/BridgeObjectCard");
+}
+
+void BridgeObjectCard::restoreGeometry()
+{
+    const QString place = BridgeGirderObjectCard::besidePlace(*this);
+    if (place.isEmpty()) {
+        AnalysisCard::restoreGeometry();
+        return;
+    }
+    Dom arguments = Dom::Array();
+    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
+    arguments.append(place.toUtf8().toStdString());
+    callHud("SetObjectCardGeometry", arguments);
+}
+
+void BridgeObjectCard::load(int64_t context)
+{
+    const auto bridge =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context, classFeatureID());
+    if (!bridge)
+        return;
+    NavigationContext trail;
+    std::vector<std::shared_ptr<ModelCore::IFeature>> bridges;
+    ModelCore::CacheManager::Instance()->getFeatures(context, ModelCore::FeatureType_Bridge, nullptr, bridges);
+    QString own;
+    for (const auto& feature : bridges) {
+        const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
+        if (!model)
+            continue;
+        QString label = QString::fromStdWString(model->structureIdentifier());
+        if (label.isEmpty())
+            label = tr("Bridge") + QLatin1Char(' ') + QString::number(model->id().featureID);
+        trail.addSiblingLink(label, model->id());
+        if (model->id() == bridge->id())
+            own = label;
+    }
+    trail.setCurrentTitle(own);
+    m_navBar->setNavContext(trail);
+
+    const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
+    m_summary->setValue("bridge_card_name", own);
+    m_summary->setValue("bridge_card_length", objectCardMetres(bridge->length()));
+    m_summary->setValue("bridge_card_width", objectCardMetres(bridge->width()));
+    m_summary->setValue("bridge_card_spans", QString::number(bridge->girderGroups().size()));
+    m_summary->setValue("bridge_card_piers", QString::number(bridge->piers().size()));
+    m_summary->setValue("bridge_card_type", steel ? BridgeGirderObjectCard::tr("Steel plate")
+                                                  : BridgeGirderObjectCard::tr("Parametric"));
 }
 
 } // namespace kvon

@@ -115,4 +115,25 @@ private:
     std::shared_ptr<BridgeObjectCardSection> m_summary;
 };
 
+// The object card of one bridge: a trail to the model's other bridges, and
+// its name, length, width, spans, piers and girder type, read only.
+class BridgeObjectCard : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge);
+    ~BridgeObjectCard() override;
+
+    int cardType() const override;
+    QString cardTitle() const override;
+    QString settingsKey() const override;
+    void restoreGeometry() override;
+
+private:
+    void load(int64_t context);
+
+    std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
+    std::shared_ptr<BridgeObjectCardSection> m_summary;
+};
+
 } // namespace kvon

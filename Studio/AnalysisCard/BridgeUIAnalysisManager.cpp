@@ -97,6 +97,8 @@ void BridgeUIAnalysisManager::ShowObjectCardOfSelection()
         card = std::make_shared<BridgeGirderObjectCard>(m_cards, document->sessionHandler(), selected.front());
     else if (type == ClassType_GirderGroup)
         card = std::make_shared<BridgeGirderGroupObjectCard>(m_cards, document->sessionHandler(), selected.front());
+    else if (type == ClassType_Bridge)
+        card = std::make_shared<BridgeObjectCard>(m_cards, document->sessionHandler(), selected.front());
     else
         return;
     if (!m_cards->addCard(card, true))

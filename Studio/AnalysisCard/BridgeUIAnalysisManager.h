@@ -31,7 +31,7 @@ public Q_SLOTS:
     void HideGirderLineManager();
     void ShowGirderLineManager();
     // Beside the girder-line card, the object card of the one selected
-    // girder or girder group, made anew as the selection changes; none
+    // bridge, girder group or girder, made anew as the selection changes; none
     // otherwise.
     void ShowObjectCardOfSelection();
 

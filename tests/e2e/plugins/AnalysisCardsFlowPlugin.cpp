@@ -58,7 +58,7 @@ struct CardsState {
     oriv::e2e::SceneSettled settled, settledAtMark;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     Vec3d deckMid;
-    int64_t girders = 0, firstGirder = -1, firstGroup = -1;
+    int64_t girders = 0, firstGirder = -1, firstGroup = -1, firstBridge = -1;
     QImage before;
     QPoint movedTo;
     bool sawRunning = false;
@@ -100,6 +100,7 @@ bool cardsFindDeck()
     const int64_t deck = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Deck\"").value_or(-1));
     s.girders = int64_t(oriv::e2e::modelFileValue(file, "SELECT count(*) FROM \"Girder\"").value_or(0));
     s.firstGirder = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Girder\"").value_or(-1));
+    s.firstBridge = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Bridge\"").value_or(-1));
     s.firstGroup = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"GirderGroup\"").value_or(-1));
     std::vector<Vec3d> line;
     if (deck < 0 || !oriv::e2e::fileOutline(file, QStringLiteral("Deck"), deck, line) || line.empty())
@@ -316,11 +317,11 @@ bool cardsObjectCard(const char* title, const char* countName, const char* note)
     return true;
 }
 
-bool cardsSelectGroup()
+bool cardsSelectOne(const wchar_t* className, int64_t id)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
-    view->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace,
-                                                         view->Db()->GetClassID(L"GirderGroup"), cardsState().firstGroup);
+    view->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, view->Db()->GetClassID(className),
+                                                         id);
     return true;
 }
 
@@ -386,9 +387,14 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the girder's ratios"), &cardsGirderShown});
         steps.push_back({QStringLiteral("the girder's object card"),
                          [] { return cardsObjectCard("GIRDER", "girder_card_girders", "girder card"); }});
-        steps.push_back({QStringLiteral("select a girder group"), &cardsSelectGroup});
+        steps.push_back({QStringLiteral("select a girder group"),
+                         [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
         steps.push_back({QStringLiteral("the group's object card"),
                          [] { return cardsObjectCard("GIRDER GROUP", "group_card_girders", "group card"); }});
+        steps.push_back({QStringLiteral("select the bridge"),
+                         [] { return cardsSelectOne(L"Bridge", cardsState().firstBridge); }});
+        steps.push_back({QStringLiteral("the bridge's object card"),
+                         [] { return cardsObjectCard("BRIDGE", "bridge_card_spans", "bridge card"); }});
         steps.push_back({QStringLiteral("drag the card and close it"), &cardsDragAndClose});
     }
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("analysis cards flow done")));
