@@ -26,7 +26,7 @@ namespace kvon {
 namespace {
 
 constexpr const char* ObjectCardMovie = "BridgeObjectCards.swf";
-constexpr int GirderCardType = 2;
+constexpr int ObjectCardType = 2;
 
 using Rows = std::vector<BridgeObjectCardSection::Row>;
 
@@ -149,29 +149,51 @@ void BridgeObjectCardSection::setValue(const char* binding, const QString& text)
             value->setValueAt(FlarexBindingFlags::Value, Dom(text.toUtf8().toStdString()), this, false);
 }
 
-BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context,
-                                               const ClassFeatureID& girder)
+BridgeObjectCardTop::BridgeObjectCardTop(AnalysisCardManager* manager, const ClassFeatureID& feature)
     : AnalysisCard(manager, nullptr)
 {
     objectCardRegisterForms();
-    setClassFeatureID(girder);
+    setClassFeatureID(feature);
     m_navBar = std::make_shared<AnalysisCardNavigationBar>(manager, this);
+    addChild(m_navBar);
+}
+
+BridgeObjectCardTop::~BridgeObjectCardTop() = default;
+
+int BridgeObjectCardTop::cardType() const
+{
+    return ObjectCardType;
+}
+
+void BridgeObjectCardTop::restoreGeometry()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if ((settings && settings->contains(settingsKey() + QLatin1Char('_') + QString::number(cardType()))) || !view) {
+        AnalysisCard::restoreGeometry();
+        return;
+    }
+    Dom arguments = Dom::Array();
+    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
+    arguments.append(QStringLiteral("%1,%2").arg(std::max(0, view->width() - 770)).arg(200).toUtf8().toStdString());
+    callHud("SetObjectCardGeometry", arguments);
+}
+
+BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context,
+                                               const ClassFeatureID& girder)
+    : BridgeObjectCardTop(manager, girder)
+{
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "girder_card_summary", tr("Summary"),
                                                           girderSummaryRows());
     m_attributes = std::make_shared<BridgeObjectCardSection>(manager, this, "girder_card_attributes",
                                                              tr("Attributes"), girderAttributeRows());
-    addChild(m_navBar);
     addChild(m_summary);
     addChild(m_attributes);
     load(context);
 }
 
 BridgeGirderObjectCard::~BridgeGirderObjectCard() = default;
-
-int BridgeGirderObjectCard::cardType() const
-{
-    return GirderCardType;
-}
 
 QString BridgeGirderObjectCard::cardTitle() const
 {
@@ -181,29 +203,6 @@ QString BridgeGirderObjectCard::cardTitle() const
 QString BridgeGirderObjectCard::settingsKey() const
 {
     return QStringLiteral("AnalysisCard/BridgeGirderObjectCard");
-}
-
-void BridgeGirderObjectCard::restoreGeometry()
-{
-    const QString place = besidePlace(*this);
-    if (place.isEmpty()) {
-        AnalysisCard::restoreGeometry();
-        return;
-    }
-    Dom arguments = Dom::Array();
-    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
-    arguments.append(place.toUtf8().toStdString());
-    callHud("SetObjectCardGeometry", arguments);
-}
-
-QString BridgeGirderObjectCard::besidePlace(const AnalysisCard& card)
-{
-    KvonApplication* app = KvonApplication::Instance();
-    QSettings* settings = app ? app->UserSettings() : nullptr;
-    if (settings && settings->contains(card.settingsKey() + QLatin1Char('_') + QString::number(card.cardType())))
-        return QString();
-    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-    return view ? QStringLiteral("%1,%2").arg(std::max(0, view->width() - 770)).arg(200) : QString();
 }
 
 BridgeGirderLinkLabels BridgeGirderObjectCard::defaultLabels()
@@ -296,24 +295,15 @@ void BridgeGirderObjectCard::load(int64_t context)
 
 BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* manager, int64_t context,
                                                          const ClassFeatureID& group)
-    : AnalysisCard(manager, nullptr)
+    : BridgeObjectCardTop(manager, group)
 {
-    objectCardRegisterForms();
-    setClassFeatureID(group);
-    m_navBar = std::make_shared<AnalysisCardNavigationBar>(manager, this);
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_summary", tr("Summary"),
                                                           groupSummaryRows());
-    addChild(m_navBar);
     addChild(m_summary);
     load(context);
 }
 
 BridgeGirderGroupObjectCard::~BridgeGirderGroupObjectCard() = default;
-
-int BridgeGirderGroupObjectCard::cardType() const
-{
-    return GirderCardType;
-}
 
 QString BridgeGirderGroupObjectCard::cardTitle() const
 {
@@ -323,19 +313,6 @@ QString BridgeGirderGroupObjectCard::cardTitle() const
 QString BridgeGirderGroupObjectCard::settingsKey() const
 {
     return QStringLiteral("AnalysisCard/BridgeGirderGroupObjectCard");
-}
-
-void BridgeGirderGroupObjectCard::restoreGeometry()
-{
-    const QString place = BridgeGirderObjectCard::besidePlace(*this);
-    if (place.isEmpty()) {
-        AnalysisCard::restoreGeometry();
-        return;
-    }
-    Dom arguments = Dom::Array();
-    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
-    arguments.append(place.toUtf8().toStdString());
-    callHud("SetObjectCardGeometry", arguments);
 }
 
 void BridgeGirderGroupObjectCard::load(int64_t context)
@@ -372,24 +349,15 @@ void BridgeGirderGroupObjectCard::load(int64_t context)
 }
 
 BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge)
-    : AnalysisCard(manager, nullptr)
+    : BridgeObjectCardTop(manager, bridge)
 {
-    objectCardRegisterForms();
-    setClassFeatureID(bridge);
-    m_navBar = std::make_shared<AnalysisCardNavigationBar>(manager, this);
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_summary", tr("Summary"),
                                                           bridgeSummaryRows());
-    addChild(m_navBar);
     addChild(m_summary);
     load(context);
 }
 
 BridgeObjectCard::~BridgeObjectCard() = default;
-
-int BridgeObjectCard::cardType() const
-{
-    return GirderCardType;
-}
 
 QString BridgeObjectCard::cardTitle() const
 {
@@ -399,19 +367,6 @@ QString BridgeObjectCard::cardTitle() const
 QString BridgeObjectCard::settingsKey() const
 {
     return QStringLiteral("AnalysisCard/BridgeObjectCard");
-}
-
-void BridgeObjectCard::restoreGeometry()
-{
-    const QString place = BridgeGirderObjectCard::besidePlace(*this);
-    if (place.isEmpty()) {
-        AnalysisCard::restoreGeometry();
-        return;
-    }
-    Dom arguments = Dom::Array();
-    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
-    arguments.append(place.toUtf8().toStdString());
-    callHud("SetObjectCardGeometry", arguments);
 }
 
 void BridgeObjectCard::load(int64_t context)

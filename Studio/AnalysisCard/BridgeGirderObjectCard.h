@@ -57,21 +57,31 @@ private:
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_values;
 };
 
-class BridgeGirderObjectCard : public AnalysisCard {
+// A top card of a bridge part: it stands beside the girder-line card unless
+// it keeps a place of its own, with a navigation trail as its first section.
+class BridgeObjectCardTop : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    BridgeObjectCardTop(AnalysisCardManager* manager, const ClassFeatureID& feature);
+    ~BridgeObjectCardTop() override;
+
+    int cardType() const override;
+    void restoreGeometry() override;
+
+protected:
+    std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
+};
+
+class BridgeGirderObjectCard : public BridgeObjectCardTop {
     Q_OBJECT
 
 public:
     BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& girder);
     ~BridgeGirderObjectCard() override;
 
-    int cardType() const override;
     QString cardTitle() const override;
     QString settingsKey() const override;
-    // Without a kept place the card stands beside the girder-line card.
-    void restoreGeometry() override;
-    // An object card's place beside the girder-line card, "x,y" in view
-    // pixels; empty when the card keeps a place of its own or has no view.
-    static QString besidePlace(const AnalysisCard& card);
 
     // A girder's link text: its name, else its place in a group of `count`.
     static QString girderLinkText(const QString& name, int position, int count, const BridgeGirderLinkLabels& labels);
@@ -86,7 +96,6 @@ private:
     // Reads the girder anew; the card stays empty when it is gone.
     void load(int64_t context);
 
-    std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
     std::shared_ptr<BridgeObjectCardSection> m_summary;
     std::shared_ptr<BridgeObjectCardSection> m_attributes;
 };
@@ -94,45 +103,39 @@ private:
 // The object card of one girder group: a trail to the other groups of its
 // bridge, and its name, girder type, shape, number of girders, girder
 // spacing and length, read only.
-class BridgeGirderGroupObjectCard : public AnalysisCard {
+class BridgeGirderGroupObjectCard : public BridgeObjectCardTop {
     Q_OBJECT
 
 public:
     BridgeGirderGroupObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& group);
     ~BridgeGirderGroupObjectCard() override;
 
-    int cardType() const override;
     QString cardTitle() const override;
     QString settingsKey() const override;
-    void restoreGeometry() override;
 
     std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
 
 private:
     void load(int64_t context);
 
-    std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
     std::shared_ptr<BridgeObjectCardSection> m_summary;
 };
 
 // The object card of one bridge: a trail to the model's other bridges, and
 // its name, length, width, spans, piers and girder type, read only.
-class BridgeObjectCard : public AnalysisCard {
+class BridgeObjectCard : public BridgeObjectCardTop {
     Q_OBJECT
 
 public:
     BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge);
     ~BridgeObjectCard() override;
 
-    int cardType() const override;
     QString cardTitle() const override;
     QString settingsKey() const override;
-    void restoreGeometry() override;
 
 private:
     void load(int64_t context);
 
-    std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
     std::shared_ptr<BridgeObjectCardSection> m_summary;
 };
 
