@@ -4,8 +4,8 @@
 // shows the one selected bridge, pier or tunnel (or the bridge of another
 // selected part) in the property stack with the panels of
 // "BridgePanelSchema.json", "PierPanelSchema.json" and
-// "TunnelPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
-// pier", "Edit tunnel"). The library stands below the framework: the
+// "TunnelPanelSchema.json" and "DeckPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
+// pier", "Edit tunnel", "Edit deck"). The library stands below the framework: the
 // selection, its changes, the undo step and the navigation come through the
 // bridge service, the model and its folders through the model-core service.
 
@@ -38,8 +38,10 @@ public:
     static constexpr const char* PierAsset = "Pier";
     static constexpr const wchar_t* TunnelPanelSchemaFile = L"TunnelPanelSchema.json";
     static constexpr const char* TunnelAsset = "Tunnel";
+    static constexpr const wchar_t* DeckPanelSchemaFile = L"DeckPanelSchema.json";
+    static constexpr const char* DeckAsset = "Deck";
 
-    enum class Shown { None, Bridge, Pier, Tunnel };
+    enum class Shown { None, Bridge, Pier, Tunnel, Deck };
 
     BridgeModelSessionModule();
     ~BridgeModelSessionModule() override;

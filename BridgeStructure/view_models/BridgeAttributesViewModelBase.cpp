@@ -19,6 +19,17 @@ BridgeAttributesViewModelBase::BridgeAttributesViewModelBase(int64_t modelContex
 
 BridgeAttributesViewModelBase::~BridgeAttributesViewModelBase() = default;
 
+bool wholeBridgeAffected(const mc::IBridgeModel& bridge, BBox2d& area, std::set<short>& assets)
+{
+    GeometryBuffer geometry;
+    const BBox2d box = bridge.geometryBuffer(geometry) ? geometry.GetBBox2d() : bridge.extent();
+    if (box.isEmpty())
+        return false;
+    area = box;
+    bridge.addAffectedClassIDs(assets);
+    return true;
+}
+
 void BridgeAttributesViewModelBase::saveModel(bool regenerateLengths, bool commitRoad)
 {
     const auto bridge = bridgeModel();

@@ -31,5 +31,10 @@ protected:
     BridgeAttributesViewModelBase(int64_t modelContext, const ClassFeatureID& feature);
 };
 
+// A part whose change lays out, and so redraws, its whole bridge: the
+// bridge's drawn box (its extent without geometry) and the classes of its
+// parts. False when the bridge has no box.
+bool wholeBridgeAffected(const ModelCore::IBridgeModel& bridge, BBox2d& area, std::set<short>& assets);
+
 } // namespace BridgeViewModels
 } // namespace kvon

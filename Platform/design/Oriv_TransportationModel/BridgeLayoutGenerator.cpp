@@ -94,6 +94,36 @@ BridgeLayoutGenerator BridgeLayoutGenerator::ForRoad(const ModelCore::IRoadModel
                                  });
 }
 
+const std::vector<const char*>& BridgeLayoutGenerator::HaunchHeightKeys()
+{
+    static const std::vector<const char*> keys = {
+        "NominalHaunchHeight",          "LeftInnerGirder1HaunchHeight",  "LeftInnerGirder2HaunchHeight",
+        "LeftInnerGirder3HaunchHeight", "RightInnerGirder1HaunchHeight", "RightInnerGirder2HaunchHeight",
+        "RightInnerGirder3HaunchHeight", "LeftmostGirderHaunchHeight",   "RightmostGirderHaunchHeight",
+        "MidGirderHaunchHeight"};
+    return keys;
+}
+
+Dom BridgeLayoutGenerator::DeckHaunchValues(const ModelCore::BridgeLayout& layout)
+{
+    Dom values = Dom::Object();
+    values["HasHaunches"] = layout.haunched ? 1.0 : 0.0;
+    for (const char* key : HaunchHeightKeys())
+        values[key] = layout.haunchHeight;
+    return values;
+}
+
+void BridgeLayoutGenerator::ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition)
+{
+    const Dom& values = deckDefinition["parametricValues"];
+    if (values["HasHaunches"].isNumber())
+        layout.haunched = values["HasHaunches"].asDouble(1.0) != 0.0;
+    const double height = values["NominalHaunchHeight"].asDouble(NAN);
+    // A height that is no length keeps the layout's.
+    if (std::isfinite(height) && height >= 0.0)
+        layout.haunchHeight = height;
+}
+
 double BridgeLayoutGenerator::capTop(const ModelCore::BridgeLayout& layout, double deckTop)
 {
     return deckTop - layout.deckTopToCapTop();
@@ -212,7 +242,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         return Vec3d(s.centre.x + s.left.x * offset, s.centre.y + s.left.y * offset, z);
     };
     const auto heading = [](const Support& s) { return std::atan2(s.along.y, s.along.x) * 180.0 / M_PI; };
-    const double deckUnder = layout.deckThickness;
+    const double deckUnder = layout.deckUnderside();
 
     std::vector<BridgePartPlan> out;
     // The deck, along the centreline every metre.
@@ -236,6 +266,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         deck.definition["crossSlopeRight"] = sideSlope(layout, false);
         deck.definition["width"] = layout.deckWidth;
         deck.definition["thickness"] = layout.deckThickness;
+        deck.definition["parametricValues"] = BridgeLayoutGenerator::DeckHaunchValues(layout);
         out.push_back(std::move(deck));
     }
 

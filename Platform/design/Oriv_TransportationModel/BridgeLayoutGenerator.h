@@ -70,6 +70,13 @@ public:
                          double start, double end);
     // The girders' offsets across the deck, left to right.
     static std::vector<double> girderOffsets(const ModelCore::BridgeLayout& layout);
+    // The keys every haunch height of a deck is kept under, the nominal one first.
+    static const std::vector<const char*>& HaunchHeightKeys();
+    // A deck's parametric values: whether it has haunches and their heights.
+    static Dom DeckHaunchValues(const ModelCore::BridgeLayout& layout);
+    // The haunches a deck laid out before keeps; a definition without them
+    // leaves the layout's.
+    static void ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition);
 
 private:
     Centreline m_centreline;

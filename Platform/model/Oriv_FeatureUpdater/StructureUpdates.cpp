@@ -137,6 +137,9 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         layout.pierStationsKept = placement->pierStationsKept;
         layout.pierStations = placement->pierStations;
     }
+    // A regenerated deck keeps its haunches.
+    if (const auto deck = bridge->deck())
+        BridgeLayoutGenerator::ReadDeckHaunches(layout, deck->definition());
     std::vector<BridgePartPlan> parts;
     std::wstring why;
     const double start = bridge->startStation(), end = bridge->endStation();

@@ -14,6 +14,11 @@ struct BridgeLayout {
     // Deck: its slab thickness; its width W (laid out on a road: the road's).
     double deckThickness = 0.3;
     double deckWidth = 12.0;
+    // Haunches between the deck's underside and the girders' tops: when
+    // `haunched`, the girders (and what stands under them) sit this much
+    // lower. A generated deck keeps both in its parametric values.
+    bool haunched = true;
+    double haunchHeight = 0.0;
     // Spans: ceil(L / pierSpacing) equal ones, unless the piers keep their
     // stations (those strictly inside the bridge's range).
     double pierSpacing = 35.0;
@@ -65,10 +70,13 @@ struct BridgeLayout {
     std::wstring deckCategory, girderCategory, pierCategory, foundationCategory, bearingCategory,
         abutmentCategory;
 
+    // The vertical distance from the deck top to the girders' tops.
+    double deckUnderside() const { return deckThickness + (haunched ? haunchHeight : 0.0); }
+
     // The vertical distance from the deck top to the pier cap's top.
     double deckTopToCapTop() const
     {
-        return deckThickness + girderDepth + solePlateHeight + bearingHeight + masonryPlateHeight;
+        return deckUnderside() + girderDepth + solePlateHeight + bearingHeight + masonryPlateHeight;
     }
 };
 
