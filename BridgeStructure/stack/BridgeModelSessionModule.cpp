@@ -1,5 +1,6 @@
 #include "BridgeModelSessionModule.h"
 
+#include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
@@ -176,7 +177,7 @@ ClassFeatureID BridgeModelSessionModule::SelectedStructure(Shown& kind)
     const ClassType type = db->GetClassType(id.classID);
     const std::pair<ClassType, Shown> own[] = {
         {ClassType_Bridge, Shown::Bridge}, {ClassType_Pier, Shown::Pier}, {ClassType_Tunnel, Shown::Tunnel},
-        {ClassType_Deck, Shown::Deck}};
+        {ClassType_Deck, Shown::Deck}, {ClassType_Abutment, Shown::Abutment}};
     for (const auto& [ownType, shown] : own)
         if (type == ownType) {
             kind = shown;
@@ -202,7 +203,8 @@ void BridgeModelSessionModule::onLoad()
     if (!StackFeature::IsFeatureEnabled() || !bridges || !modelCore || !feature)
         return;
     m_stackClient = feature->registerStackClient(StackClientPriority);
-    for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile, DeckPanelSchemaFile}) {
+    for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile, DeckPanelSchemaFile,
+                              AbutmentPanelSchemaFile}) {
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + file);
         layouts.registerValidatorFactory(
             "BridgeRule",
@@ -237,7 +239,7 @@ void BridgeModelSessionModule::onLoad()
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset, DeckAsset})
+    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset, DeckAsset, AbutmentAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from the bridge panel schemas");
     m_connection = bridges->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -282,6 +284,7 @@ void BridgeModelSessionModule::showSelection()
     const char* asset = kind == Shown::Pier     ? PierAsset
                         : kind == Shown::Tunnel ? TunnelAsset
                         : kind == Shown::Deck   ? DeckAsset
+                        : kind == Shown::Abutment ? AbutmentAsset
                                                 : BridgeAsset;
     const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
@@ -297,6 +300,7 @@ void BridgeModelSessionModule::showSelection()
     const KindTexts of = kind == Shown::Pier     ? KindTexts{"Pier", "Edit pier", "B", "Bridge", "P"}
                          : kind == Shown::Tunnel ? KindTexts{"Tunnel", "Edit tunnel", "R", "Road", "T"}
                          : kind == Shown::Deck   ? KindTexts{"Deck", "Edit deck", "B", "Bridge", "D"}
+                         : kind == Shown::Abutment ? KindTexts{"Abutment", "Edit abutment", "B", "Bridge", "A"}
                                                  : KindTexts{"Bridge", "Edit bridge", "R", "Road", "B"};
     const std::string type = bridgeStackTr(of.type);
     BridgeStackViewModelHelper::Texts texts;
@@ -310,6 +314,8 @@ void BridgeModelSessionModule::showSelection()
     std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel;
     if (kind == Shown::Pier)
         viewModel = std::make_shared<BridgeViewModels::PierAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::Abutment)
+        viewModel = std::make_shared<BridgeViewModels::AbutmentAttributesViewModel>(context, shown, type);
     else if (kind == Shown::Deck)
         viewModel = std::make_shared<BridgeViewModels::DeckAttributesViewModel>(context, shown, type);
     else if (kind == Shown::Tunnel)

@@ -4,8 +4,9 @@
 // shows the one selected bridge, pier or tunnel (or the bridge of another
 // selected part) in the property stack with the panels of
 // "BridgePanelSchema.json", "PierPanelSchema.json" and
-// "TunnelPanelSchema.json" and "DeckPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
-// pier", "Edit tunnel", "Edit deck"). The library stands below the framework: the
+// "TunnelPanelSchema.json", "DeckPanelSchema.json" and
+// "AbutmentPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
+// pier", "Edit tunnel", "Edit deck", "Edit abutment"). The library stands below the framework: the
 // selection, its changes, the undo step and the navigation come through the
 // bridge service, the model and its folders through the model-core service.
 
@@ -40,8 +41,10 @@ public:
     static constexpr const char* TunnelAsset = "Tunnel";
     static constexpr const wchar_t* DeckPanelSchemaFile = L"DeckPanelSchema.json";
     static constexpr const char* DeckAsset = "Deck";
+    static constexpr const wchar_t* AbutmentPanelSchemaFile = L"AbutmentPanelSchema.json";
+    static constexpr const char* AbutmentAsset = "Abutment";
 
-    enum class Shown { None, Bridge, Pier, Tunnel, Deck };
+    enum class Shown { None, Bridge, Pier, Tunnel, Deck, Abutment };
 
     BridgeModelSessionModule();
     ~BridgeModelSessionModule() override;

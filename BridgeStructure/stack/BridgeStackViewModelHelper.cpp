@@ -63,7 +63,7 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
         "BearingSolePlateWidth", "BearingSolePlateDepth1", "BearingSolePlateDepth2", "BearingMasonryPlateHeight",
         "BearingMasonryPlateWidth", "BearingMasonryPlateDepth1", "BearingMasonryPlateDepth2",
         "StartWidth", "EndWidth", "WearingSurfaceThickness", "LeftBarrierWidth", "RightBarrierWidth",
-        "DeckNominalHaunchHeight"};
+        "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang"};
     return rows;
 }
 

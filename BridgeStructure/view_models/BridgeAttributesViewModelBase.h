@@ -36,5 +36,15 @@ protected:
 // parts. False when the bridge has no box.
 bool wholeBridgeAffected(const ModelCore::IBridgeModel& bridge, BBox2d& area, std::set<short>& assets);
 
+// Lays the bridge out again where its piers stand, from its rows as they are
+// stored now; the bridge as laid out (its parts are new rows), or null.
+std::shared_ptr<ModelCore::IBridgeModel> layOutBridgeAgain(int64_t modelContext, const ClassFeatureID& bridge);
+
+// A part's navigate bar parents: the bridges of its bridge's road, its own
+// bridge selected. Empty without a road.
+std::vector<NavigationEntry> bridgeParentNavigation(const ModelCore::IBridgeModel* bridge, std::string& selectedKey,
+                                                    std::string& selectedName, const std::string& keyPrefix,
+                                                    const std::string& titlePrefix);
+
 } // namespace BridgeViewModels
 } // namespace kvon

@@ -268,17 +268,9 @@ void DeckAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
         // The girders, bearings and piers stand on the new haunches: the
         // bridge is laid out again where its piers are, and its parts are
         // new rows.
-        const ClassFeatureID bridgeId = bridge->id();
-        mc::CacheManager::Instance()->removeFeatureFromCache(m_modelContext, bridgeId);
-        const auto fresh = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(m_modelContext, bridgeId);
-        if (fresh) {
-            fresh->updateKeepingLayout();
-            fresh->regenerate();
-            mc::CacheManager::Instance()->removeFeatureFromCache(m_modelContext, bridgeId);
-            const auto laid = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(m_modelContext, bridgeId);
-            if (const auto newDeck = laid ? laid->deck() : nullptr)
-                m_activeFeature = newDeck->id();
-        }
+        const auto laid = layOutBridgeAgain(m_modelContext, bridge->id());
+        if (const auto newDeck = laid ? laid->deck() : nullptr)
+            m_activeFeature = newDeck->id();
         generateComponentLengths();
         refreshScreenAndReselect();
         return;
@@ -339,11 +331,7 @@ std::vector<NavigationEntry> DeckAttributesViewModel::getParentsNaviagtion(std::
 {
     const auto deck = deckModel();
     const auto bridge = deck ? deck->bridgeModel() : nullptr;
-    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
-    if (!road)
-        return {};
-    return roadSiblingNavigation(road.get(), mc::FeatureType_Bridge, bridge->id(), selectedKey, selectedName,
-                                 keyPrefix, titlePrefix);
+    return bridgeParentNavigation(bridge.get(), selectedKey, selectedName, keyPrefix, titlePrefix);
 }
 
 std::vector<NavigationEntry> DeckAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,

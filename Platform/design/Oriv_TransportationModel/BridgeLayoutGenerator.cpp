@@ -113,6 +113,20 @@ Dom BridgeLayoutGenerator::DeckHaunchValues(const ModelCore::BridgeLayout& layou
     return values;
 }
 
+void BridgeLayoutGenerator::ReadAbutmentShape(ModelCore::BridgeLayout& layout, const Dom& abutmentDefinition)
+{
+    const int end = abutmentDefinition["end"].asInt(-1) == 1 ? 1 : 0;
+    ModelCore::BridgeLayout::AbutmentShape& shape = layout.abutmentShapes[end];
+    const auto read = [&abutmentDefinition](const char* key, double& value, double low, double high) {
+        const double stored = abutmentDefinition[key].asDouble(NAN);
+        if (std::isfinite(stored) && stored >= low && stored <= high)
+            value = stored;
+    };
+    read("skew", shape.skew, -89.0, 89.0);
+    read("leftOverhang", shape.leftOverhang, 0.0, 1e6);
+    read("rightOverhang", shape.rightOverhang, 0.0, 1e6);
+}
+
 void BridgeLayoutGenerator::ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition)
 {
     const Dom& values = deckDefinition["parametricValues"];
@@ -362,15 +376,21 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             BridgePartPlan abutment;
             abutment.classType = ClassType_Abutment;
             abutment.name = i == 0 ? L"Abutment start" : L"Abutment end";
-            abutment.points = {Vec3d(s.centre.x, s.centre.y, cap)};
-            abutment.rotation = heading(s);
+            const ModelCore::BridgeLayout::AbutmentShape& shape = layout.abutmentShapes[i == 0 ? 0 : 1];
+            // Centred between its two overhangs.
+            const Vec3d centre = at(s, (shape.leftOverhang - shape.rightOverhang) / 2.0, cap);
+            abutment.points = {centre};
+            abutment.rotation = heading(s) + shape.skew;
             const double bottom = (hasGround ? ground.z : cap) - layout.abutmentHeightUnderground;
             abutment.dimensions = {{L"Height", std::max(0.0, cap - bottom)},
-                                   {L"Width", layout.deckWidth},
+                                   {L"Width", layout.deckWidth + shape.leftOverhang + shape.rightOverhang},
                                    {L"Thickness", layout.abutmentDepth}};
             abutment.definition = Dom::Object();
             abutment.definition["station"] = s.station;
             abutment.definition["end"] = i == 0 ? 0 : 1;
+            abutment.definition["skew"] = shape.skew;
+            abutment.definition["leftOverhang"] = shape.leftOverhang;
+            abutment.definition["rightOverhang"] = shape.rightOverhang;
             out.push_back(std::move(abutment));
             continue;
         }

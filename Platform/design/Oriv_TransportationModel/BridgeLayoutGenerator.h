@@ -77,6 +77,8 @@ public:
     // The haunches a deck laid out before keeps; a definition without them
     // leaves the layout's.
     static void ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition);
+    // The skew and overhangs an abutment laid out before keeps.
+    static void ReadAbutmentShape(ModelCore::BridgeLayout& layout, const Dom& abutmentDefinition);
 
 private:
     Centreline m_centreline;

@@ -137,9 +137,11 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         layout.pierStationsKept = placement->pierStationsKept;
         layout.pierStations = placement->pierStations;
     }
-    // A regenerated deck keeps its haunches.
+    // A regenerated deck keeps its haunches, the abutments their shapes.
     if (const auto deck = bridge->deck())
         BridgeLayoutGenerator::ReadDeckHaunches(layout, deck->definition());
+    for (const auto& abutment : bridge->abutments())
+        BridgeLayoutGenerator::ReadAbutmentShape(layout, abutment->definition());
     std::vector<BridgePartPlan> parts;
     std::wstring why;
     const double start = bridge->startStation(), end = bridge->endStation();

@@ -59,6 +59,13 @@ struct BridgeLayout {
     // Abutments: blocks at the ends.
     double abutmentDepth = 4.0;
     double abutmentHeightUnderground = 5.0;
+    // Each abutment's own shape, start first (kept through a new layout):
+    // its skew from the road's normal (degrees, counterclockwise) and how
+    // far it reaches past the deck's left and right edges.
+    struct AbutmentShape {
+        double skew = 0.0, leftOverhang = 0.0, rightOverhang = 0.0;
+    };
+    AbutmentShape abutmentShapes[2];
     // The road's cross slope where it has no superelevation: each half of
     // the deck falls this much from the crown.
     double crossSlope = 0.02;
