@@ -63,7 +63,7 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
         "BearingSolePlateWidth", "BearingSolePlateDepth1", "BearingSolePlateDepth2", "BearingMasonryPlateHeight",
         "BearingMasonryPlateWidth", "BearingMasonryPlateDepth1", "BearingMasonryPlateDepth2",
         "StartWidth", "EndWidth", "WearingSurfaceThickness", "LeftBarrierWidth", "RightBarrierWidth",
-        "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang"};
+        "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing"};
     return rows;
 }
 

@@ -80,15 +80,7 @@ std::string AbutmentAttributesViewModel::featureName() const
         return {};
     if (m_typeName.empty())
         return abutmentVmUtf8(abutment->name());
-    int place = 1;
-    for (const auto& other : bridge->abutments()) {
-        if (other->id() == m_activeFeature) {
-            const std::string own = abutmentVmUtf8(other->name());
-            return own.empty() ? m_typeName + " " + std::to_string(place) : own;
-        }
-        ++place;
-    }
-    return {};
+    return placedPartName(bridge->abutments(), m_activeFeature, m_typeName);
 }
 
 void AbutmentAttributesViewModel::onPropertyChanging(const Property* property, const Dom& value, bool* cancel)
@@ -194,20 +186,8 @@ std::vector<NavigationEntry> AbutmentAttributesViewModel::getSiblingsNaviagtion(
     const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
     if (!bridge)
         return {};
-    std::vector<NavigationEntry> out;
-    int place = 1;
-    for (const auto& other : bridge->abutments()) {
-        const std::string number = std::to_string(place++);
-        std::string name = abutmentVmUtf8(other->name());
-        if (name.empty())
-            name = titlePrefix + " " + number;
-        out.push_back({keyPrefix + number, {name, other->id()}});
-        if (other->id() == m_activeFeature) {
-            selectedKey = out.back().first;
-            selectedName = name;
-        }
-    }
-    return out;
+    return placedPartNavigation(bridge->abutments(), m_activeFeature, selectedKey, selectedName, keyPrefix,
+                                titlePrefix);
 }
 
 } // namespace BridgeViewModels

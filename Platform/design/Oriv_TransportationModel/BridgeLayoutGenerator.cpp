@@ -127,6 +127,13 @@ void BridgeLayoutGenerator::ReadAbutmentShape(ModelCore::BridgeLayout& layout, c
     read("rightOverhang", shape.rightOverhang, 0.0, 1e6);
 }
 
+void BridgeLayoutGenerator::ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition)
+{
+    const int64_t count = groupDefinition["girderCount"].asInt(0);
+    if (groupDefinition["girderCountEdited"].asBool(false) && count >= 1 && count <= 100)
+        layout.spanGirderCounts[int(groupDefinition["span"].asInt(0))] = int(count);
+}
+
 void BridgeLayoutGenerator::ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition)
 {
     const Dom& values = deckDefinition["parametricValues"];
@@ -284,11 +291,18 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         out.push_back(std::move(deck));
     }
 
-    const std::vector<double> offsets = girderOffsets(layout);
+    const std::vector<double> styleOffsets = girderOffsets(layout);
     const double bearingStack = layout.solePlateHeight + layout.bearingHeight + layout.masonryPlateHeight;
     for (int i = 0; i < spans; ++i) {
         const Support& a = supports[i];
         const Support& b = supports[i + 1];
+        const auto own = layout.spanGirderCounts.find(i);
+        std::vector<double> offsets = styleOffsets;
+        if (own != layout.spanGirderCounts.end()) {
+            ModelCore::BridgeLayout counted = layout;
+            counted.girderCount = own->second;
+            offsets = girderOffsets(counted);
+        }
         BridgePartPlan group;
         group.classType = ClassType_GirderGroup;
         group.name = L"Span " + std::to_wstring(i + 1);
@@ -297,6 +311,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         group.definition = Dom::Object();
         group.definition["span"] = i;
         group.definition["girderCount"] = static_cast<int>(offsets.size());
+        if (own != layout.spanGirderCounts.end())
+            group.definition["girderCountEdited"] = true;
         group.definition["spacing"] = layout.deckWidth / offsets.size();
         out.push_back(std::move(group));
         for (size_t j = 0; j < offsets.size(); ++j) {

@@ -79,6 +79,8 @@ public:
     static void ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition);
     // The skew and overhangs an abutment laid out before keeps.
     static void ReadAbutmentShape(ModelCore::BridgeLayout& layout, const Dom& abutmentDefinition);
+    // The number of girders the user gave a span's group (1 to 100) stays.
+    static void ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
 
 private:
     Centreline m_centreline;

@@ -5,6 +5,7 @@
 // of the default bridge style with "IG-1600" girders.
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct BridgeLayout {
     std::vector<double> pierStations;
     // Girders: `girderCount` per span, evenly across the deck.
     int girderCount = 3;
+    // Spans (0 first) whose group the user gave its own number of girders.
+    std::map<int, int> spanGirderCounts;
     bool girdersConcrete = true;
     std::wstring girderSize = L"IG-1600";
     double girderDepth = 1.6;
