@@ -1,6 +1,9 @@
 #include "BridgeModelSessionModule.h"
 
+#include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
+#include <BridgeStructure/view_models/DeckAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
 #include <BridgeStructure/view_models/TunnelAttributesViewModel.h>
 
@@ -67,7 +70,9 @@ public:
         static const std::pair<const char*, const char*> titles[] = {{"piers", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Piers")},
                                                                      {"deck", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Deck")},
                                                                      {"clearance", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Clearance")},
-                                                                     {"bearings", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Bearings")}};
+                                                                     {"bearings", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Bearings")},
+                                                                     {"analysis", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Analysis")},
+                                                                     {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")}};
         for (const auto& [id, title] : titles)
             if (m_panelName == id)
                 return bridgeStackTr(title);
@@ -172,13 +177,24 @@ ClassFeatureID BridgeModelSessionModule::SelectedStructure(Shown& kind)
     const ClassFeatureID id = ids.front();
     const ClassType type = db->GetClassType(id.classID);
     const std::pair<ClassType, Shown> own[] = {
-        {ClassType_Bridge, Shown::Bridge}, {ClassType_Pier, Shown::Pier}, {ClassType_Tunnel, Shown::Tunnel}};
+        {ClassType_Bridge, Shown::Bridge}, {ClassType_Pier, Shown::Pier}, {ClassType_Tunnel, Shown::Tunnel},
+        {ClassType_Deck, Shown::Deck}, {ClassType_Abutment, Shown::Abutment},
+        {ClassType_GirderGroup, Shown::GirderGroup}};
     for (const auto& [ownType, shown] : own)
         if (type == ownType) {
             kind = shown;
             return id;
         }
-    // Parts without a panel of their own show their bridge's.
+    // A girder shows its group's panel, other parts without a panel of
+    // their own their bridge's.
+    if (type == ClassType_Girder) {
+        const auto girder = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(
+            modelCore->modelContext(), id);
+        if (const auto group = girder ? girder->girderGroup() : nullptr) {
+            kind = Shown::GirderGroup;
+            return group->id();
+        }
+    }
     if (Bridge::IsComponentClassType(type, true)) {
         const auto part = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModelComponent>(
             modelCore->modelContext(), id);
@@ -198,7 +214,8 @@ void BridgeModelSessionModule::onLoad()
     if (!StackFeature::IsFeatureEnabled() || !bridges || !modelCore || !feature)
         return;
     m_stackClient = feature->registerStackClient(StackClientPriority);
-    for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile}) {
+    for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile, DeckPanelSchemaFile,
+                              AbutmentPanelSchemaFile, GirderGroupPanelSchemaFile}) {
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + file);
         layouts.registerValidatorFactory(
             "BridgeRule",
@@ -221,7 +238,8 @@ void BridgeModelSessionModule::onLoad()
         layouts.registerTranslationProviderFactory(std::make_shared<BridgePanelCaptionsFactory>());
         const std::pair<const char*, Dom> lists[] = {{"BridgeType", BridgeTypeItems()},
                                                      {"BridgeDesignStandard", DesignStandardItems()},
-                                                     {"PiersGirderContinuity", GirderContinuityItems()}};
+                                                     {"PiersGirderContinuity", GirderContinuityItems()},
+                                                     {"GirderContinuity", GirderContinuityItems()}};
         for (const auto& [key, items] : lists)
             layouts.registerOnBindHandler(key, [items = items](const std::string&, IViewModelHelper&,
                                                                const RowConfig* row) {
@@ -232,7 +250,7 @@ void BridgeModelSessionModule::onLoad()
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset})
+    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset, DeckAsset, AbutmentAsset, GirderGroupAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from the bridge panel schemas");
     m_connection = bridges->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -274,7 +292,12 @@ void BridgeModelSessionModule::showSelection()
         return;
     Shown kind = Shown::None;
     const ClassFeatureID shown = SelectedStructure(kind);
-    const char* asset = kind == Shown::Pier ? PierAsset : kind == Shown::Tunnel ? TunnelAsset : BridgeAsset;
+    const char* asset = kind == Shown::Pier     ? PierAsset
+                        : kind == Shown::Tunnel ? TunnelAsset
+                        : kind == Shown::Deck   ? DeckAsset
+                        : kind == Shown::Abutment ? AbutmentAsset
+                        : kind == Shown::GirderGroup ? GirderGroupAsset
+                                                : BridgeAsset;
     const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     if (!shown.isValid() || !panels || !modelCore) {
@@ -288,6 +311,10 @@ void BridgeModelSessionModule::showSelection()
     };
     const KindTexts of = kind == Shown::Pier     ? KindTexts{"Pier", "Edit pier", "B", "Bridge", "P"}
                          : kind == Shown::Tunnel ? KindTexts{"Tunnel", "Edit tunnel", "R", "Road", "T"}
+                         : kind == Shown::Deck   ? KindTexts{"Deck", "Edit deck", "B", "Bridge", "D"}
+                         : kind == Shown::Abutment ? KindTexts{"Abutment", "Edit abutment", "B", "Bridge", "A"}
+                         : kind == Shown::GirderGroup
+                             ? KindTexts{"Girder Group", "Edit girder group", "B", "Bridge", "G"}
                                                  : KindTexts{"Bridge", "Edit bridge", "R", "Road", "B"};
     const std::string type = bridgeStackTr(of.type);
     BridgeStackViewModelHelper::Texts texts;
@@ -301,6 +328,12 @@ void BridgeModelSessionModule::showSelection()
     std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel;
     if (kind == Shown::Pier)
         viewModel = std::make_shared<BridgeViewModels::PierAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::GirderGroup)
+        viewModel = std::make_shared<BridgeViewModels::GirderGroupAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::Abutment)
+        viewModel = std::make_shared<BridgeViewModels::AbutmentAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::Deck)
+        viewModel = std::make_shared<BridgeViewModels::DeckAttributesViewModel>(context, shown, type);
     else if (kind == Shown::Tunnel)
         viewModel = std::make_shared<BridgeViewModels::TunnelAttributesViewModel>(context, shown, type);
     else

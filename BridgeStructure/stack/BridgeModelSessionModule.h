@@ -4,8 +4,10 @@
 // shows the one selected bridge, pier or tunnel (or the bridge of another
 // selected part) in the property stack with the panels of
 // "BridgePanelSchema.json", "PierPanelSchema.json" and
-// "TunnelPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
-// pier", "Edit tunnel"). The library stands below the framework: the
+// "TunnelPanelSchema.json", "DeckPanelSchema.json",
+// "AbutmentPanelSchema.json" and "GirderGroupPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
+// pier", "Edit tunnel", "Edit deck", "Edit abutment",
+// "Edit girder group"). The library stands below the framework: the
 // selection, its changes, the undo step and the navigation come through the
 // bridge service, the model and its folders through the model-core service.
 
@@ -38,8 +40,14 @@ public:
     static constexpr const char* PierAsset = "Pier";
     static constexpr const wchar_t* TunnelPanelSchemaFile = L"TunnelPanelSchema.json";
     static constexpr const char* TunnelAsset = "Tunnel";
+    static constexpr const wchar_t* DeckPanelSchemaFile = L"DeckPanelSchema.json";
+    static constexpr const char* DeckAsset = "Deck";
+    static constexpr const wchar_t* AbutmentPanelSchemaFile = L"AbutmentPanelSchema.json";
+    static constexpr const char* AbutmentAsset = "Abutment";
+    static constexpr const wchar_t* GirderGroupPanelSchemaFile = L"GirderGroupPanelSchema.json";
+    static constexpr const char* GirderGroupAsset = "GirderGroup";
 
-    enum class Shown { None, Bridge, Pier, Tunnel };
+    enum class Shown { None, Bridge, Pier, Tunnel, Deck, Abutment, GirderGroup };
 
     BridgeModelSessionModule();
     ~BridgeModelSessionModule() override;
@@ -53,8 +61,9 @@ public:
     const std::shared_ptr<StackClient>& stackClient() const { return m_stackClient; }
     const std::shared_ptr<BridgeStackViewModelHelper>& shown() const { return m_helper; }
 
-    // What the selection shows: the one selected bridge, pier or tunnel, or
-    // the bridge of the one selected other part; invalid otherwise.
+    // What the selection shows: the one selected bridge, pier, tunnel, deck,
+    // abutment or girder group, a selected girder's group, or the bridge of
+    // the one selected other part; invalid otherwise.
     static ClassFeatureID SelectedStructure(Shown& kind);
 
     // Our labels of the panel's choice lists ({text, key} items).

@@ -61,13 +61,16 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
         "ClearanceHeight", "ClearanceBaseElevation", "BearingHeight", "BearingWidth", "BearingDepth",
         "BearingLeftOffset", "BearingRightOffset", "BearingSpacing", "BearingSolePlateHeight",
         "BearingSolePlateWidth", "BearingSolePlateDepth1", "BearingSolePlateDepth2", "BearingMasonryPlateHeight",
-        "BearingMasonryPlateWidth", "BearingMasonryPlateDepth1", "BearingMasonryPlateDepth2"};
+        "BearingMasonryPlateWidth", "BearingMasonryPlateDepth1", "BearingMasonryPlateDepth2",
+        "StartWidth", "EndWidth", "WearingSurfaceThickness", "LeftBarrierWidth", "RightBarrierWidth",
+        "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing"};
     return rows;
 }
 
 const std::set<std::string>& BridgeStackViewModelHelper::ChoiceRows()
 {
-    static const std::set<std::string> rows = {"BridgeType", "BridgeDesignStandard", "PiersGirderContinuity"};
+    static const std::set<std::string> rows = {"BridgeType", "BridgeDesignStandard", "PiersGirderContinuity",
+                                               "GirderContinuity"};
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "BridgeAttributesViewModelBase.h"
 
+#include "StructureNavigation.h"
+
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -18,6 +20,41 @@ BridgeAttributesViewModelBase::BridgeAttributesViewModelBase(int64_t modelContex
 }
 
 BridgeAttributesViewModelBase::~BridgeAttributesViewModelBase() = default;
+
+std::shared_ptr<mc::IBridgeModel> layOutBridgeAgain(int64_t modelContext, const ClassFeatureID& bridgeId)
+{
+    auto* cache = mc::CacheManager::Instance();
+    cache->removeFeatureFromCache(modelContext, bridgeId);
+    const auto fresh = cache->getFeatureAs<mc::IBridgeModel>(modelContext, bridgeId);
+    if (!fresh)
+        return nullptr;
+    fresh->updateKeepingLayout();
+    fresh->regenerate();
+    cache->removeFeatureFromCache(modelContext, bridgeId);
+    return cache->getFeatureAs<mc::IBridgeModel>(modelContext, bridgeId);
+}
+
+std::vector<NavigationEntry> bridgeParentNavigation(const mc::IBridgeModel* bridge, std::string& selectedKey,
+                                                    std::string& selectedName, const std::string& keyPrefix,
+                                                    const std::string& titlePrefix)
+{
+    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
+    if (!road)
+        return {};
+    return roadSiblingNavigation(road.get(), mc::FeatureType_Bridge, bridge->id(), selectedKey, selectedName,
+                                 keyPrefix, titlePrefix);
+}
+
+bool wholeBridgeAffected(const mc::IBridgeModel& bridge, BBox2d& area, std::set<short>& assets)
+{
+    GeometryBuffer geometry;
+    const BBox2d box = bridge.geometryBuffer(geometry) ? geometry.GetBBox2d() : bridge.extent();
+    if (box.isEmpty())
+        return false;
+    area = box;
+    bridge.addAffectedClassIDs(assets);
+    return true;
+}
 
 void BridgeAttributesViewModelBase::saveModel(bool regenerateLengths, bool commitRoad)
 {

@@ -65,6 +65,14 @@ BridgeValueCheck checkNonNegative(double value)
     return bridgeRulesRefuse(bridgeRulesText("Enter a value of 0 or more"));
 }
 
+BridgeValueCheck checkAbutmentSkew(double degrees)
+{
+    // Nearer 90° the abutment would run along the road.
+    if (std::isfinite(degrees) && degrees >= -89.0 && degrees <= 89.0)
+        return {};
+    return bridgeRulesRefuse(bridgeRulesText("Enter a skew from -89° to 89°"));
+}
+
 BridgeValueCheck checkDiaphragmWidth(double width)
 {
     // Never coerced: a width just below the minimum is a typing slip, not 0.1.

@@ -24,6 +24,9 @@ struct BridgeValueCheck {
 // Deck, bearing and material values, gaps, spacings, haunch height.
 BridgeValueCheck checkNonNegative(double value);
 
+// An abutment's skew from the road's normal, -89° to 89°.
+BridgeValueCheck checkAbutmentSkew(double degrees);
+
 // Exactly 0 (no diaphragm) or 0.1 m to 5 m.
 BridgeValueCheck checkDiaphragmWidth(double width);
 

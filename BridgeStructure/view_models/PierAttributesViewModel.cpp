@@ -1,5 +1,6 @@
 #include "PierAttributesViewModel.h"
 
+#include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
 
 #include <Oriv_Data/ClassTypes.h>
@@ -234,14 +235,7 @@ bool PierAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<sh
     const auto bridge = pier ? pier->bridgeModel() : nullptr;
     if (!bridge)
         return false;
-    // A pier's change lays out, and so redraws, its whole bridge.
-    GeometryBuffer geometry;
-    const BBox2d box = bridge->geometryBuffer(geometry) ? geometry.GetBBox2d() : bridge->extent();
-    if (box.isEmpty())
-        return false;
-    area = box;
-    bridge->addAffectedClassIDs(assets);
-    return true;
+    return wholeBridgeAffected(*bridge, area, assets);
 }
 
 std::vector<NavigationEntry> PierAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,

@@ -18,7 +18,7 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
-grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset) ' "$OUT/status.txt"
+grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch) ' "$OUT/status.txt"
 grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
   || fail "the stack did not show the bridge with its type and standard"
 grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
@@ -28,6 +28,9 @@ grep -q '^navigation Viaduct Road, ' "$OUT/status.txt" || fail "the navigate bar
 grep -q "^offset refused, the row reads 35, shown 'A pier must stay 4 m from the abutments and 2 m from other piers'" \
   "$OUT/status.txt" || fail "the pier offset was not refused with its reason"
 grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not lead to the second pier"
+grep -Eq "^haunch 0.1 in 10 keys, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
+  || fail "the haunch height was not one step reaching the deck, girders and piers"
+grep -q '^haunch undone: ' "$OUT/status.txt" || fail "Undo did not give the bridge's parts back"
 FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
 if [ -n "$FILE" ]; then
   [ "$(sqlite3 -readonly "$FILE" "SELECT Thickness FROM Deck ORDER BY ID LIMIT 1")" = 0.3 ] \

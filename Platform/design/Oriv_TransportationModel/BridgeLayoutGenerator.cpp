@@ -94,6 +94,57 @@ BridgeLayoutGenerator BridgeLayoutGenerator::ForRoad(const ModelCore::IRoadModel
                                  });
 }
 
+const std::vector<const char*>& BridgeLayoutGenerator::HaunchHeightKeys()
+{
+    static const std::vector<const char*> keys = {
+        "NominalHaunchHeight",          "LeftInnerGirder1HaunchHeight",  "LeftInnerGirder2HaunchHeight",
+        "LeftInnerGirder3HaunchHeight", "RightInnerGirder1HaunchHeight", "RightInnerGirder2HaunchHeight",
+        "RightInnerGirder3HaunchHeight", "LeftmostGirderHaunchHeight",   "RightmostGirderHaunchHeight",
+        "MidGirderHaunchHeight"};
+    return keys;
+}
+
+Dom BridgeLayoutGenerator::DeckHaunchValues(const ModelCore::BridgeLayout& layout)
+{
+    Dom values = Dom::Object();
+    values["HasHaunches"] = layout.haunched ? 1.0 : 0.0;
+    for (const char* key : HaunchHeightKeys())
+        values[key] = layout.haunchHeight;
+    return values;
+}
+
+void BridgeLayoutGenerator::ReadAbutmentShape(ModelCore::BridgeLayout& layout, const Dom& abutmentDefinition)
+{
+    const int end = abutmentDefinition["end"].asInt(-1) == 1 ? 1 : 0;
+    ModelCore::BridgeLayout::AbutmentShape& shape = layout.abutmentShapes[end];
+    const auto read = [&abutmentDefinition](const char* key, double& value, double low, double high) {
+        const double stored = abutmentDefinition[key].asDouble(NAN);
+        if (std::isfinite(stored) && stored >= low && stored <= high)
+            value = stored;
+    };
+    read("skew", shape.skew, -89.0, 89.0);
+    read("leftOverhang", shape.leftOverhang, 0.0, 1e6);
+    read("rightOverhang", shape.rightOverhang, 0.0, 1e6);
+}
+
+void BridgeLayoutGenerator::ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition)
+{
+    const int64_t count = groupDefinition["girderCount"].asInt(0);
+    if (groupDefinition["girderCountEdited"].asBool(false) && count >= 1 && count <= 100)
+        layout.spanGirderCounts[int(groupDefinition["span"].asInt(0))] = int(count);
+}
+
+void BridgeLayoutGenerator::ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition)
+{
+    const Dom& values = deckDefinition["parametricValues"];
+    if (values["HasHaunches"].isNumber())
+        layout.haunched = values["HasHaunches"].asDouble(1.0) != 0.0;
+    const double height = values["NominalHaunchHeight"].asDouble(NAN);
+    // A height that is no length keeps the layout's.
+    if (std::isfinite(height) && height >= 0.0)
+        layout.haunchHeight = height;
+}
+
 double BridgeLayoutGenerator::capTop(const ModelCore::BridgeLayout& layout, double deckTop)
 {
     return deckTop - layout.deckTopToCapTop();
@@ -212,7 +263,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         return Vec3d(s.centre.x + s.left.x * offset, s.centre.y + s.left.y * offset, z);
     };
     const auto heading = [](const Support& s) { return std::atan2(s.along.y, s.along.x) * 180.0 / M_PI; };
-    const double deckUnder = layout.deckThickness;
+    const double deckUnder = layout.deckUnderside();
 
     std::vector<BridgePartPlan> out;
     // The deck, along the centreline every metre.
@@ -236,14 +287,22 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         deck.definition["crossSlopeRight"] = sideSlope(layout, false);
         deck.definition["width"] = layout.deckWidth;
         deck.definition["thickness"] = layout.deckThickness;
+        deck.definition["parametricValues"] = BridgeLayoutGenerator::DeckHaunchValues(layout);
         out.push_back(std::move(deck));
     }
 
-    const std::vector<double> offsets = girderOffsets(layout);
+    const std::vector<double> styleOffsets = girderOffsets(layout);
     const double bearingStack = layout.solePlateHeight + layout.bearingHeight + layout.masonryPlateHeight;
     for (int i = 0; i < spans; ++i) {
         const Support& a = supports[i];
         const Support& b = supports[i + 1];
+        const auto own = layout.spanGirderCounts.find(i);
+        std::vector<double> offsets = styleOffsets;
+        if (own != layout.spanGirderCounts.end()) {
+            ModelCore::BridgeLayout counted = layout;
+            counted.girderCount = own->second;
+            offsets = girderOffsets(counted);
+        }
         BridgePartPlan group;
         group.classType = ClassType_GirderGroup;
         group.name = L"Span " + std::to_wstring(i + 1);
@@ -252,6 +311,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         group.definition = Dom::Object();
         group.definition["span"] = i;
         group.definition["girderCount"] = static_cast<int>(offsets.size());
+        if (own != layout.spanGirderCounts.end())
+            group.definition["girderCountEdited"] = true;
         group.definition["spacing"] = layout.deckWidth / offsets.size();
         out.push_back(std::move(group));
         for (size_t j = 0; j < offsets.size(); ++j) {
@@ -331,15 +392,21 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             BridgePartPlan abutment;
             abutment.classType = ClassType_Abutment;
             abutment.name = i == 0 ? L"Abutment start" : L"Abutment end";
-            abutment.points = {Vec3d(s.centre.x, s.centre.y, cap)};
-            abutment.rotation = heading(s);
+            const ModelCore::BridgeLayout::AbutmentShape& shape = layout.abutmentShapes[i == 0 ? 0 : 1];
+            // Centred between its two overhangs.
+            const Vec3d centre = at(s, (shape.leftOverhang - shape.rightOverhang) / 2.0, cap);
+            abutment.points = {centre};
+            abutment.rotation = heading(s) + shape.skew;
             const double bottom = (hasGround ? ground.z : cap) - layout.abutmentHeightUnderground;
             abutment.dimensions = {{L"Height", std::max(0.0, cap - bottom)},
-                                   {L"Width", layout.deckWidth},
+                                   {L"Width", layout.deckWidth + shape.leftOverhang + shape.rightOverhang},
                                    {L"Thickness", layout.abutmentDepth}};
             abutment.definition = Dom::Object();
             abutment.definition["station"] = s.station;
             abutment.definition["end"] = i == 0 ? 0 : 1;
+            abutment.definition["skew"] = shape.skew;
+            abutment.definition["leftOverhang"] = shape.leftOverhang;
+            abutment.definition["rightOverhang"] = shape.rightOverhang;
             out.push_back(std::move(abutment));
             continue;
         }

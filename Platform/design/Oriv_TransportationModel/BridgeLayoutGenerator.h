@@ -70,6 +70,17 @@ public:
                          double start, double end);
     // The girders' offsets across the deck, left to right.
     static std::vector<double> girderOffsets(const ModelCore::BridgeLayout& layout);
+    // The keys every haunch height of a deck is kept under, the nominal one first.
+    static const std::vector<const char*>& HaunchHeightKeys();
+    // A deck's parametric values: whether it has haunches and their heights.
+    static Dom DeckHaunchValues(const ModelCore::BridgeLayout& layout);
+    // The haunches a deck laid out before keeps; a definition without them
+    // leaves the layout's.
+    static void ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition);
+    // The skew and overhangs an abutment laid out before keeps.
+    static void ReadAbutmentShape(ModelCore::BridgeLayout& layout, const Dom& abutmentDefinition);
+    // The number of girders the user gave a span's group (1 to 100) stays.
+    static void ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
 
 private:
     Centreline m_centreline;

@@ -5,6 +5,7 @@
 // of the default bridge style with "IG-1600" girders.
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct BridgeLayout {
     // Deck: its slab thickness; its width W (laid out on a road: the road's).
     double deckThickness = 0.3;
     double deckWidth = 12.0;
+    // Haunches between the deck's underside and the girders' tops: when
+    // `haunched`, the girders (and what stands under them) sit this much
+    // lower. A generated deck keeps both in its parametric values.
+    bool haunched = true;
+    double haunchHeight = 0.0;
     // Spans: ceil(L / pierSpacing) equal ones, unless the piers keep their
     // stations (those strictly inside the bridge's range).
     double pierSpacing = 35.0;
@@ -21,6 +27,8 @@ struct BridgeLayout {
     std::vector<double> pierStations;
     // Girders: `girderCount` per span, evenly across the deck.
     int girderCount = 3;
+    // Spans (0 first) whose group the user gave its own number of girders.
+    std::map<int, int> spanGirderCounts;
     bool girdersConcrete = true;
     std::wstring girderSize = L"IG-1600";
     double girderDepth = 1.6;
@@ -54,6 +62,13 @@ struct BridgeLayout {
     // Abutments: blocks at the ends.
     double abutmentDepth = 4.0;
     double abutmentHeightUnderground = 5.0;
+    // Each abutment's own shape, start first (kept through a new layout):
+    // its skew from the road's normal (degrees, counterclockwise) and how
+    // far it reaches past the deck's left and right edges.
+    struct AbutmentShape {
+        double skew = 0.0, leftOverhang = 0.0, rightOverhang = 0.0;
+    };
+    AbutmentShape abutmentShapes[2];
     // The road's cross slope where it has no superelevation: each half of
     // the deck falls this much from the crown.
     double crossSlope = 0.02;
@@ -65,10 +80,13 @@ struct BridgeLayout {
     std::wstring deckCategory, girderCategory, pierCategory, foundationCategory, bearingCategory,
         abutmentCategory;
 
+    // The vertical distance from the deck top to the girders' tops.
+    double deckUnderside() const { return deckThickness + (haunched ? haunchHeight : 0.0); }
+
     // The vertical distance from the deck top to the pier cap's top.
     double deckTopToCapTop() const
     {
-        return deckThickness + girderDepth + solePlateHeight + bearingHeight + masonryPlateHeight;
+        return deckUnderside() + girderDepth + solePlateHeight + bearingHeight + masonryPlateHeight;
     }
 };
 

@@ -4,6 +4,7 @@
 // navigation between a road and its bridges.
 
 #include "../TextbookBridgeModel.h"
+#include "RefreshWords.h"
 
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
 
@@ -24,26 +25,10 @@ using namespace kvon;
 using namespace kvon::BridgeViewModels;
 namespace mc = kvon::ModelCore;
 using bridge_textbook_test::TextbookBridgeModel;
+using Heard = bridge_view_model_test::RefreshWords;
 using VM = BridgeAttributesViewModel;
 
 namespace {
-
-struct Heard {
-    explicit Heard(StructureAttributesViewModelBase& model)
-    {
-        connection = model.getProperty(VM::RefreshName)->valueChanged.connect(
-            [this](const auto*, const Dom& word) { words.push_back(word.asString()); });
-    }
-    ~Heard() { connection.disconnect(); }
-    std::vector<std::string> take()
-    {
-        std::vector<std::string> out;
-        out.swap(words);
-        return out;
-    }
-    std::vector<std::string> words;
-    signals::connection connection;
-};
 
 std::vector<std::string> keysOf(const VM& model)
 {

@@ -4,6 +4,7 @@
 // girders' continuity, the names and the navigation between the piers.
 
 #include "../TextbookBridgeModel.h"
+#include "RefreshWords.h"
 
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
 
@@ -22,28 +23,8 @@ using namespace kvon;
 using namespace kvon::BridgeViewModels;
 namespace mc = kvon::ModelCore;
 using bridge_textbook_test::TextbookBridgeModel;
+using Words = bridge_view_model_test::RefreshWords;
 using VM = PierAttributesViewModel;
-
-namespace {
-
-struct Words {
-    explicit Words(StructureAttributesViewModelBase& model)
-    {
-        connection = model.getProperty(VM::RefreshName)->valueChanged.connect(
-            [this](const auto*, const Dom& word) { heard.push_back(word.asString()); });
-    }
-    ~Words() { connection.disconnect(); }
-    std::vector<std::string> take()
-    {
-        std::vector<std::string> out;
-        out.swap(heard);
-        return out;
-    }
-    std::vector<std::string> heard;
-    signals::connection connection;
-};
-
-} // namespace
 
 TEST(PierAttributesViewModel, TheOffsetKeepsItsDistancesAndTheBridgeIsLaidOutAroundIt)
 {

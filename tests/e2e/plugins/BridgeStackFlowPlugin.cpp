@@ -9,10 +9,16 @@
 // The navigate bar lists the bridge's road and the bridge. A click on the
 // first pier selects it and shows its panel: an offset of 69 m is refused
 // with the pier rule's words and the row reads 35 m again; "Pier 2" chosen
-// in the navigate bar selects the second pier.
+// in the navigate bar selects the second pier. A click on the deck then
+// selects the deck and shows its panel with its haunches on and 0 m high:
+// 0.1 m typed there is one undo step "Edit deck" that puts the haunch
+// heights in the deck's row and lowers the girders and shortens the piers
+// by 0.1 m; one Undo gives back the deck, girder, bearing and pier rows
+// byte for byte.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
-// "refused", "thickness", "navigation", "undone", "pier", "offset" lines, then "ok <text>" or
-// "failed <text>") and stack.png, refused.png.
+// "refused", "thickness", "navigation", "undone", "pier", "offset",
+// "haunch" lines, then "ok <text>" or "failed <text>") and stack.png,
+// refused.png, deck.png.
 
 #include "E2eBookmark.h"
 #include "E2eDesignGeometry.h"
@@ -33,12 +39,15 @@
 #include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -68,6 +77,8 @@ struct BsState {
     int clicks = 0;
     QElapsedTimer lastClick;
     QElapsedTimer typed;
+    QString partsBefore;
+    double pierHeightsBefore = 0.0;
 };
 
 BsState& bsState()
@@ -101,6 +112,41 @@ QString bsPiersInFile()
                                 all = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
                             });
     return all;
+}
+
+// Every stored byte of the bridge's parts, row by row in id order.
+QString bsPartsInFile()
+{
+    QString all;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(bsFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        for (const char* table : {"Deck", "Girder", "Bearing", "Pier"}) {
+            sqlite3_stmt* stmt = nullptr;
+            const QByteArray sql = QByteArray("SELECT * FROM \"") + table + "\" ORDER BY \"ID\"";
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+                all += QStringLiteral("[no %1]").arg(QString::fromUtf8(table));
+                continue;
+            }
+            all += QString::fromUtf8(table) + QLatin1Char(':');
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+                    all += QString::fromLatin1(QByteArray(bytes ? bytes : "", sqlite3_column_bytes(stmt, c)).toHex());
+                    all += QLatin1Char(sqlite3_column_type(stmt, c) == SQLITE_NULL ? '~' : ',');
+                }
+                all += QLatin1Char('\n');
+            }
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close(db);
+    return all;
+}
+
+double bsPierHeightsInFile()
+{
+    return oriv::e2e::modelFileValue(bsFile(), "SELECT sum(\"Height\") FROM \"Pier\"").value_or(NAN);
 }
 
 bool bsFindDeck()
@@ -337,6 +383,70 @@ bool bsNavigateTo(const char* key)
     return true;
 }
 
+// The only selected feature, when it is a deck.
+bool bsDeckSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (!only.isValid() || view->Db()->GetClassType(only.classID) != kvon::ClassType_Deck)
+        return false;
+    bsState().partsBefore = bsPartsInFile();
+    bsState().pierHeightsBefore = bsPierHeightsInFile();
+    return true;
+}
+
+bool bsStackShowsDeck()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const QString haunches = oriv::e2e::stackShown(QStringLiteral("Deck haunches"));
+    const double height = bsRowNumber("Nominal haunch height (m)");
+    if (title != QLatin1String("Deck") || std::isnan(height))
+        return false;
+    if (height != 0.0)
+        return bsFail(QStringLiteral("the deck's haunches are %1 m high, not 0").arg(height));
+    const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
+    frame.save(QDir(bsFlow().out).filePath(QStringLiteral("deck.png")));
+    bsFlow().note(QStringLiteral("deck stack %1, haunches '%2', height %3")
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Name")), haunches)
+                      .arg(height));
+    return true;
+}
+
+bool bsHaunchStored()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit deck"))
+        return false;
+    const QString definition = oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Deck\"").value_or(QString());
+    const kvon::Dom values = kvon::Dom::FromJson(definition.toStdString())["parametricValues"];
+    int keys = 0;
+    for (const kvon::Dom::Member& member : values.objects())
+        if (QString::fromStdString(member.first).endsWith(QLatin1String("HaunchHeight"))) {
+            if (std::abs(member.second.asDouble(0) - 0.1) > 1e-9)
+                return bsFail(QStringLiteral("the deck keeps %1 under %2")
+                                  .arg(member.second.asDouble(0))
+                                  .arg(QString::fromStdString(member.first)));
+            ++keys;
+        }
+    const double shorter = bsState().pierHeightsBefore - bsPierHeightsInFile();
+    const auto piers = oriv::e2e::modelFileValue(bsFile(), "SELECT count(*) FROM \"Pier\"").value_or(0);
+    if (keys != 10 || std::abs(shorter - 0.1 * piers) > 1e-6)
+        return bsFail(QStringLiteral("%1 haunch keys, the piers %2 m shorter in all").arg(keys).arg(shorter));
+    bsFlow().note(QStringLiteral("haunch 0.1 in %1 keys, %2 piers 0.1 m shorter, '%3'")
+                      .arg(keys)
+                      .arg(piers)
+                      .arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsHaunchUndone()
+{
+    if (bsPartsInFile() != bsState().partsBefore)
+        return false;
+    bsFlow().note(QStringLiteral("haunch undone: the deck, girder, bearing and pier rows as before"));
+    return true;
+}
+
 std::vector<Step> bsSteps()
 {
     oriv::e2e::Flow& flow = bsFlow();
@@ -377,6 +487,14 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("Pier 2 in the navigate bar"), [] { return bsNavigateTo("P2"); }});
     steps.push_back({QStringLiteral("the second pier selected"), [&s] { return bsPierSelected(s.secondPier); }});
     steps.push_back({QStringLiteral("the stack shows it"), [] { return bsStackShowsPier("Pier 2"); }});
+    // With a part of the bridge selected, a click on the deck selects the deck.
+    steps.push_back({QStringLiteral("click the deck again"), &bsClickDeck});
+    steps.push_back({QStringLiteral("the deck selected"), &bsDeckSelected});
+    steps.push_back({QStringLiteral("the stack shows the deck"), &bsStackShowsDeck});
+    steps.push_back({QStringLiteral("type 0.1 m as haunch height"), [] { return bsType("Nominal haunch height (m)", "0.1"); }});
+    steps.push_back({QStringLiteral("the haunch stored"), &bsHaunchStored});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the haunch undone"), &bsHaunchUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge stack flow done")));
     return steps;
 }

@@ -1,0 +1,194 @@
+#include "AbutmentAttributesViewModel.h"
+
+#include "BridgeAttributesViewModelBase.h"
+#include "BridgeValueRules.h"
+#include "StructureNavigation.h"
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+
+#include <QString>
+
+#include <cmath>
+
+namespace kvon {
+namespace BridgeViewModels {
+
+using Platform::Properties::Property;
+namespace mc = ModelCore;
+using AbutmentVM = AbutmentAttributesViewModel;
+
+const char* const AbutmentVM::OffsetName = "Offset";
+const char* const AbutmentVM::LeftOverhangName = "LeftOverhang";
+const char* const AbutmentVM::RightOverhangName = "RightOverhang";
+const char* const AbutmentVM::SkewName = "Skew";
+
+namespace {
+
+// The panel's keys and where the abutment's "Definition" keeps them.
+const std::pair<const char*, const char*> kAbutmentVmShape[] = {{AbutmentVM::LeftOverhangName, "leftOverhang"},
+                                                                {AbutmentVM::RightOverhangName, "rightOverhang"},
+                                                                {AbutmentVM::SkewName, "skew"}};
+
+std::string abutmentVmUtf8(const std::wstring& text)
+{
+    return QString::fromStdWString(text).toStdString();
+}
+
+} // namespace
+
+AbutmentAttributesViewModel::AbutmentAttributesViewModel(int64_t modelContext, const ClassFeatureID& abutment,
+                                                         const std::string& typeName)
+    : StructureAttributesViewModelBase(modelContext, abutment), m_typeName(typeName)
+{
+    const auto model = abutmentModel();
+    if (!model || !model->bridgeModel())
+        return; // only the common rows
+    const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
+    addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
+    addProperty(OffsetName, Dom(model->offset()), Property::Read);
+    const Dom definition = model->definition();
+    for (const auto& [key, stored] : kAbutmentVmShape) {
+        const auto property = addProperty(key, Dom(definition[stored].asDouble(0.0)), Property::ReadWrite);
+        property->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
+            onPropertyChanging(p, v, cancel);
+        });
+        property->bindChanged(this, changed);
+    }
+}
+
+AbutmentAttributesViewModel::~AbutmentAttributesViewModel() = default;
+
+std::shared_ptr<mc::IBridgeModelComponent> AbutmentAttributesViewModel::abutmentModel() const
+{
+    const auto part = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(cachedFeature());
+    return part && part->classType() == ClassType_Abutment ? part : nullptr;
+}
+
+std::shared_ptr<mc::IFeature> AbutmentAttributesViewModel::featureModel() const
+{
+    return abutmentModel();
+}
+
+std::string AbutmentAttributesViewModel::featureName() const
+{
+    const auto abutment = abutmentModel();
+    const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
+    if (!bridge)
+        return {};
+    if (m_typeName.empty())
+        return abutmentVmUtf8(abutment->name());
+    return placedPartName(bridge->abutments(), m_activeFeature, m_typeName);
+}
+
+void AbutmentAttributesViewModel::onPropertyChanging(const Property* property, const Dom& value, bool* cancel)
+{
+    if (m_updating || !cancel || !property)
+        return;
+    m_lastRefusal.clear();
+    const double number = value.isNumber() ? value.asDouble(NAN) : NAN;
+    const BridgeValueCheck check =
+        property->getName() == SkewName ? checkAbutmentSkew(number) : checkNonNegative(number);
+    if (!check) {
+        *cancel = true;
+        m_lastRefusal = check.message;
+    }
+}
+
+void AbutmentAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
+{
+    if (m_updating || !property)
+        return;
+    m_pendingValues[property->getName()] = value;
+    saveModel(false, false);
+}
+
+void AbutmentAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
+{
+    const auto abutment = abutmentModel();
+    const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
+    if (!bridge) {
+        m_pendingValues.clear();
+        return;
+    }
+    bool shape = false;
+    for (const auto& [key, value] : m_pendingValues) {
+        if (key == Name) {
+            abutment->setFeatureAttribute(mc::FeatureAttribute::Name,
+                                          QString::fromStdString(value.asString()).toStdWString());
+            continue;
+        }
+        for (const auto& [panelKey, stored] : kAbutmentVmShape)
+            if (key == panelKey)
+                shape = abutment->setDefinitionValue(stored, Dom(value.asDouble(0.0))) || shape;
+    }
+    m_pendingValues.clear();
+    if (!abutment->isModified())
+        return;
+    const bool start = abutment->isStartAbutment();
+    if (mc::IFeatureUpdate* update = abutment->getFeatureUpdate())
+        update->commit();
+    if (!shape) {
+        createUndoPointOnly();
+        return;
+    }
+    // The bridge is laid out again with the abutment's new shape; its parts
+    // are new rows, and the view model follows the abutment at its end.
+    if (const auto laid = layOutBridgeAgain(m_modelContext, bridge->id()))
+        for (const auto& other : laid->abutments())
+            if (other->isStartAbutment() == start)
+                m_activeFeature = other->id();
+    generateComponentLengths();
+    (void)reselect;
+    refreshScreenAndReselect();
+}
+
+void AbutmentAttributesViewModel::refreshFromModel()
+{
+    StructureAttributesViewModelBase::refreshFromModel();
+    const auto abutment = abutmentModel();
+    if (!abutment)
+        return;
+    m_updating = true;
+    setPropertyValue(Name, Dom(featureName()));
+    setPropertyValueIgnoreReadOnly(OffsetName, Dom(abutment->offset()));
+    const Dom definition = abutment->definition();
+    for (const auto& [key, stored] : kAbutmentVmShape)
+        setPropertyValue(key, Dom(definition[stored].asDouble(0.0)));
+    m_updating = false;
+}
+
+bool AbutmentAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
+{
+    const auto abutment = abutmentModel();
+    const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
+    return bridge && wholeBridgeAffected(*bridge, area, assets);
+}
+
+std::vector<NavigationEntry> AbutmentAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,
+                                                                              std::string& selectedName,
+                                                                              const std::string& keyPrefix,
+                                                                              const std::string& titlePrefix)
+{
+    const auto abutment = abutmentModel();
+    const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
+    return bridgeParentNavigation(bridge.get(), selectedKey, selectedName, keyPrefix, titlePrefix);
+}
+
+std::vector<NavigationEntry> AbutmentAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,
+                                                                               std::string& selectedName,
+                                                                               const std::string& keyPrefix,
+                                                                               const std::string& titlePrefix)
+{
+    const auto abutment = abutmentModel();
+    const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
+    if (!bridge)
+        return {};
+    return placedPartNavigation(bridge->abutments(), m_activeFeature, selectedKey, selectedName, keyPrefix,
+                                titlePrefix);
+}
+
+} // namespace BridgeViewModels
+} // namespace kvon

@@ -1,0 +1,357 @@
+#include "DeckAttributesViewModel.h"
+
+#include "BridgeAttributesViewModelBase.h"
+#include "BridgeValueRules.h"
+#include "StructureNavigation.h"
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QString>
+
+#include <cmath>
+
+namespace kvon {
+namespace BridgeViewModels {
+
+using Platform::Properties::Property;
+namespace mc = ModelCore;
+using DeckVM = DeckAttributesViewModel;
+
+const char* const DeckVM::LengthName = "Length";
+const char* const DeckVM::StartWidthName = "StartWidth";
+const char* const DeckVM::EndWidthName = "EndWidth";
+const char* const DeckVM::ConcreteStrengthName = "ConcreteStrength";
+const char* const DeckVM::SuperimposedDeadloadName = "SuperimposedDeadload";
+const char* const DeckVM::WearingSurfaceThicknessName = "WearingSurfaceThickness";
+const char* const DeckVM::LeftBarrierWidthName = "LeftBarrierWidth";
+const char* const DeckVM::RightBarrierWidthName = "RightBarrierWidth";
+const char* const DeckVM::GirderContinuityName = "GirderContinuity";
+const char* const DeckVM::GirderContinuitiesName = "GirderContinuities";
+const char* const DeckVM::HasHaunchesName = "HasDeckHaunches";
+const char* const DeckVM::DeckNominalHaunchHeightName = "DeckNominalHaunchHeight";
+const wchar_t* const DeckVM::HasHaunchesPropertyName = L"HasHaunches";
+const wchar_t* const DeckVM::NominalHaunchHeightPropertyName = L"NominalHaunchHeight";
+
+namespace {
+
+// Every haunch height the deck keeps; the panel shows the nominal one and
+// gives each the same value.
+const wchar_t* const kDeckVmHaunchHeights[] = {
+    L"NominalHaunchHeight",           L"LeftInnerGirder1HaunchHeight",  L"LeftInnerGirder2HaunchHeight",
+    L"LeftInnerGirder3HaunchHeight",  L"RightInnerGirder1HaunchHeight", L"RightInnerGirder2HaunchHeight",
+    L"RightInnerGirder3HaunchHeight", L"LeftmostGirderHaunchHeight",    L"RightmostGirderHaunchHeight",
+    L"MidGirderHaunchHeight"};
+
+double* deckVmValue(mc::BridgeDeckSection& s, const std::string& key)
+{
+    if (key == DeckVM::ConcreteStrengthName)
+        return &s.concreteStrength;
+    if (key == DeckVM::SuperimposedDeadloadName)
+        return &s.superimposedDeadLoad;
+    if (key == DeckVM::WearingSurfaceThicknessName)
+        return &s.wearingSurfaceThickness;
+    if (key == DeckVM::LeftBarrierWidthName)
+        return &s.leftBarrierWidth;
+    if (key == DeckVM::RightBarrierWidthName)
+        return &s.rightBarrierWidth;
+    return nullptr;
+}
+
+const char* const kDeckVmSectionKeys[] = {DeckVM::ConcreteStrengthName, DeckVM::SuperimposedDeadloadName,
+                                          DeckVM::WearingSurfaceThicknessName, DeckVM::LeftBarrierWidthName,
+                                          DeckVM::RightBarrierWidthName};
+
+std::string deckVmUtf8(const std::wstring& text)
+{
+    return QString::fromStdWString(text).toStdString();
+}
+
+int64_t deckVmContinuity(const mc::IBridgeModel& bridge)
+{
+    const auto piers = bridge.piers();
+    return piers.empty() ? int64_t(mc::BridgeModel::SimplySupported) : int64_t(piers.front()->girderContinuity());
+}
+
+} // namespace
+
+DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const ClassFeatureID& deck,
+                                                 const std::string& typeName)
+    : StructureAttributesViewModelBase(modelContext, deck), m_typeName(typeName)
+{
+    const auto model = deckModel();
+    const auto bridge = model ? model->bridgeModel() : nullptr;
+    if (!bridge)
+        return; // only the common rows
+    readHaunches();
+    const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
+    addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
+    const mc::BridgeModelSettings settings = bridge->settings();
+    if (settings.girderType == mc::BridgeModel::GirderParametric) {
+        mc::BridgeDeckSection section = settings.deckSection;
+        for (const char* key : kDeckVmSectionKeys) {
+            const auto property = addProperty(key, Dom(*deckVmValue(section, key)), Property::ReadWrite);
+            property->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
+                onDeckValueChanging(p, v, cancel);
+            });
+            property->bindChanged(this, changed);
+        }
+        addProperty(GirderContinuityName, Dom(deckVmContinuity(*bridge)), Property::ReadWrite)
+            ->bindChanged(this, [this](const Property* p, const Dom& v) { onContinuityPropertyChanged(p, v); });
+        addProperty(GirderContinuitiesName, Dom(std::string()), Property::ReadWrite);
+        if (m_haunches.count(HasHaunchesPropertyName)) {
+            addProperty(HasHaunchesName, Dom(m_haunches[HasHaunchesPropertyName] != 0.0), Property::ReadWrite)
+                ->bindChanged(this, changed);
+            const auto height = addProperty(DeckNominalHaunchHeightName,
+                                            Dom(m_haunches[NominalHaunchHeightPropertyName]), Property::ReadWrite);
+            height->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
+                onHaunchHeightChanging(p, v, cancel);
+            });
+            height->bindChanged(this, changed);
+        }
+    }
+    const double length = model->dimension(L"Length");
+    const double width = model->dimension(L"Width");
+    addProperty(LengthName, Dom(length > 0.0 ? length : bridge->length()), Property::Read);
+    addProperty(StartWidthName, Dom(width > 0.0 ? width : bridge->width()), Property::Read);
+    addProperty(EndWidthName, Dom(width > 0.0 ? width : bridge->width()), Property::Read);
+}
+
+DeckAttributesViewModel::~DeckAttributesViewModel() = default;
+
+std::shared_ptr<mc::IBridgeModelComponent> DeckAttributesViewModel::deckModel() const
+{
+    const auto part = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(cachedFeature());
+    return part && part->classType() == ClassType_Deck ? part : nullptr;
+}
+
+std::shared_ptr<mc::IFeature> DeckAttributesViewModel::featureModel() const
+{
+    return deckModel();
+}
+
+// Both values or neither: a deck with only one offers no haunches.
+void DeckAttributesViewModel::readHaunches()
+{
+    m_haunches.clear();
+    const auto deck = deckModel();
+    if (!deck)
+        return;
+    const std::map<std::wstring, double> values = deck->parameters();
+    for (const wchar_t* key : {HasHaunchesPropertyName, NominalHaunchHeightPropertyName}) {
+        const auto found = values.find(key);
+        if (found == values.end()) {
+            m_haunches.clear();
+            return;
+        }
+        m_haunches[key] = found->second;
+    }
+}
+
+std::string DeckAttributesViewModel::featureName() const
+{
+    const auto deck = deckModel();
+    if (!deck)
+        return {};
+    const std::string own = deckVmUtf8(deck->name());
+    if (m_typeName.empty() || !own.empty())
+        return own;
+    return m_typeName + " 1";
+}
+
+void DeckAttributesViewModel::onDeckValueChanging(const Property*, const Dom& value, bool* cancel)
+{
+    if (m_updating || !cancel)
+        return;
+    m_lastRefusal.clear();
+    const BridgeValueCheck check = checkNonNegative(value.isNumber() ? value.asDouble(NAN) : NAN);
+    if (!check) {
+        *cancel = true;
+        m_lastRefusal = check.message;
+    }
+}
+
+// A height the layout cannot stack (below 0, no number) is refused.
+void DeckAttributesViewModel::onHaunchHeightChanging(const Property* property, const Dom& value, bool* cancel)
+{
+    onDeckValueChanging(property, value, cancel);
+}
+
+void DeckAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
+{
+    if (m_updating || !property)
+        return;
+    m_pendingValues[property->getName()] = value;
+    saveModel(false, false);
+}
+
+void DeckAttributesViewModel::onContinuityPropertyChanged(const Property* property, const Dom& value)
+{
+    if (m_updating || !property || property->getName() != GirderContinuityName)
+        return;
+    const auto deck = deckModel();
+    const auto bridge = deck ? deck->bridgeModel() : nullptr;
+    if (!bridge)
+        return;
+    const auto continuity = static_cast<mc::BridgeModel::GirderContinuityType>(value.asInt(0));
+    bool changed = false;
+    for (const auto& pier : bridge->piers())
+        if (pier->setGirderContinuity(continuity)) {
+            if (mc::IFeatureUpdate* update = pier->getFeatureUpdate())
+                changed = update->commit() || changed;
+        }
+    if (!changed) {
+        refreshFromModel();
+        return;
+    }
+    bridge->update(false);
+    bridge->updateSettings();
+    refreshScreen();
+}
+
+bool DeckAttributesViewModel::setHaunched(bool on)
+{
+    const auto deck = deckModel();
+    return deck && deck->setParameter(HasHaunchesPropertyName, on ? 1.0 : 0.0);
+}
+
+bool DeckAttributesViewModel::setNominalHaunchedHeight(double height)
+{
+    const auto deck = deckModel();
+    if (!deck)
+        return false;
+    bool all = true;
+    for (const wchar_t* key : kDeckVmHaunchHeights)
+        all = deck->setParameter(key, height) && all;
+    return all;
+}
+
+void DeckAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
+{
+    const auto deck = deckModel();
+    const auto bridge = deck ? deck->bridgeModel() : nullptr;
+    if (!bridge) {
+        m_pendingValues.clear();
+        return;
+    }
+    mc::BridgeModelSettings settings = bridge->settings();
+    bool section = false, haunches = false, renamed = false;
+    for (const auto& [key, value] : m_pendingValues) {
+        if (key == Name) {
+            deck->setFeatureAttribute(mc::FeatureAttribute::Name, QString::fromStdString(value.asString()).toStdWString());
+            renamed = true;
+        } else if (double* target = deckVmValue(settings.deckSection, key)) {
+            *target = value.asDouble(0.0);
+            section = true;
+        } else if (key == DeckNominalHaunchHeightName) {
+            haunches = setNominalHaunchedHeight(value.asDouble(0.0)) || haunches;
+        } else if (key == HasHaunchesName) {
+            haunches = setHaunched(value.asBool(false)) || haunches;
+        }
+    }
+    m_pendingValues.clear();
+    if (section && bridge->setSettings(settings)) {
+        bridge->update(false);
+        bridge->updateSettings();
+        if (mc::IFeatureUpdate* update = bridge->getFeatureUpdate())
+            update->commit();
+    }
+    const bool deckChanged = deck->isModified();
+    if (deckChanged) {
+        if (mc::IFeatureUpdate* update = deck->getFeatureUpdate())
+            update->commit();
+    }
+    if (haunches && deckChanged) {
+        // The girders, bearings and piers stand on the new haunches: the
+        // bridge is laid out again where its piers are, and its parts are
+        // new rows.
+        const auto laid = layOutBridgeAgain(m_modelContext, bridge->id());
+        if (const auto newDeck = laid ? laid->deck() : nullptr)
+            m_activeFeature = newDeck->id();
+        generateComponentLengths();
+        refreshScreenAndReselect();
+        return;
+    }
+    if (section) {
+        reselect ? refreshScreenAndReselect() : refreshScreen();
+        return;
+    }
+    if (renamed && deckChanged)
+        createUndoPointOnly();
+}
+
+void DeckAttributesViewModel::refreshFromModel()
+{
+    StructureAttributesViewModelBase::refreshFromModel();
+    const auto deck = deckModel();
+    const auto bridge = deck ? deck->bridgeModel() : nullptr;
+    if (!bridge)
+        return;
+    m_updating = true;
+    readHaunches();
+    setPropertyValue(Name, Dom(featureName()));
+    mc::BridgeDeckSection section = bridge->settings().deckSection;
+    for (const char* key : kDeckVmSectionKeys)
+        if (getProperty(key))
+            setPropertyValue(key, Dom(*deckVmValue(section, key)));
+    if (getProperty(GirderContinuityName))
+        setPropertyValue(GirderContinuityName, Dom(deckVmContinuity(*bridge)));
+    if (getProperty(HasHaunchesName)) {
+        const auto has = m_haunches.find(HasHaunchesPropertyName);
+        setPropertyValue(HasHaunchesName, Dom(has != m_haunches.end() && has->second != 0.0));
+    }
+    if (getProperty(DeckNominalHaunchHeightName)) {
+        const auto height = m_haunches.find(NominalHaunchHeightPropertyName);
+        setPropertyValue(DeckNominalHaunchHeightName, Dom(height != m_haunches.end() ? height->second : 0.0));
+    }
+    const double length = deck->dimension(L"Length");
+    const double width = deck->dimension(L"Width");
+    setPropertyValueIgnoreReadOnly(LengthName, Dom(length > 0.0 ? length : bridge->length()));
+    setPropertyValueIgnoreReadOnly(StartWidthName, Dom(width > 0.0 ? width : bridge->width()));
+    setPropertyValueIgnoreReadOnly(EndWidthName, Dom(width > 0.0 ? width : bridge->width()));
+    m_updating = false;
+}
+
+bool DeckAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
+{
+    const auto deck = deckModel();
+    const auto bridge = deck ? deck->bridgeModel() : nullptr;
+    if (!bridge)
+        return false;
+    return wholeBridgeAffected(*bridge, area, assets);
+}
+
+std::vector<NavigationEntry> DeckAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,
+                                                                          std::string& selectedName,
+                                                                          const std::string& keyPrefix,
+                                                                          const std::string& titlePrefix)
+{
+    const auto deck = deckModel();
+    const auto bridge = deck ? deck->bridgeModel() : nullptr;
+    return bridgeParentNavigation(bridge.get(), selectedKey, selectedName, keyPrefix, titlePrefix);
+}
+
+std::vector<NavigationEntry> DeckAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,
+                                                                           std::string& selectedName,
+                                                                           const std::string& keyPrefix,
+                                                                           const std::string& titlePrefix)
+{
+    const auto deck = deckModel();
+    if (!deck)
+        return {};
+    std::string name = deckVmUtf8(deck->name());
+    if (name.empty())
+        name = titlePrefix + " 1";
+    const NavigationEntry entry{keyPrefix + "1", {name, deck->id()}};
+    if (deck->id() == m_activeFeature) {
+        selectedKey = entry.first;
+        selectedName = name;
+    }
+    return {entry};
+}
+
+} // namespace BridgeViewModels
+} // namespace kvon

@@ -1,0 +1,76 @@
+#pragma once
+
+// The panel's view model of one bridge deck: its name, its analysis values
+// (concrete strength, loads, barrier widths; concrete girder bridges only),
+// the girder continuity over the bridge's piers, its haunches (offered when
+// the deck keeps both haunch values) and its read-only length and widths.
+// Edits wait in the pending values until the panel saves; a haunch edit
+// lays the bridge out again, its girders and piers following.
+
+#include "StructureAttributesViewModelBase.h"
+
+#include <map>
+#include <string>
+
+namespace kvon::ModelCore {
+class IBridgeModelComponent;
+}
+
+namespace kvon {
+namespace BridgeViewModels {
+
+class DeckAttributesViewModel : public StructureAttributesViewModelBase {
+public:
+    static const char* const LengthName;
+    static const char* const StartWidthName;
+    static const char* const EndWidthName;
+    static const char* const ConcreteStrengthName;
+    static const char* const SuperimposedDeadloadName;
+    static const char* const WearingSurfaceThicknessName;
+    static const char* const LeftBarrierWidthName;
+    static const char* const RightBarrierWidthName;
+    static const char* const GirderContinuityName;
+    static const char* const GirderContinuitiesName;
+    static const char* const HasHaunchesName;
+    static const char* const DeckNominalHaunchHeightName;
+    static const wchar_t* const HasHaunchesPropertyName;
+    static const wchar_t* const NominalHaunchHeightPropertyName;
+
+    // `typeName`: the deck's name when it has none ("Deck 1").
+    DeckAttributesViewModel(int64_t modelContext, const ClassFeatureID& deck, const std::string& typeName);
+    ~DeckAttributesViewModel() override;
+
+    std::shared_ptr<ModelCore::IFeature> featureModel() const override;
+    std::shared_ptr<ModelCore::IBridgeModelComponent> deckModel() const;
+    void refreshFromModel() override;
+    void saveModel(bool reselect, bool commitRoad) override;
+    bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
+    std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                      const std::string& keyPrefix,
+                                                      const std::string& titlePrefix) override;
+    std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                       const std::string& keyPrefix,
+                                                       const std::string& titlePrefix) override;
+
+    // The haunch values found for the deck: both keys or neither.
+    const std::map<std::wstring, double>& haunchParameters() const { return m_haunches; }
+
+protected:
+    // Written into the deck's parameter set, pending until the deck's update.
+    bool setHaunched(bool on);
+    bool setNominalHaunchedHeight(double height);
+
+private:
+    void readHaunches();
+    std::string featureName() const;
+    void onDeckValueChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
+    void onHaunchHeightChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
+    void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onContinuityPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+
+    std::string m_typeName;
+    std::map<std::wstring, double> m_haunches;
+};
+
+} // namespace BridgeViewModels
+} // namespace kvon

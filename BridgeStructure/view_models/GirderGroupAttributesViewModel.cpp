@@ -1,0 +1,172 @@
+#include "GirderGroupAttributesViewModel.h"
+
+#include "BridgeAttributesViewModelBase.h"
+#include "BridgeValueRules.h"
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+
+#include <QString>
+
+#include <cmath>
+
+namespace kvon {
+namespace BridgeViewModels {
+
+using Platform::Properties::Property;
+namespace mc = ModelCore;
+using GroupVM = GirderGroupAttributesViewModel;
+
+const char* const GroupVM::NumberGirdersName = "NumberGirders";
+const char* const GroupVM::LengthName = "Length";
+const char* const GroupVM::GirderSpacingName = "GirderSpacing";
+
+namespace {
+
+std::string groupVmUtf8(const std::wstring& text)
+{
+    return QString::fromStdWString(text).toStdString();
+}
+
+} // namespace
+
+GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelContext, const ClassFeatureID& group,
+                                                               const std::string& typeName)
+    : StructureAttributesViewModelBase(modelContext, group), m_typeName(typeName)
+{
+    const auto model = groupModel();
+    if (!model || !model->bridgeModel())
+        return; // only the common rows
+    const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
+    addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
+    const auto count = addProperty(NumberGirdersName, Dom(int64_t(model->girderCount())), Property::ReadWrite);
+    count->bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {
+        if (m_updating || !cancel)
+            return;
+        m_lastRefusal.clear();
+        const BridgeValueCheck check = checkNumberGirders(value.isNumber() ? value.asDouble(NAN) : NAN);
+        if (!check) {
+            *cancel = true;
+            m_lastRefusal = check.message;
+        }
+    });
+    count->bindChanged(this, changed);
+    addProperty(LengthName, Dom(model->length()), Property::Read);
+    addProperty(GirderSpacingName, Dom(model->girderSpacing()), Property::Read);
+}
+
+GirderGroupAttributesViewModel::~GirderGroupAttributesViewModel() = default;
+
+std::shared_ptr<mc::IBridgeGirderGroup> GirderGroupAttributesViewModel::groupModel() const
+{
+    return std::dynamic_pointer_cast<mc::IBridgeGirderGroup>(cachedFeature());
+}
+
+std::shared_ptr<mc::IFeature> GirderGroupAttributesViewModel::featureModel() const
+{
+    return groupModel();
+}
+
+std::string GirderGroupAttributesViewModel::featureName() const
+{
+    const auto group = groupModel();
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    if (!bridge)
+        return {};
+    if (m_typeName.empty())
+        return groupVmUtf8(group->name());
+    return placedPartName(bridge->girderGroups(), m_activeFeature, m_typeName);
+}
+
+void GirderGroupAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
+{
+    if (m_updating || !property)
+        return;
+    m_pendingValues[property->getName()] = value;
+    saveModel(false, false);
+}
+
+void GirderGroupAttributesViewModel::saveModel(bool, bool)
+{
+    const auto group = groupModel();
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    if (!bridge) {
+        m_pendingValues.clear();
+        return;
+    }
+    bool count = false;
+    for (const auto& [key, value] : m_pendingValues) {
+        if (key == Name)
+            group->setFeatureAttribute(mc::FeatureAttribute::Name,
+                                       QString::fromStdString(value.asString()).toStdWString());
+        else if (key == NumberGirdersName && checkNumberGirders(value.asDouble(NAN)))
+            count = group->setDefinitionValue("girderCount", Dom(value.asInt(0)))
+                    && group->setDefinitionValue("girderCountEdited", Dom(true));
+    }
+    m_pendingValues.clear();
+    if (!group->isModified())
+        return;
+    const int span = group->spanIndex();
+    if (mc::IFeatureUpdate* update = group->getFeatureUpdate())
+        update->commit();
+    if (!count) {
+        createUndoPointOnlyAndReselect();
+        return;
+    }
+    // The span is laid out again with its girders; the view model follows
+    // the group of the same span.
+    if (const auto laid = layOutBridgeAgain(m_modelContext, bridge->id()))
+        for (const auto& other : laid->girderGroups())
+            if (other->spanIndex() == span)
+                m_activeFeature = other->id();
+    generateComponentLengths();
+    refreshScreenAndReselect();
+}
+
+void GirderGroupAttributesViewModel::refreshFromModel()
+{
+    StructureAttributesViewModelBase::refreshFromModel();
+    const auto group = groupModel();
+    if (!group)
+        return;
+    m_updating = true;
+    setPropertyValue(Name, Dom(featureName()));
+    setPropertyValue(NumberGirdersName, Dom(int64_t(group->girderCount())));
+    setPropertyValueIgnoreReadOnly(LengthName, Dom(group->length()));
+    setPropertyValueIgnoreReadOnly(GirderSpacingName, Dom(group->girderSpacing()));
+    m_updating = false;
+}
+
+bool GirderGroupAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
+{
+    const auto group = groupModel();
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    return bridge && wholeBridgeAffected(*bridge, area, assets);
+}
+
+std::vector<NavigationEntry> GirderGroupAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,
+                                                                                 std::string& selectedName,
+                                                                                 const std::string& keyPrefix,
+                                                                                 const std::string& titlePrefix)
+{
+    const auto group = groupModel();
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    return bridgeParentNavigation(bridge.get(), selectedKey, selectedName, keyPrefix, titlePrefix);
+}
+
+std::vector<NavigationEntry> GirderGroupAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,
+                                                                                  std::string& selectedName,
+                                                                                  const std::string& keyPrefix,
+                                                                                  const std::string& titlePrefix)
+{
+    const auto group = groupModel();
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    if (!bridge)
+        return {};
+    return placedPartNavigation(bridge->girderGroups(), m_activeFeature, selectedKey, selectedName, keyPrefix,
+                                titlePrefix);
+}
+
+} // namespace BridgeViewModels
+} // namespace kvon

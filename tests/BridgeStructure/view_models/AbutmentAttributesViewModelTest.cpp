@@ -1,0 +1,115 @@
+// An abutment's panel view model on the hand-worked bridge (105 m, 12 m
+// deck, abutments at its ends): its skew and overhangs checked and kept
+// through the bridge's new layout, a rename as one undo point, its place
+// read only, and the names and navigation of a bridge's abutments.
+
+#include "../TextbookBridgeModel.h"
+#include "RefreshWords.h"
+
+#include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
+
+#include <Oriv_ModelCore/IBridgeModel.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace abutmentattributesviewmodeltest {
+
+using namespace kvon;
+using namespace kvon::BridgeViewModels;
+namespace mc = kvon::ModelCore;
+using bridge_textbook_test::TextbookBridgeModel;
+using Words = bridge_view_model_test::RefreshWords;
+using VM = AbutmentAttributesViewModel;
+
+namespace {
+
+std::shared_ptr<mc::IBridgeModelComponent> abutmentAt(const mc::IBridgeModel& bridge, bool start)
+{
+    for (const auto& abutment : bridge.abutments())
+        if (abutment->isStartAbutment() == start)
+            return abutment;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(AbutmentAttributesViewModel, ItsShapeIsCheckedAndKeptThroughTheNewLayout)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto before = abutmentAt(*m.current(), false);
+    ASSERT_TRUE(before);
+    const auto start = abutmentAt(*m.current(), true);
+    const double rotation = before->dimension(L"ModelRotateZ", NAN);
+    VM model(m.ctx, before->id(), "Abutment");
+    EXPECT_NEAR(model.getPropertyValue(VM::OffsetName).asDouble(-1), 0.0, 1e-6);
+    EXPECT_TRUE(model.getProperty(VM::OffsetName)->isReadOnly());
+    Words words(model);
+
+    const struct {
+        const char* key;
+        double value;
+        const char* message;
+    } refused[] = {{VM::SkewName, 90.0, "Enter a skew from -89° to 89°"},
+                   {VM::SkewName, -89.5, "Enter a skew from -89° to 89°"},
+                   {VM::SkewName, double(NAN), "Enter a skew from -89° to 89°"},
+                   {VM::LeftOverhangName, -0.5, "Enter a value of 0 or more"},
+                   {VM::RightOverhangName, double(NAN), "Enter a value of 0 or more"}};
+    for (const auto& row : refused) {
+        EXPECT_FALSE(model.setPropertyValue(row.key, Dom(row.value))) << row.key << " " << row.value;
+        EXPECT_EQ(model.lastRefusal(), row.message);
+    }
+    EXPECT_TRUE(words.take().empty());
+
+    ASSERT_TRUE(model.setPropertyValue(VM::SkewName, Dom(30.0)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    ASSERT_TRUE(model.setPropertyValue(VM::LeftOverhangName, Dom(1.0)));
+    ASSERT_TRUE(model.setPropertyValue(VM::RightOverhangName, Dom(0.5)));
+    const auto after = abutmentAt(*m.current(), false);
+    ASSERT_TRUE(after);
+    // A new row at the same end, which the view model now shows.
+    EXPECT_NE(after->id(), before->id());
+    EXPECT_EQ(model.activeFeature(), after->id());
+    EXPECT_DOUBLE_EQ(after->definition()["skew"].asDouble(0), 30.0);
+    EXPECT_NEAR(after->dimension(L"Width"), TextbookBridgeModel::DeckWidth + 1.5, 1e-9);
+    EXPECT_NEAR(after->dimension(L"ModelRotateZ", NAN), rotation + 30.0, 1e-9);
+    // The other abutment keeps its own shape.
+    EXPECT_DOUBLE_EQ(abutmentAt(*m.current(), true)->definition()["skew"].asDouble(-1), 0.0);
+    EXPECT_NEAR(abutmentAt(*m.current(), true)->dimension(L"Width"), start->dimension(L"Width"), 1e-9);
+    model.refreshFromModel();
+    EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::SkewName).asDouble(0), 30.0);
+    EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::LeftOverhangName).asDouble(0), 1.0);
+}
+
+TEST(AbutmentAttributesViewModel, ARenameIsAnUndoPointAndUnnamedOnesAreNumbered)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto abutments = m.current()->abutments();
+    ASSERT_EQ(abutments.size(), 2u);
+    VM model(m.ctx, abutments.back()->id(), "Abutment");
+    Words words(model);
+    ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string())));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
+    EXPECT_EQ(model.activeFeature(), abutments.back()->id());
+    model.refreshFromModel();
+    EXPECT_EQ(model.getPropertyValue(VM::Name).asString(), "Abutment 2");
+    EXPECT_EQ(VM(m.ctx, abutments.back()->id(), "").getPropertyValue(VM::Name).asString(), "");
+
+    std::string key, name;
+    const auto siblings = model.getSiblingsNaviagtion(key, name, "A", "Abutment");
+    ASSERT_EQ(siblings.size(), 2u);
+    EXPECT_EQ(siblings[0].first, "A1");
+    EXPECT_EQ(key, "A2");
+    EXPECT_EQ(name, "Abutment 2");
+    const auto parents = model.getParentsNaviagtion(key, name, "B", "Bridge");
+    ASSERT_EQ(parents.size(), 1u);
+    EXPECT_EQ(parents.front().first, "B" + std::to_string(m.bridge->id().featureID));
+}
+
+} // namespace abutmentattributesviewmodeltest

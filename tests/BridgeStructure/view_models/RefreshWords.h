@@ -1,0 +1,36 @@
+#pragma once
+
+// The words a structure view model writes into its "Refresh" property, as
+// the panel hears them, taken in the order they came.
+
+#include <BridgeStructure/view_models/StructureAttributesViewModelBase.h>
+
+#include <Oriv_Platform/Properties/Property.h>
+
+#include <signals.h>
+
+#include <string>
+#include <vector>
+
+namespace bridge_view_model_test {
+
+struct RefreshWords {
+    explicit RefreshWords(kvon::BridgeViewModels::StructureAttributesViewModelBase& model)
+    {
+        connection = model.getProperty(kvon::BridgeViewModels::StructureAttributesViewModelBase::RefreshName)
+                         ->valueChanged.connect([this](const auto*, const kvon::Dom& word) {
+                             heard.push_back(word.asString());
+                         });
+    }
+    ~RefreshWords() { connection.disconnect(); }
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> out;
+        out.swap(heard);
+        return out;
+    }
+    std::vector<std::string> heard;
+    signals::connection connection;
+};
+
+} // namespace bridge_view_model_test
