@@ -37,6 +37,8 @@ public:
     static constexpr const char* InletManholeAsset = "InletManhole";
     static constexpr const char* PipelineAsset = "Pipeline";
     static constexpr const char* EndStructureAsset = "DrainageEndStructure";
+    static constexpr const wchar_t* WatershedPanelSchemaFile = L"WatershedPanelSchema.json";
+    static constexpr const char* WatershedAsset = "Watershed";
 
     WaterModelSessionModule();
     ~WaterModelSessionModule() override;
@@ -56,8 +58,13 @@ public:
     // pipelines, 232 end structures); empty for a mixed selection.
     static std::vector<ClassFeatureID> SelectedDrainageFeatures(int& classType);
 
+    // The selected features when all of them are watersheds of the active
+    // model; empty otherwise.
+    static std::vector<ClassFeatureID> SelectedWatersheds();
+
 private:
     void showSelection();
+    bool showWatersheds();
     void onModelChanged(bool selection);
     void teardown();
 
