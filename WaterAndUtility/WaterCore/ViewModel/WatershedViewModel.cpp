@@ -91,7 +91,8 @@ void WatershedViewModel::getPropertiesFromAsset(ModelCore::IFeature* feature)
         if (curveNumber >= 0 && !region->OutputStatistics())
             KVON_LOG(Log::Warning, "The statistics of watershed " << feature->id().featureID << " were not written.");
     }
-    addPropertyValue(CompositeCurveNumber, curveNumber >= 0 ? Dom(curveNumber) : Dom(std::string()));
+    // A text: the panel's fields show integers as no number.
+    addPropertyValue(CompositeCurveNumber, Dom(curveNumber >= 0 ? std::to_string(curveNumber) : std::string()));
     const auto method = ModelCore::ModelWater::HydrologyMethodFactory::createHydrologyMethod(
         shed->getHydrologyMethodType(), shed->getHydrologyParameters());
     addPropertyValue(HydrologyMethod, Dom(method ? kvon::ToUtf8(method->getMethodName()) : std::string()));

@@ -336,7 +336,7 @@ TEST_F(WatershedModelDbTest, WatershedPanelShowsChannelCurveNumberAndHydrology)
     WatershedViewModel one(context, {ClassFeatureID(cls, north)}, "Watershed", shipped.model.get(), UC_Metric);
     EXPECT_DOUBLE_EQ(one.getPropertyValue(WatershedViewModel::MainChannelSlope).asDouble(), 0.02);
     EXPECT_NEAR(one.getPropertyValue(WatershedViewModel::Area).asDouble(), 120000.0, 120.0);
-    EXPECT_EQ(one.getPropertyValue(WatershedViewModel::CompositeCurveNumber).asInt(), 71);
+    EXPECT_EQ(one.getPropertyValue(WatershedViewModel::CompositeCurveNumber).asString(), "71");
     EXPECT_EQ(one.getPropertyValue(WatershedViewModel::HydrologyMethod).asString(), "NRCS curve number");
     EXPECT_EQ(one.getPropertyValue(WatershedViewModel::HydrologyResult).asString(), "35.4 mm");
     EXPECT_TRUE(QFile::exists(QString::fromStdWString(shipped.model->getModelDataFolder()) +
