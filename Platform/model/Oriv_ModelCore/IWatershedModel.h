@@ -7,6 +7,8 @@
 #include <Oriv_HydrologyEngine/IHydrologyMethod.h>
 #include <Oriv_ModelCore/FeatureIdentifier.h>
 
+#include <string>
+
 namespace kvon::ModelCore::ModelWater {
 
 class IWatershedModelInfo {
@@ -18,6 +20,13 @@ public:
     // −1 when the watershed has no method.
     virtual int getHydrologyMethodType() const = 0;
     virtual HydrologyParameters getHydrologyParameters() const = 0;
+    // The main channel (m); 0 where the row holds none.
+    virtual double getMainChannelLength() const { return 0.0; }
+    virtual double getChannelHighElevation() const { return 0.0; }
+    virtual double getChannelLowElevation() const { return 0.0; }
+    virtual std::wstring getManualStyle() const { return {}; }
+    // Writes the style to the watershed's row; false when it cannot.
+    virtual bool setManualStyle(const std::wstring&) { return false; }
 };
 
 class IWatershedModel : public IWatershedModelInfo {

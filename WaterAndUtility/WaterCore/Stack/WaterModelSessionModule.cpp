@@ -6,6 +6,7 @@
 #include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/PipelineViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/WaterAssetViewModelBase.h>
+#include <WaterAndUtility/WaterCore/ViewModel/WatershedViewModel.h>
 
 #include <Oriv_CoreAPI/UserNotification.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
@@ -27,6 +28,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <functional>
 
 namespace kvon {
 
@@ -124,7 +126,11 @@ std::vector<ClassFeatureID> WaterModelSessionModule::SelectedDrainageStructures(
     return type == ClassType_PipeConnector ? ids : std::vector<ClassFeatureID>();
 }
 
-std::vector<ClassFeatureID> WaterModelSessionModule::SelectedDrainageFeatures(int& classType)
+namespace {
+
+// The selected features of the active model when all are of one class type
+// that `accepts` takes; empty otherwise.
+std::vector<ClassFeatureID> selectedOfOneClassType(int& classType, const std::function<bool(ClassType)>& accepts)
 {
     classType = ClassType_Unknown;
     const auto water = waterStackUtilityServices();
@@ -135,15 +141,29 @@ std::vector<ClassFeatureID> WaterModelSessionModule::SelectedDrainageFeatures(in
     std::vector<ClassFeatureID> ids = water->selectedFeatures();
     for (const ClassFeatureID& id : ids) {
         const ClassType type = id.isValid() ? db->GetClassType(id.classID) : ClassType_Unknown;
-        const bool drainage = type == ClassType_PipeConnector || type == ClassType_Pipeline
-                              || type == ClassType_DrainageEndStructure || type == ClassType_Culvert;
-        if (!drainage || (classType != ClassType_Unknown && classType != type)) {
+        if (!accepts(type) || (classType != ClassType_Unknown && classType != type)) {
             classType = ClassType_Unknown;
             return {};
         }
         classType = type;
     }
     return ids;
+}
+
+} // namespace
+
+std::vector<ClassFeatureID> WaterModelSessionModule::SelectedDrainageFeatures(int& classType)
+{
+    return selectedOfOneClassType(classType, [](ClassType type) {
+        return type == ClassType_PipeConnector || type == ClassType_Pipeline || type == ClassType_DrainageEndStructure
+               || type == ClassType_Culvert;
+    });
+}
+
+std::vector<ClassFeatureID> WaterModelSessionModule::SelectedWatersheds()
+{
+    int classType = ClassType_Unknown;
+    return selectedOfOneClassType(classType, [](ClassType type) { return type == ClassType_Watershed; });
 }
 
 void WaterModelSessionModule::onLoad()
@@ -188,7 +208,15 @@ void WaterModelSessionModule::onLoad()
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    for (const char* asset : {InletManholeAsset, PipelineAsset, EndStructureAsset, CulvertAsset})
+    {
+        PanelLayoutHelper layouts(m_stackClient,
+                                  modelCore->resourceDataPath() + L"styles/panels/" + WatershedPanelSchemaFile);
+        layouts.enableDefaultValidators();
+        layouts.initPanels();
+        for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
+            m_panels[entry.first] = entry.second;
+    }
+    for (const char* asset : {InletManholeAsset, PipelineAsset, EndStructureAsset, CulvertAsset, WatershedAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from " << PanelSchemaFile);
     m_connection = water->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -226,7 +254,7 @@ void WaterModelSessionModule::onModelChanged(bool selection)
 
 void WaterModelSessionModule::showSelection()
 {
-    if (!m_stackClient)
+    if (!m_stackClient || showWatersheds())
         return;
     int classType = ClassType_Unknown;
     const std::vector<ClassFeatureID> ids = SelectedDrainageFeatures(classType);
@@ -330,6 +358,26 @@ void WaterModelSessionModule::writeCulvertReport()
                             .arg(QString::fromStdWString(page));
     UserNotificationDispatcher::Instance().showNotification(
         UserNotification(2, "kvon::WaterModelSessionModule", tip.toUtf8().toStdString()));
+}
+
+bool WaterModelSessionModule::showWatersheds()
+{
+    const std::vector<ClassFeatureID> ids = SelectedWatersheds();
+    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[WatershedAsset];
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (ids.empty() || !panels || !modelCore)
+        return false;
+    const std::string title = waterStackTr("Watershed");
+    auto viewModel = std::make_shared<WatershedViewModel>(modelCore->modelContext(), ids, title,
+                                                          modelCore->activeModel(), modelCore->unitCulture());
+    auto helper = std::make_shared<WaterAssetViewModelHelper>(
+        viewModel, WatershedAsset, title, [](const std::function<bool()>& edits) {
+            const auto water = waterStackUtilityServices();
+            return water && water->recordUndoStep(L"Edit Watershed", edits);
+        });
+    panels->showPanelsAsync(*helper, {});
+    m_helper = std::move(helper);
+    return true;
 }
 
 } // namespace kvon

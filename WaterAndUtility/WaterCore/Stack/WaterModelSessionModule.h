@@ -40,6 +40,8 @@ public:
     // Culverts have their own schema.
     static constexpr const wchar_t* CulvertPanelSchemaFile = L"CulvertPanelSchema.json";
     static constexpr const char* CulvertAsset = "Culvert";
+    static constexpr const wchar_t* WatershedPanelSchemaFile = L"WatershedPanelSchema.json";
+    static constexpr const char* WatershedAsset = "Watershed";
 
     WaterModelSessionModule();
     ~WaterModelSessionModule() override;
@@ -65,9 +67,13 @@ public:
     void writeCulvertReport();
     // The page of the last report written; empty before one.
     const std::wstring& lastCulvertReport() const { return m_lastReport; }
+    // The selected features when all of them are watersheds of the active
+    // model; empty otherwise.
+    static std::vector<ClassFeatureID> SelectedWatersheds();
 
 private:
     void showSelection();
+    bool showWatersheds();
     void onModelChanged(bool selection);
     void teardown();
 

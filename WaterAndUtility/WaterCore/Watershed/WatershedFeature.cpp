@@ -2,6 +2,7 @@
 
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Data/Database.h>
@@ -40,6 +41,13 @@ std::shared_ptr<WatershedFeature> WatershedFeature::Open(Database* db, const Cla
         LocalCS cs;
         shed->m_area = getClipperPolygonArea(DrainageUtils::GetLocalPolygon(db, geometry, cs));
     }
+    const auto number = [&row](const wchar_t* column) {
+        return row.isNull(column) ? 0.0 : row.get(column).AsReal();
+    };
+    shed->m_channelLength = number(L"MainChannelLength");
+    shed->m_channelHigh = number(L"ChannelHighElevation");
+    shed->m_channelLow = number(L"ChannelLowElevation");
+    shed->m_manualStyle = row.get(CityFeature::_ManualStyle()).AsString();
     const std::wstring& typeColumn = WatershedColumns::_HydrologyMethodType();
     shed->m_methodType = row.isNull(typeColumn) ? -1 : static_cast<int>(row.get(typeColumn).AsInt64());
     const Dom parameters = Dom::FromJson(kvon::ToUtf8(row.get(WatershedColumns::_HydrologyParameters()).AsString()));
@@ -77,6 +85,19 @@ std::vector<std::shared_ptr<WatershedFeature>> WatershedFeature::All(Database* d
                 all.push_back(shed);
     }
     return all;
+}
+
+bool WatershedFeature::setManualStyle(const std::wstring& style)
+{
+    CityObject row(m_db, m_identifier.classFeatureID.classID);
+    if (!row.isValid() || !row.getTableDef() || row.getTableDef()->IndexOf(CityFeature::_ManualStyle()) < 0
+        || !row.queryID(m_identifier.classFeatureID.featureID))
+        return false;
+    row.set(CityFeature::_ManualStyle(), style.empty() ? fdo::Value::Null() : fdo::Value(style));
+    if (!row.update())
+        return false;
+    m_manualStyle = style;
+    return true;
 }
 
 bool WatershedFeature::save()

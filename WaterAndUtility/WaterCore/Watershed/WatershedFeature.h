@@ -38,6 +38,11 @@ public:
     void setHydrologyParameters(const HydrologyParameters& parameters) override { m_parameters = parameters; }
     void setHydrologyMethodType(int methodType) override { m_methodType = methodType; }
     bool save() override;
+    double getMainChannelLength() const override { return m_channelLength; }
+    double getChannelHighElevation() const override { return m_channelHigh; }
+    double getChannelLowElevation() const override { return m_channelLow; }
+    std::wstring getManualStyle() const override { return m_manualStyle; }
+    bool setManualStyle(const std::wstring& style) override;
 
     std::wstring getName() const { return m_name; }
 
@@ -49,6 +54,10 @@ private:
     FeatureIdentifier m_identifier;
     std::wstring m_name;
     double m_area = 0.0;
+    double m_channelLength = 0.0;
+    double m_channelHigh = 0.0;
+    double m_channelLow = 0.0;
+    std::wstring m_manualStyle;
     int m_methodType = -1;
     HydrologyParameters m_parameters;
 };

@@ -7,6 +7,7 @@
 #include <WaterAndUtility/WaterCore/LandUse/LandUseModel.h>
 #include <WaterAndUtility/WaterCore/Soil/SoilModel.h>
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
+#include <WaterAndUtility/WaterCore/ViewModel/WatershedViewModel.h>
 #include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedFeature.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedHydrologyServices.h>
@@ -15,11 +16,13 @@
 #include "../ShippedLibraryModel.h"
 #include "../TestModelCoreServices.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -292,4 +295,70 @@ TEST_F(WatershedModelDbTest, HydrologyIsAppliedToEveryOtherWatershed)
     const int64_t bare = addRow(db, L"Watershed", box(501000, 5500000, 501100, 5500100));
     EXPECT_TRUE(services.isUserDefinedHydrology(services.watershed(db, ClassFeatureID(cls, bare))));
     EXPECT_FALSE(services.watershed(db, ClassFeatureID(db->GetClassID(L"Soil"), bare)));
+}
+
+// The panel's list over two stored watersheds: channel slope, composite
+// curve number and the method's result, the style as the one edit.
+TEST_F(WatershedModelDbTest, WatershedPanelShowsChannelCurveNumberAndHydrology)
+{
+    WatershedFeature::RegisterFactory();
+    const double x = 500100.0, y = 5500100.0;
+    const ClassID cls = db->GetClassID(L"Watershed");
+    // North: 400 x 300 m, NRCS 101.6 mm over CN 71 pieces; south: 12 ha,
+    // rational C 0.3, 20 min, 10 years.
+    const int64_t north = addRow(db, L"Watershed", box(x, y, x + 400, y + 300));
+    const int64_t south = addRow(db, L"Watershed", box(x, y - 400, x + 400, y - 100));
+    ASSERT_GE(addRow(db, L"LandUse", box(x, y, x + 200, y + 300), WatershedColumns::_LandUseCode(), 42), 0);
+    ASSERT_GE(addRow(db, L"LandUse", box(x + 200, y, x + 400, y + 300), WatershedColumns::_LandUseCode(), 63), 0);
+    ASSERT_GE(addRow(db, L"Soil", box(x, y + 150, x + 400, y + 300), WatershedColumns::_SoilCode(), 66), 0);
+    for (const auto& [id, style, high, length] :
+         {std::tuple{north, L"Creek", 110.0, 500.0}, std::tuple{south, L"Meadow", 105.0, 0.0}}) {
+        CityObject row(db, cls);
+        ASSERT_TRUE(row.queryID(id));
+        row.set(CityFeature::_ManualStyle(), std::wstring(style));
+        row.set(L"MainChannelLength", length);
+        row.set(L"ChannelHighElevation", high);
+        row.set(L"ChannelLowElevation", 100.0);
+        ASSERT_TRUE(row.update());
+    }
+    auto shed = WatershedFeature::Open(db, ClassFeatureID(cls, north));
+    shed->setHydrologyMethodType(2);
+    shed->setHydrologyParameters({{L"RainfallDepth", Dom(101.6)}});
+    ASSERT_TRUE(shed->save());
+    shed = WatershedFeature::Open(db, ClassFeatureID(cls, south));
+    shed->setHydrologyMethodType(1);
+    shed->setHydrologyParameters(
+        {{L"RunoffCoefficient", Dom(0.3)}, {L"TimeOfConcentration", Dom(20.0)}, {L"ReturnPeriod", Dom(10.0)}});
+    ASSERT_TRUE(shed->save());
+
+    const int64_t context = ModelCore::CacheManager::GenerateContext(db);
+    ModelCore::CacheManager::Instance()->registerSession(context, db);
+    WatershedViewModel one(context, {ClassFeatureID(cls, north)}, "Watershed", shipped.model.get(), UC_Metric);
+    EXPECT_DOUBLE_EQ(one.getPropertyValue(WatershedViewModel::MainChannelSlope).asDouble(), 0.02);
+    EXPECT_NEAR(one.getPropertyValue(WatershedViewModel::Area).asDouble(), 120000.0, 120.0);
+    EXPECT_EQ(one.getPropertyValue(WatershedViewModel::CompositeCurveNumber).asString(), "71");
+    EXPECT_EQ(one.getPropertyValue(WatershedViewModel::HydrologyMethod).asString(), "NRCS curve number");
+    EXPECT_EQ(one.getPropertyValue(WatershedViewModel::HydrologyResult).asString(), "35.4 mm");
+    EXPECT_TRUE(QFile::exists(QString::fromStdWString(shipped.model->getModelDataFolder()) +
+                              QStringLiteral("Resources/WatershedAnalysis/WatershedData-Watershed(%1).json").arg(north)));
+    ASSERT_TRUE(one.model());
+
+    WatershedViewModel other(context, {ClassFeatureID(cls, south)}, "Watershed", shipped.model.get(), UC_Imperial);
+    EXPECT_EQ(other.getPropertyValue(WatershedViewModel::MainChannelSlope).asDouble(), 0.0); // no channel length
+    EXPECT_EQ(other.getPropertyValue(WatershedViewModel::HydrologyMethod).asString(), "Rational method");
+    EXPECT_EQ(other.getPropertyValue(WatershedViewModel::HydrologyResult).asString(), "37.1 ft\u00b3/s");
+
+    WatershedViewModel both(context, {ClassFeatureID(cls, north), ClassFeatureID(cls, south)}, "Watershed",
+                            shipped.model.get(), UC_Metric);
+    EXPECT_EQ(both.getPropertyValue(WatershedViewModel::ManualStyle), Dom::Array()); // they differ
+    EXPECT_FALSE(both.model());
+    EXPECT_EQ(both.getSiblings().size(), 2u);
+
+    // The style is written to both rows; a computed value is refused.
+    both.setPropertyValue(WatershedViewModel::ManualStyle, Dom("Pond"));
+    EXPECT_EQ(WatershedFeature::Open(db, ClassFeatureID(cls, south))->getManualStyle(), L"Pond");
+    EXPECT_EQ(WatershedFeature::Open(db, ClassFeatureID(cls, north))->getManualStyle(), L"Pond");
+    EXPECT_FALSE(both.setPropertyValue(WatershedViewModel::Area, Dom(5.0)));
+    ModelCore::CacheManager::Instance()->unregisterSession(context);
+    WatershedFeature::UnregisterFactory();
 }
