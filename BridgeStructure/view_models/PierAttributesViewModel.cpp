@@ -67,13 +67,10 @@ PierAttributesViewModel::PierAttributesViewModel(int64_t modelContext, const Cla
         if (!pier->setOffset(offset) || !pier->getFeatureUpdate() || !pier->getFeatureUpdate()->commit())
             return;
         bridge->markEdited(true, false);
-        mc::CacheManager::Instance()->removeFeatureFromCache(m_modelContext, bridgeId);
-        const auto fresh = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(m_modelContext, bridgeId);
-        if (!fresh)
+        const auto laidOut = layOutBridgeAgain(m_modelContext, bridgeId);
+        if (!laidOut)
             return;
-        fresh->updateKeepingLayout();
-        fresh->regenerate();
-        followPier(bridgeId, offset);
+        followPier(*laidOut, offset);
         refreshScreenAndReselect();
     });
     const auto diaphragm = addProperty(DiaphragmWidthName, Dom(model->diaphragmWidth()), Property::ReadWrite);
@@ -96,14 +93,10 @@ std::shared_ptr<mc::IFeature> PierAttributesViewModel::featureModel() const
     return pierModel();
 }
 
-void PierAttributesViewModel::followPier(const ClassFeatureID& bridgeId, double offset)
+void PierAttributesViewModel::followPier(const mc::IBridgeModel& bridge, double offset)
 {
-    mc::CacheManager::Instance()->removeFeatureFromCache(m_modelContext, bridgeId);
-    const auto bridge = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(m_modelContext, bridgeId);
-    if (!bridge)
-        return;
     double nearest = INFINITY;
-    for (const auto& pier : bridge->piers())
+    for (const auto& pier : bridge.piers())
         if (std::abs(pier->offset() - offset) < nearest) {
             nearest = std::abs(pier->offset() - offset);
             m_activeFeature = pier->id();

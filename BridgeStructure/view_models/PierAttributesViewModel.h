@@ -50,7 +50,7 @@ private:
                                       bool* cancel);
     // After the bridge was laid out again its parts are new rows: the view
     // model follows the pier standing at the offset.
-    void followPier(const ClassFeatureID& bridgeId, double offset);
+    void followPier(const ModelCore::IBridgeModel& bridge, double offset);
 
     std::string m_typeName;
 };
