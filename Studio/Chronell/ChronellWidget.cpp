@@ -91,6 +91,8 @@ bool g_chronellFirstShow = true;
 const int kCaptionType = 11;
 const int kTitleType = 12;
 const int kDateTimeType = 10;
+// The storyboard form's own size.
+const QSize kFormSize(985, 220);
 
 QToolButton* chronellToolButton(QWidget* parent, const char* name, const QString& icon, const QString& tip)
 {
@@ -345,9 +347,16 @@ void ChronellWidget::buildForm()
     f.splitter->handle(1)->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->setContentsMargins(6, 0, 6, 0);
     layout->addLayout(row);
     layout->addWidget(f.splitter, 1);
+    resize(kFormSize);
+}
+
+QSize ChronellWidget::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(kFormSize);
 }
 
 void ChronellWidget::buildAddItemActions()

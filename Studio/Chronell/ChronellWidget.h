@@ -86,6 +86,10 @@ public:
     explicit ChronellWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ChronellWidget() override;
 
+    // At least the form's own size, so that a docked storyboard opens with
+    // the timeline and an item's details readable.
+    QSize sizeHint() const override;
+
     void setModel(TimelineModelQt* model);
     TimelineModelQt* model() const { return m_model; }
     const Form& form() const { return *m_form; }

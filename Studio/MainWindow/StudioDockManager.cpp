@@ -190,6 +190,8 @@ struct StudioDockManager::ModelDockInfo {
     QAction* action;
     int usageId;
     Needs needs;
+    // A content with its own splitter and scroll areas gives the dock its height itself.
+    bool inScrollArea = true;
 };
 
 void StudioDockManager::ShowModelDock(bool show, StudioDockWidget*& dock, const ModelDockInfo& info,
@@ -205,7 +207,10 @@ void StudioDockManager::ShowModelDock(bool show, StudioDockWidget*& dock, const 
             info.allowedAreas, info.area, info.keepPlacement, &m_window, m_window.d->settings, kDocksModelPageType);
         ConnectDockWidgetCommand(dock, info.action);
         dock->showDock(false);
-        dock->setWidgetInScrollArea(content(dock));
+        if (info.inScrollArea)
+            dock->setWidgetInScrollArea(content(dock));
+        else
+            dock->setWidget(content(dock));
     }
     if (dock)
         dock->showDock(show);
@@ -362,7 +367,7 @@ void StudioDockManager::ShowChronellDock(bool bShow)
 {
     const ModelDockInfo info{"StoryboardDock", QT_TR_NOOP("Storyboard"), Qt::BottomDockWidgetArea,
                              Qt::BottomDockWidgetArea, true, ui().action_Window_Chronell, 22,
-                             ModelDockInfo::ActiveDocument};
+                             ModelDockInfo::ActiveDocument, false};
     ShowModelDock(bShow, m_chronellDock, info, [this](QWidget* parent) -> QWidget* {
         auto* storyboards = new ChronellWidget(parent);
         KvonView* view = m_window.ActiveDocumentView();

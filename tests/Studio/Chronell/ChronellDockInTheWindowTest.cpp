@@ -37,6 +37,7 @@
 #include <Framework/Tools/ToolManager.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QComboBox>
@@ -114,7 +115,7 @@ protected:
         window->ShowChronellDock(true);
         auto* dockWidget = window->findChild<kvon::StudioDockWidget*>(QStringLiteral("StoryboardDock"));
         EXPECT_NE(dockWidget, nullptr);
-        return dockWidget ? qobject_cast<kvon::ChronellWidget*>(dockWidget->widgetInScrollArea()) : nullptr;
+        return dockWidget ? qobject_cast<kvon::ChronellWidget*>(dockWidget->widget()) : nullptr;
     }
 
     // The sample's timeline with a new current storyboard made in the shown dock.
@@ -144,6 +145,10 @@ TEST_F(ChronellDockInTheWindowTest, TheDockEditsTheOpenModelsStoryboards)
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->model(), timeline);
     EXPECT_TRUE(timeline->isRenderingActive()) << "the shown dock asks for previews";
+    // Docked at the form's height, not squeezed to its tool row inside a
+    // scroll area: an item's details below the row stay readable.
+    QCoreApplication::processEvents();
+    EXPECT_GE(dock->height(), 220);
 
     dock->form().tbNewStoryboard->click();
     const kvon::TimelineID board = timeline->getCurrentStoryboardID();

@@ -146,7 +146,7 @@ protected:
         window->ShowChronellDock(true);
         auto* dockWidget = window->findChild<kvon::StudioDockWidget*>(QStringLiteral("StoryboardDock"));
         ASSERT_NE(dockWidget, nullptr);
-        dock = qobject_cast<kvon::ChronellWidget*>(dockWidget->widgetInScrollArea());
+        dock = qobject_cast<kvon::ChronellWidget*>(dockWidget->widget());
         ASSERT_NE(dock, nullptr);
         dock->form().tbNewStoryboard->click();
         boardId = timeline->getCurrentStoryboardID();

@@ -20,7 +20,7 @@ inline kvon::ChronellWidget* storyboardDock()
 {
     kvon::KvonMainWindow* window = mainWindow();
     auto* dock = window ? window->findChild<kvon::StudioDockWidget*>(QStringLiteral("StoryboardDock")) : nullptr;
-    return dock ? qobject_cast<kvon::ChronellWidget*>(dock->widgetInScrollArea()) : nullptr;
+    return dock ? qobject_cast<kvon::ChronellWidget*>(dock->widget()) : nullptr;
 }
 
 // The dock shown through its window command; false until it is there.
