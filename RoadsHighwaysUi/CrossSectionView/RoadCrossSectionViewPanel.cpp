@@ -14,6 +14,7 @@
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/LabeledIconButton.h>
+#include <UIPlatform/API/Qt/PanelQWidget.h>
 #include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/Row.h>
 #include <UIPlatform/API/Section.h>
@@ -165,6 +166,8 @@ void RoadCrossSectionViewPanel::dockInMainWindow()
     // The dock and the user give the width now, not the floating panel's first layout.
     content->setMinimumWidth(0);
     content->setMaximumWidth(QWIDGETSIZE_MAX);
+    if (auto* panel = qobject_cast<PanelQWidget*>(content))
+        panel->hideTitleRow();
     dock->setWidget(new RcsvpDockContent(content, [this] { m_dock.clear(); }));
     dock->installEventFilter(new RcsvpDockCloseFilter(dock, [this] {
         if (panelState)

@@ -22,6 +22,7 @@
 #include <Oriv_RoadsApp/RoadPropertyProviders/HorizontalStationRoadPropertyProvider.h>
 #include <Oriv_RoadsApp/RoadPropertyProviders/SuperelevationRoadPropertyProvider.h>
 #include <Oriv_RoadsApp/RoadPropertyProviders/VerticalStationRoadPropertyProvider.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <QObject>
@@ -133,9 +134,13 @@ bool RoadCenterlineEditGizmo::onGizmoUpdate(float x, float y, double time)
         if (m_activeCrossSectionGrip)
             m_activeCrossSectionGrip->updateSliceScale(info);
     }
-    // The value bars stand at their places on the road whatever the camera does.
-    if (const ViewPoint now = viewPoint(); !(now == m_barsViewPoint)) {
+    // The value bars stand at their places on the road whatever the camera
+    // does, and when the view is resized (a dock opened beside it).
+    const ICanvas* gc = canvas();
+    const QSize size = gc ? QSize(gc->width(), gc->height()) : QSize();
+    if (const ViewPoint now = viewPoint(); !(now == m_barsViewPoint) || size != m_barsViewSize) {
         m_barsViewPoint = now;
+        m_barsViewSize = size;
         for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
             if (*mtbs)
                 (*mtbs)->followView();

@@ -9,6 +9,7 @@
 // speeds, 4 the superelevation; the active cross-section slice follows the
 // cross-section view's station. Each grip drag ends as one undo step of the base. Main thread.
 
+#include <QSize>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 
 #include <Oriv_Visualization/ViewPoint.h>
@@ -91,6 +92,7 @@ private:
     bool m_viewChangeConnected = false;
     // The camera the bars were last placed for.
     ViewPoint m_barsViewPoint;
+    QSize m_barsViewSize;
     // Makes the road the context's active road: its facets apply then.
     std::shared_ptr<ActiveRoadModelFeaturizer> m_roadModelFeaturizer;
 };

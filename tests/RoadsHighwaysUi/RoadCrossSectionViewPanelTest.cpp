@@ -190,10 +190,16 @@ TEST_F(RoadCrossSectionViewPanelTest, OpensDockedAtTheBottomOfTheWindowAndKeepsI
     EXPECT_TRUE(dock->isVisible());
     EXPECT_TRUE(plot->isVisible());
     EXPECT_TRUE(dock->isAncestorOf(plot));
+    // The dock's title bar names it: the panel's own title row is not shown twice.
+    for (const QLabel* label : dock->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == dock->windowTitle()) << "a second title";
 
     // The user's height stands when the panel closes and opens again.
-    QCoreApplication::processEvents();
-    window->resizeDocks({dock}, {dock->minimumSizeHint().height() + 150}, Qt::Vertical);
+    // Twice: the first resize lays the content out, which gives the dock its minimum.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        window->resizeDocks({dock}, {dock->minimumSizeHint().height() + 150}, Qt::Vertical);
+    }
     QCoreApplication::processEvents();
     const int height = dock->height();
     dock->close();

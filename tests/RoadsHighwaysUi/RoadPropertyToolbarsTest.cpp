@@ -134,12 +134,26 @@ TEST_F(RoadPropertyToolbarsTest, StationsShowInPlanAndThePVIsOffIt)
     EXPECT_EQ(visible(pvis), 0u);
     EXPECT_EQ(visible(stations), 3u);
 
-    // From the side the profile's bars show instead.
-    gc->camera()->setViewPoint(kvon::ViewPoint({dglevelground::kX + 75, dglevelground::kY - 300, 12},
-                                               {dglevelground::kX + 75, dglevelground::kY, 10}, {0, 0, 1}));
+    // A dock opened beside the view resizes it: the bars stand anew at
+    // their points, the camera unmoved.
     auto* gizmo = tool->FindEditGizmo();
     ASSERT_NE(gizmo, nullptr);
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    gizmo->onGizmoUpdate(nan, nan, 0.0);
+    std::vector<QPoint> placed;
+    for (const kvon::MiniToolBar* bar : stations)
+        placed.push_back(bar->screenPos());
+    gc->setSize(gc->width(), gc->height() - 200);
+    gizmo->onGizmoUpdate(nan, nan, 0.0);
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < stations.size(); ++i)
+        moved += stations[i]->isVisible() && stations[i]->screenPos() != placed[i] ? 1 : 0;
+    EXPECT_EQ(moved, 3u);
+    gc->setSize(gc->width(), gc->height() + 200);
+
+    // From the side the profile's bars show instead.
+    gc->camera()->setViewPoint(kvon::ViewPoint({dglevelground::kX + 75, dglevelground::kY - 300, 12},
+                                               {dglevelground::kX + 75, dglevelground::kY, 10}, {0, 0, 1}));
     gizmo->onGizmoUpdate(nan, nan, 0.0);
     EXPECT_EQ(visible(pvis), 3u);
     EXPECT_EQ(visible(stations), 3u) << "the PVI bars alone";

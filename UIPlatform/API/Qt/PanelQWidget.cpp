@@ -217,6 +217,14 @@ std::string PanelQWidget::getTitle() const
     return m_title->text().toStdString();
 }
 
+void PanelQWidget::hideTitleRow()
+{
+    for (QWidget* widget : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_collapseButton),
+                            static_cast<QWidget*>(m_enableButton), static_cast<QWidget*>(m_closeButton)})
+        widget->hide();
+    m_topCap->setVisible(m_topCapChildrenLayout->count() > 0);
+}
+
 void PanelQWidget::showOnlyTitleButton(QPushButton* shown, bool enable)
 {
     if (!enable) {

@@ -52,6 +52,8 @@ public:
 
     void setTitle(const std::string& title);
     std::string getTitle() const;
+    // A panel set into a dock: the dock's own title bar names and closes it.
+    void hideTitleRow();
 
     // Showing one of the three title-bar buttons hides the other two.
     void enableCloseButton(bool enable);
