@@ -16,6 +16,11 @@ std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadDecorat
     return std::make_unique<ComponentModel::ComponentRoadDecorationEditToolController>(this, this, this);
 }
 
+bool ComponentRoadDecorationEditTool::onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit)
+{
+    return followClickedPart(roadHit && onSelectSubSelection(event, hit, roadHit), hit);
+}
+
 bool ComponentRoadDecorationEditTool::onDeleteKey()
 {
     onDeleteDecoration();

@@ -15,6 +15,8 @@ public:
 
     std::wstring toolName() const override { return L"Edit Decorations"; }
     bool onDeleteKey() override;
+    // A click on another decoration edits that one; a click off them ends the tool.
+    bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
     void onUndoCompleted() override { onExitTool(); }
     void onRedoCompleted() override { onExitTool(); }
 

@@ -82,7 +82,7 @@ bool ComponentRoadEditTool::onLeftClick(QMouseEvent* event, ComponentModel::HitI
     double station = 0.0, offset = 0.0;
     if (hitLocation(hit, station, offset))
         m_clickedStation = station;
-    return ComponentRoadSubSelectionTool::onLeftClick(event, hit, roadHit);
+    return followClickedPart(ComponentRoadSubSelectionTool::onLeftClick(event, hit, roadHit), hit);
 }
 
 bool ComponentRoadEditTool::onRightClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool)

@@ -1,5 +1,7 @@
 #include "ComponentRoadSubSelectionTool.h"
 
+#include <Oriv_Platform/RoadComponentFeaturePartID.h>
+
 #include "ComponentRoadPreviewGraphicsGizmo.h"
 #include "ComponentRoadRangeGrip.h"
 
@@ -447,6 +449,25 @@ bool ComponentRoadSubSelectionTool::onSelectSubSelection(QMouseEvent*, Component
 {
     ComponentModel::RoadSubSelectionController* controller = getController();
     return controller && controller->onSetSubSelection(roadHit ? hit : nullptr);
+}
+
+bool ComponentRoadSubSelectionTool::followClickedPart(bool selected, const ComponentModel::HitInfo* hit)
+{
+    if (!selected || !hit) {
+        onExitTool();
+        return false;
+    }
+    KvonDocument* doc = activeDocument();
+    AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    if (!context)
+        return true;
+    const ObjectInfo& now = context->getActiveRoadModelSubSelection();
+    const int64_t part = removeFlagOnRoadComponentFeaturePartID(hit->object.featurePartID());
+    if (now.classFeatureID() != hit->object.classFeatureID() || now.featurePartID() != part) {
+        const Vec<3, double> at(hit->hitPoint.x, hit->hitPoint.y, hit->hitPoint.z);
+        context->setActiveRoadModelSubSelection(hit->object, &at);
+    }
+    return true;
 }
 
 bool ComponentRoadSubSelectionTool::onDoubleClick(QMouseEvent*)

@@ -201,6 +201,10 @@ protected:
     // The release that ends a double click runs onDoubleClick instead of a
     // click: true when it was that release.
     bool takeDoubleClick(QMouseEvent* event);
+    // An edit tool's click: another part of the road becomes the one the
+    // context names (the stack, the highlight and this tool follow it); a
+    // click that selects none of the road's parts ends the tool.
+    bool followClickedPart(bool selected, const ComponentModel::HitInfo* hit);
     // A range grip moving along `path`, made at the station, appended to the
     // tool's gizmos and shown; null off the road.
     ComponentRoadRangeGrip* makeRangeGrip(IComponentRangeGrip* path, int id, const wchar_t* name, double station,

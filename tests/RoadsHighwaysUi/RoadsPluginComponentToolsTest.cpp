@@ -507,6 +507,22 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
 
 namespace {
 
+// A click that selects none of the road's components (the ground beside it)
+// ends the edit tool, as Escape does: the user is not held in it.
+TEST_F(ComponentToolManagerTest, AClickOffTheRoadsComponentsEndsTheEditTool)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    subSelect(14);
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+    QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500160), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    releaseAfterPress(currentTool(), up);
+    settle();
+    EXPECT_NE(currentToolClass(), "kvon::ComponentRoadEditTool");
+    EXPECT_FALSE(context->isRoadComponentSubSelected());
+}
+
 TEST_F(ComponentToolManagerTest, TheEditToolsMenuOffersItsCommandsAndSplitsTheRoadWhereClicked)
 {
     ASSERT_NO_FATAL_FAILURE(lookAtRoad());

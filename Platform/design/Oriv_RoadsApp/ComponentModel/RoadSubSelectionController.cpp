@@ -1,5 +1,7 @@
 #include "RoadSubSelectionController.h"
 
+#include <Oriv_Platform/RoadComponentFeaturePartID.h>
+
 #include "ComponentRoadStore.h"
 #include "IApp.h"
 #include "IDoc.h"
@@ -76,7 +78,8 @@ void RoadSubSelectionController::onFreeMousePosition(double, double) {}
 bool RoadSubSelectionController::onSetSubSelection(const HitInfo* hit)
 {
     size_t zone = 0, index = 0;
-    const int64_t part = hit ? hit->object.featurePartID() : 0;
+    // Picks carry the road-component flag; the model's ids do not.
+    const int64_t part = hit ? removeFlagOnRoadComponentFeaturePartID(hit->object.featurePartID()) : 0;
     const bool ours = hit && isRoadObject(hit->object) && part > 0
                       && (m_model.findComponent(part, zone, index) || m_model.findDecoration(part));
     m_selected = ours ? part : 0;
