@@ -108,7 +108,7 @@ bool AppendToShapefile(const std::wstring& path, const std::vector<ShapeRow>& ro
     return true;
 }
 
-bool ReadShapes(const std::wstring& path, const ShapeVisitor& feature)
+bool ReadShapes(const std::wstring& path, const ShapeVisitor& feature, bool everyRow)
 {
     fdo::DatabaseFdo file;
     if (!file.Connect(path, nullptr, nullptr, false, true) || file.Count() == 0 || !file.BeginRead(0))
@@ -117,11 +117,9 @@ bool ReadShapes(const std::wstring& path, const ShapeVisitor& feature)
     fdo::Row row;
     while (file.ReadNext(row)) {
         const fdo::Value& value = row.Get(column);
-        if (column < 0 || value.IsNull())
-            continue;
-        const QByteArray blob = value.AsBlob();
+        const QByteArray blob = column < 0 || value.IsNull() ? QByteArray() : value.AsBlob();
         GeometryBuffer geometry;
-        if (!geometry.LoadFromDaz(blob.constData(), size_t(blob.size())))
+        if ((blob.isEmpty() || !geometry.LoadFromDaz(blob.constData(), size_t(blob.size()))) && !everyRow)
             continue;
         if (!feature(row, geometry))
             break;

@@ -38,11 +38,11 @@ bool WriteShapefile(const std::wstring& path, fdo::FeatureFileWriter::GeometryKi
 // Adds rows to an existing file.
 bool AppendToShapefile(const std::wstring& path, const std::vector<ShapeRow>& rows);
 
-// Each feature of the file's first table with a readable geometry, in the
-// file's order, until `feature` answers false. False when the file cannot
-// be read.
+// Each feature of the file's first table with a readable geometry (with
+// `everyRow`, the others too, with an empty geometry), in the file's order,
+// until `feature` answers false. False when the file cannot be read.
 using ShapeVisitor = std::function<bool(const fdo::Row& row, const GeometryBuffer& geometry)>;
-bool ReadShapes(const std::wstring& path, const ShapeVisitor& feature);
+bool ReadShapes(const std::wstring& path, const ShapeVisitor& feature, bool everyRow = false);
 
 } // namespace exchange
 } // namespace kvon

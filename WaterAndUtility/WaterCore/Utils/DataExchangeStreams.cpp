@@ -67,7 +67,7 @@ bool readStreamLinks(const std::wstring& path, std::vector<StreamLink>& links)
         link.distanceEnd = streamReal(row, L"DOUT_END");
         links.push_back(std::move(link));
         return true;
-    });
+    }, true); // the network's attributes count also where a link has no line
 }
 
 double planLength(const Vec3d& a, const Vec3d& b)
