@@ -8,6 +8,7 @@
 #include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertUpdateHandler.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
+#include <WaterAndUtility/WaterCore/Utils/DataExchangeUtils.h>
 #include <WaterAndUtility/WaterCore/ViewModel/CulvertViewModel.h>
 
 #include "../CurbedStreet.h"
@@ -445,4 +446,19 @@ TEST_F(CulvertPlacementTest, ACulvertOnABendingStreamFollowsTheRoadKeepingItsEdi
     EXPECT_EQ(table.queryIDs(), before) << "the same culvert, not a new one";
     ASSERT_TRUE(table.queryID(before.front()));
     EXPECT_EQ(table.get(kvon::CulvertColumns::_BarrelCount()).AsInt64(), 2);
+}
+
+TEST_F(CulvertPlacementTest, TheRoadsCentrelineIsWrittenAsALineShapefile)
+{
+    const std::wstring path = dir.filePath(QStringLiteral("gis/road.shp")).toStdWString();
+    ASSERT_TRUE(kvon::DataExchangeUtils::ExportRoad2Shpfile(model.get(), road, 100.0, 300.0, path));
+    std::vector<Vec3d> points;
+    ASSERT_TRUE(kvon::DataExchangeUtils::GetPointsFromShapefile(points, path));
+    ASSERT_GE(points.size(), 2u);
+    // The model is in UTM: the line as drawn, from station 100 to 300.
+    EXPECT_NEAR(points.front().x, 500200.0, 1e-6);
+    EXPECT_NEAR(points.back().x, 500400.0, 1e-6);
+    for (const Vec3d& p : points)
+        EXPECT_NEAR(p.y, 5500200.0, 1e-6);
+    EXPECT_FALSE(kvon::DataExchangeUtils::ExportRoad2Shpfile(model.get(), nullptr, 0.0, 10.0, path));
 }

@@ -351,6 +351,37 @@ TEST_F(GisModelTest, AWatershedTakesItsMainChannelWithOrWithoutAnOutlet)
     EXPECT_FALSE(Exchange::InitWatershedProperties(shipped.model.get(), L"{other}", 1.0, 1.0, 1.0, outlet));
 }
 
+TEST_F(GisModelTest, OutletsAreMadeFromPointsAndImportedFromAPointFile)
+{
+    const kvon::ClassID outlets = db->GetClassID(L"PointOfInterest");
+    ASSERT_GE(outlets, 0);
+    Exchange::DirtyRegions regions;
+    EXPECT_FALSE(Exchange::CreateOutletsFromPoints(shipped.model.get(), {Vec3d(1, 2, 3)}, L"", 1.0, regions));
+    EXPECT_TRUE(Exchange::CreateOutletsFromPoints(shipped.model.get(), {}, L"Outlet/Blue", 1.0, regions));
+    EXPECT_TRUE(regions.empty());
+    std::vector<int64_t> made;
+    ASSERT_TRUE(Exchange::CreateOutletsFromPoints(shipped.model.get(),
+                                                  {Vec3d(500120, 5500130, 101), Vec3d(500140, 5500150, 102)},
+                                                  L"Outlet/Blue", 0.0, regions, &made));
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(regions[outlets].size(), 2u);
+    kvon::CityObject outlet(db, outlets);
+    ASSERT_TRUE(outlet.queryID(made[1]));
+    EXPECT_EQ(outlet.get(L"ManualStyle").AsString(), L"Outlet/Blue");
+    EXPECT_EQ(outlet.getExtent().min.x, 500140.0);
+
+    const std::wstring file = gisPath(dir, QStringLiteral("outlets.shp"));
+    ASSERT_TRUE(Exchange::ExportPoints2Shpfile({Vec2d(500160, 5500170), Vec2d(500180, 5500190)}, file));
+    std::wstring source;
+    Exchange::DirtyRegions imported;
+    ASSERT_TRUE(Exchange::ImportOutletsFromSHP(shipped.model.get(), file, imported, source, 12.7));
+    EXPECT_FALSE(source.empty());
+    ASSERT_EQ(imported.count(outlets), 1u);
+    EXPECT_EQ(outlet.queryCount(kvon::CityObject::CreateFilterByDataSourceID(source)), 2);
+    EXPECT_FALSE(Exchange::ImportOutletsFromSHP(shipped.model.get(), gisPath(dir, QStringLiteral("none.shp")),
+                                                imported, source, 1.0));
+}
+
 // Link A runs from (0,0) down to (100,0) into B, which runs from (100,0) to (100,−80).
 class GisStreamNetworkTest : public ::testing::Test {
 protected:
