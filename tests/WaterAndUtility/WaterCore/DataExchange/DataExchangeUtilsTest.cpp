@@ -382,6 +382,45 @@ TEST_F(GisModelTest, OutletsAreMadeFromPointsAndImportedFromAPointFile)
                                                 imported, source, 1.0));
 }
 
+TEST_F(GisModelTest, AnImportedWatershedIsStyledAndTakesItsMainChannelAndOutlet)
+{
+    // A watershed polygon as the watershed tools write it, in UTM.
+    const std::wstring file = gisPath(dir, QStringLiteral("sheds.shp"));
+    GDALAllRegister();
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"),
+                                 QFile::encodeName(QString::fromStdWString(file)).constData(), 0, 0, 0, GDT_Unknown,
+                                 nullptr);
+    ASSERT_TRUE(ds);
+    OGRLayerH layer = GDALDatasetCreateLayer(ds, "sheds", nullptr, wkbPolygon, nullptr);
+    OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+    OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
+    for (const Vec2d& p : {Vec2d(500100, 5500100), Vec2d(500300, 5500100), Vec2d(500300, 5500300),
+                           Vec2d(500100, 5500300), Vec2d(500100, 5500100)})
+        OGR_G_AddPoint_2D(ring, p.x, p.y);
+    OGRGeometryH polygon = OGR_G_CreateGeometry(wkbPolygon);
+    OGR_G_AddGeometryDirectly(polygon, ring);
+    OGR_F_SetGeometryDirectly(f, polygon);
+    ASSERT_EQ(OGR_L_CreateFeature(layer, f), OGRERR_NONE);
+    OGR_F_Destroy(f);
+    GDALClose(ds);
+
+    Exchange::DirtyRegions regions;
+    std::wstring source;
+    ASSERT_TRUE(Exchange::ImportWatershedsFromSHP(shipped.model.get(), file, regions, source));
+    ASSERT_FALSE(source.empty());
+    EXPECT_EQ(regions.count(db->GetClassID(L"Watershed")), 1u);
+    const std::wstring outlet = gisPath(dir, QStringLiteral("outlet.shp"));
+    ASSERT_TRUE(Exchange::ExportPoints2Shpfile({Vec2d(500200, 5500101)}, outlet));
+    ASSERT_TRUE(Exchange::InitWatershedProperties(shipped.model.get(), source, 310.0, 120.0, 101.5, outlet));
+    kvon::CityObject shed(db, L"Watershed");
+    ASSERT_TRUE(shed.querySequential(kvon::CityObject::CreateFilterByDataSourceID(source)) && shed.readNext());
+    EXPECT_EQ(shed.get(L"MainChannelLength").AsReal(), 310.0);
+    EXPECT_EQ(shed.get(L"ChannelHighElevation").AsReal(), 120.0);
+    EXPECT_EQ(shed.get(L"ManualStyle").AsString(), L"Watershed/Blue");
+    EXPECT_EQ(shed.get(L"OutletGeometry").AsString().rfind(L"POINT Z (500200 5500101", 0), 0u);
+    shed.endQuery();
+}
+
 // Link A runs from (0,0) down to (100,0) into B, which runs from (100,0) to (100,−80).
 class GisStreamNetworkTest : public ::testing::Test {
 protected:
