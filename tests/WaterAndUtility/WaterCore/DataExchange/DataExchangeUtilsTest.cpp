@@ -15,6 +15,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Geo/LL2GeocentricTf.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -419,6 +420,22 @@ TEST_F(GisModelTest, AnImportedWatershedIsStyledAndTakesItsMainChannelAndOutlet)
     EXPECT_EQ(shed.get(L"ManualStyle").AsString(), L"Watershed/Blue");
     EXPECT_EQ(shed.get(L"OutletGeometry").AsString().rfind(L"POINT Z (500200 5500101", 0), 0u);
     shed.endQuery();
+}
+
+TEST_F(GisModelTest, AGeocentricOutletIsWrittenInTheModelsUtmZone)
+{
+    // A model point, taken to the globe as the view's picking gives it.
+    Vec3d point(500150.0, 5500120.0, 100.0);
+    const auto toLL = kvon::SRSTransform::Create(db->GetCoordinateSystem().get(), kvon::SRSCoordSys::LL84().get());
+    ASSERT_TRUE(toLL && toLL->Transform(point));
+    ASSERT_TRUE(kvon::LL2GeocentricTf().Transform(point));
+    const std::wstring path = gisPath(dir, QStringLiteral("outlet.shp"));
+    ASSERT_TRUE(Exchange::ExportOutlet2Shpfile(shipped.model.get(), point, path));
+    Vec3d read;
+    ASSERT_TRUE(Exchange::GetSinglePointFromShapefile(read, path));
+    EXPECT_NEAR(read.x, 500150.0, 1e-3);
+    EXPECT_NEAR(read.y, 5500120.0, 1e-3);
+    EXPECT_FALSE(Exchange::ExportOutlet2Shpfile(nullptr, point, path));
 }
 
 // Link A runs from (0,0) down to (100,0) into B, which runs from (100,0) to (100,−80).
