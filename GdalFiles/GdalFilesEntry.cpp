@@ -1,8 +1,11 @@
 // The entry points of the GDAL files library, resolved by name by the
 // libraries that read outside files (FeatureFileReader::New,
-// TerrainRasterReader::New, RasterFileInspector::Get).
+// TerrainRasterReader::New, RasterFileInspector::Get, FeatureFileWriter::New,
+// GeoTiffWriter::Get).
 
+#include <Oriv_CoreAPI/GdalGeoTiffWriter.h>
 #include <Oriv_CoreAPI/GdalRasterFileInspector.h>
+#include <Oriv_FeatureStore/GdalFeatureFileWriter.h>
 #include <Oriv_FeatureStore/GdalFeatureFileReader.h>
 #include <Oriv_Generator/GdalTerrainRasterReader.h>
 
@@ -22,4 +25,15 @@ ORIV_GDAL_ENTRY kvon::api::RasterFileInspector* oriv_gdal_raster_file_inspector(
 {
     static kvon::api::GdalRasterFileInspector inspector;
     return &inspector;
+}
+
+ORIV_GDAL_ENTRY fdo::FeatureFileWriter* oriv_gdal_new_feature_file_writer()
+{
+    return new fdo::GdalFeatureFileWriter;
+}
+
+ORIV_GDAL_ENTRY kvon::api::GeoTiffWriter* oriv_gdal_geotiff_writer()
+{
+    static kvon::api::GdalGeoTiffWriter writer;
+    return &writer;
 }

@@ -213,6 +213,19 @@ bool WaterUtilityServicesImpl::recordUndoStep(const std::wstring& text, const st
     return document->UndoCheckpoint(QString::fromStdWString(text), UndoType_Default);
 }
 
+bool WaterUtilityServicesImpl::selectFeature(const ClassFeatureID& feature)
+{
+    KvonDocument* document = waterActiveDocument();
+    const auto selection = document ? document->GetSelectionSet() : nullptr;
+    if (!selection || !feature.isValid())
+        return false;
+    selection->combineFeature(0, feature.classID, feature.featureID);
+    KvonApplication* app = KvonApplication::Instance();
+    if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
+        view->ZoomToSelection();
+    return true;
+}
+
 std::vector<ClassFeatureID> WaterUtilityServicesImpl::selectedFeatures() const
 {
     std::vector<ClassFeatureID> ids;

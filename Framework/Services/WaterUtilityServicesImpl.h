@@ -39,6 +39,7 @@ public:
     void setCustomizedContentFolder(const std::wstring& folder) override;
     bool editDrainageStructures(const std::function<bool()>& edits) override;
     bool recordUndoStep(const std::wstring& text, const std::function<bool()>& edits) override;
+    bool selectFeature(const ClassFeatureID& feature) override;
     std::vector<ClassFeatureID> selectedFeatures() const override;
     signals::connection connectSelectionChanged(std::function<void(bool selection)> callback) override;
     bool setMarkupLayer(const std::string& name, const std::vector<std::vector<Vec3d>>& lines,

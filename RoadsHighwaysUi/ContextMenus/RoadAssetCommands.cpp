@@ -11,16 +11,20 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkSizing.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/NetworkError.h>
+#include <WaterAndUtility/WaterCore/Utils/DataExchangeUtils.h>
 #include <WaterAndUtility/WaterCore/Workflow/DrainageNetworkAdapter.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/KvonModel.h>
+#include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_Platform/Log.h>
 #include <UIPlatform/API/UITooltipManager.h>
 #include <UIPlatform/API/impl/Dialog/ModalMessageBox.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QWidget>
 
 namespace kvon::RoadAssetCommands {
@@ -161,6 +165,31 @@ bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, Roa
                             .arg(QDir::toNativeSeparators(folder));
     tips.showBottomScreenTipWithTimer(window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
                                       tip.toStdWString(), 5000, 300, 300);
+    return true;
+}
+
+bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonModel* model = app ? app->GetActiveModel() : nullptr;
+    const auto geometry = road ? road->getRoadGeometry() : nullptr;
+    if (!model || !geometry)
+        return false;
+    QWidget* window = app->MainWindow();
+    const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Export Road to Shapefile"), QString(),
+                                                      QStringLiteral("Shapefiles (*.shp)"));
+    if (path.isEmpty())
+        return false;
+    if (!DataExchangeUtils::ExportRoad2Shpfile(model, road, 0.0, geometry->getLength(), path.toStdWString())) {
+        roadmenu::refuse("The road could not be written to a Shapefile; the log says why.");
+        return false;
+    }
+    using uiplatform::service::UITooltipManager;
+    UITooltipManager::Initialize();
+    const QString tip = QStringLiteral("The road was written to %1").arg(QDir::toNativeSeparators(path));
+    UITooltipManager::Instance().showBottomScreenTipWithTimer(window ? window->pos() : QPoint(),
+                                                              window ? window->rect() : QRect(), tip.toStdWString(),
+                                                              5000, 300, 300);
     return true;
 }
 

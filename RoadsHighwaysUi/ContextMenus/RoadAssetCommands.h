@@ -41,6 +41,10 @@ bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool,
                            RoadAssetMenuKind kind);
 bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, RoadAssetMenuKind kind);
+// The road's centreline as a line Shapefile in the model's UTM projection,
+// at the path the user chooses; false when none was chosen or it could not
+// be written (the user told).
+bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
 
 } // namespace RoadAssetCommands

@@ -36,7 +36,10 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     addMenu("SizeDrainageNetwork", "Size Drainage Network",
             [kind](const Dom&) { return RoadAssetCommands::sizeDrainageNetwork(roadmenu::activeRoad(), kind); },
             std::string(), networks);
-    return count + 2;
+    addMenu("ExportRoadToShapefile", "Export Road to Shapefile...",
+            [](const Dom&) { return RoadAssetCommands::exportRoadToShapefile(roadmenu::activeRoad()); }, std::string(),
+            networks);
+    return count + 3;
 }
 
 } // namespace kvon

@@ -31,6 +31,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
+#include <Studio/Drainage/DrainageGisCommands.h>
 #include <Studio/Drainage/RainfallDialog.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioDoc.h>
@@ -549,6 +550,8 @@ void StudioCommandTable::Setup()
             dialog.exec();
         },
         &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
+    // The GIS exchange of the watershed work, beside it.
+    kvon::DrainageGisCommands::Add(m_window, &m_window);
     // Placed into the canvas menus by the action's groups.
     m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_View_CameraSnapshotDialog,

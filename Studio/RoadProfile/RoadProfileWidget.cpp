@@ -37,9 +37,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
-#include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_TransportationModel/DesignRoadProfileGeomTransformer.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/GizmoManager.h>
@@ -1122,11 +1120,14 @@ void RoadProfileWidget::setCrossingSymbols()
     std::vector<ModelCore::HorizCrossing> found;
     if (!horizontal || !db || !horizontal->getCrossings(found, 205, 0.0) || found.empty())
         return;
-    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
-    const Unit unit = cs && cs->GetUnit() != UOM_None ? cs->GetUnit() : UOM_Meter;
+    // In the model's unit, as the ground line and the profile are plotted.
+    const auto road = getMyRoadModel();
+    const double base = road ? rpwBase(*road) : 0.0;
+    const RpwElevations elevations(road.get());
     std::vector<ProfileCrossing> crossings;
     for (const ModelCore::HorizCrossing& crossing : found)
-        crossings.push_back({crossing.feature, QPointF(crossing.station, UnitConverter::UnitToMeters(unit, crossing.elevation))});
+        crossings.push_back(
+            {crossing.feature, QPointF(crossing.station, elevations.toPlot(crossing.station, crossing.elevation - base))});
     m_pCrossingSymbols->setCrossings(std::move(crossings));
     m_pPlot->addSymbols(m_pCrossingSymbols);
     m_pPlot->replot();
@@ -1142,9 +1143,8 @@ void RoadProfileWidget::setCulvertProfileData()
     std::vector<ModelCore::HorizCrossing> found;
     if (!m_pPlot || !road || !horizontal || !db || !horizontal->getCrossings(found, ClassType_Culvert, 0.0))
         return;
-    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
-    const Unit unit = cs && cs->GetUnit() != UOM_None ? cs->GetUnit() : UOM_Meter;
-    // At the culvert's invert under the road, measured as the ground line is.
+    // At the culvert's invert under the road, measured as the ground line is
+    // (in the model's unit).
     const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
     for (const ModelCore::HorizCrossing& crossing : found) {
@@ -1152,8 +1152,8 @@ void RoadProfileWidget::setCulvertProfileData()
         symbols->culvertId = crossing.feature;
         rpwPrepare(symbols, tr("Culvert"), m_bDrainageDisplay);
         symbols->setAllowSelection(true);
-        const double z = UnitConverter::UnitToMeters(unit, crossing.elevation);
-        symbols->setSamples(QVector<QPointF>{QPointF(crossing.station, elevations.toPlot(crossing.station, z - base))});
+        symbols->setSamples(
+            QVector<QPointF>{QPointF(crossing.station, elevations.toPlot(crossing.station, crossing.elevation - base))});
         m_culvertSymbols.push_back(symbols);
         m_pPlot->addSymbols(symbols);
     }

@@ -28,7 +28,7 @@ e2e_run MENUS "did not go through the menus"
 # ("group/sub-group@key", a utility list without sub-group; "-" for none).
 # "Search" is registered only with the setting EnableSearcher, which is off.
 # Profile View is the roads plug-in's own command, placed by its code;
-# Rainfall the water library's, made by the command table.
+# Rainfall and the GIS exchange the water library's, made by the command table.
 python3 - "$OUT/status.txt" <<'PY' || fail "the menus do not show the actions where their groups place them"
 import re
 import sys
@@ -112,6 +112,11 @@ ID_Create_Proposal -
 action_View_YarrelDialog -
 ID_Window_ProfileView Roads/Review & Modify@100 Drainage/Review & Modify@300 Structures/Review & Modify@100
 action_Drainage_Rainfall Drainage/Design@1000
+action_Drainage_ImportOutlets Drainage/Preliminary Analysis@1100
+action_Drainage_ImportStreams Drainage/Preliminary Analysis@1200
+action_Drainage_ImportWatersheds Drainage/Preliminary Analysis@1300
+action_Drainage_ExportExistingGround Drainage/Preliminary Analysis@1400
+action_Drainage_ExportProposedGround Drainage/Preliminary Analysis@1500
 """
 # The bar: its own buttons, then the main menu's groups by their order
 # (a group the menu does not configure, Bridges, after them), then the
@@ -134,7 +139,7 @@ for line in TABLE.strip().splitlines():
     places = [(m.group(2), int(m.group(3)), m.group(1) is None)
               for m in re.finditer(r"\s*(off:)?(.+?)@(\d+)", rest)]
     rows.append((name, places))
-assert len(rows) == 79, len(rows)  # the 77, Profile View and Rainfall
+assert len(rows) == 84, len(rows)  # the 77, Profile View, Rainfall and the five GIS exchanges
 
 buttons, entries, closed, dialog, sites = [], {}, {}, None, True
 selection, selected = {}, False

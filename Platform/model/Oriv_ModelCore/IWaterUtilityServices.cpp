@@ -9,4 +9,9 @@ bool IWaterUtilityServices::recordUndoStep(const std::wstring&, const std::funct
     return false;
 }
 
+bool IWaterUtilityServices::selectFeature(const ClassFeatureID&)
+{
+    return false;
+}
+
 } // namespace kvon::ModelCore

@@ -84,6 +84,9 @@ public:
 
     // The features selected in the active document; empty without one.
     virtual std::vector<ClassFeatureID> selectedFeatures() const = 0;
+    // Selects the feature alone in the active document and brings it into
+    // view. False here: a service without a document selects nothing.
+    virtual bool selectFeature(const ClassFeatureID& feature);
     // `callback` runs after the selection of the active document changed
     // (true) and after features of it changed through an edit, undo or redo
     // (false), until the connection is disconnected. A library below the

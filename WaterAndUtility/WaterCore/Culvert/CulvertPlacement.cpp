@@ -39,7 +39,7 @@ constexpr double DuplicateTolerance = 0.5;
 // shoulder and the embankment's toe).
 constexpr double BorderMargin = 2.0;
 constexpr double DefaultHalfWidth = 5.0;
-// A waterpath within this distance of a culvert's middle is the one it serves.
+// A waterpath within this distance of a culvert's end or middle is the one it serves.
 constexpr double ServesDistance = 1.0;
 constexpr double BarrelFall = 0.01;
 
@@ -391,9 +391,13 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
             for (size_t i = 0; i < kept.size(); ++i) {
                 if (served[i])
                     continue;
+                // Its ends were laid on the waterpath; its middle is off a
+                // waterpath that bends under the road.
                 bool serves = false;
                 for (size_t s = 0; s + 1 < kept[i].line.size() && !serves; ++s)
-                    serves = planDistanceToSegment(middle, kept[i].line[s], kept[i].line[s + 1]) <= ServesDistance;
+                    for (const Vec3d& p : {culvert.a, culvert.b, middle})
+                        serves = serves
+                                 || planDistanceToSegment(p, kept[i].line[s], kept[i].line[s + 1]) <= ServesDistance;
                 const double d = planDistance(middle, kept[i].point);
                 if (serves && d < bestDistance)
                     best = i, bestDistance = d;

@@ -4,7 +4,10 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelProperty.h>
+#include <UIPlatform/API/SharedPanels/RowConfig.h>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -33,7 +36,57 @@ WaterAssetViewModelHelper::WaterAssetViewModelHelper(std::shared_ptr<WaterAssetV
     , m_title(std::make_shared<Property>(nullptr, "stackTitle", Dom(title), Property::Read))
     , m_commit(std::move(commit))
     , m_units(units)
+    , m_navigationItems(std::make_shared<Property>(nullptr, "navItems", Dom(), Property::ReadWrite))
+    , m_navigationSelection(std::make_shared<Property>(nullptr, "navSelectedItem", Dom(), Property::ReadWrite))
 {
+}
+
+void WaterAssetViewModelHelper::setSiblings(Siblings siblings, const ClassFeatureID& shown)
+{
+    m_siblings = std::move(siblings);
+    m_shown = shown;
+}
+
+WaterAssetViewModelHelper::PropertyPtr WaterAssetViewModelHelper::navigationItems()
+{
+    if (!m_siblings)
+        return {};
+    m_navigationItems->unbindAll();
+    m_navigationSelection->unbindAll();
+    m_targets.clear();
+    Dom items = Dom::Array();
+    std::string shownKey;
+    int n = 0;
+    for (const auto& [id, name] : m_siblings()) {
+        const std::string key = "S" + std::to_string(n++);
+        items.append(RowConfig::DropdownNavigationItem(name, key, 0));
+        m_targets[key] = id;
+        if (id == m_shown)
+            shownKey = key;
+    }
+    m_navigationItems->setValue(items);
+    Dom picked = Dom::Array();
+    picked.append(Dom(shownKey));
+    m_navigationSelection->setValue(picked);
+    return m_navigationItems;
+}
+
+WaterAssetViewModelHelper::PropertyPtr WaterAssetViewModelHelper::navigationSelection()
+{
+    if (!m_siblings)
+        return {};
+    m_navigationSelection->bindChanged(this, [this](const Property*, const Dom& value) {
+        const auto found = m_targets.find(value.isString() ? value.asString() : std::string());
+        if (found == m_targets.end() || found->second == m_shown)
+            return;
+        // Selecting shows another panel and drops this helper: do it later.
+        const ClassFeatureID picked = found->second;
+        QTimer::singleShot(0, [picked] {
+            if (const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>())
+                water->selectFeature(picked);
+        });
+    });
+    return m_navigationSelection;
 }
 
 WaterAssetViewModelHelper::~WaterAssetViewModelHelper()

@@ -14,10 +14,14 @@
 
 #include <signals.h>
 
+#include <Oriv_Platform/ClassFeatureID.h>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -44,6 +48,13 @@ public:
     const char* assetID() const override { return m_assetID.c_str(); }
     uint64_t numberOfFeatures() override;
 
+    // The stack header's drop-down of assets to go to (the shown one picked);
+    // picking another selects it in the model. None until set.
+    using Siblings = std::function<std::vector<std::pair<ClassFeatureID, std::string>>()>;
+    void setSiblings(Siblings siblings, const ClassFeatureID& shown);
+    PropertyPtr navigationItems() override;
+    PropertyPtr navigationSelection() override;
+
     const std::shared_ptr<WaterAssetViewModelAbstract>& viewModel() const { return m_viewModel; }
     // Reads the assets again (after an undo, or a change made elsewhere).
     void refresh();
@@ -62,6 +73,11 @@ private:
     Commit m_commit;
     WaterPanelUnits m_units; // the rows show values in these
     std::map<std::string, std::unique_ptr<Mirror>> m_mirrors;
+    Siblings m_siblings;
+    ClassFeatureID m_shown;
+    std::map<std::string, ClassFeatureID> m_targets; // by drop-down key
+    PropertyPtr m_navigationItems;
+    PropertyPtr m_navigationSelection;
     bool m_syncing = false; // a stand-in takes the view model's value
     bool m_editing = false;
     // Deferred work checks it: the helper may be gone by then.

@@ -281,6 +281,14 @@ void WaterModelSessionModule::showSelection()
                 return water && water->recordUndoStep(L"Edit culvert", edits);
             },
             m_units);
+        // The other culverts under its road, to go to from the header.
+        if (ids.size() == 1)
+            helper->setSiblings(
+                [weak = std::weak_ptr<CulvertViewModel>(viewModel)] {
+                    const auto shown = weak.lock();
+                    return shown ? shown->getSiblings() : std::vector<std::pair<ClassFeatureID, std::string>>();
+                },
+                ids.front());
         panels->showPanelsAsync(*helper, {});
         m_helper = std::move(helper);
         return;

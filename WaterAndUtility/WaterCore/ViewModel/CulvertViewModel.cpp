@@ -5,7 +5,13 @@
 #include <WaterAndUtility/WaterCore/Culvert/CulvertRuleInfo.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
 
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_FlowSolver/CulvertAnalysisUtils.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_TransportationModel/VerticalUtils.h>
 #include <Oriv_FlowSolver/CulvertTypes.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/ModelWater/ICulvertModelManip.h>
@@ -18,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 namespace kvon {
@@ -30,6 +37,7 @@ const char* const CulvertViewModel::BarrelLength = "barrelLength";
 const char* const CulvertViewModel::EntranceInvert = "entranceInvert";
 const char* const CulvertViewModel::ExitInvert = "exitInvert";
 const char* const CulvertViewModel::Slope = "slope";
+const char* const CulvertViewModel::SkewAngle = "skewAngle";
 const char* const CulvertViewModel::BarrelNumber = "barrelNumber";
 const char* const CulvertViewModel::AvailableShapes = "availableShapes";
 const char* const CulvertViewModel::Shape = "shape";
@@ -40,6 +48,7 @@ const char* const CulvertViewModel::Manning = "manning";
 const char* const CulvertViewModel::AvailableEntranceTypes = "availableEntranceTypes";
 const char* const CulvertViewModel::EntranceType = "entranceType";
 const char* const CulvertViewModel::HasHeadwalls = "hasHeadwalls";
+const char* const CulvertViewModel::MinHeadwallHeight = "minHeadwallHeight";
 const char* const CulvertViewModel::HeadwallHeight = "headwallHeight";
 const char* const CulvertViewModel::HasWingWalls = "hasWingWalls";
 const char* const CulvertViewModel::FlareAngle = "flareAngle";
@@ -64,6 +73,7 @@ constexpr double kCvmCubicFootInCubicMetres = 0.3048 * 0.3048 * 0.3048;
 const char* const kCvmKeys[] = {
     CulvertViewModel::BarrelLength,       CulvertViewModel::EntranceInvert,
     CulvertViewModel::ExitInvert,         CulvertViewModel::Slope,
+    CulvertViewModel::SkewAngle,          CulvertViewModel::MinHeadwallHeight,
     CulvertViewModel::BarrelNumber,       CulvertViewModel::AvailableShapes,
     CulvertViewModel::Shape,              CulvertViewModel::Size,
     CulvertViewModel::AvailableMaterials, CulvertViewModel::Material,
@@ -187,6 +197,66 @@ void cvmBarrelSize(const ICulvertModelInfo& culvert, double& rise, double& span)
                                                              ToUtf8(culvert.getPartSizeId()),
                                                              static_cast<CulvertShapeType>(culvert.getShape()), rise,
                                                              span);
+}
+
+// The design road whose road rows the barrel crosses; none (-1) without one.
+ClassFeatureID cvmRoadOver(const Database* db, const GeometryBuffer& barrel)
+{
+    if (!db || barrel.point_count() < 2)
+        return ClassFeatureID();
+    const fdo::Expression over = CityObject::CreateFilter(DatabaseTable::_Geometry(), barrel, 4);
+    for (const ClassID cls : db->GetClassIDs(ClassType_Road)) {
+        CityObject rows(db, cls);
+        if (!rows.isValid() || !rows.querySequential(over))
+            continue;
+        while (rows.readNext()) {
+            ClassFeatureID design;
+            if (VerticalUtils::IsDesignRoadFragment(db, rows.getClassFeatureID(), design)) {
+                rows.endQuery();
+                return design;
+            }
+        }
+        rows.endQuery();
+    }
+    return ClassFeatureID();
+}
+
+std::shared_ptr<ModelCore::IRoadModel> cvmRoadModelOver(int64_t context, const ICulvertModelInfo& culvert)
+{
+    const ClassFeatureID design = cvmRoadOver(ModelCore::CacheManager::DatabaseFromContext(context), culvert.getGeometry());
+    if (design.classID == -1 || design.featureID == -1)
+        return nullptr;
+    return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, design);
+}
+
+// Degrees from square: 0 when the barrel runs across the road at right
+// angles, towards 90 as it turns along it.
+double cvmSkewAngle(int64_t context, const ICulvertModelInfo& culvert)
+{
+    const auto road = cvmRoadModelOver(context, culvert);
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    const Vec3d a = culvert.getEntrance(), b = culvert.getExit();
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    ModelCore::HorizLocation at;
+    if (!horizontal || length <= 0.0 || !horizontal->getGeomDataNearPoint((a + b) * 0.5, at))
+        return 0.0;
+    const double along = std::fabs(((b.x - a.x) * at.direction.x + (b.y - a.y) * at.direction.y) / length);
+    return std::asin(std::min(1.0, along)) * 180.0 / M_PI;
+}
+
+// In metres: the barrel's invert above the headwall's foot and its rise,
+// from its catalogue part (the shipped headwalls stand exactly that high).
+double cvmMinHeadwallHeight(const ICulvertModelInfo& culvert)
+{
+    double rise = 0.0, span = 0.0;
+    cvmBarrelSize(culvert, rise, span);
+    auto& catalog = CulvertsContentCatalog::Instance();
+    const std::string family = ToUtf8(culvert.getPartFamilyId()), size = ToUtf8(culvert.getPartSizeId());
+    // The catalogue answers feet for imperial families.
+    const double toMetres = catalog->getLengthUnit(family) == UC_Imperial ? 0.3048 : 1.0;
+    const double offset = catalog->getLengthPartPropValue(family, size, CulvertsContentCatalog::PROP_HBarrelOffset,
+                                                          ComponentType_FirstEnd);
+    return offset * toMetres + rise;
 }
 
 std::string cvmShownNumber(double value)
@@ -361,6 +431,7 @@ void CulvertViewModel::getPropertiesFromAsset(ModelCore::IFeature* asset)
     addPropertyValue(EntranceInvert, Dom(entrance.z));
     addPropertyValue(ExitInvert, Dom(exit.z));
     addPropertyValue(Slope, Dom(plan > 0.0 ? (entrance.z - exit.z) / plan : 0.0));
+    addPropertyValue(SkewAngle, Dom(cvmSkewAngle(context(), *culvert)));
     addPropertyValue(BarrelNumber, Dom(culvert->getBarrelCount()));
     addPropertyValue(AvailableShapes, cvmShapeList());
     addPropertyValue(Shape, Dom(culvert->getShape()));
@@ -373,6 +444,7 @@ void CulvertViewModel::getPropertiesFromAsset(ModelCore::IFeature* asset)
     const bool headwalls = cvmEntranceHasHeadwalls(culvert->getEntranceType());
     const bool wings = cvmEntranceHasWingWalls(culvert->getEntranceType());
     addPropertyValue(HasHeadwalls, Dom(headwalls));
+    setMaxPropertyValue(MinHeadwallHeight, Dom(cvmMinHeadwallHeight(*culvert)));
     addPropertyValue(HeadwallHeight, Dom(headwalls ? culvert->getHeadwallHeight() : 0.0));
     addPropertyValue(HasWingWalls, Dom(wings));
     const double flare = wings ? culvert->getFlareAngle() : 0.0;
@@ -512,6 +584,46 @@ bool CulvertViewModel::runAnalysis()
         assetsChanged.emit(true, true);
     }
     return any;
+}
+
+std::vector<std::pair<ClassFeatureID, std::string>> CulvertViewModel::getSiblings() const
+{
+    std::vector<std::pair<ClassFeatureID, std::string>> siblings;
+    if (ids().size() != 1)
+        return siblings;
+    const auto shown = feature(ids().front());
+    const auto* culvert = dynamic_cast<const ICulvertModelInfo*>(shown.get());
+    if (!culvert)
+        return siblings;
+    LogTiming timing(L"Find culverts underneath a same road: ");
+    Database* db = ModelCore::CacheManager::DatabaseFromContext(context());
+    std::vector<ClassFeatureID> rows;
+    if (const auto road = cvmRoadModelOver(context(), *culvert))
+        road->getAssociatedFeatures(rows);
+    std::set<ClassFeatureID> seen;
+    for (const ClassFeatureID& row : rows) {
+        DatabaseTable roadRow(db, row.classID);
+        GeometryBuffer outline;
+        if (!roadRow.isValid() || !roadRow.queryID(row.featureID) || !roadRow.getGeometryBuffer(outline))
+            continue;
+        const fdo::Expression under = CityObject::CreateFilter(DatabaseTable::_Geometry(), outline, 4);
+        for (const ClassID cls : db->GetClassIDs(ClassType_Culvert)) {
+            DatabaseTable culverts(db, cls);
+            if (!culverts.isValid())
+                continue;
+            for (const int64_t id : culverts.queryIDs(under)) {
+                const ClassFeatureID found(cls, id);
+                if (!seen.insert(found).second)
+                    continue;
+                const auto asset = feature(found);
+                const auto* other = dynamic_cast<const ICulvertModelInfo*>(asset.get());
+                siblings.emplace_back(found, other ? ToUtf8(other->getName()) : std::string());
+            }
+        }
+    }
+    if (siblings.empty())
+        siblings.emplace_back(ids().front(), ToUtf8(culvert->getName()));
+    return siblings;
 }
 
 bool CulvertViewModel::generateReport(const std::wstring& templateFolder, const std::wstring& outputFolder,

@@ -8,7 +8,10 @@
 // family of that kind and its nearest size; the culvert analyses again when
 // it is stored. Flows, the headwater and velocities are read in ft³/s, ft
 // and ft/s, as the water panels show their analysis; the barrel's lengths
-// and elevations in metres.
+// and elevations in metres. The skew is the barrel's angle from square to
+// the road over it (degrees, 0 without a road); the minimum headwall
+// height reaches from the headwall's foot to the barrel's crown, and
+// several culverts show the largest.
 
 #include "WaterAssetViewModelBase.h"
 
@@ -16,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -30,6 +34,7 @@ public:
     static const char* const EntranceInvert;
     static const char* const ExitInvert;
     static const char* const Slope;
+    static const char* const SkewAngle;
     static const char* const BarrelNumber;
     static const char* const AvailableShapes;
     static const char* const Shape;
@@ -40,6 +45,7 @@ public:
     static const char* const AvailableEntranceTypes;
     static const char* const EntranceType;
     static const char* const HasHeadwalls;
+    static const char* const MinHeadwallHeight;
     static const char* const HeadwallHeight;
     static const char* const HasWingWalls;
     static const char* const FlareAngle;
@@ -67,6 +73,11 @@ public:
     void setUnitCulture(UnitCulture culture);
     // Analyses every shown culvert again; false when none could be.
     bool runAnalysis();
+
+    // The culverts under the road of the one shown culvert (its name with
+    // each), in the order found: the culvert alone when it lies under no
+    // design road; none unless exactly one culvert is shown.
+    std::vector<std::pair<ClassFeatureID, std::string>> getSiblings() const;
 
     // Writes the analysis report of the one shown culvert: the template
     // folder copied into `outputFolder` (made anew) with its page and script

@@ -43,7 +43,7 @@ protected:
         writeRoad();
         if (HasFatalFailure())
             return;
-        const QString path = QString::fromStdWString(roadModel.dbPath);
+        const QString path = QString::fromStdWString(modelPath());
         StudioMainWindow::SetOpenFileQuestion([path](QWidget*, const QString&, const QString&, const QString&) {
             return path;
         });
@@ -73,9 +73,12 @@ protected:
     void writeRoad()
     {
         ASSERT_TRUE(roadModel.created) << roadModel.error.toStdString();
-        std::unique_ptr<kvon::Database> db = roadModel.open();
-        ASSERT_TRUE(db) << roadModel.error.toStdString();
         QString error;
+        // A model of its own in another coordinate system, else the sample.
+        std::unique_ptr<kvon::Database> db = coordinateSystem.empty()
+                                                 ? roadModel.open()
+                                                 : kvon::Database::Create(modelPath(), coordinateSystem, &error);
+        ASSERT_TRUE(db) << roadModel.error.toStdString() << error.toStdString();
         db->AddClass(L"DesignRoad", 205,
                      {{kvon::CityObject::_Name(), fdo::DataType_String},
                       {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
@@ -122,7 +125,14 @@ protected:
         ClassFeatureID id;
         bool commit;
     };
+    std::wstring modelPath() const
+    {
+        return coordinateSystem.empty() ? roadModel.dbPath : roadModel.dir.filePath(QStringLiteral("Own.sqlite")).toStdWString();
+    }
+
     oriv::test::SampleModelDir roadModel;
+    // Set before SetUp for a model in that system (its heights in its unit).
+    std::wstring coordinateSystem;
     ClassFeatureID definition;
     ClassFeatureID roadFeature;
     kvon::KvonView* view = nullptr;

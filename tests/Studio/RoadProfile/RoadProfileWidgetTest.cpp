@@ -581,6 +581,42 @@ TEST_F(RoadProfileWidgetTest, ACulvertUnderTheRoadIsShownAtItsInvertThere)
     EXPECT_EQ(symbols[0]->symbolStyle(), QwtSymbol::Diamond);
 }
 
+// The same road in a model in US survey feet: the plot is in the model's
+// unit, as the road's profile is.
+class RoadProfileInFeetTest : public RoadProfileWidgetTest {
+protected:
+    RoadProfileInFeetTest() { coordinateSystem = L"EPSG:2263"; }
+};
+
+TEST_F(RoadProfileInFeetTest, CrossingRoadsAndCulvertsSitAtTheirHeightsInTheModelsUnit)
+{
+    QString error;
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*view->Db(), &error)) << error.toStdString();
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.AddPoint(true, Vec3d(500100, 5500000, 7));
+    line.AddPoint(false, Vec3d(500100, 5500100, 9));
+    for (const kvon::ClassID cls : {roadFeature.classID, view->Db()->GetClassID(L"Culvert")}) {
+        kvon::CityObject row(view->Db(), cls);
+        row.setGeometryBuffer(line);
+        ASSERT_GT(row.insert(), 0);
+    }
+    app->UserSettings()->setValue(QStringLiteral("DesignRoad/DisplayProfileIntersectionMarkers"), true);
+    profile->resetWithActiveRoadModel();
+    EXPECT_NEAR(pviPoint(0).y(), 10.0, 1e-6) << "the profile as stored, in feet";
+
+    kvon::RoadProfileCrossingSymbols* crossings = profile->crossingSymbols();
+    ASSERT_NE(crossings, nullptr);
+    ASSERT_EQ(crossings->crossings().size(), 1u);
+    EXPECT_NEAR(crossings->crossings()[0].point.y(), 8.0, 1e-6);
+    ASSERT_EQ(profile->culvertSymbols().size(), 1u);
+    QPointF at;
+    ASSERT_TRUE(profile->culvertSymbols()[0]->getPointAtIndex(0, at));
+    EXPECT_NEAR(at.x(), 50.0, 1e-6);
+    EXPECT_NEAR(at.y(), 8.0, 1e-6);
+    app->UserSettings()->remove(QStringLiteral("DesignRoad/DisplayProfileIntersectionMarkers"));
+}
+
 TEST_F(RoadProfileWidgetTest, WaterAreasTheRoadLiesInShowTheirSurface)
 {
     QString error;

@@ -5,6 +5,7 @@
 
 #include <common/LogCapture.h>
 
+#include <Oriv_Data/ModelSettings.h>
 #include <Studio/Visibility/GSVManager.h>
 #include <Studio/Visibility/GSVTreeView.h>
 

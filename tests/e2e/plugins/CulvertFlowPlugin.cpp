@@ -6,7 +6,8 @@
 // within 0.5 m of the brook on both sides of the street, the undo step is
 // "Add Culverts" and the view's pixels at the crossing changed; Add Culverts
 // once more leaves one culvert; Undo takes it away and Redo brings it back.
-// Clicked in the view, the culvert shows its panel with a headwater; two
+// Clicked in the view, the culvert shows its panel with a headwater, its
+// skew and, in its header, the culverts under the street; two
 // barrels typed into it are stored in one step "Edit culvert" and lower the
 // headwater. The street's PI dragged, the culvert follows it on the brook;
 // Undo brings it back. The street's Profile View draws the culvert where it crosses.
@@ -363,14 +364,19 @@ bool cvPanelShowsHeadwater()
     if (!stack || stack->getAssetType() != "Culvert")
         return false;
     const double headwater = cvRowNumber(QStringLiteral("Headwater (m)"));
-    if (!(headwater > 0.0))
+    const double skew = cvRowNumber(QStringLiteral("Skew angle"));
+    // The header's drop-down: the culverts under the street, this one among them.
+    const kvon::Dom siblings = stack->getNavigationItems();
+    if (!(headwater > 0.0) || !(skew >= 0.0 && skew < 90.0) || !siblings.isArray() || siblings.size() < 1)
         return false;
     cvState().headwater = headwater;
-    cvFlow().note(QStringLiteral("panel %1 headwater %2 (%3), barrels %4")
+    cvFlow().note(QStringLiteral("panel %1 headwater %2 (%3), barrels %4, skew %5, %6 under the street")
                       .arg(QString::fromStdString(stack->getAssetType()))
                       .arg(headwater)
                       .arg(oriv::e2e::stackShown(QStringLiteral("Control")))
-                      .arg(oriv::e2e::stackShown(QStringLiteral("Barrels"))));
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Barrels")))
+                      .arg(skew)
+                      .arg(siblings.size()));
     return true;
 }
 

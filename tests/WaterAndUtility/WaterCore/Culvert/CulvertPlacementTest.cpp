@@ -8,6 +8,8 @@
 #include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertUpdateHandler.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
+#include <WaterAndUtility/WaterCore/Utils/DataExchangeUtils.h>
+#include <WaterAndUtility/WaterCore/ViewModel/CulvertViewModel.h>
 
 #include "../CurbedStreet.h"
 #include "common/DrawnDesignRoad.h"
@@ -24,6 +26,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_FlowSolver/CulvertAnalysisUtils.h>
 #include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -38,6 +41,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace ops = kvon::WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils;
 namespace fu = kvon::FeatureUpdate;
@@ -363,4 +368,97 @@ TEST_F(CulvertPlacementTest, AStreamWithinHalfACulvertsLengthOfItIsThatCulvertsC
             kept = kept || ((e.a - first.a).length() < 1e-9 && (e.b - first.b).length() < 1e-9);
         EXPECT_TRUE(kept);
     }
+}
+
+TEST_F(CulvertPlacementTest, ACulvertsPanelShowsItsSkewItsHeadwallMinimumAndTheCulvertsUnderItsRoad)
+{
+    addStream({{500150, 5500150}, {500150, 5500250}}); // square to the road
+    addStream({{500250, 5500150}, {500350, 5500250}}); // at 45 degrees
+    const auto top = ContentManagement::ContentManager::Instance().top();
+    ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+        QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+    kvon::CulvertsContentCatalog::Clear();
+    ASSERT_TRUE(solvane::CulvertAnalysisUtils::LoadEntranceTypes(services->resources + L"/"));
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 2);
+    kvon::DatabaseTable table(model->Db(), culverts);
+    std::vector<kvon::ClassFeatureID> ids;
+    std::map<double, kvon::ClassFeatureID> byX;
+    for (int64_t id : table.queryIDs()) {
+        kvon::GeometryBuffer g;
+        ASSERT_TRUE(table.queryID(id) && table.getGeometryBuffer(g));
+        byX[g.GetPoint(0).x] = kvon::ClassFeatureID(culverts, id);
+        ids.emplace_back(culverts, id);
+    }
+    ASSERT_EQ(byX.size(), 2u);
+    const kvon::ClassFeatureID square = byX.begin()->second, skewed = byX.rbegin()->second;
+    {
+        kvon::CulvertViewModel shown(ctx, {square}, "Culvert", kvon::UC_Metric);
+        EXPECT_NEAR(shown.getPropertyValue(kvon::CulvertViewModel::SkewAngle).asDouble(-1), 0.0, 1e-6);
+        // The 900 mm barrel: its invert 450 mm above the headwall's foot.
+        EXPECT_NEAR(shown.getPropertyValue(kvon::CulvertViewModel::MinHeadwallHeight).asDouble(0), 1.35, 1e-9);
+        const auto siblings = shown.getSiblings();
+        ASSERT_EQ(siblings.size(), 2u);
+        EXPECT_EQ(std::set<kvon::ClassFeatureID>({siblings[0].first, siblings[1].first}),
+                  std::set<kvon::ClassFeatureID>(ids.begin(), ids.end()));
+    }
+    kvon::CulvertViewModel diagonal(ctx, {skewed}, "Culvert", kvon::UC_Metric);
+    EXPECT_NEAR(diagonal.getPropertyValue(kvon::CulvertViewModel::SkewAngle).asDouble(-1), 45.0, 1e-6);
+
+    // A larger barrel on the second: both shown, the larger minimum.
+    ASSERT_TRUE(table.queryID(skewed.featureID));
+    table.set(kvon::CulvertColumns::_PartSizeId(), std::wstring(L"RCP-1-HeadwallWingwalls-Metric-1200"));
+    ASSERT_TRUE(table.update());
+    kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+    const double larger = kvon::CulvertViewModel(ctx, {skewed}, "Culvert", kvon::UC_Metric)
+                              .getPropertyValue(kvon::CulvertViewModel::MinHeadwallHeight)
+                              .asDouble(0);
+    EXPECT_GT(larger, 1.35);
+    kvon::CulvertViewModel both(ctx, ids, "Culvert", kvon::UC_Metric);
+    EXPECT_NEAR(both.getPropertyValue(kvon::CulvertViewModel::MinHeadwallHeight).asDouble(0), larger, 1e-9);
+    EXPECT_TRUE(both.getSiblings().empty()) << "two culverts shown";
+    kvon::CulvertsContentCatalog::Clear();
+    ContentManagement::ContentManager::Instance().setTop(top);
+}
+
+TEST_F(CulvertPlacementTest, ACulvertOnABendingStreamFollowsTheRoadKeepingItsEdits)
+{
+    // The stream bends under the road: the barrel's middle lies over a metre
+    // off it, its ends on it.
+    addStream({{500250, 5500150}, {500260, 5500200}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    kvon::DatabaseTable table(model->Db(), culverts);
+    const std::vector<int64_t> before = table.queryIDs();
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_TRUE(table.queryID(before.front()));
+    table.set(kvon::CulvertColumns::_BarrelCount(), 2);
+    ASSERT_TRUE(table.update());
+    kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+
+    auto alignment = road->getDesignGeometry()->getConstraintManager()->horizontal();
+    const kvon::Vec2d start = alignment.vertex(0).point;
+    const kvon::Vec2d end = alignment.vertex(alignment.vertexCount() - 1).point;
+    const auto state = kvon::LogicLayer::UpdateManager::StartUpdate(road);
+    road->getDesignGeometry()->getConstraintManager()->horizontal() =
+        kvon::DesignGeom::HAlignment({start, kvon::Vec2d(start.x + 200, start.y + 2), end});
+    std::set<short> changed;
+    ASSERT_TRUE(kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr));
+
+    EXPECT_EQ(table.queryIDs(), before) << "the same culvert, not a new one";
+    ASSERT_TRUE(table.queryID(before.front()));
+    EXPECT_EQ(table.get(kvon::CulvertColumns::_BarrelCount()).AsInt64(), 2);
+}
+
+TEST_F(CulvertPlacementTest, TheRoadsCentrelineIsWrittenAsALineShapefile)
+{
+    const std::wstring path = dir.filePath(QStringLiteral("gis/road.shp")).toStdWString();
+    ASSERT_TRUE(kvon::DataExchangeUtils::ExportRoad2Shpfile(model.get(), road, 100.0, 300.0, path));
+    std::vector<Vec3d> points;
+    ASSERT_TRUE(kvon::DataExchangeUtils::GetPointsFromShapefile(points, path));
+    ASSERT_GE(points.size(), 2u);
+    // The model is in UTM: the line as drawn, from station 100 to 300.
+    EXPECT_NEAR(points.front().x, 500200.0, 1e-6);
+    EXPECT_NEAR(points.back().x, 500400.0, 1e-6);
+    for (const Vec3d& p : points)
+        EXPECT_NEAR(p.y, 5500200.0, 1e-6);
+    EXPECT_FALSE(kvon::DataExchangeUtils::ExportRoad2Shpfile(model.get(), nullptr, 0.0, 10.0, path));
 }

@@ -57,6 +57,13 @@ public:
     std::wstring customizedContentFolder() const override { return {}; }
     void setCustomizedContentFolder(const std::wstring&) override {}
     std::vector<kvon::ClassFeatureID> selectedFeatures() const override { return {}; }
+    // What was asked to be selected, in order.
+    std::vector<kvon::ClassFeatureID> picked;
+    bool selectFeature(const kvon::ClassFeatureID& feature) override
+    {
+        picked.push_back(feature);
+        return true;
+    }
     signals::connection connectSelectionChanged(std::function<void(bool)>) override { return {}; }
     // The layers as the view would draw them, by name.
     std::map<std::string, std::vector<std::vector<kvon::Vec3d>>> layers;

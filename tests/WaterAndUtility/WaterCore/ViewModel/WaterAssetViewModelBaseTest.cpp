@@ -5,6 +5,9 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include "InletManholeWaterServices.h"
 
 #include <UIPlatform/API/LayoutManagement/IViewModelProperty.h>
 
@@ -280,4 +283,37 @@ TEST_F(DrainageStructures, StackEditsRunInsideTheCommitAndARefusedOneShowsWhatIs
     ASSERT_TRUE(db->UndoCommit(diff));
     helper.refresh();
     EXPECT_EQ(name->value()->getValue(), Dom("Kerb inlet"));
+}
+
+TEST_F(DrainageStructures, TheHeaderListsTheSiblingsAndPickingAnotherSelectsIt)
+{
+    int argc = 1;
+    char program[] = "test";
+    char* argv[] = {program, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const ClassFeatureID a = add(L"North"), b = add(L"South");
+    ASSERT_TRUE(db->CommitChanges("Add structures", 0));
+    auto services = std::make_shared<InletManholeWaterServices>();
+    DynamicServiceManager::instance().registerService(services, typeid(ModelCore::IWaterUtilityServices));
+    WaterAssetViewModelHelper helper(std::make_shared<Structures>(context, std::vector<ClassFeatureID>{a}),
+                                     "Culvert", "Culvert", [](const std::function<bool()>& edits) { return edits(); });
+    EXPECT_FALSE(helper.navigationItems()) << "no drop-down until siblings are given";
+    helper.setSiblings([&] { return std::vector<std::pair<ClassFeatureID, std::string>>{{a, "North"}, {b, "South"}}; },
+                       a);
+    const auto items = helper.navigationItems();
+    const auto selection = helper.navigationSelection();
+    ASSERT_TRUE(items && selection);
+    const Dom list = items->getValue();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]["text"].asString(), "South");
+    EXPECT_EQ(selection->getValue()[0], list[0]["key"]) << "the shown one is picked";
+
+    // Picking the shown one again selects nothing; the other is selected later.
+    selection->setValue(list[0]["key"]);
+    selection->setValue(list[1]["key"]);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return !services->picked.empty(); }));
+    EXPECT_EQ(services->picked, std::vector<ClassFeatureID>{b});
+    DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IWaterUtilityServices));
 }
