@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A watershed of the sample clicked in the real terrovan: the sample model is
-# made (North Creek lies under its land uses and soils), terrovan starts with
+# made as Sample Town is (North Creek lies under its land uses and soils), terrovan starts with
 # the test plug-in, and the plug-in clicks North Creek where the view draws
 # it, finds its panel with its curve number and runoff, types a new name and
 # undoes it; then draws a drainage basin in the project site with the
@@ -18,7 +18,9 @@ e2e_display_begin watershed-e2e zz_watershed.orivplugin.so "$@"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 e2e_window_manager
 
-e2e_sample_model WatershedModel
+# Sample Town as the build ships it (its catalogue entry's arguments), in a
+# file of the test's own.
+e2e_sample_model WatershedModel --features 5000 --size 3000 --seed 1 --street --watersheds
 id="$(sqlite3 -readonly "$MODEL" "SELECT ID FROM Watershed WHERE Name = 'North Creek'")"
 [ -n "$id" ] || fail "the sample model has no North Creek"
 E2E_SHOW="watershed.png" e2e_run WATERSHED "did not finish the watershed flow"
@@ -34,5 +36,7 @@ grep -Eq '"compositeCurveNumber"[[:space:]]*:[[:space:]]*71' "$stats" || fail "t
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin WHERE RequiredVolume > 1000")" = 1 ] \
   || fail "the model file does not hold one basin with the storage its site needs"
 [ -s "$OUT/basin.png" ] || fail "no screenshot of the basin"
-e2e_log_clean
+# The sample has no rainfall of its own: the required storage takes the
+# built-in curve and says so.
+e2e_log_clean 'No rainfall is chosen for the required storage: the built-in IDF curve is used\.'
 echo "PASS: watershed"

@@ -213,7 +213,8 @@ double wsRowNumber(const QString& title)
     return ok ? value : std::nan("");
 }
 
-// The project site clicked: its panel shows the storage it needs.
+// The project site clicked where the view draws it near its middle: its
+// panel shows the storage it needs.
 bool wsClickSite()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -226,19 +227,37 @@ bool wsClickSite()
     }
     if (site < 0)
         return wsFail(QStringLiteral("the model has no project site"));
-    const std::optional<QPoint> pixel =
-        oriv::e2e::featureDrawnPixel(view->rect(), kvon::ClassFeatureID(wsClassOf(L"ProjectSite"), site));
-    if (!pixel)
+    const kvon::BBox3d box = wsSiteBox();
+    if (!box.isValid())
         return false;
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
+    // Roads and buildings stand on it: a pixel of its own near its middle.
+    const QPoint centre = wsPixel(box.center()).toPoint();
+    const QRect around = QRect(centre - QPoint(40, 40), QSize(81, 81)) & view->rect();
+    const std::optional<QPoint> pixel =
+        around.isEmpty() ? std::nullopt
+                         : oriv::e2e::featureDrawnPixel(around, kvon::ClassFeatureID(wsClassOf(L"ProjectSite"), site));
+    if (!pixel) {
+        oriv::e2e::screenFrame(*view).save(QDir(wsFlow().out).filePath(QStringLiteral("site.png")));
+        return wsFail(QStringLiteral("the view does not draw the project site near %1,%2").arg(centre.x()).arg(centre.y()));
+    }
+    const QPoint middle = *pixel;
+    wsState().clickedAt = middle;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
+    wsState().lastClick.start();
     return true;
 }
 
 bool wsSitePanel()
 {
     const double required = wsRowNumber(QStringLiteral("Required storage (m³)"));
-    if (wsStackTitle() != QLatin1String("Project Site") || std::isnan(required))
+    if (wsStackTitle() != QLatin1String("Project Site") || std::isnan(required)) {
+        if (wsState().lastClick.elapsed() > 3000) {
+            // A click that did not reach the view: once more.
+            QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, wsState().clickedAt);
+            wsState().lastClick.start();
+        }
         return false;
+    }
     if (std::abs(required - 1110.0) > 11.1)
         return wsFail(QStringLiteral("the project site's panel shows a required storage of %1 m³").arg(required));
     wsFlow().note(QStringLiteral("site panel required storage %1 area %2")
@@ -301,14 +320,16 @@ bool wsBasinDrawn()
     kvon::KvonView* view = oriv::e2e::activeView();
     view->postUpdate();
     const QImage now = oriv::e2e::screenFrame(*view);
-    const QRect inside = wsState().basinPixels.adjusted(3, 3, -3, -3) & now.rect();
+    const QRect inside = wsState().basinPixels & now.rect();
     if (now.size() != wsState().before.size() || inside.isEmpty())
         return false;
     int changed = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             changed += now.pixel(x, y) != wsState().before.pixel(x, y) ? 1 : 0;
-    if (changed * 2 < inside.width() * inside.height())
+    // The basin's flat top at its berm elevation shows where the ground
+    // under it lies lower.
+    if (changed < 30)
         return false;
     wsFlow().note(QStringLiteral("basin drawn: %1 of %2 pixels changed").arg(changed).arg(inside.width() * inside.height()));
     return true;
@@ -434,8 +455,16 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.steps = wsSteps();
     flow.timeoutDetail = [] {
         const std::optional<QString> name = wsState().shed >= 0 ? wsNameInFile() : std::nullopt;
-        return QStringLiteral("stack '%1' name row '%2', file '%3'")
-            .arg(wsStackTitle(), oriv::e2e::stackShown(QStringLiteral("Name")), name.value_or(QString()));
+        std::vector<kvon::ClassFeatureID> ids;
+        oriv::e2e::activeView()->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+        QStringList selected;
+        for (const kvon::ClassFeatureID& id : ids)
+            selected << QStringLiteral("%1/%2").arg(id.classID).arg(id.featureID);
+        return QStringLiteral("stack '%1' name row '%2', file '%3', selected %4, clicked at %5,%6")
+            .arg(wsStackTitle(), oriv::e2e::stackShown(QStringLiteral("Name")), name.value_or(QString()),
+                 selected.join(QLatin1Char(' ')))
+            .arg(wsState().clickedAt.x())
+            .arg(wsState().clickedAt.y());
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(
