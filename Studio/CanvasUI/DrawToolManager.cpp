@@ -16,6 +16,7 @@
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/BarrierDrawTool.h>
+#include <Framework/Tools/DrawTools/DrainageBasinDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
@@ -307,6 +308,10 @@ void DrawToolManager::LoadToolSettings()
     DrawToolFactory::RegisterDrawToolCreator(ClassType_Barrier, [](const std::shared_ptr<DrawToolSettings>& settings) {
         return static_cast<DrawToolBase*>(new BarrierDrawTool(settings));
     });
+    DrawToolFactory::RegisterDrawToolCreator(ClassType_DrainageBasin,
+                                             [](const std::shared_ptr<DrawToolSettings>& settings) {
+                                                 return static_cast<DrawToolBase*>(new DrainageBasinDrawTool(settings));
+                                             });
 
     std::vector<std::wstring> files;
     for (const std::wstring& name : SideFile::ListFiles(targetW, L"*.json"))

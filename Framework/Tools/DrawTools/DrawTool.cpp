@@ -618,8 +618,7 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
         const Dom properties = settings->defaultProps();
         preFeaturizeMarkup();
         const size_t before = made.size();
-        m_featurizer->FeaturizeMarkup(markup.first, m_geometry->geom_type(), markup.second.styleName, properties,
-                                      made);
+        featurizeMarkup(markup, properties, made);
         if (made.size() > before)
             postFeaturizeMarkup(ClassFeatureID(classID, made.back()), box, affected);
     }
@@ -665,7 +664,7 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
     Analytics::WaypointReached(waypoint);
 
     if (KvonDocument* doc = documentView->Document()) {
-        doc->UndoCheckpoint(QStringLiteral("New feature"), UndoType_Default);
+        doc->UndoCheckpoint(createUndoText(), UndoType_Default);
         doc->SignalFeaturesChanged(classID);
         for (const ClassType type : affected)
             for (const ClassID id : db->GetClassIDs(type))
@@ -687,6 +686,16 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
 }
 
 void DrawTool::postFeaturizeMarkup(const ClassFeatureID&, const BBox2d&, std::set<ClassType>&) const {}
+
+void DrawTool::featurizeMarkup(const SavedMarkup& markup, const Dom& properties, std::vector<int64_t>& made)
+{
+    m_featurizer->FeaturizeMarkup(markup.first, m_geometry->geom_type(), markup.second.styleName, properties, made);
+}
+
+QString DrawTool::createUndoText() const
+{
+    return QStringLiteral("New feature");
+}
 
 void DrawTool::UpdateSelection(const std::vector<int64_t>& markupIDs)
 {

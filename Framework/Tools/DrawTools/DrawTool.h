@@ -37,6 +37,7 @@ class PlaygroundSceneGraphicsGizmo;
 
 namespace kvon {
 
+class Dom;
 class MarkupFeaturizer;
 class MiniToolBar;
 class MiniToolBarEdit;
@@ -100,6 +101,10 @@ protected:
     virtual void CancelDraw();
     virtual void FinishDraw();
     virtual void CreateFeatures(const std::vector<SavedMarkup>& markups);
+    // One markup's features, appended to `made` (the settings' class).
+    virtual void featurizeMarkup(const SavedMarkup& markup, const Dom& properties, std::vector<int64_t>& made);
+    // The undo step the features make.
+    virtual QString createUndoText() const;
     virtual void InitGeom();
     virtual bool SaveMarkup(std::vector<SavedMarkup>& markups);
     virtual void UpdateSelection(const std::vector<int64_t>& markupIDs);

@@ -554,9 +554,10 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
         }
         if (!coarse)
             continue;
-        if (mesh->underlay && !coarse->underlay) {
+        if (mesh->underlay && (!coarse->underlay || coarse->underlayRank != mesh->underlayRank)) {
             auto under = std::make_shared<SceneMesh>(*coarse);
             under->underlay = true;
+            under->underlayRank = mesh->underlayRank;
             coarse = std::move(under);
         }
         level.triangles += coarse->triangleCount();

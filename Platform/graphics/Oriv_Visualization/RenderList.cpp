@@ -1,6 +1,7 @@
 #include "RenderList.h"
 
 #include <limits>
+#include <map>
 
 namespace kvon {
 
@@ -97,15 +98,18 @@ bool RenderList::pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick
 {
     if (!ray.isValid())
         return false;
-    // The nearest hit of the underlay areas and of everything else apart:
-    // an underlay gives way to a feature lying on it.
+    // The nearest hit of everything but the underlay areas, and of the
+    // underlays of each rank apart: an underlay gives way to a higher-ranked
+    // one it lies with, and to a feature lying on it.
     struct Best {
         bool found = false;
         MeshHit hit;
         uint64_t order = 0;
         const RenderList::Entry* entry = nullptr;
         const MeshBVH* mesh = nullptr;
-    } best[2];
+    };
+    Best other;
+    std::map<int, Best> unders; // by rank
     uint64_t meshSequence = 0; // drawing order of the meshes
     const Snapshot entries = snapshot(); // keeps what the pick points into alive
     for (const auto& entry : entries) {
@@ -115,7 +119,7 @@ bool RenderList::pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick
         }
         for (const auto& mesh : entry->meshes) {
             const uint64_t sequence = meshSequence++;
-            Best& b = best[mesh->mesh().underlay ? 1 : 0];
+            Best& b = mesh->mesh().underlay ? unders[mesh->mesh().underlayRank] : other;
             const double reach = b.found ? b.hit.distance * (1.0 + 2.0 * MeshBVH::TieTolerance)
                                                + 2.0 * MeshBVH::TieTolerance
                                          : std::numeric_limits<double>::max();
@@ -127,8 +131,16 @@ bool RenderList::pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick
                 b = Best{true, hit, order, entry.get(), mesh.get()};
         }
     }
-    const Best& other = best[0];
-    const Best& under = best[1];
+    const Best* nearestUnder = nullptr;
+    for (const auto& [rank, b] : unders)
+        if (b.found && (!nearestUnder || MeshBVH::closer(b.hit.distance, b.order, nearestUnder->hit.distance,
+                                                          nearestUnder->order)))
+            nearestUnder = &b;
+    Best under;
+    if (nearestUnder)
+        for (const auto& [rank, b] : unders) // ascending: the highest rank in reach is taken last
+            if (b.found && b.hit.distance - nearestUnder->hit.distance <= UnderlayReach)
+                under = b;
     const bool takeOther =
         other.found
         && (!under.found || other.hit.distance <= under.hit.distance

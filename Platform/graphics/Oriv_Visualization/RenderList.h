@@ -70,7 +70,9 @@ public:
     // The nearest hit along the ray among the layers the filter lets
     // through (all without one). A hit on an underlay area (SceneMesh::
     // underlay) gives way to a feature's (not the ground's) that lies at
-    // most UnderlayReach farther along the ray: a road drawn on it.
+    // most UnderlayReach farther along the ray: a road drawn on it; and
+    // likewise to an underlay of a higher SceneMesh::underlayRank (a
+    // watershed over its land uses), whatever their drawing order.
     static constexpr double UnderlayReach = 1.0;
     bool pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick) const;
 

@@ -30,6 +30,9 @@ struct SceneMesh {
     // land uses, soils, sites): drawn below them, and a pick of one gives
     // way to a feature lying on it (RenderList::pick).
     bool underlay = false;
+    // Among underlays met at about one place, the higher rank is drawn on
+    // top and wins the pick (a watershed over the land uses covering it).
+    int underlayRank = 0;
 
     size_t triangleCount() const { return indices.size() / 3; }
     // Every index names a position, every triangle an object, every

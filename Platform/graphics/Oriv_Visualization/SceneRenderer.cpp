@@ -1234,7 +1234,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                          camera.viewPoint().eye);
     uint32_t objectBase = 0;
     bool culling = false;
-    int lifted = 0; // depth offset: 0 none, 1 an underlay's, 2 lifted
+    int lifted = 0; // depth offset: 0 none, 1 to UnderlayLifts an underlay's by rank, above that lifted
     GLsizei unflushed = 0; // triangles handed over since the last flush
     const GLsizei flushTriangles = sceneRendererFlushTriangles();
     std::vector<std::pair<GLsizei, GLsizei>> runs; // first index, count
@@ -1335,15 +1335,20 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 // part set into a road (a grate in its gutter) meets the
                 // road at their true depths, as the picking sees them.
                 // Underlay areas take half of it: over the ground, under the
-                // roads and areas lying on them.
-                const int lift = entry->ground ? 0 : mesh->underlay ? 1 : 2;
+                // roads and areas lying on them; a higher rank a little more,
+                // so it shows over the lower ones it covers (their triangles
+                // differ, so equal depths would fight).
+                constexpr int UnderlayLifts = 3;
+                const int lift = entry->ground    ? 0
+                                 : mesh->underlay ? std::clamp(mesh->underlayRank, 1, UnderlayLifts)
+                                                  : UnderlayLifts + 1;
                 if (lift != lifted) {
                     lifted = lift;
                     if (lifted != 0) {
                         gl->glEnable(GL_POLYGON_OFFSET_FILL);
                         gl->glEnable(GL_POLYGON_OFFSET_LINE);
-                        if (lifted == 1)
-                            gl->glPolygonOffset(-0.5f, -1.0f);
+                        if (lifted <= UnderlayLifts)
+                            gl->glPolygonOffset(-0.5f - 0.1f * float(lifted - 1), -1.0f - 0.3f * float(lifted - 1));
                         else
                             gl->glPolygonOffset(-1.0f, -2.0f);
                     } else {

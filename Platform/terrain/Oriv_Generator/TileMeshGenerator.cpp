@@ -715,7 +715,9 @@ public:
     MeshBuilder(const MeshGround& ground) : m_ground(ground) {}
 
     SceneMesh open;   // surfaces seen from one side or both
-    SceneMesh under;  // underlay areas: drawn first, under the open surfaces
+    // Underlay areas by rank (UnderlayRank - 1): drawn first, under the open
+    // surfaces, a higher rank over a lower one.
+    SceneMesh under[TileMeshGenerator::UnderlayRanks];
     SceneMesh closed; // markers and prisms: seen from outside only
     std::shared_ptr<const TilePartMesher> parts; // null: parts are markers
 
@@ -723,7 +725,7 @@ public:
     double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
 
     void addArea(const ObjectInfo& object, const GeometryBuffer& g, const Color& color, double top,
-                 bool underlay = false)
+                 int underlay = 0)
     {
         for (int part = 0; part < std::max(1, g.geom_count()); ++part) {
             GeometryBuffer polygon(16, g.dimensionality(), false);
@@ -1146,8 +1148,9 @@ private:
         return p;
     }
 
+    // `underlay`: the area's UnderlayRank, 0 for none.
     void addPolygon(const ObjectInfo& object, const GeometryBuffer& polygon, const Color& color, double top,
-                    bool underlay = false)
+                    int underlay = 0)
     {
         std::vector<Vec3d> corners;
         if (!meshTessellate(polygon, corners))
@@ -1167,14 +1170,14 @@ private:
                 ownZ = ownZ || p.z != 0.0;
                 onGround = onGround && lineAboveGround(polygon, p, above);
             }
-        if (underlay)
+        if (underlay > 0)
             corners = draped(corners, [](double, double) { return TileMeshGenerator::UnderlayOffset; });
         else if (!ownZ || onGround)
             corners = draped(corners);
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
-        (underlay ? under : open).addFeature(object, corners, indices, color);
+        (underlay > 0 ? under[underlay - 1] : open).addFeature(object, corners, indices, color);
     }
 
     // A draped area's triangles cut along the ground mesh's lattice cells
@@ -1555,8 +1558,25 @@ TileMeshGenerator::~TileMeshGenerator() = default;
 
 bool TileMeshGenerator::IsUnderlayType(ClassType type)
 {
-    return type == ClassType_Watershed || type == ClassType_LandUse || type == ClassType_Soil
-           || type == ClassType_ProjectSite;
+    return UnderlayRank(type) > 0;
+}
+
+int TileMeshGenerator::UnderlayRank(ClassType type)
+{
+    // As the surface layer groups stack them: watersheds over the ground
+    // imagery and coverages (land uses, soils). A project site, in no group,
+    // is the smaller area designed inside a catchment: it lies over both.
+    switch (type) {
+    case ClassType_LandUse:
+    case ClassType_Soil:
+        return 1;
+    case ClassType_Watershed:
+        return 2;
+    case ClassType_ProjectSite:
+        return 3;
+    default:
+        return 0;
+    }
 }
 
 int TileMeshGenerator::tileLevel() const
@@ -1828,10 +1848,12 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
             addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
-    if (builder.under.triangleCount() > 0) {
-        builder.under.underlay = true;
-        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.under)));
-    }
+    for (int rank = 0; rank < UnderlayRanks; ++rank)
+        if (builder.under[rank].triangleCount() > 0) {
+            builder.under[rank].underlay = true;
+            builder.under[rank].underlayRank = rank + 1;
+            meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.under[rank])));
+        }
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
     if (builder.closed.triangleCount() > 0) {
@@ -2376,7 +2398,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 if (const std::optional<JunctionSurface> surface = JunctionSurface::FromRecord(row.junction))
                     if (builder.addJunction(object, row.geometry, *surface, color, !builder.anyGraded(row.junction)))
                         break;
-            builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::IsUnderlayType(info.type));
+            builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::UnderlayRank(info.type));
             break;
         default:
             break;

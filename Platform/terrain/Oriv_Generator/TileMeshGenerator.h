@@ -62,6 +62,10 @@ public:
     // drawn first, and giving way in a pick (SceneMesh::underlay).
     static constexpr double UnderlayOffset = 0.02;
     static bool IsUnderlayType(ClassType type);
+    // Where an underlay area of `type` stacks among the others, 1 to
+    // UnderlayRanks (SceneMesh::underlayRank); 0: no underlay.
+    static int UnderlayRank(ClassType type);
+    static constexpr int UnderlayRanks = 3;
     // Half the height of a point marker.
     static constexpr double MarkerRadius = 0.75;
     // Ground cells along the model's longer side, at most: a finer

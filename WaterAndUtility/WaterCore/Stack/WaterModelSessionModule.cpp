@@ -1,6 +1,11 @@
 #include "WaterModelSessionModule.h"
 
 #include "WaterAssetViewModelHelper.h"
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Storage/BioretentionAnalysisViewModel.h>
+#include <WaterAndUtility/WaterCore/Storage/DrainageBasinViewModel.h>
+#include <WaterAndUtility/WaterCore/Storage/StorageDesignServices.h>
+#include <WaterAndUtility/WaterCore/Storage/StorageVolumeRequiredViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/CulvertViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/DrainageEndStructureViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
@@ -12,7 +17,9 @@
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/ModelStorage/IDrainageBasinModelInfo.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -166,6 +173,14 @@ std::vector<ClassFeatureID> WaterModelSessionModule::SelectedWatersheds()
     return selectedOfOneClassType(classType, [](ClassType type) { return type == ClassType_Watershed; });
 }
 
+ClassFeatureID WaterModelSessionModule::SelectedOne(int type)
+{
+    int classType = ClassType_Unknown;
+    const std::vector<ClassFeatureID> ids =
+        selectedOfOneClassType(classType, [type](ClassType t) { return int(t) == type; });
+    return ids.size() == 1 ? ids.front() : ClassFeatureID();
+}
+
 void WaterModelSessionModule::onLoad()
 {
     const auto water = waterStackUtilityServices();
@@ -216,7 +231,17 @@ void WaterModelSessionModule::onLoad()
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    for (const char* asset : {InletManholeAsset, PipelineAsset, EndStructureAsset, CulvertAsset, WatershedAsset})
+    {
+        PanelLayoutHelper layouts(m_stackClient,
+                                  modelCore->resourceDataPath() + L"styles/panels/" + StoragePanelSchemaFile);
+        layouts.enableDefaultValidators();
+        layouts.initPanels();
+        for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
+            m_panels[entry.first] = entry.second;
+    }
+    for (const char* asset :
+         {InletManholeAsset, PipelineAsset, EndStructureAsset, CulvertAsset, WatershedAsset, ProjectSiteAsset,
+          DrainageBasinAsset, BioretentionAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from " << PanelSchemaFile);
     m_connection = water->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -254,7 +279,7 @@ void WaterModelSessionModule::onModelChanged(bool selection)
 
 void WaterModelSessionModule::showSelection()
 {
-    if (!m_stackClient || showWatersheds())
+    if (!m_stackClient || showWatersheds() || showStorage())
         return;
     int classType = ClassType_Unknown;
     const std::vector<ClassFeatureID> ids = SelectedDrainageFeatures(classType);
@@ -383,6 +408,72 @@ bool WaterModelSessionModule::showWatersheds()
             const auto water = waterStackUtilityServices();
             return water && water->recordUndoStep(L"Edit Watershed", edits);
         });
+    panels->showPanelsAsync(*helper, {});
+    m_helper = std::move(helper);
+    return true;
+}
+
+bool WaterModelSessionModule::showBioretention(const ClassFeatureID& cell)
+{
+    using ModelCore::ModelStorage::IDrainageBasinModelInfo;
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const int64_t context = modelCore ? modelCore->modelContext() : 0;
+    const auto area = modelCore ? ModelCore::CacheManager::Instance()->getFeatureAs<IDrainageBasinModelInfo>(context, cell)
+                                : nullptr;
+    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[BioretentionAsset];
+    if (!area || area->getKind() != ModelCore::ModelStorage::BasinKind_Bioretention || !panels)
+        return false;
+    // Sized over the site it lies in (none: an area of 0).
+    const std::shared_ptr<GeometryBuffer> outline = area->getGeometry();
+    const ClassFeatureID site =
+        outline ? storage::core::StorageDesignServices::EnclosingSite(context, *outline) : ClassFeatureID();
+    auto viewModel = std::make_shared<storage::core::BioretentionAnalysisViewModel>(context, site, cell);
+    auto helper = std::make_shared<WaterAssetViewModelHelper>(
+        viewModel, BioretentionAsset, waterStackTr("Bioretention"), [](const std::function<bool()>& edits) {
+            const auto water = waterStackUtilityServices();
+            return water && water->recordUndoStep(L"Edit Bioretention", edits);
+        });
+    panels->showPanelsAsync(*helper, {});
+    m_helper = std::move(helper);
+    return true;
+}
+
+bool WaterModelSessionModule::showStorage()
+{
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (!modelCore)
+        return false;
+    if (const ClassFeatureID basin = SelectedOne(ClassType_DrainageBasin); basin.isValid()) {
+        if (showBioretention(basin))
+            return true;
+        auto viewModel = storage::core::DrainageBasinViewModel::CreateInstance(modelCore->modelContext(), basin, true);
+        const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[DrainageBasinAsset];
+        if (!viewModel || !panels)
+            return false;
+        auto helper = std::make_shared<WaterAssetViewModelHelper>(
+            viewModel, DrainageBasinAsset, waterStackTr("Drainage Basin"), [](const std::function<bool()>& edits) {
+                const auto water = waterStackUtilityServices();
+                return water && water->recordUndoStep(L"Edit Drainage Basin", edits);
+            });
+        panels->showPanelsAsync(*helper, {});
+        m_helper = std::move(helper);
+        return true;
+    }
+    const ClassFeatureID site = SelectedOne(ClassType_ProjectSite);
+    const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[ProjectSiteAsset];
+    if (!site.isValid() || !panels)
+        return false;
+    // A 10-year storm over the model's default rainfall; what is typed here
+    // is worked out at once and stored nowhere.
+    const std::string title = waterStackTr("Project Site");
+    const std::string rainfall =
+        QString::fromStdWString(RainfallManager::Instance().getModelDefaultRainfall()).toStdString();
+    auto viewModel = std::make_shared<storage::core::StorageVolumeRequiredViewModel>(modelCore->modelContext(), site,
+                                                                                      true, 10.0, rainfall);
+    auto helper = std::make_shared<WaterAssetViewModelHelper>(viewModel, ProjectSiteAsset, title,
+                                                              [](const std::function<bool()>& edits) {
+                                                                  return edits && edits();
+                                                              });
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);
     return true;

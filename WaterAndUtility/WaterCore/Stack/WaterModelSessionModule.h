@@ -42,6 +42,11 @@ public:
     static constexpr const char* CulvertAsset = "Culvert";
     static constexpr const wchar_t* WatershedPanelSchemaFile = L"WatershedPanelSchema.json";
     static constexpr const char* WatershedAsset = "Watershed";
+    // Project sites, drainage basins and bioretention areas.
+    static constexpr const wchar_t* StoragePanelSchemaFile = L"StoragePanelSchema.json";
+    static constexpr const char* ProjectSiteAsset = "ProjectSite";
+    static constexpr const char* DrainageBasinAsset = "DrainageBasin";
+    static constexpr const char* BioretentionAsset = "Bioretention";
 
     WaterModelSessionModule();
     ~WaterModelSessionModule() override;
@@ -70,10 +75,15 @@ public:
     // The selected features when all of them are watersheds of the active
     // model; empty otherwise.
     static std::vector<ClassFeatureID> SelectedWatersheds();
+    // The one selected feature when it is of `type` in the active model;
+    // invalid otherwise.
+    static ClassFeatureID SelectedOne(int type);
 
 private:
     void showSelection();
     bool showWatersheds();
+    bool showStorage();
+    bool showBioretention(const ClassFeatureID& cell);
     void onModelChanged(bool selection);
     void teardown();
 

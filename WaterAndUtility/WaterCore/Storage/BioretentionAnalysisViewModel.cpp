@@ -4,6 +4,8 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/ISiteModelInfo.h>
+#include <Oriv_ModelCore/ModelStorage/IDrainageBasinModelManip.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 namespace kvon::storage::core {
@@ -36,11 +38,14 @@ const char* const* bioInputs()
 
 } // namespace
 
-BioretentionAnalysisViewModel::BioretentionAnalysisViewModel(int64_t context, const ClassFeatureID& site)
-    : m_context(context), m_site(site)
+BioretentionAnalysisViewModel::BioretentionAnalysisViewModel(int64_t context, const ClassFeatureID& site,
+                                                             const ClassFeatureID& cell)
+    : WaterAssetViewModelAbstract(context, {cell.isValid() ? cell : site}), m_context(context), m_site(site),
+      m_cell(cell)
 {
     m_rule.loadClp(); // on failure the defaults stay
     init();
+    readCellInputs();
     const char* const* inputs = bioInputs();
     addProperty(WaterQualityStormRef, Dom(m_values[0]), Platform::Properties::Property::ReadWrite);
     addProperty(SiteAreaRef, Dom(getSiteArea()), Platform::Properties::Property::ReadWrite);
@@ -95,6 +100,8 @@ Dom BioretentionAnalysisViewModel::getAreaRequired() const
 void BioretentionAnalysisViewModel::onPropertyChanged(const Platform::Properties::Property* property,
                                                       const Dom& value)
 {
+    if (m_refreshing)
+        return;
     const char* const* inputs = bioInputs();
     for (int i = 0; i < 7; ++i) {
         if (property->getName() != inputs[i])
@@ -102,8 +109,57 @@ void BioretentionAnalysisViewModel::onPropertyChanged(const Platform::Properties
         m_values[i] = value.asDouble(0.0);
         setPropertyValue(WaterQualityVolumeRef, Dom(getWaterQualityVolume()));
         setPropertyValue(AreaRequiredRef, getAreaRequired());
+        if (m_cell.isValid() && storeCellInputs())
+            assetsChanged.emit(true, false);
         return;
     }
+}
+
+bool BioretentionAnalysisViewModel::readCellInputs()
+{
+    const auto cell = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelStorage::IBioretentionModelManip>(
+        m_context, m_cell);
+    if (!cell)
+        return false;
+    const Dom stored = Dom::FromJson(cell->getBioretentionInputs());
+    if (!stored.isObject())
+        return false;
+    const char* const* inputs = bioInputs();
+    for (int i = 0; i < 7; ++i)
+        if (stored.has(inputs[i]) && stored[inputs[i]].isNumber())
+            m_values[i] = stored[inputs[i]].asDouble(m_values[i]);
+    return true;
+}
+
+bool BioretentionAnalysisViewModel::storeCellInputs()
+{
+    const auto cell = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelStorage::IBioretentionModelManip>(
+        m_context, m_cell);
+    if (!cell)
+        return false;
+    Dom stored = Dom::Object();
+    const char* const* inputs = bioInputs();
+    for (int i = 0; i < 7; ++i)
+        stored[inputs[i]] = Dom(m_values[i]);
+    cell->setBioretentionInputs(stored.ToJson());
+    if (cell->commit())
+        return true;
+    KVON_LOG(Log::Warning, "The bioretention inputs could not be stored.");
+    return false;
+}
+
+void BioretentionAnalysisViewModel::refresh()
+{
+    if (!m_cell.isValid()) {
+        refresh(m_site);
+        return;
+    }
+    m_refreshing = true;
+    m_rule.loadClp();
+    init();
+    readCellInputs();
+    showAll();
+    m_refreshing = false;
 }
 
 void BioretentionAnalysisViewModel::showAll()

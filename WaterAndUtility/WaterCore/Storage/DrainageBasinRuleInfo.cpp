@@ -77,4 +77,16 @@ bool DrainageBasinRuleInfo::loadClp()
     }
 }
 
+ModelCore::ModelStorage::BasinGrading DrainageBasinRuleInfo::ToBasinGrading(const GradingStyle& style)
+{
+    ModelCore::ModelStorage::BasinGrading g;
+    g.cutRun = style.cutRun;
+    g.cutRise = style.cutRise;
+    g.fillRun = style.fillRun;
+    g.fillRise = style.fillRise;
+    g.cutMaterial = style.cutMaterial;
+    g.fillMaterial = style.fillMaterial;
+    return g;
+}
+
 } // namespace kvon::storage::core

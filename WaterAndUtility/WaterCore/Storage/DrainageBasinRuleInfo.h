@@ -6,6 +6,7 @@
 // culture's set ("DrainageBasin_Metric" or "DrainageBasin_Imperial"), all
 // or nothing.
 
+#include <Oriv_ModelCore/ModelStorage/IDrainageBasinModelInfo.h>
 #include <Styles/GradingStyle.h>
 #include <Styles/WaterAreaStyle.h>
 
@@ -28,6 +29,9 @@ public:
     static const wchar_t* const DesignStandards_Imperial;
 
     DrainageBasinRuleInfo() { init(); }
+
+    // A grading style as a basin keeps it.
+    static ModelCore::ModelStorage::BasinGrading ToBasinGrading(const GradingStyle& style);
 
     double getFreeboardHeight() const { return freeboardHeight; }
     double getMaxDepth() const { return maxDepth; }

@@ -23,18 +23,6 @@ namespace {
 
 using ModelCore::CacheManager;
 
-ModelCore::ModelStorage::BasinGrading storageGrading(const GradingStyle& style)
-{
-    ModelCore::ModelStorage::BasinGrading g;
-    g.cutRun = style.cutRun;
-    g.cutRise = style.cutRise;
-    g.fillRun = style.fillRun;
-    g.fillRise = style.fillRise;
-    g.cutMaterial = style.cutMaterial;
-    g.fillMaterial = style.fillMaterial;
-    return g;
-}
-
 // The analysis record a new basin of this outline starts with.
 ModelCore::ModelStorage::DrainageBasinAnalysisData storageRecord(int64_t context, const GeometryBuffer& outline)
 {
@@ -92,8 +80,8 @@ void storageDesignBasin(Database* db, DrainageBasinFeature& basin)
     v.maxDepth = rule.getMaxDepth();
     v.bottomMaterial = rule.getDrainageBasinStyle().bottomMaterial;
     v.bermMaterial = DrainageBasinRuleInfo::MaterialGrassDefaultValue;
-    v.inside = {storageGrading(rule.getInsideGrading())};
-    v.outside = {storageGrading(rule.getOutsideGrading())};
+    v.inside = {DrainageBasinRuleInfo::ToBasinGrading(rule.getInsideGrading())};
+    v.outside = {DrainageBasinRuleInfo::ToBasinGrading(rule.getOutsideGrading())};
     basin.onGeometryChanged();
 }
 

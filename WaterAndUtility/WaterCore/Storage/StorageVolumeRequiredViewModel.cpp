@@ -24,7 +24,7 @@ const char* const StorageVolumeRequiredViewModel::RefRequiredStorage = "RefRequi
 StorageVolumeRequiredViewModel::StorageVolumeRequiredViewModel(int64_t context, const ClassFeatureID& site,
                                                                bool useChosenRainfall, double aep,
                                                                const std::string& rainfallId)
-    : m_context(context), m_site(site), m_rule(std::make_shared<SiteHydrologyRuleInfo>()),
+    : WaterAssetViewModelAbstract(context, {site}), m_context(context), m_site(site), m_rule(std::make_shared<SiteHydrologyRuleInfo>()),
       m_useChosenRainfall(useChosenRainfall), m_aep(aep), m_rainfallId(rainfallId)
 {
     m_rule->loadClp(); // on failure the defaults stay
@@ -34,9 +34,7 @@ StorageVolumeRequiredViewModel::StorageVolumeRequiredViewModel(int64_t context, 
 void StorageVolumeRequiredViewModel::init()
 {
     using Platform::Properties::Property;
-    const auto site =
-        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelSite::ISiteModelInfo>(m_context, m_site);
-    const double area = site ? site->getArea() : 0.0;
+    const double area = siteArea();
     double pre = 0.0, post = 0.0, storage = 0.0;
     StorageUtils::CalculateRequiredStorage(pre, post, storage, m_rule->getPreDevelopmentRunoffCoefficient(),
                                            m_rule->getPreDevelopmentTimeOfConcentration(),
@@ -59,6 +57,20 @@ void StorageVolumeRequiredViewModel::init()
     addProperty(RefRequiredStorage, Dom(storage), Property::ReadWrite);
     for (const auto& entry : getProperties())
         entry.second->bindChanged(this, [this](const Property* property, const Dom&) { onPropertyChanged(property); });
+}
+
+double StorageVolumeRequiredViewModel::siteArea() const
+{
+    const auto site =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelSite::ISiteModelInfo>(m_context, m_site);
+    return site ? site->getArea() : 0.0;
+}
+
+void StorageVolumeRequiredViewModel::refresh()
+{
+    // The site may have been reshaped; what was typed stays.
+    setPropertyValue(RefSiteArea, Dom(siteArea()));
+    recalculateRequiredStorage();
 }
 
 void StorageVolumeRequiredViewModel::onPropertyChanged(const Platform::Properties::Property* property)

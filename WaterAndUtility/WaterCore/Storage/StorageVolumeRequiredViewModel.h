@@ -6,8 +6,11 @@
 // (SiteHydrologyRuleInfo), and the two peak flows (m³/s) and the detention
 // storage (m³) the modified rational method gives, recomputed on every
 // input edit. Editing an output changes nothing until the next recomputation.
+// Nothing is stored: a refresh reads the site's area again and keeps the
+// inputs typed.
 
 #include <WaterAndUtility/WaterCore/Storage/SiteHydrologyRuleInfo.h>
+#include <WaterAndUtility/WaterCore/ViewModel/WaterAssetViewModelBase.h>
 
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
@@ -19,7 +22,7 @@
 
 namespace kvon::storage::core {
 
-class StorageVolumeRequiredViewModel : public Platform::Properties::PropertyList {
+class StorageVolumeRequiredViewModel : public WaterAssetViewModelAbstract {
 public:
     static const char* const RefSiteArea;
     static const char* const RefAEP;
@@ -36,13 +39,19 @@ public:
                                    const std::string& rainfallId);
 
     void recalculateRequiredStorage();
+    void refresh() override;
     ClassFeatureID getSiteCfid() const { return m_site; }
 
     // After each successful recalculation.
     signals::signal<void()> valuesChanged;
 
+protected:
+    void getPropertiesFromAsset(ModelCore::IFeature*) override {}
+    bool setPropertyToAsset(ModelCore::IFeature*, const std::string&, const Dom&, bool&) override { return false; }
+
 private:
     void init();
+    double siteArea() const;
     void onPropertyChanged(const Platform::Properties::Property* property);
 
     int64_t m_context;

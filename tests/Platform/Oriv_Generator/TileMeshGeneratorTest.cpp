@@ -910,7 +910,8 @@ TEST(TileMeshGenerator, AWatershedLiesUnderTheRoadOnItAndAClickOnTheRoadPicksThe
     street.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50);
     const ObjectInfo road(roads, m.add(roads, street, [](CityObject& r) { r.set(L"Lanes", 2); }));
     const ObjectInfo shed(sheds, m.add(sheds, TileMeshModel::square(0, 0, 100)));
-    const ObjectInfo soil(soils, m.add(soils, TileMeshModel::square(10, 10, 80)));
+    // Half over the watershed, half beyond it.
+    const ObjectInfo soil(soils, m.add(soils, TileMeshModel::square(60, 10, 80)));
     const ObjectInfo parcel(parcels, m.add(parcels, TileMeshModel::square(60, 60, 10)));
     ASSERT_TRUE(m.db->CommitChanges("Features", 0));
 
@@ -921,11 +922,16 @@ TEST(TileMeshGenerator, AWatershedLiesUnderTheRoadOnItAndAClickOnTheRoadPicksThe
         const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
         for (const TileCoords& tile : generator.tiles(set)) {
             const auto meshes = generator.generateTile(set, tile);
+            bool other = false;
+            int rank = 0;
             for (size_t i = 0; i < meshes.size(); ++i) {
                 for (const ObjectInfo& object : meshes[i]->objects)
                     underlay[object] = meshes[i]->underlay;
+                other = other || !meshes[i]->underlay;
                 if (meshes[i]->underlay) {
-                    EXPECT_EQ(i, 0u) << "drawn before the other features of its tile";
+                    EXPECT_FALSE(other) << "drawn before the other features of its tile";
+                    EXPECT_GT(meshes[i]->underlayRank, rank) << "the higher ranks drawn over the lower";
+                    rank = meshes[i]->underlayRank;
                     for (size_t v = 0; v < meshes[i]->positions.size(); ++v)
                         EXPECT_NEAR(meshes[i]->position(uint32_t(v)).z, TileMeshGenerator::UnderlayOffset, 1e-4);
                 }
@@ -944,7 +950,8 @@ TEST(TileMeshGenerator, AWatershedLiesUnderTheRoadOnItAndAClickOnTheRoadPicksThe
     const struct {
         double x, y;
         ObjectInfo picked;
-    } picks[] = {{30, 50, road}, {80, 50, road}, {5, 20, shed}, {30, 20, soil}, {62, 62, parcel}};
+    } picks[] = {{30, 50, road},  {80, 50, road},   {5, 20, shed}, {70, 20, shed} /* over the soil */,
+                 {120, 20, soil}, {62, 62, parcel}};
     for (const auto& p : picks) {
         ScenePick pick;
         ASSERT_TRUE(list.pick(down(p.x - 20, p.y - 10), nullptr, pick)) << p.x << ", " << p.y;

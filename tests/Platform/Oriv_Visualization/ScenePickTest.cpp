@@ -187,6 +187,41 @@ TEST(RenderList, AnUnderlayAreaGivesWayToAFeatureLyingOnIt)
     }
 }
 
+TEST(RenderList, AHigherRankedUnderlayWinsOverTheOnesItLiesWith)
+{
+    // A watershed (rank 2) and a land use (rank 1) covering it, the land
+    // use's layer drawn later; a road on both in one case.
+    const ObjectInfo shed(220, 1), landUse(223, 1), road(5, 1);
+    const struct {
+        const char* what;
+        double landUseZ;
+        double roadZ; // NAN: no road
+        ObjectInfo picked;
+    } cases[] = {
+        {"at one height", 0.02, NAN, shed},
+        {"the land use a little over it (another tessellation)", 0.03, NAN, shed},
+        {"the land use far over it", 5.0, NAN, landUse},
+        {"a road on both", 0.02, 0.05, road},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderList list;
+        const auto underlay = [](const ObjectInfo& object, double z, int rank) {
+            auto mesh = std::make_shared<SceneMesh>(*scenePickSquare(object, 0, 0, 10, 10, z));
+            mesh->underlay = true;
+            mesh->underlayRank = rank;
+            return mesh;
+        };
+        list.setTile(4, TileCoords(1, 0, 0), {underlay(shed, 0.02, 2)});
+        list.setTile(8, TileCoords(1, 0, 0), {underlay(landUse, c.landUseZ, 1)});
+        if (!std::isnan(c.roadZ))
+            list.setTile(3, TileCoords(1, 0, 0), {scenePickSquare(road, 2, 2, 8, 8, c.roadZ)});
+        kvon::ScenePick pick;
+        ASSERT_TRUE(list.pick(scenePickDown(5, 5), nullptr, pick));
+        EXPECT_EQ(pick.object, c.picked);
+    }
+}
+
 TEST(RenderList, ReplacesAndRemovesTilesAndLeavesOutBrokenMeshes)
 {
     RenderList list;

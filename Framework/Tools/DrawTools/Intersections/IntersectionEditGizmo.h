@@ -13,6 +13,7 @@
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionZoneInfo.h>
 
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Styles/LinearFeatureStyle.h>
 
@@ -27,7 +28,6 @@ namespace kvon {
 
 class EditTool;
 class IntersectionGripGizmoBase;
-class Label2D;
 class IntersectionZoneGizmo;
 
 namespace ModelCore {

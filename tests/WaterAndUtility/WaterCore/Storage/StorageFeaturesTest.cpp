@@ -3,8 +3,10 @@
 // its factories: typed features of types 12, 19 and 23, and a basin made
 // through the cache, stored, read back and edited with its volume.
 
+#include <WaterAndUtility/WaterCore/Storage/BioretentionAnalysisViewModel.h>
 #include <WaterAndUtility/WaterCore/Storage/DrainageBasinFeature.h>
 #include <WaterAndUtility/WaterCore/Storage/DrainageBasinRuleInfo.h>
+#include <WaterAndUtility/WaterCore/Storage/DrainageBasinViewModel.h>
 #include <WaterAndUtility/WaterCore/Storage/EgSurfaceGenerator.h>
 #include <WaterAndUtility/WaterCore/Storage/SiteFeature.h>
 #include <WaterAndUtility/WaterCore/Storage/StorageDesignServices.h>
@@ -254,6 +256,131 @@ TEST_F(StorageFeaturesTest, AMarkupBecomesABasinWithTheDesignValuesAndFollowsIts
     auto cell = cache->getFeatureAs<ModelStorage::IDrainageBasinModelInfo>(ctx, ClassFeatureID(basins, cells.front()));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->getKind(), ModelStorage::BasinKind_Bioretention);
+}
+
+// The panel of a drawn basin: the values it shows, the checks of its
+// elevations and berm width, the edits it stores and the storage its site
+// needs, computed for display and stored only with an edit.
+TEST_F(StorageFeaturesTest, ABasinsPanelChecksStoresAndFollowsItsSite)
+{
+    using storage::core::DrainageBasinViewModel;
+    addSlopedGround();
+    const int64_t siteRow = add(L"ProjectSite", storageBox(x, y, x + 201.17, y + 201.17));
+    const ClassID basins = db->GetClassID(L"DrainageBasin");
+    Markup markup(db);
+    markup.setGeometryBuffer(storageBox(x + 10, y + 10, x + 50, y + 30));
+    markup.set(Markup::_AssetClassID(), int(basins));
+    const auto ids = storage::core::StorageDesignServices().featurizeMarkup(db, markup.insert(), false);
+    ASSERT_EQ(ids.size(), 1u);
+    const ClassFeatureID id(basins, ids.front());
+    auto* cache = CacheManager::Instance();
+    cache->clearCache(ctx);
+    EXPECT_FALSE(DrainageBasinViewModel::CreateInstance(ctx, ClassFeatureID(basins, 9999), true));
+    auto vm = DrainageBasinViewModel::CreateInstance(ctx, id, true);
+    ASSERT_TRUE(vm);
+    const auto number = [&](const char* key) { return vm->getPropertyValue(key).asDouble(-1.0); };
+    const auto markers = [&] {
+        return std::vector<int64_t>{vm->getPropertyValue(DrainageBasinViewModel::BottomElevationMarker).asInt(-1),
+                                    vm->getPropertyValue(DrainageBasinViewModel::BermElevationMarker).asInt(-1),
+                                    vm->getPropertyValue(DrainageBasinViewModel::BermWidthMarker).asInt(-1)};
+    };
+    EXPECT_EQ(vm->getProperties().size(), 20u);
+    EXPECT_EQ(markers(), (std::vector<int64_t>{0, 0, 0}));
+    EXPECT_GT(number(DrainageBasinViewModel::Volume), 0.0);
+    const double required = number(DrainageBasinViewModel::RequiredVolume);
+    EXPECT_GT(required, 0.0);
+    EXPECT_EQ(vm->getSiblings(), std::vector<ClassFeatureID>{id});
+
+    int stored = 0, refreshes = 0;
+    vm->assetsChanged.connect([&](bool refresh) {
+        ++stored;
+        refreshes += refresh ? 1 : 0;
+    });
+    const double freeboard = number(DrainageBasinViewModel::FreeboardHeight);
+    const struct {
+        const char* what;
+        const char* key;
+        double value;
+        std::vector<int64_t> markers;
+    } checks[] = {
+        {"berm 10, under the bottom", DrainageBasinViewModel::BermElevation, 10.0, {4, 4, 0}},
+        {"bottom over the berm less the freeboard", DrainageBasinViewModel::BottomElevation, 10.0 - freeboard + 0.1,
+         {4, 4, 0}},
+        {"bottom under it", DrainageBasinViewModel::BottomElevation, 10.0 - freeboard - 0.1, {0, 0, 0}},
+        {"berm width 0", DrainageBasinViewModel::BermWidth, 0.0, {0, 0, 4}},
+        {"berm width 3", DrainageBasinViewModel::BermWidth, 3.0, {0, 0, 0}},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(vm->setPropertyValue(c.key, Dom(c.value)));
+        EXPECT_EQ(markers(), c.markers);
+    }
+    EXPECT_EQ(stored, 5) << "each edit is stored, valid or not";
+    EXPECT_EQ(refreshes, 5);
+
+    // Slopes clamped as entered; the file holds them.
+    ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::BottomSlope, Dom(150.0)));
+    ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::BermSlope, Dom(-250.0)));
+    ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::InsideSlope, Dom(0.0)));
+    ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::Name, Dom("Pond A")));
+    EXPECT_EQ(refreshes, 8) << "a new name needs no refresh";
+    cache->clearCache(ctx);
+    auto basin = cache->getFeatureAs<ModelStorage::IDrainageBasinModelInfo>(ctx, id);
+    ASSERT_TRUE(basin);
+    EXPECT_DOUBLE_EQ(basin->getBottomSlope(), 1.0);
+    EXPECT_DOUBLE_EQ(basin->getBermSlope(), -1.0);
+    ASSERT_EQ(basin->getInsideGradings().size(), 1u);
+    EXPECT_DOUBLE_EQ(basin->getInsideGradings().front().cutRun, 0.1);
+    EXPECT_DOUBLE_EQ(basin->getInsideGradings().front().fillRise, 1.0);
+    EXPECT_EQ(basin->getName(), L"Pond A");
+    EXPECT_DOUBLE_EQ(basin->getBermElevation(3), 10.0);
+    EXPECT_NEAR(basin->getAnalysisData().requiredVolume, required, 1e-6);
+
+    // The site gone: the panel shows 0, the stored record stays until an edit.
+    CityObject site(db, db->GetClassID(L"ProjectSite"));
+    ASSERT_TRUE(site.removeID(siteRow));
+    cache->clearCache(ctx);
+    vm->refresh();
+    EXPECT_EQ(number(DrainageBasinViewModel::RequiredVolume), 0.0);
+    EXPECT_EQ(vm->getPropertyValue(DrainageBasinViewModel::Name).asString(), "Pond A");
+    cache->clearCache(ctx);
+    basin = cache->getFeatureAs<ModelStorage::IDrainageBasinModelInfo>(ctx, id);
+    EXPECT_NEAR(basin->getAnalysisData().requiredVolume, required, 1e-6);
+}
+
+// A bioretention area's panel sizes it over its site with the inputs the
+// area keeps: an input typed is stored on it and read again by a new panel.
+TEST_F(StorageFeaturesTest, ABioretentionAreaKeepsTheInputsTypedForIt)
+{
+    using storage::core::BioretentionAnalysisViewModel;
+    const ClassFeatureID site(db->GetClassID(L"ProjectSite"), add(L"ProjectSite", storageBox(x, y, x + 40, y + 25)));
+    const ClassID basins = db->GetClassID(L"DrainageBasin");
+    Markup markup(db);
+    markup.setGeometryBuffer(storageBox(x + 10, y + 10, x + 20, y + 20));
+    markup.set(Markup::_AssetClassID(), int(basins));
+    const auto ids = storage::core::StorageDesignServices().featurizeMarkup(db, markup.insert(), true);
+    ASSERT_EQ(ids.size(), 1u);
+    const ClassFeatureID cell(basins, ids.front());
+    CacheManager::Instance()->clearCache(ctx);
+
+    BioretentionAnalysisViewModel vm(ctx, site, cell);
+    const auto value = [](const BioretentionAnalysisViewModel& m, const char* key) {
+        return m.getPropertyValue(key).asDouble(-1.0);
+    };
+    EXPECT_NEAR(value(vm, BioretentionAnalysisViewModel::WaterQualityVolumeRef), 34.29, 0.05) << "1,000 m², defaults";
+    int stored = 0;
+    vm.assetsChanged.connect([&](bool) { ++stored; });
+    ASSERT_TRUE(vm.setPropertyValue(BioretentionAnalysisViewModel::RunoffCoefficientRef, Dom(0.45)));
+    EXPECT_EQ(stored, 1);
+    EXPECT_NEAR(value(vm, BioretentionAnalysisViewModel::WaterQualityVolumeRef), 17.145, 0.03);
+    vm.refresh();
+    EXPECT_NEAR(value(vm, BioretentionAnalysisViewModel::RunoffCoefficientRef), 0.45, 1e-12);
+    EXPECT_EQ(stored, 1) << "a refresh stores nothing";
+
+    CacheManager::Instance()->clearCache(ctx);
+    const BioretentionAnalysisViewModel again(ctx, site, cell);
+    EXPECT_NEAR(value(again, BioretentionAnalysisViewModel::RunoffCoefficientRef), 0.45, 1e-12);
+    EXPECT_NEAR(value(again, BioretentionAnalysisViewModel::WaterQualityVolumeRef), 17.145, 0.03);
 }
 
 TEST_F(StorageFeaturesTest, TheExistingGroundIsTheSurveyedTerrain)

@@ -1,0 +1,474 @@
+// A plug-in for the watershed end-to-end test, built only with the tests.
+// In the real program it opens the sample model, looks down on it with the
+// navigation cube and the wheel, and clicks North Creek where the view draws
+// it (its land uses and soils lie on it at the same height): the property
+// stack shows the watershed's panel with its composite curve number and its
+// NRCS runoff. A new name typed there is stored in the model file, Undo reads
+// "Undo: Edit Watershed", and one Undo puts the old name back.
+// Then the Drainage Basin tool draws a 40 x 20 m rectangle inside the
+// project site, closed with Return: one undo step "Add Drainage Basin", the
+// view draws it there; clicked, its panel shows its volume and the storage
+// the site needs. A bottom 0.5 m lower holds more, and one Undo gives the
+// volume back in the file and the panel.
+// It writes status.txt in ORIV_E2E_WATERSHED_OUT ("watershed", "stack",
+// "renamed", "basin" lines, then "ok <text>" or "failed <text>"),
+// watershed.png and basin.png.
+// ORIV_E2E_WATERSHED_MODEL names the model. Without the variables it does
+// nothing.
+
+#include "E2eDrawTool.h"
+#include "E2eEditing.h"
+#include "E2eModelFile.h"
+#include "E2eNadrix.h"
+#include "E2eOpening.h"
+#include "E2eStack.h"
+#include "E2eView.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using oriv::e2e::Step;
+
+const QString kWsName = QStringLiteral("North Creek");
+const QString kWsRenamed = QStringLiteral("North Fork");
+
+oriv::e2e::Flow& wsFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct WsState {
+    int framesBefore = 0;
+    oriv::e2e::SceneSettled settled;
+    int64_t shed = -1;
+    QPoint clickedAt;
+    int clicks = 0;
+    QElapsedTimer lastClick;
+    QImage before;       // the view before the basin
+    QRect basinPixels;   // where the basin was drawn on screen
+    int64_t basin = -1;
+    double volume = 0.0; // the basin's first volume, from the file
+};
+
+WsState& wsState()
+{
+    static WsState state;
+    return state;
+}
+
+bool wsFail(const QString& message)
+{
+    wsFlow().finish(false, message);
+    return false;
+}
+
+kvon::ClassID wsClass()
+{
+    return oriv::e2e::activeView()->Db()->GetClassID(L"Watershed");
+}
+
+kvon::ClassFeatureID wsShed()
+{
+    return kvon::ClassFeatureID(wsClass(), wsState().shed);
+}
+
+std::optional<QString> wsNameInFile()
+{
+    return oriv::e2e::modelFileText(wsFlow().model, "SELECT \"Name\" FROM \"Watershed\" WHERE \"ID\" = ?",
+                                    wsState().shed);
+}
+
+bool wsFindShed()
+{
+    kvon::DatabaseTable table(oriv::e2e::activeView()->Db(), wsClass());
+    if (!table.isValid() || !table.querySequential())
+        return wsFail(QStringLiteral("the model has no watersheds"));
+    while (table.readNext())
+        if (table.get(L"Name").AsString() == kWsName.toStdWString())
+            wsState().shed = table.getID();
+    table.endQuery();
+    if (wsState().shed < 0)
+        return wsFail(QStringLiteral("the model has no %1").arg(kWsName));
+    wsFlow().note(QStringLiteral("watershed %1").arg(wsState().shed));
+    return true;
+}
+
+// A pixel where the view draws the watershed (not a road or a land use
+// over it), clicked.
+bool wsClickShed()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        return false;
+    }
+    view->postUpdate();
+    const std::optional<QPoint> pixel = oriv::e2e::featureDrawnPixel(view->rect(), wsShed());
+    if (!pixel)
+        return false; // not drawn yet, or hidden: the flow's timeout says so
+    wsState().clickedAt = *pixel;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
+    wsState().clicks = 1;
+    wsState().lastClick.start();
+    return true;
+}
+
+bool wsSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    WsState& s = wsState();
+    std::vector<kvon::ClassFeatureID> ids;
+    view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    if (ids.empty() && s.clicks == 1 && s.lastClick.elapsed() > 1500) {
+        // The first click only activated the window.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, s.clickedAt);
+        s.clicks = 2;
+    }
+    if (ids.size() == 1 && ids.front() != wsShed())
+        return wsFail(QStringLiteral("the click selected feature %1 of class %2, not the watershed")
+                          .arg(ids.front().featureID)
+                          .arg(ids.front().classID));
+    return ids.size() == 1;
+}
+
+QString wsStackTitle()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    return stack ? QString::fromStdString(stack->getAssetType()) : QString();
+}
+
+// The panel of the watershed: its name, curve number and NRCS runoff.
+bool wsStackShows(const QString& name)
+{
+    const QString cn = oriv::e2e::stackShown(QStringLiteral("Composite curve number"));
+    const QString method = oriv::e2e::stackShown(QStringLiteral("Hydrology method"));
+    const QString result = oriv::e2e::stackShown(QStringLiteral("Hydrology result"));
+    if (wsStackTitle() != QLatin1String("Watershed") || oriv::e2e::stackShown(QStringLiteral("Name")) != name
+        || cn.isEmpty() || result.isEmpty())
+        return false;
+    wsFlow().note(QStringLiteral("stack %1: %2 curve number %3 method %4 result %5")
+                      .arg(wsStackTitle(), name, cn, method, result));
+    return true;
+}
+
+bool wsFileHolds(const QString& name)
+{
+    const std::optional<QString> stored = wsNameInFile();
+    if (!stored || *stored != name)
+        return false;
+    wsFlow().note(QStringLiteral("renamed in the file: %1").arg(name));
+    return true;
+}
+
+kvon::ClassID wsClassOf(const wchar_t* name)
+{
+    return oriv::e2e::activeView()->Db()->GetClassID(name);
+}
+
+QPointF wsPixel(const kvon::Vec3d& world)
+{
+    const kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::Vec3d s = oriv::e2e::activeGC()->camera()->world2Screen(world, view->width(), view->height());
+    return QPointF(s.x, s.y);
+}
+
+// The project site's drawn box, from the render list; empty while not drawn.
+kvon::BBox3d wsSiteBox()
+{
+    kvon::BBox3d box;
+    const kvon::ClassID cls = wsClassOf(L"ProjectSite");
+    for (const auto& entry : oriv::e2e::activeGC()->renderList()->snapshot())
+        for (const auto& tree : entry->meshes) {
+            const kvon::SceneMesh& mesh = tree->mesh();
+            for (size_t t = 0; t < mesh.triangleCount(); ++t)
+                if (mesh.triangleObject(t).classID() == cls)
+                    for (int k = 0; k < 3; ++k)
+                        box.extend(mesh.position(mesh.indices[3 * t + k]));
+        }
+    return box;
+}
+
+double wsRowNumber(const QString& title)
+{
+    auto* row = oriv::e2e::stackRow(title);
+    bool ok = false;
+    const double value = row ? row->valueEditor()->text().toDouble(&ok) : 0.0;
+    return ok ? value : std::nan("");
+}
+
+// The project site clicked where the view draws it near its middle: its
+// panel shows the storage it needs.
+bool wsClickSite()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::DatabaseTable table(view->Db(), wsClassOf(L"ProjectSite"));
+    int64_t site = -1;
+    if (table.isValid() && table.querySequential()) {
+        if (table.readNext())
+            site = table.getID();
+        table.endQuery();
+    }
+    if (site < 0)
+        return wsFail(QStringLiteral("the model has no project site"));
+    const kvon::BBox3d box = wsSiteBox();
+    if (!box.isValid())
+        return false;
+    // Roads and buildings stand on it: a pixel of its own near its middle.
+    const QPoint centre = wsPixel(box.center()).toPoint();
+    const QRect around = QRect(centre - QPoint(40, 40), QSize(81, 81)) & view->rect();
+    const std::optional<QPoint> pixel =
+        around.isEmpty() ? std::nullopt
+                         : oriv::e2e::featureDrawnPixel(around, kvon::ClassFeatureID(wsClassOf(L"ProjectSite"), site));
+    if (!pixel) {
+        oriv::e2e::screenFrame(*view).save(QDir(wsFlow().out).filePath(QStringLiteral("site.png")));
+        return wsFail(QStringLiteral("the view does not draw the project site near %1,%2").arg(centre.x()).arg(centre.y()));
+    }
+    const QPoint middle = *pixel;
+    wsState().clickedAt = middle;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
+    wsState().lastClick.start();
+    return true;
+}
+
+bool wsSitePanel()
+{
+    const double required = wsRowNumber(QStringLiteral("Required storage (m³)"));
+    if (wsStackTitle() != QLatin1String("Project Site") || std::isnan(required)) {
+        if (wsState().lastClick.elapsed() > 3000) {
+            // A click that did not reach the view: once more.
+            QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, wsState().clickedAt);
+            wsState().lastClick.start();
+        }
+        return false;
+    }
+    if (std::abs(required - 1110.0) > 11.1)
+        return wsFail(QStringLiteral("the project site's panel shows a required storage of %1 m³").arg(required));
+    wsFlow().note(QStringLiteral("site panel required storage %1 area %2")
+                      .arg(required)
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Site area (m²)"))));
+    return true;
+}
+
+bool wsStartBasinTool()
+{
+    QString error;
+    const int started = oriv::e2e::startDrawTool("DrawTool.Drainage Basin", error);
+    if (started < 0)
+        return wsFail(error);
+    return started > 0;
+}
+
+// A 40 x 20 m rectangle clicked round the middle of the project site.
+bool wsDrawBasin()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::BBox3d site = wsSiteBox();
+    if (!site.isValid())
+        return wsFail(QStringLiteral("the view does not draw the project site"));
+    const kvon::Vec3d c = site.center();
+    std::vector<QPoint> corners;
+    QRectF drawn;
+    for (const auto& [dx, dy] : {std::pair{-20.0, -10.0}, {20.0, -10.0}, {20.0, 10.0}, {-20.0, 10.0}}) {
+        const QPointF at = wsPixel(kvon::Vec3d(c.x + dx, c.y + dy, site.max.z));
+        corners.push_back(at.toPoint());
+        drawn = drawn.isNull() ? QRectF(at, QSizeF(1, 1)) : drawn.united(QRectF(at, QSizeF(1, 1)));
+    }
+    if (!QRectF(view->rect()).contains(drawn))
+        return wsFail(QStringLiteral("the project site is outside the view"));
+    wsState().basinPixels = drawn.toAlignedRect();
+    wsState().before = oriv::e2e::screenFrame(*view);
+    oriv::e2e::clickShape(corners);
+    return true;
+}
+
+bool wsBasinMade()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Drainage Basin"))
+        return false;
+    const std::optional<double> id = oriv::e2e::modelFileValue(
+        wsFlow().model, "SELECT max(\"ID\") FROM \"DrainageBasin\"", std::nullopt);
+    const std::optional<double> volume = oriv::e2e::modelFileValue(
+        wsFlow().model, "SELECT \"BasinVolume\" FROM \"DrainageBasin\" ORDER BY \"ID\" DESC LIMIT 1", std::nullopt);
+    if (!id || !volume)
+        return false;
+    wsState().basin = int64_t(*id);
+    wsState().volume = *volume;
+    wsFlow().note(QStringLiteral("basin %1 volume in the file %2").arg(wsState().basin).arg(*volume));
+    return true;
+}
+
+// The view draws something new inside the rectangle.
+bool wsBasinDrawn()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    const QImage now = oriv::e2e::screenFrame(*view);
+    const QRect inside = wsState().basinPixels & now.rect();
+    if (now.size() != wsState().before.size() || inside.isEmpty())
+        return false;
+    int changed = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            changed += now.pixel(x, y) != wsState().before.pixel(x, y) ? 1 : 0;
+    // The basin's flat top at its berm elevation shows where the ground
+    // under it lies lower.
+    if (changed < 30)
+        return false;
+    wsFlow().note(QStringLiteral("basin drawn: %1 of %2 pixels changed").arg(changed).arg(inside.width() * inside.height()));
+    return true;
+}
+
+bool wsClickBasin()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID basin(wsClassOf(L"DrainageBasin"), wsState().basin);
+    const std::optional<QPoint> pixel =
+        oriv::e2e::featureDrawnPixel(wsState().basinPixels.adjusted(-2, -2, 2, 2) & view->rect(), basin);
+    if (!pixel)
+        return false;
+    wsState().clickedAt = *pixel;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
+    return true;
+}
+
+// The basin's panel: its volume (the file's, or more) and the storage the
+// 10-acre site needs, 1,110 m³.
+bool wsBasinPanel(bool deeper)
+{
+    const double volume = wsRowNumber(QStringLiteral("Volume (m³)"));
+    const double required = wsRowNumber(QStringLiteral("Required volume (m³)"));
+    if (wsStackTitle() != QLatin1String("Drainage Basin") || !(volume > 0.0) || std::isnan(required))
+        return false;
+    const bool same = std::abs(volume - wsState().volume) <= 1e-3 * std::max(1.0, wsState().volume);
+    if (deeper ? (same || volume < wsState().volume) : !same)
+        return false;
+    if (std::abs(required - 1110.0) > 11.1)
+        return wsFail(QStringLiteral("the basin's panel shows a required volume of %1 m³").arg(required));
+    wsFlow().note(QStringLiteral("basin panel volume %1 required %2 bottom %3")
+                      .arg(volume)
+                      .arg(required)
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Bottom elevation (m)"))));
+    return true;
+}
+
+bool wsTypeDeeperBottom()
+{
+    const double bottom = wsRowNumber(QStringLiteral("Bottom elevation (m)"));
+    if (std::isnan(bottom))
+        return false;
+    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(bottom - 0.5, 'f', 3));
+}
+
+bool wsFileVolume(bool deeper)
+{
+    const std::optional<double> volume = oriv::e2e::modelFileValue(
+        wsFlow().model, "SELECT \"BasinVolume\" FROM \"DrainageBasin\" WHERE \"ID\" = ?", wsState().basin);
+    if (!volume)
+        return false;
+    const bool same = std::abs(*volume - wsState().volume) <= 1e-6 * std::max(1.0, wsState().volume);
+    if (deeper ? (same || *volume < wsState().volume) : !same)
+        return false;
+    wsFlow().note(QStringLiteral("basin volume in the file %1").arg(*volume));
+    return true;
+}
+
+std::vector<Step> wsSteps()
+{
+    oriv::e2e::Flow& flow = wsFlow();
+    WsState& s = wsState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 1200.0);
+    steps.push_back({QStringLiteral("the watershed in the file"), &wsFindShed});
+    steps.push_back({QStringLiteral("the model drawn again"), [] { return wsState().settled(); }});
+    steps.push_back({QStringLiteral("the watershed clicked"), &wsClickShed});
+    steps.push_back({QStringLiteral("the watershed selected"), &wsSelected});
+    steps.push_back({QStringLiteral("the stack shows the watershed"), [] { return wsStackShows(kWsName); }});
+    steps.push_back({QStringLiteral("the stack's screenshot"), [] {
+                         oriv::e2e::mainWindow()->grab().toImage().save(
+                             QDir(wsFlow().out).filePath(QStringLiteral("watershed.png")));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("a new name typed"),
+                     [] { return oriv::e2e::typeIntoRow(QStringLiteral("Name"), kWsRenamed); }});
+    steps.push_back({QStringLiteral("the file holds the new name"), [] { return wsFileHolds(kWsRenamed); }});
+    steps.push_back({QStringLiteral("Undo: Edit Watershed"),
+                     [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit Watershed"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the file holds the old name"), [] { return wsFileHolds(kWsName); }});
+    steps.push_back({QStringLiteral("the stack shows the old name"), [] { return wsStackShows(kWsName); }});
+    steps.push_back({QStringLiteral("the project site clicked"), &wsClickSite});
+    steps.push_back({QStringLiteral("the stack shows the project site"), &wsSitePanel});
+    steps.push_back({QStringLiteral("the Drainage Basin tool"), &wsStartBasinTool});
+    steps.push_back({QStringLiteral("a basin drawn in the project site"), &wsDrawBasin});
+    steps.push_back({QStringLiteral("Undo: Add Drainage Basin, the basin in the file"), &wsBasinMade});
+    steps.push_back({QStringLiteral("the basin drawn"), &wsBasinDrawn});
+    steps.push_back({QStringLiteral("Escape ends the tool"), [] {
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the basin clicked"), &wsClickBasin});
+    steps.push_back({QStringLiteral("the stack shows the basin"), [] { return wsBasinPanel(false); }});
+    steps.push_back({QStringLiteral("the basin's screenshot"), [] {
+                         oriv::e2e::mainWindow()->grab().toImage().save(
+                             QDir(wsFlow().out).filePath(QStringLiteral("basin.png")));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("a bottom 0.5 m lower typed"), &wsTypeDeeperBottom});
+    steps.push_back({QStringLiteral("the file holds more"), [] { return wsFileVolume(true); }});
+    steps.push_back({QStringLiteral("the panel shows more"), [] { return wsBasinPanel(true); }});
+    steps.push_back({QStringLiteral("Undo: Edit Drainage Basin"),
+                     [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit Drainage Basin"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the file holds the first volume"), [] { return wsFileVolume(false); }});
+    steps.push_back({QStringLiteral("the panel shows it"), [] { return wsBasinPanel(false); }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("watershed flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = wsFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_WATERSHED_MODEL", "ORIV_E2E_WATERSHED_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("watershed flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = wsSteps();
+    flow.timeoutDetail = [] {
+        const std::optional<QString> name = wsState().shed >= 0 ? wsNameInFile() : std::nullopt;
+        std::vector<kvon::ClassFeatureID> ids;
+        oriv::e2e::activeView()->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+        QStringList selected;
+        for (const kvon::ClassFeatureID& id : ids)
+            selected << QStringLiteral("%1/%2").arg(id.classID).arg(id.featureID);
+        return QStringLiteral("stack '%1' name row '%2', file '%3', selected %4, clicked at %5,%6")
+            .arg(wsStackTitle(), oriv::e2e::stackShown(QStringLiteral("Name")), name.value_or(QString()),
+                 selected.join(QLatin1Char(' ')))
+            .arg(wsState().clickedAt.x())
+            .arg(wsState().clickedAt.y());
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}
