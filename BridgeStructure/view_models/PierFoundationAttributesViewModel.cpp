@@ -189,10 +189,9 @@ void PierFoundationAttributesViewModel::saveModel(bool reselect, bool /*commitRo
         for (const auto& other : laid->pierFoundations())
             if (foundationVmPlace(*laid, *other) == place)
                 m_activeFeature = other->id();
-    if (reselect)
-        refreshScreenAndReselect();
-    else
-        refreshScreen();
+    // The selected row is gone: the selection follows to the new one.
+    (void)reselect;
+    refreshScreenAndReselect();
 }
 
 void PierFoundationAttributesViewModel::refreshFromModel()

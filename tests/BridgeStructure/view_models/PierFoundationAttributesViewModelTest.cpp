@@ -65,7 +65,7 @@ TEST(PierFoundationAttributesViewModel, ItsPlacementIsCheckedAndTheColumnGoesDow
 
     // A buried footing: its top 1 m under the ground, the column 1.25 m longer.
     ASSERT_TRUE(model.setPropertyValue(VM::HeightAboveGround, Dom(-1.0)));
-    EXPECT_EQ(words.take(), std::vector<std::string>{"Screen"});
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"}) << "its row is new";
     foundations = m.current()->pierFoundations();
     piers = m.current()->piers();
     ASSERT_EQ(foundations.size(), 2u);
