@@ -60,7 +60,12 @@ void StructureUpdateHandler::postRoadGradingArea(const ModelCore::IRoadModel& ro
     double first = 0.0, last = 0.0;
     if (!roadStationRange(road, first, last))
         return;
-    if (const std::shared_ptr<GeometryBuffer> region = road.getStationRangeGeometry(first, last, 32))
+    // The road's outline is its region; a road that keeps no width gives
+    // its centreline.
+    std::shared_ptr<GeometryBuffer> region = road.getStationRangeOutline(first, last);
+    if (!region)
+        region = road.getStationRangeGeometry(first, last, 32);
+    if (region)
         LogicLayer::UpdateManager::SpatialDependencyManager::PostGradingArea(*region, true, true);
 }
 

@@ -5,7 +5,9 @@
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
+#include <BridgeStructure/view_models/PierFoundationAttributesViewModel.h>
 #include <BridgeStructure/view_models/TunnelAttributesViewModel.h>
+#include <BridgeStructure/view_models/TunnelSegmentAttributesViewModel.h>
 
 #include <Oriv_Application/ISession.h>
 #include <Oriv_Data/Bridge.h>
@@ -179,7 +181,8 @@ ClassFeatureID BridgeModelSessionModule::SelectedStructure(Shown& kind)
     const std::pair<ClassType, Shown> own[] = {
         {ClassType_Bridge, Shown::Bridge}, {ClassType_Pier, Shown::Pier}, {ClassType_Tunnel, Shown::Tunnel},
         {ClassType_Deck, Shown::Deck}, {ClassType_Abutment, Shown::Abutment},
-        {ClassType_GirderGroup, Shown::GirderGroup}};
+        {ClassType_GirderGroup, Shown::GirderGroup}, {ClassType_PierFoundation, Shown::PierFoundation},
+        {ClassType_TunnelComponent, Shown::TunnelSegment}};
     for (const auto& [ownType, shown] : own)
         if (type == ownType) {
             kind = shown;
@@ -215,7 +218,8 @@ void BridgeModelSessionModule::onLoad()
         return;
     m_stackClient = feature->registerStackClient(StackClientPriority);
     for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile, DeckPanelSchemaFile,
-                              AbutmentPanelSchemaFile, GirderGroupPanelSchemaFile}) {
+                              AbutmentPanelSchemaFile, GirderGroupPanelSchemaFile, PierFoundationPanelSchemaFile,
+                              TunnelSegmentPanelSchemaFile}) {
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + file);
         layouts.registerValidatorFactory(
             "BridgeRule",
@@ -250,7 +254,8 @@ void BridgeModelSessionModule::onLoad()
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset, DeckAsset, AbutmentAsset, GirderGroupAsset})
+    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset, DeckAsset, AbutmentAsset, GirderGroupAsset,
+                              PierFoundationAsset, TunnelSegmentAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from the bridge panel schemas");
     m_connection = bridges->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -297,6 +302,8 @@ void BridgeModelSessionModule::showSelection()
                         : kind == Shown::Deck   ? DeckAsset
                         : kind == Shown::Abutment ? AbutmentAsset
                         : kind == Shown::GirderGroup ? GirderGroupAsset
+                        : kind == Shown::PierFoundation ? PierFoundationAsset
+                        : kind == Shown::TunnelSegment ? TunnelSegmentAsset
                                                 : BridgeAsset;
     const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
@@ -315,6 +322,8 @@ void BridgeModelSessionModule::showSelection()
                          : kind == Shown::Abutment ? KindTexts{"Abutment", "Edit abutment", "B", "Bridge", "A"}
                          : kind == Shown::GirderGroup
                              ? KindTexts{"Girder Group", "Edit girder group", "B", "Bridge", "G"}
+                         : kind == Shown::PierFoundation ? KindTexts{"Foundation", "Edit foundation", "P", "Pier", "F"}
+                         : kind == Shown::TunnelSegment ? KindTexts{"Segment", "Edit segment", "T", "Tunnel", "S"}
                                                  : KindTexts{"Bridge", "Edit bridge", "R", "Road", "B"};
     const std::string type = bridgeStackTr(of.type);
     BridgeStackViewModelHelper::Texts texts;
@@ -336,6 +345,10 @@ void BridgeModelSessionModule::showSelection()
         viewModel = std::make_shared<BridgeViewModels::DeckAttributesViewModel>(context, shown, type);
     else if (kind == Shown::Tunnel)
         viewModel = std::make_shared<BridgeViewModels::TunnelAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::PierFoundation)
+        viewModel = std::make_shared<BridgeViewModels::PierFoundationAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::TunnelSegment)
+        viewModel = std::make_shared<BridgeViewModels::TunnelSegmentAttributesViewModel>(context, shown, type);
     else
         viewModel = std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(context, shown, type);
     auto helper = std::make_shared<BridgeStackViewModelHelper>(viewModel, asset, texts,

@@ -46,8 +46,12 @@ public:
     static constexpr const char* AbutmentAsset = "Abutment";
     static constexpr const wchar_t* GirderGroupPanelSchemaFile = L"GirderGroupPanelSchema.json";
     static constexpr const char* GirderGroupAsset = "GirderGroup";
+    static constexpr const wchar_t* PierFoundationPanelSchemaFile = L"PierFoundationPanelSchema.json";
+    static constexpr const char* PierFoundationAsset = "PierFoundation";
+    static constexpr const wchar_t* TunnelSegmentPanelSchemaFile = L"TunnelSegmentPanelSchema.json";
+    static constexpr const char* TunnelSegmentAsset = "TunnelSegment";
 
-    enum class Shown { None, Bridge, Pier, Tunnel, Deck, Abutment, GirderGroup };
+    enum class Shown { None, Bridge, Pier, Tunnel, Deck, Abutment, GirderGroup, PierFoundation, TunnelSegment };
 
     BridgeModelSessionModule();
     ~BridgeModelSessionModule() override;
@@ -62,7 +66,8 @@ public:
     const std::shared_ptr<BridgeStackViewModelHelper>& shown() const { return m_helper; }
 
     // What the selection shows: the one selected bridge, pier, tunnel, deck,
-    // abutment or girder group, a selected girder's group, or the bridge of
+    // abutment, girder group, pier foundation or tunnel segment, a selected
+    // girder's group, or the bridge of
     // the one selected other part; invalid otherwise.
     static ClassFeatureID SelectedStructure(Shown& kind);
 

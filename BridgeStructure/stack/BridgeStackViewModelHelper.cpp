@@ -63,7 +63,8 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
         "BearingSolePlateWidth", "BearingSolePlateDepth1", "BearingSolePlateDepth2", "BearingMasonryPlateHeight",
         "BearingMasonryPlateWidth", "BearingMasonryPlateDepth1", "BearingMasonryPlateDepth2",
         "StartWidth", "EndWidth", "WearingSurfaceThickness", "LeftBarrierWidth", "RightBarrierWidth",
-        "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing"};
+        "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing",
+        "HeightAboveGround", "LateralOffsetFromPier", "LongitudinalOffsetFromPier", "StartOffset", "EndOffset"};
     return rows;
 }
 

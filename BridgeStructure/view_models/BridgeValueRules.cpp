@@ -141,6 +141,14 @@ BridgeValueCheck checkNumberGirders(double count)
     return bridgeRulesRefuse(bridgeRulesText("Enter a number of girders from 1 to 100"));
 }
 
+BridgeValueCheck checkFoundationPlacement(double metres)
+{
+    if (bridgeRulesWithin(metres, -1000.0, 1000.0))
+        return {};
+    return bridgeRulesRefuse(bridgeRulesText("Enter a distance from %1 to %2")
+                                 .arg(bridgeRulesLength(-1000.0), bridgeRulesLength(1000.0)));
+}
+
 BridgeValueCheck checkSliceOffset(double parentLength, double percent, const std::vector<double>& otherSlicePercents,
                                   double* adjustedPercent)
 {

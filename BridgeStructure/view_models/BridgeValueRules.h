@@ -48,6 +48,11 @@ BridgeValueCheck checkConcreteStrength(double strength, double strengthAtTransfe
 // The girders of a group, 1 to 100.
 BridgeValueCheck checkNumberGirders(double count);
 
+// A foundation's height above the ground or offset from its pier: a
+// distance within 1000 m either way (below the ground and behind the pier
+// are negative).
+BridgeValueCheck checkFoundationPlacement(double metres);
+
 // A slice's offset in percent of its parent's length: strictly inside 0 to
 // 100, on a parent of positive finite length, and within 0.1 m of at most one
 // other slice (given in percent). When `adjustedPercent` is given and the one

@@ -28,11 +28,18 @@ BridgeElevationProviderImpl::BridgeElevationProviderImpl(int64_t context, const 
 {
     BBox2d box;
     if (const auto bridge = CacheManager::Instance()->getFeatureAs<IBridgeModel>(context, bridgeID))
-        if (const std::shared_ptr<IRoadModel> road = bridge->hostRoadModel())
-            if (const auto geometry = road->getStationRangeGeometry(bridge->startStation(), bridge->endStation(),
-                                                                    kElevationRoadGeometryOption))
-                // Bridges here lie in model coordinates: their local frame is the model's.
+        if (const std::shared_ptr<IRoadModel> road = bridge->hostRoadModel()) {
+            // The road's outline under the bridge holds the ground its piers
+            // stand on; a road without widths gives its centreline.
+            std::shared_ptr<GeometryBuffer> geometry =
+                road->getStationRangeOutline(bridge->startStation(), bridge->endStation());
+            if (!geometry)
+                geometry = road->getStationRangeGeometry(bridge->startStation(), bridge->endStation(),
+                                                         kElevationRoadGeometryOption);
+            // The road answers in model coordinates, as the terrain is asked.
+            if (geometry)
                 box = geometry->GetBBox2d();
+        }
 
     const auto core = DynamicServiceManager::getService<IModelCoreServices>();
     const std::wstring resources = core ? core->resourceDataPath() : std::wstring();

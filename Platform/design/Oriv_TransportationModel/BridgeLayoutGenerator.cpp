@@ -127,6 +127,24 @@ void BridgeLayoutGenerator::ReadAbutmentShape(ModelCore::BridgeLayout& layout, c
     read("rightOverhang", shape.rightOverhang, 0.0, 1e6);
 }
 
+void BridgeLayoutGenerator::ReadFoundationShape(ModelCore::BridgeLayout& layout, const Dom& foundationDefinition)
+{
+    const int64_t place = foundationDefinition["place"].asInt(0);
+    if (place < 1)
+        return; // laid out before footings kept their own placement
+    ModelCore::BridgeLayout::FoundationShape shape = layout.foundationShape(int(place));
+    const auto read = [&foundationDefinition](const char* key, double& value, double low, double high) {
+        const double stored = foundationDefinition[key].asDouble(NAN);
+        if (std::isfinite(stored) && stored >= low && stored <= high)
+            value = stored;
+    };
+    read("heightAboveGround", shape.heightAboveGround, -1000.0, 1000.0);
+    read("lateralOffset", shape.lateralOffset, -1000.0, 1000.0);
+    read("longitudinalOffset", shape.longitudinalOffset, -1000.0, 1000.0);
+    read("skew", shape.skew, -89.0, 89.0);
+    layout.foundationShapes[int(place)] = shape;
+}
+
 void BridgeLayoutGenerator::ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition)
 {
     const int64_t count = groupDefinition["girderCount"].asInt(0);
@@ -157,7 +175,13 @@ double BridgeLayoutGenerator::footingTop(const ModelCore::BridgeLayout& layout, 
 
 double BridgeLayoutGenerator::columnHeight(const ModelCore::BridgeLayout& layout, double deckTop, double ground)
 {
-    return std::max(0.0, capTop(layout, deckTop) - layout.capHeight - footingTop(layout, ground));
+    return columnHeight(layout, deckTop, ground, layout.footingHeightAboveGround);
+}
+
+double BridgeLayoutGenerator::columnHeight(const ModelCore::BridgeLayout& layout, double deckTop, double ground,
+                                           double heightAboveGround)
+{
+    return std::max(0.0, capTop(layout, deckTop) - layout.capHeight - (ground + heightAboveGround));
 }
 
 double BridgeLayoutGenerator::sideSlope(const ModelCore::BridgeLayout& layout, bool left)
@@ -410,7 +434,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             out.push_back(std::move(abutment));
             continue;
         }
-        const double column = hasGround ? columnHeight(layout, s.centre.z, ground.z) : 0.0;
+        const ModelCore::BridgeLayout::FoundationShape place = layout.foundationShape(i);
+        const double column = hasGround ? columnHeight(layout, s.centre.z, ground.z, place.heightAboveGround) : 0.0;
         BridgePartPlan pier;
         pier.classType = ClassType_Pier;
         pier.name = L"Pier " + number;
@@ -432,14 +457,21 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         BridgePartPlan footing;
         footing.classType = ClassType_PierFoundation;
         footing.name = L"Pier " + number + L" footing";
-        const double top = hasGround ? footingTop(layout, ground.z) : cap - layout.capHeight;
-        footing.points = {Vec3d(s.centre.x, s.centre.y, top)};
-        footing.rotation = heading(s);
+        const double top = hasGround ? ground.z + place.heightAboveGround : cap - layout.capHeight;
+        const Vec3d aside = at(s, place.lateralOffset, top);
+        footing.points = {Vec3d(aside.x + s.along.x * place.longitudinalOffset,
+                                aside.y + s.along.y * place.longitudinalOffset, top)};
+        footing.rotation = heading(s) + place.skew;
         footing.dimensions = {{L"Length", layout.footingLength},
                               {L"Width", layout.footingWidth},
                               {L"Thickness", layout.footingDepth}};
         footing.definition = Dom::Object();
         footing.definition["pier"] = bridgeLayoutUtf8(L"Pier " + number);
+        footing.definition["place"] = i;
+        footing.definition["heightAboveGround"] = place.heightAboveGround;
+        footing.definition["lateralOffset"] = place.lateralOffset;
+        footing.definition["longitudinalOffset"] = place.longitudinalOffset;
+        footing.definition["skew"] = place.skew;
         out.push_back(std::move(footing));
     }
     parts = std::move(out);

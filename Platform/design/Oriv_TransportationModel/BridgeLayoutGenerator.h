@@ -59,6 +59,9 @@ public:
     // The column from the cap's underside to the footing top; 0 when the
     // deck is too low for one.
     static double columnHeight(const ModelCore::BridgeLayout& layout, double deckTop, double ground);
+    // The same down to a footing whose top stands that high above the ground.
+    static double columnHeight(const ModelCore::BridgeLayout& layout, double deckTop, double ground,
+                               double heightAboveGround);
     // The deck top at a lateral offset (left positive) from the centreline.
     static double deckTopAt(const ModelCore::BridgeLayout& layout, double centreTop, double offset);
     // A side's cross slope, rise over run out from the centreline: the
@@ -79,6 +82,8 @@ public:
     static void ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition);
     // The skew and overhangs an abutment laid out before keeps.
     static void ReadAbutmentShape(ModelCore::BridgeLayout& layout, const Dom& abutmentDefinition);
+    // The placement a footing laid out before keeps (by its pier's place).
+    static void ReadFoundationShape(ModelCore::BridgeLayout& layout, const Dom& foundationDefinition);
     // The number of girders the user gave a span's group (1 to 100) stays.
     static void ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
 

@@ -963,15 +963,36 @@ bool TunnelSegmentFeature::setParameter(const std::wstring& name, double value)
     return true;
 }
 
+std::wstring TunnelSegmentFeature::featureAttribute(ModelCore::FeatureAttribute which) const
+{
+    if (which != ModelCore::FeatureAttribute::Name)
+        return {};
+    const auto it = m_pending.attributes.find(which);
+    return it != m_pending.attributes.end() ? it->second : m_values.name;
+}
+
+bool TunnelSegmentFeature::setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value)
+{
+    if (which != ModelCore::FeatureAttribute::Name)
+        return false;
+    m_pending.attributes[which] = value;
+    return true;
+}
+
 bool TunnelSegmentFeature::writeBack()
 {
-    if (m_pending.parameters.empty())
+    if (m_pending.parameters.empty() && m_pending.attributes.empty())
         return false;
     std::vector<std::pair<std::wstring, fdo::Value>> values;
+    const auto renamed = m_pending.attributes.find(ModelCore::FeatureAttribute::Name);
+    if (renamed != m_pending.attributes.end())
+        values.emplace_back(CityObject::_Name(), fdo::Value(renamed->second));
     for (const auto& [name, value] : m_pending.parameters)
         values.emplace_back(name, fdo::Value(value));
     if (!structureWriteValues(*this, values))
         return false;
+    if (renamed != m_pending.attributes.end())
+        m_values.name = renamed->second;
     for (const auto& [name, value] : m_pending.parameters)
         m_values.dimensions[name] = value;
     m_pending = StructurePending();

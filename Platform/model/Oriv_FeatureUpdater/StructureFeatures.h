@@ -229,6 +229,10 @@ public:
     {
     }
     std::shared_ptr<ModelCore::IFeature> ownerFeature() const override;
+    // Its name, pending until its update as its parameters are; a segment
+    // keeps no other descriptive text.
+    std::wstring featureAttribute(ModelCore::FeatureAttribute which) const override;
+    bool setFeatureAttribute(ModelCore::FeatureAttribute which, const std::wstring& value) override;
     double startStation() const override { return m_values.definition["startStation"].asDouble(0.0); }
     double endStation() const override { return m_values.definition["endStation"].asDouble(0.0); }
     std::map<std::wstring, double> parameters() const override;

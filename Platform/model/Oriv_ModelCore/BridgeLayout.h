@@ -69,6 +69,25 @@ struct BridgeLayout {
         double skew = 0.0, leftOverhang = 0.0, rightOverhang = 0.0;
     };
     AbutmentShape abutmentShapes[2];
+    // Each footing's own placement (kept through a new layout), by its
+    // pier's place (1 first): its top's height above the ground, its
+    // offsets from its pier (metres, left of the road and along it) and its
+    // skew (degrees, counterclockwise). A pier without one takes
+    // `footingHeightAboveGround` and stands on its footing's centre.
+    struct FoundationShape {
+        double heightAboveGround = 0.25;
+        double lateralOffset = 0.0, longitudinalOffset = 0.0, skew = 0.0;
+    };
+    std::map<int, FoundationShape> foundationShapes;
+    FoundationShape foundationShape(int place) const
+    {
+        const auto found = foundationShapes.find(place);
+        if (found != foundationShapes.end())
+            return found->second;
+        FoundationShape shape;
+        shape.heightAboveGround = footingHeightAboveGround;
+        return shape;
+    }
     // The road's cross slope where it has no superelevation: each half of
     // the deck falls this much from the crown.
     double crossSlope = 0.02;

@@ -34,6 +34,12 @@ double IBridgeModel::endStation() const
     return 0.0;
 }
 
+LocalCS IBridgeModel::localCS() const
+{
+    const std::shared_ptr<IRoadModel> road = hostRoadModel();
+    return road ? road->localCSAt(startStation()) : LocalCS(LocalCS::Axes::World);
+}
+
 bool IBridgeModel::alignmentPoint(double station, Vec3d& point) const
 {
     const std::shared_ptr<IRoadModel> road = hostRoadModel();

@@ -100,6 +100,10 @@ public:
     // coordinates (bridges here keep no local frame): its road's centreline
     // there; false without a road or where the road has no point.
     virtual bool alignmentPoint(double station, Vec3d& point) const;
+    // The bridge's own local frame, anchored on its road's centreline at its
+    // start station (offsets along the bridge count from there); the world
+    // itself without a road or a point there.
+    LocalCS localCS() const;
     // The street style kept in the bridge's settings; empty when none.
     virtual std::wstring streetStyle() const;
     // Whether the bridge's piers and abutments are laid out automatically;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kvon::ModelCore {
 
@@ -95,6 +96,36 @@ std::shared_ptr<GeometryBuffer> IRoadModel::getStationRangeGeometry(double start
 
 bool IRoadModel::getRoadWidths(double, double, double&, double&) const { return false; }
 
+std::shared_ptr<GeometryBuffer> IRoadModel::getStationRangeOutline(double start, double end) const
+{
+    double left = 0.0, right = 0.0;
+    if (!std::isfinite(start) || !std::isfinite(end) || !getRoadWidths(start, end, left, right))
+        return nullptr;
+    if (start > end)
+        std::swap(start, end);
+    // As many pieces as the centreline has, so both edges follow its curves.
+    const int pieces = std::clamp(int(std::ceil(end - start)), 1, 4096);
+    std::vector<Vec3d> leftEdge, rightEdge;
+    leftEdge.reserve(pieces + 1);
+    rightEdge.reserve(pieces + 1);
+    for (int i = 0; i <= pieces; ++i) {
+        const double station = i == pieces ? end : start + (end - start) * i / pieces;
+        Mat4d toWorld, toLocal;
+        if (!getLocalTransforms(station, toWorld, toLocal))
+            return nullptr;
+        leftEdge.push_back(toWorld.transformPoint(Vec3d(0.0, left, 0.0)));
+        rightEdge.push_back(toWorld.transformPoint(Vec3d(0.0, -right, 0.0)));
+    }
+    auto outline = std::make_shared<GeometryBuffer>(2 * pieces + 3, GeometryBuffer::Dim_XYZ, false);
+    outline->SetGeometryType(GeometryBuffer::GT_Polygon);
+    for (size_t i = 0; i < leftEdge.size(); ++i)
+        outline->AddPoint(i == 0, leftEdge[i]);
+    for (size_t i = rightEdge.size(); i-- > 0;)
+        outline->AddPoint(false, rightEdge[i]);
+    outline->AddPoint(false, leftEdge.front());
+    return outline;
+}
+
 bool IRoadModel::getLocalTransforms(double station, Mat4d& toWorld, Mat4d& toLocal) const
 {
     const std::shared_ptr<const IHorizGeomInfo> horizontal = horizontalGeometry();
@@ -115,6 +146,15 @@ bool IRoadModel::getLocalTransforms(double station, Mat4d& toWorld, Mat4d& toLoc
     toWorld = Mat4d::translation(origin) * Mat4d::rotation(Vec3d(0, 0, 1), std::atan2(dy, dx));
     toLocal = Mat4d::rotation(Vec3d(0, 0, 1), -std::atan2(dy, dx)) * Mat4d::translation(Vec3d(-origin.x, -origin.y, -origin.z));
     return true;
+}
+
+LocalCS IRoadModel::localCSAt(double station) const
+{
+    LocalCS frame(LocalCS::Axes::World);
+    Vec3d origin;
+    if (centrelinePoint(station, origin))
+        frame.initialize(origin);
+    return frame;
 }
 
 bool IRoadModel::hasPviDesign() const

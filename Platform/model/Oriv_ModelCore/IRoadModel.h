@@ -12,6 +12,7 @@
 #include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_ModelCore/RoadStructure.h>
 
+#include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
 
@@ -99,11 +100,21 @@ public:
     // station from `start` to `end` (either order); false when the range
     // leaves the road or the road keeps no width (the default).
     virtual bool getRoadWidths(double start, double end, double& left, double& right) const;
+    // The road's outline between two stations (either order): a closed ring
+    // along its left edge from the lower station to the higher and back along
+    // its right edge, a point at least every metre, each at the centreline's
+    // elevation there; the widths are those covering the whole range. Null
+    // where the road gives no centreline or no widths there.
+    virtual std::shared_ptr<GeometryBuffer> getStationRangeOutline(double start, double end) const;
     // The road's local frame at a station: its origin the 3-D centreline
     // point there, x along the road's plan direction, y to its left, z up.
     // `toWorld` takes local coordinates to the model's, `toLocal` back;
     // false outside the road or without a horizontal geometry.
     virtual bool getLocalTransforms(double station, Mat4d& toWorld, Mat4d& toLocal) const;
+    // A local frame anchored at the 3-D centreline point of a station, with
+    // the scene's axes (models are drawn in their own coordinates); left
+    // uninitialised (the world itself) where the road has no point there.
+    LocalCS localCSAt(double station) const;
 
     // The structures the road carries, as it records them: bridges by their
     // structure identifier, tunnels by name. False when the road had no such

@@ -24,6 +24,12 @@ double ITunnelModel::endStation() const
     return 0.0;
 }
 
+LocalCS ITunnelModel::localCS() const
+{
+    const std::shared_ptr<IRoadModel> road = hostRoadModel();
+    return road ? road->localCSAt(startStation()) : LocalCS(LocalCS::Axes::World);
+}
+
 bool ITunnelModel::update(bool /*regenerate*/)
 {
     return true;

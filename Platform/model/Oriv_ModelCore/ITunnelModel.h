@@ -34,6 +34,8 @@ public:
     virtual double startStation() const;
     virtual double endStation() const;
     double length() const { return endStation() - startStation(); }
+    // Its own local frame, anchored as a bridge's, at its start station.
+    LocalCS localCS() const;
     // The first commit step, as a bridge's: its pending changes to its row.
     virtual bool update(bool regenerate);
     // A part of the tunnel (a segment) goes.

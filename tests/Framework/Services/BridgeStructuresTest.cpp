@@ -22,6 +22,7 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeElevationProvider.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeGradingProvider.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
@@ -109,6 +110,24 @@ TEST(BridgeStructures, ABridgeIsLaidOnItsRoadBetweenTheStationsAndReLaidByItsEdi
     const auto longer = service.updateTunnelGeometry(tunnel->id(), model.ctx, 80, 100);
     ASSERT_TRUE(longer);
     EXPECT_EQ(longer->extent(), bridgeStructuresBox(80, 100, 50));
+
+    // Each structure's own frame sits on the road at its start station, so
+    // a point along it is its offset from that end.
+    const struct {
+        LocalCS frame;
+        double start;
+    } frames[] = {{moved->localCS(), 30.0}, {longer->localCS(), 80.0}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.start);
+        ASSERT_TRUE(f.frame.isInitialized());
+        Vec3d origin, along;
+        ASSERT_TRUE(moved->hostRoadModel()->centrelinePoint(f.start, origin));
+        ASSERT_TRUE(moved->hostRoadModel()->centrelinePoint(f.start + 10, along));
+        EXPECT_EQ(f.frame.worldOrigin(), origin);
+        const Vec3d local = f.frame.world2LocalPoint(along);
+        EXPECT_NEAR(local.x, 10.0, 1e-6);
+        EXPECT_NEAR(local.y, 0.0, 1e-6);
+    }
 }
 
 TEST(BridgeStructures, NothingIsMadeWithoutARoadOrWhereTheRoadDoesNotReach)
@@ -169,6 +188,11 @@ TEST(BridgeStructures, MeanGroundElevationUnderABridge)
         Vec3d p(TileMeshModel::X0 + 45, TileMeshModel::Y0 + 50, 0);
         ASSERT_TRUE(provider->fitElevation(p));
         EXPECT_NEAR(p.z, ground(45), 1e-9);
+        // Beside the centreline, still under the deck: the ground asked for
+        // is the road's outline under the bridge, not only its centreline.
+        Vec3d aside(TileMeshModel::X0 + 45, TileMeshModel::Y0 + 53, 0);
+        ASSERT_TRUE(provider->fitElevation(aside));
+        EXPECT_NEAR(aside.z, BridgeStructuresModel::plane(45, 53), 1e-9);
 
         std::vector<Vec3d> sampled;
         const std::vector<Vec3d> points{Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 10, 0),

@@ -239,29 +239,38 @@ TEST(DesignRoadModel, TheStyleIsTheRoadRowsOwn)
     cache->unregisterSession(ctx);
 }
 
+// The L road drawn 10 m wide by its row, as the cache's road model (it
+// works on the model `drawn` keeps open).
+std::shared_ptr<ModelCore::IRoadModel> tenMetreRoad(const QTemporaryDir& dir, DrawnRoad& drawn)
+{
+    drawn = drawLRoad(dir, {{L"Width", fdo::DataType_Double}});
+    if (!drawn.db || !drawn.road.isValid())
+        return nullptr;
+    kvon::CityFeature row(drawn.db.get(), drawn.roadClass);
+    if (!row.queryID(drawn.road.featureID))
+        return nullptr;
+    row.set(L"Width", 10.0);
+    if (!row.update())
+        return nullptr;
+    row.endQuery();
+    auto* cache = ModelCore::CacheManager::Instance();
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(drawn.db.get());
+    cache->registerSession(ctx, drawn.db.get());
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    const auto model = cache->getFeatureAs<ModelCore::IRoadModel>(
+        ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(drawn.db.get(), drawn.road));
+    kvon::DesignRoadModel::UnregisterRoadModelFactory();
+    cache->unregisterSession(ctx);
+    return model;
+}
+
 // A road 10 m wide by its row: its side widths over stations within it, and
 // its local frame along the road, left of it and up, both ways.
 TEST(DesignRoadModel, SideWidthsOverAStationRangeAndTheLocalFrame)
 {
     QTemporaryDir dir;
-    const DrawnRoad drawn = drawLRoad(dir, {{L"Width", fdo::DataType_Double}});
-    ASSERT_TRUE(drawn.db && drawn.road.isValid());
-    const auto& db = drawn.db;
-    const ClassFeatureID roadId = drawn.road;
-    kvon::CityFeature row(db.get(), drawn.roadClass);
-    ASSERT_TRUE(row.queryID(roadId.featureID));
-    row.set(L"Width", 10.0);
-    ASSERT_TRUE(row.update());
-    row.endQuery();
-
-    auto* cache = ModelCore::CacheManager::Instance();
-    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db.get());
-    cache->registerSession(ctx, db.get());
-    kvon::DesignRoadModel::RegisterRoadModelFactory();
-    const auto model = cache->getFeatureAs<ModelCore::IRoadModel>(
-        ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), roadId));
-    kvon::DesignRoadModel::UnregisterRoadModelFactory();
-    cache->unregisterSession(ctx);
+    DrawnRoad drawn;
+    const auto model = tenMetreRoad(dir, drawn);
     ASSERT_TRUE(model);
     const double length = model->getRoadGeometry()->getLength();
 
@@ -309,4 +318,45 @@ TEST(DesignRoadModel, SideWidthsOverAStationRangeAndTheLocalFrame)
     }
     kvon::Mat4d toWorld, toLocal;
     EXPECT_FALSE(model->getLocalTransforms(length + 10, toWorld, toLocal));
+}
+
+// The outline of a 10 m road between two stations: a closed ring 5 m either
+// side of the centreline, left edge first, whichever way the stations come;
+// none off the road.
+TEST(DesignRoadModel, OutlineBetweenTwoStations)
+{
+    QTemporaryDir dir;
+    DrawnRoad drawn;
+    const auto model = tenMetreRoad(dir, drawn);
+    ASSERT_TRUE(model);
+    const double length = model->getRoadGeometry()->getLength();
+
+    // Along the eastward leg: 50 m by 10 m, its first point 5 m north of
+    // the centreline at station 10.
+    for (const auto& range : {std::pair<double, double>(10, 60), std::pair<double, double>(60, 10)}) {
+        SCOPED_TRACE(range.first);
+        const auto outline = model->getStationRangeOutline(range.first, range.second);
+        ASSERT_TRUE(outline);
+        ASSERT_EQ(outline->point_count(), 2u * 51u + 1u);
+        const Vec3d first = outline->GetPoint(0), closing = outline->GetPoint(outline->point_count() - 1);
+        EXPECT_EQ(first, closing);
+        Vec3d centre;
+        ASSERT_TRUE(model->centrelinePoint(10, centre));
+        EXPECT_NEAR(first.x, centre.x, 1e-6);
+        EXPECT_NEAR(first.y, centre.y + 5.0, 1e-6);
+        EXPECT_NEAR(first.z, centre.z, 1e-9);
+        EXPECT_NEAR(outline->PolygonArea(0), 500.0, 1e-6);
+        EXPECT_LT(outline->PolygonSignedArea(0), 0.0) << "left edge out, right edge back: clockwise";
+    }
+    // Round the corner every edge point still lies 5 m from the road.
+    const auto bend = model->getStationRangeOutline(250, 350);
+    ASSERT_TRUE(bend);
+    for (size_t i = 0; i < bend->point_count(); ++i) {
+        const Vec3d p = bend->GetPoint(i);
+        kvon::ModelCore::HorizLocation at;
+        ASSERT_TRUE(model->horizontalGeometry()->getGeomDataNearPoint(p, at));
+        EXPECT_NEAR(std::abs(at.offset), 5.0, 0.05) << i;
+    }
+    EXPECT_FALSE(model->getStationRangeOutline(length - 1, length + 5));
+    EXPECT_FALSE(model->getStationRangeOutline(NAN, 20));
 }

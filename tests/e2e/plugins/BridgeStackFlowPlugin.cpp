@@ -14,11 +14,15 @@
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
 // heights in the deck's row and lowers the girders and shortens the piers
 // by 0.1 m; one Undo gives back the deck, girder, bearing and pier rows
-// byte for byte.
+// byte for byte. A click on the first pier's footing beside the column
+// selects the foundation and shows its panel: a skew of 95° is refused with
+// the rule's words, a height above ground of -1 m is one undo step "Edit
+// foundation" that lowers the footing and lengthens the pier's column, and
+// one Undo gives back the foundation and pier rows byte for byte.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
 // "refused", "thickness", "navigation", "undone", "pier", "offset",
-// "haunch" lines, then "ok <text>" or "failed <text>") and stack.png,
-// refused.png, deck.png.
+// "haunch", "foundation" lines, then "ok <text>" or "failed <text>") and stack.png,
+// refused.png, deck.png, footing.png.
 
 #include "E2eBookmark.h"
 #include "E2eDesignGeometry.h"
@@ -51,6 +55,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -79,6 +84,11 @@ struct BsState {
     QElapsedTimer typed;
     QString partsBefore;
     double pierHeightsBefore = 0.0;
+    int64_t foundation = -1;
+    Vec3d footingTop, footingAlong, footingLeft, footingAside;
+    int notches = 0;
+    QString footingsBefore;
+    double firstPierHeight = 0.0;
 };
 
 BsState& bsState()
@@ -114,14 +124,14 @@ QString bsPiersInFile()
     return all;
 }
 
-// Every stored byte of the bridge's parts, row by row in id order.
-QString bsPartsInFile()
+// Every stored byte of those tables' rows, row by row in id order.
+QString bsRowsInFile(std::initializer_list<const char*> tables)
 {
     QString all;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(bsFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
-        for (const char* table : {"Deck", "Girder", "Bearing", "Pier"}) {
+        for (const char* table : tables) {
             sqlite3_stmt* stmt = nullptr;
             const QByteArray sql = QByteArray("SELECT * FROM \"") + table + "\" ORDER BY \"ID\"";
             if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
@@ -142,6 +152,16 @@ QString bsPartsInFile()
     }
     sqlite3_close(db);
     return all;
+}
+
+QString bsPartsInFile()
+{
+    return bsRowsInFile({"Deck", "Girder", "Bearing", "Pier"});
+}
+
+QString bsFootingsInFile()
+{
+    return bsRowsInFile({"PierFoundation", "Pier"});
 }
 
 double bsPierHeightsInFile()
@@ -447,6 +467,144 @@ bool bsHaunchUndone()
     return true;
 }
 
+// The first pier's footing: its top's centre and its directions along and
+// across the road (it is 3 m long and 10 m across, its column 2 m).
+bool bsFindFooting()
+{
+    BsState& s = bsState();
+    s.foundation =
+        int64_t(oriv::e2e::modelFileValue(bsFile(), "SELECT min(\"ID\") FROM \"PierFoundation\"").value_or(-1));
+    std::vector<Vec3d> top;
+    const auto heading = oriv::e2e::modelFileValue(
+        bsFile(), "SELECT \"ModelRotateZ\" FROM \"PierFoundation\" WHERE \"ID\" = ?", s.foundation);
+    if (s.foundation < 0 || !heading
+        || !oriv::e2e::fileOutline(bsFile(), QStringLiteral("PierFoundation"), s.foundation, top) || top.empty())
+        return bsFail(QStringLiteral("the sample's piers have no foundation"));
+    const double h = *heading * M_PI / 180.0;
+    s.footingTop = top[0];
+    s.footingAlong = Vec3d(std::cos(h), std::sin(h), 0.0);
+    s.footingLeft = Vec3d(-std::sin(h), std::cos(h), 0.0);
+    s.footingsBefore = bsFootingsInFile();
+    s.firstPierHeight =
+        oriv::e2e::modelFileValue(bsFile(), "SELECT \"Height\" FROM \"Pier\" WHERE \"ID\" = ?", s.pier).value_or(NAN);
+    s.clicks = 0;
+    return true;
+}
+
+// From the bookmark the footing is a few pixels wide and a house in front
+// hides it: the wheel over its column brings it near, as a user does, until
+// its length spans 40 pixels; the
+// click then goes to its top 2.5 m in front of the column, on the side
+// nearer the camera (lower on the screen).
+bool bsZoomToFooting()
+{
+    BsState& s = bsState();
+    if (!s.settled())
+        return false;
+    const int span = (bsPixel(s.footingTop + s.footingAlong * 1.5) - bsPixel(s.footingTop - s.footingAlong * 1.5))
+                         .manhattanLength();
+    if (span >= 40) {
+        const Vec3d a = s.footingTop + s.footingLeft * 2.5, b = s.footingTop - s.footingLeft * 2.5;
+        s.footingAside = bsPixel(a).y() > bsPixel(b).y() ? a : b;
+        return true;
+    }
+    if (s.notches >= 30)
+        return bsFail(QStringLiteral("the wheel did not bring the footing near"));
+    ++s.notches;
+    oriv::e2e::focusView();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    // Over the column, which stands clear of the houses in front of its foot.
+    const QPoint column = bsPixel(s.pierMid);
+    QWheelEvent wheel(QPointF(column), view->mapToGlobal(column), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    s.settled = oriv::e2e::SceneSettled();
+    return false;
+}
+
+bool bsClickFooting()
+{
+    if (bsState().clicks == 0) {
+        const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
+        frame.save(QDir(bsFlow().out).filePath(QStringLiteral("footing.png")));
+        const QPoint at = bsPixel(bsState().footingAside);
+        bsFlow().note(QStringLiteral("foundation click at %1, %2").arg(at.x()).arg(at.y()));
+    }
+    bsClickAt(bsState().footingAside);
+    bsState().clicks++;
+    bsState().lastClick.start();
+    return true;
+}
+
+// With a part of the bridge selected, a click on the footing selects it; a
+// click that selected the bridge first is made again.
+bool bsFootingSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (only == kvon::ClassFeatureID(view->Db()->GetClassID(L"PierFoundation"), bsState().foundation))
+        return true;
+    if (bsState().lastClick.elapsed() > 1500) {
+        if (bsState().clicks >= 5)
+            return bsFail(QStringLiteral("the clicks on the footing selected %1/%2").arg(only.classID).arg(only.featureID));
+        bsClickFooting();
+    }
+    return false;
+}
+
+bool bsStackShowsFooting()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const double height = bsRowNumber("Height above ground (m)");
+    if (title != QLatin1String("Foundation") || std::isnan(height))
+        return false;
+    bsFlow().note(QStringLiteral("foundation stack %1, height above ground %2, skew %3")
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Name")))
+                      .arg(height)
+                      .arg(bsRowNumber("Skew (°)")));
+    return true;
+}
+
+bool bsFootingSkewRefused()
+{
+    if (bsState().typed.elapsed() < 500 || bsRowNumber("Skew (°)") != 0.0)
+        return false;
+    if (bsFootingsInFile() != bsState().footingsBefore)
+        return bsFail(QStringLiteral("a refused foundation skew changed the model"));
+    bsFlow().note(QStringLiteral("foundation skew refused, the row reads %1, shown '%2'")
+                      .arg(bsRowNumber("Skew (°)"))
+                      .arg(bsShownText(QStringLiteral("Enter a skew"))));
+    return true;
+}
+
+bool bsFootingLowered()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit foundation"))
+        return false;
+    const BsState& s = bsState();
+    const QString definition = oriv::e2e::modelFileText(
+        bsFile(), "SELECT \"Definition\" FROM \"PierFoundation\" ORDER BY \"ID\" LIMIT 1").value_or(QString());
+    const double stored = kvon::Dom::FromJson(definition.toStdString())["heightAboveGround"].asDouble(NAN);
+    const double longer =
+        oriv::e2e::modelFileValue(bsFile(), "SELECT \"Height\" FROM \"Pier\" ORDER BY \"ID\" LIMIT 1").value_or(NAN)
+        - s.firstPierHeight;
+    if (std::abs(stored + 1.0) > 1e-9 || std::abs(longer - 1.25) > 1e-6)
+        return bsFail(QStringLiteral("the footing keeps %1 above the ground, its column %2 m longer").arg(stored).arg(longer));
+    bsFlow().note(QStringLiteral("foundation -1 m above the ground, its column %1 m longer, '%2'")
+                      .arg(longer)
+                      .arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsFootingUndone()
+{
+    if (bsFootingsInFile() != bsState().footingsBefore)
+        return false;
+    bsFlow().note(QStringLiteral("foundation undone: the foundation and pier rows as before"));
+    return true;
+}
+
 std::vector<Step> bsSteps()
 {
     oriv::e2e::Flow& flow = bsFlow();
@@ -495,6 +653,18 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the haunch stored"), &bsHaunchStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the haunch undone"), &bsHaunchUndone});
+    steps.push_back({QStringLiteral("the first pier's footing"), &bsFindFooting});
+    steps.push_back({QStringLiteral("zoom in over the footing"), &bsZoomToFooting});
+    steps.push_back({QStringLiteral("click the footing"), &bsClickFooting});
+    steps.push_back({QStringLiteral("the footing selected"), &bsFootingSelected});
+    steps.push_back({QStringLiteral("the stack shows the foundation"), &bsStackShowsFooting});
+    steps.push_back({QStringLiteral("type 95° as skew"), [] { return bsType("Skew (°)", "95"); }});
+    steps.push_back({QStringLiteral("the skew refused"), &bsFootingSkewRefused});
+    steps.push_back({QStringLiteral("type -1 m as height above ground"),
+                     [] { return bsType("Height above ground (m)", "-1"); }});
+    steps.push_back({QStringLiteral("the footing lowered"), &bsFootingLowered});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the footing undone"), &bsFootingUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge stack flow done")));
     return steps;
 }
@@ -510,7 +680,11 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.noteSteps = true;
     flow.ready = [] { return oriv::e2e::windowShown(); };
     flow.steps = bsSteps();
-    flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };
+    flow.timeoutDetail = [] {
+        auto* stack = kvon::uiplatform::stack::Stack::Instance();
+        return QStringLiteral("undo '%1', the stack shows '%2'")
+            .arg(oriv::e2e::undoText(), stack ? QString::fromStdString(stack->getAssetType()) : QString());
+    };
     flow.start(50);
     return 0;
 }

@@ -30,6 +30,9 @@ public:
     void initialize(const Vec3d& worldOrigin);
     // Back to the world itself, without an origin, until initialised again.
     void uninitialize();
+    // The world point the frame is anchored at; the world's origin until
+    // initialised.
+    const Vec3d& worldOrigin() const { return m_origin; }
 
     Vec3d world2LocalPoint(const Vec3d& world) const;
     // The inverse of world2LocalPoint.
