@@ -3,6 +3,8 @@
 #include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderNames.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
 #include <BridgeStructure/view_models/TunnelAttributesViewModel.h>
@@ -72,7 +74,8 @@ public:
                                                                      {"clearance", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Clearance")},
                                                                      {"bearings", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Bearings")},
                                                                      {"analysis", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Analysis")},
-                                                                     {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")}};
+                                                                     {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")},
+                                                                     {"plates", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Plates")}};
         for (const auto& [id, title] : titles)
             if (m_panelName == id)
                 return bridgeStackTr(title);
@@ -179,22 +182,13 @@ ClassFeatureID BridgeModelSessionModule::SelectedStructure(Shown& kind)
     const std::pair<ClassType, Shown> own[] = {
         {ClassType_Bridge, Shown::Bridge}, {ClassType_Pier, Shown::Pier}, {ClassType_Tunnel, Shown::Tunnel},
         {ClassType_Deck, Shown::Deck}, {ClassType_Abutment, Shown::Abutment},
-        {ClassType_GirderGroup, Shown::GirderGroup}};
+        {ClassType_GirderGroup, Shown::GirderGroup}, {ClassType_Girder, Shown::Girder}};
     for (const auto& [ownType, shown] : own)
         if (type == ownType) {
             kind = shown;
             return id;
         }
-    // A girder shows its group's panel, other parts without a panel of
-    // their own their bridge's.
-    if (type == ClassType_Girder) {
-        const auto girder = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(
-            modelCore->modelContext(), id);
-        if (const auto group = girder ? girder->girderGroup() : nullptr) {
-            kind = Shown::GirderGroup;
-            return group->id();
-        }
-    }
+    // Parts without a panel of their own show their bridge's.
     if (Bridge::IsComponentClassType(type, true)) {
         const auto part = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModelComponent>(
             modelCore->modelContext(), id);
@@ -215,7 +209,7 @@ void BridgeModelSessionModule::onLoad()
         return;
     m_stackClient = feature->registerStackClient(StackClientPriority);
     for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile, DeckPanelSchemaFile,
-                              AbutmentPanelSchemaFile, GirderGroupPanelSchemaFile}) {
+                              AbutmentPanelSchemaFile, GirderGroupPanelSchemaFile, GirderPanelSchemaFile}) {
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + file);
         layouts.registerValidatorFactory(
             "BridgeRule",
@@ -250,7 +244,8 @@ void BridgeModelSessionModule::onLoad()
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
-    for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset, DeckAsset, AbutmentAsset, GirderGroupAsset})
+    for (const char* asset :
+         {BridgeAsset, PierAsset, TunnelAsset, DeckAsset, AbutmentAsset, GirderGroupAsset, GirderAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from the bridge panel schemas");
     m_connection = bridges->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -297,6 +292,7 @@ void BridgeModelSessionModule::showSelection()
                         : kind == Shown::Deck   ? DeckAsset
                         : kind == Shown::Abutment ? AbutmentAsset
                         : kind == Shown::GirderGroup ? GirderGroupAsset
+                        : kind == Shown::Girder ? GirderAsset
                                                 : BridgeAsset;
     const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
@@ -315,6 +311,7 @@ void BridgeModelSessionModule::showSelection()
                          : kind == Shown::Abutment ? KindTexts{"Abutment", "Edit abutment", "B", "Bridge", "A"}
                          : kind == Shown::GirderGroup
                              ? KindTexts{"Girder Group", "Edit girder group", "B", "Bridge", "G"}
+                         : kind == Shown::Girder ? KindTexts{"Girder", "Edit girder", "G", "Girder Group", "R"}
                                                  : KindTexts{"Bridge", "Edit bridge", "R", "Road", "B"};
     const std::string type = bridgeStackTr(of.type);
     BridgeStackViewModelHelper::Texts texts;
@@ -330,6 +327,9 @@ void BridgeModelSessionModule::showSelection()
         viewModel = std::make_shared<BridgeViewModels::PierAttributesViewModel>(context, shown, type);
     else if (kind == Shown::GirderGroup)
         viewModel = std::make_shared<BridgeViewModels::GirderGroupAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::Girder)
+        viewModel = std::make_shared<BridgeViewModels::GirderAttributesViewModel>(
+            context, shown, BridgeViewModels::defaultGirderNameTexts(), type);
     else if (kind == Shown::Abutment)
         viewModel = std::make_shared<BridgeViewModels::AbutmentAttributesViewModel>(context, shown, type);
     else if (kind == Shown::Deck)

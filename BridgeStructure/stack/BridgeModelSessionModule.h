@@ -5,9 +5,10 @@
 // selected part) in the property stack with the panels of
 // "BridgePanelSchema.json", "PierPanelSchema.json" and
 // "TunnelPanelSchema.json", "DeckPanelSchema.json",
-// "AbutmentPanelSchema.json" and "GirderGroupPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
-// pier", "Edit tunnel", "Edit deck", "Edit abutment",
-// "Edit girder group"). The library stands below the framework: the
+// "AbutmentPanelSchema.json", "GirderGroupPanelSchema.json" and
+// "GirderPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
+// pier", "Edit tunnel", "Edit deck", "Edit abutment", "Edit girder group",
+// "Edit girder"). The library stands below the framework: the
 // selection, its changes, the undo step and the navigation come through the
 // bridge service, the model and its folders through the model-core service.
 
@@ -46,8 +47,10 @@ public:
     static constexpr const char* AbutmentAsset = "Abutment";
     static constexpr const wchar_t* GirderGroupPanelSchemaFile = L"GirderGroupPanelSchema.json";
     static constexpr const char* GirderGroupAsset = "GirderGroup";
+    static constexpr const wchar_t* GirderPanelSchemaFile = L"GirderPanelSchema.json";
+    static constexpr const char* GirderAsset = "Girder";
 
-    enum class Shown { None, Bridge, Pier, Tunnel, Deck, Abutment, GirderGroup };
+    enum class Shown { None, Bridge, Pier, Tunnel, Deck, Abutment, GirderGroup, Girder };
 
     BridgeModelSessionModule();
     ~BridgeModelSessionModule() override;
@@ -62,8 +65,8 @@ public:
     const std::shared_ptr<BridgeStackViewModelHelper>& shown() const { return m_helper; }
 
     // What the selection shows: the one selected bridge, pier, tunnel, deck,
-    // abutment or girder group, a selected girder's group, or the bridge of
-    // the one selected other part; invalid otherwise.
+    // abutment, girder group or girder, or the bridge of the one selected
+    // other part; invalid otherwise.
     static ClassFeatureID SelectedStructure(Shown& kind);
 
     // Our labels of the panel's choice lists ({text, key} items).

@@ -63,8 +63,17 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
         "BearingSolePlateWidth", "BearingSolePlateDepth1", "BearingSolePlateDepth2", "BearingMasonryPlateHeight",
         "BearingMasonryPlateWidth", "BearingMasonryPlateDepth1", "BearingMasonryPlateDepth2",
         "StartWidth", "EndWidth", "WearingSurfaceThickness", "LeftBarrierWidth", "RightBarrierWidth",
-        "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing"};
-    return rows;
+        "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing", "StartOffset", "EndOffset"};
+    static const std::set<std::string> withPlates = [] {
+        std::set<std::string> all = rows;
+        // A girder's plates: every offset, thickness, width and depth.
+        for (const char* plate : {"TopFlange", "BottomFlange", "StartWeb", "EndWeb"})
+            for (const char* value : {"StartOffset", "EndOffset", "StartThickness", "EndThickness", "StartWidth",
+                                      "EndWidth", "StartDepth", "EndDepth"})
+                all.insert(std::string(plate) + value);
+        return all;
+    }();
+    return withPlates;
 }
 
 const std::set<std::string>& BridgeStackViewModelHelper::ChoiceRows()

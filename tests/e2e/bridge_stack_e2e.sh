@@ -5,7 +5,9 @@
 # width the rules refuse (its reason shown, the old value back) and a deck thickness that is stored as one undo
 # step "Edit bridge", reads the navigate bar and undoes the edit; then it
 # clicks a pier, types an offset the pier rule refuses and goes to the
-# second pier through the navigate bar. The script
+# second pier through the navigate bar; it clicks a girder, types its start
+# offset (one undo step "Edit girder"), goes to its group through the
+# navigate bar and undoes the offset. The script
 # checks the notes, the model file after the run and the log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bridge_stack_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -18,7 +20,7 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
-grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch) ' "$OUT/status.txt"
+grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|girder) ' "$OUT/status.txt"
 grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
   || fail "the stack did not show the bridge with its type and standard"
 grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
@@ -31,6 +33,10 @@ grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not
 grep -Eq "^haunch 0.1 in 10 keys, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
   || fail "the haunch height was not one step reaching the deck, girders and piers"
 grep -q '^haunch undone: ' "$OUT/status.txt" || fail "Undo did not give the bridge's parts back"
+grep -q "^girder start offset in the file 0.5, 'Undo: Edit girder'" "$OUT/status.txt" \
+  || fail "the girder's start offset was not one step"
+grep -q '^girder group stack ' "$OUT/status.txt" || fail "the navigate bar did not lead to the girder's group"
+grep -q '^girder undone: ' "$OUT/status.txt" || fail "Undo did not take the girder's offset back"
 FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
 if [ -n "$FILE" ]; then
   [ "$(sqlite3 -readonly "$FILE" "SELECT Thickness FROM Deck ORDER BY ID LIMIT 1")" = 0.3 ] \
