@@ -75,7 +75,8 @@ public:
                                                                      {"bearings", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Bearings")},
                                                                      {"analysis", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Analysis")},
                                                                      {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")},
-                                                                     {"plates", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Plates")}};
+                                                                     {"plates", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Plates")},
+                                                                     {"quantities", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Quantities")}};
         for (const auto& [id, title] : titles)
             if (m_panelName == id)
                 return bridgeStackTr(title);
@@ -85,9 +86,13 @@ public:
     std::string translatedRowName(const std::string& propertyName, const std::string* caption) override
     {
         std::string text = DefaultPanelTranslationProvider::translatedRowName(propertyName, caption);
-        if (!BridgeStackViewModelHelper::LengthRows().count(propertyName))
+        const UnitType type = BridgeStackViewModelHelper::LengthRows().count(propertyName)   ? UT_Length
+                              : BridgeStackViewModelHelper::VolumeRows().count(propertyName) ? UT_Volume
+                              : BridgeStackViewModelHelper::WeightRows().count(propertyName) ? UT_Weight
+                                                                                             : UT_None;
+        if (type == UT_None)
             return text;
-        const char* unit = UnitConverter::UnitToEnglishAbbr(UnitsManager::getUnit(UT_Length));
+        const char* unit = UnitConverter::UnitToEnglishAbbr(UnitsManager::getUnit(type));
         return unit && *unit ? text + " (" + unit + ")" : text;
     }
 
@@ -240,6 +245,13 @@ void BridgeModelSessionModule::onLoad()
                 if (const auto list = row ? row->getProperty("items") : nullptr)
                     list->setValue(items);
             });
+        // The quantities card's one button.
+        layouts.registerCustomRowConfigFactory([this](const std::string&, const std::string& name) {
+            return RowConfig::LabeledLinkButton(name, bridgeStackTr("Quantities"), [this](const RowConfig&) {
+                if (m_helper)
+                    m_helper->recomputeQuantities();
+            });
+        });
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
@@ -340,6 +352,9 @@ void BridgeModelSessionModule::showSelection()
         viewModel = std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(context, shown, type);
     auto helper = std::make_shared<BridgeStackViewModelHelper>(viewModel, asset, texts,
                                                                [this] { showSelection(); });
+    // Quantities are kept per bridge; tunnels keep none.
+    if (kind != Shown::Tunnel)
+        helper->setQuantities(std::make_shared<BridgeViewModels::QuantitiesViewModel>(context, shown));
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);
 }

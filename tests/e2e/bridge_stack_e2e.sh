@@ -6,7 +6,7 @@
 # step "Edit bridge", reads the navigate bar and undoes the edit; then it
 # clicks a pier, types an offset the pier rule refuses and goes to the
 # second pier through the navigate bar; it clicks a girder, types its start
-# offset (one undo step "Edit girder"), goes to its group through the
+# offset (one undo step "Edit girder") after its quantities are shown, goes to its group through the
 # navigate bar and undoes the offset. The script
 # checks the notes, the model file after the run and the log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -33,6 +33,8 @@ grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not
 grep -Eq "^haunch 0.1 in 10 keys, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
   || fail "the haunch height was not one step reaching the deck, girders and piers"
 grep -q '^haunch undone: ' "$OUT/status.txt" || fail "Undo did not give the bridge's parts back"
+grep -Eq '^girder quantities: [0-9.]+ precast, superstructure [0-9.]+ cast in place' "$OUT/status.txt" \
+  || fail "the girder's panel did not show its quantities"
 grep -q "^girder start offset in the file 0.5, 'Undo: Edit girder'" "$OUT/status.txt" \
   || fail "the girder's start offset was not one step"
 grep -q '^girder group stack ' "$OUT/status.txt" || fail "the navigate bar did not lead to the girder's group"

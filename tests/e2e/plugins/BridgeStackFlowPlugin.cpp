@@ -15,7 +15,8 @@
 // heights in the deck's row and lowers the girders and shortens the piers
 // by 0.1 m; one Undo gives back the deck, girder, bearing and pier rows
 // byte for byte. A click under the deck's edge on a girder selects it and
-// shows its panel: a start offset of 0.5 m is one undo step "Edit girder"
+// shows its panel with its quantities (computed with "Recompute" when they are
+// out of date): a start offset of 0.5 m is one undo step "Edit girder"
 // stored in the girder's row, the navigate bar leads to its girder group,
 // and one Undo takes the offset back out of the row.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
@@ -36,7 +37,9 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 
+#include <UIPlatform/API/Qt/LabeledLinkButtonQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/impl/Dropdown/Dropdown.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
@@ -46,6 +49,8 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
@@ -86,6 +91,7 @@ struct BsState {
     std::vector<std::pair<int64_t, Vec3d>> girderSpots;
     size_t girderSpot = 0;
     int64_t girder = -1;
+    bool recomputed = false;
 };
 
 BsState& bsState()
@@ -519,6 +525,44 @@ bool bsStackShowsGirder()
     return true;
 }
 
+// A quantities row's title, with the display unit.
+QString bsQuantityRow(const char* caption, kvon::UnitType type)
+{
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(caption),
+                                         QString::fromUtf8(kvon::UnitConverter::UnitToEnglishAbbr(
+                                             kvon::UnitsManager::getUnit(type))));
+}
+
+// The card shows the girder's quantities; out of date, "Recompute" fills it.
+bool bsGirderQuantities()
+{
+    BsState& s = bsState();
+    const QString own = bsQuantityRow("This part precast concrete", kvon::UT_Volume);
+    const QString deck = bsQuantityRow("Superstructure cast-in-place concrete", kvon::UT_Volume);
+    auto* row = oriv::e2e::stackRow(own);
+    // The card's rows come after the panel's first ones.
+    if (!row)
+        return false;
+    if (!row->valueEditor()->text().isEmpty() && !oriv::e2e::stackRow(deck)->valueEditor()->text().isEmpty()) {
+        bsFlow().note(QStringLiteral("girder quantities: %1 precast, superstructure %2 cast in place%3")
+                          .arg(oriv::e2e::stackShown(own), oriv::e2e::stackShown(deck),
+                               s.recomputed ? QStringLiteral(", recomputed") : QString()));
+        return true;
+    }
+    if (s.recomputed)
+        return false;
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    // The link row has no meta-object of its own: found by its C++ type.
+    for (QWidget* child : stack->getQWidget()->findChildren<QWidget*>())
+        if (auto* link = dynamic_cast<kvon::uiplatform::qt::LabeledLinkButtonQWidget*>(child);
+            link && link->isVisible() && link->linkButton()) {
+            QTest::mouseClick(link->linkButton(), Qt::LeftButton);
+            s.recomputed = true;
+            return false;
+        }
+    return bsFail(QStringLiteral("the quantities are empty and there is no Recompute"));
+}
+
 double bsGirderStartOffsetInFile()
 {
     const QString definition =
@@ -611,6 +655,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the first span's girders"), &bsFindGirders});
     steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
     steps.push_back({QStringLiteral("the stack shows the girder"), &bsStackShowsGirder});
+    steps.push_back({QStringLiteral("the girder's quantities"), &bsGirderQuantities});
     steps.push_back({QStringLiteral("type 0.5 m as start offset"), [] { return bsType("Start offset (m)", "0.5"); }});
     steps.push_back({QStringLiteral("the girder's offset stored"), &bsGirderOffsetStored});
     steps.push_back({QStringLiteral("its group in the navigate bar"), [] { return bsNavigateTo("G1", true); }});
