@@ -288,9 +288,15 @@ void BridgeModelSessionModule::onModelChanged(bool selection)
         showSelection();
         return;
     }
-    // Our own edit reads the model again when it is done.
-    if (m_helper && !m_helper->editing())
-        m_helper->refresh();
+    // Our own edit reads the model again when it is done. A part that went
+    // (an undo took back the layout that made it) is no panel to edit: the
+    // selection decides afresh.
+    if (m_helper && !m_helper->editing()) {
+        if (!m_helper->hasData())
+            showSelection();
+        else
+            m_helper->refresh();
+    }
 }
 
 void BridgeModelSessionModule::showSelection()

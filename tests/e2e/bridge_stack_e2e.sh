@@ -33,6 +33,8 @@ grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not
 grep -Eq "^haunch 0.1 in 10 keys, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
   || fail "the haunch height was not one step reaching the deck, girders and piers"
 grep -q '^haunch undone: ' "$OUT/status.txt" || fail "Undo did not give the bridge's parts back"
+grep -Eq '^haunch undone, (selected|nothing selected and no panel shown)' "$OUT/status.txt" \
+  || fail "the panel kept showing a deck the undo took away"
 grep -Eq '^girder quantities: [0-9.]+ precast, superstructure [0-9.]+ cast in place' "$OUT/status.txt" \
   || fail "the girder's panel did not show its quantities"
 grep -q "^girder start offset in the file 0.5, 'Undo: Edit girder'" "$OUT/status.txt" \

@@ -452,6 +452,22 @@ bool bsHaunchStored()
     return true;
 }
 
+// The undo took back the deck the panel showed: with nothing selected the
+// stack shows no panel of a row that is gone.
+bool bsNoPanelOfAGoneRow()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (only.isValid()) {
+        bsFlow().note(QStringLiteral("haunch undone, selected %1/%2").arg(only.classID).arg(only.featureID));
+        return true;
+    }
+    if (oriv::e2e::stackRow(QStringLiteral("Name")))
+        return false;
+    bsFlow().note(QStringLiteral("haunch undone, nothing selected and no panel shown"));
+    return true;
+}
+
 bool bsHaunchUndone()
 {
     if (bsPartsInFile() != bsState().partsBefore)
@@ -651,6 +667,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the haunch stored"), &bsHaunchStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the haunch undone"), &bsHaunchUndone});
+    steps.push_back({QStringLiteral("no panel of a row that is gone"), &bsNoPanelOfAGoneRow});
     // With the deck selected, a click on a girder below its edge selects the girder.
     steps.push_back({QStringLiteral("the first span's girders"), &bsFindGirders});
     steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
