@@ -133,12 +133,28 @@ bool BridgeExtendedServices::regenerateVolumes(int64_t modelContext, const Class
         return false;
     const std::wstring proposal = extendedProposal();
     bool ok = manager.beginUpdateVolumes(ModelCore::FeatureType_Bridge, bridge->guid(), proposal, record);
+    // The bridge's own row keeps the sums: the whole, above the bearings
+    // (deck, girders) and below them (piers, footings, abutments).
+    ModelCore::StructureVolumes whole, superstructure, substructure;
+    const auto add = [](ModelCore::StructureVolumes& sum, const ModelCore::StructureVolumes& v) {
+        sum.setPrecastConcrete(sum.precastConcrete() + v.precastConcrete());
+        sum.setCastInPlaceConcrete(sum.castInPlaceConcrete() + v.castInPlaceConcrete());
+        sum.setStructuralSteel(sum.structuralSteel() + v.structuralSteel());
+        sum.setReinforcement(sum.reinforcement() + v.reinforcement());
+    };
     for (const auto& part : extendedParts(*bridge)) {
         ModelCore::StructureVolumes volumes;
-        if (ok && BridgePartVolumes::partVolumes(*part, volumes))
-            ok = manager.updateVolumes(part->guid(), ModelCore::StructureFeatureType(part->classType()), bridge->guid(), proposal,
-                                       record, &volumes);
+        if (!ok || !BridgePartVolumes::partVolumes(*part, volumes))
+            continue;
+        ok = manager.updateVolumes(part->guid(), ModelCore::StructureFeatureType(part->classType()), bridge->guid(),
+                                   proposal, record, &volumes);
+        const ClassType type = part->classType();
+        add(type == ClassType_Deck || type == ClassType_Girder ? superstructure : substructure, volumes);
+        add(whole, volumes);
     }
+    ok = ok && manager.updateVolumes(bridge->guid(), ModelCore::FeatureType_Bridge, bridge->guid(), proposal, record, &whole)
+         && manager.updateVolumes(ModelCore::FeatureType_Bridge, bridge->guid(), proposal, record, &whole,
+                                  &superstructure, &substructure);
     ok = manager.endUpdateVolumes() && ok;
     // Older records of the bridge go only once the new ones are in.
     if (ok)

@@ -3,6 +3,8 @@
 #include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderNames.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierFoundationAttributesViewModel.h>
@@ -74,7 +76,9 @@ public:
                                                                      {"clearance", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Clearance")},
                                                                      {"bearings", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Bearings")},
                                                                      {"analysis", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Analysis")},
-                                                                     {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")}};
+                                                                     {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")},
+                                                                     {"plates", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Plates")},
+                                                                     {"quantities", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Quantities")}};
         for (const auto& [id, title] : titles)
             if (m_panelName == id)
                 return bridgeStackTr(title);
@@ -84,9 +88,13 @@ public:
     std::string translatedRowName(const std::string& propertyName, const std::string* caption) override
     {
         std::string text = DefaultPanelTranslationProvider::translatedRowName(propertyName, caption);
-        if (!BridgeStackViewModelHelper::LengthRows().count(propertyName))
+        const UnitType type = BridgeStackViewModelHelper::LengthRows().count(propertyName)   ? UT_Length
+                              : BridgeStackViewModelHelper::VolumeRows().count(propertyName) ? UT_Volume
+                              : BridgeStackViewModelHelper::WeightRows().count(propertyName) ? UT_Weight
+                                                                                             : UT_None;
+        if (type == UT_None)
             return text;
-        const char* unit = UnitConverter::UnitToEnglishAbbr(UnitsManager::getUnit(UT_Length));
+        const char* unit = UnitConverter::UnitToEnglishAbbr(UnitsManager::getUnit(type));
         return unit && *unit ? text + " (" + unit + ")" : text;
     }
 
@@ -182,22 +190,13 @@ ClassFeatureID BridgeModelSessionModule::SelectedStructure(Shown& kind)
         {ClassType_Bridge, Shown::Bridge}, {ClassType_Pier, Shown::Pier}, {ClassType_Tunnel, Shown::Tunnel},
         {ClassType_Deck, Shown::Deck}, {ClassType_Abutment, Shown::Abutment},
         {ClassType_GirderGroup, Shown::GirderGroup}, {ClassType_PierFoundation, Shown::PierFoundation},
-        {ClassType_TunnelComponent, Shown::TunnelSegment}};
+        {ClassType_TunnelComponent, Shown::TunnelSegment}, {ClassType_Girder, Shown::Girder}};
     for (const auto& [ownType, shown] : own)
         if (type == ownType) {
             kind = shown;
             return id;
         }
-    // A girder shows its group's panel, other parts without a panel of
-    // their own their bridge's.
-    if (type == ClassType_Girder) {
-        const auto girder = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(
-            modelCore->modelContext(), id);
-        if (const auto group = girder ? girder->girderGroup() : nullptr) {
-            kind = Shown::GirderGroup;
-            return group->id();
-        }
-    }
+    // Parts without a panel of their own show their bridge's.
     if (Bridge::IsComponentClassType(type, true)) {
         const auto part = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModelComponent>(
             modelCore->modelContext(), id);
@@ -219,7 +218,7 @@ void BridgeModelSessionModule::onLoad()
     m_stackClient = feature->registerStackClient(StackClientPriority);
     for (const wchar_t* file : {BridgePanelSchemaFile, PierPanelSchemaFile, TunnelPanelSchemaFile, DeckPanelSchemaFile,
                               AbutmentPanelSchemaFile, GirderGroupPanelSchemaFile, PierFoundationPanelSchemaFile,
-                              TunnelSegmentPanelSchemaFile}) {
+                              TunnelSegmentPanelSchemaFile, GirderPanelSchemaFile}) {
         PanelLayoutHelper layouts(m_stackClient, modelCore->resourceDataPath() + L"styles/panels/" + file);
         layouts.registerValidatorFactory(
             "BridgeRule",
@@ -250,12 +249,19 @@ void BridgeModelSessionModule::onLoad()
                 if (const auto list = row ? row->getProperty("items") : nullptr)
                     list->setValue(items);
             });
+        // The quantities card's one button.
+        layouts.registerCustomRowConfigFactory([this](const std::string&, const std::string& name) {
+            return RowConfig::LabeledLinkButton(name, bridgeStackTr("Quantities"), [this](const RowConfig&) {
+                if (m_helper)
+                    m_helper->recomputeQuantities();
+            });
+        });
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
     }
     for (const char* asset : {BridgeAsset, PierAsset, TunnelAsset, DeckAsset, AbutmentAsset, GirderGroupAsset,
-                              PierFoundationAsset, TunnelSegmentAsset})
+                              PierFoundationAsset, TunnelSegmentAsset, GirderAsset})
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from the bridge panel schemas");
     m_connection = bridges->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
@@ -286,9 +292,15 @@ void BridgeModelSessionModule::onModelChanged(bool selection)
         showSelection();
         return;
     }
-    // Our own edit reads the model again when it is done.
-    if (m_helper && !m_helper->editing())
-        m_helper->refresh();
+    // Our own edit reads the model again when it is done. A part that went
+    // (an undo took back the layout that made it) is no panel to edit: the
+    // selection decides afresh.
+    if (m_helper && !m_helper->editing()) {
+        if (!m_helper->hasData())
+            showSelection();
+        else
+            m_helper->refresh();
+    }
 }
 
 void BridgeModelSessionModule::showSelection()
@@ -304,6 +316,7 @@ void BridgeModelSessionModule::showSelection()
                         : kind == Shown::GirderGroup ? GirderGroupAsset
                         : kind == Shown::PierFoundation ? PierFoundationAsset
                         : kind == Shown::TunnelSegment ? TunnelSegmentAsset
+                        : kind == Shown::Girder ? GirderAsset
                                                 : BridgeAsset;
     const std::shared_ptr<PanelLayoutTemplatesCollection> panels = m_panels[asset];
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
@@ -324,6 +337,7 @@ void BridgeModelSessionModule::showSelection()
                              ? KindTexts{"Girder Group", "Edit girder group", "B", "Bridge", "G"}
                          : kind == Shown::PierFoundation ? KindTexts{"Foundation", "Edit foundation", "P", "Pier", "F"}
                          : kind == Shown::TunnelSegment ? KindTexts{"Segment", "Edit segment", "T", "Tunnel", "S"}
+                         : kind == Shown::Girder ? KindTexts{"Girder", "Edit girder", "G", "Girder Group", "R"}
                                                  : KindTexts{"Bridge", "Edit bridge", "R", "Road", "B"};
     const std::string type = bridgeStackTr(of.type);
     BridgeStackViewModelHelper::Texts texts;
@@ -339,6 +353,9 @@ void BridgeModelSessionModule::showSelection()
         viewModel = std::make_shared<BridgeViewModels::PierAttributesViewModel>(context, shown, type);
     else if (kind == Shown::GirderGroup)
         viewModel = std::make_shared<BridgeViewModels::GirderGroupAttributesViewModel>(context, shown, type);
+    else if (kind == Shown::Girder)
+        viewModel = std::make_shared<BridgeViewModels::GirderAttributesViewModel>(
+            context, shown, BridgeViewModels::defaultGirderNameTexts(), type);
     else if (kind == Shown::Abutment)
         viewModel = std::make_shared<BridgeViewModels::AbutmentAttributesViewModel>(context, shown, type);
     else if (kind == Shown::Deck)
@@ -353,6 +370,9 @@ void BridgeModelSessionModule::showSelection()
         viewModel = std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(context, shown, type);
     auto helper = std::make_shared<BridgeStackViewModelHelper>(viewModel, asset, texts,
                                                                [this] { showSelection(); });
+    // Quantities are kept per bridge; tunnels keep none.
+    if (kind != Shown::Tunnel)
+        helper->setQuantities(std::make_shared<BridgeViewModels::QuantitiesViewModel>(context, shown));
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);
 }

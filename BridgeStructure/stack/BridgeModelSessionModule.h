@@ -5,9 +5,10 @@
 // selected part) in the property stack with the panels of
 // "BridgePanelSchema.json", "PierPanelSchema.json" and
 // "TunnelPanelSchema.json", "DeckPanelSchema.json",
-// "AbutmentPanelSchema.json" and "GirderGroupPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
-// pier", "Edit tunnel", "Edit deck", "Edit abutment",
-// "Edit girder group"). The library stands below the framework: the
+// "AbutmentPanelSchema.json", "GirderGroupPanelSchema.json" and
+// "GirderPanelSchema.json", each edit one undo step ("Edit bridge", "Edit
+// pier", "Edit tunnel", "Edit deck", "Edit abutment", "Edit girder group",
+// "Edit girder"). The library stands below the framework: the
 // selection, its changes, the undo step and the navigation come through the
 // bridge service, the model and its folders through the model-core service.
 
@@ -50,8 +51,10 @@ public:
     static constexpr const char* PierFoundationAsset = "PierFoundation";
     static constexpr const wchar_t* TunnelSegmentPanelSchemaFile = L"TunnelSegmentPanelSchema.json";
     static constexpr const char* TunnelSegmentAsset = "TunnelSegment";
+    static constexpr const wchar_t* GirderPanelSchemaFile = L"GirderPanelSchema.json";
+    static constexpr const char* GirderAsset = "Girder";
 
-    enum class Shown { None, Bridge, Pier, Tunnel, Deck, Abutment, GirderGroup, PierFoundation, TunnelSegment };
+    enum class Shown { None, Bridge, Pier, Tunnel, Deck, Abutment, GirderGroup, PierFoundation, TunnelSegment, Girder };
 
     BridgeModelSessionModule();
     ~BridgeModelSessionModule() override;
@@ -66,9 +69,8 @@ public:
     const std::shared_ptr<BridgeStackViewModelHelper>& shown() const { return m_helper; }
 
     // What the selection shows: the one selected bridge, pier, tunnel, deck,
-    // abutment, girder group, pier foundation or tunnel segment, a selected
-    // girder's group, or the bridge of
-    // the one selected other part; invalid otherwise.
+    // abutment, girder group, girder, pier foundation or tunnel segment, or
+    // the bridge of the one selected other part; invalid otherwise.
     static ClassFeatureID SelectedStructure(Shown& kind);
 
     // Our labels of the panel's choice lists ({text, key} items).

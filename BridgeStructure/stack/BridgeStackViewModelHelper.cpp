@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace kvon {
@@ -65,7 +66,16 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
         "StartWidth", "EndWidth", "WearingSurfaceThickness", "LeftBarrierWidth", "RightBarrierWidth",
         "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing",
         "HeightAboveGround", "LateralOffsetFromPier", "LongitudinalOffsetFromPier", "StartOffset", "EndOffset"};
-    return rows;
+    static const std::set<std::string> withPlates = [] {
+        std::set<std::string> all = rows;
+        // A girder's plates: every offset, thickness, width and depth.
+        for (const char* plate : {"TopFlange", "BottomFlange", "StartWeb", "EndWeb"})
+            for (const char* value : {"StartOffset", "EndOffset", "StartThickness", "EndThickness", "StartWidth",
+                                      "EndWidth", "StartDepth", "EndDepth"})
+                all.insert(std::string(plate) + value);
+        return all;
+    }();
+    return withPlates;
 }
 
 const std::set<std::string>& BridgeStackViewModelHelper::ChoiceRows()
@@ -75,8 +85,40 @@ const std::set<std::string>& BridgeStackViewModelHelper::ChoiceRows()
     return rows;
 }
 
+const std::set<std::string>& BridgeStackViewModelHelper::VolumeRows()
+{
+    static const std::set<std::string> rows = {"B_PreCast",  "B_CIP",  "Sr_PreCast", "Sr_CIP",
+                                               "Sb_PreCast", "Sb_CIP", "Sl_PreCast", "Sl_CIP"};
+    return rows;
+}
+
+const std::set<std::string>& BridgeStackViewModelHelper::WeightRows()
+{
+    static const std::set<std::string> rows = {"B_Str", "B_Rein", "Sr_Str", "Sr_Rein",
+                                               "Sb_Str", "Sb_Rein", "Sl_Str", "Sl_Rein"};
+    return rows;
+}
+
+std::string BridgeStackViewModelHelper::QuantityKey(const std::string& row)
+{
+    std::string key = row;
+    std::replace(key.begin(), key.end(), '_', '-');
+    return key;
+}
+
 Dom BridgeStackViewModelHelper::toDisplay(const std::string& name, const Dom& value) const
 {
+    const bool volume = VolumeRows().count(name) > 0;
+    if (volume || WeightRows().count(name)) {
+        // Read only, so shown as text: unknown quantities show nothing.
+        const double stored = value.isNumber() ? value.asDouble(NAN) : NAN;
+        if (!std::isfinite(stored))
+            return Dom(std::string());
+        const double shown = volume ? UnitConverter::UnitToUnit(UOM_CubicMeter, m_volume, stored)
+                                    : UnitConverter::UnitToUnit(UOM_Tonne, m_weight, stored);
+        const int decimals = UnitsManager::getPrecision(volume ? UT_Volume : UT_Weight);
+        return Dom(QString::number(shown, 'f', decimals).toStdString());
+    }
     if (!value.isNumber())
         return value;
     if (ChoiceRows().count(name))
@@ -108,6 +150,12 @@ BridgeStackViewModelHelper::BridgeStackViewModelHelper(std::shared_ptr<Structure
     , m_navigationItems(std::make_shared<Property>(nullptr, "navigationItems", Dom()))
     , m_navigationSelection(std::make_shared<Property>(nullptr, "navigationSelection", Dom()))
     , m_length(UnitsManager::getUnit(UT_Length))
+    , m_volume(UnitsManager::getUnit(UT_Volume))
+    , m_weight(UnitsManager::getUnit(UT_Weight))
+    , m_recomputeText(std::make_shared<Property>(
+          nullptr, RecomputeRow,
+          Dom(QCoreApplication::translate("kvon::BridgeModelSessionModule", "Recompute").toStdString()),
+          Property::Read))
 {
 }
 
@@ -125,8 +173,10 @@ BridgeStackViewModelHelper::Mirror* BridgeStackViewModelHelper::mirror(const std
     const auto found = m_mirrors.find(name);
     if (found != m_mirrors.end())
         return found->second.get();
-    const std::shared_ptr<Property> source =
+    std::shared_ptr<Property> source =
         m_viewModel && name != SVM::RefreshName ? m_viewModel->getProperty(name) : nullptr;
+    if (!source && m_quantities)
+        source = name == RecomputeRow ? m_recomputeText : m_quantities->getProperty(QuantityKey(name));
     if (!source)
         return nullptr;
     auto entry = std::make_unique<Mirror>();
@@ -197,7 +247,22 @@ void BridgeStackViewModelHelper::refresh()
     if (!m_viewModel)
         return;
     m_viewModel->refreshFromModel();
+    if (m_quantities)
+        m_quantities->refreshFromModel(m_viewModel->activeFeature());
     rebuildNavigation();
+}
+
+void BridgeStackViewModelHelper::setQuantities(std::shared_ptr<BridgeViewModels::QuantitiesViewModel> quantities)
+{
+    m_quantities = std::move(quantities);
+}
+
+void BridgeStackViewModelHelper::recomputeQuantities()
+{
+    if (!m_quantities || !m_viewModel)
+        return;
+    m_quantities->refreshVolumes();
+    m_quantities->refreshFromModel(m_viewModel->activeFeature());
 }
 
 void BridgeStackViewModelHelper::later(std::function<void()> work)

@@ -10,6 +10,7 @@
 // reason. The navigate bar lists the view model's parents and siblings;
 // choosing one selects it.
 
+#include <BridgeStructure/view_models/QuantitiesViewModel.h>
 #include <BridgeStructure/view_models/StructureAttributesViewModelBase.h>
 
 #include <Oriv_Platform/Units/UnitTypes.h>
@@ -45,6 +46,14 @@ public:
     static const std::set<std::string>& LengthRows();
     // The rows that choose a number from a list (shown as its text key).
     static const std::set<std::string>& ChoiceRows();
+    // The quantities card's concrete rows (cubic metres in the model) and
+    // steel rows (tonnes), shown as text in the display units, empty when
+    // unknown.
+    static const std::set<std::string>& VolumeRows();
+    static const std::set<std::string>& WeightRows();
+    // Row names are plain words, so the card's rows spell the quantities'
+    // keys with "_" for "-" ("Sl_CIP" shows "Sl-CIP").
+    static std::string QuantityKey(const std::string& row);
     // A view model value as its row shows it, and back.
     Dom toDisplay(const std::string& name, const Dom& value) const;
     Dom fromDisplay(const std::string& name, const Dom& value) const;
@@ -70,6 +79,14 @@ public:
     void restoreRow(const std::string& name);
     // Reads the model again (after an undo, or a change made elsewhere).
     void refresh();
+    // The quantities card's rows come from `quantities` (for the view
+    // model's feature); null: no card.
+    void setQuantities(std::shared_ptr<BridgeViewModels::QuantitiesViewModel> quantities);
+    const std::shared_ptr<BridgeViewModels::QuantitiesViewModel>& quantities() const { return m_quantities; }
+    // Out-of-date quantities computed anew and shown; the quantities card's
+    // button row, whose link reads `RecomputeText`.
+    void recomputeQuantities();
+    static constexpr const char* RecomputeRow = "Recompute";
     bool editing() const { return m_editing; }
     // Why the last typed value was refused; empty after an accepted one.
     const std::string& refusal() const { return m_refusal; }
@@ -84,6 +101,7 @@ private:
     void later(std::function<void()> work);
 
     std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> m_viewModel;
+    std::shared_ptr<BridgeViewModels::QuantitiesViewModel> m_quantities;
     std::string m_assetID;
     Texts m_texts;
     Reshow m_reshow;
@@ -92,6 +110,9 @@ private:
     PropertyPtr m_navigationSelection;
     std::map<std::string, ClassFeatureID> m_targets;
     Unit m_length;
+    Unit m_volume;
+    Unit m_weight;
+    PropertyPtr m_recomputeText;
     std::map<std::string, std::unique_ptr<Mirror>> m_mirrors;
     std::string m_refusal;
     bool m_syncing = false;

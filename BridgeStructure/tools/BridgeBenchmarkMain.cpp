@@ -2,10 +2,16 @@
 // spans of 35 m with 6 girders a span laid on it and committed, and its
 // tiles meshed as the view's tile loader asks for them (the part layers and
 // the bridge's own); then the girder-line analysis input of that bridge,
-// read from its girder groups, generated and written out as text.
+// read from its girder groups, generated and written out as text; last, the
+// panel of a girder group of 60 girders with its quantities, as a click on
+// it makes them (view models and row bindings; the widgets are not drawn).
 //   OrivBridgeBenchmark [runs]
 
 #include <BridgeStructure/analysis/BridgeAnalysisConfigurationManager.h>
+#include <BridgeStructure/BridgeLibrary.h>
+#include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
+#include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
+#include <BridgeStructure/view_models/QuantitiesViewModel.h>
 
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityObject.h>
@@ -24,7 +30,9 @@
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -49,6 +57,7 @@ using namespace kvon;
 constexpr double kX0 = 500000.0, kY0 = 5500000.0; // EPSG:32633
 constexpr int kSpans = 12;
 constexpr double kSpan = 35.0;
+constexpr int kPanelGirders = 60;
 
 // The service the layout asks for its record: the default one, 6 girders.
 class BenchmarkBridgeServices : public ModelCore::IBridgeServices {
@@ -68,6 +77,43 @@ public:
         layout.girderCount = 6;
         return layout;
     }
+};
+
+// The model-core answers the extension database and the proposal need.
+class BenchmarkModelCoreServices : public ModelCore::IModelCoreServices {
+public:
+    explicit BenchmarkModelCoreServices(std::wstring cacheFolder) : m_cache(std::move(cacheFolder)) {}
+    std::wstring resourceDataPath() const override { return {}; }
+    std::wstring resourceCacheFolder() const override { return m_cache; }
+    std::wstring modelName() const override { return L"Bridge"; }
+    std::wstring modelDataFolder() const override { return {}; }
+    std::wstring databaseSchemaVersion() const override { return {}; }
+    std::wstring appDataPath() const override { return {}; }
+    std::wstring productDisplayName() const override { return {}; }
+    std::wstring applicationVersion() const override { return {}; }
+    std::wstring activeProposal() const override { return L"Master"; }
+    std::wstring userSaveAsPath() const override { return {}; }
+    std::wstring userDataPath() const override { return {}; }
+    std::wstring localLibraryDataPath() const override { return {}; }
+    api::CoreModel* activeModel() const override { return nullptr; }
+    Database* activeDatabase() const override { return nullptr; }
+    std::shared_ptr<IPrimitiveScheduler> primitiveScheduler() const override { return nullptr; }
+    int64_t modelContext() const override { return 0; }
+    UnitCulture unitCulture() const override { return UC_Metric; }
+    Unit unit(UnitType) const override { return UOM_None; }
+    std::wstring unitString(Unit, bool) const override { return {}; }
+    StyleManager* stylePreviewManager() const override { return nullptr; }
+    std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override { return nullptr; }
+    std::shared_ptr<ParametricInstanceManager> parametricInstanceManager() override { return nullptr; }
+    std::shared_ptr<ParametricPartCatalog::CatalogManager> catalogManager(const std::wstring&) override
+    {
+        return nullptr;
+    }
+    void releaseThreadCaches() override {}
+    void clearCaches() override {}
+
+private:
+    std::wstring m_cache;
 };
 
 struct BenchmarkModel {
@@ -153,8 +199,9 @@ int main(int argc, char** argv)
     DesignRoadModel::RegisterRoadModelFactory();
     LogicLayer::StructureFeatures::RegisterFactories();
 
-    std::vector<double> layouts, commits, meshes, totals, inputs;
-    size_t triangles = 0, parts = 0, textBytes = 0;
+    std::vector<double> layouts, commits, meshes, totals, inputs, panels;
+    size_t triangles = 0, parts = 0, textBytes = 0, filledRows = 0;
+    bool filledQuantities = false;
     for (int run = 0; run < runs; ++run) {
         BenchmarkModel model;
         if (!model.make()) {
@@ -225,6 +272,46 @@ int main(int argc, char** argv)
         }
         textBytes = input->toJson("\t", "\r\n").size();
         inputs.push_back(timer.nsecsElapsed() / 1e6);
+
+        // The first span with 60 girders and the bridge's quantities stored;
+        // then the group's panel and quantities as a click makes them.
+        const auto core = std::make_shared<BenchmarkModelCoreServices>(
+            (model.dir.path() + QStringLiteral("/Bridge.files/unversioned/ResourceCache/")).toStdWString());
+        // The library's extension tables and services (once; the layout above ran without them).
+        registerBridgeLibrary();
+        const auto extended = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+        DynamicServiceManager::instance().registerService(core, typeid(ModelCore::IModelCoreServices));
+        BridgeViewModels::GirderGroupAttributesViewModel first(model.ctx, read->girderGroups().front()->id(),
+                                                               "Girder Group");
+        first.setPropertyValue(BridgeViewModels::GirderGroupAttributesViewModel::NumberGirdersName,
+                               Dom(int64_t(kPanelGirders)));
+        const auto wide = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(model.ctx,
+                                                                                                  bridge->id());
+        const auto group = wide ? wide->girderGroups().front() : nullptr;
+        if (!extended || !group || group->girders().size() != size_t(kPanelGirders)
+            || !extended->regenerateVolumes(model.ctx, wide->id())) {
+            out << "the span of " << kPanelGirders << " girders or its quantities were not made\n";
+            return 1;
+        }
+        timer.restart();
+        {
+            auto viewModel =
+                std::make_shared<BridgeViewModels::GirderGroupAttributesViewModel>(model.ctx, group->id(), "Girder Group");
+            BridgeStackViewModelHelper helper(viewModel, "GirderGroup", {"Girder Group", L"Edit girder group", "B",
+                                                                         "Bridge", "G", "Girder Group"},
+                                              nullptr);
+            helper.setQuantities(std::make_shared<BridgeViewModels::QuantitiesViewModel>(model.ctx, group->id()));
+            size_t rows = 0;
+            for (const auto& entry : viewModel->getProperties())
+                rows += helper.getProperty(entry.first, "attributes") ? 1 : 0;
+            for (const auto& entry : helper.quantities()->getProperties())
+                rows += helper.getProperty(entry.first, "quantities") ? 1 : 0;
+            helper.navigationItems();
+            filledRows = rows;
+            filledQuantities = !helper.quantities()->getPropertyValue("V-Obsolete").asBool(true);
+        }
+        panels.push_back(timer.nsecsElapsed() / 1e6);
+        DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IModelCoreServices));
         ModelCore::CacheManager::Instance()->unregisterSession(model.ctx);
     }
     out << "bridge: " << kSpans << " spans, 6 girders a span, " << parts << " part rows, " << triangles
@@ -233,6 +320,9 @@ int main(int argc, char** argv)
         << benchmarkMedian(layouts) << " ms, commit " << benchmarkMedian(commits) << " ms, tiles "
         << benchmarkMedian(meshes) << " ms) over " << runs << " runs\n";
     out << "analysis input: median " << benchmarkMedian(inputs) << " ms (" << textBytes << " bytes of text)\n";
+    out << "girder group of " << kPanelGirders << " girders selected to its panel and quantities: median "
+        << benchmarkMedian(panels) << " ms (" << filledRows << " rows bound, quantities "
+        << (filledQuantities ? "filled" : "out of date") << ")\n";
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
     return 0;

@@ -6,7 +6,10 @@
 # step "Edit bridge", reads the navigate bar and undoes the edit; then it
 # clicks a pier, types an offset the pier rule refuses and goes to the
 # second pier through the navigate bar; a click on a pier's footing shows the
-# foundation's panel, a skew refused and a lower footing as one undo step. The script
+# foundation's panel, a skew refused and a lower footing as one undo step; it
+# clicks a girder, types its start offset (one undo step "Edit girder") after
+# its quantities are shown, goes to its group through the navigate bar and
+# undoes the offset. The script
 # checks the notes, the model file after the run and the log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bridge_stack_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -19,7 +22,7 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
-grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|foundation) ' "$OUT/status.txt"
+grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|foundation|girder) ' "$OUT/status.txt"
 grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
   || fail "the stack did not show the bridge with its type and standard"
 grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
@@ -32,6 +35,14 @@ grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not
 grep -Eq "^haunch 0.1 in 10 keys, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
   || fail "the haunch height was not one step reaching the deck, girders and piers"
 grep -q '^haunch undone: ' "$OUT/status.txt" || fail "Undo did not give the bridge's parts back"
+grep -Eq '^haunch undone, (selected|nothing selected and no panel shown)' "$OUT/status.txt" \
+  || fail "the panel kept showing a deck the undo took away"
+grep -Eq '^girder quantities: [0-9.]+ precast, superstructure [0-9.]+ cast in place' "$OUT/status.txt" \
+  || fail "the girder's panel did not show its quantities"
+grep -q "^girder start offset in the file 0.5, 'Undo: Edit girder'" "$OUT/status.txt" \
+  || fail "the girder's start offset was not one step"
+grep -q '^girder group stack ' "$OUT/status.txt" || fail "the navigate bar did not lead to the girder's group"
+grep -q '^girder undone: ' "$OUT/status.txt" || fail "Undo did not take the girder's offset back"
 grep -q "^foundation skew refused, the row reads 0, shown 'Enter a skew from -89° to 89°'" "$OUT/status.txt" \
   || fail "the foundation's skew was not refused with its reason"
 grep -q "^foundation -1 m above the ground, its column 1.25 m longer, 'Undo: Edit foundation'" "$OUT/status.txt" \

@@ -383,6 +383,25 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             data["designType"] = layout.girdersConcrete ? 2 : 3;
             if (!layout.girderSectionId.empty())
                 data["ADrolmSectionID"] = bridgeLayoutUtf8(layout.girderSectionId);
+            if (!layout.girdersConcrete) {
+                // One plate of each over the girder's length, as the section states it.
+                const auto plate = [girderLength](double thickness, const char* side, double width) {
+                    Dom list = Dom::Array();
+                    Dom p = Dom::Object();
+                    p["startOffset"] = 0.0;
+                    p["endOffset"] = girderLength;
+                    p["startThickness"] = thickness;
+                    p["endThickness"] = thickness;
+                    p[std::string("start") + side] = width;
+                    p[std::string("end") + side] = width;
+                    list.append(std::move(p));
+                    return list;
+                };
+                data["topFlanges"] = plate(layout.steelFlangeThickness, "Width", layout.girderFlangeWidth);
+                data["bottomFlanges"] = plate(layout.steelFlangeThickness, "Width", layout.girderFlangeWidth);
+                data["webs"] = plate(layout.steelWebThickness, "Depth",
+                                     layout.girderDepth - 2.0 * layout.steelFlangeThickness);
+            }
             girder.definition["girderData"] = data;
             // A bearing under each end, on its plates.
             for (int e = 0; e < 2; ++e) {

@@ -470,3 +470,120 @@ bool IBridgeGirder::girderData(double& length, BridgeModel::GirderDesignType& de
 }
 
 } // namespace kvon::ModelCore
+
+namespace kvon::ModelCore {
+
+bool BridgeGirderPlate::operator==(const BridgeGirderPlate& o) const
+{
+    return startOffset == o.startOffset && endOffset == o.endOffset && startThickness == o.startThickness
+           && endThickness == o.endThickness && startWidth == o.startWidth && endWidth == o.endWidth;
+}
+
+namespace {
+
+// A web's width is its depth.
+const char* girderPlateSide(const char* list)
+{
+    return std::string(list) == "webs" ? "Depth" : "Width";
+}
+
+std::vector<BridgeGirderPlate> girderPlatesRead(const Dom& data, const char* list)
+{
+    std::vector<BridgeGirderPlate> out;
+    const Dom& plates = data[list];
+    const std::string side = girderPlateSide(list);
+    for (size_t i = 0; plates.isArray() && i < plates.size(); ++i) {
+        const Dom& p = plates[i];
+        BridgeGirderPlate plate;
+        plate.startOffset = p["startOffset"].asDouble(0.0);
+        plate.endOffset = p["endOffset"].asDouble(0.0);
+        plate.startThickness = p["startThickness"].asDouble(0.0);
+        plate.endThickness = p["endThickness"].asDouble(0.0);
+        plate.startWidth = p["start" + side].asDouble(0.0);
+        plate.endWidth = p["end" + side].asDouble(0.0);
+        out.push_back(plate);
+    }
+    return out;
+}
+
+Dom girderPlatesWrite(const std::vector<BridgeGirderPlate>& plates, const char* list)
+{
+    Dom out = Dom::Array();
+    const std::string side = girderPlateSide(list);
+    for (const BridgeGirderPlate& plate : plates) {
+        Dom p = Dom::Object();
+        p["startOffset"] = plate.startOffset;
+        p["endOffset"] = plate.endOffset;
+        p["startThickness"] = plate.startThickness;
+        p["endThickness"] = plate.endThickness;
+        p["start" + side] = plate.startWidth;
+        p["end" + side] = plate.endWidth;
+        out.append(std::move(p));
+    }
+    return out;
+}
+
+} // namespace
+
+int IBridgeGirder::girderTypeNumber() const
+{
+    return definition()["girderData"]["designType"].asInt(0) == BridgeModel::SC_BEAM ? 1 : 0;
+}
+
+bool IBridgeGirder::girderPlates(BridgeGirderPlates& plates) const
+{
+    const Dom data = definition()["girderData"];
+    if (!data.isObject())
+        return false;
+    plates.topFlanges = girderPlatesRead(data, "topFlanges");
+    plates.bottomFlanges = girderPlatesRead(data, "bottomFlanges");
+    plates.webs = girderPlatesRead(data, "webs");
+    return true;
+}
+
+bool IBridgeGirder::setGirderPlates(const BridgeGirderPlates& plates)
+{
+    Dom data = definition()["girderData"];
+    if (!data.isObject())
+        return false;
+    data["topFlanges"] = girderPlatesWrite(plates.topFlanges, "topFlanges");
+    data["bottomFlanges"] = girderPlatesWrite(plates.bottomFlanges, "bottomFlanges");
+    data["webs"] = girderPlatesWrite(plates.webs, "webs");
+    if (!setDefinitionValue("girderData", data))
+        return false;
+    // The section is drawn and measured from its parametric values; keys it
+    // does not keep are left alone.
+    if (!plates.topFlanges.empty()) {
+        setParameter(L"TopFlangeThickness", plates.topFlanges.front().startThickness);
+        setParameter(L"TopFlangeWidth", plates.topFlanges.front().startWidth);
+    }
+    if (!plates.bottomFlanges.empty()) {
+        setParameter(L"BotFlangeThickness", plates.bottomFlanges.front().startThickness);
+        setParameter(L"BotFlangeWidth", plates.bottomFlanges.front().startWidth);
+    }
+    if (!plates.webs.empty())
+        setParameter(L"WebThickness", plates.webs.front().startThickness);
+    return true;
+}
+
+double IBridgeGirder::startOffset() const
+{
+    return definition()["startOffset"].asDouble(0.0);
+}
+
+double IBridgeGirder::endOffset() const
+{
+    return definition()["endOffset"].asDouble(0.0);
+}
+
+bool IBridgeGirder::setStartOffset(double offset)
+{
+    return std::isfinite(offset) && setDefinitionValue("startOffset", Dom(offset));
+}
+
+bool IBridgeGirder::setEndOffset(double offset)
+{
+    return std::isfinite(offset) && setDefinitionValue("endOffset", Dom(offset));
+}
+
+} // namespace kvon::ModelCore

@@ -260,6 +260,20 @@ struct BridgeGirderSegment {
     int sliceCount = 0;
 };
 
+// One plate of a steel plate girder (metres): where it starts and ends
+// along the girder, and its thickness and its width (a flange's) or depth
+// (a web's) at both ends.
+struct BridgeGirderPlate {
+    double startOffset = 0.0, endOffset = 0.0;
+    double startThickness = 0.0, endThickness = 0.0;
+    double startWidth = 0.0, endWidth = 0.0;
+    bool operator==(const BridgeGirderPlate& other) const;
+};
+
+struct BridgeGirderPlates {
+    std::vector<BridgeGirderPlate> topFlanges, bottomFlanges, webs;
+};
+
 // The girders of one span.
 class IBridgeGirderGroup : public IBridgeModelComponent {
 public:
@@ -288,6 +302,20 @@ public:
     // Length and design type (GirderDesignType) of the girder's data; false
     // when it keeps none.
     virtual bool girderData(double& length, BridgeModel::GirderDesignType& designType) const;
+    // 1 for a steel plate girder (its data's design type is a steel
+    // composite beam), 0 for one of the girder catalogue.
+    int girderTypeNumber() const;
+    // Its plates, from its girder data; false when it keeps no data.
+    bool girderPlates(BridgeGirderPlates& plates) const;
+    // New plates, pending as its definition values are; the first flanges'
+    // and web's start values become its section's (its drawing and
+    // volumes follow). False without girder data.
+    bool setGirderPlates(const BridgeGirderPlates& plates);
+    // How far its ends stand in from its supports (metres; 0 unless set).
+    double startOffset() const;
+    double endOffset() const;
+    bool setStartOffset(double offset);
+    bool setEndOffset(double offset);
 };
 
 } // namespace kvon::ModelCore

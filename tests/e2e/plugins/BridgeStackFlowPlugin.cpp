@@ -14,14 +14,18 @@
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
 // heights in the deck's row and lowers the girders and shortens the piers
 // by 0.1 m; one Undo gives back the deck, girder, bearing and pier rows
-// byte for byte. A click on the first pier's footing beside the column
+// byte for byte. A click under the deck's edge on a girder selects it and
+// shows its panel with its quantities (computed with "Recompute" when they are
+// out of date): a start offset of 0.5 m is one undo step "Edit girder"
+// stored in the girder's row, the navigate bar leads to its girder group,
+// and one Undo takes the offset back out of the row. A click on the first pier's footing beside the column
 // selects the foundation and shows its panel: a skew of 95° is refused with
 // the rule's words, a height above ground of -1 m is one undo step "Edit
 // foundation" that lowers the footing and lengthens the pier's column, and
 // one Undo gives back the foundation and pier rows byte for byte.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
 // "refused", "thickness", "navigation", "undone", "pier", "offset",
-// "haunch", "foundation" lines, then "ok <text>" or "failed <text>") and stack.png,
+// "haunch", "girder", "foundation" lines, then "ok <text>" or "failed <text>") and stack.png,
 // refused.png, deck.png, footing.png.
 
 #include "E2eBookmark.h"
@@ -37,7 +41,9 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 
+#include <UIPlatform/API/Qt/LabeledLinkButtonQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/impl/Dropdown/Dropdown.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
@@ -47,6 +53,8 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
@@ -83,6 +91,11 @@ struct BsState {
     QElapsedTimer lastClick;
     QElapsedTimer typed;
     QString partsBefore;
+    // Points on the first span's girders a click under the deck can reach.
+    std::vector<std::pair<int64_t, Vec3d>> girderSpots;
+    size_t girderSpot = 0;
+    int64_t girder = -1;
+    bool recomputed = false;
     double pierHeightsBefore = 0.0;
     int64_t foundation = -1;
     Vec3d footingTop, footingAlong, footingLeft, footingAside;
@@ -383,8 +396,8 @@ bool bsOffsetRefused()
     return true;
 }
 
-// The navigate bar's list of siblings opened and its row chosen.
-bool bsNavigateTo(const char* key)
+// The navigate bar's list of siblings (or of parents) opened and its row chosen.
+bool bsNavigateTo(const char* key, bool parents = false)
 {
     auto* stack = kvon::uiplatform::stack::Stack::Instance();
     QWidget* column = stack ? stack->getQWidget() : nullptr;
@@ -395,8 +408,8 @@ bool bsNavigateTo(const char* key)
             bar = found;
     if (!bar)
         return bsFail(QStringLiteral("the stack has no navigate bar"));
-    QTest::mouseClick(bar->rightDropdownButton(), Qt::LeftButton);
-    const auto row = bar->rightDropdown()->getRow(key);
+    QTest::mouseClick(parents ? bar->leftDropdownButton() : bar->rightDropdownButton(), Qt::LeftButton);
+    const auto row = (parents ? bar->leftDropdown() : bar->rightDropdown())->getRow(key);
     if (!row || !row->getQWidget())
         return bsFail(QStringLiteral("the navigate bar has no row %1").arg(QString::fromUtf8(key)));
     QTest::mousePress(row->getQWidget(), Qt::LeftButton);
@@ -456,6 +469,22 @@ bool bsHaunchStored()
                       .arg(keys)
                       .arg(piers)
                       .arg(oriv::e2e::undoText()));
+    return true;
+}
+
+// The undo took back the deck the panel showed: with nothing selected the
+// stack shows no panel of a row that is gone.
+bool bsNoPanelOfAGoneRow()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (only.isValid()) {
+        bsFlow().note(QStringLiteral("haunch undone, selected %1/%2").arg(only.classID).arg(only.featureID));
+        return true;
+    }
+    if (oriv::e2e::stackRow(QStringLiteral("Name")))
+        return false;
+    bsFlow().note(QStringLiteral("haunch undone, nothing selected and no panel shown"));
     return true;
 }
 
@@ -605,6 +634,149 @@ bool bsFootingUndone()
     return true;
 }
 
+// Each girder of the first span at mid-length: its bottom flange's two
+// edges, which a view from either side sees below the deck.
+bool bsFindGirders()
+{
+    BsState& s = bsState();
+    std::vector<int64_t> ids;
+    oriv::e2e::modelFileRow(bsFile(), "SELECT \"ID\" FROM \"Girder\" ORDER BY \"ID\" LIMIT 3", std::nullopt,
+                            [&ids](sqlite3_stmt* row) { ids.push_back(sqlite3_column_int64(row, 0)); });
+    for (const int64_t id : ids) {
+        std::vector<Vec3d> line;
+        const auto depth =
+            oriv::e2e::modelFileValue(bsFile(), "SELECT \"Depth\" FROM \"Girder\" WHERE \"ID\" = ?", id);
+        if (!depth || !oriv::e2e::fileOutline(bsFile(), QStringLiteral("Girder"), id, line) || line.size() < 2)
+            continue;
+        const Vec3d a = line.front(), b = line.back();
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(length > 0.0))
+            continue;
+        // Across the girder, in plan.
+        const double nx = -(b.y - a.y) / length, ny = (b.x - a.x) / length;
+        const Vec3d mid((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2 - *depth + 0.02);
+        for (const double side : {0.3, -0.3})
+            s.girderSpots.push_back({id, Vec3d(mid.x + side * nx, mid.y + side * ny, mid.z)});
+    }
+    if (s.girderSpots.empty())
+        return bsFail(QStringLiteral("the sample's bridge has no girders"));
+    return true;
+}
+
+int64_t bsSelectedGirder()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    return only.isValid() && view->Db()->GetClassType(only.classID) == kvon::ClassType_Girder ? only.featureID : -1;
+}
+
+// One spot after another until a click selects a girder.
+bool bsGirderClicked()
+{
+    BsState& s = bsState();
+    s.girder = bsSelectedGirder();
+    if (s.girder >= 0)
+        return true;
+    if (s.girderSpot > 0 && s.lastClick.elapsed() < 800)
+        return false;
+    if (s.girderSpot >= s.girderSpots.size())
+        return bsFail(QStringLiteral("no click under the deck selected a girder"));
+    bsClickAt(s.girderSpots[s.girderSpot++].second);
+    s.lastClick.start();
+    return false;
+}
+
+bool bsStackShowsGirder()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const double length = bsRowNumber("Length (m)");
+    if (title != QLatin1String("Girder") || std::isnan(length) || std::isnan(bsRowNumber("Start offset (m)")))
+        return false;
+    bsFlow().note(QStringLiteral("girder stack %1, length %2")
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Name")))
+                      .arg(length));
+    return true;
+}
+
+// A quantities row's title, with the display unit.
+QString bsQuantityRow(const char* caption, kvon::UnitType type)
+{
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(caption),
+                                         QString::fromUtf8(kvon::UnitConverter::UnitToEnglishAbbr(
+                                             kvon::UnitsManager::getUnit(type))));
+}
+
+// The card shows the girder's quantities; out of date, "Recompute" fills it.
+bool bsGirderQuantities()
+{
+    BsState& s = bsState();
+    const QString own = bsQuantityRow("This part precast concrete", kvon::UT_Volume);
+    const QString deck = bsQuantityRow("Superstructure cast-in-place concrete", kvon::UT_Volume);
+    auto* row = oriv::e2e::stackRow(own);
+    // The card's rows come after the panel's first ones.
+    if (!row)
+        return false;
+    if (!row->valueEditor()->text().isEmpty() && !oriv::e2e::stackRow(deck)->valueEditor()->text().isEmpty()) {
+        bsFlow().note(QStringLiteral("girder quantities: %1 precast, superstructure %2 cast in place%3")
+                          .arg(oriv::e2e::stackShown(own), oriv::e2e::stackShown(deck),
+                               s.recomputed ? QStringLiteral(", recomputed") : QString()));
+        return true;
+    }
+    if (s.recomputed)
+        return false;
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    // The link row has no meta-object of its own: found by its C++ type.
+    for (QWidget* child : stack->getQWidget()->findChildren<QWidget*>())
+        if (auto* link = dynamic_cast<kvon::uiplatform::qt::LabeledLinkButtonQWidget*>(child);
+            link && link->isVisible() && link->linkButton()) {
+            QTest::mouseClick(link->linkButton(), Qt::LeftButton);
+            s.recomputed = true;
+            return false;
+        }
+    return bsFail(QStringLiteral("the quantities are empty and there is no Recompute"));
+}
+
+double bsGirderStartOffsetInFile()
+{
+    const QString definition =
+        oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Girder\" WHERE \"ID\" = ?", bsState().girder)
+            .value_or(QString());
+    const kvon::Dom offset = kvon::Dom::FromJson(definition.toStdString())["startOffset"];
+    return offset.isNumber() ? offset.asDouble(0.0) : std::nan("");
+}
+
+bool bsGirderOffsetStored()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit girder") || std::abs(bsGirderStartOffsetInFile() - 0.5) > 1e-9)
+        return false;
+    bsFlow().note(QStringLiteral("girder start offset in the file %1, '%2'")
+                      .arg(bsGirderStartOffsetInFile())
+                      .arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsGroupSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    if (!only.isValid() || view->Db()->GetClassType(only.classID) != kvon::ClassType_GirderGroup
+        || title != QLatin1String("Girder Group"))
+        return false;
+    bsFlow().note(QStringLiteral("girder group stack %1").arg(oriv::e2e::stackShown(QStringLiteral("Name"))));
+    return true;
+}
+
+bool bsGirderOffsetUndone()
+{
+    if (!std::isnan(bsGirderStartOffsetInFile()))
+        return false;
+    bsFlow().note(QStringLiteral("girder undone: its row keeps no start offset"));
+    return true;
+}
+
 std::vector<Step> bsSteps()
 {
     oriv::e2e::Flow& flow = bsFlow();
@@ -653,6 +825,18 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the haunch stored"), &bsHaunchStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the haunch undone"), &bsHaunchUndone});
+    steps.push_back({QStringLiteral("no panel of a row that is gone"), &bsNoPanelOfAGoneRow});
+    // With the deck selected, a click on a girder below its edge selects the girder.
+    steps.push_back({QStringLiteral("the first span's girders"), &bsFindGirders});
+    steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
+    steps.push_back({QStringLiteral("the stack shows the girder"), &bsStackShowsGirder});
+    steps.push_back({QStringLiteral("the girder's quantities"), &bsGirderQuantities});
+    steps.push_back({QStringLiteral("type 0.5 m as start offset"), [] { return bsType("Start offset (m)", "0.5"); }});
+    steps.push_back({QStringLiteral("the girder's offset stored"), &bsGirderOffsetStored});
+    steps.push_back({QStringLiteral("its group in the navigate bar"), [] { return bsNavigateTo("G1", true); }});
+    steps.push_back({QStringLiteral("the girder group selected"), &bsGroupSelected});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the girder's offset undone"), &bsGirderOffsetUndone});
     steps.push_back({QStringLiteral("the first pier's footing"), &bsFindFooting});
     steps.push_back({QStringLiteral("zoom in over the footing"), &bsZoomToFooting});
     steps.push_back({QStringLiteral("click the footing"), &bsClickFooting});

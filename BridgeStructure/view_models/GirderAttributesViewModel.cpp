@@ -1,0 +1,348 @@
+#include "GirderAttributesViewModel.h"
+
+#include "BridgeAttributesViewModelBase.h"
+#include "BridgeValueRules.h"
+#include "GirderNames.h"
+
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <QString>
+
+#include <cmath>
+
+namespace kvon {
+namespace BridgeViewModels {
+
+using Platform::Properties::Property;
+namespace mc = ModelCore;
+using GirderVM = GirderAttributesViewModel;
+
+const char* const GirderVM::StartOffsetName = "StartOffset";
+const char* const GirderVM::EndOffsetName = "EndOffset";
+const char* const GirderVM::LengthName = "Length";
+const char* const GirderVM::PlateNames[4] = {"TopFlange", "BottomFlange", "StartWeb", "EndWeb"};
+const char* const GirderVM::PlateValueNames[6] = {"StartOffset",    "EndOffset",  "StartThickness",
+                                                  "EndThickness",   "StartWidth", "EndWidth"};
+const char* const GirderVM::WebValueNames[6] = {"StartOffset",  "EndOffset",  "StartThickness",
+                                                "EndThickness", "StartDepth", "EndDepth"};
+
+namespace {
+
+// The shown plate of that place (top flange, bottom flange, first and second
+// web); null where the girder has none.
+mc::BridgeGirderPlate* girderVmPlate(mc::BridgeGirderPlates& plates, int place)
+{
+    std::vector<mc::BridgeGirderPlate>& list = place == 0 ? plates.topFlanges
+                                               : place == 1 ? plates.bottomFlanges
+                                                            : plates.webs;
+    const size_t at = place == 3 ? 1 : 0;
+    return at < list.size() ? &list[at] : nullptr;
+}
+
+double* girderVmPlateValue(mc::BridgeGirderPlate& plate, int value)
+{
+    double* const fields[6] = {&plate.startOffset,    &plate.endOffset,  &plate.startThickness,
+                               &plate.endThickness,   &plate.startWidth, &plate.endWidth};
+    return fields[value];
+}
+
+std::string girderVmPlateKey(int place, int value)
+{
+    return std::string(GirderVM::PlateNames[place]) + (place >= 2 ? GirderVM::WebValueNames[value]
+                                                                 : GirderVM::PlateValueNames[value]);
+}
+
+// The offsets (values 0 and 1) are the model's to change.
+bool girderVmWritable(int value)
+{
+    return value >= 2;
+}
+
+} // namespace
+
+GirderAttributesViewModel::GirderAttributesViewModel(int64_t modelContext, const ClassFeatureID& girder,
+                                                     const std::map<std::string, std::string>& girderNames,
+                                                     const std::string& typeName)
+    : StructureAttributesViewModelBase(modelContext, girder), m_girderNames(girderNames), m_typeName(typeName)
+{
+    if (const auto model = girderModel())
+        m_type = model->girderTypeNumber();
+    initAttributeProperties();
+    initSteelGirderProperties();
+}
+
+GirderAttributesViewModel::~GirderAttributesViewModel() = default;
+
+std::shared_ptr<mc::IBridgeGirder> GirderAttributesViewModel::girderModel() const
+{
+    return std::dynamic_pointer_cast<mc::IBridgeGirder>(cachedFeature());
+}
+
+std::shared_ptr<mc::IFeature> GirderAttributesViewModel::featureModel() const
+{
+    return girderModel();
+}
+
+void GirderAttributesViewModel::onValueChanging(const Dom& value, bool* cancel)
+{
+    if (m_updating || !cancel)
+        return;
+    m_lastRefusal.clear();
+    const BridgeValueCheck check = checkNonNegative(value.isNumber() ? value.asDouble(NAN) : NAN);
+    if (!check) {
+        *cancel = true;
+        m_lastRefusal = check.message;
+    }
+}
+
+void GirderAttributesViewModel::initAttributeProperties()
+{
+    const auto girder = girderModel();
+    if (!girder)
+        return; // only the common rows
+    m_index = girder->indexInGroup();
+    const auto group = girder->girderGroup();
+    const int count = group ? static_cast<int>(group->girders().size()) : 0;
+    m_exterior = m_index == 0 || m_index == count - 1;
+    const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
+    const auto changing = [this](const Property*, const Dom& v, bool* cancel) { onValueChanging(v, cancel); };
+    addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
+    for (const auto& [key, value] : {std::make_pair(StartOffsetName, girder->startOffset()),
+                                     std::make_pair(EndOffsetName, girder->endOffset())}) {
+        const auto property = addProperty(key, Dom(value), Property::ReadWrite);
+        property->bindChanging(this, changing);
+        property->bindChanged(this, changed);
+    }
+    addProperty(LengthName, Dom(girderLength()), Property::Read);
+}
+
+void GirderAttributesViewModel::initSteelGirderProperties()
+{
+    const auto girder = girderModel();
+    mc::BridgeGirderPlates plates;
+    if (!girder || m_type != 1 || !girder->girderPlates(plates))
+        return;
+    const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
+    const auto changing = [this](const Property*, const Dom& v, bool* cancel) { onValueChanging(v, cancel); };
+    for (int place = 0; place < 4; ++place) {
+        mc::BridgeGirderPlate* plate = girderVmPlate(plates, place);
+        if (!plate)
+            continue;
+        for (int value = 0; value < 6; ++value) {
+            const bool writable = girderVmWritable(value);
+            const auto property = addProperty(girderVmPlateKey(place, value), Dom(*girderVmPlateValue(*plate, value)),
+                                              writable ? Property::ReadWrite : Property::Read);
+            if (!writable)
+                continue;
+            property->bindChanging(this, changing);
+            property->bindChanged(this, changed);
+        }
+    }
+}
+
+double GirderAttributesViewModel::girderLength() const
+{
+    const auto girder = girderModel();
+    if (!girder)
+        return 0.0;
+    double length = 0.0;
+    mc::BridgeModel::GirderDesignType design = mc::BridgeModel::GirderDesignNone;
+    if (!girder->girderData(length, design) || !(length > 0.0)) {
+        const auto group = girder->girderGroup();
+        length = group ? group->length() : 0.0;
+    }
+    return length > 0.0 ? length : 0.0;
+}
+
+std::string GirderAttributesViewModel::getGirderName(const mc::IBridgeGirder& girder, const std::string& prefix) const
+{
+    const std::string own = ToUtf8(girder.name());
+    if (!own.empty())
+        return own;
+    const auto group = girder.girderGroup();
+    const int count = group ? static_cast<int>(group->girders().size()) : 0;
+    return positionalGirderName(girder.indexInGroup(), count, m_girderNames, prefix);
+}
+
+std::string GirderAttributesViewModel::featureName() const
+{
+    const auto girder = girderModel();
+    if (!girder)
+        return {};
+    if (m_typeName.empty())
+        return ToUtf8(girder->name());
+    const auto group = girder->girderGroup();
+    for (const auto& other : group ? group->girders() : std::vector<std::shared_ptr<mc::IBridgeGirder>>{})
+        if (other->id() == m_activeFeature)
+            return getGirderName(*other, m_typeName);
+    return {};
+}
+
+void GirderAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
+{
+    if (m_updating || !property)
+        return;
+    m_pendingValues[property->getName()] = value;
+    saveModel(false, false);
+}
+
+bool GirderAttributesViewModel::saveSteelGirderProperty(mc::IBridgeGirder& girder,
+                                                        const std::pair<std::string, Dom>& change)
+{
+    mc::BridgeGirderPlates plates;
+    if (girder.girderTypeNumber() != 1 || !girder.girderPlates(plates))
+        return false;
+    for (int place = 0; place < 4; ++place)
+        for (int value = 0; value < 6; ++value) {
+            if (!girderVmWritable(value) || girderVmPlateKey(place, value) != change.first)
+                continue;
+            mc::BridgeGirderPlate* plate = girderVmPlate(plates, place);
+            if (!plate)
+                return false;
+            *girderVmPlateValue(*plate, value) = change.second.asDouble(0.0);
+            return girder.setGirderPlates(plates);
+        }
+    return false;
+}
+
+void GirderAttributesViewModel::saveModel(bool reselect, bool)
+{
+    const auto girder = girderModel();
+    const auto bridge = girder ? girder->bridgeModel() : nullptr;
+    if (!girder) {
+        m_pendingValues.clear();
+        return;
+    }
+    // Any change but a new name is a new girder to draw and measure.
+    bool full = girder->isModified();
+    for (const auto& change : m_pendingValues) {
+        const std::string& key = change.first;
+        if (key == Name) {
+            girder->setFeatureAttribute(mc::FeatureAttribute::Name,
+                                        QString::fromStdString(change.second.asString()).toStdWString());
+            continue;
+        }
+        full = true;
+        if (key == StartOffsetName)
+            girder->setStartOffset(change.second.asDouble(0.0));
+        else if (key == EndOffsetName)
+            girder->setEndOffset(change.second.asDouble(0.0));
+        else
+            saveSteelGirderProperty(*girder, change);
+    }
+    m_pendingValues.clear();
+    if (!girder->isModified() || !bridge)
+        return;
+    bridge->update(false);
+    bridge->updateSettings();
+    if (mc::IFeatureUpdate* update = girder->getFeatureUpdate())
+        update->commit();
+    if (!full) {
+        createUndoPointOnly();
+        return;
+    }
+    if (!mc::CacheManager::IsTessalyMode(m_modelContext))
+        if (const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>()) {
+            services->generateComponentLengths(m_modelContext, bridge->id());
+            if (mc::IFeatureUpdate* update = bridge->getFeatureUpdate())
+                update->commit();
+        }
+    setPropertyValueIgnoreReadOnly(LengthName, Dom(girderLength()));
+    reselect ? refreshScreenAndReselect() : refreshScreen();
+}
+
+void GirderAttributesViewModel::refreshFromModel()
+{
+    StructureAttributesViewModelBase::refreshFromModel();
+    refreshAttributeProperties();
+    refreshSteelGirderProperties();
+}
+
+void GirderAttributesViewModel::refreshAttributeProperties()
+{
+    const auto girder = girderModel();
+    if (!girder || !getProperty(Name))
+        return;
+    const std::string name = featureName();
+    const double length = girderLength();
+    m_updating = true;
+    setPropertyValue(Name, Dom(name));
+    setPropertyValue(StartOffsetName, Dom(girder->startOffset()));
+    setPropertyValue(EndOffsetName, Dom(girder->endOffset()));
+    setPropertyValueIgnoreReadOnly(LengthName, Dom(length));
+    m_updating = false;
+}
+
+void GirderAttributesViewModel::refreshSteelGirderProperties()
+{
+    const auto girder = girderModel();
+    mc::BridgeGirderPlates plates;
+    if (!girder || m_type != 1 || !girder->girderPlates(plates))
+        return;
+    m_updating = true;
+    for (int place = 0; place < 4; ++place) {
+        mc::BridgeGirderPlate* plate = girderVmPlate(plates, place);
+        if (!plate)
+            continue;
+        for (int value = 0; value < 6; ++value) {
+            const std::string key = girderVmPlateKey(place, value);
+            const Dom shown(*girderVmPlateValue(*plate, value));
+            if (!getProperty(key))
+                continue;
+            if (girderVmWritable(value))
+                setPropertyValue(key, shown);
+            else
+                setPropertyValueIgnoreReadOnly(key, shown);
+        }
+    }
+    m_updating = false;
+}
+
+bool GirderAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
+{
+    const auto girder = girderModel();
+    const auto bridge = girder ? girder->bridgeModel() : nullptr;
+    return bridge && wholeBridgeAffected(*bridge, area, assets);
+}
+
+std::vector<NavigationEntry> GirderAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,
+                                                                            std::string& selectedName,
+                                                                            const std::string& keyPrefix,
+                                                                            const std::string& titlePrefix)
+{
+    const auto girder = girderModel();
+    const auto group = girder ? girder->girderGroup() : nullptr;
+    const auto bridge = girder ? girder->bridgeModel() : nullptr;
+    if (!group || !bridge)
+        return {};
+    return placedPartNavigation(bridge->girderGroups(), group->id(), selectedKey, selectedName, keyPrefix,
+                                titlePrefix);
+}
+
+std::vector<NavigationEntry> GirderAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,
+                                                                             std::string& selectedName,
+                                                                             const std::string& keyPrefix,
+                                                                             const std::string&)
+{
+    std::vector<NavigationEntry> out;
+    const auto girder = girderModel();
+    const auto group = girder ? girder->girderGroup() : nullptr;
+    if (!group)
+        return out;
+    for (const auto& other : group->girders()) {
+        out.push_back({keyPrefix + std::to_string(other->id().featureID), {getGirderName(*other, keyPrefix), other->id()}});
+        if (other->id() == m_activeFeature) {
+            selectedKey = out.back().first;
+            selectedName = out.back().second.first;
+        }
+    }
+    return out;
+}
+
+} // namespace BridgeViewModels
+} // namespace kvon

@@ -1,0 +1,76 @@
+#pragma once
+
+// The panel's view model of one girder: its name (its own, or its place in
+// its group: "Left Exterior", "2nd Interior"), its start and end offsets, its
+// read-only length and, for a steel plate girder, the thicknesses and widths
+// or depths of its first top and bottom flange and its first two webs.
+
+#include "StructureAttributesViewModelBase.h"
+
+#include <map>
+#include <string>
+
+namespace kvon::ModelCore {
+class IBridgeGirder;
+}
+
+namespace kvon {
+namespace BridgeViewModels {
+
+class GirderAttributesViewModel : public StructureAttributesViewModelBase {
+public:
+    static const char* const StartOffsetName;
+    static const char* const EndOffsetName;
+    static const char* const LengthName;
+
+    // The plates shown ("TopFlange", "BottomFlange", "StartWeb", "EndWeb")
+    // and each one's six values, in the panel's order; the offsets are read
+    // only. A web's "Width" is its "Depth".
+    static const char* const PlateNames[4];
+    static const char* const PlateValueNames[6];
+    static const char* const WebValueNames[6];
+
+    // `girderNames`: the texts of positional names under the keys of
+    // GirderNames.h; `typeName`: the prefix where a text is missing.
+    GirderAttributesViewModel(int64_t modelContext, const ClassFeatureID& girder,
+                              const std::map<std::string, std::string>& girderNames, const std::string& typeName);
+    ~GirderAttributesViewModel() override;
+
+    int index() const { return m_index; }
+    bool isExterior() const { return m_exterior; }
+    // 1: a steel plate girder; 0: one of the girder catalogue.
+    int type() const { return m_type; }
+
+    std::shared_ptr<ModelCore::IFeature> featureModel() const override;
+    std::shared_ptr<ModelCore::IBridgeGirder> girderModel() const;
+    void refreshFromModel() override;
+    void saveModel(bool reselect, bool commitRoad) override;
+    bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
+    std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                      const std::string& keyPrefix,
+                                                      const std::string& titlePrefix) override;
+    std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                       const std::string& keyPrefix,
+                                                       const std::string& titlePrefix) override;
+
+private:
+    void initAttributeProperties();
+    void refreshAttributeProperties();
+    void initSteelGirderProperties();
+    void refreshSteelGirderProperties();
+    bool saveSteelGirderProperty(ModelCore::IBridgeGirder& girder, const std::pair<std::string, Dom>& change);
+    std::string featureName() const;
+    std::string getGirderName(const ModelCore::IBridgeGirder& girder, const std::string& prefix) const;
+    double girderLength() const;
+    void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onValueChanging(const Dom& value, bool* cancel);
+
+    std::map<std::string, std::string> m_girderNames;
+    std::string m_typeName;
+    int m_index = -1;
+    bool m_exterior = false;
+    int m_type = 1;
+};
+
+} // namespace BridgeViewModels
+} // namespace kvon
