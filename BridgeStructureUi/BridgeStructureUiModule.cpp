@@ -1,6 +1,7 @@
 #include "BridgeStructureUiModule.h"
 
 #include "Tools/StructureCreatorTool.h"
+#include "Tools/PierOffsetGizmo.h"
 #include "Tools/StructureEndsGizmo.h"
 
 #include <Framework/KvonApplication.h>
@@ -98,8 +99,10 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
     auto* tool = target ? dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool()) : nullptr;
     if (!tool)
         return;
-    // The parts' own editors are not here yet: only the ends.
-    StructureEndsGizmo::addTo(tool, document(), part, type);
+    if (type == ClassType_Pier)
+        PierOffsetGizmo::addTo(tool, document(), part);
+    else
+        StructureEndsGizmo::addTo(tool, document(), part, type);
 }
 
 bool BridgeStructureUiModule::startCreator(const ClassFeatureID& road, ModelCore::FeatureType type)
