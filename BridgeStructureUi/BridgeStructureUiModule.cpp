@@ -100,7 +100,7 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
     if (!tool)
         return;
     if (type == ClassType_Pier)
-        PierOffsetGizmo::addTo(tool, document(), part);
+        PierOffsetGizmo::addTo(tool, document(), part, type);
     else
         StructureEndsGizmo::addTo(tool, document(), part, type);
 }

@@ -72,13 +72,17 @@ PierOffsetGizmo::PierOffsetGizmo(EditTool* tool, KvonDocument* document, const C
         m_grips.add(m_grip, this);
 }
 
-bool PierOffsetGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& pier)
+bool PierOffsetGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& pier, ClassType type)
 {
-    if (!tool || !document || pier.classID != ClassType_Pier)
+    // The request names the part's class type; its id's class is the table's.
+    if (!tool || !document || type != ClassType_Pier)
         return false;
     const auto part = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(
         mc::CacheManager::Instance()->getFeature(document->sessionHandler(), pier));
-    const auto bridge = part ? part->bridgeModel() : nullptr;
+    // A pier just undone or laid out anew is no longer there.
+    if (!part)
+        return false;
+    const auto bridge = part->bridgeModel();
     if (!bridge || !bridge->hostRoadModel()) {
         KVON_LOG(Log::Warning, L"Pier " << pier.featureID << L" has no grip: its bridge or road cannot be read");
         return false;

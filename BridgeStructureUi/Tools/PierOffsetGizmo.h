@@ -11,6 +11,7 @@
 #include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/GripGizmos.h>
 
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
 
@@ -48,9 +49,9 @@ public:
     PierOffsetGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& pier,
                     std::shared_ptr<ModelCore::IBridgeModel> bridge, double offset);
 
-    // Adds the grip of the pier to the tool; false when the pier or its
-    // bridge cannot be read.
-    static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& pier);
+    // Adds the grip of the pier (a part of class type `type`) to the tool;
+    // false when it is no pier or it or its bridge cannot be read.
+    static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& pier, ClassType type);
 
     bool OnMouseButtonDown(const MouseEvent& event) override;
     bool OnMousePosition(const MouseEvent& event) override;
