@@ -72,6 +72,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -440,6 +441,7 @@ void EditTool::UpdateGizmos(bool notify)
     Database* db = documentView ? documentView->Db() : nullptr;
     const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
     if (!view() || !db || !selection || selection->queryIsEmpty()) {
+        m_structureRequestPart = ClassFeatureID();
         m_selectedIds.clear();
         MarkGizmosDone();
         return;
@@ -450,6 +452,8 @@ void EditTool::UpdateGizmos(bool notify)
         std::vector<ClassFeatureID> ids;
         selection->queryClassFeatureIDs(-1, ids, 2);
         MarkGizmosDone();
+        // A later rebuild supersedes a request not yet sent.
+        m_structureRequestPart = ClassFeatureID();
         m_selectedIds = ids;
         m_builtAfterCommit = m_commitSerial;
         m_skippedForLeader = false;
@@ -476,7 +480,7 @@ void EditTool::UpdateGizmos(bool notify)
         if (editToolIsComponent(type)) {
             // Bridge and tunnel parts are edited by their own framework: it
             // is asked for the part's gizmos.
-            requestStructureGizmos(document(), target, type);
+            requestStructureGizmosLater(target, type);
             return;
         }
 
@@ -543,6 +547,20 @@ void EditTool::UpdateGizmos(bool notify)
     }
     if (KvonView* v = View())
         v->RenderLater();
+}
+
+void EditTool::requestStructureGizmosLater(const ClassFeatureID& part, ClassType type)
+{
+    m_structureRequestPart = part;
+    m_structureRequestType = type;
+    if (std::exchange(m_structureRequestPosted, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_structureRequestPosted = false;
+        const ClassFeatureID part = std::exchange(m_structureRequestPart, ClassFeatureID());
+        if (part.isValid() && View())
+            requestStructureGizmos(document(), part, m_structureRequestType);
+    });
 }
 
 bool EditTool::addJunctionEditGizmo(const ClassFeatureID& junction)
