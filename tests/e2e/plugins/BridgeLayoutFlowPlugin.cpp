@@ -59,6 +59,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -603,6 +604,41 @@ bool layoutPierRefused()
     return true;
 }
 
+// The selected sample's bridge shows a tick across its deck at each pier:
+// a pixel on the tick picks a gizmo, one halfway to the previous tick none.
+bool layoutPierTicks()
+{
+    const auto bridge = layoutSampleBridge();
+    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
+    if (!bridge || !road || bridge->piers().empty())
+        return layoutFail(QStringLiteral("the sample's bridge has no piers"));
+    std::vector<double> stations{bridge->startStation()};
+    for (const auto& pier : bridge->piers())
+        stations.push_back(bridge->startStation() + pier->offset());
+    std::sort(stations.begin(), stations.end());
+    int ticks = 0, between = 0;
+    for (size_t i = 1; i < stations.size(); ++i) {
+        Vec3d on, off;
+        if (!road->centrelinePoint(stations[i], on) || !road->centrelinePoint((stations[i - 1] + stations[i]) / 2, off))
+            return layoutFail(QStringLiteral("the road has no point at a pier"));
+        // A tick a pixel or two wide at this distance: its pixel or one beside it.
+        bool hit = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                hit = hit || layoutGripAt(layoutScreen(on) + QPoint(dx, dy));
+        ticks += hit;
+        between += layoutGripAt(layoutScreen(off));
+    }
+    const int piers = int(stations.size()) - 1;
+    const QString seen = QStringLiteral("ticks %1 of %2 piers, %3 between").arg(ticks).arg(piers).arg(between);
+    // The grips come on the next turn after the selection.
+    layoutFlow().waiting = seen;
+    if (ticks != piers || between != 0)
+        return false;
+    layoutFlow().note(seen);
+    return true;
+}
+
 // The road's menu, Add Structure > Bridge: the creator tool runs.
 void appendAddBridge(std::vector<Step>& steps)
 {
@@ -699,6 +735,7 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the sample's deck and first pier"), &layoutSamplePoints});
     steps.push_back({QStringLiteral("click the sample's deck"), [&s] { return layoutClickWorld(s.sampleDeckMid); }});
     steps.push_back({QStringLiteral("the sample's bridge selected"), [&s] { return layoutSelectedIs("Bridge", s.sampleDeckMid); }});
+    steps.push_back({QStringLiteral("the piers' ticks"), &layoutPierTicks});
     steps.push_back({QStringLiteral("click the first pier"), [&s] { return layoutClickWorld(s.pierColumn); }});
     steps.push_back({QStringLiteral("the first pier selected"), [&s] { return layoutSelectedIs("Pier", s.pierColumn); }});
     steps.push_back({QStringLiteral("drag the pier's grip to 45"), [] { return layoutDragPier(45.0); }});
