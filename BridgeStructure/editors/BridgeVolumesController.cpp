@@ -1,6 +1,6 @@
 #include "BridgeVolumesController.h"
 
-#include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
+#include <BridgeStructure/extended_services/BridgePartVolumes.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -34,36 +34,23 @@ mc::FeatureType typeOf(const mc::IFeature& feature)
     return mc::StructureFeatureType(feature.classType());
 }
 
-// The stored volumes of one feature of the bridge, added into each list; a
-// feature without stored volumes adds nothing.
-class VolumeReader {
-public:
-    VolumeReader(const mc::IBridgeModel& bridge, const Database* db)
-        : m_bridge(bridge)
-    {
-        m_opened = db && m_manager.open(db, true, false);
+// The volumes of one part for its current layout, added into each list
+// (the same figures the bridge library stores after each layout; a bridge
+// just laid out or opened may have none stored yet). A feature without
+// volumes (the bridge itself, a girder group) adds nothing.
+void addVolumes(const mc::IFeature* feature, std::initializer_list<BridgeVolumeList*> lists)
+{
+    const auto* part = dynamic_cast<const mc::IBridgeModelComponent*>(feature);
+    mc::StructureVolumes volumes;
+    if (!part || !BridgePartVolumes::partVolumes(*part, volumes))
+        return;
+    for (BridgeVolumeList* list : lists) {
+        addInto(*list, CastInPlace, volumes.castInPlaceConcrete());
+        addInto(*list, Precast, volumes.precastConcrete());
+        addInto(*list, Structural, volumes.structuralSteel());
+        addInto(*list, Reinforcing, volumes.reinforcement());
     }
-
-    void add(const mc::IFeature* feature, std::initializer_list<BridgeVolumeList*> lists) const
-    {
-        mc::StructureVolumes volumes;
-        if (!feature || !m_opened
-            || !m_manager.getVolumes(feature->guid(), typeOf(*feature), m_bridge.guid(), L"Master",
-                                     m_bridge.recordGuid(), &volumes))
-            return;
-        for (BridgeVolumeList* list : lists) {
-            addInto(*list, CastInPlace, volumes.castInPlaceConcrete());
-            addInto(*list, Precast, volumes.precastConcrete());
-            addInto(*list, Structural, volumes.structuralSteel());
-            addInto(*list, Reinforcing, volumes.reinforcement());
-        }
-    }
-
-private:
-    const mc::IBridgeModel& m_bridge;
-    ExtensionDatabaseManager m_manager;
-    bool m_opened = false;
-};
+}
 
 } // namespace
 
@@ -113,28 +100,27 @@ bool BridgeVolumesController::initialize(IBridgeVolumesView* view, const ClassFe
     if (!bridge)
         return false;
 
-    const VolumeReader reader(*bridge, db);
     BridgeVolumeList total, substructure, superstructure, selection;
-    reader.add(bridge.get(), {&total, &superstructure});
-    reader.add(bridge->deck().get(), {&total, &superstructure});
+    addVolumes(bridge.get(), {&total, &superstructure});
+    addVolumes(bridge->deck().get(), {&total, &superstructure});
     for (const auto& abutment : bridge->abutments())
-        reader.add(abutment.get(), {&total, &substructure});
+        addVolumes(abutment.get(), {&total, &substructure});
     for (const auto& pier : bridge->piers())
-        reader.add(pier.get(), {&total, &substructure});
+        addVolumes(pier.get(), {&total, &substructure});
     for (const auto& foundation : bridge->pierFoundations())
-        reader.add(foundation.get(), {&total, &substructure});
+        addVolumes(foundation.get(), {&total, &substructure});
     for (const auto& group : bridge->girderGroups())
         for (const auto& girder : group->girders())
-            reader.add(girder.get(), {&total, &superstructure});
+            addVolumes(girder.get(), {&total, &superstructure});
 
     const mc::FeatureType type = typeOf(*selected);
     if (type == mc::FeatureType_Bridge || (type >= mc::FeatureType_Pier && type <= mc::FeatureType_Girder))
-        reader.add(selected.get(), {&selection});
+        addVolumes(selected.get(), {&selection});
     else if (type == mc::FeatureType_GirderGroup) {
-        reader.add(selected.get(), {&selection});
+        addVolumes(selected.get(), {&selection});
         if (const auto group = std::dynamic_pointer_cast<mc::IBridgeGirderGroup>(selected))
             for (const auto& girder : group->girders())
-                reader.add(girder.get(), {&selection});
+                addVolumes(girder.get(), {&selection});
     }
 
     view->setBridge(bridge->id());

@@ -4,8 +4,8 @@
 // whole bridge, its substructure (abutments, piers and their foundations),
 // its superstructure (the bridge's own, its deck and girders) and the
 // selected part's own volumes (a girder group's with its girders'). The
-// volumes are the ones the bridge library stored for the bridge's current
-// layout, as stored (cubic metres). It reads only.
+// volumes are the bridge library's for each part's current layout (cubic
+// metres). It reads only.
 
 #include <Oriv_Platform/ClassFeatureID.h>
 

@@ -6,7 +6,8 @@
 # new bridge's end grip dragged along the road moves its end; Undo puts it
 # back; its start dragged onto the sample's bridge snaps back; an end
 # station typed in the grip's bar moves the end too. The selected bridge
-# shows a tick across its deck at each pier. The sample's first
+# shows a tick across its deck at each pier. A selected pier's menu opens
+# its "Volumes". The sample's first
 # pier dragged by its grip moves 10 m; dragged next to the other pier it
 # snaps back with the pier rule's tip. The
 # script checks the plug-in's notes and its screenshot.
@@ -20,8 +21,8 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_TIMEOUT=280 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
-grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused|typed|clicked|first|ticks) ' "$OUT/status.txt"
-for note in 'ticks ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
+grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes) ' "$OUT/status.txt"
+for note in 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 # Dragged, then typed.

@@ -39,6 +39,7 @@
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -120,6 +121,23 @@ void requestStructureGizmos(KvonDocument* doc, const ClassFeatureID& part, Class
                                   : nullptr;
     if (request)
         request->setValue(BridgeFrameworkReactors::createAssetRequest(part, type));
+}
+
+// A single selected bridge part's menu comes from the answerer of its
+// request (the bridge plug-in), at the cursor; false when none is
+// installed or the selection is no single bridge part.
+bool requestStructureMenu(KvonDocument* doc, const std::vector<ClassFeatureID>& selected, ClassType type,
+                          const QPoint& at)
+{
+    const auto reactors = doc ? doc->bridgeReactors() : nullptr;
+    if (!reactors || selected.size() != 1 || !Bridge::IsComponentClassType(type, false))
+        return false;
+    const auto request = reactors->getProperty(BridgeFrameworkReactors::BR_BRIDGECOMP_OPENMENU);
+    if (!request)
+        return false;
+    request->setValue(BridgeFrameworkReactors::createAssetMousePointRequest(
+        selected.front(), ModelCore::StructureFeatureType(type), at.x(), at.y()));
+    return true;
 }
 
 // The row's stored geometry, owned by the caller (empty when it has none).
@@ -1533,6 +1551,12 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
         gizmo->ShowContextMenu(event);
         return;
     }
+    KvonView* documentView = View();
+    const Database* partDb = documentView ? documentView->Db() : nullptr;
+    if (partDb && m_selectedIds.size() == 1
+        && requestStructureMenu(document(), m_selectedIds, partDb->GetClassType(m_selectedIds.front().classID),
+                                event ? event->globalPos() : QCursor::pos()))
+        return;
     const unsigned flags = ContextMenuFlags();
     m_combine.reset();
     if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)

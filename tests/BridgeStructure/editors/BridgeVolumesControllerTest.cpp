@@ -1,5 +1,5 @@
-// The volumes a selected part's view is given, on the hand-worked bridge
-// with its stored volumes: three 35 m spans of three precast girders, a
+// The volumes a selected part's view is given, on the hand-worked bridge:
+// three 35 m spans of three precast girders, a
 // 12.0 m deck 0.30 thick, two piers on footings.
 
 #include "../TextbookBridgeModel.h"
@@ -44,8 +44,6 @@ TEST(BridgeVolumesController, EachPartsViewGetsTheBridgesSplitAndItsOwnVolumes)
 {
     TextbookBridgeModel model;
     ASSERT_TRUE(model.bridge) << model.error.toStdString();
-    const auto service = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
-    ASSERT_TRUE(service && service->regenerateVolumes(model.ctx, model.bridge->id()));
     const auto bridge = model.current();
     ASSERT_EQ(bridge->piers().size(), 2u);
     const BridgeVolumesController controller(model.ctx);

@@ -57,6 +57,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -639,6 +640,31 @@ bool layoutPierTicks()
     return true;
 }
 
+// The "Volumes" window of the selected pier: the selection's cast-in-place
+// volume is the pier's own, part of the substructure's, and the total is
+// the substructure and the superstructure.
+bool layoutVolumesShown()
+{
+    QTableWidget* table = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("BridgeVolumesDialog") && top->isVisible())
+            table = top->findChild<QTableWidget*>();
+    if (!table || table->rowCount() != 4 || table->columnCount() != 4)
+        return false;
+    // Rows total, substructure, superstructure, selection; column 1 cast in place.
+    const auto value = [table](int row) {
+        const QTableWidgetItem* item = table->item(row, 1);
+        return item ? item->text().section(QLatin1Char(' '), 0, 0).toDouble() : NAN;
+    };
+    const double total = value(0), sub = value(1), super = value(2), selection = value(3);
+    layoutFlow().note(QStringLiteral("volumes cast in place total %1 sub %2 super %3 selection %4 (%5)")
+                          .arg(total).arg(sub).arg(super).arg(selection).arg(table->item(3, 1)->text()));
+    if (!(selection > 0.0) || !(sub > selection) || std::abs(total - sub - super) > 0.02)
+        return layoutFail(QStringLiteral("the pier's volumes do not add up"));
+    table->window()->close();
+    return true;
+}
+
 // The road's menu, Add Structure > Bridge: the creator tool runs.
 void appendAddBridge(std::vector<Step>& steps)
 {
@@ -738,6 +764,13 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the piers' ticks"), &layoutPierTicks});
     steps.push_back({QStringLiteral("click the first pier"), [&s] { return layoutClickWorld(s.pierColumn); }});
     steps.push_back({QStringLiteral("the first pier selected"), [&s] { return layoutSelectedIs("Pier", s.pierColumn); }});
+    steps.push_back({QStringLiteral("right-click the pier"), [&s] {
+                         oriv::e2e::clickViewLater(layoutScreen(s.pierColumn), Qt::RightButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the pier's menu"), [] { return oriv::e2e::popupMenuOpen("BridgePart_ContextMenu"); }});
+    steps.push_back({QStringLiteral("choose Volumes"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Volumes")); }});
+    steps.push_back({QStringLiteral("the pier's volumes"), &layoutVolumesShown});
     steps.push_back({QStringLiteral("drag the pier's grip to 45"), [] { return layoutDragPier(45.0); }});
     steps.push_back({QStringLiteral("the pier at 45"), &layoutPierMoved});
     steps.push_back({QStringLiteral("drag the pier's grip to 69"), [] { return layoutDragPier(69.0); }});
