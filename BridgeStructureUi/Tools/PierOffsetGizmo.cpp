@@ -14,6 +14,10 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
+#include <Oriv_Platform/Units/UnitTypes.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -58,6 +62,35 @@ bool PierOffsetGrip::SetPoint(const Vec3d& point)
     return true;
 }
 
+bool PierOffsetGrip::SetupToolBar()
+{
+    MiniToolBar* bar = miniToolBar();
+    if (!bar)
+        return false;
+    bar->addLabel(QCoreApplication::translate(kPierContext, "Offset:"));
+    m_offsetEdit = new MiniToolBarEdit(QStringLiteral("Offset"), UT_Length, true, false);
+    bar->addEdit(m_offsetEdit);
+    return true;
+}
+
+void PierOffsetGrip::UpdateToolBarImpl()
+{
+    if (m_offsetEdit)
+        m_offsetEdit->setValue(m_offset);
+}
+
+bool PierOffsetGrip::UpdateValues()
+{
+    if (!m_offsetEdit || !m_typed)
+        return false;
+    const double typed = m_offsetEdit->getValue();
+    if (std::isfinite(typed) && m_typed(typed))
+        return true;
+    // Refused: the bar shows the offset that stands.
+    UpdateToolBarImpl();
+    return false;
+}
+
 PierOffsetGizmo::PierOffsetGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& pier,
                                  std::shared_ptr<mc::IBridgeModel> bridge, double offset)
     : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
@@ -68,8 +101,24 @@ PierOffsetGizmo::PierOffsetGizmo(EditTool* tool, KvonDocument* document, const C
       m_grips(tool)
 {
     m_grip = std::make_shared<PierOffsetGrip>(tool, tool->localEditCS(), std::move(bridge), offset);
+    m_grip->setTypedOffsetHandler([this](double typed) {
+        m_savedOffset = m_grip->offset();
+        m_grip->setOffset(typed);
+        return commitMove();
+    });
     if (m_grip->isShapeValid())
         m_grips.add(m_grip, this);
+}
+
+PierOffsetGizmo::~PierOffsetGizmo()
+{
+    deselect();
+}
+
+void PierOffsetGizmo::deselect()
+{
+    if (std::exchange(m_selected, false))
+        m_grip->SetSelected(false);
 }
 
 bool PierOffsetGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& pier, ClassType type)
@@ -100,10 +149,14 @@ bool PierOffsetGizmo::OnMouseButtonDown(const MouseEvent& event)
 {
     ObjectInfo picked;
     if (event.button != Qt::LeftButton || !hitTest(Vec2f(event.x, event.y), -1, picked)
-        || m_grips.findHitGrip(picked) != m_grip)
+        || m_grips.findHitGrip(picked) != m_grip) {
+        deselect();
         return false;
+    }
     m_dragging = true;
     m_savedOffset = m_grip->offset();
+    m_selected = true;
+    m_grip->SetSelected(true);
     return m_grip->OnMouseButtonDown(event);
 }
 
@@ -119,9 +172,11 @@ bool PierOffsetGizmo::OnMouseButtonUp(const MouseEvent& event)
 {
     if (!std::exchange(m_dragging, false))
         return false;
-    // A click without a drag changes nothing.
-    if (m_grip->OnMouseButtonUp(event))
+    // A click keeps the grip selected, with its bar; a drag is saved.
+    if (m_grip->OnMouseButtonUp(event)) {
+        deselect();
         commitMove();
+    }
     return true;
 }
 
@@ -129,9 +184,12 @@ bool PierOffsetGizmo::KeyTest(int key)
 {
     if (key == Qt::Key_Escape && m_dragging) {
         m_dragging = false;
+        deselect();
         putBack();
         return true;
     }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selected && !m_dragging)
+        return m_grip->KeyTest(key);
     return false;
 }
 
@@ -148,19 +206,21 @@ void PierOffsetGizmo::putBack()
     m_grips.updateScaling(0.0f, 0.0f, 0.0, this);
 }
 
-void PierOffsetGizmo::commitMove()
+bool PierOffsetGizmo::commitMove()
 {
     const double offset = m_grip->offset();
     KvonDocument* doc = m_document.data();
-    if (offset == m_savedOffset || !doc)
-        return putBack();
+    if (offset == m_savedOffset || !doc) {
+        putBack();
+        return false;
+    }
     const int64_t context = doc->sessionHandler();
     const BBox2d area = structure_steps::extentOf(doc, m_bridgeId);
     BridgeViewModels::PierAttributesViewModel pier(context, m_pier, std::string());
     if (!pier.setPropertyValue(BridgeViewModels::PierAttributesViewModel::OffsetName, Dom(offset))) {
         putBack();
         structure_steps::tip(kPierContext, QString::fromStdString(pier.lastRefusal()));
-        return;
+        return false;
     }
     // The view model follows the pier into the bridge laid out again; a
     // write that failed leaves no pier at the new offset.
@@ -170,7 +230,7 @@ void PierOffsetGizmo::commitMove()
         KVON_LOG(Log::Warning, L"Pier " << m_pier.featureID << L" could not be moved to offset " << offset);
         putBack();
         structure_steps::tip(kPierContext, QCoreApplication::translate(kPierContext, "The pier could not be moved."));
-        return;
+        return false;
     }
     BBox2d unused;
     std::set<short> classes;
@@ -180,6 +240,7 @@ void PierOffsetGizmo::commitMove()
     // then done.
     structure_steps::finish(doc, QCoreApplication::translate(kPierContext, "Edit pier"), moved->id(), area,
                             classes);
+    return true;
 }
 
 } // namespace kvon

@@ -6,7 +6,9 @@
 // against the abutments and the other piers and lays the bridge out again
 // around it: one undo step "Edit pier". A refused offset snaps back with
 // the rule's reason as a tip and writes nothing; Escape during a drag puts
-// the grip back. Main thread only.
+// the grip back. A grip clicked stays selected with the offset in a mini
+// tool bar: an offset typed there (Return) is saved the same way. Main
+// thread only.
 
 #include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/GripGizmos.h>
@@ -17,12 +19,14 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace kvon {
 
 class EditTool;
 class KvonDocument;
+class MiniToolBarEdit;
 
 namespace ModelCore {
 class IBridgeModel;
@@ -38,16 +42,26 @@ public:
 
     double offset() const { return m_offset; }
     void setOffset(double offset) { m_offset = offset; }
+    // What a typed offset is handed to; its answer: taken.
+    void setTypedOffsetHandler(std::function<bool(double)> handler) { m_typed = std::move(handler); }
+
+protected:
+    bool SetupToolBar() override;
+    void UpdateToolBarImpl() override;
+    bool UpdateValues() override;
 
 private:
     std::shared_ptr<ModelCore::IBridgeModel> m_bridge;
     double m_offset;
+    QPointer<MiniToolBarEdit> m_offsetEdit;
+    std::function<bool(double)> m_typed;
 };
 
 class PierOffsetGizmo : public Gizmo3D {
 public:
     PierOffsetGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& pier,
                     std::shared_ptr<ModelCore::IBridgeModel> bridge, double offset);
+    ~PierOffsetGizmo() override;
 
     // Adds the grip of the pier (a part of class type `type`) to the tool;
     // false when it is no pier or it or its bridge cannot be read.
@@ -61,7 +75,9 @@ public:
 
 private:
     void putBack();
-    void commitMove();
+    // True when the offset was saved.
+    bool commitMove();
+    void deselect();
 
     EditTool* m_tool;
     QPointer<KvonDocument> m_document;
@@ -70,6 +86,7 @@ private:
     GripGizmos m_grips;
     std::shared_ptr<PierOffsetGrip> m_grip;
     bool m_dragging = false;
+    bool m_selected = false;
     double m_savedOffset = 0.0;
 };
 

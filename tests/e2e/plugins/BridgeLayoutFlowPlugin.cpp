@@ -14,7 +14,8 @@
 // sample's first pier is selected and its grip dragged along the bridge
 // from offset 35 to 45 (one step "Edit pier", the first span 10 m longer),
 // then to 69, next to the other pier: refused with the pier rule's tip,
-// nothing written; Undo gives the rows as opened.
+// nothing written; the grip clicked takes an offset of 50 typed in its
+// bar as another step; two Undos give the rows as opened.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
 // and layout.png.
@@ -423,8 +424,8 @@ bool layoutDragRefused()
     return true;
 }
 
-// The end station typed in the selected end grip's bar, Return.
-bool layoutTypeEnd()
+// A value typed in the selected grip's bar (its one edit), Return.
+bool layoutTypeInBar(const char* what, double value)
 {
     kvon::MiniToolBar* bar = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -437,11 +438,11 @@ bool layoutTypeEnd()
     }
     if (!bar)
         return false;
-    kvon::MiniToolBarEdit* station = bar->edits()[0];
-    station->selectAll();
-    QTest::keyClicks(station, QString::number(kLayoutTypedEnd));
-    QTest::keyClick(station, Qt::Key_Return);
-    layoutFlow().note(QStringLiteral("typed end %1").arg(kLayoutTypedEnd));
+    kvon::MiniToolBarEdit* edit = bar->edits()[0];
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(value));
+    QTest::keyClick(edit, Qt::Key_Return);
+    layoutFlow().note(QStringLiteral("typed %1 %2").arg(QLatin1String(what)).arg(value));
     return true;
 }
 
@@ -665,6 +666,35 @@ bool layoutVolumesShown()
     return true;
 }
 
+// The first pier's grip clicked where it stands: it stays selected with
+// its bar.
+bool layoutClickPierGrip()
+{
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    Vec3d at;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), at))
+        return layoutFail(QStringLiteral("the bridge has no point at the pier"));
+    const QPoint pixel = layoutScreen(at);
+    if (!layoutGripAt(pixel))
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+bool layoutPierTyped()
+{
+    const auto pier = layoutFirstPier();
+    if (!pier || std::abs(pier->offset() - 50.0) > 1e-6)
+        return false;
+    layoutFlow().note(QStringLiteral("typed pier offset %1 undo '%2'").arg(pier->offset(), 0, 'f', 3).arg(oriv::e2e::undoText()));
+    return oriv::e2e::undoText() == QLatin1String("Undo: Edit pier")
+           || layoutFail(QStringLiteral("the typed offset made no step \"Edit pier\""));
+}
+
 // The road's menu, Add Structure > Bridge: the creator tool runs.
 void appendAddBridge(std::vector<Step>& steps)
 {
@@ -741,7 +771,7 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("drag the start onto the sample's bridge"), [] { return layoutDragGrip(0, 3); }});
     steps.push_back({QStringLiteral("the start snapped back"), &layoutDragRefused});
     steps.push_back({QStringLiteral("click the bridge's end grip"), [] { return layoutDragGrip(1, 1, true); }});
-    steps.push_back({QStringLiteral("type the end station"), &layoutTypeEnd});
+    steps.push_back({QStringLiteral("type the end station"), [] { return layoutTypeInBar("end", kLayoutTypedEnd); }});
     steps.push_back({QStringLiteral("the bridge's end at the typed station"), [] { return layoutEndMoved(kLayoutTypedEnd); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the bridge as laid out again"), &layoutMoveUndone});
@@ -775,6 +805,15 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the pier at 45"), &layoutPierMoved});
     steps.push_back({QStringLiteral("drag the pier's grip to 69"), [] { return layoutDragPier(69.0); }});
     steps.push_back({QStringLiteral("the pier refused at 69"), &layoutPierRefused});
+    steps.push_back({QStringLiteral("click the pier's grip"), [] { return layoutClickPierGrip(); }});
+    steps.push_back({QStringLiteral("type the pier's offset"), [] { return layoutTypeInBar("offset", 50.0); }});
+    steps.push_back({QStringLiteral("the pier at the typed offset"), &layoutPierTyped});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the pier back at 45"), [] {
+                         const auto pier = layoutFirstPier();
+                         return oriv::e2e::undoText() == QLatin1String("Undo: Edit pier") && pier
+                                && std::abs(pier->offset() - 50.0) > 1e-6;
+                     }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
