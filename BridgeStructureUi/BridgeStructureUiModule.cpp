@@ -1,6 +1,8 @@
 #include "BridgeStructureUiModule.h"
 
+#include "Tools/BridgeVolumesDialog.h"
 #include "Tools/StructureCreatorTool.h"
+#include "Tools/PierOffsetGizmo.h"
 #include "Tools/StructureEndsGizmo.h"
 
 #include <Framework/KvonApplication.h>
@@ -20,6 +22,10 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/Property.h>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
 #include <string>
 
 namespace kvon {
@@ -29,7 +35,7 @@ BridgeStructureUiModule::BridgeStructureUiModule() = default;
 BridgeStructureUiModule::~BridgeStructureUiModule()
 {
     endCreator();
-    for (const auto& request : {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest})
+    for (const auto& request : {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest})
         if (request)
             request->unbind(this);
 }
@@ -55,12 +61,18 @@ void BridgeStructureUiModule::onLoad()
             onPushGizmo(request);
         });
     }
+    // Each right-click opens the menu, on the same part too.
+    m_partMenuRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_BRIDGECOMP_OPENMENU, Dom());
+    m_partMenuRequest->setAlwaysNotify(true);
+    m_partMenuRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
+        onOpenPartMenu(request);
+    });
 }
 
 void BridgeStructureUiModule::onUnload()
 {
     endCreator();
-    for (auto* request : {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest}) {
+    for (auto* request : {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest}) {
         if (*request)
             (*request)->unbind(this);
         request->reset();
@@ -98,8 +110,32 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
     auto* tool = target ? dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool()) : nullptr;
     if (!tool)
         return;
-    // The parts' own editors are not here yet: only the ends.
-    StructureEndsGizmo::addTo(tool, document(), part, type);
+    if (type == ClassType_Pier)
+        PierOffsetGizmo::addTo(tool, document(), part, type);
+    else
+        StructureEndsGizmo::addTo(tool, document(), part, type);
+}
+
+void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
+{
+    ClassFeatureID part;
+    ModelCore::FeatureType type = ModelCore::FeatureType_None;
+    int x = -1, y = -1;
+    KvonDocument* doc = document();
+    KvonView* target = targetView();
+    if (!doc || !target || !BridgeFrameworkReactors::getContentAssetMousePointRequest(request, part, type, x, y))
+        return;
+    QMenu menu(target);
+    menu.setObjectName(QStringLiteral("BridgePart_ContextMenu"));
+    QAction* volumes = menu.addAction(QCoreApplication::translate("kvon::BridgeStructureUiModule", "Volumes"));
+    volumes->setObjectName(QStringLiteral("BridgePart_Volumes"));
+    const int64_t context = doc->sessionHandler();
+    QPointer<KvonView> parent(target);
+    QObject::connect(volumes, &QAction::triggered, target, [context, part, parent] {
+        if (!BridgeVolumesDialog::open(context, part, parent ? parent->window() : nullptr))
+            KVON_LOG(Log::Info, L"No volumes for part " << part.featureID << L": its bridge cannot be read");
+    });
+    menu.exec(QPoint(x, y));
 }
 
 bool BridgeStructureUiModule::startCreator(const ClassFeatureID& road, ModelCore::FeatureType type)

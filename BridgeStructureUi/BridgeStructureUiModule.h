@@ -5,7 +5,8 @@
 // menu's "Add Structure" sets "CreateNewStructure" to the road and the kind
 // of structure; the module then starts the creator tool on the view. The
 // edit tool sets "CGizmo" ("CTGizmo") to a selected bridge's (tunnel's)
-// part; the module adds its grips to that tool.
+// part; the module adds its grips to that tool. A right-click on a selected
+// bridge part sets "MComponent": the module shows the part's menu.
 // Main thread.
 
 #include <Framework/KvonModelSessionModule.h>
@@ -46,12 +47,14 @@ public:
 private:
     void onCreateNewStructure(const Dom& request);
     void onPushGizmo(const Dom& request);
+    void onOpenPartMenu(const Dom& request);
     void endCreator();
     KvonView* targetView() const;
 
     std::shared_ptr<Platform::Properties::Property> m_createRequest;
     std::shared_ptr<Platform::Properties::Property> m_bridgeGizmoRequest;
     std::shared_ptr<Platform::Properties::Property> m_tunnelGizmoRequest;
+    std::shared_ptr<Platform::Properties::Property> m_partMenuRequest;
     std::unique_ptr<StructureCreatorTool> m_creator;
     QPointer<KvonView> m_creatorView;
 };

@@ -4,6 +4,7 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>

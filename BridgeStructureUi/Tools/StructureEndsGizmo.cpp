@@ -7,6 +7,11 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
@@ -14,11 +19,18 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kvon {
 
 namespace {
 
 const char* const kEndsContext = "kvon::StructureEndsGizmo";
+constexpr double kMinTickHalfLengthM = 2.0, kTickDirectionStepM = 0.5, kTickLiftM = 0.1;
+constexpr float kTickRadiusM = 0.25f;
+constexpr int kTickSegments = 8;
+const Color kTickColour(255, 255, 255, 255);
 
 } // namespace
 
@@ -38,6 +50,49 @@ StructureEndsGizmo::StructureEndsGizmo(EditTool* tool, KvonDocument* document,
         if (grip->isShapeValid())
             m_grips.add(grip, this);
     }
+    if (classType == Bridge::ClassTypeNumber)
+        addTicks();
+}
+
+void StructureEndsGizmo::addTicks()
+{
+    KvonDocument* doc = m_document.data();
+    const auto bridge = doc ? ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(
+                                  doc->sessionHandler(), m_controller->structureId())
+                            : nullptr;
+    const auto road = m_controller->roadModel();
+    if (!bridge || !road)
+        return;
+    std::vector<double> stations;
+    for (const auto& pier : bridge->piers())
+        stations.push_back(bridge->startStation() + pier->offset());
+    for (const auto& abutment : bridge->abutments())
+        stations.push_back(abutment->isStartAbutment() ? bridge->startStation() + abutment->offset()
+                                                       : bridge->endStation() - abutment->offset());
+    // Across the deck, a little above it; a bridge without a deck width
+    // still shows short ticks.
+    const double half = std::max(bridge->width() / 2.0, kMinTickHalfLengthM);
+    auto graph = std::make_shared<SceneGraph>();
+    for (const double station : stations) {
+        // The road's direction there: a step on, or back at its end.
+        Vec3d at, ahead, along;
+        if (!road->centrelinePoint(station, at))
+            continue;
+        if (road->centrelinePoint(station + kTickDirectionStepM, ahead))
+            along = ahead - at;
+        else if (road->centrelinePoint(station - kTickDirectionStepM, ahead))
+            along = at - ahead;
+        const double length = std::hypot(along.x, along.y);
+        if (!(length > 0.0))
+            continue;
+        const Vec3d across(-along.y / length * half, along.x / length * half, 0.0);
+        const Vec3d lifted = at + Vec3d(0.0, 0.0, kTickLiftM);
+        graph->addShape(SimpleShapes::CreateCylinder(Vec3f(worldToLocal(lifted - across)),
+                                                     Vec3f(worldToLocal(lifted + across)), kTickRadiusM,
+                                                     kTickColour, kTickSegments));
+    }
+    if (!graph->nodes().empty())
+        m_ticks = addShape(graph, 0, "ticks");
 }
 
 StructureEndsGizmo::~StructureEndsGizmo()

@@ -5,7 +5,9 @@
 // as one undo step, a refused pair snaps back with a tip and changes
 // nothing; Escape during a drag puts the end back. A grip clicked stays
 // selected with its station in a mini tool bar: a typed station is saved
-// the same way. The grips keep their size on screen. Main thread only.
+// the same way. The grips keep their size on screen. A bridge's piers and
+// abutments show as ticks across the deck, so the user sees where the
+// spans fall while moving an end. Main thread only.
 
 #include "StructureEndGrip.h"
 
@@ -40,12 +42,15 @@ public:
     bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
 
     const GripGizmos& grips() const { return m_grips; }
+    // The ticks' shape id; -1 when the structure has no piers or abutments.
+    int ticksShape() const { return m_ticks; }
 
 private:
     void putBack();
     void commitMove();
     bool takeTypedStation(StructureParameterType end, double station);
     void deselect();
+    void addTicks();
 
     EditTool* m_tool;
     QPointer<KvonDocument> m_document;
@@ -53,6 +58,7 @@ private:
     GripGizmos m_grips;
     std::shared_ptr<CFGripGizmoBase> m_active, m_selected;
     double m_savedStart = 0.0, m_savedEnd = 0.0;
+    int m_ticks = -1;
 };
 
 } // namespace kvon

@@ -5,7 +5,12 @@
 # its deck are in the model file and drawn, and Undo takes them away. The
 # new bridge's end grip dragged along the road moves its end; Undo puts it
 # back; its start dragged onto the sample's bridge snaps back; an end
-# station typed in the grip's bar moves the end too. The
+# station typed in the grip's bar moves the end too. The selected bridge
+# shows a tick across its deck at each pier. A selected pier's menu opens
+# its "Volumes". The sample's first
+# pier dragged by its grip moves 10 m; dragged next to the other pier it
+# snaps back with the pier rule's tip; an offset typed in its grip's bar
+# moves it too. The
 # script checks the plug-in's notes and its screenshot.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bridge_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -16,9 +21,9 @@ e2e_display_begin bridge-layout-e2e zz_bridge_layout.orivplugin.so "$@"
 e2e_window_manager
 
 MODEL="Sample Village"
-e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
-grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused|typed|clicked) ' "$OUT/status.txt"
-for note in 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
+E2E_TIMEOUT=280 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
+grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes) ' "$OUT/status.txt"
+for note in "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 # Dragged, then typed.

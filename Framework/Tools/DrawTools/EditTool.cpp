@@ -39,6 +39,7 @@
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -72,6 +73,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -119,6 +121,23 @@ void requestStructureGizmos(KvonDocument* doc, const ClassFeatureID& part, Class
                                   : nullptr;
     if (request)
         request->setValue(BridgeFrameworkReactors::createAssetRequest(part, type));
+}
+
+// A single selected bridge part's menu comes from the answerer of its
+// request (the bridge plug-in), at the cursor; false when none is
+// installed or the selection is no single bridge part.
+bool requestStructureMenu(KvonDocument* doc, const std::vector<ClassFeatureID>& selected, ClassType type,
+                          const QPoint& at)
+{
+    const auto reactors = doc ? doc->bridgeReactors() : nullptr;
+    if (!reactors || selected.size() != 1 || !Bridge::IsComponentClassType(type, false))
+        return false;
+    const auto request = reactors->getProperty(BridgeFrameworkReactors::BR_BRIDGECOMP_OPENMENU);
+    if (!request)
+        return false;
+    request->setValue(BridgeFrameworkReactors::createAssetMousePointRequest(
+        selected.front(), ModelCore::StructureFeatureType(type), at.x(), at.y()));
+    return true;
 }
 
 // The row's stored geometry, owned by the caller (empty when it has none).
@@ -440,6 +459,7 @@ void EditTool::UpdateGizmos(bool notify)
     Database* db = documentView ? documentView->Db() : nullptr;
     const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
     if (!view() || !db || !selection || selection->queryIsEmpty()) {
+        m_structureRequestPart = ClassFeatureID();
         m_selectedIds.clear();
         MarkGizmosDone();
         return;
@@ -450,6 +470,8 @@ void EditTool::UpdateGizmos(bool notify)
         std::vector<ClassFeatureID> ids;
         selection->queryClassFeatureIDs(-1, ids, 2);
         MarkGizmosDone();
+        // A later rebuild supersedes a request not yet sent.
+        m_structureRequestPart = ClassFeatureID();
         m_selectedIds = ids;
         m_builtAfterCommit = m_commitSerial;
         m_skippedForLeader = false;
@@ -476,7 +498,7 @@ void EditTool::UpdateGizmos(bool notify)
         if (editToolIsComponent(type)) {
             // Bridge and tunnel parts are edited by their own framework: it
             // is asked for the part's gizmos.
-            requestStructureGizmos(document(), target, type);
+            requestStructureGizmosLater(target, type);
             return;
         }
 
@@ -543,6 +565,20 @@ void EditTool::UpdateGizmos(bool notify)
     }
     if (KvonView* v = View())
         v->RenderLater();
+}
+
+void EditTool::requestStructureGizmosLater(const ClassFeatureID& part, ClassType type)
+{
+    m_structureRequestPart = part;
+    m_structureRequestType = type;
+    if (std::exchange(m_structureRequestPosted, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_structureRequestPosted = false;
+        const ClassFeatureID part = std::exchange(m_structureRequestPart, ClassFeatureID());
+        if (part.isValid() && View())
+            requestStructureGizmos(document(), part, m_structureRequestType);
+    });
 }
 
 bool EditTool::addJunctionEditGizmo(const ClassFeatureID& junction)
@@ -1515,6 +1551,12 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
         gizmo->ShowContextMenu(event);
         return;
     }
+    KvonView* documentView = View();
+    const Database* partDb = documentView ? documentView->Db() : nullptr;
+    if (partDb && m_selectedIds.size() == 1
+        && requestStructureMenu(document(), m_selectedIds, partDb->GetClassType(m_selectedIds.front().classID),
+                                event ? event->globalPos() : QCursor::pos()))
+        return;
     const unsigned flags = ContextMenuFlags();
     m_combine.reset();
     if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)

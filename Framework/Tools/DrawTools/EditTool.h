@@ -230,6 +230,9 @@ private:
     void selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader, bool activeDocument);
     bool hasLiveGizmos() const;
     BBox2d localBoxToModel(const BBox2d& box) const;
+    // Asks once, on the next event-loop turn, for the gizmos of the bridge
+    // or tunnel part that the latest rebuild chose.
+    void requestStructureGizmosLater(const ClassFeatureID& part, ClassType type);
 
     const SettingsByClass* m_settingsByClass;
     bool m_gizmoUpdatesEnabled = true;
@@ -253,6 +256,12 @@ private:
     std::vector<QMetaObject::Connection> m_documentConnections;
     QMetaObject::Connection m_closingConnection;
     bool m_gizmoPress = false;
+    // The structure part whose gizmos are asked for on the next turn: a
+    // commit signals each class it changed and then reselects, and each of
+    // those rebuilds would otherwise ask for (and get) a fresh set.
+    ClassFeatureID m_structureRequestPart;
+    ClassType m_structureRequestType = ClassType_Unknown;
+    bool m_structureRequestPosted = false;
     // The transition to select in the next transition-length gizmo; -1 none.
     int m_selectedTransition = -1;
 };

@@ -10,7 +10,12 @@
 // start clicked and the length typed in the tool's mini tool bar; the new
 // bridge selected, its end grip is dragged 10 m on along the road: the row
 // ends there, the undo step is "Edit bridge", and Undo gives the rows of
-// the bridge as laid out, byte for byte.
+// the bridge as laid out, byte for byte. Back at the bookmark, the
+// sample's first pier is selected and its grip dragged along the bridge
+// from offset 35 to 45 (one step "Edit pier", the first span 10 m longer),
+// then to 69, next to the other pier: refused with the pier rule's tip,
+// nothing written; the grip clicked takes an offset of 50 typed in its
+// bar as another step; two Undos give the rows as opened.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
 // and layout.png.
@@ -40,6 +45,8 @@
 #include <Oriv_CoreAPI/UserNotification.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
@@ -49,9 +56,12 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -80,6 +90,14 @@ struct LayoutState {
     QByteArray rowsBefore, rowsLaidOut;
     int64_t bridge = -1, deck = -1;
     Vec3d deckMid;
+    // The sample's bridge: its deck's midpoint, its first pier's column and
+    // first span as opened, the rows once the pier moved.
+    Vec3d sampleDeckMid, pierColumn;
+    double firstSpan = 0.0;
+    QByteArray rowsPierMoved;
+    QElapsedTimer lastClick;
+    int clicks = 0;
+    oriv::e2e::SceneSettled settledBack;
 };
 
 LayoutState& layoutState()
@@ -346,6 +364,31 @@ QPoint layoutScreen(const Vec3d& world)
     return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
 }
 
+// Whether a shown gizmo of the edit tool is under the pixel: a press
+// beside it would drag the camera.
+bool layoutGripAt(const QPoint& at)
+{
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    for (kvon::Gizmo* gizmo : tool ? tool->AllGizmos() : std::vector<kvon::Gizmo*>()) {
+        kvon::ObjectInfo hit;
+        auto* shown = dynamic_cast<kvon::Gizmo3D*>(gizmo);
+        if (shown && !shown->IsDone() && shown->hitTest(kvon::Vec2f(at.x(), at.y()), -1, hit))
+            return true;
+    }
+    return false;
+}
+
+// Pressed at `from`, moved in five steps to `to` and released there.
+void layoutDragScreen(const QPoint& from, const QPoint& to)
+{
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 5, Qt::NoButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 // The selected new bridge's grip of an end, pressed on the road's point
 // there and dragged along the road to the point `to` of the state.
 bool layoutDragGrip(int end, int to, bool click = false)
@@ -354,27 +397,17 @@ bool layoutDragGrip(int end, int to, bool click = false)
     if (s.rowsLaidOut.isEmpty())
         s.rowsLaidOut = layoutRows();
     const QPoint from = layoutScreen(s.points[end]), at = layoutScreen(s.points[to]);
-    // The grip must be there: a press beside it would drag the camera.
-    kvon::EditTool* tool = oriv::e2e::currentEditTool();
-    bool gripThere = false;
-    for (kvon::Gizmo* gizmo : tool ? tool->AllGizmos() : std::vector<kvon::Gizmo*>()) {
-        kvon::ObjectInfo hit;
-        auto* shown = dynamic_cast<kvon::Gizmo3D*>(gizmo);
-        gripThere = gripThere || (shown && !shown->IsDone() && shown->hitTest(kvon::Vec2f(from.x(), from.y()), -1, hit));
-    }
-    if (!gripThere)
+    if (!layoutGripAt(from))
         return false;
-    oriv::e2e::focusView();
-    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 5 && !click; ++step)
-        oriv::e2e::sendMouse(QEvent::MouseMove, from + (at - from) * step / 5, Qt::NoButton, Qt::LeftButton);
     if (click) {
+        oriv::e2e::focusView();
+        oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         oriv::e2e::sendMouse(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
         layoutFlow().note(QStringLiteral("clicked end %1 at %2,%3").arg(end).arg(from.x()).arg(from.y()));
         return true;
     }
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    layoutDragScreen(from, at);
     layoutFlow().note(QStringLiteral("dragged end %1 from %2,%3 to %4,%5")
                           .arg(end).arg(from.x()).arg(from.y()).arg(at.x()).arg(at.y()));
     return true;
@@ -391,8 +424,8 @@ bool layoutDragRefused()
     return true;
 }
 
-// The end station typed in the selected end grip's bar, Return.
-bool layoutTypeEnd()
+// A value typed in the selected grip's bar (its one edit), Return.
+bool layoutTypeInBar(const char* what, double value)
 {
     kvon::MiniToolBar* bar = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -405,11 +438,11 @@ bool layoutTypeEnd()
     }
     if (!bar)
         return false;
-    kvon::MiniToolBarEdit* station = bar->edits()[0];
-    station->selectAll();
-    QTest::keyClicks(station, QString::number(kLayoutTypedEnd));
-    QTest::keyClick(station, Qt::Key_Return);
-    layoutFlow().note(QStringLiteral("typed end %1").arg(kLayoutTypedEnd));
+    kvon::MiniToolBarEdit* edit = bar->edits()[0];
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(value));
+    QTest::keyClick(edit, Qt::Key_Return);
+    layoutFlow().note(QStringLiteral("typed %1 %2").arg(QLatin1String(what)).arg(value));
     return true;
 }
 
@@ -437,6 +470,229 @@ bool layoutMoveUndone()
     const bool same = layoutRows() == layoutState().rowsLaidOut;
     layoutFlow().note(QStringLiteral("moved rows as laid out %1").arg(same ? "yes" : "no"));
     return same || layoutFail(QStringLiteral("the undo did not restore the bridge as laid out"));
+}
+
+// The sample's bridge as the model holds it now (its parts are laid out
+// anew by each edit: rows and ids change).
+std::shared_ptr<kvon::ModelCore::IBridgeModel> layoutSampleBridge()
+{
+    kvon::KvonDocument* doc = layoutDoc();
+    const auto id = oriv::e2e::modelFileValue(layoutFile(), "SELECT min(\"ID\") FROM \"Bridge\"");
+    if (!doc || !id)
+        return nullptr;
+    const ClassFeatureID bridge(oriv::e2e::activeView()->Db()->GetClassID(L"Bridge"), int64_t(*id));
+    return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IBridgeModel>(
+        doc->sessionHandler(), bridge);
+}
+
+std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> layoutFirstPier()
+{
+    const auto bridge = layoutSampleBridge();
+    std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> first;
+    for (const auto& pier : bridge ? bridge->piers() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeModelComponent>>())
+        if (!first || pier->offset() < first->offset())
+            first = pier;
+    return first;
+}
+
+double layoutFirstSpan()
+{
+    const auto bridge = layoutSampleBridge();
+    const auto groups = bridge ? bridge->girderGroups() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirderGroup>>();
+    return groups.empty() ? NAN : groups.front()->length();
+}
+
+// A click at the world point, as the user clicks it.
+bool layoutClickWorld(const Vec3d& world)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    oriv::e2e::focusView();
+    const QPoint at = layoutScreen(world);
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    layoutState().lastClick.start();
+    return true;
+}
+
+// Whether the only selected feature lies in `table`; a click into a window
+// that is not active only activates it, so the click is made again.
+bool layoutSelectedIs(const char* table, const Vec3d& clicked)
+{
+    LayoutState& s = layoutState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    layoutFlow().waiting = QStringLiteral("selected %1/%2").arg(only.classID).arg(only.featureID);
+    if (only.isValid() && only.classID == view->Db()->GetClassID(QString::fromLatin1(table).toStdWString()))
+        return true;
+    if (s.lastClick.elapsed() > 1500 && s.clicks++ < 5) {
+        view->window()->activateWindow();
+        layoutClickWorld(clicked);
+    }
+    return false;
+}
+
+// The sample's deck midpoint and its first pier's column, halfway down
+// under its 2 m cap, as the user sees them from the bookmark.
+bool layoutSamplePoints()
+{
+    LayoutState& s = layoutState();
+    const QString file = layoutFile();
+    const auto deck = oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Deck\"");
+    const auto pier = layoutFirstPier();
+    std::vector<Vec3d> line, cap;
+    if (!deck || !pier || !oriv::e2e::fileOutline(file, QStringLiteral("Deck"), int64_t(*deck), line) || line.empty()
+        || !oriv::e2e::fileOutline(file, QStringLiteral("Pier"), pier->id().featureID, cap) || cap.empty())
+        return layoutFail(QStringLiteral("the sample's bridge has no deck or pier"));
+    const double height = pier->dimension(L"Height");
+    s.sampleDeckMid = line[line.size() / 2];
+    s.pierColumn = Vec3d(cap[0].x, cap[0].y, cap[0].z - 2.0 - height / 2);
+    s.firstSpan = layoutFirstSpan();
+    layoutFlow().note(QStringLiteral("first pier %1 at offset %2, first span %3")
+                          .arg(pier->id().featureID).arg(pier->offset(), 0, 'f', 2).arg(s.firstSpan, 0, 'f', 2));
+    if (std::abs(pier->offset() - 35.0) > 1e-6)
+        return layoutFail(QStringLiteral("the sample's first pier does not stand at offset 35"));
+    return true;
+}
+
+// The pier's grip, on the bridge at the pier's offset, pressed and dragged
+// along the bridge to the point at `offset`.
+bool layoutDragPier(double offset)
+{
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    Vec3d from, to;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), from)
+        || !bridge->alignmentPoint(bridge->startStation() + offset, to))
+        return layoutFail(QStringLiteral("the bridge has no point at the pier"));
+    if (!layoutGripAt(layoutScreen(from)))
+        return false;
+    const double before = pier->offset();
+    layoutDragScreen(layoutScreen(from), layoutScreen(to));
+    layoutFlow().note(QStringLiteral("dragged pier from offset %1 to %2").arg(before, 0, 'f', 1).arg(offset));
+    return true;
+}
+
+bool layoutPierMoved()
+{
+    LayoutState& s = layoutState();
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit pier"))
+        return false;
+    const auto pier = layoutFirstPier();
+    const double span = layoutFirstSpan(), offset = pier ? pier->offset() : NAN;
+    // The grip lands where the released pixel meets the deck: a pixel is
+    // some 0.2 m here.
+    layoutFlow().note(QStringLiteral("moved pier offset %1, first span %2 m longer")
+                          .arg(offset, 0, 'f', 1).arg(span - s.firstSpan, 0, 'f', 1));
+    if (!(std::abs(offset - 45.0) <= 0.25) || std::abs(span - s.firstSpan - (offset - 35.0)) > 1e-6)
+        return layoutFail(QStringLiteral("the dragged pier grip did not move the pier to offset 45"));
+    s.rowsPierMoved = layoutRows();
+    return true;
+}
+
+bool layoutPierRefused()
+{
+    const kvon::UserNotification told = kvon::UserNotificationDispatcher::Instance().lastNotification();
+    if (told.text.rfind("A pier must stay", 0) != 0)
+        return false;
+    const auto pier = layoutFirstPier();
+    const bool same = layoutRows() == layoutState().rowsPierMoved;
+    const QString undo = oriv::e2e::undoText();
+    layoutFlow().note(QStringLiteral("refused pier tip '%1' offset %2 rows as moved %3 undo '%4'")
+                          .arg(QString::fromStdString(told.text))
+                          .arg(pier ? pier->offset() : NAN, 0, 'f', 1)
+                          .arg(same ? "yes" : "no", undo));
+    if (!same || undo != QLatin1String("Undo: Edit pier"))
+        return layoutFail(QStringLiteral("a pier dragged next to the other pier changed the model"));
+    return true;
+}
+
+// The selected sample's bridge shows a tick across its deck at each pier:
+// a pixel on the tick picks a gizmo, one halfway to the previous tick none.
+bool layoutPierTicks()
+{
+    const auto bridge = layoutSampleBridge();
+    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
+    if (!bridge || !road || bridge->piers().empty())
+        return layoutFail(QStringLiteral("the sample's bridge has no piers"));
+    std::vector<double> stations{bridge->startStation()};
+    for (const auto& pier : bridge->piers())
+        stations.push_back(bridge->startStation() + pier->offset());
+    std::sort(stations.begin(), stations.end());
+    int ticks = 0, between = 0;
+    for (size_t i = 1; i < stations.size(); ++i) {
+        Vec3d on, off;
+        if (!road->centrelinePoint(stations[i], on) || !road->centrelinePoint((stations[i - 1] + stations[i]) / 2, off))
+            return layoutFail(QStringLiteral("the road has no point at a pier"));
+        // A tick a pixel or two wide at this distance: its pixel or one beside it.
+        bool hit = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                hit = hit || layoutGripAt(layoutScreen(on) + QPoint(dx, dy));
+        ticks += hit;
+        between += layoutGripAt(layoutScreen(off));
+    }
+    const int piers = int(stations.size()) - 1;
+    const QString seen = QStringLiteral("ticks %1 of %2 piers, %3 between").arg(ticks).arg(piers).arg(between);
+    // The grips come on the next turn after the selection.
+    layoutFlow().waiting = seen;
+    if (ticks != piers || between != 0)
+        return false;
+    layoutFlow().note(seen);
+    return true;
+}
+
+// The "Volumes" window of the selected pier: the selection's cast-in-place
+// volume is the pier's own, part of the substructure's, and the total is
+// the substructure and the superstructure.
+bool layoutVolumesShown()
+{
+    QTableWidget* table = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("BridgeVolumesDialog") && top->isVisible())
+            table = top->findChild<QTableWidget*>();
+    if (!table || table->rowCount() != 4 || table->columnCount() != 4)
+        return false;
+    // Rows total, substructure, superstructure, selection; column 1 cast in place.
+    const auto value = [table](int row) {
+        const QTableWidgetItem* item = table->item(row, 1);
+        return item ? item->text().section(QLatin1Char(' '), 0, 0).toDouble() : NAN;
+    };
+    const double total = value(0), sub = value(1), super = value(2), selection = value(3);
+    layoutFlow().note(QStringLiteral("volumes cast in place total %1 sub %2 super %3 selection %4 (%5)")
+                          .arg(total).arg(sub).arg(super).arg(selection).arg(table->item(3, 1)->text()));
+    if (!(selection > 0.0) || !(sub > selection) || std::abs(total - sub - super) > 0.02)
+        return layoutFail(QStringLiteral("the pier's volumes do not add up"));
+    table->window()->close();
+    return true;
+}
+
+// The first pier's grip clicked where it stands: it stays selected with
+// its bar.
+bool layoutClickPierGrip()
+{
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    Vec3d at;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), at))
+        return layoutFail(QStringLiteral("the bridge has no point at the pier"));
+    const QPoint pixel = layoutScreen(at);
+    if (!layoutGripAt(pixel))
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+bool layoutPierTyped()
+{
+    const auto pier = layoutFirstPier();
+    if (!pier || std::abs(pier->offset() - 50.0) > 1e-6)
+        return false;
+    layoutFlow().note(QStringLiteral("typed pier offset %1 undo '%2'").arg(pier->offset(), 0, 'f', 3).arg(oriv::e2e::undoText()));
+    return oriv::e2e::undoText() == QLatin1String("Undo: Edit pier")
+           || layoutFail(QStringLiteral("the typed offset made no step \"Edit pier\""));
 }
 
 // The road's menu, Add Structure > Bridge: the creator tool runs.
@@ -515,12 +771,51 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("drag the start onto the sample's bridge"), [] { return layoutDragGrip(0, 3); }});
     steps.push_back({QStringLiteral("the start snapped back"), &layoutDragRefused});
     steps.push_back({QStringLiteral("click the bridge's end grip"), [] { return layoutDragGrip(1, 1, true); }});
-    steps.push_back({QStringLiteral("type the end station"), &layoutTypeEnd});
+    steps.push_back({QStringLiteral("type the end station"), [] { return layoutTypeInBar("end", kLayoutTypedEnd); }});
     steps.push_back({QStringLiteral("the bridge's end at the typed station"), [] { return layoutEndMoved(kLayoutTypedEnd); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the bridge as laid out again"), &layoutMoveUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before again"), &layoutUndone});
+    // The sample's first pier, selected from the bookmark, moved by its grip.
+    steps.push_back({QStringLiteral("fly to the bookmark Bridge again"), [&s] {
+                         QString error;
+                         return oriv::e2e::flyToBookmark(s.dropdown, "Bridge", error) || layoutFail(error);
+                     }});
+    steps.push_back({QStringLiteral("at the bookmark again"), [&s] {
+                         if (oriv::e2e::atBookmark("Bridge") != 1 || !s.settledBack())
+                             return false;
+                         s.dropdown.reset();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the sample's deck and first pier"), &layoutSamplePoints});
+    steps.push_back({QStringLiteral("click the sample's deck"), [&s] { return layoutClickWorld(s.sampleDeckMid); }});
+    steps.push_back({QStringLiteral("the sample's bridge selected"), [&s] { return layoutSelectedIs("Bridge", s.sampleDeckMid); }});
+    steps.push_back({QStringLiteral("the piers' ticks"), &layoutPierTicks});
+    steps.push_back({QStringLiteral("click the first pier"), [&s] { return layoutClickWorld(s.pierColumn); }});
+    steps.push_back({QStringLiteral("the first pier selected"), [&s] { return layoutSelectedIs("Pier", s.pierColumn); }});
+    steps.push_back({QStringLiteral("right-click the pier"), [&s] {
+                         oriv::e2e::clickViewLater(layoutScreen(s.pierColumn), Qt::RightButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the pier's menu"), [] { return oriv::e2e::popupMenuOpen("BridgePart_ContextMenu"); }});
+    steps.push_back({QStringLiteral("choose Volumes"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Volumes")); }});
+    steps.push_back({QStringLiteral("the pier's volumes"), &layoutVolumesShown});
+    steps.push_back({QStringLiteral("drag the pier's grip to 45"), [] { return layoutDragPier(45.0); }});
+    steps.push_back({QStringLiteral("the pier at 45"), &layoutPierMoved});
+    steps.push_back({QStringLiteral("drag the pier's grip to 69"), [] { return layoutDragPier(69.0); }});
+    steps.push_back({QStringLiteral("the pier refused at 69"), &layoutPierRefused});
+    steps.push_back({QStringLiteral("click the pier's grip"), [] { return layoutClickPierGrip(); }});
+    steps.push_back({QStringLiteral("type the pier's offset"), [] { return layoutTypeInBar("offset", 50.0); }});
+    steps.push_back({QStringLiteral("the pier at the typed offset"), &layoutPierTyped});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the pier back at 45"), [] {
+                         const auto pier = layoutFirstPier();
+                         return oriv::e2e::undoText() == QLatin1String("Undo: Edit pier") && pier
+                                && std::abs(pier->offset() - 50.0) > 1e-6;
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the rows as opened"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
 }
@@ -534,6 +829,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     flow.logName = QStringLiteral("bridge layout flow");
     flow.noteSteps = true;
+    flow.giveUpMs = 260000;
     flow.ready = [] { return oriv::e2e::windowShown(); };
     flow.steps = layoutSteps();
     flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };

@@ -12,6 +12,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonPrompt.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
@@ -1153,4 +1154,44 @@ TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
     std::printf("gizmo rebuild for a feature of 10000 vertices: median %.1f ms, slowest %.1f ms (20 rebuilds; "
                 "cpu median %.1f ms on this thread)\n",
                 ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2]);
+}
+
+TEST_F(EditToolTest, ABridgePartsGizmosAreAskedForOncePerRebuildBurst)
+{
+    // The plug-in's answerer, as it installs itself: each request counts.
+    auto request = doc->bridgeReactors()->installNewReactor(kvon::BridgeFrameworkReactors::BR_BRIDGECOMP_PUSHGIZMO,
+                                                             kvon::Dom());
+    request->setAlwaysNotify(true);
+    std::vector<kvon::ClassFeatureID> asked;
+    int tag = 0;
+    request->bindChanged(&tag, [&asked](const kvon::Platform::Properties::Property*, const kvon::Dom& value) {
+        kvon::ClassFeatureID part;
+        kvon::ClassType type = kvon::ClassType_Unknown;
+        if (kvon::BridgeFrameworkReactors::getContentAssetRequest(value, part, type))
+            asked.push_back(part);
+    });
+    kvon::CityObject row(model->Db(), model->Db()->GetClassID(L"Pier"));
+    const int64_t pier = row.insert();
+    ASSERT_GT(pier, 0);
+    const int64_t building = insertFlatSquare(L"Building");
+    const kvon::ClassFeatureID pierId(model->Db()->GetClassID(L"Pier"), pier);
+
+    select(L"Pier", {pier});
+    EXPECT_EQ(asked, std::vector<kvon::ClassFeatureID>{pierId});
+
+    // A commit signals each class it changed, then reselects the part.
+    asked.clear();
+    for (const wchar_t* table : {L"Bridge", L"Deck", L"Girder", L"Pier", L"Bearing", L"Road"})
+        doc->SignalFeaturesChanged(model->Db()->GetClassID(table));
+    doc->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, pierId.classID, pier);
+    settle();
+    EXPECT_EQ(asked, std::vector<kvon::ClassFeatureID>{pierId});
+
+    // Another feature selected before the request went: it is not sent.
+    asked.clear();
+    doc->SignalFeaturesChanged(pierId.classID);
+    doc->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, model->Db()->GetClassID(L"Building"), building);
+    settle();
+    EXPECT_TRUE(asked.empty());
+    request->unbind(&tag);
 }
