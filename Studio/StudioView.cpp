@@ -572,6 +572,8 @@ void StudioView::onBridgeSelectionChanged()
     if (opened && tools && dynamic_cast<kvon::EditTool*>(tools->CurrentTool()))
         if (kvon::BridgeUIAnalysisManager* analysis = BridgeAnalysisMan())
             analysis->ShowGirderLineManager();
+    if (m_bridgeAnalysis)
+        m_bridgeAnalysis->ShowObjectCardOfSelection();
 }
 
 void StudioView::releaseAnalysisCards()

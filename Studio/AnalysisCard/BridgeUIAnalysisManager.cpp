@@ -2,6 +2,13 @@
 
 #include "AnalysisCardManager.h"
 #include "BridgeAnalysisGirderLineCard.h"
+#include "BridgeGirderObjectCard.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
 
 #include <Framework/KvonApplication.h>
 
@@ -50,11 +57,55 @@ void BridgeUIAnalysisManager::ShowGirderLineManager()
 
 void BridgeUIAnalysisManager::HideGirderLineManager()
 {
+    hideObjectCard();
     if (!m_shown)
         return;
     m_shown = false;
     if (m_cards)
         m_cards->removeCard(m_uid);
+}
+
+std::wstring BridgeUIAnalysisManager::objectCardUid() const
+{
+    return m_cards && !m_objectUid.empty() && m_cards->findCardById(m_objectUid) ? m_objectUid : std::wstring();
+}
+
+void BridgeUIAnalysisManager::hideObjectCard()
+{
+    if (m_cards && !m_objectUid.empty() && m_cards->findCardById(m_objectUid))
+        m_cards->removeCard(m_objectUid);
+    m_objectUid.clear();
+}
+
+void BridgeUIAnalysisManager::ShowObjectCardOfSelection()
+{
+    hideObjectCard();
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    const auto selection = document ? document->GetSelectionSet() : nullptr;
+    KvonModel* model = document ? document->Model() : nullptr;
+    Database* db = model ? model->Db() : nullptr;
+    if (!IsGirderLineAnalysisRunning() || !selection || !db)
+        return;
+    std::vector<ClassFeatureID> selected;
+    selection->queryClassFeatureIDs(-1, selected);
+    if (selected.size() != 1)
+        return;
+    const ClassType type = db->GetClassType(selected.front().classID);
+    std::shared_ptr<AnalysisCard> card;
+    if (type == ClassType_Girder)
+        card = std::make_shared<BridgeGirderObjectCard>(m_cards, document->sessionHandler(), selected.front());
+    else if (type == ClassType_GirderGroup)
+        card = std::make_shared<BridgeGirderGroupObjectCard>(m_cards, document->sessionHandler(), selected.front());
+    else if (type == ClassType_Bridge)
+        card = std::make_shared<BridgeObjectCard>(m_cards, document->sessionHandler(), selected.front());
+    else
+        return;
+    if (!m_cards->addCard(card, true))
+        return;
+    card->AddHandler("Close", [this](const Dom&) { hideObjectCard(); });
+    m_objectUid = card->uid();
+    card->syncUI();
 }
 
 } // namespace kvon

@@ -24,15 +24,24 @@ public:
     // Whether the card is shown; a card cleared by a document change is not.
     bool IsGirderLineAnalysisRunning() const;
     const std::wstring& cardUid() const { return m_uid; }
+    // The uid of the shown object card; empty without one.
+    std::wstring objectCardUid() const;
 
 public Q_SLOTS:
     void HideGirderLineManager();
     void ShowGirderLineManager();
+    // Beside the girder-line card, the object card of the one selected
+    // bridge, girder group or girder, made anew as the selection changes; none
+    // otherwise.
+    void ShowObjectCardOfSelection();
 
 private:
+    void hideObjectCard();
+
     AnalysisCardManager* m_cards;
     std::wstring m_uid;
     bool m_shown = false;
+    std::wstring m_objectUid;
 };
 
 } // namespace kvon

@@ -16,7 +16,7 @@ e2e_window_manager
 MODEL="Sample Village"
 e2e_run CARDS "did not finish the analysis cards flow"
 grep -E '^(card|undo|status|results|girder|moved) ' "$OUT/status.txt"
-for note in 'card at' 'undo ' 'results ' 'girder r1' 'moved '; do
+for note in 'card at' 'undo ' 'results ' 'girder r1' 'girder card ' 'group card ' 'bridge card ' 'moved '; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 [ -s "$OUT/card.png" ] || fail "no screenshot card.png"

@@ -9,6 +9,7 @@
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardGirder.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardResults.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardSummary.h>
+#include <Studio/AnalysisCard/BridgeGirderObjectCard.h>
 #include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
 #include <Studio/CanvasUI/ObjectCardHost.h>
 
@@ -16,6 +17,9 @@
 #include <Oriv_Flarex/FlarexBinding.h>
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -148,6 +152,29 @@ TEST(GirderLineCardGirder, OnlyReportsAndLogsOfARunFolderOpen)
         EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpen(root.filePath(c.path), roots), c.opens) << c.path;
 }
 
+// Unnamed girders are named by their place in their group; names win.
+TEST(GirderObjectCard, GirdersAndGroupsAreNamedByTheirPlace)
+{
+    const kvon::BridgeGirderLinkLabels labels = kvon::BridgeGirderObjectCard::defaultLabels();
+    const struct {
+        const char* name;
+        int position, count;
+        QString text;
+    } cases[] = {
+        {"", 0, 7, labels.leftExterior},  {"", 6, 7, labels.rightExterior},   {"", 0, 1, labels.leftExterior},
+        {"", 1, 7, "1" + labels.position1}, {"", 2, 7, "2" + labels.position2}, {"", 3, 7, "3" + labels.position3},
+        {"", 4, 7, "4" + labels.position4}, {"", 11, 30, "11" + labels.position4},
+        {"", 13, 30, "13" + labels.position4}, {"", 21, 30, "21" + labels.position1},
+        {"", 22, 30, "22" + labels.position2}, {"", 23, 30, "23" + labels.position3},
+        {"", 111, 200, "111" + labels.position1}, {"G7", 0, 7, "G7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvon::BridgeGirderObjectCard::girderLinkText(c.name, c.position, c.count, labels), c.text)
+            << c.position << " of " << c.count;
+    EXPECT_EQ(kvon::BridgeGirderObjectCard::groupLinkText("", 1, labels), labels.parent + " 2");
+    EXPECT_EQ(kvon::BridgeGirderObjectCard::groupLinkText("Span A", 1, labels), "Span A");
+}
+
 class GirderLineCardTest : public hudtest::HUDFixture {};
 
 // The results lines from the card's state and the section's counts.
@@ -221,6 +248,37 @@ TEST_F(GirderLineCardTest, TheOpenerShowsOneCardAndOpensAgainAfterAClear)
     EXPECT_NE(opener->cardUid(), second);
     opener->HideGirderLineManager();
     EXPECT_TRUE(host->cardUids().empty());
+}
+
+// Keys typed into a card's field are the field's: none the field leaves
+// (releases, arrows, F4, Delete at the end) reaches the view under the card.
+TEST_F(GirderLineCardTest, KeysTypedIntoACardFieldStayInTheCard)
+{
+    kvon::ObjectCardHost::RegisterForm("Keys.swf", "field", [](QWidget* parent) -> QWidget* {
+        auto* field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("field"));
+        return field;
+    });
+    struct KeyCountingView : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+        void keyReleaseEvent(QKeyEvent*) override { ++keys; }
+    } view;
+    view.resize(800, 600);
+    view.show();
+    kvon::ObjectCardHost host([&view]() -> QWidget* { return &view; });
+    host.showCard("card", "CARD", "card", "Section", QString(), "Keys.swf", "field");
+    QFrame* window = host.card("card");
+    ASSERT_TRUE(window);
+    auto* field = window->findChild<QLineEdit*>("field");
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, "Job");
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_F4, Qt::Key_Delete, Qt::Key_PageUp})
+        QTest::keyClick(field, key);
+    EXPECT_EQ(field->text(), "Job");
+    EXPECT_EQ(view.keys, 0);
+    kvon::ObjectCardHost::RegisterForm("Keys.swf", "field", {});
 }
 
 } // namespace

@@ -58,7 +58,7 @@ struct CardsState {
     oriv::e2e::SceneSettled settled, settledAtMark;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     Vec3d deckMid;
-    int64_t girders = 0, firstGirder = -1;
+    int64_t girders = 0, firstGirder = -1, firstGroup = -1, firstBridge = -1;
     QImage before;
     QPoint movedTo;
     bool sawRunning = false;
@@ -100,6 +100,8 @@ bool cardsFindDeck()
     const int64_t deck = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Deck\"").value_or(-1));
     s.girders = int64_t(oriv::e2e::modelFileValue(file, "SELECT count(*) FROM \"Girder\"").value_or(0));
     s.firstGirder = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Girder\"").value_or(-1));
+    s.firstBridge = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Bridge\"").value_or(-1));
+    s.firstGroup = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"GirderGroup\"").value_or(-1));
     std::vector<Vec3d> line;
     if (deck < 0 || !oriv::e2e::fileOutline(file, QStringLiteral("Deck"), deck, line) || line.empty())
         return cardsFail(QStringLiteral("the sample has no bridge deck"));
@@ -291,6 +293,38 @@ bool cardsGirderShown()
     return true;
 }
 
+// With one girder (group) selected its object card stands beside the
+// analysis card: its summary counts girders and its trail names it.
+bool cardsObjectCard(const char* title, const char* countName, const char* note)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    QFrame* card = nullptr;
+    for (QFrame* frame : view ? view->findChildren<QFrame*>() : QList<QFrame*>()) {
+        auto* heading = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
+        if (heading && heading->text() == QLatin1String(title) && frame->isVisible())
+            card = frame;
+    }
+    if (!card)
+        return false;
+    auto* count = card->findChild<QLabel*>(QString::fromLatin1(countName));
+    auto* current = card->findChild<QAbstractButton*>(QStringLiteral("navCurrent"));
+    bool numeric = false;
+    if (!count || count->text().toInt(&numeric) <= 0 || !numeric || !current || current->text().isEmpty())
+        return cardsFail(QStringLiteral("the card %1 shows no girders (\"%2\", \"%3\")")
+                             .arg(QLatin1String(title), count ? count->text() : QStringLiteral("no count"),
+                                  current ? current->text() : QStringLiteral("no trail")));
+    cardsFlow().note(QStringLiteral("%1 %2 of %3").arg(QLatin1String(note), current->text(), count->text()));
+    return true;
+}
+
+bool cardsSelectOne(const wchar_t* className, int64_t id)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, view->Db()->GetClassID(className),
+                                                         id);
+    return true;
+}
+
 void cardsMouse(QWidget* bar, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, bar->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
@@ -351,6 +385,16 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the analysis complete"), &cardsComplete});
         steps.push_back({QStringLiteral("select a girder"), &cardsSelectGirder});
         steps.push_back({QStringLiteral("the girder's ratios"), &cardsGirderShown});
+        steps.push_back({QStringLiteral("the girder's object card"),
+                         [] { return cardsObjectCard("GIRDER", "girder_card_girders", "girder card"); }});
+        steps.push_back({QStringLiteral("select a girder group"),
+                         [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
+        steps.push_back({QStringLiteral("the group's object card"),
+                         [] { return cardsObjectCard("GIRDER GROUP", "group_card_girders", "group card"); }});
+        steps.push_back({QStringLiteral("select the bridge"),
+                         [] { return cardsSelectOne(L"Bridge", cardsState().firstBridge); }});
+        steps.push_back({QStringLiteral("the bridge's object card"),
+                         [] { return cardsObjectCard("BRIDGE", "bridge_card_spans", "bridge card"); }});
         steps.push_back({QStringLiteral("drag the card and close it"), &cardsDragAndClose});
     }
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("analysis cards flow done")));
