@@ -564,7 +564,8 @@ void StudioView::onBridgeSelectionChanged()
     if (selection && db)
         for (const kvon::ClassID id : selection->queryNonEmptyClassIDs()) {
             const kvon::ClassType type = db->GetClassType(id);
-            bridgePart = bridgePart || (type >= 226 && type <= 231) || type == 237;
+            bridgePart = bridgePart || (type >= kvon::ClassType_GirderGroup && type <= kvon::ClassType_Girder)
+                         || type == kvon::ClassType_Deck;
         }
     const bool opened = bridgePart && !m_bridgePartSelected;
     m_bridgePartSelected = bridgePart;

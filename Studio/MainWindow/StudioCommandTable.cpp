@@ -8,7 +8,6 @@
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/ActionManager.h>
-#include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/CityDirectory.h>
 #include <Framework/Clipboard/KvonClipboard.h>
@@ -548,21 +547,6 @@ void StudioCommandTable::Setup()
                 return;
             kvon::RainfallDialog dialog(doc->Model(), self);
             dialog.exec();
-        },
-        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
-    // The girder-line analysis card of the selected bridge.
-    auto* girderLine = new QAction(StudioMainWindow::tr("Line Girder Analysis"), &m_window);
-    girderLine->setObjectName(QStringLiteral("action_Bridge_LineGirderAnalysis"));
-    girderLine->setToolTip(StudioMainWindow::tr("Analyse the girder lines of the selected bridge"));
-    girderLine->setProperty("cmd_group", QStringLiteral("Bridges"));
-    girderLine->setProperty("cmd_subgroup", QStringLiteral("Review & Modify"));
-    girderLine->setProperty("cmd_order", QStringLiteral("950"));
-    m_window.kvon::KvonMainWindow::AddCommand(
-        girderLine,
-        [](QAction*) {
-            StudioView* view = actionsView();
-            if (kvon::BridgeUIAnalysisManager* analysis = view ? view->BridgeAnalysisMan() : nullptr)
-                analysis->ShowGirderLineManager();
         },
         &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
     // Placed into the canvas menus by the action's groups.
