@@ -176,7 +176,30 @@ void BridgeObjectCardTop::restoreGeometry()
     }
     Dom arguments = Dom::Array();
     arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
-    arguments.append(QStringLiteral("%1,%2").arg(std::max(0, view->width() - 770)).arg(200).toUtf8().toStdString());
+    arguments.append(QStringLiteral("%1,%2").arg(std::max(0, view->width() - 380)).arg(200).toUtf8().toStdString());
+    callHud("SetObjectCardGeometry", arguments);
+}
+
+void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (!view || (settings && settings->contains(settingsKey() + QLatin1Char('_') + QString::number(cardType()))))
+        return;
+    QWidget* top = view->window();
+    auto* anchor = top->findChild<QWidget*>(QString::fromStdWString(anchorUid));
+    auto* own = top->findChild<QWidget*>(QString::fromStdWString(topMostUid()));
+    QWidget* frame = own ? own->parentWidget() : nullptr;
+    if (!anchor || !own || !frame || anchor->parentWidget() != frame)
+        return;
+    constexpr int gap = 8;
+    QPoint at(anchor->x(), anchor->geometry().bottom() + 1 + gap);
+    if (at.y() + own->height() > frame->height())
+        at = QPoint(std::max(0, anchor->x() - gap - own->width()), frame->height() - own->height() - gap);
+    Dom arguments = Dom::Array();
+    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
+    arguments.append(QStringLiteral("%1,%2").arg(at.x()).arg(std::max(0, at.y())).toUtf8().toStdString());
     callHud("SetObjectCardGeometry", arguments);
 }
 

@@ -57,7 +57,7 @@ private:
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_values;
 };
 
-// A top card of a bridge part: it stands beside the girder-line card unless
+// A top card of a bridge part: it stands below the girder-line card unless
 // it keeps a place of its own, with a navigation trail as its first section.
 class BridgeObjectCardTop : public AnalysisCard {
     Q_OBJECT
@@ -68,6 +68,11 @@ public:
 
     int cardType() const override;
     void restoreGeometry() override;
+    // Below the card `anchorUid` (in its column at the view's right, where it
+    // covers no part the user clicks in the middle of the view), or, when
+    // the view has no room there, beside it at the view's foot. A place the
+    // user gave the card stays.
+    void placeBelow(const std::wstring& anchorUid);
 
 protected:
     std::shared_ptr<AnalysisCardNavigationBar> m_navBar;

@@ -106,6 +106,10 @@ void BridgeUIAnalysisManager::ShowObjectCardOfSelection()
     card->AddHandler("Close", [this](const Dom&) { hideObjectCard(); });
     m_objectUid = card->uid();
     card->syncUI();
+    // Beside the girder-line card it stood over the middle of the view, on
+    // the very parts the user goes on to click.
+    if (auto* top = dynamic_cast<BridgeObjectCardTop*>(card.get()))
+        top->placeBelow(m_uid);
 }
 
 } // namespace kvon
