@@ -1,6 +1,7 @@
 #include "BridgeAnalysisGirderLineCardGirder.h"
 
 #include "BridgeAnalysisGirderLineCard.h"
+#include "BridgeGirderDesignImp.h"
 #include "GirderLineCardForms.h"
 
 #include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
@@ -128,7 +129,8 @@ void BridgeAnalysisGirderLineCardGirder::initializeController(const ClassFeature
     setGirderDesignType(type);
     setCurrentDesignStandard(bridge->settings().designStandard);
     Ratios ratios;
-    for (const BridgeDesignStandardRatioType row : BridgeDesignStandardRatio::getDesignTypes(type, BridgeCountryType::AASHTO))
+    const BridgeCountryType country = BridgeGirderDesignImp::countryOf(bridge->settings().designStandard);
+    for (const BridgeDesignStandardRatioType row : BridgeDesignStandardRatio::getDesignTypes(type, country))
         ratios[row] = -1.0;
     for (const auto& ratio : girderResults.performanceRatios()) {
         if (!ratio)
@@ -183,63 +185,6 @@ int BridgeAnalysisGirderLineCardGirder::ratioColour(double ratio)
     return 0;
 }
 
-QString BridgeAnalysisGirderLineCardGirder::ratioTypeName(BridgeDesignStandardRatioType type)
-{
-    switch (type) {
-    case BridgeDesignStandardRatioType::PT_Transfer: return tr("Prestress Transfer");
-    case BridgeDesignStandardRatioType::PT_Erection: return tr("Erection Stage");
-    case BridgeDesignStandardRatioType::PT_Construction: return tr("Construction Stage");
-    case BridgeDesignStandardRatioType::PT_UlsSagging: return tr("Live Bending: Strength I: +ve");
-    case BridgeDesignStandardRatioType::PT_UlsHogging: return tr("Live Bending: Strength I: -ve");
-    case BridgeDesignStandardRatioType::PT_SlsSagging: return tr("Live Bending: Service I/III: +ve");
-    case BridgeDesignStandardRatioType::PT_SlsHogging: return tr("Live Bending: Service I/III: -ve");
-    case BridgeDesignStandardRatioType::PT_Shear: return tr("Shear");
-    case BridgeDesignStandardRatioType::SC_Construction: return tr("Constructibility");
-    case BridgeDesignStandardRatioType::SC_UlsSagging: return tr("Live Bending: Strength I: +ve");
-    case BridgeDesignStandardRatioType::SC_UlsHogging: return tr("Live Bending: Strength I: -ve");
-    case BridgeDesignStandardRatioType::SC_SlsSagging: return tr("Live Bending: Service II: +ve");
-    case BridgeDesignStandardRatioType::SC_SlsHogging: return tr("Live Bending: Service II: -ve");
-    case BridgeDesignStandardRatioType::SC_Shear: return tr("Shear");
-    case BridgeDesignStandardRatioType::SC_InterfaceShear: return tr("Interface Shear: Strength I");
-    case BridgeDesignStandardRatioType::SC_InterfaceShear2OrFatigue: return tr("Interface Shear: Fatigue");
-    default: return QStringLiteral(" ");
-    }
-}
-
-QString BridgeAnalysisGirderLineCardGirder::ratioTypeDescription(BridgeDesignStandardRatioType type)
-{
-    switch (type) {
-    case BridgeDesignStandardRatioType::PT_Transfer:
-        return tr("Performance ratio for design at transfer of prestress to the girder stage");
-    case BridgeDesignStandardRatioType::PT_Erection:
-        return tr("Performance ratio for design on placing the precast girder into position");
-    case BridgeDesignStandardRatioType::PT_Construction:
-        return tr("Performance ratio for design on casting the deck slab (and diaphragms where applicable)");
-    case BridgeDesignStandardRatioType::PT_UlsSagging:
-    case BridgeDesignStandardRatioType::SC_UlsSagging:
-        return tr("Performance ratio for Strength I Limit State design for maximum positive bending");
-    case BridgeDesignStandardRatioType::PT_UlsHogging:
-    case BridgeDesignStandardRatioType::SC_UlsHogging:
-        return tr("Performance ratio for Strength I Limit State design for maximum negative bending");
-    case BridgeDesignStandardRatioType::PT_SlsSagging:
-        return tr("Performance ratio for Service I/III Limit State design for maximum positive bending");
-    case BridgeDesignStandardRatioType::PT_SlsHogging:
-        return tr("Performance ratio for Service I/III Limit State design for maximum negative bending");
-    case BridgeDesignStandardRatioType::PT_Shear:
-    case BridgeDesignStandardRatioType::SC_Shear: return tr("Performance ratio for Shear design");
-    case BridgeDesignStandardRatioType::SC_Construction: return tr("Performance ratio for Constructibility design");
-    case BridgeDesignStandardRatioType::SC_SlsSagging:
-        return tr("Performance ratio for Service II Limit State design for maximum positive bending");
-    case BridgeDesignStandardRatioType::SC_SlsHogging:
-        return tr("Performance ratio for Service II Limit State design for maximum negative bending");
-    case BridgeDesignStandardRatioType::SC_InterfaceShear:
-        return tr("Performance ratio for Interface Shear Transfer Strength Limit State design");
-    case BridgeDesignStandardRatioType::SC_InterfaceShear2OrFatigue:
-        return tr("Performance ratio for Interface Shear Transfer Fatigue Limit State design");
-    default: return QStringLiteral(" ");
-    }
-}
-
 bool BridgeAnalysisGirderLineCardGirder::reportAvailable() const
 {
     const bool anyRatio = std::any_of(m_ratios.begin(), m_ratios.end(), [](const auto& r) { return r.second > 0.0; });
@@ -251,20 +196,22 @@ void BridgeAnalysisGirderLineCardGirder::updateBindingStates()
     AnalysisCard::updateBindingStates();
     set("gline_analysis_girder_ds", FlarexBindingFlags::Value,
         Dom(girderUtf8(AssetEnumUtil::BridgeDesignStandardType2String(m_standard))));
-    // Only the AASHTO rows have texts here; another standard's girders are
-    // checked by the AASHTO method too (the program warns of it).
+    // The rows and their texts follow the bridge's standard; a girder kind
+    // that standard has no texts for shows no rows.
+    const std::shared_ptr<BridgeGirderDesignImp> design =
+        BridgeGirderDesignImp::Create(m_designType, BridgeGirderDesignImp::countryOf(m_standard));
     std::vector<std::pair<double, BridgeDesignStandardRatioType>> rows;
-    for (const BridgeDesignStandardRatioType type :
-         BridgeDesignStandardRatio::getDesignTypes(m_designType, BridgeCountryType::AASHTO))
-        if (const auto it = m_ratios.find(type); it != m_ratios.end())
-            rows.emplace_back(it->second, type);
+    if (design)
+        for (const BridgeDesignStandardRatioType type : design->designTypes)
+            if (const auto it = m_ratios.find(type); it != m_ratios.end())
+                rows.emplace_back(it->second, type);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < rows.size() && i < 8; ++i) {
         const std::string name = "gline_analysis_girder_r" + std::to_string(i + 1);
         const auto [ratio, type] = rows[i];
-        set(name, FlarexBindingFlags::PropertyName, Dom(girderUtf8(ratioTypeName(type))));
+        set(name, FlarexBindingFlags::PropertyName, Dom(girderUtf8(design->ratioTypeName(type))));
         set(name, FlarexBindingFlags::Value, Dom(girderUtf8(ratioText(ratio))));
-        set(name, FlarexBindingFlags::Tooltip, Dom(girderUtf8(ratioTypeDescription(type))));
+        set(name, FlarexBindingFlags::Tooltip, Dom(girderUtf8(design->ratioTypeDescription(type))));
         if (ratio > 0.0 && ratioColour(ratio) > 0) {
             set(name, "propertyNameTextColor", Dom(int64_t(ratioColour(ratio))));
             set(name, "propertyValueTextColor", Dom(int64_t(ratioColour(ratio))));

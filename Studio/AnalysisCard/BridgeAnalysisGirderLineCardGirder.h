@@ -54,10 +54,6 @@ public:
     static QString ratioText(double ratio);
     // The ratio's warning colour: 0xD84B44 failing, 0xF8580A near, else 0.
     static int ratioColour(double ratio);
-    // The row name and tooltip of a ratio type under AASHTO LRFD; " " for
-    // a type these rows do not know.
-    static QString ratioTypeName(BridgeDesignStandardRatioType type);
-    static QString ratioTypeDescription(BridgeDesignStandardRatioType type);
     // Whether a file of the run may be opened: an existing regular file with
     // a report or log suffix under one of the analysis run folders.
     static bool mayOpen(const QString& path, const std::vector<QString>& roots);

@@ -9,12 +9,14 @@
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardGirder.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardResults.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardSummary.h>
+#include <Studio/AnalysisCard/BridgeGirderDesignImp.h>
 #include <Studio/AnalysisCard/BridgeGirderObjectCard.h>
 #include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
 #include <Studio/CanvasUI/ObjectCardHost.h>
 
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
 #include <Oriv_Flarex/FlarexBinding.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <QDir>
 #include <QKeyEvent>
@@ -119,6 +121,76 @@ TEST(GirderLineCardGirder, RowsAreSortedHighestFirst)
     EXPECT_EQ(row(4)->valueAt("value").asString(), "--");
     EXPECT_EQ(row(4)->valueAt("propertyName").asString(), "Prestress Transfer") << "equal ratios keep their order";
     EXPECT_EQ(section.getBindingByName("gline_analysis_girder_report")->valueAt("value").asString(), "No Report");
+}
+
+// Each girder kind and standard family has its rows and texts: names by the
+// Bridges toggle 1, combinations and groups filled in, " " for a type the
+// family does not know, none for a pair without texts.
+TEST(GirderLineCardGirder, RatioTextsFollowTheStandardAndTheToggle)
+{
+    oriv::test::app();
+    using kvon::BridgeCountryType;
+    using kvon::BridgeGirderDesignImp;
+    namespace BM = kvon::ModelCore::BridgeModel;
+    EXPECT_FALSE(BridgeGirderDesignImp::Create(BM::SC_BEAM, BridgeCountryType::Australian));
+    EXPECT_FALSE(BridgeGirderDesignImp::Create(BM::GirderDesignNone, BridgeCountryType::AASHTO));
+    EXPECT_EQ(BridgeGirderDesignImp::countryOf(BM::Eurocode_IE), BridgeCountryType::Eurocode);
+    EXPECT_EQ(BridgeGirderDesignImp::countryOf(BM::British), BridgeCountryType::British);
+
+    const auto au = BridgeGirderDesignImp::Create(BM::PT_BEAM, BridgeGirderDesignImp::countryOf(BM::Australian));
+    ASSERT_TRUE(au);
+    ASSERT_EQ(au->designTypes.size(), 13u);
+    EXPECT_EQ(au->designTypes.back(), BridgeDesignStandardRatioType::PT_Shear2);
+    EXPECT_EQ(au->ratioTypeName(BridgeDesignStandardRatioType::PT_Shear2), "Shear: 2");
+    EXPECT_EQ(au->ratioTypeDescription(BridgeDesignStandardRatioType(5)),
+              "Performance ratio for Serviceability Limit State design, maximum sagging, combination "
+              "'PE + Transient + 0.7*Thermal'");
+
+    const auto eu = BridgeGirderDesignImp::Create(BM::PT_BEAM, BridgeCountryType::Eurocode);
+    const auto us = BridgeGirderDesignImp::Create(BM::PT_BEAM, BridgeCountryType::AASHTO);
+    const auto scus = BridgeGirderDesignImp::Create(BM::SC_BEAM, BridgeCountryType::AASHTO);
+    ASSERT_TRUE(eu && us && scus);
+    EXPECT_EQ(eu->designTypes.size(), 13u);
+    EXPECT_EQ(us->designTypes.size(), 8u);
+    EXPECT_EQ(scus->designTypes.back(), BridgeDesignStandardRatioType(25));
+    EXPECT_EQ(scus->ratioTypeName(BridgeDesignStandardRatioType(22)), " ");
+    EXPECT_EQ(scus->ratioTypeDescription(BridgeDesignStandardRatioType(22)), " ");
+    EXPECT_EQ(us->ratioTypeName(BridgeDesignStandardRatioType(13)), " ");
+
+    auto& toggles = kvon::FeatureToggles::instance();
+    const std::string bridges = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Bridges>();
+    const struct {
+        bool on;
+        const char* eu8;
+        const char* us3;
+    } wordings[] = {
+        {false, "Live Bending: ULS: +ve: g1b-5", "Live Bending: Strength I: +ve"},
+        {true, "Live Load Bending: ULS: +ve: Group gr1b-gr5", "Live Load Bending: Strength I: +ve"},
+    };
+    for (const auto& w : wordings) {
+        SCOPED_TRACE(w.on);
+        toggles.setEnabled(bridges, 1, w.on);
+        EXPECT_EQ(eu->ratioTypeName(BridgeDesignStandardRatioType(8)), w.eu8);
+        EXPECT_EQ(us->ratioTypeName(BridgeDesignStandardRatioType(3)), w.us3);
+        EXPECT_EQ(us->ratioTypeName(BridgeDesignStandardRatioType(7)), "Shear") << "one wording for both";
+    }
+    toggles.clearOverride(bridges, 1);
+    EXPECT_EQ(eu->ratioTypeDescription(BridgeDesignStandardRatioType(8)),
+              "Performance ratio for Ultimate Limit State: Persistent/Transient design, maximum positive bending, "
+              "group gr1b-gr5");
+
+    // The girder section reads the bridge's standard: a failing second shear
+    // of an Australian bridge is its first row.
+    BridgeAnalysisGirderLineCardGirder section(nullptr, nullptr);
+    section.setGirderDesignType(BM::PT_BEAM);
+    section.setCurrentDesignStandard(BM::Australian);
+    section.setGirderRatioResults({{BridgeDesignStandardRatioType::PT_Shear2, 1.2},
+                                   {BridgeDesignStandardRatioType::PT_Shear, 0.4}});
+    section.syncUI();
+    const auto first = section.getBindingByName("gline_analysis_girder_r1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->valueAt("propertyName").asString(), "Shear: 2");
+    EXPECT_EQ(first->valueAt("value").asString(), "1.20");
 }
 
 TEST(GirderLineCardGirder, OnlyReportsAndLogsOfARunFolderOpen)
