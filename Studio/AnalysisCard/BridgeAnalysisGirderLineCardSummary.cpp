@@ -2,6 +2,7 @@
 
 #include "AnalysisCardManager.h"
 #include "BridgeAnalysisGirderLineCard.h"
+#include "BridgeAnalysisGirderLineCardProject.h"
 #include "GirderLineCardForms.h"
 
 #include <Framework/KvonApplication.h>
@@ -80,6 +81,8 @@ BridgeAnalysisGirderLineCardSummary::BridgeAnalysisGirderLineCardSummary(Analysi
             &BridgeAnalysisGirderLineCardSummary::onAnalysisStateClicked);
     connect(binding("gline_analysis_more_info").get(), &FlarexBinding::clicked, this,
             &BridgeAnalysisGirderLineCardSummary::onAnalysisMoreInfoClicked);
+    connect(binding("gline_analysis_project_info").get(), &FlarexBinding::clicked, this,
+            &BridgeAnalysisGirderLineCardSummary::onProjectInfoClicked);
     connect(binding("gline_analysis_harp_tendons").get(), &FlarexBinding::valueChanged, this,
             &BridgeAnalysisGirderLineCardSummary::onHarpTendonsChanged);
     connect(binding("gline_analysis_permissible_factor").get(), &FlarexBinding::valueChanged, this,
@@ -163,6 +166,7 @@ void BridgeAnalysisGirderLineCardSummary::initializeController()
 
 void BridgeAnalysisGirderLineCardSummary::uninitialize()
 {
+    closeProjectInfoPanel();
     m_bound = false;
     m_lastState = BridgeAnalysisStateNone;
     m_designStandard = ModelCore::BridgeModel::AASHTO_LRFD;
@@ -571,6 +575,33 @@ void BridgeAnalysisGirderLineCardSummary::onAnalysisMoreInfoClicked()
     m_card->updateEditStates(false);
     QDesktopServices::openUrl(target);
     m_card->updateEditStates(true);
+}
+
+void BridgeAnalysisGirderLineCardSummary::onProjectInfoClicked()
+{
+    AnalysisCardManager* cards = manager();
+    if (!m_card || !cards || !editable())
+        return;
+    // A card closed by the user or cleared with the document opens anew.
+    if (!m_project || !cards->findCardById(m_project->uid())) {
+        m_project = std::make_shared<BridgeAnalysisGirderLineCardProject>(cards, m_card);
+        m_project->initializeController();
+        if (!cards->addCard(m_project, true)) {
+            m_project.reset();
+            return;
+        }
+    } else {
+        m_project->initializeController();
+    }
+    m_project->syncUI();
+}
+
+void BridgeAnalysisGirderLineCardSummary::closeProjectInfoPanel()
+{
+    AnalysisCardManager* cards = manager();
+    if (m_project && cards && cards->findCardById(m_project->uid()))
+        cards->removeCard(m_project->uid());
+    m_project.reset();
 }
 
 } // namespace kvon

@@ -24,6 +24,7 @@
 namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
+class BridgeAnalysisGirderLineCardProject;
 class FlarexSimpleValueBinding;
 
 class BridgeAnalysisGirderLineCardSummary : public AnalysisCard {
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void onHarpTendonsChanged(const std::string& flag, const kvon::Dom& v);
     void onAnalysisStateClicked();
     void onAnalysisMoreInfoClicked();
+    void onProjectInfoClicked();
 
 private:
     bool editable() const;
@@ -85,8 +87,10 @@ private:
     // Writes one setting back into the bridge as one undo step.
     void commit(const std::function<void(ModelCore::BridgeAnalysisSettings&)>& change);
     void startAnalysis();
+    void closeProjectInfoPanel();
 
     BridgeAnalysisGirderLineCard* m_card;
+    std::shared_ptr<BridgeAnalysisGirderLineCardProject> m_project;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
     signals::connection m_subscription;
     bool m_bound = false;

@@ -54,6 +54,31 @@ QWidget* girderLineSummaryForm(QWidget* parent)
     help->setText(girderLineFormText("More info"));
     help->setFlat(true);
     rows->addRow(help);
+    auto* project = girderLineControl<QPushButton>(form, "gline_analysis_project_info");
+    project->setText(girderLineFormText("Project information"));
+    project->setFlat(true);
+    rows->addRow(project);
+    return form;
+}
+
+QWidget* girderLineProjectForm(QWidget* parent)
+{
+    auto* form = new QWidget(parent);
+    auto* rows = new QFormLayout(form);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* intro = girderLineControl<QLabel>(form, "gline_analysis_project_intro");
+    intro->setWordWrap(true);
+    rows->addRow(intro);
+    rows->addRow(girderLineFormText("Project name"), girderLineControl<QLineEdit>(form, "gline_analysis_project_name"));
+    rows->addRow(girderLineFormText("Company"), girderLineControl<QLineEdit>(form, "gline_analysis_org_name"));
+    rows->addRow(girderLineFormText("Address"), girderLineControl<QLineEdit>(form, "gline_analysis_org_address"));
+    rows->addRow(girderLineFormText("Logo"), girderLineControl<QPushButton>(form, "gline_analysis_org_logo"));
+    auto* clear = girderLineControl<QPushButton>(form, "gline_analysis_org_logo_clear");
+    clear->setText(girderLineFormText("Clear logo"));
+    rows->addRow(clear);
+    rows->addRow(girderLineFormText("Your name"), girderLineControl<QLineEdit>(form, "gline_analysis_org_user_name"));
+    rows->addRow(girderLineFormText("Initials"),
+                 girderLineControl<QLineEdit>(form, "gline_analysis_org_user_initials"));
     return form;
 }
 
@@ -102,6 +127,7 @@ void GirderLineCardForms::Register()
     ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_summary", &girderLineSummaryForm);
     ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_results", &girderLineResultsForm);
     ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_girder", &girderLineGirderForm);
+    ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_project_info", &girderLineProjectForm);
 }
 
 } // namespace kvon

@@ -7,6 +7,7 @@
 #include <Studio/AnalysisCard/AnalysisCardManager.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCard.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardGirder.h>
+#include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardProject.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardResults.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardSummary.h>
 #include <Studio/AnalysisCard/BridgeGirderDesignImp.h>
@@ -191,6 +192,45 @@ TEST(GirderLineCardGirder, RatioTextsFollowTheStandardAndTheToggle)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->valueAt("propertyName").asString(), "Shear: 2");
     EXPECT_EQ(first->valueAt("value").asString(), "1.20");
+}
+
+// The project card shows placeholders for empty details (never stored),
+// a logo by its file name while the file exists, and edits nothing while no
+// bridge binds it.
+TEST(GirderLineCardProject, EmptyDetailsShowPlaceholdersAndAnUnboundCardEditsNothing)
+{
+    oriv::test::app();
+    kvon::BridgeAnalysisGirderLineCardProject project(nullptr, nullptr);
+    const auto value = [&](const char* name) { return project.getBindingByName(name)->valueAt("value"); };
+    project.syncUI();
+    EXPECT_EQ(project.cardType(), 1);
+    EXPECT_EQ(value("gline_analysis_project_name").asString(), "00-00-00");
+    EXPECT_EQ(value("gline_analysis_org_name").asString(), "Corvane, Inc.");
+    EXPECT_EQ(value("gline_analysis_org_address").asString(), "Company address");
+    EXPECT_EQ(value("gline_analysis_org_user_name").asString(), "");
+    EXPECT_EQ(value("gline_analysis_org_logo").asString(), "Select file...");
+    EXPECT_FALSE(project.getBindingByName("gline_analysis_org_name")->valueAt("editable").asBool(true));
+
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QFile file(logo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString path;
+        const char* shown;
+    } logos[] = {{logo, "logo.png"}, {dir.filePath(QStringLiteral("gone.png")), "Select file..."}};
+    for (const auto& l : logos) {
+        project.setCompanyLogo(l.path.toStdWString());
+        project.syncUI();
+        EXPECT_EQ(value("gline_analysis_org_logo").asString(), l.shown) << l.path.toStdString();
+    }
+
+    project.setCompanyName(L"Civil Works");
+    project.syncUI();
+    ASSERT_TRUE(project.getBindingByName("gline_analysis_org_name")->setValueAt("value", Dom("Other"), nullptr, true));
+    project.syncUI();
+    EXPECT_EQ(value("gline_analysis_org_name").asString(), "Civil Works") << "no bridge: the edit is not taken";
 }
 
 TEST(GirderLineCardGirder, OnlyReportsAndLogsOfARunFolderOpen)

@@ -238,6 +238,52 @@ bool cardsUndoStep()
     return true;
 }
 
+// The project card opened by the settings' link: its company field shows
+// the placeholder until a name typed there is stored in the bridge's row.
+QFrame* cardsProjectWindow()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    for (QFrame* frame : view ? view->findChildren<QFrame*>() : QList<QFrame*>()) {
+        auto* title = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
+        if (title && title->text() == QLatin1String("Project Information") && frame->isVisible())
+            return frame;
+    }
+    return nullptr;
+}
+
+bool cardsOpenProject()
+{
+    auto* link = cardsControl<QPushButton>("gline_analysis_project_info");
+    if (!link || !link->isEnabled())
+        return false;
+    QTest::mouseClick(link, Qt::LeftButton);
+    return true;
+}
+
+bool cardsTypeCompany()
+{
+    QFrame* card = cardsProjectWindow();
+    auto* edit = card ? card->findChild<QLineEdit*>(QStringLiteral("gline_analysis_org_name")) : nullptr;
+    if (!edit || edit->isReadOnly())
+        return false;
+    cardsFlow().note(QStringLiteral("project company shown '%1'").arg(edit->text()));
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Civil Works"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+bool cardsCompanyStored()
+{
+    const auto stored = oriv::e2e::modelFileValue(
+        cardsModelFile(), "SELECT count(*) FROM \"Bridge\" WHERE \"Settings\" LIKE '%Civil Works%'");
+    if (!stored || *stored < 1 || !oriv::e2e::undoText().contains(QLatin1String("Edit Line Girder Analysis settings")))
+        return false;
+    cardsFlow().note(QStringLiteral("project company stored, ") + oriv::e2e::undoText());
+    return true;
+}
+
 bool cardsStart()
 {
     auto* button = cardsControl<QPushButton>("gline_analysis_state");
@@ -381,6 +427,9 @@ std::vector<Step> cardsSteps()
     } else {
         steps.push_back({QStringLiteral("type a job name"), &cardsTypeJobName});
         steps.push_back({QStringLiteral("one undo step"), &cardsUndoStep});
+        steps.push_back({QStringLiteral("open the project card"), &cardsOpenProject});
+        steps.push_back({QStringLiteral("type a company"), &cardsTypeCompany});
+        steps.push_back({QStringLiteral("the company stored"), &cardsCompanyStored});
         steps.push_back({QStringLiteral("click Start Analysis"), &cardsStart});
         steps.push_back({QStringLiteral("the analysis complete"), &cardsComplete});
         steps.push_back({QStringLiteral("select a girder"), &cardsSelectGirder});
