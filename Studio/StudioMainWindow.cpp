@@ -1,5 +1,6 @@
 #include "StudioMainWindow.h"
 
+#include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
 #include <Studio/CanvasUI/HUDGizmo.h>
 
 #include "ui_StudioMainWindow.h"
@@ -374,6 +375,10 @@ void StudioMainWindow::ShowHomeScreen(bool show)
     const std::shared_ptr<kvon::uiplatform::studio::HomeFeature> home = kvon::uiplatform::studio::HomeFeature::Get();
     if (!home || home->isHomeActive() == show)
         return;
+    if (auto* view = qobject_cast<StudioView*>(ActiveDocumentView()))
+        if (kvon::BridgeUIAnalysisManager* analysis = view->BridgeAnalysisMan())
+            if (analysis->IsGirderLineAnalysisRunning())
+                analysis->HideGirderLineManager();
     if (show) {
         // The default selection tool is the one to come back to.
         if (ActiveDocumentView())

@@ -7,6 +7,7 @@
 #include <Studio/CanvasUI/FpsGizmo.h>
 #include <Studio/CanvasUI/HUDGizmo.h>
 #include <Studio/AnalysisCard/AnalysisCardManager.h>
+#include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
 #include <Studio/CanvasUI/HUDMovie.h>
 #include <Studio/CanvasUI/ItemSavePanel.h>
@@ -25,6 +26,8 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_Data/Database.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/Measurement/P2PDistTool.h>
@@ -254,6 +257,11 @@ void StudioView::SetDocument(kvon::KvonDocument* doc)
     if (!engine || !engine->isRunning())
         setInitialView();
 
+    disconnect(m_bridgeSelectionConnection);
+    m_bridgePartSelected = false;
+    m_bridgeSelectionConnection =
+        connect(doc, &kvon::KvonDocument::SelectionChanged, this, &StudioView::onBridgeSelectionChanged);
+
     // The old palette goes first: its commands share names with the new one's.
     m_drawToolManager.reset();
     m_drawToolManager = std::make_unique<kvon::DrawToolManager>(this);
@@ -277,6 +285,7 @@ void StudioView::SetDocument(kvon::KvonDocument* doc)
 
 void StudioView::UnInitialize()
 {
+    releaseAnalysisCards();
     m_drawToolManager.reset();
     EmptyToolManager();
     removeToolCommands();
@@ -385,6 +394,8 @@ bool StudioView::enableEditing(bool on)
         return dynamic_cast<kvon::EditTool*>(tools->CurrentTool()) != nullptr;
     }
     tools->PopTool();
+    if (m_bridgeAnalysis && m_bridgeAnalysis->IsGirderLineAnalysisRunning())
+        m_bridgeAnalysis->HideGirderLineManager();
     return true;
 }
 
@@ -527,7 +538,7 @@ void StudioView::createHUD()
         m_canvasHost->AddGizmo(m_hud.get());
 }
 
-kvon::AnalysisCardManager* StudioView::BridgeAnalysisMan()
+kvon::AnalysisCardManager* StudioView::AnalysisCardMan()
 {
     if (!m_analysisCards && m_hud)
         m_analysisCards =
@@ -535,10 +546,51 @@ kvon::AnalysisCardManager* StudioView::BridgeAnalysisMan()
     return m_analysisCards.get();
 }
 
+kvon::BridgeUIAnalysisManager* StudioView::BridgeAnalysisMan()
+{
+    if (!m_bridgeAnalysis)
+        if (kvon::AnalysisCardManager* cards = AnalysisCardMan())
+            m_bridgeAnalysis = std::make_unique<kvon::BridgeUIAnalysisManager>(cards);
+    return m_bridgeAnalysis.get();
+}
+
+void StudioView::onBridgeSelectionChanged()
+{
+    kvon::KvonDocument* doc = Document();
+    const auto selection = doc ? doc->GetSelectionSet() : nullptr;
+    kvon::KvonModel* model = doc ? doc->Model() : nullptr;
+    kvon::Database* db = model ? model->Db() : nullptr;
+    bool bridgePart = false;
+    if (selection && db)
+        for (const kvon::ClassID id : selection->queryNonEmptyClassIDs()) {
+            const kvon::ClassType type = db->GetClassType(id);
+            bridgePart = bridgePart || (type >= kvon::ClassType_GirderGroup && type <= kvon::ClassType_Girder)
+                         || type == kvon::ClassType_Deck;
+        }
+    const bool opened = bridgePart && !m_bridgePartSelected;
+    m_bridgePartSelected = bridgePart;
+    kvon::ToolManager* tools = GetToolManager();
+    if (opened && tools && dynamic_cast<kvon::EditTool*>(tools->CurrentTool()))
+        if (kvon::BridgeUIAnalysisManager* analysis = BridgeAnalysisMan())
+            analysis->ShowGirderLineManager();
+    if (m_bridgeAnalysis)
+        m_bridgeAnalysis->ShowObjectCardOfSelection();
+}
+
+void StudioView::releaseAnalysisCards()
+{
+    if (m_bridgeAnalysis)
+        m_bridgeAnalysis->HideGirderLineManager();
+    m_bridgeAnalysis.reset();
+    if (m_analysisCards)
+        m_analysisCards->clear();
+    m_analysisCards.reset();
+}
+
 void StudioView::deleteHUD()
 {
     // The cards leave (keeping their places) while their HUD is still there.
-    m_analysisCards.reset();
+    releaseAnalysisCards();
     if (m_hud && m_canvasHost)
         m_canvasHost->RemoveGizmo(m_hud.get());
     m_hud.reset();

@@ -23,6 +23,7 @@ class QAction;
 
 namespace kvon {
 class AnalysisCardManager;
+class BridgeUIAnalysisManager;
 class CanvasUIHost;
 class DocumentOpenCheck;
 class DrawToolManager;
@@ -108,7 +109,10 @@ public:
     kvon::HUDBaseGizmo* HUD() override;
     // The analysis cards of this view's HUD, made on first use; null without
     // a HUD. Its cards go when the HUD is reloaded or deleted.
-    kvon::AnalysisCardManager* BridgeAnalysisMan();
+    kvon::AnalysisCardManager* AnalysisCardMan();
+    // The girder-line analysis card's opener, made on first use on the
+    // view's card manager; null without a HUD.
+    kvon::BridgeUIAnalysisManager* BridgeAnalysisMan();
     // The add-to-library panel, made anew when the view initialises (or on
     // the first request before that) and kept by the view.
     kvon::ISavePanel* GetISavePanel() override;
@@ -165,6 +169,11 @@ private:
     void addPickingCommand(QAction* action);
     void createHUD();
     void deleteHUD();
+    // Hides the girder-line card and removes every analysis card.
+    void releaseAnalysisCards();
+    // Opens the girder-line card when, with editing on, the selection
+    // changes from no bridge part to one.
+    void onBridgeSelectionChanged();
     // Takes the view's own gizmos off the canvas host and deletes them, then
     // the host.
     void releaseCanvas();
@@ -174,6 +183,10 @@ private:
     std::unique_ptr<kvon::CanvasUIHost> m_canvasHost;
     std::unique_ptr<kvon::HUDGizmo> m_hud;
     std::unique_ptr<kvon::AnalysisCardManager> m_analysisCards;
+    std::unique_ptr<kvon::BridgeUIAnalysisManager> m_bridgeAnalysis;
+    // Whether the selection held a bridge part at its last change.
+    bool m_bridgePartSelected = false;
+    QMetaObject::Connection m_bridgeSelectionConnection;
     std::unique_ptr<kvon::DrawToolManager> m_drawToolManager;
     std::unique_ptr<kvon::ParametricCatalogContentManager> m_parametricCatalogContentManager;
     std::unique_ptr<kvon::DrainageUICatalogContentManager> m_drainageCatalogContentManager;

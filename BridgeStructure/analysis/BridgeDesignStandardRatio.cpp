@@ -40,8 +40,9 @@ std::vector<BridgeDesignStandardRatioType> BridgeDesignStandardRatio::getDesignT
 {
     if (girderType == ModelCore::BridgeModel::PT_BEAM) {
         switch (country) {
-        case BridgeCountryType::British:
-        case BridgeCountryType::Australian: return ratioRows(0, 11);
+        case BridgeCountryType::British: return ratioRows(0, 11);
+        // The second combination's shear has its texts: a failing one must show.
+        case BridgeCountryType::Australian:
         case BridgeCountryType::Eurocode: return ratioRows(0, 12);
         default: return ratioRows(0, 7);
         }

@@ -171,8 +171,13 @@ bool BridgeExtendedServices::dimensionsUpdatePending(int64_t modelContext,
     if (!bridge || bridge->recordGuid().empty())
         return false;
     ExtensionDatabaseManager manager;
-    if (!extendedOpen(manager, modelContext, true))
+    // A model whose extension database is not made yet has no dimensions:
+    // they are due, and the update makes the database.
+    const Database* db = ModelCore::CacheManager::DatabaseFromContext(modelContext);
+    if (!db)
         return false;
+    if (!manager.open(db, true, false))
+        return true;
     return !manager.hasDimensions(ModelCore::FeatureType_Bridge, bridge->guid(), extendedProposal(),
                                   bridge->recordGuid());
 }

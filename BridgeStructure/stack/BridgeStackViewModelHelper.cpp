@@ -218,6 +218,11 @@ std::shared_ptr<IViewModelProperty> BridgeStackViewModelHelper::assetName()
 
 bool BridgeStackViewModelHelper::check(const std::string& name, const Dom& shown, std::string& message) const
 {
+    // The helper's own writes (the stored value shown again, through an
+    // empty one) are no entry: refusing them would restore the row again,
+    // round after round.
+    if (m_syncing)
+        return true;
     const std::shared_ptr<Property> property = m_viewModel ? m_viewModel->getProperty(name) : nullptr;
     const Dom value = fromDisplay(name, shown);
     // What it holds already changes nothing and is no fault.

@@ -34,25 +34,29 @@ void navigationBarRegisterForm()
     if (registered)
         return;
     registered = true;
-    ObjectCardHost::RegisterForm("BaseWidgets.swf", "ulvar.ui.navigation.KvonNavigationTrail", [](QWidget* parent) {
-        auto* form = new QWidget(parent);
-        auto* layout = new QHBoxLayout(form);
-        layout->setContentsMargins(0, 0, 0, 0);
-        for (const char* name : {"navHome", "navParent", "navCurrent", "navChild"}) {
-            auto* button = new QToolButton(form);
-            button->setObjectName(QString::fromLatin1(name));
-            layout->addWidget(button);
-        }
-        auto* home = form->findChild<QToolButton*>(QStringLiteral("navHome"));
-        home->setText(QCoreApplication::translate("kvon::AnalysisCardNavigationBar", "Home"));
-        home->setToolTip(QCoreApplication::translate("kvon::AnalysisCardNavigationBar", "Show the model explorer"));
-        form->findChild<QToolButton*>(QStringLiteral("navCurrent"))->setPopupMode(QToolButton::MenuButtonPopup);
-        layout->addStretch(1);
-        return form;
-    });
+    ObjectCardHost::RegisterForm("BaseWidgets.swf", "ulvar.ui.navigation.KvonNavigationTrail",
+                                 &AnalysisCardNavigationBar::makeTrailForm);
 }
 
 } // namespace
+
+QWidget* AnalysisCardNavigationBar::makeTrailForm(QWidget* parent)
+{
+    auto* form = new QWidget(parent);
+    auto* layout = new QHBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const char* name : {"navHome", "navParent", "navCurrent", "navChild"}) {
+        auto* button = new QToolButton(form);
+        button->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(button);
+    }
+    auto* home = form->findChild<QToolButton*>(QStringLiteral("navHome"));
+    home->setText(QCoreApplication::translate("kvon::AnalysisCardNavigationBar", "Home"));
+    home->setToolTip(QCoreApplication::translate("kvon::AnalysisCardNavigationBar", "Show the model explorer"));
+    form->findChild<QToolButton*>(QStringLiteral("navCurrent"))->setPopupMode(QToolButton::MenuButtonPopup);
+    layout->addStretch(1);
+    return form;
+}
 
 AnalysisCardNavigationBar::AnalysisCardNavigationBar(AnalysisCardManager* manager, AnalysisCard* parent)
     : AnalysisCard(manager, parent)

@@ -29,6 +29,9 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
 
+    // The trail's controls, named after its bindings.
+    static QWidget* makeTrailForm(QWidget* parent);
+
     // Shown by the next updateBindingStates.
     void setNavContext(const NavigationContext& context);
 

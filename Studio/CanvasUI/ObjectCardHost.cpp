@@ -106,6 +106,13 @@ void ObjectCardHost::showCard(const QString& uid, const QString& title, const QS
         made.window->setProperty("objectCardWindow", true);
         made.window->setFrameShape(QFrame::StyledPanel);
         made.window->setAutoFillBackground(true);
+        // A click on the card is the card's: it never picks what lies
+        // beneath it in the view.
+        made.window->setAttribute(Qt::WA_NoMousePropagation);
+        // Keys typed into the card's fields stay the card's too: those a
+        // field leaves (releases, arrows, F4, Delete) would reach the view
+        // and its tool.
+        made.window->installEventFilter(this);
         made.window->setStyleSheet(QLatin1String(kObjectCardStyle));
         auto* layout = new QVBoxLayout(made.window);
         layout->setContentsMargins(8, 6, 8, 8);
@@ -304,9 +311,14 @@ void ObjectCardHost::refit(Card& card)
 {
     if (!card.window)
         return;
-    for (const Section& section : card.parts)
-        if (section.form && section.expander)
-            section.form->setVisible(section.expander->isChecked());
+    for (const Section& section : card.parts) {
+        // A widget added to a shown window is shown only a turn later: its
+        // size would not count now.
+        if (section.frame)
+            section.frame->setVisible(true);
+        if (section.form)
+            section.form->setVisible(!section.expander || section.expander->isChecked());
+    }
     card.window->adjustSize();
     card.window->move(clamped(card.window, card.window->pos()));
 }
@@ -323,6 +335,13 @@ QPoint ObjectCardHost::clamped(const QWidget* window, QPoint position) const
 
 bool ObjectCardHost::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched->property("objectCardWindow").toBool()) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     auto* bar = qobject_cast<QWidget*>(watched);
     QWidget* window = bar ? bar->parentWidget() : nullptr;
     if (!window)

@@ -8,6 +8,7 @@
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/ActionManager.h>
+#include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/CityDirectory.h>
 #include <Framework/Clipboard/KvonClipboard.h>
@@ -552,6 +553,24 @@ void StudioCommandTable::Setup()
         &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
     // The GIS exchange of the watershed work, beside it.
     kvon::DrainageGisCommands::Add(m_window, &m_window);
+    // The girder-line analysis card of the selected bridge. In the
+    // configured Structures group: the Bridges group has no title or icon of
+    // its own, and a toolbar command there made a blank menu button.
+    auto* girderLine = new QAction(StudioMainWindow::tr("Line Girder Analysis"), &m_window);
+    girderLine->setObjectName(QStringLiteral("action_Bridge_LineGirderAnalysis"));
+    girderLine->setToolTip(StudioMainWindow::tr("Analyse the girder lines of the selected bridge"));
+    girderLine->setProperty("cmd_icon", QStringLiteral("flash/icon_bridge"));
+    girderLine->setProperty("cmd_group", QStringLiteral("Structures"));
+    girderLine->setProperty("cmd_subgroup", QStringLiteral("Review & Modify"));
+    girderLine->setProperty("cmd_order", QStringLiteral("950"));
+    m_window.kvon::KvonMainWindow::AddCommand(
+        girderLine,
+        [](QAction*) {
+            StudioView* view = actionsView();
+            if (kvon::BridgeUIAnalysisManager* analysis = view ? view->BridgeAnalysisMan() : nullptr)
+                analysis->ShowGirderLineManager();
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
     // Placed into the canvas menus by the action's groups.
     m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_View_CameraSnapshotDialog,

@@ -165,4 +165,26 @@ TEST_F(StudioMainWindowToolbarTest, HomeButtonGoesHomeUnlessSwitchingHomeIsLocke
     EXPECT_TRUE(window->HomeScreenActive());
 }
 
+// The window's own commands: every group button of the bar has its title
+// (a command filed under a group the menu does not configure made a blank
+// button), and Line Girder Analysis is under Structures.
+TEST_F(StudioMainWindowToolbarTest, EveryGroupButtonShowsItsTitleAndIcon)
+{
+    open(QStringLiteral("City"));
+    for (const auto& item : context().getMainItems()) {
+        if (item->getSubItems().empty())
+            continue;
+        EXPECT_FALSE(item->text()->getValue().asString().empty()) << item->getId();
+    }
+    const auto girderLine = items("action_Bridge_LineGirderAnalysis");
+    ASSERT_EQ(girderLine.size(), 1u);
+    EXPECT_EQ(girderLine.front()->text()->getValue().asString(), "Line Girder Analysis");
+    auto* panel = dynamic_cast<ToolbarItem*>(girderLine.front()->getParent());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getId(), "Review & Modify");
+    auto* group = dynamic_cast<ToolbarItem*>(panel->getParent());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->getId(), "Structures");
+}
+
 } // namespace

@@ -62,7 +62,7 @@ TEST(BridgeDesignStandardRatio, RowsByGirderKindAndCountry)
     aashtoSteel.push_back(25);
     const Case cases[] = {
         {BridgeModel::PT_BEAM, BridgeCountryType::British, range(0, 11)},
-        {BridgeModel::PT_BEAM, BridgeCountryType::Australian, range(0, 11)},
+        {BridgeModel::PT_BEAM, BridgeCountryType::Australian, range(0, 12)},
         {BridgeModel::PT_BEAM, BridgeCountryType::Eurocode, range(0, 12)},
         {BridgeModel::PT_BEAM, BridgeCountryType::AASHTO, range(0, 7)},
         {BridgeModel::PT_BEAM, BridgeCountryType::NoCountry, range(0, 7)},

@@ -253,6 +253,8 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
     auto* shown = window->findChild<QLabel*>(QStringLiteral("answer"));
     ASSERT_TRUE(shown) << "the section's form";
     EXPECT_EQ(shown->text(), QStringLiteral("42"));
+    EXPECT_TRUE(window->rect().contains(shown->mapTo(window, QPoint(0, shown->height() - 1))))
+        << "the window grows to hold the section added to it";
     answer->setValue(Dom("43"), first.get(), false);
     EXPECT_EQ(shown->text(), QStringLiteral("43"));
 
@@ -336,9 +338,9 @@ TEST_F(AnalysisCardTest, ATrailEntrySelectsItsFeatureAndOthersNothing)
 TEST_F(AnalysisCardTest, TheViewsTrailIsShownAndGoesWithItsHud)
 {
     StudioView* view = showModel();
-    AnalysisCardManager* cards = view->BridgeAnalysisMan();
+    AnalysisCardManager* cards = view->AnalysisCardMan();
     ASSERT_TRUE(cards);
-    EXPECT_EQ(view->BridgeAnalysisMan(), cards);
+    EXPECT_EQ(view->AnalysisCardMan(), cards);
     auto bar = std::make_shared<kvon::AnalysisCardNavigationBar>(cards, nullptr);
     kvon::NavigationContext context;
     context.setCurrentTitle(QStringLiteral("Bridge 1"));
@@ -355,7 +357,7 @@ TEST_F(AnalysisCardTest, TheViewsTrailIsShownAndGoesWithItsHud)
 
     view->ReloadFlash();
     EXPECT_EQ(FlarexBindableUIManager::Instance().findUI(bar->uid()), nullptr);
-    EXPECT_NE(view->BridgeAnalysisMan(), nullptr);
+    EXPECT_NE(view->AnalysisCardMan(), nullptr);
 }
 
 // An edit's undo step and signal come after the edit, on the main thread,

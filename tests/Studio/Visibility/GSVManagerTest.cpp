@@ -9,6 +9,8 @@
 #include <Studio/Visibility/GSVManager.h>
 #include <Studio/Visibility/GSVTreeView.h>
 
+#include <Oriv_Data/ModelSettings.h>
+
 #include <QPushButton>
 #include <QSignalSpy>
 

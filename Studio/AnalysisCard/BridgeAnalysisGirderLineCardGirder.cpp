@@ -1,0 +1,310 @@
+#include "BridgeAnalysisGirderLineCardGirder.h"
+
+#include "BridgeAnalysisGirderLineCard.h"
+#include "BridgeGirderDesignImp.h"
+#include "GirderLineCardForms.h"
+
+#include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
+#include <Framework/Utils/AssetEnumUtil.h>
+
+#include <Framework/Utils/OverrideCursor.h>
+#include <Oriv_Flarex/FlarexBinding.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace kvon {
+
+namespace {
+
+constexpr int GirderFailingColour = 0xD84B44;
+constexpr int GirderNearColour = 0xF8580A;
+
+std::string girderUtf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+} // namespace
+
+BridgeAnalysisGirderLineCardGirder::BridgeAnalysisGirderLineCardGirder(AnalysisCardManager* manager,
+                                                                       BridgeAnalysisGirderLineCard* card)
+    : AnalysisCard(manager, card)
+    , m_card(card)
+{
+    GirderLineCardForms::Register();
+    std::vector<std::string> names;
+    for (int i = 1; i <= 8; ++i)
+        names.push_back("gline_analysis_girder_r" + std::to_string(i));
+    for (int i = 1; i <= 8; ++i)
+        names.push_back("gline_analysis_girder_m" + std::to_string(i));
+    for (const char* name : {"gline_analysis_results_state", "gline_analysis_results_log",
+                             "gline_analysis_results_drolm", "gline_analysis_girder_report",
+                             "gline_analysis_girder_ds"})
+        names.emplace_back(name);
+    for (const auto& name : names) {
+        m_bindings.push_back(std::make_shared<FlarexSimpleValueBinding>(name, Dom()));
+        addBinding(m_bindings.back());
+    }
+    connect(binding("gline_analysis_results_log").get(), &FlarexBinding::clicked, this,
+            &BridgeAnalysisGirderLineCardGirder::onAnalysisShowGirderLogClicked);
+    connect(binding("gline_analysis_girder_report").get(), &FlarexBinding::clicked, this,
+            &BridgeAnalysisGirderLineCardGirder::onAnalysisShowGirderReportClicked);
+}
+
+BridgeAnalysisGirderLineCardGirder::~BridgeAnalysisGirderLineCardGirder() = default;
+
+QString BridgeAnalysisGirderLineCardGirder::swfPath() const
+{
+    return QStringLiteral("BridgeGirderLineAnalysis.swf");
+}
+
+QString BridgeAnalysisGirderLineCardGirder::cardTitle() const
+{
+    return sectionTitle().toUpper();
+}
+
+QString BridgeAnalysisGirderLineCardGirder::sectionTitle() const
+{
+    return tr("Results");
+}
+
+QString BridgeAnalysisGirderLineCardGirder::flashInstanceOrClassName() const
+{
+    return QStringLiteral("gline_analysis_girder");
+}
+
+std::shared_ptr<FlarexSimpleValueBinding> BridgeAnalysisGirderLineCardGirder::binding(const std::string& name) const
+{
+    for (const auto& b : m_bindings)
+        if (b->name() == name)
+            return b;
+    return nullptr;
+}
+
+void BridgeAnalysisGirderLineCardGirder::set(const std::string& name, const char* flag, const Dom& value)
+{
+    binding(name)->setValueAt(flag, value, this, false);
+}
+
+void BridgeAnalysisGirderLineCardGirder::initializeController(const ClassFeatureID& girder)
+{
+    const auto results = m_card ? m_card->results() : nullptr;
+    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
+    const std::wstring reference = m_card ? m_card->girderReference(girder) : std::wstring();
+    if (!results || !bridge || reference.empty())
+        return;
+    const auto hit = results->girderResults().find(reference);
+    if (hit == results->girderResults().end() || !hit->second)
+        return;
+    m_bound = true;
+    const auto& girderResults = *hit->second;
+    const BridgeAnalysis::IErrorStates* messages[] = {results->errorStates(), girderResults.errorStates()};
+    for (const auto* list : messages) {
+        if (!list)
+            continue;
+        appendFatals(list->fatals());
+        appendErrors(list->errors());
+        appendWarnings(list->warnings());
+    }
+    ModelCore::BridgeModel::GirderDesignType type = ModelCore::BridgeModel::GirderDesignNone;
+    double length = 0.0;
+    if (const auto model =
+            ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_card->sessionHandler(), girder))
+        model->girderData(length, type);
+    if (type != ModelCore::BridgeModel::SC_BEAM)
+        type = ModelCore::BridgeModel::PT_BEAM; // the analysis takes any other girder as prestressed
+    setGirderDesignType(type);
+    setCurrentDesignStandard(bridge->settings().designStandard);
+    Ratios ratios;
+    const BridgeCountryType country = BridgeGirderDesignImp::countryOf(bridge->settings().designStandard);
+    for (const BridgeDesignStandardRatioType row : BridgeDesignStandardRatio::getDesignTypes(type, country))
+        ratios[row] = -1.0;
+    for (const auto& ratio : girderResults.performanceRatios()) {
+        if (!ratio)
+            continue;
+        const auto row = static_cast<BridgeDesignStandardRatioType>(BridgeDesignStandardRatio::getRatioType(*ratio, type));
+        if (const auto it = ratios.find(row); it != ratios.end())
+            it->second = std::max(it->second, ratio->ratio());
+    }
+    setGirderRatioResults(ratios);
+    const auto inFolder = [](const std::wstring& folder, const std::wstring& name) {
+        return folder.empty() || name.empty() ? std::wstring() : folder + name;
+    };
+    setGirderReportResultPath(inFolder(results->reportFolder(), girderResults.designReportFileName()));
+    setGirderReportLogPath(inFolder(results->logFolder(), girderResults.logFileName()));
+}
+
+std::wstring BridgeAnalysisGirderLineCardGirder::composeMessages(const std::vector<std::wstring>& messages)
+{
+    std::wstring text;
+    for (const std::wstring& message : messages) {
+        if (text.size() >= 100) {
+            if (text.size() < 4 || text.compare(text.size() - 4, 3, L"...") != 0)
+                text += L"...";
+            continue;
+        }
+        text += message;
+        if (!text.empty()) {
+            if (text.back() != L'.')
+                text += L'.';
+            if (text.size() < 99)
+                text += L' ';
+        }
+    }
+    return text;
+}
+
+QString BridgeAnalysisGirderLineCardGirder::ratioText(double ratio)
+{
+    if (!(ratio > 0.0))
+        return QStringLiteral("--");
+    if (ratio > 999.0)
+        return QString(QChar(0x221E));
+    return QString::number(ratio, 'f', 2);
+}
+
+int BridgeAnalysisGirderLineCardGirder::ratioColour(double ratio)
+{
+    if (ratio >= 1.0)
+        return GirderFailingColour;
+    if (ratio >= 0.85)
+        return GirderNearColour;
+    return 0;
+}
+
+bool BridgeAnalysisGirderLineCardGirder::reportAvailable() const
+{
+    const bool anyRatio = std::any_of(m_ratios.begin(), m_ratios.end(), [](const auto& r) { return r.second > 0.0; });
+    return m_reportPath.find(L".pdf") != std::wstring::npos && m_fatals.empty() && m_errors.empty() && anyRatio;
+}
+
+void BridgeAnalysisGirderLineCardGirder::updateBindingStates()
+{
+    AnalysisCard::updateBindingStates();
+    set("gline_analysis_girder_ds", FlarexBindingFlags::Value,
+        Dom(girderUtf8(AssetEnumUtil::BridgeDesignStandardType2String(m_standard))));
+    // The rows and their texts follow the bridge's standard; a girder kind
+    // that standard has no texts for shows no rows.
+    const std::shared_ptr<BridgeGirderDesignImp> design =
+        BridgeGirderDesignImp::Create(m_designType, BridgeGirderDesignImp::countryOf(m_standard));
+    std::vector<std::pair<double, BridgeDesignStandardRatioType>> rows;
+    if (design)
+        for (const BridgeDesignStandardRatioType type : design->designTypes)
+            if (const auto it = m_ratios.find(type); it != m_ratios.end())
+                rows.emplace_back(it->second, type);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < rows.size() && i < 8; ++i) {
+        const std::string name = "gline_analysis_girder_r" + std::to_string(i + 1);
+        const auto [ratio, type] = rows[i];
+        set(name, FlarexBindingFlags::PropertyName, Dom(girderUtf8(design->ratioTypeName(type))));
+        set(name, FlarexBindingFlags::Value, Dom(girderUtf8(ratioText(ratio))));
+        set(name, FlarexBindingFlags::Tooltip, Dom(girderUtf8(design->ratioTypeDescription(type))));
+        if (ratio > 0.0 && ratioColour(ratio) > 0) {
+            set(name, "propertyNameTextColor", Dom(int64_t(ratioColour(ratio))));
+            set(name, "propertyValueTextColor", Dom(int64_t(ratioColour(ratio))));
+        }
+        set("gline_analysis_girder_m" + std::to_string(i + 1), FlarexBindingFlags::Visible, Dom(false));
+    }
+    std::wstring messages = composeMessages(m_fatals);
+    if (messages.empty())
+        messages = composeMessages(m_errors);
+    if (messages.empty())
+        messages = composeMessages(m_warnings);
+    if (!messages.empty())
+        set("gline_analysis_results_state", FlarexBindingFlags::Tooltip,
+            Dom(girderUtf8(QString::fromStdWString(messages))));
+    else
+        set("gline_analysis_results_state", FlarexBindingFlags::Visible, Dom(false));
+    set("gline_analysis_results_log", FlarexBindingFlags::Value, Dom(girderUtf8(tr("View log"))));
+    set("gline_analysis_results_log", FlarexBindingFlags::Tooltip,
+        Dom(girderUtf8(tr("View log file for more information"))));
+    // Our program writes no model file for another design product.
+    set("gline_analysis_results_drolm", FlarexBindingFlags::Visible, Dom(false));
+    const bool report = reportAvailable();
+    set("gline_analysis_girder_report", FlarexBindingFlags::Value,
+        Dom(girderUtf8(report ? tr("Get Full Report") : tr("No Report"))));
+    updateEditStates(m_bound);
+    if (!report)
+        set("gline_analysis_girder_report", FlarexBindingFlags::Editable, Dom(false));
+}
+
+void BridgeAnalysisGirderLineCardGirder::updateEditStates(bool enable)
+{
+    const bool e = enable && m_card && m_card->supportsEditMode();
+    set("gline_analysis_girder_report", FlarexBindingFlags::Editable, Dom(e && reportAvailable()));
+    set("gline_analysis_results_log", FlarexBindingFlags::Editable, Dom(e && !m_logPath.empty()));
+}
+
+bool BridgeAnalysisGirderLineCardGirder::mayOpen(const QString& path, const std::vector<QString>& roots)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return false;
+    const QString real = info.canonicalFilePath();
+    const QString suffix = QFileInfo(real).suffix().toLower();
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("log") && suffix != QLatin1String("txt")
+        && suffix != QLatin1String("html"))
+        return false;
+    for (const QString& root : roots) {
+        const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+        if (!canonicalRoot.isEmpty() && real.startsWith(canonicalRoot + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+void BridgeAnalysisGirderLineCardGirder::openRunFile(const std::wstring& path)
+{
+    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    std::vector<QString> roots;
+    if (core) {
+        if (!core->modelDataFolder().empty())
+            roots.push_back(QDir(QString::fromStdWString(core->modelDataFolder()))
+                                .filePath(QStringLiteral("Resources/")
+                                          + QString::fromWCharArray(BridgeAnalysis::BridgeAnalysisPurchasedFolder())));
+        if (!core->appDataPath().empty())
+            roots.push_back(QDir(QString::fromStdWString(core->appDataPath()))
+                                .filePath(QString::fromWCharArray(BridgeAnalysis::BridgeAnalysisFolderText())));
+    }
+    const QString local = QUrl::fromUserInput(QString::fromStdWString(path)).toLocalFile();
+    const QString file = local.isEmpty() ? QString::fromStdWString(path) : local;
+    if (!mayOpen(file, roots)) {
+        KVON_LOG(Log::Warning, "The analysis file " << file.toStdString() << " is not opened: it is not a report or log "
+                                                                              "of an analysis run");
+        return;
+    }
+    m_card->updateEditStates(false);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    m_card->updateEditStates(true);
+}
+
+void BridgeAnalysisGirderLineCardGirder::onAnalysisShowGirderLogClicked()
+{
+    OverrideCursor wait;
+    if (!m_card || !m_card->supportsEditMode() || !m_card->currentGirderFeatureID().isValid())
+        return;
+    openRunFile(m_logPath);
+}
+
+void BridgeAnalysisGirderLineCardGirder::onAnalysisShowGirderReportClicked()
+{
+    OverrideCursor wait;
+    if (!m_card || !m_card->supportsEditMode() || !m_card->currentGirderFeatureID().isValid() || !reportAvailable())
+        return;
+    openRunFile(m_reportPath);
+}
+
+} // namespace kvon

@@ -1,0 +1,84 @@
+#pragma once
+
+// The girder section of the girder-line card: for the one selected girder,
+// the bridge's design standard, its eight highest performance ratios (near
+// and failing ones coloured), its analysis messages, and its report and log.
+//
+// Main thread only.
+
+#include <Studio/AnalysisCard/AnalysisCard.h>
+
+#include <BridgeStructure/analysis/BridgeDesignStandardRatio.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class BridgeAnalysisGirderLineCard;
+class FlarexSimpleValueBinding;
+
+class BridgeAnalysisGirderLineCardGirder : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    using Ratios = std::map<BridgeDesignStandardRatioType, double>;
+
+    BridgeAnalysisGirderLineCardGirder(AnalysisCardManager* manager, BridgeAnalysisGirderLineCard* card);
+    ~BridgeAnalysisGirderLineCardGirder() override;
+
+    QString swfPath() const override;
+    QString cardTitle() const override;
+    QString sectionTitle() const override;
+    QString flashInstanceOrClassName() const override;
+
+    // Reads the girder's results from the card's results.
+    void initializeController(const ClassFeatureID& girder);
+    void updateEditStates(bool enable);
+
+    void setGirderRatioResults(const Ratios& ratios) { m_ratios = ratios; }
+    void setGirderDesignType(ModelCore::BridgeModel::GirderDesignType type) { m_designType = type; }
+    void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) { m_standard = standard; }
+    void appendWarnings(const std::vector<std::wstring>& m) { m_warnings.insert(m_warnings.end(), m.begin(), m.end()); }
+    void appendErrors(const std::vector<std::wstring>& m) { m_errors.insert(m_errors.end(), m.begin(), m.end()); }
+    void appendFatals(const std::vector<std::wstring>& m) { m_fatals.insert(m_fatals.end(), m.begin(), m.end()); }
+    void setGirderReportResultPath(const std::wstring& path) { m_reportPath = path; }
+    void setGirderReportLogPath(const std::wstring& path) { m_logPath = path; }
+
+    // The messages of one list as the status indicator's tooltip: each
+    // ending in ".", cut with "..." once 100 characters are reached.
+    static std::wstring composeMessages(const std::vector<std::wstring>& messages);
+    // A ratio's value text: "--" for none, "∞" above 999.
+    static QString ratioText(double ratio);
+    // The ratio's warning colour: 0xD84B44 failing, 0xF8580A near, else 0.
+    static int ratioColour(double ratio);
+    // Whether a file of the run may be opened: an existing regular file with
+    // a report or log suffix under one of the analysis run folders.
+    static bool mayOpen(const QString& path, const std::vector<QString>& roots);
+
+protected:
+    void updateBindingStates() override;
+
+private Q_SLOTS:
+    void onAnalysisShowGirderLogClicked();
+    void onAnalysisShowGirderReportClicked();
+
+private:
+    std::shared_ptr<FlarexSimpleValueBinding> binding(const std::string& name) const;
+    void set(const std::string& name, const char* flag, const Dom& value);
+    bool reportAvailable() const;
+    void openRunFile(const std::wstring& path);
+
+    BridgeAnalysisGirderLineCard* m_card;
+    std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
+    bool m_bound = false;
+    Ratios m_ratios;
+    ModelCore::BridgeModel::GirderDesignType m_designType = ModelCore::BridgeModel::GirderDesignNone;
+    ModelCore::BridgeModel::BridgeDesignStandardType m_standard = ModelCore::BridgeModel::AASHTO_LRFD;
+    std::vector<std::wstring> m_warnings, m_errors, m_fatals;
+    std::wstring m_reportPath, m_logPath;
+};
+
+} // namespace kvon

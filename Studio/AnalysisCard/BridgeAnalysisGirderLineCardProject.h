@@ -1,0 +1,87 @@
+#pragma once
+
+// The "Project Information" card of a girder-line analysis: the project and
+// company details and the user's name and initials the analysis report
+// carries, kept in the bridge and remembered as the user's defaults. A top
+// card of its own, opened from the settings section's link.
+
+#include "AnalysisCard.h"
+
+#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
+
+#include <QPointer>
+
+#include <functional>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class BridgeAnalysisGirderLineCard;
+class FlarexSimpleValueBinding;
+
+class BridgeAnalysisGirderLineCardProject : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    BridgeAnalysisGirderLineCardProject(AnalysisCardManager* manager, BridgeAnalysisGirderLineCard* card);
+    ~BridgeAnalysisGirderLineCardProject() override;
+
+    int cardType() const override;
+    QString swfPath() const override;
+    QString cardTitle() const override;
+    QString sectionTitle() const override;
+    QString flashInstanceOrClassName() const override;
+    QString settingsKey() const override;
+
+    // Reads the details from the card's bridge; without a bridge the card
+    // stays unbound and read only.
+    void initializeController();
+    void updateEditStates(bool enable);
+
+    void setProjectName(const std::wstring& text) { m_projectName = text; }
+    void setCompanyName(const std::wstring& text) { m_companyName = text; }
+    void setCompanyAddress(const std::wstring& text) { m_companyAddress = text; }
+    void setCompanyLogo(const std::wstring& path) { m_companyLogo = path; }
+    void setUserName(const std::wstring& text) { m_userName = text; }
+    void setUserInitials(const std::wstring& text) { m_userInitials = text; }
+
+    // The logo file the user picks; tests answer in place of the dialog.
+    using LogoQuestion = std::function<QString(QWidget* parent, const QString& title, const QString& start,
+                                               const QString& filter)>;
+    static void SetLogoQuestion(LogoQuestion question);
+
+protected:
+    void updateBindingStates() override;
+
+private Q_SLOTS:
+    void onOrganizationLogoClicked();
+    void onOrganizationLogoClearClicked();
+    void onOrganizationNameChanged(const std::string& flag, const kvon::Dom& v);
+    void onOrganizationAddressChanged(const std::string& flag, const kvon::Dom& v);
+    void onUserNameChanged(const std::string& flag, const kvon::Dom& v);
+    void onUserInitialsChanged(const std::string& flag, const kvon::Dom& v);
+    void onProjectNameChanged(const std::string& flag, const kvon::Dom& v);
+
+private:
+    std::shared_ptr<FlarexSimpleValueBinding> binding(const char* name) const;
+    void set(const char* name, const char* flag, const Dom& value);
+    void updateLogoText();
+    bool editable() const;
+    // One text written back into the bridge and the user's defaults as one
+    // undo step; an unchanged text writes nothing.
+    void edit(const std::string& flag, const Dom& v, std::wstring& member,
+              std::wstring ModelCore::BridgeAnalysisSettings::*field,
+              std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered);
+    void store(std::wstring ModelCore::BridgeAnalysisSettings::*field,
+               std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered, const std::wstring& text);
+
+    std::wstring m_projectName, m_companyName, m_companyAddress, m_companyLogo, m_userName, m_userInitials;
+    QPointer<BridgeAnalysisGirderLineCard> m_card;
+    bool m_bound = false;
+    std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
+};
+
+} // namespace kvon

@@ -1,0 +1,132 @@
+#include "BridgeAnalysisGirderLineCardResults.h"
+
+#include "BridgeAnalysisGirderLineCard.h"
+#include "GirderLineCardForms.h"
+
+#include <Oriv_Flarex/FlarexBinding.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
+
+namespace kvon {
+
+namespace {
+constexpr int ResultsLineCount = 9;
+constexpr int CompleteColour = 0x008E00;
+constexpr int FailedColour = 0xD84B44;
+} // namespace
+
+BridgeAnalysisGirderLineCardResults::BridgeAnalysisGirderLineCardResults(AnalysisCardManager* manager,
+                                                                         BridgeAnalysisGirderLineCard* card)
+    : AnalysisCard(manager, card)
+    , m_card(card)
+{
+    GirderLineCardForms::Register();
+    for (int i = 1; i <= ResultsLineCount; ++i) {
+        m_lines.push_back(
+            std::make_shared<FlarexSimpleValueBinding>("gline_analysis_results_tx" + std::to_string(i), Dom()));
+        addBinding(m_lines.back());
+    }
+}
+
+BridgeAnalysisGirderLineCardResults::~BridgeAnalysisGirderLineCardResults() = default;
+
+QString BridgeAnalysisGirderLineCardResults::swfPath() const
+{
+    return QStringLiteral("BridgeGirderLineAnalysis.swf");
+}
+
+QString BridgeAnalysisGirderLineCardResults::cardTitle() const
+{
+    return sectionTitle().toUpper();
+}
+
+QString BridgeAnalysisGirderLineCardResults::sectionTitle() const
+{
+    return tr("Results");
+}
+
+QString BridgeAnalysisGirderLineCardResults::flashInstanceOrClassName() const
+{
+    return QStringLiteral("gline_analysis_results");
+}
+
+void BridgeAnalysisGirderLineCardResults::initializeController()
+{
+    const auto results = m_card ? m_card->results() : nullptr;
+    if (!results)
+        return;
+    uint32_t analysed = 0, failed = 0;
+    for (const auto& [reference, girder] : results->girderResults()) {
+        if (!girder || girder->status() == BridgeAnalysis::AnalysisResultType::NotSet)
+            continue;
+        ++analysed;
+        bool fails = girder->status() == BridgeAnalysis::AnalysisResultType::ERROR;
+        for (const auto& ratio : girder->performanceRatios())
+            fails = fails || (ratio && ratio->ratio() >= 1.0);
+        if (fails)
+            ++failed;
+    }
+    m_analyzed = analysed;
+    m_failed = std::min(failed, analysed);
+    m_invalid = m_card->invalidGirderCount();
+}
+
+void BridgeAnalysisGirderLineCardResults::uninitialize()
+{
+    m_analyzed = 0;
+    m_failed = 0;
+    setClassFeatureID(ClassFeatureID());
+}
+
+void BridgeAnalysisGirderLineCardResults::line(int index, const char* flag, const Dom& value)
+{
+    m_lines[static_cast<size_t>(index - 1)]->setValueAt(flag, value, this, false);
+}
+
+void BridgeAnalysisGirderLineCardResults::updateBindingStates()
+{
+    AnalysisCard::updateBindingStates();
+    for (int i = 1; i <= ResultsLineCount; ++i)
+        line(i, FlarexBindingFlags::Value, Dom(" "));
+    const int state = m_card ? m_card->analysisState() : -1;
+    const bool complete = state == 4 || state == 5;
+    const bool available = m_card && m_card->analysisResutsAvailable();
+    const auto utf8 = [](const QString& text) { return Dom(text.toUtf8().toStdString()); };
+
+    QString first = tr("No results available");
+    int colour = 0;
+    bool bold = false;
+    if (complete) {
+        first = m_invalid > 0 ? tr("Analysis is out-of-date") : tr("Analysis complete");
+        colour = CompleteColour;
+        bold = true;
+    } else if (state == 9) {
+        first = tr("Analysis canceled");
+    } else if (state == 10) {
+        first = tr("Analysis failed");
+        colour = FailedColour;
+        bold = true;
+    }
+    line(1, FlarexBindingFlags::Value, utf8(first));
+    line(1, "textColor", Dom(int64_t(colour)));
+    line(1, "textBold", Dom(bold));
+    line(1, "textFontSize", Dom(bold ? "14" : "12"));
+
+    QString second = QStringLiteral(" "), third = QStringLiteral(" ");
+    if (complete && m_invalid > 0) {
+        second = tr("This bridge has been modified");
+        third = tr("Please re-run analysis");
+    } else if (complete && available) {
+        second = QString::number(m_analyzed) + tr(" Girders analyzed");
+        third = QString::number(m_analyzed - m_failed) + tr(" Girders satisfy design requirements");
+    }
+    line(2, FlarexBindingFlags::Value, utf8(second));
+    line(3, FlarexBindingFlags::Value, utf8(third));
+    line(5, FlarexBindingFlags::Value,
+         utf8(complete && available ? tr("Select a girder to view results") : QStringLiteral(" ")));
+    line(5, "textItalic", Dom(true));
+    for (int i = 1; i <= ResultsLineCount; ++i)
+        line(i, FlarexBindingFlags::Editable, Dom(false));
+}
+
+} // namespace kvon

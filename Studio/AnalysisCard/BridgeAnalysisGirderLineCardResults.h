@@ -1,0 +1,52 @@
+#pragma once
+
+// The results section of the girder-line card: whether the bridge's
+// analysis is complete, failed, cancelled or out of date, how many girders
+// were analysed and how many satisfy the design requirements.
+//
+// Main thread only.
+
+#include <Studio/AnalysisCard/AnalysisCard.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kvon {
+
+class BridgeAnalysisGirderLineCard;
+class FlarexSimpleValueBinding;
+
+class BridgeAnalysisGirderLineCardResults : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    BridgeAnalysisGirderLineCardResults(AnalysisCardManager* manager, BridgeAnalysisGirderLineCard* card);
+    ~BridgeAnalysisGirderLineCardResults() override;
+
+    QString swfPath() const override;
+    QString cardTitle() const override;
+    QString sectionTitle() const override;
+    QString flashInstanceOrClassName() const override;
+
+    // Counts the card's results.
+    void initializeController();
+    void uninitialize();
+    void setNumGirdersAnalyzed(uint32_t n) { m_analyzed = n; }
+    void setNumGirdersFailed(uint32_t n) { m_failed = n; }
+    void setNumGirdersInvalid(uint32_t n) { m_invalid = n; }
+
+protected:
+    void updateBindingStates() override;
+
+private:
+    void line(int index, const char* flag, const Dom& value);
+
+    BridgeAnalysisGirderLineCard* m_card;
+    std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_lines;
+    uint32_t m_analyzed = 0;
+    uint32_t m_failed = 0;
+    uint32_t m_invalid = 0;
+};
+
+} // namespace kvon

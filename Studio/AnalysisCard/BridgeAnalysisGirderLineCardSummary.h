@@ -1,0 +1,112 @@
+#pragma once
+
+// The settings section of the girder-line card: job name and number, the
+// analysis options, the state button that starts and cancels the bridge's
+// analysis through the job manager, and a status line that follows the
+// job's reports.
+//
+// Main thread only; the job manager's reports are taken over by a queued
+// connection, so no rebuild of the card runs inside a report.
+
+#include <Studio/AnalysisCard/AnalysisCard.h>
+
+#include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
+#include <Oriv_ModelCore/BridgeModelTypes.h>
+
+#include <QString>
+
+#include <functional>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class BridgeAnalysisGirderLineCard;
+class BridgeAnalysisGirderLineCardProject;
+class FlarexSimpleValueBinding;
+
+class BridgeAnalysisGirderLineCardSummary : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    BridgeAnalysisGirderLineCardSummary(AnalysisCardManager* manager, BridgeAnalysisGirderLineCard* card);
+    ~BridgeAnalysisGirderLineCardSummary() override;
+
+    QString swfPath() const override;
+    QString cardTitle() const override;
+    QString sectionTitle() const override;
+    QString flashInstanceOrClassName() const override;
+
+    // Fills the section from the card's bridge and asks for its job's state.
+    void initializeController();
+    void uninitialize();
+    void updateEditStates(bool enable);
+
+    const std::wstring& analysisId() const { return m_analysisId; }
+    const std::wstring& jobStatusMessage() const { return m_jobStatusMessage; }
+
+    // The state's label and style (colour 0xRRGGBB or 0, italic, bold).
+    static QString statusToString(int32_t state, int& colour, bool& italic, bool& bold);
+    // The label followed by the state's addition: the progress or the first
+    // error.
+    static QString composeStatus(int32_t state, int64_t completed, int64_t pending,
+                                 const std::vector<std::wstring>& errors);
+
+Q_SIGNALS:
+    void refreshUI(int64_t bridgeFid, const QString& jobId, int state, int64_t completed, int64_t pending);
+
+protected:
+    void updateBindingStates() override;
+    void updateAnalysisStateText();
+    void updateAnalysisStatusText();
+    void updateJobNameText();
+    void updateJobNumberText();
+    void updateReverseBendingPlotText();
+    void updateHarpTendonsText();
+    void updatePermissibleFactorText();
+
+protected Q_SLOTS:
+    void OnRefreshUI(int64_t bridgeFid, const QString& jobId, int state, int64_t completed, int64_t pending);
+
+private Q_SLOTS:
+    void onJobNameChanged(const std::string& flag, const kvon::Dom& v);
+    void onJobNumberChanged(const std::string& flag, const kvon::Dom& v);
+    void onReverseBendingPlotChanged(const std::string& flag, const kvon::Dom& v);
+    void onPermissibleFactorChanged(const std::string& flag, const kvon::Dom& v);
+    void onHarpTendonsChanged(const std::string& flag, const kvon::Dom& v);
+    void onAnalysisStateClicked();
+    void onAnalysisMoreInfoClicked();
+    void onProjectInfoClicked();
+
+private:
+    bool editable() const;
+    std::shared_ptr<FlarexSimpleValueBinding> binding(const char* name) const;
+    void set(const char* name, const char* flag, const Dom& value);
+    // Writes one setting back into the bridge as one undo step.
+    void commit(const std::function<void(ModelCore::BridgeAnalysisSettings&)>& change);
+    void startAnalysis();
+    void closeProjectInfoPanel();
+
+    BridgeAnalysisGirderLineCard* m_card;
+    std::shared_ptr<BridgeAnalysisGirderLineCardProject> m_project;
+    std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
+    signals::connection m_subscription;
+    bool m_bound = false;
+    std::wstring m_analysisId;
+    std::wstring m_jobName;
+    std::wstring m_jobNumber;
+    std::wstring m_jobStatusMessage;
+    double m_permissibleFactor = 0.95;
+    bool m_reverseBendingPlot = false;
+    bool m_harpTendons = true;
+    bool m_refreshing = false;
+    bool m_statusItalic = false;
+    bool m_statusBold = false;
+    int m_statusColour = 0;
+    ModelCore::BridgeModel::BridgeDesignStandardType m_designStandard = ModelCore::BridgeModel::AASHTO_LRFD;
+    int32_t m_lastState = BridgeAnalysisStateNone;
+};
+
+} // namespace kvon

@@ -1,0 +1,429 @@
+#include "BridgeGirderObjectCard.h"
+
+#include "AnalysisCardNavigationBar.h"
+
+#include <Studio/CanvasUI/ObjectCardHost.h>
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+
+#include <Oriv_Flarex/FlarexBinding.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSettings>
+
+#include <algorithm>
+
+#include <map>
+
+namespace kvon {
+
+namespace {
+
+constexpr const char* ObjectCardMovie = "BridgeObjectCards.swf";
+constexpr int ObjectCardType = 2;
+
+using Rows = std::vector<BridgeObjectCardSection::Row>;
+
+const Rows& girderSummaryRows()
+{
+    static const Rows rows{{"girder_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+                           {"girder_card_position", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Position")},
+                           {"girder_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape")},
+                           {"girder_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")},
+                           {"girder_card_girders", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girders in group")},
+                           {"girder_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")}};
+    return rows;
+}
+
+const Rows& groupSummaryRows()
+{
+    static const Rows rows{{"group_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+                           {"group_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")},
+                           {"group_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape")},
+                           {"group_card_girders", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girders")},
+                           {"group_card_spacing", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder spacing")},
+                           {"group_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")}};
+    return rows;
+}
+
+const Rows& bridgeSummaryRows()
+{
+    static const Rows rows{{"bridge_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+                           {"bridge_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")},
+                           {"bridge_card_width", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Width")},
+                           {"bridge_card_spans", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Spans")},
+                           {"bridge_card_piers", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Piers")},
+                           {"bridge_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")}};
+    return rows;
+}
+
+const Rows& girderAttributeRows()
+{
+    static const Rows rows{
+        {"girder_card_start_offset", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Start lateral offset")},
+        {"girder_card_end_offset", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "End lateral offset")}};
+    return rows;
+}
+
+// The sections' forms: a label and a read-only value per row.
+void objectCardRegisterForm(const char* instance, const Rows& rows)
+{
+    ObjectCardHost::RegisterForm(ObjectCardMovie, instance, [rows](QWidget* parent) -> QWidget* {
+        auto* form = new QWidget(parent);
+        auto* layout = new QFormLayout(form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (const auto& row : rows) {
+            auto* value = new QLabel(form);
+            value->setObjectName(QString::fromLatin1(row.binding));
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            layout->addRow(QCoreApplication::translate("kvon::BridgeObjectCardSection", row.label), value);
+        }
+        return form;
+    });
+}
+
+void objectCardRegisterForms()
+{
+    static const bool registered = [] {
+        objectCardRegisterForm("girder_card_summary", girderSummaryRows());
+        objectCardRegisterForm("girder_card_attributes", girderAttributeRows());
+        objectCardRegisterForm("group_card_summary", groupSummaryRows());
+        objectCardRegisterForm("bridge_card_summary", bridgeSummaryRows());
+        return true;
+    }();
+    (void)registered;
+}
+
+QString objectCardMetres(double value)
+{
+    return QCoreApplication::translate("kvon::BridgeObjectCardSection", "%1 m").arg(value, 0, 'f', 2);
+}
+
+} // namespace
+
+BridgeObjectCardSection::BridgeObjectCardSection(AnalysisCardManager* manager, AnalysisCard* parent,
+                                                 const char* instance, QString title, std::vector<Row> rows)
+    : AnalysisCard(manager, parent)
+    , m_instance(QString::fromLatin1(instance))
+    , m_title(std::move(title))
+{
+    for (const auto& row : rows) {
+        m_values.push_back(std::make_shared<FlarexSimpleValueBinding>(row.binding, Dom(" ")));
+        m_values.back()->setValueAt(FlarexBindingFlags::Editable, Dom(false), this, false);
+        addBinding(m_values.back());
+    }
+}
+
+BridgeObjectCardSection::~BridgeObjectCardSection() = default;
+
+const char* BridgeObjectCardSection::movie()
+{
+    return ObjectCardMovie;
+}
+
+QString BridgeObjectCardSection::swfPath() const
+{
+    return QString::fromLatin1(ObjectCardMovie);
+}
+
+QString BridgeObjectCardSection::sectionTitle() const
+{
+    return m_title;
+}
+
+QString BridgeObjectCardSection::flashInstanceOrClassName() const
+{
+    return m_instance;
+}
+
+void BridgeObjectCardSection::setValue(const char* binding, const QString& text)
+{
+    for (const auto& value : m_values)
+        if (value->name() == binding)
+            value->setValueAt(FlarexBindingFlags::Value, Dom(text.toUtf8().toStdString()), this, false);
+}
+
+BridgeObjectCardTop::BridgeObjectCardTop(AnalysisCardManager* manager, const ClassFeatureID& feature)
+    : AnalysisCard(manager, nullptr)
+{
+    objectCardRegisterForms();
+    setClassFeatureID(feature);
+    m_navBar = std::make_shared<AnalysisCardNavigationBar>(manager, this);
+    addChild(m_navBar);
+}
+
+BridgeObjectCardTop::~BridgeObjectCardTop() = default;
+
+int BridgeObjectCardTop::cardType() const
+{
+    return ObjectCardType;
+}
+
+void BridgeObjectCardTop::restoreGeometry()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if ((settings && settings->contains(settingsKey() + QLatin1Char('_') + QString::number(cardType()))) || !view) {
+        AnalysisCard::restoreGeometry();
+        return;
+    }
+    Dom arguments = Dom::Array();
+    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
+    arguments.append(QStringLiteral("%1,%2").arg(std::max(0, view->width() - 380)).arg(200).toUtf8().toStdString());
+    callHud("SetObjectCardGeometry", arguments);
+}
+
+void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (!view || (settings && settings->contains(settingsKey() + QLatin1Char('_') + QString::number(cardType()))))
+        return;
+    QWidget* top = view->window();
+    auto* anchor = top->findChild<QWidget*>(QString::fromStdWString(anchorUid));
+    auto* own = top->findChild<QWidget*>(QString::fromStdWString(topMostUid()));
+    QWidget* frame = own ? own->parentWidget() : nullptr;
+    if (!anchor || !own || !frame || anchor->parentWidget() != frame)
+        return;
+    constexpr int gap = 8;
+    QPoint at(anchor->x(), anchor->geometry().bottom() + 1 + gap);
+    if (at.y() + own->height() > frame->height())
+        at = QPoint(std::max(0, anchor->x() - gap - own->width()), frame->height() - own->height() - gap);
+    Dom arguments = Dom::Array();
+    arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
+    arguments.append(QStringLiteral("%1,%2").arg(at.x()).arg(std::max(0, at.y())).toUtf8().toStdString());
+    callHud("SetObjectCardGeometry", arguments);
+}
+
+BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context,
+                                               const ClassFeatureID& girder)
+    : BridgeObjectCardTop(manager, girder)
+{
+    m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "girder_card_summary", tr("Summary"),
+                                                          girderSummaryRows());
+    m_attributes = std::make_shared<BridgeObjectCardSection>(manager, this, "girder_card_attributes",
+                                                             tr("Attributes"), girderAttributeRows());
+    addChild(m_summary);
+    addChild(m_attributes);
+    load(context);
+}
+
+BridgeGirderObjectCard::~BridgeGirderObjectCard() = default;
+
+QString BridgeGirderObjectCard::cardTitle() const
+{
+    return tr("GIRDER");
+}
+
+QString BridgeGirderObjectCard::settingsKey() const
+{
+    return QStringLiteral("AnalysisCard/BridgeGirderObjectCard");
+}
+
+BridgeGirderLinkLabels BridgeGirderObjectCard::defaultLabels()
+{
+    BridgeGirderLinkLabels labels;
+    labels.parent = tr("Girder group");
+    labels.sibling = tr("Girder");
+    labels.leftExterior = tr("Left exterior girder");
+    labels.rightExterior = tr("Right exterior girder");
+    labels.position1 = tr("st interior girder");
+    labels.position2 = tr("nd interior girder");
+    labels.position3 = tr("rd interior girder");
+    labels.position4 = tr("th interior girder");
+    return labels;
+}
+
+QString BridgeGirderObjectCard::girderLinkText(const QString& name, int position, int count,
+                                               const BridgeGirderLinkLabels& labels)
+{
+    if (!name.isEmpty())
+        return name;
+    if (position == 0)
+        return labels.leftExterior;
+    if (position == count - 1)
+        return labels.rightExterior;
+    const int last = position % 10;
+    const QString& suffix = position >= 4 && position <= 20 ? labels.position4
+                            : last == 1                     ? labels.position1
+                            : last == 2                     ? labels.position2
+                            : last == 3                     ? labels.position3
+                                                            : labels.position4;
+    return QString::number(position) + suffix;
+}
+
+QString BridgeGirderObjectCard::groupLinkText(const QString& name, int position, const BridgeGirderLinkLabels& labels)
+{
+    return name.isEmpty() ? labels.parent + QLatin1Char(' ') + QString::number(position + 1) : name;
+}
+
+void BridgeGirderObjectCard::load(int64_t context)
+{
+    const auto girder =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(context, classFeatureID());
+    const auto group = girder ? girder->girderGroup() : nullptr;
+    const auto bridge = girder ? girder->bridgeModel() : nullptr;
+    if (!girder || !group || !bridge)
+        return;
+    const BridgeGirderLinkLabels labels = defaultLabels();
+    const auto siblings = group->girders();
+    const int count = static_cast<int>(siblings.size());
+    int position = girder->indexInGroup();
+    for (int i = 0; position < 0 && i < count; ++i)
+        if (siblings[static_cast<size_t>(i)]->id() == girder->id())
+            position = i;
+    const QString own = girderLinkText(QString::fromStdWString(girder->name()), position, count, labels);
+
+    NavigationContext trail;
+    const auto groups = bridge->girderGroups();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const QString text = groupLinkText(QString::fromStdWString(groups[i]->name()), static_cast<int>(i), labels);
+        trail.addParentLink(text, groups[i]->id());
+        if (groups[i]->id() == group->id())
+            trail.setParentTitle(text);
+    }
+    for (int i = 0; i < count; ++i)
+        trail.addSiblingLink(girderLinkText(QString::fromStdWString(siblings[static_cast<size_t>(i)]->name()), i,
+                                            count, labels),
+                             siblings[static_cast<size_t>(i)]->id());
+    trail.setCurrentTitle(own);
+    m_navBar->setNavContext(trail);
+
+    double length = 0.0;
+    ModelCore::BridgeModel::GirderDesignType design{};
+    if (!girder->girderData(length, design))
+        length = 0.0;
+    const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
+    m_summary->setValue("girder_card_name", own);
+    m_summary->setValue("girder_card_position", position < 0 ? QStringLiteral("--") : QString::number(position));
+    m_summary->setValue("girder_card_shape", QString::fromStdWString(girder->partSizeId()));
+    m_summary->setValue("girder_card_type", steel ? tr("Steel plate") : tr("Parametric"));
+    m_summary->setValue("girder_card_girders", QString::number(count));
+    m_summary->setValue("girder_card_length", objectCardMetres(length));
+
+    const auto segments = girder->segments();
+    m_attributes->setValue("girder_card_start_offset",
+                           segments.empty() ? QStringLiteral("--") : objectCardMetres(segments.front().offset));
+    m_attributes->setValue("girder_card_end_offset",
+                           segments.empty() ? QStringLiteral("--") : objectCardMetres(segments.back().offset));
+}
+
+BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* manager, int64_t context,
+                                                         const ClassFeatureID& group)
+    : BridgeObjectCardTop(manager, group)
+{
+    m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_summary", tr("Summary"),
+                                                          groupSummaryRows());
+    addChild(m_summary);
+    load(context);
+}
+
+BridgeGirderGroupObjectCard::~BridgeGirderGroupObjectCard() = default;
+
+QString BridgeGirderGroupObjectCard::cardTitle() const
+{
+    return tr("GIRDER GROUP");
+}
+
+QString BridgeGirderGroupObjectCard::settingsKey() const
+{
+    return QStringLiteral("AnalysisCard/BridgeGirderGroupObjectCard");
+}
+
+void BridgeGirderGroupObjectCard::load(int64_t context)
+{
+    const auto group =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirderGroup>(context, classFeatureID());
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    if (!group || !bridge)
+        return;
+    const BridgeGirderLinkLabels labels = BridgeGirderObjectCard::defaultLabels();
+    NavigationContext trail;
+    const auto groups = bridge->girderGroups();
+    QString own;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const QString text = BridgeGirderObjectCard::groupLinkText(QString::fromStdWString(groups[i]->name()),
+                                                                   static_cast<int>(i), labels);
+        trail.addSiblingLink(text, groups[i]->id());
+        if (groups[i]->id() == group->id())
+            own = text;
+    }
+    trail.setCurrentTitle(own);
+    m_navBar->setNavContext(trail);
+
+    const auto girders = group->girders();
+    const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
+    m_summary->setValue("group_card_name", own);
+    m_summary->setValue("group_card_type", steel ? BridgeGirderObjectCard::tr("Steel plate")
+                                                 : BridgeGirderObjectCard::tr("Parametric"));
+    m_summary->setValue("group_card_shape", girders.empty() ? QString::fromStdWString(group->partSizeId())
+                                                            : QString::fromStdWString(girders.front()->partSizeId()));
+    m_summary->setValue("group_card_girders", QString::number(girders.size()));
+    m_summary->setValue("group_card_spacing", objectCardMetres(group->girderSpacing()));
+    m_summary->setValue("group_card_length", objectCardMetres(group->length()));
+}
+
+BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge)
+    : BridgeObjectCardTop(manager, bridge)
+{
+    m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_summary", tr("Summary"),
+                                                          bridgeSummaryRows());
+    addChild(m_summary);
+    load(context);
+}
+
+BridgeObjectCard::~BridgeObjectCard() = default;
+
+QString BridgeObjectCard::cardTitle() const
+{
+    return tr("BRIDGE");
+}
+
+QString BridgeObjectCard::settingsKey() const
+{
+    return QStringLiteral("AnalysisCard/BridgeObjectCard");
+}
+
+void BridgeObjectCard::load(int64_t context)
+{
+    const auto bridge =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context, classFeatureID());
+    if (!bridge)
+        return;
+    NavigationContext trail;
+    std::vector<std::shared_ptr<ModelCore::IFeature>> bridges;
+    ModelCore::CacheManager::Instance()->getFeatures(context, ModelCore::FeatureType_Bridge, nullptr, bridges);
+    QString own;
+    for (const auto& feature : bridges) {
+        const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
+        if (!model)
+            continue;
+        QString label = QString::fromStdWString(model->structureIdentifier());
+        if (label.isEmpty())
+            label = tr("Bridge") + QLatin1Char(' ') + QString::number(model->id().featureID);
+        trail.addSiblingLink(label, model->id());
+        if (model->id() == bridge->id())
+            own = label;
+    }
+    trail.setCurrentTitle(own);
+    m_navBar->setNavContext(trail);
+
+    const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
+    m_summary->setValue("bridge_card_name", own);
+    m_summary->setValue("bridge_card_length", objectCardMetres(bridge->length()));
+    m_summary->setValue("bridge_card_width", objectCardMetres(bridge->width()));
+    m_summary->setValue("bridge_card_spans", QString::number(bridge->girderGroups().size()));
+    m_summary->setValue("bridge_card_piers", QString::number(bridge->piers().size()));
+    m_summary->setValue("bridge_card_type", steel ? BridgeGirderObjectCard::tr("Steel plate")
+                                                  : BridgeGirderObjectCard::tr("Parametric"));
+}
+
+} // namespace kvon

@@ -1,0 +1,147 @@
+#pragma once
+
+// The object card of one bridge girder, shown below the girder-line card
+// while a single girder is selected: a navigation trail to the bridge's
+// girder groups and the girders of its group, a summary (name, position,
+// shape, girder type, girders in its group, length) and its lateral offsets
+// at start and end. Its values are the model's; the card edits nothing.
+//
+// Main thread only.
+
+#include <Studio/AnalysisCard/AnalysisCard.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvon {
+
+class AnalysisCardNavigationBar;
+class FlarexSimpleValueBinding;
+
+// The words that name unnamed girders by their place in their group.
+struct BridgeGirderLinkLabels {
+    QString parent, sibling;
+    QString leftExterior, rightExterior;
+    QString position1, position2, position3, position4;
+};
+
+// One section of an object card: rows of read-only values, each a binding
+// named as its control.
+class BridgeObjectCardSection : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    struct Row {
+        const char* binding;
+        const char* label;
+    };
+
+    BridgeObjectCardSection(AnalysisCardManager* manager, AnalysisCard* parent, const char* instance,
+                            QString title, std::vector<Row> rows);
+    ~BridgeObjectCardSection() override;
+
+    QString swfPath() const override;
+    QString sectionTitle() const override;
+    QString flashInstanceOrClassName() const override;
+
+    void setValue(const char* binding, const QString& text);
+
+    // The movie of the object cards' sections.
+    static const char* movie();
+
+private:
+    QString m_instance;
+    QString m_title;
+    std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_values;
+};
+
+// A top card of a bridge part: it stands below the girder-line card unless
+// it keeps a place of its own, with a navigation trail as its first section.
+class BridgeObjectCardTop : public AnalysisCard {
+    Q_OBJECT
+
+public:
+    BridgeObjectCardTop(AnalysisCardManager* manager, const ClassFeatureID& feature);
+    ~BridgeObjectCardTop() override;
+
+    int cardType() const override;
+    void restoreGeometry() override;
+    // Below the card `anchorUid` (in its column at the view's right, where it
+    // covers no part the user clicks in the middle of the view), or, when
+    // the view has no room there, beside it at the view's foot. A place the
+    // user gave the card stays.
+    void placeBelow(const std::wstring& anchorUid);
+
+protected:
+    std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
+};
+
+class BridgeGirderObjectCard : public BridgeObjectCardTop {
+    Q_OBJECT
+
+public:
+    BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& girder);
+    ~BridgeGirderObjectCard() override;
+
+    QString cardTitle() const override;
+    QString settingsKey() const override;
+
+    // A girder's link text: its name, else its place in a group of `count`.
+    static QString girderLinkText(const QString& name, int position, int count, const BridgeGirderLinkLabels& labels);
+    // A group's: its name, else the parent label and its place from 1.
+    static QString groupLinkText(const QString& name, int position, const BridgeGirderLinkLabels& labels);
+    static BridgeGirderLinkLabels defaultLabels();
+
+    std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
+    std::shared_ptr<BridgeObjectCardSection> attributes() const { return m_attributes; }
+
+private:
+    // Reads the girder anew; the card stays empty when it is gone.
+    void load(int64_t context);
+
+    std::shared_ptr<BridgeObjectCardSection> m_summary;
+    std::shared_ptr<BridgeObjectCardSection> m_attributes;
+};
+
+// The object card of one girder group: a trail to the other groups of its
+// bridge, and its name, girder type, shape, number of girders, girder
+// spacing and length, read only.
+class BridgeGirderGroupObjectCard : public BridgeObjectCardTop {
+    Q_OBJECT
+
+public:
+    BridgeGirderGroupObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& group);
+    ~BridgeGirderGroupObjectCard() override;
+
+    QString cardTitle() const override;
+    QString settingsKey() const override;
+
+    std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
+
+private:
+    void load(int64_t context);
+
+    std::shared_ptr<BridgeObjectCardSection> m_summary;
+};
+
+// The object card of one bridge: a trail to the model's other bridges, and
+// its name, length, width, spans, piers and girder type, read only.
+class BridgeObjectCard : public BridgeObjectCardTop {
+    Q_OBJECT
+
+public:
+    BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge);
+    ~BridgeObjectCard() override;
+
+    QString cardTitle() const override;
+    QString settingsKey() const override;
+
+private:
+    void load(int64_t context);
+
+    std::shared_ptr<BridgeObjectCardSection> m_summary;
+};
+
+} // namespace kvon

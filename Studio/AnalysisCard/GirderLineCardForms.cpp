@@ -1,0 +1,133 @@
+#include "GirderLineCardForms.h"
+
+#include "AnalysisCardNavigationBar.h"
+
+#include <Studio/CanvasUI/ObjectCardHost.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace kvon {
+
+namespace {
+
+constexpr const char* GirderLineMovie = "BridgeGirderLineAnalysis.swf";
+
+QString girderLineFormText(const char* text)
+{
+    return QCoreApplication::translate("kvon::GirderLineCardForms", text);
+}
+
+template <typename Control>
+Control* girderLineControl(QWidget* form, const char* name)
+{
+    auto* control = new Control(form);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QWidget* girderLineSummaryForm(QWidget* parent)
+{
+    auto* form = new QWidget(parent);
+    auto* rows = new QFormLayout(form);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addRow(girderLineFormText("Job name"), girderLineControl<QLineEdit>(form, "gline_analysis_job_name"));
+    rows->addRow(girderLineFormText("Job number"), girderLineControl<QLineEdit>(form, "gline_analysis_job_number"));
+    auto* factor = girderLineControl<QLineEdit>(form, "gline_analysis_permissible_factor");
+    rows->addRow(girderLineFormText("Permissible factor"), factor);
+    auto* reverse = girderLineControl<QCheckBox>(form, "gline_analysis_reverse_bending_plot");
+    reverse->setText(girderLineFormText("Reverse bending plot"));
+    rows->addRow(reverse);
+    rows->addRow(girderLineControl<QCheckBox>(form, "gline_analysis_harp_tendons"));
+    auto* status = girderLineControl<QLabel>(form, "gline_analysis_status");
+    status->setWordWrap(true);
+    rows->addRow(status);
+    rows->addRow(girderLineControl<QPushButton>(form, "gline_analysis_state"));
+    auto* help = girderLineControl<QPushButton>(form, "gline_analysis_more_info");
+    help->setText(girderLineFormText("More info"));
+    help->setFlat(true);
+    rows->addRow(help);
+    auto* project = girderLineControl<QPushButton>(form, "gline_analysis_project_info");
+    project->setText(girderLineFormText("Project information"));
+    project->setFlat(true);
+    rows->addRow(project);
+    return form;
+}
+
+QWidget* girderLineProjectForm(QWidget* parent)
+{
+    auto* form = new QWidget(parent);
+    auto* rows = new QFormLayout(form);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* intro = girderLineControl<QLabel>(form, "gline_analysis_project_intro");
+    intro->setWordWrap(true);
+    rows->addRow(intro);
+    rows->addRow(girderLineFormText("Project name"), girderLineControl<QLineEdit>(form, "gline_analysis_project_name"));
+    rows->addRow(girderLineFormText("Company"), girderLineControl<QLineEdit>(form, "gline_analysis_org_name"));
+    rows->addRow(girderLineFormText("Address"), girderLineControl<QLineEdit>(form, "gline_analysis_org_address"));
+    rows->addRow(girderLineFormText("Logo"), girderLineControl<QPushButton>(form, "gline_analysis_org_logo"));
+    auto* clear = girderLineControl<QPushButton>(form, "gline_analysis_org_logo_clear");
+    clear->setText(girderLineFormText("Clear logo"));
+    rows->addRow(clear);
+    rows->addRow(girderLineFormText("Your name"), girderLineControl<QLineEdit>(form, "gline_analysis_org_user_name"));
+    rows->addRow(girderLineFormText("Initials"),
+                 girderLineControl<QLineEdit>(form, "gline_analysis_org_user_initials"));
+    return form;
+}
+
+QWidget* girderLineResultsForm(QWidget* parent)
+{
+    auto* form = new QWidget(parent);
+    auto* lines = new QVBoxLayout(form);
+    lines->setContentsMargins(0, 0, 0, 0);
+    // Lines 4 and 6 to 9 are only ever blank.
+    for (const char* name : {"gline_analysis_results_tx1", "gline_analysis_results_tx2", "gline_analysis_results_tx3",
+                             "gline_analysis_results_tx5"})
+        lines->addWidget(girderLineControl<QLabel>(form, name));
+    return form;
+}
+
+QWidget* girderLineGirderForm(QWidget* parent)
+{
+    auto* form = new QWidget(parent);
+    auto* rows = new QFormLayout(form);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addRow(girderLineFormText("Design standard"), girderLineControl<QLabel>(form, "gline_analysis_girder_ds"));
+    for (int i = 1; i <= 8; ++i) {
+        const std::string name = "gline_analysis_girder_r" + std::to_string(i);
+        auto* label = girderLineControl<QLabel>(form, (name + "_name").c_str());
+        auto* value = girderLineControl<QLabel>(form, name.c_str());
+        value->setText(QStringLiteral("--"));
+        rows->addRow(label, value);
+    }
+    auto* state = girderLineControl<QLabel>(form, "gline_analysis_results_state");
+    state->setText(girderLineFormText("Messages"));
+    rows->addRow(state);
+    rows->addRow(girderLineControl<QPushButton>(form, "gline_analysis_results_log"));
+    rows->addRow(girderLineControl<QPushButton>(form, "gline_analysis_girder_report"));
+    return form;
+}
+
+} // namespace
+
+void GirderLineCardForms::Register()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_navigation", &AnalysisCardNavigationBar::makeTrailForm);
+    ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_summary", &girderLineSummaryForm);
+    ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_results", &girderLineResultsForm);
+    ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_girder", &girderLineGirderForm);
+    ObjectCardHost::RegisterForm(GirderLineMovie, "gline_analysis_project_info", &girderLineProjectForm);
+}
+
+} // namespace kvon

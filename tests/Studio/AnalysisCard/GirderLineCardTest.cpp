@@ -1,0 +1,396 @@
+// The girder-line card: its status line, results and girder rows from the
+// job's states and the stored ratios, which files it opens, and its opener
+// over a real view.
+
+#include "../CanvasUI/HUDTestSupport.h"
+
+#include <Studio/AnalysisCard/AnalysisCardManager.h>
+#include <Studio/AnalysisCard/BridgeAnalysisGirderLineCard.h>
+#include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardGirder.h>
+#include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardProject.h>
+#include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardResults.h>
+#include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardSummary.h>
+#include <Studio/AnalysisCard/BridgeGirderDesignImp.h>
+#include <Studio/AnalysisCard/BridgeGirderObjectCard.h>
+#include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
+#include <Studio/CanvasUI/ObjectCardHost.h>
+
+#include <Oriv_Flarex/FlarexBindableUIManager.h>
+#include <Oriv_Flarex/FlarexBinding.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kvon::BridgeAnalysisGirderLineCardGirder;
+using kvon::BridgeAnalysisGirderLineCardSummary;
+using kvon::BridgeDesignStandardRatioType;
+using kvon::Dom;
+
+TEST(GirderLineCardStatus, TheStatusLineFollowsTheJobState)
+{
+    const std::vector<std::wstring> errors{L"first error", L"second error"};
+    const struct {
+        int state;
+        int64_t completed, pending;
+        bool withErrors;
+        QString text;
+        int colour;
+        bool italic, bold;
+    } cases[] = {
+        {1, 3, 7, false, "Running analysis... 3/10 completed", 0, true, false},
+        {1, 3, -1, false, "Running analysis... ", 0, true, false},
+        {3, 29, 71, false, "Downloading results...  28% completed", 0, true, false},
+        {3, 2, 1, false, "Downloading results...  66% completed", 0, true, false},
+        {3, 0, 0, false, "Downloading results... ", 0, true, false},
+        {2, -1, -1, true, "Retrying : first error", 0xD84B44, false, true},
+        {10, -1, -1, false, " ", 0xD84B44, false, true},
+        {10, -1, -1, true, " first error", 0xD84B44, false, true},
+        {0, -1, -1, false, "Creating analysis... ", 0, true, false},
+        {4, -1, -1, false, "  ", 0, false, false},
+        {9, -1, -1, false, "Analysis canceled ", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(BridgeAnalysisGirderLineCardSummary::composeStatus(c.state, c.completed, c.pending,
+                                                                    c.withErrors ? errors : std::vector<std::wstring>()),
+                  c.text);
+        int colour = -1;
+        bool italic = true, bold = true;
+        BridgeAnalysisGirderLineCardSummary::statusToString(c.state, colour, italic, bold);
+        EXPECT_EQ(colour, c.colour);
+        EXPECT_EQ(italic, c.italic);
+        EXPECT_EQ(bold, c.bold);
+    }
+}
+
+TEST(GirderLineCardGirder, RatiosShowAsNumbersColouredNearAndFailing)
+{
+    const struct {
+        double ratio;
+        QString text;
+        int colour;
+    } cases[] = {
+        {0.85, "0.85", 0xF8580A}, {1.0, "1.00", 0xD84B44}, {0.8499, "0.85", 0}, {999.0, "999.00", 0xD84B44},
+        {999.0001, QString(QChar(0x221E)), 0xD84B44},     {-1.0, "--", 0}, {0.0, "--", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::ratioText(c.ratio), c.text);
+        if (c.ratio > 0.0) {
+            EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::ratioColour(c.ratio), c.colour);
+        }
+    }
+    // Two long warnings: the first whole, then "..." for the rest.
+    const std::wstring sixty(60, L'w');
+    EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::composeMessages({sixty, sixty}).size(), 123u);
+    EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::composeMessages({L"Short", L"Also."}), L"Short. Also. ");
+}
+
+// The girder section shows its rows highest first; rows below 0.85 carry
+// no colour keys, rows without a result "--".
+TEST(GirderLineCardGirder, RowsAreSortedHighestFirst)
+{
+    oriv::test::app();
+    BridgeAnalysisGirderLineCardGirder section(nullptr, nullptr);
+    section.setGirderDesignType(kvon::ModelCore::BridgeModel::PT_BEAM);
+    BridgeAnalysisGirderLineCardGirder::Ratios ratios;
+    for (int type = 0; type <= 7; ++type)
+        ratios[BridgeDesignStandardRatioType(type)] = -1.0;
+    ratios[BridgeDesignStandardRatioType::PT_Shear] = 3.9;
+    ratios[BridgeDesignStandardRatioType::PT_UlsSagging] = 0.5;
+    ratios[BridgeDesignStandardRatioType::PT_SlsSagging] = 0.9;
+    section.setGirderRatioResults(ratios);
+    section.syncUI();
+    const auto row = [&](int i) { return section.getBindingByName("gline_analysis_girder_r" + std::to_string(i)); };
+    ASSERT_TRUE(row(1) && row(8));
+    EXPECT_EQ(row(1)->valueAt("value").asString(), "3.90");
+    EXPECT_EQ(row(1)->valueAt("propertyName").asString(), "Shear");
+    EXPECT_EQ(row(1)->valueAt("propertyValueTextColor").asInt(0), 0xD84B44);
+    EXPECT_EQ(row(2)->valueAt("value").asString(), "0.90");
+    EXPECT_EQ(row(2)->valueAt("propertyNameTextColor").asInt(0), 0xF8580A);
+    EXPECT_EQ(row(3)->valueAt("value").asString(), "0.50");
+    EXPECT_TRUE(row(3)->valueAt("propertyValueTextColor").isNull());
+    EXPECT_EQ(row(4)->valueAt("value").asString(), "--");
+    EXPECT_EQ(row(4)->valueAt("propertyName").asString(), "Prestress Transfer") << "equal ratios keep their order";
+    EXPECT_EQ(section.getBindingByName("gline_analysis_girder_report")->valueAt("value").asString(), "No Report");
+}
+
+// Each girder kind and standard family has its rows and texts: names by the
+// Bridges toggle 1, combinations and groups filled in, " " for a type the
+// family does not know, none for a pair without texts.
+TEST(GirderLineCardGirder, RatioTextsFollowTheStandardAndTheToggle)
+{
+    oriv::test::app();
+    using kvon::BridgeCountryType;
+    using kvon::BridgeGirderDesignImp;
+    namespace BM = kvon::ModelCore::BridgeModel;
+    EXPECT_FALSE(BridgeGirderDesignImp::Create(BM::SC_BEAM, BridgeCountryType::Australian));
+    EXPECT_FALSE(BridgeGirderDesignImp::Create(BM::GirderDesignNone, BridgeCountryType::AASHTO));
+    EXPECT_EQ(BridgeGirderDesignImp::countryOf(BM::Eurocode_IE), BridgeCountryType::Eurocode);
+    EXPECT_EQ(BridgeGirderDesignImp::countryOf(BM::British), BridgeCountryType::British);
+
+    const auto au = BridgeGirderDesignImp::Create(BM::PT_BEAM, BridgeGirderDesignImp::countryOf(BM::Australian));
+    ASSERT_TRUE(au);
+    ASSERT_EQ(au->designTypes.size(), 13u);
+    EXPECT_EQ(au->designTypes.back(), BridgeDesignStandardRatioType::PT_Shear2);
+    EXPECT_EQ(au->ratioTypeName(BridgeDesignStandardRatioType::PT_Shear2), "Shear: 2");
+    EXPECT_EQ(au->ratioTypeDescription(BridgeDesignStandardRatioType(5)),
+              "Performance ratio for Serviceability Limit State design, maximum sagging, combination "
+              "'PE + Transient + 0.7*Thermal'");
+
+    const auto eu = BridgeGirderDesignImp::Create(BM::PT_BEAM, BridgeCountryType::Eurocode);
+    const auto us = BridgeGirderDesignImp::Create(BM::PT_BEAM, BridgeCountryType::AASHTO);
+    const auto scus = BridgeGirderDesignImp::Create(BM::SC_BEAM, BridgeCountryType::AASHTO);
+    ASSERT_TRUE(eu && us && scus);
+    EXPECT_EQ(eu->designTypes.size(), 13u);
+    EXPECT_EQ(us->designTypes.size(), 8u);
+    EXPECT_EQ(scus->designTypes.back(), BridgeDesignStandardRatioType(25));
+    EXPECT_EQ(scus->ratioTypeName(BridgeDesignStandardRatioType(22)), " ");
+    EXPECT_EQ(scus->ratioTypeDescription(BridgeDesignStandardRatioType(22)), " ");
+    EXPECT_EQ(us->ratioTypeName(BridgeDesignStandardRatioType(13)), " ");
+
+    auto& toggles = kvon::FeatureToggles::instance();
+    const std::string bridges = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Bridges>();
+    const struct {
+        bool on;
+        const char* eu8;
+        const char* us3;
+    } wordings[] = {
+        {false, "Live Bending: ULS: +ve: g1b-5", "Live Bending: Strength I: +ve"},
+        {true, "Live Load Bending: ULS: +ve: Group gr1b-gr5", "Live Load Bending: Strength I: +ve"},
+    };
+    for (const auto& w : wordings) {
+        SCOPED_TRACE(w.on);
+        toggles.setEnabled(bridges, 1, w.on);
+        EXPECT_EQ(eu->ratioTypeName(BridgeDesignStandardRatioType(8)), w.eu8);
+        EXPECT_EQ(us->ratioTypeName(BridgeDesignStandardRatioType(3)), w.us3);
+        EXPECT_EQ(us->ratioTypeName(BridgeDesignStandardRatioType(7)), "Shear") << "one wording for both";
+    }
+    toggles.clearOverride(bridges, 1);
+    EXPECT_EQ(eu->ratioTypeDescription(BridgeDesignStandardRatioType(8)),
+              "Performance ratio for Ultimate Limit State: Persistent/Transient design, maximum positive bending, "
+              "group gr1b-gr5");
+
+    // The girder section reads the bridge's standard: a failing second shear
+    // of an Australian bridge is its first row.
+    BridgeAnalysisGirderLineCardGirder section(nullptr, nullptr);
+    section.setGirderDesignType(BM::PT_BEAM);
+    section.setCurrentDesignStandard(BM::Australian);
+    section.setGirderRatioResults({{BridgeDesignStandardRatioType::PT_Shear2, 1.2},
+                                   {BridgeDesignStandardRatioType::PT_Shear, 0.4}});
+    section.syncUI();
+    const auto first = section.getBindingByName("gline_analysis_girder_r1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->valueAt("propertyName").asString(), "Shear: 2");
+    EXPECT_EQ(first->valueAt("value").asString(), "1.20");
+}
+
+// The project card shows placeholders for empty details (never stored),
+// a logo by its file name while the file exists, and edits nothing while no
+// bridge binds it.
+TEST(GirderLineCardProject, EmptyDetailsShowPlaceholdersAndAnUnboundCardEditsNothing)
+{
+    oriv::test::app();
+    kvon::BridgeAnalysisGirderLineCardProject project(nullptr, nullptr);
+    const auto value = [&](const char* name) { return project.getBindingByName(name)->valueAt("value"); };
+    project.syncUI();
+    EXPECT_EQ(project.cardType(), 1);
+    EXPECT_EQ(value("gline_analysis_project_name").asString(), "00-00-00");
+    EXPECT_EQ(value("gline_analysis_org_name").asString(), "Corvane, Inc.");
+    EXPECT_EQ(value("gline_analysis_org_address").asString(), "Company address");
+    EXPECT_EQ(value("gline_analysis_org_user_name").asString(), "");
+    EXPECT_EQ(value("gline_analysis_org_logo").asString(), "Select file...");
+    EXPECT_FALSE(project.getBindingByName("gline_analysis_org_name")->valueAt("editable").asBool(true));
+
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QFile file(logo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString path;
+        const char* shown;
+    } logos[] = {{logo, "logo.png"}, {dir.filePath(QStringLiteral("gone.png")), "Select file..."}};
+    for (const auto& l : logos) {
+        project.setCompanyLogo(l.path.toStdWString());
+        project.syncUI();
+        EXPECT_EQ(value("gline_analysis_org_logo").asString(), l.shown) << l.path.toStdString();
+    }
+
+    project.setCompanyName(L"Civil Works");
+    project.syncUI();
+    ASSERT_TRUE(project.getBindingByName("gline_analysis_org_name")->setValueAt("value", Dom("Other"), nullptr, true));
+    project.syncUI();
+    EXPECT_EQ(value("gline_analysis_org_name").asString(), "Civil Works") << "no bridge: the edit is not taken";
+}
+
+TEST(GirderLineCardGirder, OnlyReportsAndLogsOfARunFolderOpen)
+{
+    QTemporaryDir home;
+    QDir root(home.path());
+    ASSERT_TRUE(root.mkpath("runs/(5)bridge/id/Report"));
+    ASSERT_TRUE(root.mkpath("elsewhere"));
+    const auto touch = [&](const QString& path) {
+        QFile file(root.filePath(path));
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    for (const char* name : {"runs/(5)bridge/id/Report/Girder__1.pdf", "runs/(5)bridge/id/Report/run.desktop",
+                             "runs/(5)bridge/id/Report/run.sh", "elsewhere/secret.pdf"})
+        ASSERT_TRUE(touch(name));
+    ASSERT_TRUE(QFile::link(root.filePath("elsewhere/secret.pdf"), root.filePath("runs/(5)bridge/id/Report/link.pdf")));
+    const std::vector<QString> roots{root.filePath("runs")};
+    const struct {
+        const char* path;
+        bool opens;
+    } cases[] = {
+        {"runs/(5)bridge/id/Report/Girder__1.pdf", true},
+        {"runs/(5)bridge/id/Report/../../../../elsewhere/secret.pdf", false},
+        {"runs/(5)bridge/id/Report/link.pdf", false},
+        {"runs/(5)bridge/id/Report/run.desktop", false},
+        {"runs/(5)bridge/id/Report/run.sh", false},
+        {"runs/(5)bridge/id/Report/missing.pdf", false},
+        {"runs/(5)bridge/id/Report", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpen(root.filePath(c.path), roots), c.opens) << c.path;
+}
+
+// Unnamed girders are named by their place in their group; names win.
+TEST(GirderObjectCard, GirdersAndGroupsAreNamedByTheirPlace)
+{
+    const kvon::BridgeGirderLinkLabels labels = kvon::BridgeGirderObjectCard::defaultLabels();
+    const struct {
+        const char* name;
+        int position, count;
+        QString text;
+    } cases[] = {
+        {"", 0, 7, labels.leftExterior},  {"", 6, 7, labels.rightExterior},   {"", 0, 1, labels.leftExterior},
+        {"", 1, 7, "1" + labels.position1}, {"", 2, 7, "2" + labels.position2}, {"", 3, 7, "3" + labels.position3},
+        {"", 4, 7, "4" + labels.position4}, {"", 11, 30, "11" + labels.position4},
+        {"", 13, 30, "13" + labels.position4}, {"", 21, 30, "21" + labels.position1},
+        {"", 22, 30, "22" + labels.position2}, {"", 23, 30, "23" + labels.position3},
+        {"", 111, 200, "111" + labels.position1}, {"G7", 0, 7, "G7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvon::BridgeGirderObjectCard::girderLinkText(c.name, c.position, c.count, labels), c.text)
+            << c.position << " of " << c.count;
+    EXPECT_EQ(kvon::BridgeGirderObjectCard::groupLinkText("", 1, labels), labels.parent + " 2");
+    EXPECT_EQ(kvon::BridgeGirderObjectCard::groupLinkText("Span A", 1, labels), "Span A");
+}
+
+class GirderLineCardTest : public hudtest::HUDFixture {};
+
+// The results lines from the card's state and the section's counts.
+TEST_F(GirderLineCardTest, TheResultsSayHowManyGirdersSatisfyTheDesign)
+{
+    kvon::BridgeAnalysisGirderLineCard card(nullptr);
+    kvon::BridgeAnalysisGirderLineCardResults results(nullptr, &card);
+    const auto line = [&](int i) {
+        return results.getBindingByName("gline_analysis_results_tx" + std::to_string(i))->valueAt("value").asString();
+    };
+    card.setAnalysisState(4);
+    card.setAnalysisResutsAvailable(true);
+    results.setNumGirdersAnalyzed(12);
+    results.setNumGirdersFailed(2);
+    results.syncUI();
+    EXPECT_EQ(line(1), "Analysis complete");
+    EXPECT_EQ(line(2), "12 Girders analyzed");
+    EXPECT_EQ(line(3), "10 Girders satisfy design requirements");
+    EXPECT_EQ(line(5), "Select a girder to view results");
+    EXPECT_EQ(results.getBindingByName("gline_analysis_results_tx1")->valueAt("textColor").asInt(0), 0x008E00);
+
+    card.setAnalysisState(5);
+    results.setNumGirdersInvalid(1);
+    results.syncUI();
+    EXPECT_EQ(line(1), "Analysis is out-of-date");
+    EXPECT_EQ(line(2), "This bridge has been modified");
+    EXPECT_EQ(line(3), "Please re-run analysis");
+
+    card.setAnalysisState(10);
+    results.syncUI();
+    EXPECT_EQ(line(1), "Analysis failed");
+    EXPECT_EQ(line(2), " ");
+    card.setAnalysisState(1);
+    results.syncUI();
+    EXPECT_EQ(line(1), "No results available");
+}
+
+// Over a real view: one card however often it is shown, its close button
+// forgets it, and a card cleared by a document change opens again.
+TEST_F(GirderLineCardTest, TheOpenerShowsOneCardAndOpensAgainAfterAClear)
+{
+    StudioView* view = showModel();
+    view->resize(1200, 800);
+    kvon::AnalysisCardManager* cards = view->AnalysisCardMan();
+    kvon::BridgeUIAnalysisManager* opener = view->BridgeAnalysisMan();
+    ASSERT_TRUE(cards && opener);
+    opener->ShowGirderLineManager();
+    ASSERT_TRUE(opener->IsGirderLineAnalysisRunning());
+    const std::wstring first = opener->cardUid();
+    opener->ShowGirderLineManager();
+    EXPECT_EQ(opener->cardUid(), first);
+    kvon::ObjectCardHost* host = movie(view)->objectCards();
+    QFrame* window = host->card(QString::fromStdWString(first));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(host->cardUids().size(), 1u);
+    EXPECT_TRUE(window->findChild<QWidget*>("gline_analysis_job_name"));
+    EXPECT_TRUE(window->findChild<QWidget*>("gline_analysis_state"));
+    EXPECT_TRUE(window->findChild<QWidget*>("gline_analysis_results_tx1")) << "no girder selected: the bridge's results";
+
+    ASSERT_TRUE(kvon::FlarexBindableUIManager::Instance().dispatchCommand(first, "Close", Dom::Array()));
+    EXPECT_FALSE(opener->IsGirderLineAnalysisRunning());
+    EXPECT_FALSE(host->card(QString::fromStdWString(first)));
+
+    opener->ShowGirderLineManager();
+    const std::wstring second = opener->cardUid();
+    EXPECT_NE(second, first);
+    cards->clear();
+    EXPECT_FALSE(opener->IsGirderLineAnalysisRunning());
+    opener->ShowGirderLineManager();
+    EXPECT_TRUE(opener->IsGirderLineAnalysisRunning());
+    EXPECT_NE(opener->cardUid(), second);
+    opener->HideGirderLineManager();
+    EXPECT_TRUE(host->cardUids().empty());
+}
+
+// Keys typed into a card's field are the field's: none the field leaves
+// (releases, arrows, F4, Delete at the end) reaches the view under the card.
+TEST_F(GirderLineCardTest, KeysTypedIntoACardFieldStayInTheCard)
+{
+    kvon::ObjectCardHost::RegisterForm("Keys.swf", "field", [](QWidget* parent) -> QWidget* {
+        auto* field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("field"));
+        return field;
+    });
+    struct KeyCountingView : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+        void keyReleaseEvent(QKeyEvent*) override { ++keys; }
+    } view;
+    view.resize(800, 600);
+    view.show();
+    kvon::ObjectCardHost host([&view]() -> QWidget* { return &view; });
+    host.showCard("card", "CARD", "card", "Section", QString(), "Keys.swf", "field");
+    QFrame* window = host.card("card");
+    ASSERT_TRUE(window);
+    auto* field = window->findChild<QLineEdit*>("field");
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, "Job");
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_F4, Qt::Key_Delete, Qt::Key_PageUp})
+        QTest::keyClick(field, key);
+    EXPECT_EQ(field->text(), "Job");
+    EXPECT_EQ(view.keys, 0);
+    kvon::ObjectCardHost::RegisterForm("Keys.swf", "field", {});
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The girder-line analysis card in the real terrovan: the test plug-in opens
+# "Sample Village", flies to its bookmark "Bridge", clicks the deck with the
+# edit tool current (the card appears over the view), names the job (one
+# undo step), runs the analysis to its results, reads one girder's first
+# ratio and drags the card 100 px left; a second run opens the card where
+# it was left. The script checks the notes and the run's output file.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   analysis_cards_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin analysis-cards-e2e zz_cards.orivplugin.so "$@"
+e2e_window_manager
+
+MODEL="Sample Village"
+e2e_run CARDS "did not finish the analysis cards flow"
+grep -E '^(card|undo|status|results|girder|moved) ' "$OUT/status.txt"
+for note in 'card at' 'undo ' 'results ' 'girder r1' 'girder card ' 'group card ' 'bridge card ' 'moved '; do
+  grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
+done
+[ -s "$OUT/card.png" ] || fail "no screenshot card.png"
+FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
+[ -n "$FILE" ] || fail "no model file noted"
+OUTPUT=$(find "${FILE%.sqlite}.files/Resources/LineGirderAnalysis" -path '*/Json/BVOutput.json' 2>/dev/null | head -n 1)
+[ -n "$OUTPUT" ] || fail "no Json/BVOutput.json in the run folder"
+echo "analysis output $OUTPUT"
+MOVED=$(sed -n 's/^moved .* to //p' "$OUT/status.txt")
+
+mv "$OUT/status.txt" "$OUT/first-status.txt"
+ORIV_E2E_CARDS_PHASE=2 e2e_run CARDS "did not open the card again"
+PLACED=$(sed -n 's/^placed //p' "$OUT/status.txt")
+echo "moved to $MOVED, placed at $PLACED after the restart"
+[ -n "$MOVED" ] && [ "$PLACED" = "$MOVED" ] || fail "the card stands at '$PLACED', not where it was left ('$MOVED')"
+e2e_log_clean
+echo "PASS: analysis_cards"

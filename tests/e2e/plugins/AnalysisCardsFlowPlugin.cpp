@@ -1,0 +1,474 @@
+// A plug-in for the analysis cards end-to-end test, built only with the
+// tests. In the real program it opens the shipped sample "Sample Village"
+// from its tile, flies to its bookmark "Bridge", starts the edit tool and
+// clicks the deck: the girder-line card "LINE GIRDER ANALYSIS" appears over
+// the view. It types a job name and Return (one undo step), clicks "Start
+// Analysis" and waits for the results, selects one girder and reads its
+// first ratio row, then drags the card 100 px left and closes it. Run again
+// with ORIV_E2E_CARDS_PHASE=2 it opens the card the same way and notes where
+// it stands.
+// It writes status.txt in ORIV_E2E_CARDS_OUT ("card", "undo", "status",
+// "results", "girder", "moved", "placed" lines, then "ok <text>" or
+// "failed <text>") and card.png.
+
+#include "E2eDesignGeometry.h"
+#include "E2eEditing.h"
+#include "E2eFlow.h"
+#include "E2eModelFile.h"
+#include "E2eSampleTile.h"
+#include "E2eView.h"
+
+#include <Studio/Bookmarks/BookmarksDropdown.h>
+#include <Framework/Bookmarks/Bookmark.h>
+#include <Framework/Bookmarks/BookmarkModel.h>
+#include <UIPlatform/API/CoordUtils.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QDir>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& cardsFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct CardsState {
+    oriv::e2e::SceneSettled settled, settledAtMark;
+    std::unique_ptr<kvon::BookmarksDropdown> dropdown;
+    Vec3d deckMid;
+    int64_t girders = 0, firstGirder = -1, firstGroup = -1, firstBridge = -1;
+    QImage before;
+    QPoint movedTo;
+    bool sawRunning = false;
+};
+
+CardsState& cardsState()
+{
+    static CardsState state;
+    return state;
+}
+
+bool cardsFail(const QString& message)
+{
+    cardsFlow().finish(false, message);
+    return false;
+}
+
+bool cardsSecondRun()
+{
+    return qgetenv("ORIV_E2E_CARDS_PHASE") == "2";
+}
+
+QString cardsModelFile()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
+}
+
+QPoint cardsPixel(const Vec3d& world)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+    return QPoint(int(std::floor(screen.x)), int(std::floor(screen.y)));
+}
+
+bool cardsFindDeck()
+{
+    CardsState& s = cardsState();
+    const QString file = cardsModelFile();
+    const int64_t deck = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Deck\"").value_or(-1));
+    s.girders = int64_t(oriv::e2e::modelFileValue(file, "SELECT count(*) FROM \"Girder\"").value_or(0));
+    s.firstGirder = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Girder\"").value_or(-1));
+    s.firstBridge = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Bridge\"").value_or(-1));
+    s.firstGroup = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"GirderGroup\"").value_or(-1));
+    std::vector<Vec3d> line;
+    if (deck < 0 || !oriv::e2e::fileOutline(file, QStringLiteral("Deck"), deck, line) || line.empty())
+        return cardsFail(QStringLiteral("the sample has no bridge deck"));
+    s.deckMid = line[line.size() / 2];
+    cardsFlow().note(QStringLiteral("opened ") + file);
+    cardsFlow().note(QStringLiteral("girders %1").arg(s.girders));
+    return true;
+}
+
+bool cardsFlyToBookmark()
+{
+    CardsState& s = cardsState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    s.dropdown = std::make_unique<kvon::BookmarksDropdown>(view->Document()->GetBookmarks());
+    const QPoint corner = view->mapToGlobal(QPoint(view->width() - 60, 20));
+    s.dropdown->show(kvon::uiplatform::coordinates::CoordUtils::ToBBox2i32(QRect(corner, QSize(24, 24))));
+    const auto row = s.dropdown->getRow("Bridge");
+    if (!row || !row->getQWidget())
+        return cardsFail(QStringLiteral("the bookmarks dropdown has no row \"Bridge\""));
+    QTest::mousePress(row->getQWidget(), Qt::LeftButton);
+    return true;
+}
+
+bool cardsAtBookmark()
+{
+    CardsState& s = cardsState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::Bookmark* mark = view->Document()->GetBookmarks()->getBookmarkByName("Bridge");
+    if (!mark)
+        return cardsFail(QStringLiteral("the sample has no bookmark \"Bridge\""));
+    const Vec3d gap = view->getCurrentView().eye - mark->getViewPoint().eye;
+    if (view->cameraMoveRunning() || std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) > 0.5
+        || !s.settledAtMark())
+        return false;
+    s.dropdown.reset();
+    return true;
+}
+
+// The card window whose title reads "LINE GIRDER ANALYSIS"; null while none.
+QFrame* cardsWindow()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (!view)
+        return nullptr;
+    for (QFrame* frame : view->findChildren<QFrame*>()) {
+        auto* title = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
+        if (title && title->text() == QLatin1String("LINE GIRDER ANALYSIS") && frame->isVisible())
+            return frame;
+    }
+    return nullptr;
+}
+
+template <typename Widget>
+Widget* cardsControl(const char* name)
+{
+    QFrame* card = cardsWindow();
+    return card ? card->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
+}
+
+QString cardsLabel(const char* name)
+{
+    auto* label = cardsControl<QLabel>(name);
+    return label ? label->text() : QString();
+}
+
+bool cardsClickDeck()
+{
+    CardsState& s = cardsState();
+    oriv::e2e::focusView();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    s.before = view->grab().toImage();
+    const QPoint at = cardsPixel(s.deckMid);
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+bool cardsCardShown()
+{
+    CardsState& s = cardsState();
+    QFrame* card = cardsWindow();
+    if (!card) {
+        // A click into a window that is not active only activates it.
+        static int polls = 0;
+        if (++polls % 30 == 0 && oriv::e2e::activeView()->Document()->GetSelectionSet()->queryCount() == 0) {
+            oriv::e2e::activeView()->window()->activateWindow();
+            cardsClickDeck();
+        }
+        return false;
+    }
+    QApplication::processEvents();
+    const QImage now = oriv::e2e::activeView()->grab().toImage();
+    const QRect area = card->geometry() & now.rect() & s.before.rect();
+    int changed = 0, total = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 4)
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            ++total;
+            changed += now.pixel(x, y) != s.before.pixel(x, y);
+        }
+    now.save(QDir(cardsFlow().out).filePath(QStringLiteral("card.png")));
+    cardsFlow().note(QStringLiteral("card at %1,%2 size %3x%4 pixels changed %5 of %6")
+                         .arg(card->x())
+                         .arg(card->y())
+                         .arg(card->width())
+                         .arg(card->height())
+                         .arg(changed)
+                         .arg(total));
+    if (total == 0 || changed * 3 < total)
+        return cardsFail(QStringLiteral("the card's pixels did not change"));
+    for (const char* name : {"gline_analysis_job_name", "gline_analysis_state"})
+        if (!card->findChild<QWidget*>(QString::fromLatin1(name)))
+            return cardsFail(QStringLiteral("the card has no %1").arg(QLatin1String(name)));
+    return true;
+}
+
+bool cardsTypeJobName()
+{
+    auto* edit = cardsControl<QLineEdit>("gline_analysis_job_name");
+    if (!edit || edit->isReadOnly())
+        return false;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Viaduct-1"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+bool cardsUndoStep()
+{
+    const QString undo = oriv::e2e::undoText();
+    if (!undo.contains(QLatin1String("Edit Line Girder Analysis settings")))
+        return false;
+    cardsFlow().note(QStringLiteral("undo ") + undo);
+    return true;
+}
+
+// The project card opened by the settings' link: its company field shows
+// the placeholder until a name typed there is stored in the bridge's row.
+QFrame* cardsProjectWindow()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    for (QFrame* frame : view ? view->findChildren<QFrame*>() : QList<QFrame*>()) {
+        auto* title = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
+        if (title && title->text() == QLatin1String("Project Information") && frame->isVisible())
+            return frame;
+    }
+    return nullptr;
+}
+
+bool cardsOpenProject()
+{
+    auto* link = cardsControl<QPushButton>("gline_analysis_project_info");
+    if (!link || !link->isEnabled())
+        return false;
+    QTest::mouseClick(link, Qt::LeftButton);
+    return true;
+}
+
+bool cardsTypeCompany()
+{
+    QFrame* card = cardsProjectWindow();
+    auto* edit = card ? card->findChild<QLineEdit*>(QStringLiteral("gline_analysis_org_name")) : nullptr;
+    if (!edit || edit->isReadOnly())
+        return false;
+    cardsFlow().note(QStringLiteral("project company shown '%1'").arg(edit->text()));
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Civil Works"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+bool cardsCompanyStored()
+{
+    const auto stored = oriv::e2e::modelFileValue(
+        cardsModelFile(), "SELECT count(*) FROM \"Bridge\" WHERE \"Settings\" LIKE '%Civil Works%'");
+    if (!stored || *stored < 1 || !oriv::e2e::undoText().contains(QLatin1String("Edit Line Girder Analysis settings")))
+        return false;
+    cardsFlow().note(QStringLiteral("project company stored, ") + oriv::e2e::undoText());
+    return true;
+}
+
+bool cardsStart()
+{
+    auto* button = cardsControl<QPushButton>("gline_analysis_state");
+    if (!button || !button->isEnabled() || button->text() != QLatin1String("Start Analysis"))
+        return false;
+    QFrame* card = cardsWindow();
+    cardsFlow().note(QStringLiteral("start button visible %1 at %2,%3 in a card of %4x%5")
+                         .arg(button->isVisibleTo(card))
+                         .arg(button->mapTo(card, QPoint()).x())
+                         .arg(button->mapTo(card, QPoint()).y())
+                         .arg(card->width())
+                         .arg(card->height()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+bool cardsComplete()
+{
+    CardsState& s = cardsState();
+    const QString status = cardsLabel("gline_analysis_status");
+    if (status.startsWith(QLatin1String("Running analysis...")) && !s.sawRunning) {
+        s.sawRunning = true;
+        cardsFlow().note(QStringLiteral("status ") + status);
+    }
+    if (status.contains(QLatin1String("Analysis failed")) || cardsLabel("gline_analysis_results_tx1") == "Analysis failed")
+        return cardsFail(QStringLiteral("the analysis failed: ") + status);
+    if (cardsLabel("gline_analysis_results_tx1") != QLatin1String("Analysis complete"))
+        return false;
+    const QString analysed = cardsLabel("gline_analysis_results_tx2");
+    cardsFlow().note(QStringLiteral("results ") + analysed + QStringLiteral(" / ")
+                     + cardsLabel("gline_analysis_results_tx3"));
+    if (!s.sawRunning)
+        cardsFlow().note(QStringLiteral("status never showed running"));
+    if (analysed != QStringLiteral("%1 Girders analyzed").arg(s.girders))
+        return cardsFail(QStringLiteral("the results say \"%1\" for %2 girders").arg(analysed).arg(s.girders));
+    return true;
+}
+
+bool cardsSelectGirder()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, view->Db()->GetClassID(L"Girder"),
+                                                         cardsState().firstGirder);
+    return true;
+}
+
+bool cardsGirderShown()
+{
+    const QString ratio = cardsLabel("gline_analysis_girder_r1");
+    if (ratio.isEmpty() || ratio == QLatin1String("--"))
+        return false;
+    cardsFlow().note(QStringLiteral("girder r1 %1 %2").arg(cardsLabel("gline_analysis_girder_r1_name"), ratio));
+    return true;
+}
+
+// With one girder (group) selected its object card stands beside the
+// analysis card: its summary counts girders and its trail names it.
+bool cardsObjectCard(const char* title, const char* countName, const char* note)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    QFrame* card = nullptr;
+    for (QFrame* frame : view ? view->findChildren<QFrame*>() : QList<QFrame*>()) {
+        auto* heading = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
+        if (heading && heading->text() == QLatin1String(title) && frame->isVisible())
+            card = frame;
+    }
+    if (!card)
+        return false;
+    auto* count = card->findChild<QLabel*>(QString::fromLatin1(countName));
+    auto* current = card->findChild<QAbstractButton*>(QStringLiteral("navCurrent"));
+    bool numeric = false;
+    if (!count || count->text().toInt(&numeric) <= 0 || !numeric || !current || current->text().isEmpty())
+        return cardsFail(QStringLiteral("the card %1 shows no girders (\"%2\", \"%3\")")
+                             .arg(QLatin1String(title), count ? count->text() : QStringLiteral("no count"),
+                                  current ? current->text() : QStringLiteral("no trail")));
+    cardsFlow().note(QStringLiteral("%1 %2 of %3").arg(QLatin1String(note), current->text(), count->text()));
+    return true;
+}
+
+bool cardsSelectOne(const wchar_t* className, int64_t id)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, view->Db()->GetClassID(className),
+                                                         id);
+    return true;
+}
+
+void cardsMouse(QWidget* bar, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, bar->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &event);
+}
+
+bool cardsDragAndClose()
+{
+    QFrame* card = cardsWindow();
+    QWidget* bar = card ? card->findChild<QWidget*>(QStringLiteral("ObjectCardTitleBar")) : nullptr;
+    auto* close = card ? card->findChild<QAbstractButton*>(QStringLiteral("ObjectCardClose")) : nullptr;
+    if (!bar || !close)
+        return cardsFail(QStringLiteral("the card has no title bar or close button"));
+    const QPoint before = card->pos();
+    const QPoint grip = bar->mapToGlobal(QPoint(5, 5));
+    cardsMouse(bar, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    cardsMouse(bar, QEvent::MouseMove, grip - QPoint(100, 0), Qt::LeftButton);
+    cardsMouse(bar, QEvent::MouseButtonRelease, grip - QPoint(100, 0), Qt::NoButton);
+    cardsFlow().note(QStringLiteral("moved %1,%2 to %3,%4").arg(before.x()).arg(before.y()).arg(card->x()).arg(card->y()));
+    if (card->pos() != before - QPoint(100, 0))
+        return cardsFail(QStringLiteral("the card did not follow the drag"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    return true;
+}
+
+bool cardsPlaced()
+{
+    QFrame* card = cardsWindow();
+    if (!card)
+        return false;
+    cardsFlow().note(QStringLiteral("placed %1,%2").arg(card->x()).arg(card->y()));
+    return true;
+}
+
+std::vector<Step> cardsSteps()
+{
+    oriv::e2e::Flow& flow = cardsFlow();
+    CardsState& s = cardsState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenSample(steps, QStringLiteral("Sample Village"));
+    steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("the bridge's deck"), &cardsFindDeck});
+    steps.push_back({QStringLiteral("fly to the bookmark Bridge"), &cardsFlyToBookmark});
+    steps.push_back({QStringLiteral("at the bookmark"), &cardsAtBookmark});
+    steps.push_back({QStringLiteral("the edit tool"), [] {
+                         QString error;
+                         const bool started = oriv::e2e::startEditTool(error);
+                         return error.isEmpty() ? started : cardsFail(error);
+                     }});
+    steps.push_back({QStringLiteral("click the deck"), &cardsClickDeck});
+    steps.push_back({QStringLiteral("the card shown"), &cardsCardShown});
+    if (cardsSecondRun()) {
+        steps.push_back({QStringLiteral("the card's place"), &cardsPlaced});
+    } else {
+        steps.push_back({QStringLiteral("type a job name"), &cardsTypeJobName});
+        steps.push_back({QStringLiteral("one undo step"), &cardsUndoStep});
+        steps.push_back({QStringLiteral("open the project card"), &cardsOpenProject});
+        steps.push_back({QStringLiteral("type a company"), &cardsTypeCompany});
+        steps.push_back({QStringLiteral("the company stored"), &cardsCompanyStored});
+        steps.push_back({QStringLiteral("click Start Analysis"), &cardsStart});
+        steps.push_back({QStringLiteral("the analysis complete"), &cardsComplete});
+        steps.push_back({QStringLiteral("select a girder"), &cardsSelectGirder});
+        steps.push_back({QStringLiteral("the girder's ratios"), &cardsGirderShown});
+        steps.push_back({QStringLiteral("the girder's object card"),
+                         [] { return cardsObjectCard("GIRDER", "girder_card_girders", "girder card"); }});
+        steps.push_back({QStringLiteral("select a girder group"),
+                         [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
+        steps.push_back({QStringLiteral("the group's object card"),
+                         [] { return cardsObjectCard("GIRDER GROUP", "group_card_girders", "group card"); }});
+        steps.push_back({QStringLiteral("select the bridge"),
+                         [] { return cardsSelectOne(L"Bridge", cardsState().firstBridge); }});
+        steps.push_back({QStringLiteral("the bridge's object card"),
+                         [] { return cardsObjectCard("BRIDGE", "bridge_card_spans", "bridge card"); }});
+        steps.push_back({QStringLiteral("drag the card and close it"), &cardsDragAndClose});
+    }
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("analysis cards flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = cardsFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_CARDS_MODEL", "ORIV_E2E_CARDS_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("analysis cards flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return oriv::e2e::windowShown(); };
+    flow.steps = cardsSteps();
+    flow.timeoutDetail = [] {
+        kvon::KvonView* view = oriv::e2e::activeView();
+        const auto selection = view && view->Document() ? view->Document()->GetSelectionSet() : nullptr;
+        return QStringLiteral("undo '%1' status '%2' results '%3' selected %4 edit tool %5")
+            .arg(oriv::e2e::undoText(), cardsLabel("gline_analysis_status"), cardsLabel("gline_analysis_results_tx1"))
+            .arg(selection ? int(selection->queryCount()) : -1)
+            .arg(oriv::e2e::currentEditTool() != nullptr);
+    };
+    flow.start(50);
+    return 0;
+}
