@@ -75,6 +75,9 @@ bool readPoint(const Dom& value, Vec3d& point, bool numbersOnly = false)
     return true;
 }
 
+bool readInletPartDataUncached(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
+                               const std::wstring& sizeId, InletData& data);
+
 } // namespace
 
 InletDataHelper::InletDataHelper(api::CoreModel* model) : m_model(model), m_db(model ? model->Db() : nullptr)
@@ -104,26 +107,44 @@ void InletDataHelper::getInletDataByPart(const std::wstring& familyId, const std
     if (!services)
         return;
     const UnitCulture culture = services->unitCulture();
-    const InletDataKey key(libraryOf(m_db), familyId, sizeId, static_cast<int>(culture));
+    InletData read = data;
+    bool ok = readInletPartData(m_model, culture, familyId, sizeId, read);
+    if (!ok && readInletPartData(m_model, culture == UC_Metric ? UC_Imperial : UC_Metric, familyId, sizeId, read)) {
+        // The other unit's twin stands in for this culture next time too.
+        InletDataCache& cache = inletDataCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.entries.emplace(InletDataKey(libraryOf(m_db), familyId, sizeId, static_cast<int>(culture)), read);
+    }
+    data = read;
+}
+
+bool readInletPartData(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
+                       const std::wstring& sizeId, InletData& data)
+{
+    if (!model || sizeId.empty() || !model->Db())
+        return false;
+    // Each read generates the part's geometry: a spacing or sag analysis
+    // reads the same few sizes many times.
+    const InletDataKey key(libraryOf(model->Db()), familyId, sizeId, static_cast<int>(culture));
     InletDataCache& cache = inletDataCache();
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
         const auto found = cache.entries.find(key);
         if (found != cache.entries.end()) {
             data = found->second;
-            return;
+            return true;
         }
     }
     // Read outside the lock: the geometry may take a generator round trip.
     InletData read = data;
-    bool ok = readInletPartData(m_model, culture, familyId, sizeId, read);
-    if (!ok)
-        ok = readInletPartData(m_model, culture == UC_Metric ? UC_Imperial : UC_Metric, familyId, sizeId, read);
-    data = read;
-    if (ok) {
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        cache.entries.emplace(key, read);
+    if (!readInletPartDataUncached(model, culture, familyId, sizeId, read)) {
+        data = read;
+        return false;
     }
+    data = read;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.entries.emplace(key, read);
+    return true;
 }
 
 void InletDataHelper::clearCache(const api::CoreModel* model)
@@ -139,11 +160,11 @@ void InletDataHelper::clearCache(const api::CoreModel* model)
         it = std::get<0>(it->first) == library ? cache.entries.erase(it) : std::next(it);
 }
 
-bool readInletPartData(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
-                       const std::wstring& sizeId, InletData& data)
+namespace {
+
+bool readInletPartDataUncached(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
+                               const std::wstring& sizeId, InletData& data)
 {
-    if (!model || sizeId.empty() || !model->Db())
-        return false;
     const DrainageContentManager content(model->Db(), culture);
     const auto properties = content.getPartSizeProperties(utf8(sizeId), std::string());
     if (properties.empty())
@@ -192,6 +213,8 @@ bool readInletPartData(api::CoreModel* model, UnitCulture culture, const std::ws
         data.structureWidthMeters = width;
     return data.isValid();
 }
+
+} // namespace
 
 void getInletOffsetFromGeometry(api::CoreModel* model, const std::wstring& familyId, const std::wstring& sizeId,
                                 double& offset)

@@ -50,6 +50,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iostream>
 
 using kvon::ClassFeatureID;
@@ -90,8 +91,8 @@ protected:
         kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, model->Db());
         kvon::DesignRoadModel::RegisterRoadModelFactory();
         kvon::RoadDataFactory::instance()->setWidthProvider(
-            [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
-                return std::make_shared<kvon::RoadWidthSolver>(road, 8.0);
+            [width = roadWidth](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
+                return std::make_shared<kvon::RoadWidthSolver>(road, width);
             });
         QString error;
         connectors = model->Db()->AddClass(L"Inlets", kvon::ClassType_PipeConnector,
@@ -132,6 +133,41 @@ protected:
         return ClassFeatureID(connectors, fid);
     }
 
+    // The analyses read a copy of the shipped drainage standards in which
+    // each pattern of the inlet analysis rule is replaced.
+    void useInletRule(const QString& name, const std::vector<std::pair<QString, QString>>& replacements)
+    {
+        const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
+        const QString folder = dir.filePath(QStringLiteral("resources-") + name);
+        QDir().mkpath(folder + QStringLiteral("/Standards/Drainage"));
+        for (const QString& file : QDir(shipped).entryList(QDir::Files)) {
+            QFile in(shipped + QLatin1Char('/') + file);
+            EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(in.readAll());
+            if (file == QLatin1String("InletAnalysis.template"))
+                for (const auto& [pattern, value] : replacements)
+                    text.replace(QRegularExpression(pattern), value);
+            QFile out(folder + QStringLiteral("/Standards/Drainage/") + file);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text.toUtf8());
+        }
+        services->resources = folder.toStdWString();
+    }
+
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> designRoad()
+    {
+        return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+            ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow));
+    }
+
+    static kvon::WaterCore::PavementDrainageRuleInfo metricRule()
+    {
+        kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
+                                                       QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+        rule.LoadClp();
+        return kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::metricRuleInfo(rule);
+    }
+
     std::unique_ptr<InletAnalysisRoadHelper> helper()
     {
         return std::make_unique<InletAnalysisRoadHelper>(model.get(), nullptr, nullptr, nullptr, nullptr,
@@ -139,6 +175,7 @@ protected:
     }
 
     double streetLength = 400.0;
+    double roadWidth = 8.0;
     std::vector<kvon::DesignGeom::PVI> streetProfile = {{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}};
     QTemporaryDir dir;
     ClassFeatureID roadRow;
@@ -856,21 +893,7 @@ TEST_F(InletAnalysisRoadHelperTest, WhereTheSpreadGovernsInletsCloseUpOrTheStret
     rule.LoadClp();
     rule = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::metricRuleInfo(rule);
     const auto withSpread = [&](const QString& spread) {
-        const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
-        const QString folder = dir.filePath(QStringLiteral("resources-") + spread);
-        QDir().mkpath(folder + QStringLiteral("/Standards/Drainage"));
-        for (const QString& name : QDir(shipped).entryList(QDir::Files)) {
-            QFile in(shipped + QLatin1Char('/') + name);
-            EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-            QString text = QString::fromUtf8(in.readAll());
-            if (name == QLatin1String("InletAnalysis.template"))
-                text.replace(QRegularExpression(QStringLiteral("\"spread\": [0-9.]+")),
-                             QStringLiteral("\"spread\": ") + spread);
-            QFile out(folder + QStringLiteral("/Standards/Drainage/") + name);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(text.toUtf8());
-        }
-        services->resources = folder.toStdWString();
+        useInletRule(spread, {{QStringLiteral("\"spread\": [0-9.]+"), QStringLiteral("\"spread\": ") + spread}});
     };
     const RoadUtils::RoadLocation crest{RoadUtils::HighPoint, {100.0, 12.0}}, sag{RoadUtils::LowPoint, {250.0, 9.0}};
     // Too tight even 5 m below the crest: a defective stretch, no inlet. A
@@ -902,4 +925,246 @@ TEST_F(InletAnalysisRoadHelperTest, WhereTheSpreadGovernsInletsCloseUpOrTheStret
         ASSERT_EQ(bypass.size(), 1u);
         EXPECT_GT(bypass[0].bypassFlow, 0.0) << "a grate on grade lets some flow by";
     }
+}
+
+// A hand-worked case of the HEC-22 gutter and sag inlet equations (SI forms,
+// Ku 0.376, Cw 1.66): a straight crowned road 14.4 m wide (crown to curb
+// line 7.2 m), Sx = Sw = 0.02 (a uniform gutter), n 0.016, C 0.9, inlet Tc
+// 10 min, 150 mm/h for 10 years and 10 minutes, the metric standard's
+// 100 m spacing and 5 m step.
+//   Runoff per metre of gutter: q = C i W = 0.9 x 4.167e-5 x 7.2 = 2.700e-4.
+//   On grade (-1 %), spread 2.0 m: Q = 23.5 x 0.02^(5/3) x 0.1 x 2^(8/3)
+//   = 0.02199 m3/s, so the first inlet stands 0.02199 / 2.7e-4 = 81.44 m
+//   below the high point; with a spread of 0.3 m only 0.52 m.
+//   In a sag the grate ponds to the weir depth d = (Q / (1.66 P))^(2/3),
+//   P = L + 2 W against the curb, and spreads T = d / Sx: 80 m of gutter
+//   (Q 0.0216) give T 1.687 m on GI-600 (0.9 x 0.6, P 2.1) and 1.330 m on
+//   GI-900 (1.2 x 0.9, P 3.0); 40 m give 1.063 m on GI-600. (The orifice
+//   depth, (Q / (0.67 A))^2 / 2g = 0.0002 m, does not govern.)
+class Hec22StreetTest : public InletAnalysisRoadHelperTest {
+protected:
+    explicit Hec22StreetTest(bool sag = false)
+    {
+        streetLength = 600.0;
+        roadWidth = 14.4;
+        streetProfile = sag ? std::vector<kvon::DesignGeom::PVI>{{0, 103, 0}, {300, 100, 60}, {600, 103, 0}}
+                            : std::vector<kvon::DesignGeom::PVI>{{0, 106, 0}, {600, 100, 0}};
+    }
+    // The allowable spread on grade and, where given, in the sag.
+    void useHec22Rule(double spreadMetres, double sagSpreadMetres = 0.0)
+    {
+        const auto feet = [](double metres) { return QString::number(metres / 0.3048, 'f', 6); };
+        const QString sag = feet(sagSpreadMetres > 0.0 ? sagSpreadMetres : spreadMetres);
+        useInletRule(QStringLiteral("hec22-") + feet(spreadMetres) + QLatin1Char('-') + sag,
+                     {{QStringLiteral("(?s)\"MaxAllowableSpread\": \\[.*?\n    \\],"),
+                       QStringLiteral("\"MaxAllowableSpread\": [{\"when\": {\"sag\": \"TRUE\"}, \"then\": "
+                                      "{\"spread\": %1}}, {\"then\": {\"spread\": %2}}],")
+                           .arg(sag, feet(spreadMetres))},
+                      {QStringLiteral("\"slope\": 0.08"), QStringLiteral("\"slope\": 0.02")},
+                      {QStringLiteral("\"intensity\": [0-9.]+"), QStringLiteral("\"intensity\": 5.905512")}});
+    }
+};
+
+class Hec22SagTest : public Hec22StreetTest {
+protected:
+    Hec22SagTest() : Hec22StreetTest(true) {}
+};
+
+TEST_F(Hec22StreetTest, TheFirstInletStandsWhereTheGutterFlowFillsTheAllowableSpread)
+{
+    using Spacing = kvon::PavementInletSpacingWorkflow;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    const auto rule = metricRule();
+    const RoadUtils::RoadLocation high{RoadUtils::HighPoint, {0.0, 106.0}}, low{RoadUtils::EndLowPoint, {600.0, 100.0}};
+
+    useHec22Rule(2.0);
+    Spacing spacing(model.get(), road, rule);
+    std::vector<RoadUtils::RoadLocation> positions;
+    std::vector<kvon::DefectiveDrainageRegion> defects;
+    std::vector<Spacing::BypassInformation> bypass;
+    ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(high, low, positions, defects, bypass));
+    EXPECT_TRUE(defects.empty());
+    ASSERT_GE(positions.size(), 2u);
+    EXPECT_NEAR(positions.front().second.x, 81.44, 0.8144);
+
+    // Down the gutter each inlet takes its stretch and the bypass of the one
+    // above: analysed again in that order, none spreads beyond 2.0 m.
+    kvon::PavementInletAnalysisWorkflow w(model.get());
+    w.setRoadModel(road);
+    const auto h = w.helper();
+    h->setLocationType(RoadUtils::OnGrade);
+    ASSERT_TRUE(h->updateRoadWidthSolver());
+    std::shared_ptr<kvon::RoadData> data;
+    std::shared_ptr<kvon::RoadLineProvider> lines;
+    double lane = 0.0;
+    InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, lane);
+    const kvon::InletData grate = spacing.templateInlet();
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = 10.0;
+    double previous = 0.0, carried = 0.0;
+    for (const auto& p : positions) {
+        SCOPED_TRACE(p.second.x);
+        double w1 = 0.0, w2 = 0.0;
+        ASSERT_TRUE(h->roadWidthSolver()->getRoadWidths(p.second.x, w1, w2));
+        h->setInletStation(p.second.x);
+        h->setInletOffsets(w1 - grate.offsetValue * 0.3048, w1);
+        auto r = road;
+        ASSERT_TRUE(w.update(r, lines, previous, p.second.x, carried, grate, config));
+        EXPECT_LE(w.spread() * 0.3048, 2.0 + 1e-6);
+        previous = p.second.x;
+        carried = w.bypassFlow();
+    }
+
+    // Too tight for even the shortest step: the stretch below the high
+    // point is defective and has no inlet.
+    useHec22Rule(0.3);
+    Spacing tight(model.get(), road, rule);
+    positions.clear();
+    ASSERT_TRUE(tight.calculateInletPositionsBetweenStations(high, low, positions, defects, bypass));
+    EXPECT_TRUE(positions.empty());
+    ASSERT_EQ(defects.size(), 1u);
+    EXPECT_DOUBLE_EQ(defects[0].startStation, 0.0);
+    EXPECT_DOUBLE_EQ(defects[0].endStation, 5.0);
+}
+
+TEST_F(Hec22SagTest, TheSagGrateTakesTheSmallestSizeThatKeepsTheSpreadOrFlankingInlets)
+{
+    using Spacing = kvon::PavementInletSpacingWorkflow;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    auto rule = metricRule();
+    useHec22Rule(1.5);
+
+    // The sag analysis itself, against the weir depth by hand.
+    kvon::InletData gi600, gi900;
+    ASSERT_TRUE(kvon::readInletPartData(model.get(), kvon::UC_Metric, L"GrateInlet", L"GI-600", gi600));
+    ASSERT_TRUE(kvon::readInletPartData(model.get(), kvon::UC_Metric, L"GrateInlet", L"GI-900", gi900));
+    {
+        kvon::PavementInletAnalysisWorkflow w(model.get());
+        w.setRoadModel(road);
+        const auto h = w.helper();
+        h->setLocationType(RoadUtils::LowPoint);
+        ASSERT_TRUE(h->updateRoadWidthSolver());
+        std::shared_ptr<kvon::RoadData> data;
+        std::shared_ptr<kvon::RoadLineProvider> lines;
+        double lane = 0.0;
+        InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, lane);
+        kvon::analysis::CatchmentConfig config;
+        config.ARI = 10.0;
+        struct Case {
+            double from, to;
+            const kvon::InletData* grate;
+            double spreadMetres;
+        };
+        for (const Case& c : {Case{260, 340, &gi600, 1.687}, Case{260, 340, &gi900, 1.330}, Case{280, 320, &gi600, 1.063}}) {
+            SCOPED_TRACE(c.spreadMetres);
+            double w1 = 0.0, w2 = 0.0;
+            ASSERT_TRUE(h->roadWidthSolver()->getRoadWidths(300.0, w1, w2));
+            h->setInletStation(300.0);
+            h->setInletOffsets(w1 - c.grate->offsetValue * 0.3048, w1);
+            auto r = road;
+            ASSERT_TRUE(w.update(r, lines, c.from, c.to, 0.0, *c.grate, config));
+            EXPECT_NEAR(w.spread() * 0.3048, c.spreadMetres, 0.01 * c.spreadMetres);
+            EXPECT_NEAR(w.interceptedFlow(), w.totalFlow(), 1e-12) << "a sag takes all";
+        }
+    }
+
+    // Flanking inlets stand 2 x 0.914 + 2 = 3.828 m from the sag (the
+    // shipped manholes give no structure dimensions: a clearance of 2 m).
+    struct Case {
+        const char* name;
+        double from, to;
+        bool resized;
+        std::string size;
+        bool first, second;
+    };
+    for (const Case& c : {Case{"the default keeps it", 280, 320, true, "", false, false},
+                          Case{"the next size keeps it", 260, 340, true, "GI-900", false, false},
+                          Case{"no size keeps it", 200, 400, true, "GI-900", true, true},
+                          Case{"the sag lies outside", 310, 400, false, "", false, false}}) {
+        SCOPED_TRACE(c.name);
+        Spacing spacing(model.get(), road, rule);
+        Spacing::SagInletResizingInfo info;
+        info.sagPoint = {RoadUtils::LowPoint, {300.0, 100.0}};
+        info.rangeStart = c.from;
+        info.rangeEnd = c.to;
+        spacing.calculateSagInletResizing(info);
+        EXPECT_EQ(info.resized, c.resized);
+        EXPECT_EQ(info.partSizeId, c.size);
+        EXPECT_EQ(info.firstFlankingInlet.first, c.first);
+        EXPECT_EQ(info.secondFlankingInlet.first, c.second);
+        if (c.second) { // the farther side first; equal distances: the end side
+            EXPECT_NEAR(info.secondFlankingInlet.second, 303.828, 1e-9);
+        }
+        if (c.first) {
+            EXPECT_NEAR(info.firstFlankingInlet.second, 296.172, 1e-9);
+        }
+    }
+
+    // A standard whose inlet the content lacks: nothing to enlarge, the sag
+    // is not resized and says where.
+    rule.inletGlobalFamilyName = L"NoSuchInlet";
+    oriv::test::LogCapture log;
+    Spacing spacing(model.get(), road, rule);
+    Spacing::SagInletResizingInfo info;
+    info.sagPoint = {RoadUtils::LowPoint, {300.0, 100.0}};
+    info.rangeStart = 200.0;
+    info.rangeEnd = 400.0;
+    spacing.calculateSagInletResizing(info);
+    EXPECT_FALSE(info.resized);
+    EXPECT_TRUE(log.contains(L"The sag inlet at station 300"));
+    EXPECT_FALSE(info.firstFlankingInlet.first || info.secondFlankingInlet.first);
+
+    // A styled road has no component regions to read.
+    std::map<double, std::vector<Spacing::KeyPositionData>> keys;
+    EXPECT_FALSE(Spacing(model.get(), road, metricRule()).calculateSpacing(keys));
+    EXPECT_TRUE(keys.empty());
+}
+
+// Laid out on the open model, the sag's inlets take the size its analysis
+// chose; the grades' inlets keep the standard's.
+TEST_F(Hec22SagTest, TheLaidOutSagInletsTakeTheSizeTheirAnalysisChose)
+{
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    const auto rule = metricRule();
+    // 2.0 m on grade, 1.0 m in the sag: no grate of the family is enough.
+    useHec22Rule(2.0, 1.0);
+    std::vector<RoadUtils::RoadLocation> points{{RoadUtils::HighPoint, {0.0, 103.0}},
+                                                {RoadUtils::LowPoint, {300.0, 100.0}},
+                                                {RoadUtils::HighPoint, {600.0, 103.0}}};
+    std::vector<std::pair<double, std::string>> sizes;
+    std::vector<kvon::DefectiveDrainageRegion> defects;
+    ASSERT_TRUE(kvon::WaterModelAPI::DrainageDesignUtils::InletsUtils::placeAndResizeInletsByAnalysis(
+        model.get(), road, rule, points, sizes, defects));
+    EXPECT_TRUE(defects.empty());
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].first, 300.0);
+    EXPECT_EQ(sizes[0].second, "GI-900") << "the largest size analysed";
+    const auto flank = [&](double station) {
+        return std::count_if(points.begin(), points.end(), [&](const RoadUtils::RoadLocation& p) {
+            return p.first == RoadUtils::OnGrade && std::abs(p.second.x - station) < 1e-9;
+        });
+    };
+    EXPECT_EQ(flank(296.172), 1);
+    EXPECT_EQ(flank(303.828), 1);
+
+    services->active = model.get();
+    Network::NetworkLayout layout;
+    const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout);
+    services->active = nullptr;
+    ASSERT_TRUE(laid);
+    int sagInlets = 0, flankInlets = 0;
+    for (const auto& s : layout.structures) {
+        if (s.kind != 1)
+            continue;
+        const bool atSag = std::abs(s.station - 300.0) < 1e-6;
+        sagInlets += atSag;
+        flankInlets += std::abs(std::abs(s.station - 300.0) - 3.828) < 1e-6;
+        EXPECT_EQ(s.partSizeId, atSag ? std::wstring(L"GI-900") : std::wstring()) << s.station;
+    }
+    EXPECT_EQ(sagInlets, 2);
+    EXPECT_EQ(flankInlets, 4) << "a flank each side of the sag on both curb lines";
 }
