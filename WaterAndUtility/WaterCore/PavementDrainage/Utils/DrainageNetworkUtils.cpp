@@ -1,6 +1,7 @@
 #include "DrainageNetworkUtils.h"
 
 #include "../DrainageGraph.h"
+#include "KeyPositions.h"
 #include "PavementDrainageUtils.h"
 #include "../RoadXSectionHelper.h"
 #include "../../Workflow/PavementInletSpacingWorkflow.h"
@@ -397,7 +398,8 @@ struct EndStructureCatalog {
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                 const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
                 const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const std::wstring& pipeStyle,
-                const GroundElevation& ground, const EndStructureCatalog& ends, NetworkLayout& layout)
+                const GroundElevation& ground, const EndStructureCatalog& ends,
+                const std::shared_ptr<DrainageContentManager>& content, NetworkLayout& layout)
 {
     const double zoneStart = std::get<0>(zone), zoneEnd = std::get<1>(zone);
     std::vector<RoadLocation> points;
@@ -413,6 +415,19 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         return std::wstring();
     };
 
+    // A styled road's inlets and manholes stand at their key positions.
+    std::vector<KeyPosInfo> keys;
+    if (!sections) {
+        double negative = 0.0, positive = 0.0;
+        createKeyPositionsInfo(rule, road, content, widths, negative, positive, std::get<2>(zone), std::get<3>(zone),
+                               points, keys, nullptr);
+    }
+    const auto keyAt = [&keys](double station) -> const KeyPosInfo* {
+        for (const KeyPosInfo& key : keys)
+            if (!key.negativeSideInlets.empty() && key.negativeSideInlets.front().station == station)
+                return &key;
+        return nullptr;
+    };
     DrainageGraph graph(rule, std::wstring());
     // Per point: the inlets on the left and right curb lines, the manhole.
     std::vector<int> left(points.size(), -1), right(points.size(), -1);
@@ -429,16 +444,23 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             continue;
         }
         const double wl = std::abs(curbs.offset[0]), wr = std::abs(curbs.offset[1]);
+        const KeyPosInfo* key = keyAt(station);
+        if (!sections && !key)
+            continue; // logged where the key positions are made
         if (curbs.has[0])
-            left[i] = addStructure(graph, onSection(frame, curbs.offset[0], curbs.rise[0]), VertexType_Inlet,
-                                   frame.tangent, station);
+            left[i] = addStructure(graph,
+                                   key ? key->negativeSideInlets.front().point
+                                       : onSection(frame, curbs.offset[0], curbs.rise[0]),
+                                   VertexType_Inlet, frame.tangent, station);
         if (curbs.has[1])
-            right[i] = addStructure(graph, onSection(frame, curbs.offset[1], curbs.rise[1]), VertexType_Inlet,
-                                    frame.tangent, station);
+            right[i] = addStructure(graph,
+                                    key ? key->positiveSideInlets.front().point
+                                        : onSection(frame, curbs.offset[1], curbs.rise[1]),
+                                    VertexType_Inlet, frame.tangent, station);
         if (!IsSag(points[i].first))
             continue;
-        const int manhole =
-            addStructure(graph, offsetPoint(frame, rule.horizontalOffset), VertexType_Manhole, frame.tangent, station);
+        const int manhole = addStructure(graph, key ? key->manholeLoc.point : offsetPoint(frame, rule.horizontalOffset),
+                                         VertexType_Manhole, frame.tangent, key ? key->manholeLoc.station : station);
         addPipe(graph, left[i], manhole, pipeSize);
         addPipe(graph, right[i], manhole, pipeSize);
         // The outfall leaves through the road's cross-section where the
@@ -662,7 +684,8 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     std::tie(ends.type, ends.record) = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled, content, rule);
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
-        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, ends, layout)
+        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, ends, content,
+                         layout)
               || any;
     return any;
 }

@@ -12,6 +12,7 @@
 #include <WaterAndUtility/WaterCore/Workflow/PavementInletSpacingWorkflow.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
 #include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
 
@@ -21,6 +22,7 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityFeature.h>
@@ -1167,4 +1169,95 @@ TEST_F(Hec22SagTest, TheLaidOutSagInletsTakeTheSizeTheirAnalysisChose)
     }
     EXPECT_EQ(sagInlets, 2);
     EXPECT_EQ(flankInlets, 4) << "a flank each side of the sag on both curb lines";
+}
+
+// The street's key positions: one inlet a side set in from the curb line by
+// the grate's own inset, and the manhole moved the standard's longitudinal
+// offset (0.914 m) towards the water, but never past the zone's ends.
+TEST_F(InletAnalysisRoadHelperTest, KeyPositionsPutOneInletASideAndMoveTheManholeTowardsTheWater)
+{
+    namespace RU = kvon::WaterCore::RoadUtils;
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    const auto rule = metricRule();
+    using Flow = kvon::WaterModelAPI::DrainageDesignUtils::FlowDirection;
+    services->active = model.get();
+    const auto content = std::make_shared<kvon::DrainageContentManager>(model->Db(), kvon::UC_Metric);
+    kvon::Vec3d p1, p2, p3, p4, p5;
+    ASSERT_TRUE(kvon::getSurfaceStructureRefPoints(model.get(), "GrateInlet", "GI-600", p1, p2, p3, p4, p5));
+    const double inset = 0.5 * (p1.y + p2.y), height = 0.5 * (p1.z + p2.z);
+    EXPECT_NEAR(inset, 0.3, 1e-9) << "the grate's centre stands 0.3 m in from its gutter edge";
+    const kvon::RoadWidthSolver widths(road, 8.0);
+
+    struct Case {
+        const char* name;
+        std::vector<RU::RoadLocation> points;
+        bool beforeBridge;
+        double longitudinal;
+        std::vector<std::pair<double, Flow>> manholes; // station, flow, per key
+    };
+    const RU::RoadLocation startLow{RU::StartLowPoint, {0.0, 10.0}}, crest{RU::HighPoint, {100.0, 12.0}},
+        sag{RU::LowPoint, {250.0, 9.0}}, endLow{RU::EndLowPoint, {400.0, 12.0}},
+        endHigh{RU::HighPoint, {400.0, 12.0}};
+    const double lo = 0.914;
+    for (const Case& c : {
+             Case{"a lone sag: moved back, clamped", {sag}, false, lo, {{250.0, Flow::Both}}},
+             Case{"start low, crest, sag, end low",
+                  {startLow, crest, sag, endLow},
+                  false,
+                  lo,
+                  {{lo, Flow::Backward}, {100.0 + lo, Flow::Forward}, {250.0 - lo, Flow::Both}, {400.0 - lo, Flow::Forward}}},
+             Case{"a last high point before a bridge", {sag, endHigh}, true, lo, {{250.0, Flow::Both}, {400.0 - lo, Flow::Backward}}},
+             Case{"no longitudinal offset", {startLow, crest}, false, 0.0, {{0.0, Flow::Backward}, {100.0, Flow::Forward}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto r = rule;
+        r.longitudinalOffset = c.longitudinal;
+        std::vector<Network::KeyPosInfo> keys;
+        double negative = 0.0, positive = 0.0;
+        ASSERT_TRUE(Network::createKeyPositionsInfo(r, road, content, &widths, negative, positive, false,
+                                                    c.beforeBridge, c.points, keys, nullptr));
+        ASSERT_EQ(keys.size(), c.manholes.size());
+        for (size_t k = 0; k < keys.size(); ++k) {
+            SCOPED_TRACE(k);
+            const Network::KeyPosInfo& key = keys[k];
+            EXPECT_EQ(key.locationType, c.points[k].first);
+            EXPECT_NEAR(key.manholeLoc.station, c.manholes[k].first, 1e-9);
+            EXPECT_EQ(key.manholeLoc.flowDirection, c.manholes[k].second);
+            ASSERT_EQ(key.negativeSideInlets.size(), 1u);
+            ASSERT_EQ(key.positiveSideInlets.size(), 1u);
+            const auto& left = key.negativeSideInlets[0];
+            const auto& right = key.positiveSideInlets[0];
+            EXPECT_NEAR(left.offset, -4.0 + inset, 1e-9);
+            EXPECT_NEAR(right.offset, 4.0 - inset, 1e-9);
+            EXPECT_TRUE(right.positiveSide);
+            EXPECT_FALSE(left.positiveSide);
+            // The street runs east: positive offsets lie south.
+            EXPECT_NEAR(right.point.y, 5500200.0 - right.offset, 1e-6);
+            kvon::Vec3d centre;
+            ASSERT_TRUE(road->centrelinePoint(c.points[k].second.x, centre));
+            EXPECT_NEAR(right.point.z, centre.z - 0.02 * 4.0 - height, 1e-6);
+        }
+        EXPECT_NEAR(negative, -4.0 + inset, 1e-9);
+        EXPECT_NEAR(positive, 4.0 - inset, 1e-9);
+    }
+
+    // Widths that cannot be read: the road's own widths place the inlets,
+    // and the offsets of the station before are not moved in again.
+    const kvon::RoadWidthSolver none(std::shared_ptr<const kvon::ModelCore::IRoadModel>(), 8.0);
+    std::vector<Network::KeyPosInfo> keys;
+    double negative = 0.0, positive = 0.0;
+    ASSERT_TRUE(Network::createKeyPositionsInfo(rule, road, content, &none, negative, positive, false, false,
+                                                {crest, sag}, keys, nullptr));
+    ASSERT_EQ(keys.size(), 2u);
+    double left = 0.0, right = 0.0;
+    ASSERT_TRUE(road->getRoadWidths(250.0, 250.0, left, right));
+    EXPECT_NEAR(keys[1].positiveSideInlets[0].offset, right - inset, 1e-9);
+    EXPECT_NEAR(keys[1].negativeSideInlets[0].offset, -left + inset, 1e-9);
+    services->active = nullptr;
+
+    std::vector<Network::KeyPosInfo> empty;
+    EXPECT_FALSE(Network::createKeyPositionsInfo(rule, road, content, &widths, negative, positive, false, false, {},
+                                                 empty, nullptr));
 }
