@@ -445,6 +445,9 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         }
         const double wl = std::abs(curbs.offset[0]), wr = std::abs(curbs.offset[1]);
         const KeyPosInfo* key = keyAt(station);
+        // A grate's gutter edge lies on its across axis at rotation 0 to
+        // the left of the direction it is turned to: the right curb's
+        // inlets face back along the road.
         if (!sections && !key)
             continue; // logged where the key positions are made
         if (curbs.has[0])
@@ -456,7 +459,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             right[i] = addStructure(graph,
                                     key ? key->positiveSideInlets.front().point
                                         : onSection(frame, curbs.offset[1], curbs.rise[1]),
-                                    VertexType_Inlet, frame.tangent, station);
+                                    VertexType_Inlet, Vec2d{-frame.tangent.x, -frame.tangent.y}, station);
         if (!IsSag(points[i].first))
             continue;
         const int manhole = addStructure(graph, key ? key->manholeLoc.point : offsetPoint(frame, rule.horizontalOffset),

@@ -28,6 +28,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
@@ -1260,4 +1261,51 @@ TEST_F(InletAnalysisRoadHelperTest, KeyPositionsPutOneInletASideAndMoveTheManhol
     std::vector<Network::KeyPosInfo> empty;
     EXPECT_FALSE(Network::createKeyPositionsInfo(rule, road, content, &widths, negative, positive, false, false, {},
                                                  empty, nullptr));
+}
+
+// A laid-out network's inlets, written and read back by the inlet analysis:
+// on both curbs the grate's gutter edge lies on the curb line and its body
+// inside the road.
+TEST_F(InletAnalysisRoadHelperTest, LaidOutInletsHaveTheirGutterEdgeOnTheCurbLineOnBothSides)
+{
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    QString error;
+    ASSERT_GE(model->Db()->AddClass(L"Pipeline", kvon::ClassType_Pipeline,
+                                    {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                     {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                     {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                     {L"Diameter", fdo::DataType_Double}},
+                                    &error),
+              0)
+        << error.toStdString();
+    services->active = model.get();
+    Network::NetworkLayout layout;
+    const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), metricRule(), {}, layout);
+    services->active = nullptr;
+    ASSERT_TRUE(laid);
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, metricRule(), regions));
+
+    kvon::DatabaseTable rows(model->Db(), connectors);
+    int left = 0, right = 0;
+    for (const int64_t id : rows.queryIDs()) {
+        kvon::CityObject row(model->Db(), connectors);
+        ASSERT_TRUE(row.queryID(id));
+        const bool inlet = row.get(L"Kind").AsInt64() == 1;
+        row.endQuery();
+        if (!inlet)
+            continue;
+        auto h = helper();
+        kvon::InletCatchment catchment;
+        ASSERT_TRUE(h->calculateCatchment(ClassFeatureID(connectors, id), catchment)) << id;
+        const auto location = h->inletLocation();
+        SCOPED_TRACE(location.station);
+        (location.leftSide ? left : right)++;
+        EXPECT_NEAR(std::abs(location.gutterOffset), 4.0, 1e-6);
+        EXPECT_NEAR(std::abs(location.insertionOffset), 3.7, 1e-6);
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(left, right);
 }
