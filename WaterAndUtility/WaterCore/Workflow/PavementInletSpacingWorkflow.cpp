@@ -53,8 +53,9 @@ bool pisWiderSideIsLeft(const RoadWidthSolver& widths, double from, double to)
 
 PavementInletSpacingWorkflow::PavementInletSpacingWorkflow(api::CoreModel* model,
                                                            const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                                                           const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule)
-    : m_model(model), m_road(road), m_longitudinalOffset(rule.getLongitudinalOffset())
+                                                           const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                                           std::shared_ptr<const DrainageContentManager> content)
+    : m_model(model), m_content(std::move(content)), m_road(road), m_longitudinalOffset(rule.getLongitudinalOffset())
 {
     // A grate until the rule's default inlet is read.
     m_inlet.inletType = InletData::Grate;
@@ -83,7 +84,9 @@ void PavementInletSpacingWorkflow::initInlet(const WaterCore::PavementDrainageSt
     m_minStep = m_culture == UC_Imperial ? 20.0 * pisFeetToMetres : 5.0;
     if (!m_db)
         return;
-    DrainageContentManager content(m_db, m_culture);
+    if (!m_content)
+        m_content = std::make_shared<DrainageContentManager>(m_db, m_culture);
+    const DrainageContentManager& content = *m_content;
     content.getPartGuidsFromRuleProperty(pisInletCategory, ToUtf8(rule.getInletGlobalSizeName()),
                                          ToUtf8(rule.getInletGlobalFamilyName()), m_sizeId, m_familyId);
     if (!m_sizeId.empty() && !m_familyId.empty()) {
@@ -443,14 +446,15 @@ void PavementInletSpacingWorkflow::calculateSagInletResizing(SagInletResizingInf
                                    << " spreads beyond the allowable spread and its default size is unknown");
         return;
     }
-    DrainageContentManager content(m_db, m_culture);
+    if (!m_content)
+        m_content = std::make_shared<DrainageContentManager>(m_db, m_culture);
     info.partFamilyId = m_familyId;
     std::string current = m_sizeId;
     bool success = false;
     for (;;) {
         std::string nextId;
         InletData next;
-        if (!nextLargerSize(content, m_familyId, current, nextId, next))
+        if (!nextLargerSize(*m_content, m_familyId, current, nextId, next))
             break;
         if (!analyzeSag(workflow, s, a, b, info.startSideBypass, info.endSideBypass, next, true, allowable, within,
                         sagBypass))

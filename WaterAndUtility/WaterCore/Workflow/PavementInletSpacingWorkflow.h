@@ -70,8 +70,11 @@ public:
         double station = 0.0, elevation = 0.0;
     };
 
+    // `content`, when given, is the caller's manager of the rule's unit
+    // culture: its catalogues are read once for a whole layout.
     PavementInletSpacingWorkflow(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                                 const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule);
+                                 const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                 std::shared_ptr<const DrainageContentManager> content = nullptr);
     virtual ~PavementInletSpacingWorkflow();
 
     // The inlets between two high/low points, appended in ascending station
@@ -125,6 +128,7 @@ private:
 
     api::CoreModel* m_model = nullptr;
     Database* m_db = nullptr;
+    std::shared_ptr<const DrainageContentManager> m_content;
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
     std::shared_ptr<RoadLineProvider> m_roadLines;
     double m_laneWidth = 0.0;

@@ -63,13 +63,14 @@ bool calculateInletPositionsBetweenStations(double a, double b, double spacing, 
 bool placeAndResizeInletsByAnalysis(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                                     const PavementDrainageRuleInfo& rule, std::vector<RoadLocation>& points,
                                     std::vector<std::pair<double, std::string>>& partSizes,
-                                    std::vector<DefectiveDrainageRegion>& defects)
+                                    std::vector<DefectiveDrainageRegion>& defects,
+                                    std::shared_ptr<const DrainageContentManager> content)
 {
     using Bypass = std::vector<PavementInletSpacingWorkflow::BypassInformation>;
     if (points.empty() || !road || !road->horizontalGeometry() || !model
         || !DynamicServiceManager::getService<ModelCore::IModelCoreServices>())
         return false;
-    PavementInletSpacingWorkflow spacing(model, road, rule);
+    PavementInletSpacingWorkflow spacing(model, road, rule, std::move(content));
     std::vector<RoadLocation> collected;
     const auto resizeSag = [&](const RoadLocation& sag, double from, double to, const Bypass& before,
                                const Bypass& after) {
@@ -271,7 +272,8 @@ Vec3d onSection(const StationFrame& frame, double offset, double rise)
 // spacing is taken instead.
 bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadModel>& road,
                                 const PavementDrainageRuleInfo& rule, std::vector<RoadLocation>& points,
-                                std::vector<std::pair<double, std::string>>& sagSizes)
+                                std::vector<std::pair<double, std::string>>& sagSizes,
+                                const std::shared_ptr<DrainageContentManager>& content)
 {
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
@@ -279,7 +281,7 @@ bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadMode
     if (!model || !road || road->isComponentRoad() || points.size() < 2)
         return false;
     std::vector<DefectiveDrainageRegion> defects;
-    if (!InletsUtils::placeAndResizeInletsByAnalysis(model, road, rule, points, sagSizes, defects))
+    if (!InletsUtils::placeAndResizeInletsByAnalysis(model, road, rule, points, sagSizes, defects, content))
         return false;
     for (const DefectiveDrainageRegion& region : defects)
         KVON_LOG(Log::Warning, "No inlet keeps the spread within the allowable spread between stations "
@@ -406,7 +408,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
     if (!getHighAndLowPointsFromConstrainedRoad(zoneStart, zoneEnd, road, points))
         return false;
     std::vector<std::pair<double, std::string>> sagSizes;
-    if (!addInletStationsByAnalysis(road, rule, points, sagSizes))
+    if (!addInletStationsByAnalysis(road, rule, points, sagSizes, content))
         addInletStationsBySpacing(points, rule.maxInletSpacing);
     const auto sagSizeAt = [&](double station) {
         for (const auto& [at, size] : sagSizes)

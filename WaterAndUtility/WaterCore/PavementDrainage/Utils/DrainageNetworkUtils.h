@@ -24,6 +24,7 @@
 namespace kvon {
 struct DefectiveDrainageRegion;
 class Database;
+class DrainageContentManager;
 namespace api {
 class CoreModel;
 }
@@ -45,12 +46,14 @@ bool calculateInletPositionsBetweenStations(double a, double b, double spacing,
 // points, added to `points` (sorted); each sag's inlet size (empty: the
 // rule's) joins `partSizes` and its flanking inlets the points. A grade that
 // cannot be analysed is logged and keeps no inlet of its own. False for no
-// points, alignment or model services.
+// points, alignment or model services. `content`: the caller's manager of
+// the rule's unit culture, else one is made.
 bool placeAndResizeInletsByAnalysis(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                                     const WaterCore::PavementDrainageRuleInfo& rule,
                                     std::vector<WaterCore::RoadUtils::RoadLocation>& points,
                                     std::vector<std::pair<double, std::string>>& partSizes,
-                                    std::vector<DefectiveDrainageRegion>& defects);
+                                    std::vector<DefectiveDrainageRegion>& defects,
+                                    std::shared_ptr<const DrainageContentManager> content = nullptr);
 } // namespace InletsUtils
 
 namespace DrainageNetworkUtils {

@@ -1309,3 +1309,32 @@ TEST_F(InletAnalysisRoadHelperTest, LaidOutInletsHaveTheirGutterEdgeOnTheCurbLin
     EXPECT_GT(left, 0);
     EXPECT_EQ(left, right);
 }
+
+// Run by hand with --gtest_also_run_disabled_tests: the network of the 5 km
+// street (four sags between its crests, and low ends) laid out with the
+// inlets spaced by analysis and written to the model, for the README.
+TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TheNetworkOfAFiveKilometreStreetWithFourSags)
+{
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    QString error;
+    ASSERT_GE(model->Db()->AddClass(L"Pipeline", kvon::ClassType_Pipeline,
+                                    {{kvon::CityObject::_Name(), fdo::DataType_String}}, &error),
+              0);
+    services->active = model.get();
+    for (const char* pass : {"first", "again"}) {
+        QElapsedTimer timer;
+        timer.start();
+        Network::NetworkLayout layout;
+        ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), metricRule(), {}, layout));
+        const qint64 laid = timer.elapsed();
+        kvon::WaterCore::DirtyRegionMap regions;
+        ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, metricRule(), regions));
+        std::cout << pass << ": " << layout.structures.size() << " structures, " << layout.pipes.size()
+                  << " pipes laid out in " << laid << " ms, written in " << timer.elapsed() - laid << " ms"
+                  << std::endl;
+        Network::removeNetworkOfRoad(model->Db(), road, regions);
+    }
+    services->active = nullptr;
+}
