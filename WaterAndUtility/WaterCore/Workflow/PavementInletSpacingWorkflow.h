@@ -7,7 +7,10 @@
 // next inlet. Where even the shortest step spreads too far, the stretch is a
 // defective drainage region. A sag inlet takes the smallest size of its
 // family that keeps the spread, else flanking inlets on grade are added.
-// Stations, offsets and steps are metres.
+// The spreads are the inlet engine's (FHWA HEC-22, 3rd ed., chapter 4: gutter
+// flow Eq. 4-2/4-4, grates on grade, sag weir and orifice; see
+// Oriv_FlowSolver), the flows the rational method's. Stations, offsets and
+// steps are metres; spreads feet, as the engine gives them.
 
 #include "InletData.h"
 
