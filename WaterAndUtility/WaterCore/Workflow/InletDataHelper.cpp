@@ -20,6 +20,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include <cmath>
 #include <limits>
 #include <map>
@@ -34,9 +36,14 @@ namespace {
 using InletDataKey = std::tuple<std::wstring, std::wstring, std::wstring, int>;
 
 // Shared by every helper; analyses may read inlets from worker threads.
+// A part's surface-structure reference points, P1..P5.
+using RefPoints = std::array<Vec3d, 5>;
+
 struct InletDataCache {
     std::mutex mutex;
     std::map<InletDataKey, InletData> entries;
+    // (content library, family, size): the points its geometry gives.
+    std::map<std::tuple<std::wstring, std::string, std::string>, RefPoints> refPoints;
     signals::connection closing;
 };
 
@@ -75,6 +82,9 @@ bool readPoint(const Dom& value, Vec3d& point, bool numbersOnly = false)
     return true;
 }
 
+bool readInletPartDataUncached(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
+                               const std::wstring& sizeId, InletData& data);
+
 } // namespace
 
 InletDataHelper::InletDataHelper(api::CoreModel* model) : m_model(model), m_db(model ? model->Db() : nullptr)
@@ -104,26 +114,44 @@ void InletDataHelper::getInletDataByPart(const std::wstring& familyId, const std
     if (!services)
         return;
     const UnitCulture culture = services->unitCulture();
-    const InletDataKey key(libraryOf(m_db), familyId, sizeId, static_cast<int>(culture));
+    InletData read = data;
+    bool ok = readInletPartData(m_model, culture, familyId, sizeId, read);
+    if (!ok && readInletPartData(m_model, culture == UC_Metric ? UC_Imperial : UC_Metric, familyId, sizeId, read)) {
+        // The other unit's twin stands in for this culture next time too.
+        InletDataCache& cache = inletDataCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.entries.emplace(InletDataKey(libraryOf(m_db), familyId, sizeId, static_cast<int>(culture)), read);
+    }
+    data = read;
+}
+
+bool readInletPartData(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
+                       const std::wstring& sizeId, InletData& data)
+{
+    if (!model || sizeId.empty() || !model->Db())
+        return false;
+    // Each read generates the part's geometry: a spacing or sag analysis
+    // reads the same few sizes many times.
+    const InletDataKey key(libraryOf(model->Db()), familyId, sizeId, static_cast<int>(culture));
     InletDataCache& cache = inletDataCache();
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
         const auto found = cache.entries.find(key);
         if (found != cache.entries.end()) {
             data = found->second;
-            return;
+            return true;
         }
     }
     // Read outside the lock: the geometry may take a generator round trip.
     InletData read = data;
-    bool ok = readInletPartData(m_model, culture, familyId, sizeId, read);
-    if (!ok)
-        ok = readInletPartData(m_model, culture == UC_Metric ? UC_Imperial : UC_Metric, familyId, sizeId, read);
-    data = read;
-    if (ok) {
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        cache.entries.emplace(key, read);
+    if (!readInletPartDataUncached(model, culture, familyId, sizeId, read)) {
+        data = read;
+        return false;
     }
+    data = read;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.entries.emplace(key, read);
+    return true;
 }
 
 void InletDataHelper::clearCache(const api::CoreModel* model)
@@ -133,17 +161,20 @@ void InletDataHelper::clearCache(const api::CoreModel* model)
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (!model) {
         cache.entries.clear();
+        cache.refPoints.clear();
         return;
     }
     for (auto it = cache.entries.begin(); it != cache.entries.end();)
         it = std::get<0>(it->first) == library ? cache.entries.erase(it) : std::next(it);
+    for (auto it = cache.refPoints.begin(); it != cache.refPoints.end();)
+        it = std::get<0>(it->first) == library ? cache.refPoints.erase(it) : std::next(it);
 }
 
-bool readInletPartData(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
-                       const std::wstring& sizeId, InletData& data)
+namespace {
+
+bool readInletPartDataUncached(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
+                               const std::wstring& sizeId, InletData& data)
 {
-    if (!model || sizeId.empty() || !model->Db())
-        return false;
     const DrainageContentManager content(model->Db(), culture);
     const auto properties = content.getPartSizeProperties(utf8(sizeId), std::string());
     if (properties.empty())
@@ -193,6 +224,8 @@ bool readInletPartData(api::CoreModel* model, UnitCulture culture, const std::ws
     return data.isValid();
 }
 
+} // namespace
+
 void getInletOffsetFromGeometry(api::CoreModel* model, const std::wstring& familyId, const std::wstring& sizeId,
                                 double& offset)
 {
@@ -212,14 +245,28 @@ bool getSurfaceStructureRefPoints(api::CoreModel* model, const std::string& fami
     const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     if (!services)
         return false;
+    // Finding the part's geometry reads its family's definition each time.
+    const auto key = std::make_tuple(libraryOf(model->Db()), familyId, sizeId);
+    InletDataCache& cache = inletDataCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        const auto found = cache.refPoints.find(key);
+        if (found != cache.refPoints.end()) {
+            const RefPoints& points = found->second;
+            p1 = points[0], p2 = points[1], p3 = points[2], p4 = points[3], p5 = points[4];
+            return true;
+        }
+    }
     Dom info;
     const std::wstring sff = ParametricInstanceManager::GetSFF(
         QString::fromStdString(familyId).toStdWString(), QString::fromStdString(sizeId).toStdWString(), Dom(), info,
         model->Db()->FilesPath(), services->resourceDataPath(), model->getResourceCacheFolder(),
         ParametricPartCatalog::CatalogManager::S_DRAINAGE_CONTENT_DOMAIN, true, nullptr);
-    if (sff.empty())
+    if (sff.empty() || !getSurfaceStructureRefPointsFromInfo(info, p1, p2, p3, p4, p5))
         return false;
-    return getSurfaceStructureRefPointsFromInfo(info, p1, p2, p3, p4, p5);
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.refPoints.emplace(key, RefPoints{p1, p2, p3, p4, p5});
+    return true;
 }
 
 bool getSurfaceStructureRefPointsFromInfo(const Dom& info, Vec3d& p1, Vec3d& p2, Vec3d& p3, Vec3d& p4, Vec3d& p5)

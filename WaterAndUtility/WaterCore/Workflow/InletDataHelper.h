@@ -41,8 +41,8 @@ private:
     Database* m_db = nullptr;
 };
 
-// Reads one part size, uncached; the record's validity afterwards, false
-// when nothing was read. Lengths follow the family's "LengthUnit".
+// Reads one part size through the helpers' cache (a valid read is kept); the
+// record's validity afterwards, false when nothing was read. Lengths follow the family's "LengthUnit".
 bool readInletPartData(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
                        const std::wstring& sizeId, InletData& data);
 

@@ -15,7 +15,10 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/ComponentRoadSectionSource.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 
 #include <algorithm>
@@ -30,12 +33,29 @@ const char pisInletCategory[] = "InletOrAccessStructure";
 
 double pisStation(const PavementInletSpacingWorkflow::RoadLocation& p) { return p.second.x; }
 
+// A styled road's one gutter: the first entry without gutter key.
+double pisStyledRoadBypass(const std::vector<PavementInletSpacingWorkflow::BypassInformation>& list)
+{
+    for (const auto& entry : list)
+        if (entry.gutterKey == 0)
+            return entry.bypassFlow;
+    return 0.0;
+}
+
+// The wider side collects more water: its spread governs.
+bool pisWiderSideIsLeft(const RoadWidthSolver& widths, double from, double to)
+{
+    double left = 0.0, right = 0.0;
+    return widths.getRoadWidths(from, to, left, right) && left > right;
+}
+
 } // namespace
 
 PavementInletSpacingWorkflow::PavementInletSpacingWorkflow(api::CoreModel* model,
                                                            const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                                                           const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule)
-    : m_model(model), m_road(road), m_longitudinalOffset(rule.getLongitudinalOffset())
+                                                           const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                                           std::shared_ptr<const DrainageContentManager> content)
+    : m_model(model), m_content(std::move(content)), m_road(road), m_longitudinalOffset(rule.getLongitudinalOffset())
 {
     // A grate until the rule's default inlet is read.
     m_inlet.inletType = InletData::Grate;
@@ -64,7 +84,9 @@ void PavementInletSpacingWorkflow::initInlet(const WaterCore::PavementDrainageSt
     m_minStep = m_culture == UC_Imperial ? 20.0 * pisFeetToMetres : 5.0;
     if (!m_db)
         return;
-    DrainageContentManager content(m_db, m_culture);
+    if (!m_content)
+        m_content = std::make_shared<DrainageContentManager>(m_db, m_culture);
+    const DrainageContentManager& content = *m_content;
     content.getPartGuidsFromRuleProperty(pisInletCategory, ToUtf8(rule.getInletGlobalSizeName()),
                                          ToUtf8(rule.getInletGlobalFamilyName()), m_sizeId, m_familyId);
     if (!m_sizeId.empty() && !m_familyId.empty()) {
@@ -161,10 +183,8 @@ bool PavementInletSpacingWorkflow::calculateInletPositionsWithinZone(
     if (!helper || !helper->roadWidthSolver())
         return false;
     helper->setLocationType(OnGrade);
-    // The wider side collects more water: its spread governs.
-    double left = 0.0, right = 0.0;
-    const double lo = std::min(pisStation(c), B), hi = std::max(pisStation(c), B);
-    helper->setLeftSide(helper->roadWidthSolver()->getRoadWidths(lo, hi, left, right) && left > right);
+    helper->setLeftSide(pisWiderSideIsLeft(*helper->roadWidthSolver(), std::min(pisStation(c), B),
+                                           std::max(pisStation(c), B)));
     const double clearance = 2.0 * m_longitudinalOffset + m_structureClearance;
 
     const RoadLocation& lower = A < B ? a : b;
@@ -299,36 +319,224 @@ bool PavementInletSpacingWorkflow::calcFirstInletFromHighestPoint(const RoadLoca
     }
 }
 
+bool PavementInletSpacingWorkflow::placeTrialInlet(PavementInletAnalysisWorkflow& workflow, double station,
+                                                   const InletData& data)
+{
+    const auto helper = workflow.helper();
+    double w1 = 0.0, w2 = 0.0;
+    if (!helper || !helper->roadWidthSolver() || !helper->roadWidthSolver()->getRoadWidths(station, w1, w2))
+        return false;
+    const double e = data.offsetValue * pisFeetToMetres;
+    const bool left = helper->isLeftSide();
+    const double d = left ? w2 : w1;
+    helper->setInletStation(station);
+    helper->setInletOffsets(left ? d + e : d - e, d);
+    return true;
+}
+
 bool PavementInletSpacingWorkflow::analyzeInletAtStation(PavementInletAnalysisWorkflow& workflow, double station,
                                                          double a, double b,
                                                          const std::vector<BypassInformation>& incoming,
                                                          double& spread, std::vector<BypassInformation>& bypass)
 {
-    const auto helper = workflow.helper();
-    if (!helper || !helper->roadWidthSolver())
-        return false;
     if (a > b)
         std::swap(a, b);
     bypass.clear();
-    const double e = m_inlet.offsetValue * pisFeetToMetres;
-    double w1 = 0.0, w2 = 0.0;
-    if (!helper->roadWidthSolver()->getRoadWidths(station, w1, w2))
+    if (!placeTrialInlet(workflow, station, m_inlet))
         return false;
-    const bool left = helper->isLeftSide();
-    const double d = left ? w2 : w1;
-    helper->setInletStation(station);
-    helper->setInletOffsets(left ? d + e : d - e, d);
-    double upstream = 0.0;
-    for (const BypassInformation& entry : incoming)
-        if (entry.gutterKey == 0) {
-            upstream = entry.bypassFlow;
-            break;
-        }
     std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
-    if (!workflow.update(road, m_roadLines, a, b, upstream, m_inlet, m_config))
+    if (!workflow.update(road, m_roadLines, a, b, pisStyledRoadBypass(incoming), m_inlet, m_config))
         return false;
     spread = workflow.spread();
     bypass.push_back({workflow.bypassFlow(), 0});
+    return true;
+}
+
+bool PavementInletSpacingWorkflow::analyzeSag(PavementInletAnalysisWorkflow& workflow, double station, double a,
+                                              double b, const std::vector<BypassInformation>& u,
+                                              const std::vector<BypassInformation>& v, const InletData& data,
+                                              bool check, double allowable, bool& within,
+                                              std::vector<BypassInformation>& bypass)
+{
+    within = true;
+    bypass.clear();
+    if (a > b)
+        std::swap(a, b);
+    if (!placeTrialInlet(workflow, station, data))
+        return false;
+    std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
+    if (!workflow.update(road, m_roadLines, a, b, pisStyledRoadBypass(u) + pisStyledRoadBypass(v), data, m_config))
+        return false;
+    bypass.push_back({workflow.bypassFlow(), 0});
+    if (check && !(allowable >= workflow.spread()))
+        within = false;
+    return true;
+}
+
+bool PavementInletSpacingWorkflow::nextLargerSize(const DrainageContentManager& content, const std::string& familyId,
+                                                  const std::string& sizeId, std::string& nextId,
+                                                  InletData& next) const
+{
+    InletData current;
+    if (familyId.empty() || sizeId.empty()
+        || !readInletPartData(m_model, m_culture, Utf8ToW(familyId), Utf8ToW(sizeId), current))
+        return false;
+    // Along the gutter and across it (a curb opening: its length and height).
+    const auto dims = [](const InletData& d) {
+        return d.inletType == InletData::CurbOpening
+                   ? std::make_pair(std::max(d.curbOpeningLength, d.structureLength), d.curbHeight)
+                   : std::make_pair(d.grateLength, d.grateWidth);
+    };
+    const auto [t, o] = dims(current);
+    for (const std::string& candidate : content.getPartSizeIds(familyId, pisInletCategory)) {
+        InletData data;
+        if (!readInletPartData(m_model, m_culture, Utf8ToW(familyId), Utf8ToW(candidate), data)
+            || data.inletType != current.inletType)
+            continue;
+        const auto [l, m] = dims(data);
+        const bool longer = l > t + 0.0001, wider = m > o + 0.0001;
+        const bool sameLength = std::abs(t - l) <= 0.0001, sameWidth = std::abs(o - m) <= 0.0001;
+        if (((longer || sameLength) && wider) || (longer && (wider || sameWidth))) {
+            nextId = candidate;
+            next = data;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PavementInletSpacingWorkflow::calculateSagInletResizing(SagInletResizingInfo& info)
+{
+    using WaterCore::RoadUtils::OnGrade;
+    info.resized = false;
+    if (!m_model || !m_road)
+        return;
+    const double s = pisStation(info.sagPoint), a = info.rangeStart, b = info.rangeEnd;
+    if ((s < a - 0.0001 && s < b - 0.0001) || (s > a + 0.0001 && s > b + 0.0001))
+        return;
+    if (m_road->isComponentRoad()) {
+        KVON_LOG(Log::Warning, "The sag inlet at station " << s << " of a component road keeps its size");
+        return;
+    }
+    PavementInletAnalysisWorkflow workflow(m_model);
+    workflow.setRoadModel(m_road);
+    const auto helper = workflow.helper();
+    if (!helper)
+        return;
+    const auto sagType = info.sagPoint.first;
+    helper->setLocationType(sagType);
+    helper->updateRoadWidthSolver();
+    if (!helper->roadWidthSolver())
+        return;
+    helper->setLeftSide(pisWiderSideIsLeft(*helper->roadWidthSolver(), std::min(a, b), std::max(a, b)));
+    const double allowable = helper->allowableSpreadBothSides(s, sagType, m_laneWidth);
+
+    bool within = false;
+    std::vector<BypassInformation> sagBypass;
+    if (!analyzeSag(workflow, s, a, b, info.startSideBypass, info.endSideBypass, m_inlet, true, allowable, within,
+                    sagBypass))
+        return;
+    if (within) {
+        info.resized = true;
+        return;
+    }
+    if (m_sizeId.empty() || m_familyId.empty()) {
+        // Nothing to enlarge: the sag stays too wet, say where.
+        KVON_LOG(Log::Warning, "The sag inlet at station " << s
+                                   << " spreads beyond the allowable spread and its default size is unknown");
+        return;
+    }
+    if (!m_content)
+        m_content = std::make_shared<DrainageContentManager>(m_db, m_culture);
+    info.partFamilyId = m_familyId;
+    std::string current = m_sizeId;
+    bool success = false;
+    for (;;) {
+        std::string nextId;
+        InletData next;
+        if (!nextLargerSize(*m_content, m_familyId, current, nextId, next))
+            break;
+        if (!analyzeSag(workflow, s, a, b, info.startSideBypass, info.endSideBypass, next, true, allowable, within,
+                        sagBypass))
+            break;
+        current = nextId;
+        if (within) {
+            success = true;
+            break;
+        }
+    }
+    info.partSizeId = current;
+    info.resized = success;
+    if (success)
+        return;
+
+    InletData sized;
+    if (!readInletPartData(m_model, m_culture, Utf8ToW(info.partFamilyId), Utf8ToW(info.partSizeId), sized))
+        return;
+    // Flanking inlets stand clear of the sag's structures.
+    const double F = 2.0 * m_longitudinalOffset + m_structureClearance;
+    const double T = 2.0 * (m_longitudinalOffset + m_structureClearance);
+    const double dA = std::abs(s - a), dB = std::abs(b - s);
+    const bool farIsEnd = dA <= dB;
+    const double far = farIsEnd ? b : a, near = farIsEnd ? a : b;
+    const std::vector<BypassInformation>& farList = farIsEnd ? info.endSideBypass : info.startSideBypass;
+    const std::vector<BypassInformation>& nearList = farIsEnd ? info.startSideBypass : info.endSideBypass;
+    auto& farSlot = farIsEnd ? info.secondFlankingInlet : info.firstFlankingInlet;
+    auto& nearSlot = farIsEnd ? info.firstFlankingInlet : info.secondFlankingInlet;
+    const std::vector<BypassInformation> none;
+    const auto sign = [](double x) { return x < 0.0 ? -1.0 : 1.0; };
+    // A flank on grade towards `end`, draining it; then the sag again.
+    const auto flank = [&](double end, const std::vector<BypassInformation>& list, std::pair<bool, double>& slot,
+                           double& f, std::vector<BypassInformation>& out) {
+        f = s + sign(end - s) * F;
+        slot = {true, f};
+        helper->setLocationType(OnGrade);
+        const bool ok = analyzeSag(workflow, f, std::min(end, f), std::max(end, f), list, none, m_inlet, false, 0.0,
+                                   within, out);
+        helper->setLocationType(sagType);
+        return ok;
+    };
+    if (!(std::abs(far - s) > T))
+        return;
+    double f1 = 0.0, f2 = 0.0;
+    std::vector<BypassInformation> f1Bypass, f2Bypass;
+    if (!flank(far, farList, farSlot, f1, f1Bypass)
+        || !analyzeSag(workflow, s, std::min(f1, near), std::max(f1, near), f1Bypass, nearList, sized, true,
+                       allowable, within, sagBypass))
+        return;
+    if (within) {
+        info.resized = true;
+        return;
+    }
+    if (!(std::abs(near - s) > T) || !flank(near, nearList, nearSlot, f2, f2Bypass))
+        return;
+    if (analyzeSag(workflow, s, std::min(f1, f2), std::max(f1, f2), f1Bypass, f2Bypass, sized, true, allowable,
+                   within, sagBypass)
+        && within)
+        info.resized = true;
+}
+
+bool PavementInletSpacingWorkflow::calculateSpacing(std::map<double, std::vector<KeyPositionData>>& positions)
+{
+    (void)positions; // read only: nothing enters the map
+    if (!m_model || !m_road || !m_roadLines || !(m_maxSpacing > 0.0) || !m_db || !m_road->isComponentRoad())
+        return false;
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const StyleManager* styles = services ? services->stylePreviewManager() : nullptr;
+    const auto alignment = m_road->horizontalGeometry();
+    const auto sections = styles ? ComponentRoadSectionSource::ForRoad(*m_road, *styles, m_db) : nullptr;
+    if (!sections || !alignment)
+        return false;
+    // Each region's section and its curbs must read.
+    const double start = alignment->getStartStation(), end = alignment->getEndStation();
+    const int steps = std::max(1, static_cast<int>(std::ceil((end - start) / m_maxSpacing)));
+    for (int i = 0; i <= steps; ++i) {
+        vrex::api::ComponentModel::AssemblyCrossSection section;
+        ComponentRoadCurbs::Gutter gutters[2];
+        if (!sections->sectionAt(start + (end - start) * i / steps, section))
+            return false;
+        ComponentRoadCurbs::guttersOf(section, gutters);
+    }
     return true;
 }
 

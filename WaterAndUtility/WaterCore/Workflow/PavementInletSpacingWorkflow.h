@@ -5,7 +5,12 @@
 // analysed at trial stations (its catchment back to the previous inlet and
 // the bypass arriving from it); the farthest acceptable station becomes the
 // next inlet. Where even the shortest step spreads too far, the stretch is a
-// defective drainage region. Stations, offsets and steps are metres.
+// defective drainage region. A sag inlet takes the smallest size of its
+// family that keeps the spread, else flanking inlets on grade are added.
+// The spreads are the inlet engine's (FHWA HEC-22, 3rd ed., chapter 4: gutter
+// flow Eq. 4-2/4-4, grates on grade, sag weir and orifice; see
+// Oriv_FlowSolver), the flows the rational method's. Stations, offsets and
+// steps are metres; spreads feet, as the engine gives them.
 
 #include "InletData.h"
 
@@ -15,6 +20,7 @@
 #include <Oriv_Platform/Units/UnitTypes.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +37,7 @@ namespace WaterCore::PavementDrainageStandardsUtils {
 struct PavementDrainageRuleInfo;
 }
 class Database;
+class DrainageContentManager;
 class PavementInletAnalysisWorkflow;
 class RoadLineProvider;
 
@@ -49,8 +56,28 @@ public:
     };
     enum InletPlacementOptionType { Regular = 0, RangeEnd = 1, InletAtZoneEnd = 2 };
 
+    // A sag between the last inlets of its two grades; the caller fills the
+    // sag, the range and the bypass arriving from each side.
+    struct SagInletResizingInfo {
+        RoadLocation sagPoint;
+        double rangeStart = 0.0, rangeEnd = 0.0;
+        std::vector<BypassInformation> startSideBypass, endSideBypass;
+        bool resized = false;
+        std::string partFamilyId, partSizeId; // empty: the template's size stays
+        // (placed, station): on the range-start and the range-end side.
+        std::pair<bool, double> firstFlankingInlet{false, 0.0}, secondFlankingInlet{false, 0.0};
+    };
+    struct KeyPositionData {
+        WaterCore::RoadUtils::RoadLocationType locationType = WaterCore::RoadUtils::OnGrade;
+        std::wstring regionName;
+        double station = 0.0, elevation = 0.0;
+    };
+
+    // `content`, when given, is the caller's manager of the rule's unit
+    // culture: its catalogues are read once for a whole layout.
     PavementInletSpacingWorkflow(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                                 const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule);
+                                 const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                 std::shared_ptr<const DrainageContentManager> content = nullptr);
     virtual ~PavementInletSpacingWorkflow();
 
     // The inlets between two high/low points, appended in ascending station
@@ -59,6 +86,14 @@ public:
                                                 std::vector<RoadLocation>& positions,
                                                 std::vector<DefectiveDrainageRegion>& defects,
                                                 std::vector<BypassInformation>& bypass);
+
+    // Chooses the sag inlet's size and, where no size of its family keeps
+    // the spread, flanking inlets.
+    void calculateSagInletResizing(SagInletResizingInfo& info);
+
+    // Checks that the road's component regions and their curbs can be read;
+    // the map is left as it is. False without them (a styled road).
+    bool calculateSpacing(std::map<double, std::vector<KeyPositionData>>& positions);
 
     double laneWidth() const { return m_laneWidth; }
     double minimumStep() const { return m_minStep; }
@@ -82,9 +117,21 @@ private:
     bool analyzeInletAtStation(PavementInletAnalysisWorkflow& workflow, double station, double a, double b,
                                const std::vector<BypassInformation>& incoming, double& spread,
                                std::vector<BypassInformation>& bypass);
+    // One analysis of the sag inlet (or a flank) at `station` draining a..b,
+    // fed by both bypass lists; `within` whether the spread is allowable.
+    bool analyzeSag(PavementInletAnalysisWorkflow& workflow, double station, double a, double b,
+                    const std::vector<BypassInformation>& u, const std::vector<BypassInformation>& v,
+                    const InletData& data, bool check, double allowable, bool& within,
+                    std::vector<BypassInformation>& bypass);
+    bool placeTrialInlet(PavementInletAnalysisWorkflow& workflow, double station, const InletData& data);
+    // The next size of the family, larger in one dimension and not smaller
+    // in the other, with the same inlet type.
+    bool nextLargerSize(const DrainageContentManager& content, const std::string& familyId,
+                        const std::string& sizeId, std::string& nextId, InletData& next) const;
 
     api::CoreModel* m_model = nullptr;
     Database* m_db = nullptr;
+    std::shared_ptr<const DrainageContentManager> m_content;
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
     std::shared_ptr<RoadLineProvider> m_roadLines;
     double m_laneWidth = 0.0;

@@ -1,6 +1,7 @@
 #include "DrainageNetworkUtils.h"
 
 #include "../DrainageGraph.h"
+#include "KeyPositions.h"
 #include "PavementDrainageUtils.h"
 #include "../RoadXSectionHelper.h"
 #include "../../Workflow/PavementInletSpacingWorkflow.h"
@@ -21,6 +22,7 @@
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Styles/ComponentRoadSectionSource.h>
 #include <Styles/PipelineStyle.h>
@@ -55,6 +57,66 @@ bool calculateInletPositionsBetweenStations(double a, double b, double spacing, 
     const double low = std::min(a, b), step = std::abs(b - a) / n;
     for (int k = 1; k < n; ++k)
         positions.emplace_back(OnGrade, Vec2d{low + k * step, 0.0});
+    return true;
+}
+
+bool placeAndResizeInletsByAnalysis(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                    const PavementDrainageRuleInfo& rule, std::vector<RoadLocation>& points,
+                                    std::vector<std::pair<double, std::string>>& partSizes,
+                                    std::vector<DefectiveDrainageRegion>& defects,
+                                    std::shared_ptr<const DrainageContentManager> content)
+{
+    using Bypass = std::vector<PavementInletSpacingWorkflow::BypassInformation>;
+    if (points.empty() || !road || !road->horizontalGeometry() || !model
+        || !DynamicServiceManager::getService<ModelCore::IModelCoreServices>())
+        return false;
+    PavementInletSpacingWorkflow spacing(model, road, rule, std::move(content));
+    std::vector<RoadLocation> collected;
+    const auto resizeSag = [&](const RoadLocation& sag, double from, double to, const Bypass& before,
+                               const Bypass& after) {
+        PavementInletSpacingWorkflow::SagInletResizingInfo info;
+        info.sagPoint = sag;
+        info.rangeStart = from;
+        info.rangeEnd = to;
+        info.startSideBypass = before;
+        info.endSideBypass = after;
+        spacing.calculateSagInletResizing(info);
+        if (info.resized || !info.partSizeId.empty())
+            partSizes.emplace_back(sag.second.x, info.partSizeId);
+        for (const auto& [placed, station] : {info.firstFlankingInlet, info.secondFlankingInlet})
+            if (placed)
+                collected.emplace_back(OnGrade, Vec2d{station, 0.0});
+    };
+    Bypass previous;
+    double lastInlet = points.front().second.x;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const RoadLocation &start = points[i], &end = points[i + 1];
+        if (start.first == OnGrade)
+            continue;
+        std::vector<RoadLocation> positions;
+        Bypass bypass;
+        if (!spacing.calculateInletPositionsBetweenStations(start, end, positions, defects, bypass))
+            KVON_LOG(Log::Warning, "Failed to generate inlet positions driven by analysis on one of Grades between "
+                                   "stations: ("
+                                       << start.second.x << ", " << end.second.x << ")");
+        if (start.first == LowPoint || start.first == StartLowPoint) {
+            resizeSag(start, lastInlet, positions.empty() ? end.second.x : positions.front().second.x, previous,
+                      bypass);
+            lastInlet = end.second.x;
+        } else if (end.first == EndLowPoint) {
+            if (!positions.empty())
+                lastInlet = positions.back().second.x;
+            resizeSag(end, lastInlet, end.second.x, bypass, Bypass());
+            lastInlet = end.second.x;
+        } else if (!positions.empty()) {
+            lastInlet = positions.back().second.x;
+        }
+        previous = bypass;
+        collected.insert(collected.end(), positions.begin(), positions.end());
+    }
+    const auto byStation = [](const RoadLocation& a, const RoadLocation& b) { return a.second.x < b.second.x; };
+    points.insert(points.end(), collected.begin(), collected.end());
+    std::stable_sort(points.begin(), points.end(), byStation);
     return true;
 }
 
@@ -205,29 +267,25 @@ Vec3d onSection(const StationFrame& frame, double offset, double rise)
 }
 
 // Inlets between the high and low points where the gutter's spread reaches
-// the allowable spread, analysed on the active model; false (nothing added)
-// where the analysis cannot run, so the rule's spacing is taken instead.
+// the allowable spread, analysed on the active model, and each sag's inlet
+// size; false (nothing added) where the analysis cannot run, so the rule's
+// spacing is taken instead.
 bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                                const PavementDrainageRuleInfo& rule, std::vector<RoadLocation>& points)
+                                const PavementDrainageRuleInfo& rule, std::vector<RoadLocation>& points,
+                                std::vector<std::pair<double, std::string>>& sagSizes,
+                                const std::shared_ptr<DrainageContentManager>& content)
 {
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
+    // A component road's gutters are analysed per curb component.
     if (!model || !road || road->isComponentRoad() || points.size() < 2)
         return false;
-    PavementInletSpacingWorkflow spacing(model, road, rule);
-    std::vector<RoadLocation> added;
     std::vector<DefectiveDrainageRegion> defects;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        std::vector<PavementInletSpacingWorkflow::BypassInformation> bypass;
-        if (!spacing.calculateInletPositionsBetweenStations(points[i], points[i + 1], added, defects, bypass))
-            return false;
-    }
+    if (!InletsUtils::placeAndResizeInletsByAnalysis(model, road, rule, points, sagSizes, defects, content))
+        return false;
     for (const DefectiveDrainageRegion& region : defects)
         KVON_LOG(Log::Warning, "No inlet keeps the spread within the allowable spread between stations "
                                    << region.startStation << " and " << region.endStation);
-    points.insert(points.end(), added.begin(), added.end());
-    std::stable_sort(points.begin(), points.end(),
-                     [](const RoadLocation& a, const RoadLocation& b) { return a.second.x < b.second.x; });
     return true;
 }
 
@@ -342,15 +400,36 @@ struct EndStructureCatalog {
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                 const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
                 const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const std::wstring& pipeStyle,
-                const GroundElevation& ground, const EndStructureCatalog& ends, NetworkLayout& layout)
+                const GroundElevation& ground, const EndStructureCatalog& ends,
+                const std::shared_ptr<DrainageContentManager>& content, NetworkLayout& layout)
 {
     const double zoneStart = std::get<0>(zone), zoneEnd = std::get<1>(zone);
     std::vector<RoadLocation> points;
     if (!getHighAndLowPointsFromConstrainedRoad(zoneStart, zoneEnd, road, points))
         return false;
-    if (!addInletStationsByAnalysis(road, rule, points))
+    std::vector<std::pair<double, std::string>> sagSizes;
+    if (!addInletStationsByAnalysis(road, rule, points, sagSizes, content))
         addInletStationsBySpacing(points, rule.maxInletSpacing);
+    const auto sagSizeAt = [&](double station) {
+        for (const auto& [at, size] : sagSizes)
+            if (std::abs(at - station) < 1e-6)
+                return Utf8ToW(size);
+        return std::wstring();
+    };
 
+    // A styled road's inlets and manholes stand at their key positions.
+    std::vector<KeyPosInfo> keys;
+    if (!sections) {
+        double negative = 0.0, positive = 0.0;
+        createKeyPositionsInfo(rule, road, content, widths, negative, positive, std::get<2>(zone), std::get<3>(zone),
+                               points, keys, nullptr);
+    }
+    const auto keyAt = [&keys](double station) -> const KeyPosInfo* {
+        for (const KeyPosInfo& key : keys)
+            if (!key.negativeSideInlets.empty() && key.negativeSideInlets.front().station == station)
+                return &key;
+        return nullptr;
+    };
     DrainageGraph graph(rule, std::wstring());
     // Per point: the inlets on the left and right curb lines, the manhole.
     std::vector<int> left(points.size(), -1), right(points.size(), -1);
@@ -367,16 +446,26 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             continue;
         }
         const double wl = std::abs(curbs.offset[0]), wr = std::abs(curbs.offset[1]);
+        const KeyPosInfo* key = keyAt(station);
+        // A grate's gutter edge lies on its across axis at rotation 0 to
+        // the left of the direction it is turned to: the right curb's
+        // inlets face back along the road.
+        if (!sections && !key)
+            continue; // logged where the key positions are made
         if (curbs.has[0])
-            left[i] = addStructure(graph, onSection(frame, curbs.offset[0], curbs.rise[0]), VertexType_Inlet,
-                                   frame.tangent, station);
+            left[i] = addStructure(graph,
+                                   key ? key->negativeSideInlets.front().point
+                                       : onSection(frame, curbs.offset[0], curbs.rise[0]),
+                                   VertexType_Inlet, frame.tangent, station);
         if (curbs.has[1])
-            right[i] = addStructure(graph, onSection(frame, curbs.offset[1], curbs.rise[1]), VertexType_Inlet,
-                                    frame.tangent, station);
+            right[i] = addStructure(graph,
+                                    key ? key->positiveSideInlets.front().point
+                                        : onSection(frame, curbs.offset[1], curbs.rise[1]),
+                                    VertexType_Inlet, Vec2d{-frame.tangent.x, -frame.tangent.y}, station);
         if (!IsSag(points[i].first))
             continue;
-        const int manhole =
-            addStructure(graph, offsetPoint(frame, rule.horizontalOffset), VertexType_Manhole, frame.tangent, station);
+        const int manhole = addStructure(graph, key ? key->manholeLoc.point : offsetPoint(frame, rule.horizontalOffset),
+                                         VertexType_Manhole, frame.tangent, key ? key->manholeLoc.station : station);
         addPipe(graph, left[i], manhole, pipeSize);
         addPipe(graph, right[i], manhole, pipeSize);
         // The outfall leaves through the road's cross-section where the
@@ -438,6 +527,8 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         NetworkStructure s;
         s.position = info.position;
         s.kind = info.vertexType == VertexType_Inlet ? 1 : 2;
+        if (s.kind == 1)
+            s.partSizeId = sagSizeAt(info.value2);
         s.depth = info.number;
         s.sump = sump;
         s.station = info.value2;
@@ -598,7 +689,8 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     std::tie(ends.type, ends.record) = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled, content, rule);
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
-        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, ends, layout)
+        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, ends, content,
+                         layout)
               || any;
     return any;
 }
@@ -656,7 +748,9 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         setIfPresent(row, CityFeature::_ManualStyle(),
                      textOrNull(inlet ? rule.inletGlobalFamilyName : rule.manholeGlobalFamilyName));
         setIfPresent(row, DrainageConnectorColumns::_PartSizeId(),
-                     textOrNull(inlet ? rule.inletGlobalSizeName : rule.manholeGlobalSizeName));
+                     textOrNull(!s.partSizeId.empty() ? s.partSizeId
+                                : inlet                 ? rule.inletGlobalSizeName
+                                                        : rule.manholeGlobalSizeName));
         setIfPresent(row, DrainageConnectorColumns::_ModelRotateZ(), s.rotation);
         setIfPresent(row, DrainageConnectorColumns::_Kind(), s.kind);
         setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);

@@ -17,11 +17,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
 namespace kvon {
+struct DefectiveDrainageRegion;
 class Database;
+class DrainageContentManager;
+namespace api {
+class CoreModel;
+}
 class StyleManager;
 namespace ModelCore {
 class IRoadModel;
@@ -35,6 +41,19 @@ namespace InletsUtils {
 // (OnGrade, elevation 0), ascending. False for a spacing of 0 or no stretch.
 bool calculateInletPositionsBetweenStations(double a, double b, double spacing,
                                             std::vector<WaterCore::RoadUtils::RoadLocation>& positions);
+
+// Inlets spaced by analysis down each grade between the high and low
+// points, added to `points` (sorted); each sag's inlet size (empty: the
+// rule's) joins `partSizes` and its flanking inlets the points. A grade that
+// cannot be analysed is logged and keeps no inlet of its own. False for no
+// points, alignment or model services. `content`: the caller's manager of
+// the rule's unit culture, else one is made.
+bool placeAndResizeInletsByAnalysis(api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                    const WaterCore::PavementDrainageRuleInfo& rule,
+                                    std::vector<WaterCore::RoadUtils::RoadLocation>& points,
+                                    std::vector<std::pair<double, std::string>>& partSizes,
+                                    std::vector<DefectiveDrainageRegion>& defects,
+                                    std::shared_ptr<const DrainageContentManager> content = nullptr);
 } // namespace InletsUtils
 
 namespace DrainageNetworkUtils {
@@ -59,6 +78,7 @@ WaterCore::PavementDrainageRuleInfo metricRuleInfo(const WaterCore::PavementDrai
 
 struct NetworkStructure {
     Vec3d position;  // z the rim
+    std::wstring partSizeId; // empty: the rule's default size
     int kind = 1;    // 1 inlet, 2 manhole
     double depth = 0.0, sump = 0.0, station = 0.0, rotation = 0.0, crossSlope = 0.0, longitudinalSlope = 0.0;
 };

@@ -12,6 +12,7 @@
 #include <WaterAndUtility/WaterCore/Workflow/PavementInletSpacingWorkflow.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
 #include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
 
@@ -21,11 +22,13 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
@@ -50,6 +53,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iostream>
 
 using kvon::ClassFeatureID;
@@ -90,8 +94,8 @@ protected:
         kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, model->Db());
         kvon::DesignRoadModel::RegisterRoadModelFactory();
         kvon::RoadDataFactory::instance()->setWidthProvider(
-            [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
-                return std::make_shared<kvon::RoadWidthSolver>(road, 8.0);
+            [width = roadWidth](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
+                return std::make_shared<kvon::RoadWidthSolver>(road, width);
             });
         QString error;
         connectors = model->Db()->AddClass(L"Inlets", kvon::ClassType_PipeConnector,
@@ -132,6 +136,41 @@ protected:
         return ClassFeatureID(connectors, fid);
     }
 
+    // The analyses read a copy of the shipped drainage standards in which
+    // each pattern of the inlet analysis rule is replaced.
+    void useInletRule(const QString& name, const std::vector<std::pair<QString, QString>>& replacements)
+    {
+        const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
+        const QString folder = dir.filePath(QStringLiteral("resources-") + name);
+        QDir().mkpath(folder + QStringLiteral("/Standards/Drainage"));
+        for (const QString& file : QDir(shipped).entryList(QDir::Files)) {
+            QFile in(shipped + QLatin1Char('/') + file);
+            EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(in.readAll());
+            if (file == QLatin1String("InletAnalysis.template"))
+                for (const auto& [pattern, value] : replacements)
+                    text.replace(QRegularExpression(pattern), value);
+            QFile out(folder + QStringLiteral("/Standards/Drainage/") + file);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text.toUtf8());
+        }
+        services->resources = folder.toStdWString();
+    }
+
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> designRoad()
+    {
+        return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+            ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), roadRow));
+    }
+
+    static kvon::WaterCore::PavementDrainageRuleInfo metricRule()
+    {
+        kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
+                                                       QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+        rule.LoadClp();
+        return kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::metricRuleInfo(rule);
+    }
+
     std::unique_ptr<InletAnalysisRoadHelper> helper()
     {
         return std::make_unique<InletAnalysisRoadHelper>(model.get(), nullptr, nullptr, nullptr, nullptr,
@@ -139,6 +178,7 @@ protected:
     }
 
     double streetLength = 400.0;
+    double roadWidth = 8.0;
     std::vector<kvon::DesignGeom::PVI> streetProfile = {{0, 10, 0}, {100, 12, 60}, {250, 9, 60}, {400, 12, 0}};
     QTemporaryDir dir;
     ClassFeatureID roadRow;
@@ -856,21 +896,7 @@ TEST_F(InletAnalysisRoadHelperTest, WhereTheSpreadGovernsInletsCloseUpOrTheStret
     rule.LoadClp();
     rule = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::metricRuleInfo(rule);
     const auto withSpread = [&](const QString& spread) {
-        const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
-        const QString folder = dir.filePath(QStringLiteral("resources-") + spread);
-        QDir().mkpath(folder + QStringLiteral("/Standards/Drainage"));
-        for (const QString& name : QDir(shipped).entryList(QDir::Files)) {
-            QFile in(shipped + QLatin1Char('/') + name);
-            EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-            QString text = QString::fromUtf8(in.readAll());
-            if (name == QLatin1String("InletAnalysis.template"))
-                text.replace(QRegularExpression(QStringLiteral("\"spread\": [0-9.]+")),
-                             QStringLiteral("\"spread\": ") + spread);
-            QFile out(folder + QStringLiteral("/Standards/Drainage/") + name);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(text.toUtf8());
-        }
-        services->resources = folder.toStdWString();
+        useInletRule(spread, {{QStringLiteral("\"spread\": [0-9.]+"), QStringLiteral("\"spread\": ") + spread}});
     };
     const RoadUtils::RoadLocation crest{RoadUtils::HighPoint, {100.0, 12.0}}, sag{RoadUtils::LowPoint, {250.0, 9.0}};
     // Too tight even 5 m below the crest: a defective stretch, no inlet. A
@@ -902,4 +928,413 @@ TEST_F(InletAnalysisRoadHelperTest, WhereTheSpreadGovernsInletsCloseUpOrTheStret
         ASSERT_EQ(bypass.size(), 1u);
         EXPECT_GT(bypass[0].bypassFlow, 0.0) << "a grate on grade lets some flow by";
     }
+}
+
+// A hand-worked case of the HEC-22 gutter and sag inlet equations (SI forms,
+// Ku 0.376, Cw 1.66): a straight crowned road 14.4 m wide (crown to curb
+// line 7.2 m), Sx = Sw = 0.02 (a uniform gutter), n 0.016, C 0.9, inlet Tc
+// 10 min, 150 mm/h for 10 years and 10 minutes, the metric standard's
+// 100 m spacing and 5 m step.
+//   Runoff per metre of gutter: q = C i W = 0.9 x 4.167e-5 x 7.2 = 2.700e-4.
+//   On grade (-1 %), spread 2.0 m: Q = 23.5 x 0.02^(5/3) x 0.1 x 2^(8/3)
+//   = 0.02199 m3/s, so the first inlet stands 0.02199 / 2.7e-4 = 81.44 m
+//   below the high point; with a spread of 0.3 m only 0.52 m.
+//   In a sag the grate ponds to the weir depth d = (Q / (1.66 P))^(2/3),
+//   P = L + 2 W against the curb, and spreads T = d / Sx: 80 m of gutter
+//   (Q 0.0216) give T 1.687 m on GI-600 (0.9 x 0.6, P 2.1) and 1.330 m on
+//   GI-900 (1.2 x 0.9, P 3.0); 40 m give 1.063 m on GI-600. (The orifice
+//   depth, (Q / (0.67 A))^2 / 2g = 0.0002 m, does not govern.)
+class Hec22StreetTest : public InletAnalysisRoadHelperTest {
+protected:
+    explicit Hec22StreetTest(bool sag = false)
+    {
+        streetLength = 600.0;
+        roadWidth = 14.4;
+        streetProfile = sag ? std::vector<kvon::DesignGeom::PVI>{{0, 103, 0}, {300, 100, 60}, {600, 103, 0}}
+                            : std::vector<kvon::DesignGeom::PVI>{{0, 106, 0}, {600, 100, 0}};
+    }
+    // The allowable spread on grade and, where given, in the sag.
+    void useHec22Rule(double spreadMetres, double sagSpreadMetres = 0.0)
+    {
+        const auto feet = [](double metres) { return QString::number(metres / 0.3048, 'f', 6); };
+        const QString sag = feet(sagSpreadMetres > 0.0 ? sagSpreadMetres : spreadMetres);
+        useInletRule(QStringLiteral("hec22-") + feet(spreadMetres) + QLatin1Char('-') + sag,
+                     {{QStringLiteral("(?s)\"MaxAllowableSpread\": \\[.*?\n    \\],"),
+                       QStringLiteral("\"MaxAllowableSpread\": [{\"when\": {\"sag\": \"TRUE\"}, \"then\": "
+                                      "{\"spread\": %1}}, {\"then\": {\"spread\": %2}}],")
+                           .arg(sag, feet(spreadMetres))},
+                      {QStringLiteral("\"slope\": 0.08"), QStringLiteral("\"slope\": 0.02")},
+                      {QStringLiteral("\"intensity\": [0-9.]+"), QStringLiteral("\"intensity\": 5.905512")}});
+    }
+};
+
+class Hec22SagTest : public Hec22StreetTest {
+protected:
+    Hec22SagTest() : Hec22StreetTest(true) {}
+};
+
+TEST_F(Hec22StreetTest, TheFirstInletStandsWhereTheGutterFlowFillsTheAllowableSpread)
+{
+    using Spacing = kvon::PavementInletSpacingWorkflow;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    const auto rule = metricRule();
+    const RoadUtils::RoadLocation high{RoadUtils::HighPoint, {0.0, 106.0}}, low{RoadUtils::EndLowPoint, {600.0, 100.0}};
+
+    useHec22Rule(2.0);
+    Spacing spacing(model.get(), road, rule);
+    std::vector<RoadUtils::RoadLocation> positions;
+    std::vector<kvon::DefectiveDrainageRegion> defects;
+    std::vector<Spacing::BypassInformation> bypass;
+    ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(high, low, positions, defects, bypass));
+    EXPECT_TRUE(defects.empty());
+    ASSERT_GE(positions.size(), 2u);
+    EXPECT_NEAR(positions.front().second.x, 81.44, 0.8144);
+
+    // Down the gutter each inlet takes its stretch and the bypass of the one
+    // above: analysed again in that order, none spreads beyond 2.0 m.
+    kvon::PavementInletAnalysisWorkflow w(model.get());
+    w.setRoadModel(road);
+    const auto h = w.helper();
+    h->setLocationType(RoadUtils::OnGrade);
+    ASSERT_TRUE(h->updateRoadWidthSolver());
+    std::shared_ptr<kvon::RoadData> data;
+    std::shared_ptr<kvon::RoadLineProvider> lines;
+    double lane = 0.0;
+    InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, lane);
+    const kvon::InletData grate = spacing.templateInlet();
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = 10.0;
+    double previous = 0.0, carried = 0.0;
+    for (const auto& p : positions) {
+        SCOPED_TRACE(p.second.x);
+        double w1 = 0.0, w2 = 0.0;
+        ASSERT_TRUE(h->roadWidthSolver()->getRoadWidths(p.second.x, w1, w2));
+        h->setInletStation(p.second.x);
+        h->setInletOffsets(w1 - grate.offsetValue * 0.3048, w1);
+        auto r = road;
+        ASSERT_TRUE(w.update(r, lines, previous, p.second.x, carried, grate, config));
+        EXPECT_LE(w.spread() * 0.3048, 2.0 + 1e-6);
+        previous = p.second.x;
+        carried = w.bypassFlow();
+    }
+
+    // Too tight for even the shortest step: the stretch below the high
+    // point is defective and has no inlet.
+    useHec22Rule(0.3);
+    Spacing tight(model.get(), road, rule);
+    positions.clear();
+    ASSERT_TRUE(tight.calculateInletPositionsBetweenStations(high, low, positions, defects, bypass));
+    EXPECT_TRUE(positions.empty());
+    ASSERT_EQ(defects.size(), 1u);
+    EXPECT_DOUBLE_EQ(defects[0].startStation, 0.0);
+    EXPECT_DOUBLE_EQ(defects[0].endStation, 5.0);
+}
+
+TEST_F(Hec22SagTest, TheSagGrateTakesTheSmallestSizeThatKeepsTheSpreadOrFlankingInlets)
+{
+    using Spacing = kvon::PavementInletSpacingWorkflow;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    auto rule = metricRule();
+    useHec22Rule(1.5);
+
+    // The sag analysis itself, against the weir depth by hand.
+    kvon::InletData gi600, gi900;
+    ASSERT_TRUE(kvon::readInletPartData(model.get(), kvon::UC_Metric, L"GrateInlet", L"GI-600", gi600));
+    ASSERT_TRUE(kvon::readInletPartData(model.get(), kvon::UC_Metric, L"GrateInlet", L"GI-900", gi900));
+    {
+        kvon::PavementInletAnalysisWorkflow w(model.get());
+        w.setRoadModel(road);
+        const auto h = w.helper();
+        h->setLocationType(RoadUtils::LowPoint);
+        ASSERT_TRUE(h->updateRoadWidthSolver());
+        std::shared_ptr<kvon::RoadData> data;
+        std::shared_ptr<kvon::RoadLineProvider> lines;
+        double lane = 0.0;
+        InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, lane);
+        kvon::analysis::CatchmentConfig config;
+        config.ARI = 10.0;
+        struct Case {
+            double from, to;
+            const kvon::InletData* grate;
+            double spreadMetres;
+        };
+        for (const Case& c : {Case{260, 340, &gi600, 1.687}, Case{260, 340, &gi900, 1.330}, Case{280, 320, &gi600, 1.063}}) {
+            SCOPED_TRACE(c.spreadMetres);
+            double w1 = 0.0, w2 = 0.0;
+            ASSERT_TRUE(h->roadWidthSolver()->getRoadWidths(300.0, w1, w2));
+            h->setInletStation(300.0);
+            h->setInletOffsets(w1 - c.grate->offsetValue * 0.3048, w1);
+            auto r = road;
+            ASSERT_TRUE(w.update(r, lines, c.from, c.to, 0.0, *c.grate, config));
+            EXPECT_NEAR(w.spread() * 0.3048, c.spreadMetres, 0.01 * c.spreadMetres);
+            EXPECT_NEAR(w.interceptedFlow(), w.totalFlow(), 1e-12) << "a sag takes all";
+        }
+    }
+
+    // Flanking inlets stand 2 x 0.914 + 2 = 3.828 m from the sag (the
+    // shipped manholes give no structure dimensions: a clearance of 2 m).
+    struct Case {
+        const char* name;
+        double from, to;
+        bool resized;
+        std::string size;
+        bool first, second;
+    };
+    for (const Case& c : {Case{"the default keeps it", 280, 320, true, "", false, false},
+                          Case{"the next size keeps it", 260, 340, true, "GI-900", false, false},
+                          Case{"no size keeps it", 200, 400, true, "GI-900", true, true},
+                          Case{"the sag lies outside", 310, 400, false, "", false, false}}) {
+        SCOPED_TRACE(c.name);
+        Spacing spacing(model.get(), road, rule);
+        Spacing::SagInletResizingInfo info;
+        info.sagPoint = {RoadUtils::LowPoint, {300.0, 100.0}};
+        info.rangeStart = c.from;
+        info.rangeEnd = c.to;
+        spacing.calculateSagInletResizing(info);
+        EXPECT_EQ(info.resized, c.resized);
+        EXPECT_EQ(info.partSizeId, c.size);
+        EXPECT_EQ(info.firstFlankingInlet.first, c.first);
+        EXPECT_EQ(info.secondFlankingInlet.first, c.second);
+        if (c.second) { // the farther side first; equal distances: the end side
+            EXPECT_NEAR(info.secondFlankingInlet.second, 303.828, 1e-9);
+        }
+        if (c.first) {
+            EXPECT_NEAR(info.firstFlankingInlet.second, 296.172, 1e-9);
+        }
+    }
+
+    // A standard whose inlet the content lacks: nothing to enlarge, the sag
+    // is not resized and says where.
+    rule.inletGlobalFamilyName = L"NoSuchInlet";
+    oriv::test::LogCapture log;
+    Spacing spacing(model.get(), road, rule);
+    Spacing::SagInletResizingInfo info;
+    info.sagPoint = {RoadUtils::LowPoint, {300.0, 100.0}};
+    info.rangeStart = 200.0;
+    info.rangeEnd = 400.0;
+    spacing.calculateSagInletResizing(info);
+    EXPECT_FALSE(info.resized);
+    EXPECT_TRUE(log.contains(L"The sag inlet at station 300"));
+    EXPECT_FALSE(info.firstFlankingInlet.first || info.secondFlankingInlet.first);
+
+    // A styled road has no component regions to read.
+    std::map<double, std::vector<Spacing::KeyPositionData>> keys;
+    EXPECT_FALSE(Spacing(model.get(), road, metricRule()).calculateSpacing(keys));
+    EXPECT_TRUE(keys.empty());
+}
+
+// Laid out on the open model, the sag's inlets take the size its analysis
+// chose; the grades' inlets keep the standard's.
+TEST_F(Hec22SagTest, TheLaidOutSagInletsTakeTheSizeTheirAnalysisChose)
+{
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    const auto rule = metricRule();
+    // 2.0 m on grade, 1.0 m in the sag: no grate of the family is enough.
+    useHec22Rule(2.0, 1.0);
+    std::vector<RoadUtils::RoadLocation> points{{RoadUtils::HighPoint, {0.0, 103.0}},
+                                                {RoadUtils::LowPoint, {300.0, 100.0}},
+                                                {RoadUtils::HighPoint, {600.0, 103.0}}};
+    std::vector<std::pair<double, std::string>> sizes;
+    std::vector<kvon::DefectiveDrainageRegion> defects;
+    ASSERT_TRUE(kvon::WaterModelAPI::DrainageDesignUtils::InletsUtils::placeAndResizeInletsByAnalysis(
+        model.get(), road, rule, points, sizes, defects));
+    EXPECT_TRUE(defects.empty());
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].first, 300.0);
+    EXPECT_EQ(sizes[0].second, "GI-900") << "the largest size analysed";
+    const auto flank = [&](double station) {
+        return std::count_if(points.begin(), points.end(), [&](const RoadUtils::RoadLocation& p) {
+            return p.first == RoadUtils::OnGrade && std::abs(p.second.x - station) < 1e-9;
+        });
+    };
+    EXPECT_EQ(flank(296.172), 1);
+    EXPECT_EQ(flank(303.828), 1);
+
+    services->active = model.get();
+    Network::NetworkLayout layout;
+    const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout);
+    services->active = nullptr;
+    ASSERT_TRUE(laid);
+    int sagInlets = 0, flankInlets = 0;
+    for (const auto& s : layout.structures) {
+        if (s.kind != 1)
+            continue;
+        const bool atSag = std::abs(s.station - 300.0) < 1e-6;
+        sagInlets += atSag;
+        flankInlets += std::abs(std::abs(s.station - 300.0) - 3.828) < 1e-6;
+        EXPECT_EQ(s.partSizeId, atSag ? std::wstring(L"GI-900") : std::wstring()) << s.station;
+    }
+    EXPECT_EQ(sagInlets, 2);
+    EXPECT_EQ(flankInlets, 4) << "a flank each side of the sag on both curb lines";
+}
+
+// The street's key positions: one inlet a side set in from the curb line by
+// the grate's own inset, and the manhole moved the standard's longitudinal
+// offset (0.914 m) towards the water, but never past the zone's ends.
+TEST_F(InletAnalysisRoadHelperTest, KeyPositionsPutOneInletASideAndMoveTheManholeTowardsTheWater)
+{
+    namespace RU = kvon::WaterCore::RoadUtils;
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    const auto rule = metricRule();
+    using Flow = kvon::WaterModelAPI::DrainageDesignUtils::FlowDirection;
+    services->active = model.get();
+    const auto content = std::make_shared<kvon::DrainageContentManager>(model->Db(), kvon::UC_Metric);
+    kvon::Vec3d p1, p2, p3, p4, p5;
+    ASSERT_TRUE(kvon::getSurfaceStructureRefPoints(model.get(), "GrateInlet", "GI-600", p1, p2, p3, p4, p5));
+    const double inset = 0.5 * (p1.y + p2.y), height = 0.5 * (p1.z + p2.z);
+    EXPECT_NEAR(inset, 0.3, 1e-9) << "the grate's centre stands 0.3 m in from its gutter edge";
+    const kvon::RoadWidthSolver widths(road, 8.0);
+
+    struct Case {
+        const char* name;
+        std::vector<RU::RoadLocation> points;
+        bool beforeBridge;
+        double longitudinal;
+        std::vector<std::pair<double, Flow>> manholes; // station, flow, per key
+    };
+    const RU::RoadLocation startLow{RU::StartLowPoint, {0.0, 10.0}}, crest{RU::HighPoint, {100.0, 12.0}},
+        sag{RU::LowPoint, {250.0, 9.0}}, endLow{RU::EndLowPoint, {400.0, 12.0}},
+        endHigh{RU::HighPoint, {400.0, 12.0}};
+    const double lo = 0.914;
+    for (const Case& c : {
+             Case{"a lone sag: moved back, clamped", {sag}, false, lo, {{250.0, Flow::Both}}},
+             Case{"start low, crest, sag, end low",
+                  {startLow, crest, sag, endLow},
+                  false,
+                  lo,
+                  {{lo, Flow::Backward}, {100.0 + lo, Flow::Forward}, {250.0 - lo, Flow::Both}, {400.0 - lo, Flow::Forward}}},
+             Case{"a last high point before a bridge", {sag, endHigh}, true, lo, {{250.0, Flow::Both}, {400.0 - lo, Flow::Backward}}},
+             Case{"no longitudinal offset", {startLow, crest}, false, 0.0, {{0.0, Flow::Backward}, {100.0, Flow::Forward}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto r = rule;
+        r.longitudinalOffset = c.longitudinal;
+        std::vector<Network::KeyPosInfo> keys;
+        double negative = 0.0, positive = 0.0;
+        ASSERT_TRUE(Network::createKeyPositionsInfo(r, road, content, &widths, negative, positive, false,
+                                                    c.beforeBridge, c.points, keys, nullptr));
+        ASSERT_EQ(keys.size(), c.manholes.size());
+        for (size_t k = 0; k < keys.size(); ++k) {
+            SCOPED_TRACE(k);
+            const Network::KeyPosInfo& key = keys[k];
+            EXPECT_EQ(key.locationType, c.points[k].first);
+            EXPECT_NEAR(key.manholeLoc.station, c.manholes[k].first, 1e-9);
+            EXPECT_EQ(key.manholeLoc.flowDirection, c.manholes[k].second);
+            ASSERT_EQ(key.negativeSideInlets.size(), 1u);
+            ASSERT_EQ(key.positiveSideInlets.size(), 1u);
+            const auto& left = key.negativeSideInlets[0];
+            const auto& right = key.positiveSideInlets[0];
+            EXPECT_NEAR(left.offset, -4.0 + inset, 1e-9);
+            EXPECT_NEAR(right.offset, 4.0 - inset, 1e-9);
+            EXPECT_TRUE(right.positiveSide);
+            EXPECT_FALSE(left.positiveSide);
+            // The street runs east: positive offsets lie south.
+            EXPECT_NEAR(right.point.y, 5500200.0 - right.offset, 1e-6);
+            kvon::Vec3d centre;
+            ASSERT_TRUE(road->centrelinePoint(c.points[k].second.x, centre));
+            EXPECT_NEAR(right.point.z, centre.z - 0.02 * 4.0 - height, 1e-6);
+        }
+        EXPECT_NEAR(negative, -4.0 + inset, 1e-9);
+        EXPECT_NEAR(positive, 4.0 - inset, 1e-9);
+    }
+
+    // Widths that cannot be read: the road's own widths place the inlets,
+    // and the offsets of the station before are not moved in again.
+    const kvon::RoadWidthSolver none(std::shared_ptr<const kvon::ModelCore::IRoadModel>(), 8.0);
+    std::vector<Network::KeyPosInfo> keys;
+    double negative = 0.0, positive = 0.0;
+    ASSERT_TRUE(Network::createKeyPositionsInfo(rule, road, content, &none, negative, positive, false, false,
+                                                {crest, sag}, keys, nullptr));
+    ASSERT_EQ(keys.size(), 2u);
+    double left = 0.0, right = 0.0;
+    ASSERT_TRUE(road->getRoadWidths(250.0, 250.0, left, right));
+    EXPECT_NEAR(keys[1].positiveSideInlets[0].offset, right - inset, 1e-9);
+    EXPECT_NEAR(keys[1].negativeSideInlets[0].offset, -left + inset, 1e-9);
+    services->active = nullptr;
+
+    std::vector<Network::KeyPosInfo> empty;
+    EXPECT_FALSE(Network::createKeyPositionsInfo(rule, road, content, &widths, negative, positive, false, false, {},
+                                                 empty, nullptr));
+}
+
+// A laid-out network's inlets, written and read back by the inlet analysis:
+// on both curbs the grate's gutter edge lies on the curb line and its body
+// inside the road.
+TEST_F(InletAnalysisRoadHelperTest, LaidOutInletsHaveTheirGutterEdgeOnTheCurbLineOnBothSides)
+{
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    QString error;
+    ASSERT_GE(model->Db()->AddClass(L"Pipeline", kvon::ClassType_Pipeline,
+                                    {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                     {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                     {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                     {L"Diameter", fdo::DataType_Double}},
+                                    &error),
+              0)
+        << error.toStdString();
+    services->active = model.get();
+    Network::NetworkLayout layout;
+    const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), metricRule(), {}, layout);
+    services->active = nullptr;
+    ASSERT_TRUE(laid);
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, metricRule(), regions));
+
+    kvon::DatabaseTable rows(model->Db(), connectors);
+    int left = 0, right = 0;
+    for (const int64_t id : rows.queryIDs()) {
+        kvon::CityObject row(model->Db(), connectors);
+        ASSERT_TRUE(row.queryID(id));
+        const bool inlet = row.get(L"Kind").AsInt64() == 1;
+        row.endQuery();
+        if (!inlet)
+            continue;
+        auto h = helper();
+        kvon::InletCatchment catchment;
+        ASSERT_TRUE(h->calculateCatchment(ClassFeatureID(connectors, id), catchment)) << id;
+        const auto location = h->inletLocation();
+        SCOPED_TRACE(location.station);
+        (location.leftSide ? left : right)++;
+        EXPECT_NEAR(std::abs(location.gutterOffset), 4.0, 1e-6);
+        EXPECT_NEAR(std::abs(location.insertionOffset), 3.7, 1e-6);
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(left, right);
+}
+
+// Run by hand with --gtest_also_run_disabled_tests: the network of the 5 km
+// street (four sags between its crests, and low ends) laid out with the
+// inlets spaced by analysis and written to the model, for the README.
+TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TheNetworkOfAFiveKilometreStreetWithFourSags)
+{
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    QString error;
+    ASSERT_GE(model->Db()->AddClass(L"Pipeline", kvon::ClassType_Pipeline,
+                                    {{kvon::CityObject::_Name(), fdo::DataType_String}}, &error),
+              0);
+    services->active = model.get();
+    for (const char* pass : {"first", "again"}) {
+        QElapsedTimer timer;
+        timer.start();
+        Network::NetworkLayout layout;
+        ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), metricRule(), {}, layout));
+        const qint64 laid = timer.elapsed();
+        kvon::WaterCore::DirtyRegionMap regions;
+        ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, metricRule(), regions));
+        std::cout << pass << ": " << layout.structures.size() << " structures, " << layout.pipes.size()
+                  << " pipes laid out in " << laid << " ms, written in " << timer.elapsed() - laid << " ms"
+                  << std::endl;
+        Network::removeNetworkOfRoad(model->Db(), road, regions);
+    }
+    services->active = nullptr;
 }
