@@ -41,6 +41,9 @@ bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool,
                            RoadAssetMenuKind kind);
 bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, RoadAssetMenuKind kind);
+// Opens the Drainage Quantities window of the road (over the main window,
+// not modal); false without a road.
+bool showDrainageQuantities(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
 
 } // namespace RoadAssetCommands

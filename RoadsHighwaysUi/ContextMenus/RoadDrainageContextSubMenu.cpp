@@ -36,7 +36,10 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     addMenu("SizeDrainageNetwork", "Size Drainage Network",
             [kind](const Dom&) { return RoadAssetCommands::sizeDrainageNetwork(roadmenu::activeRoad(), kind); },
             std::string(), networks);
-    return count + 2;
+    addMenu("DrainageQuantities", "Drainage Quantities",
+            [](const Dom&) { return RoadAssetCommands::showDrainageQuantities(roadmenu::activeRoad()); }, std::string(),
+            networks);
+    return count + 3;
 }
 
 } // namespace kvon
