@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace kvon {
@@ -104,8 +105,8 @@ DrainageQuantitiesDialog::DrainageQuantitiesDialog(const ClassFeatureID& road, Q
     const Unit unit = core ? core->unit(UT_Length) : UOM_Meter;
     if (UnitConverter::IsValidUnit(UT_Length, unit))
         m_toMetres = UnitConverter::UnitToMeters(unit, 1.0);
-    std::pair<double, double> stations{0.0, 0.0};
-    DrainageQuantities::getStationRange(road, stations);
+    DrainageQuantities::getStationRange(road, m_stations);
+    const std::pair<double, double>& stations = m_stations;
     for (QDoubleSpinBox* field : {m_from, m_to}) {
         field->setDecimals(WaterModelAPI::getDistancePrecision());
         field->setRange(stations.first / m_toMetres, stations.second / m_toMetres);
@@ -154,7 +155,11 @@ QStandardItemModel* DrainageQuantitiesDialog::tableModel(const Dom& table, const
 void DrainageQuantitiesDialog::refresh()
 {
     const std::vector<double> separators = depthSeparators();
-    const double from = m_from->value() * m_toMetres, to = m_to->value() * m_toMetres;
+    // The fields round the road's ends to their decimals: within the road.
+    const auto station = [this](const QDoubleSpinBox* field) {
+        return std::clamp(field->value() * m_toMetres, m_stations.first, m_stations.second);
+    };
+    const double from = station(m_from), to = station(m_to);
     const Dom tables = DrainageQuantities().getQuantitiesJson(m_road, {from, to}, separators);
     const int current = m_tabs->currentIndex();
     while (m_tabs->count() > 0) {

@@ -42,6 +42,7 @@ private:
 
     ClassFeatureID m_road;
     double m_toMetres = 1.0;
+    std::pair<double, double> m_stations{0.0, 0.0};
     QDoubleSpinBox* m_from = nullptr;
     QDoubleSpinBox* m_to = nullptr;
     QTabWidget* m_tabs = nullptr;
