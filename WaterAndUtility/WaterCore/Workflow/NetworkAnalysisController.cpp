@@ -1,5 +1,7 @@
 #include "NetworkAnalysisController.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeAnalysisResultCSVExporter.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeSizeHelper.h>
 #include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
@@ -8,6 +10,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelInfo.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelInfo.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
 #include <Oriv_PipeNetSolver/NetworkAnalysisManager.h>
 #include <Oriv_Platform/Log.h>
@@ -212,6 +215,51 @@ bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstr
     return true;
 }
 
+void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
+                                                          OutfallOptResult& outfall) const
+{
+    using WaterCore::OutfallUtils::OutfallHandler;
+    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(m_model->Db());
+    const auto end =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IDrainageEndStructureModelInfo>(ctx,
+                                                                                                               feature);
+    const auto rule = m_adapter->ruleInfo();
+    if (!end || !rule || diameter <= 0.0)
+        return;
+    const auto content =
+        std::make_shared<DrainageContentManager>(m_model->Db(), core ? core->unitCulture() : UC_Metric);
+    auto sizes = std::make_shared<EndStructureList>();
+    if (!PavementDrainageUtils::updateEndStructuresInfoList(content, *rule, ToUtf8(end->getPartFamilyName()),
+                                                            ToUtf8(end->getPartSizeId()), sizes)) {
+        KVON_LOG(Log::Warning, L"The outfall's family has no end structures: " << end->getPartFamilyName());
+        return;
+    }
+    // A headwall stays a headwall: the sizes of its own form when the
+    // family has any.
+    const auto type = static_cast<DrainageEndStructurePartType>(end->getPartType());
+    auto sameForm = std::make_shared<EndStructureList>();
+    std::copy_if(sizes->begin(), sizes->end(), std::back_inserter(*sameForm),
+                 [type](const EndStructureEntry& e) { return e.first == type; });
+    if (!sameForm->empty())
+        sizes = sameForm;
+    DrainageEndStructureInfo current;
+    current.partFamilyId = end->getPartFamilyName();
+    current.PartSizeId = end->getPartSizeId();
+    current.EndTreatmentForm = type;
+    auto handler = std::make_shared<OutfallHandler>(Vec3d(outfall.pipe.start.x, outfall.pipe.start.y, outfall.pipe.start.z),
+                                                    Vec3d(outfall.pipe.end.x, outfall.pipe.end.y, outfall.pipe.end.z),
+                                                    Vec2d(), std::vector<SectionLine>(), std::vector<SectionLine>(),
+                                                    sizes);
+    handler->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, current, 0.0));
+    handler->resizingOutfallStructure(Vec2d(diameter, diameter));
+    const auto& chosen = handler->getOutfallAssetInfo();
+    chosen->partType = chosen->info.EndTreatmentForm;
+    if (chosen->info.partFamilyId.empty())
+        chosen->info.partFamilyId = current.partFamilyId;
+    outfall.outfallHandler = handler;
+}
+
 NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::RainfallConfig& rainfall)
 {
     NetworkOptResultUlvar out;
@@ -300,10 +348,14 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             outfall->outfallPoint[0] = sized->second->endPoint.x;
             outfall->outfallPoint[1] = sized->second->endPoint.y;
             outfall->outfallPoint[2] = sized->second->endPoint.z - sized->second->diameter / 2.0;
+            outfall->pipe.size[0] = outfall->pipe.size[1] = sized->second->diameter;
         }
         const ClassFeatureID feature = m_adapter->featureOf(outfallId);
-        if (feature.isValid())
-            out.outfallResults.emplace(feature, outfall);
+        if (!feature.isValid())
+            continue;
+        if (sized != out.pipeResults.end() && sized->second)
+            resizeOutfallEndStructure(feature, sized->second->diameter, *outfall);
+        out.outfallResults.emplace(feature, outfall);
     }
     report.reset();
     publishReport(reportFile, SizingReportName);

@@ -250,6 +250,13 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
         ASSERT_TRUE(end.queryID(1) && end.getGeometryBuffer(point) && point.point_count() == 1);
         EXPECT_NEAR(point.GetPoint(0).z, line.GetPoint(1).z, 1e-6);
         EXPECT_NEAR(point.GetPoint(0).y, 5500184.0, 1e-6);
+        // It is now the end structure of the standard's family that takes
+        // the sized pipe, turned up the pipe (north: 90 degrees).
+        const double outfallPipe = sized.back();
+        EXPECT_NEAR(end.get(kvon::DrainageConnectorColumns::_ConnectionDiameter()).AsReal(), outfallPipe, 1e-9);
+        EXPECT_FALSE(end.get(kvon::DrainageConnectorColumns::_PartSizeId()).AsString().empty());
+        EXPECT_NEAR(end.get(kvon::DrainageConnectorColumns::_ModelRotateZ()).AsReal(), 90.0, 1e-6);
+        EXPECT_GT(end.get(kvon::DrainageConnectorColumns::_PartType()).AsInt64(), 0);
     }
 
     // Both reports: their exact headers, CR LF, one row per pipe.
