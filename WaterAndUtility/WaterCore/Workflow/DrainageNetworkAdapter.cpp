@@ -611,6 +611,13 @@ const FamilySizeList& DrainageNetworkAdapter::familySizes(const std::shared_ptr<
     return found->second;
 }
 
+std::shared_ptr<DrainageContentManager> DrainageNetworkAdapter::content() const
+{
+    if (!m_content && m_model)
+        m_content = std::make_shared<DrainageContentManager>(m_model->Db(), dnaUnitCulture());
+    return m_content;
+}
+
 bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result, WaterCore::DirtyRegionMap& changed)
 {
     if (!isValid())
@@ -648,7 +655,7 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
         dnaAddBox(changed, id.classID, before, margin);
         dnaAddBox(changed, id.classID, pipe->getGeometry().GetBBox2d(), margin);
     }
-    const auto content = std::make_shared<DrainageContentManager>(m_model->Db(), dnaUnitCulture());
+    const auto content = this->content();
     for (const auto& [id, opt] : result.structureResults) {
         if (!opt) {
             KVON_LOG(Log::Error, "invalid result for structure feature id: " << id.featureID);

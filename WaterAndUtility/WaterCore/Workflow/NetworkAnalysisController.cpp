@@ -84,7 +84,7 @@ bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNe
     for (const auto& entry : info->pipeSizeSlopes)
         config.minSlope.add(entry.pipeSize, entry.minSlope);
     // Only the families this network's structures use give standard sizes.
-    const auto content = std::make_shared<DrainageContentManager>(model->Db(), culture);
+    const auto content = adapter->content();
     const int64_t ctx = CacheManager::GenerateContext(model->Db());
     const auto network = adapter->network();
     for (const std::wstring& id : network ? network->getStructureIDs() : std::vector<std::wstring>()) {
@@ -216,10 +216,9 @@ bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstr
 }
 
 void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
-                                                          OutfallOptResult& outfall) const
+                                                          OutfallOptResult& outfall, EndStructureCache& cache) const
 {
     using WaterCore::OutfallUtils::OutfallHandler;
-    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const int64_t ctx = ModelCore::CacheManager::GenerateContext(m_model->Db());
     const auto end =
         ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IDrainageEndStructureModelInfo>(ctx,
@@ -227,22 +226,28 @@ void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
     const auto rule = m_adapter->ruleInfo();
     if (!end || !rule || diameter <= 0.0)
         return;
-    const auto content =
-        std::make_shared<DrainageContentManager>(m_model->Db(), core ? core->unitCulture() : UC_Metric);
-    auto sizes = std::make_shared<EndStructureList>();
-    if (!PavementDrainageUtils::updateEndStructuresInfoList(content, *rule, ToUtf8(end->getPartFamilyName()),
-                                                            ToUtf8(end->getPartSizeId()), sizes)) {
+    // The catalogue is read once per family and size of a sizing: reading
+    // it is most of the time of a network with many outfalls.
+    if (!cache.content)
+        cache.content = m_adapter->content();
+    auto& sizes = cache.lists[{end->getPartFamilyName(), end->getPartSizeId()}];
+    if (!sizes) {
+        sizes = std::make_shared<EndStructureList>();
+        PavementDrainageUtils::updateEndStructuresInfoList(cache.content, *rule, ToUtf8(end->getPartFamilyName()),
+                                                           ToUtf8(end->getPartSizeId()), sizes);
+    }
+    if (sizes->empty()) {
         KVON_LOG(Log::Warning, L"The outfall's family has no end structures: " << end->getPartFamilyName());
         return;
     }
     // A headwall stays a headwall: the sizes of its own form when the
     // family has any.
     const auto type = static_cast<DrainageEndStructurePartType>(end->getPartType());
-    auto sameForm = std::make_shared<EndStructureList>();
-    std::copy_if(sizes->begin(), sizes->end(), std::back_inserter(*sameForm),
+    auto choices = std::make_shared<EndStructureList>();
+    std::copy_if(sizes->begin(), sizes->end(), std::back_inserter(*choices),
                  [type](const EndStructureEntry& e) { return e.first == type; });
-    if (!sameForm->empty())
-        sizes = sameForm;
+    if (choices->empty())
+        choices = sizes;
     DrainageEndStructureInfo current;
     current.partFamilyId = end->getPartFamilyName();
     current.PartSizeId = end->getPartSizeId();
@@ -250,7 +255,7 @@ void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
     auto handler = std::make_shared<OutfallHandler>(Vec3d(outfall.pipe.start.x, outfall.pipe.start.y, outfall.pipe.start.z),
                                                     Vec3d(outfall.pipe.end.x, outfall.pipe.end.y, outfall.pipe.end.z),
                                                     Vec2d(), std::vector<SectionLine>(), std::vector<SectionLine>(),
-                                                    sizes);
+                                                    choices);
     handler->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, current, 0.0));
     handler->resizingOutfallStructure(Vec2d(diameter, diameter));
     const auto& chosen = handler->getOutfallAssetInfo();
@@ -337,6 +342,7 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             continue; // an open outfall
         out.structureResults.emplace(feature, result);
     }
+    EndStructureCache endStructures;
     for (const std::wstring& outfallId : network->getOutfallIDs()) {
         auto outfall = std::make_shared<OutfallOptResult>();
         if (!computeOutfallElevAndOrientation(outfallId, *outfall))
@@ -354,7 +360,7 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
         if (!feature.isValid())
             continue;
         if (sized != out.pipeResults.end() && sized->second)
-            resizeOutfallEndStructure(feature, sized->second->diameter, *outfall);
+            resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures);
         out.outfallResults.emplace(feature, outfall);
     }
     report.reset();

@@ -22,6 +22,7 @@
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -495,6 +496,9 @@ TEST_F(DrainageNetworkSizingTest, OutfallResultsAloneWriteNothing)
 // hand with --gtest_also_run_disabled_tests.
 TEST_F(DrainageNetworkSizingTest, DISABLED_BenchmarkFiveHundredPipesToTwentyOutfalls)
 {
+    // The timed steps of the sizing are logged as they end.
+    kvon::Log::SetLevel(kvon::Log::Debug);
+    kvon::Log::SetConsoleLevel(kvon::Log::Debug);
     Network::NetworkLayout layout;
     for (int k = 0; k < 20; ++k) {
         const double y = 5500200.0 - 6.0 - 3.0 * k;
