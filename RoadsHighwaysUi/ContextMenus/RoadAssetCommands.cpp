@@ -2,6 +2,8 @@
 
 #include "RoadMenuSupport.h"
 
+#include <RoadsHighwaysUi/Dialogs/DrainageQuantitiesDialog.h>
+
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Oriv_FlowSolver/CulvertTypes.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -104,6 +106,17 @@ bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, N
         return true;
     roadmenu::refuse(NoDrainageNetworkToDelete);
     return false;
+}
+
+bool showDrainageQuantities(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    if (!road)
+        return false;
+    QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
+    auto* dialog = new DrainageQuantitiesDialog(road->id(), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return true;
 }
 
 QString sizingReportFolder()

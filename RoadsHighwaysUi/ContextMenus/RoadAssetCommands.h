@@ -45,6 +45,9 @@ bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, Roa
 // at the path the user chooses; false when none was chosen or it could not
 // be written (the user told).
 bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road);
+// Opens the Drainage Quantities window of the road (over the main window,
+// not modal); false without a road.
+bool showDrainageQuantities(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
 
 } // namespace RoadAssetCommands

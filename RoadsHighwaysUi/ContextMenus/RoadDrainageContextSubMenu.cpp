@@ -39,7 +39,10 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     addMenu("ExportRoadToShapefile", "Export Road to Shapefile...",
             [](const Dom&) { return RoadAssetCommands::exportRoadToShapefile(roadmenu::activeRoad()); }, std::string(),
             networks);
-    return count + 3;
+    addMenu("DrainageQuantities", "Drainage Quantities",
+            [](const Dom&) { return RoadAssetCommands::showDrainageQuantities(roadmenu::activeRoad()); }, std::string(),
+            networks);
+    return count + 4;
 }
 
 } // namespace kvon

@@ -182,6 +182,8 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
              &RoadCenterlineContextMenu::onSizeDrainageNetwork, networks);
         item(tr("Add Culverts"), "Pravo.CulvertsCreated_FromRoadMenu", nullptr, &RoadCenterlineContextMenu::onAddCulverts,
              networks);
+        item(tr("Drainage Quantities"), "DrainageQuantities", nullptr, &RoadCenterlineContextMenu::onDrainageQuantities,
+             networks);
     }
     addSeparator();
     addSeparator();
@@ -396,6 +398,8 @@ void RoadCenterlineContextMenu::onSizeDrainageNetwork()
 {
     RoadAssetCommands::sizeDrainageNetwork(road(), RoadAssetMenuKind::CentreLineMenu);
 }
+
+void RoadCenterlineContextMenu::onDrainageQuantities() { RoadAssetCommands::showDrainageQuantities(road()); }
 
 void RoadCenterlineContextMenu::onAddCulverts()
 {

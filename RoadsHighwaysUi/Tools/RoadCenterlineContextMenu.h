@@ -48,6 +48,7 @@ public Q_SLOTS:
     void onAddDrainageNetwork();
     void onDeleteDrainageNetwork();
     void onSizeDrainageNetwork();
+    void onDrainageQuantities();
     void onAddCulverts();
     void OnAddROW();
 

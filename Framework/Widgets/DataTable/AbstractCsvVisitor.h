@@ -4,7 +4,9 @@
 // followed by the separator, so every line ends with it. Header fields are
 // the horizontal header texts, always quoted; data fields are the displayed
 // values, quoted only when they hold the separator, a space, a double quote,
-// CR or LF. Double quotes inside a field are doubled.
+// CR or LF. Double quotes inside a field are doubled. Any item model can be
+// written too, its rows depth first, a child's first field being its path of
+// first-column texts joined by " / ".
 
 #include <Framework/Widgets/DataTable/DataTableModel.h>
 
@@ -15,6 +17,10 @@ namespace kvon {
 class AbstractCsvVisitor : public DataTableModel::IRowVisitor {
 public:
     AbstractCsvVisitor(const DataTableModel* model, const QString& separator);
+    AbstractCsvVisitor(const QAbstractItemModel* items, const QString& separator);
+
+    // Visits every row of `items` depth first, parents before their children.
+    static bool visitItemModel(const QAbstractItemModel* items, DataTableModel::IRowVisitor& visitor);
 
     // Builds the header line into the header buffer.
     bool startVisit() override;
@@ -27,6 +33,7 @@ protected:
     const QString& row() const { return m_row; }
 
 private:
+    const QAbstractItemModel* m_items;
     QString m_separator;
     QString m_header;
     QString m_row;

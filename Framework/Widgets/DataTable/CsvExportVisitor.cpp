@@ -1,11 +1,19 @@
 #include "CsvExportVisitor.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/Widgets/FileExtensionRegistry.h>
+
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
+
+#include <QFileDialog>
+#include <QSettings>
 
 namespace kvon {
 
 namespace {
+
+const QString csvExportDirKey = QStringLiteral("RecentlyUsedCsvExportDir");
 
 void csvExportLogError(const std::wstring& text, const char* function = "kvon::CsvExportVisitor::startVisit")
 {
@@ -17,6 +25,12 @@ void csvExportLogError(const std::wstring& text, const char* function = "kvon::C
 
 CsvExportVisitor::CsvExportVisitor(const DataTableModel* model, const QString& filePath, const QString& separator)
     : AbstractCsvVisitor(model, separator)
+    , m_filePath(filePath)
+{
+}
+
+CsvExportVisitor::CsvExportVisitor(const QAbstractItemModel* items, const QString& filePath, const QString& separator)
+    : AbstractCsvVisitor(items, separator)
     , m_filePath(filePath)
 {
 }
@@ -65,6 +79,33 @@ bool CsvExportVisitor::write(const QByteArray& bytes)
         return false;
     }
     return true;
+}
+
+QString CsvExportVisitor::askExportPath(QWidget* parent)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    QString folder = settings ? settings->value(csvExportDirKey).toString() : QString();
+    if (folder.isEmpty() || !File::IsDir(folder.toStdWString()))
+        folder = app ? app->GetUserSaveAsPath() : QString();
+
+    const QString csvFilter = FileExtensionRegistry::QtNameFilter(FileExtensionRegistry::FE_Csv);
+    const QString allFilter = FileExtensionRegistry::QtNameFilter(FileExtensionRegistry::FE_All);
+    QString selectedFilter = csvFilter;
+    QString path = QFileDialog::getSaveFileName(parent, QObject::tr("Export to CSV"), folder,
+                                                csvFilter + QStringLiteral(";;") + allFilter, &selectedFilter);
+    if (!path.isEmpty() && selectedFilter == csvFilter) {
+        const QString extension = FileExtensionRegistry::ExtRegistry().value(FileExtensionRegistry::FE_Csv).first;
+        path = QString::fromStdWString(File::EnsureExtensionName(path.toStdWString(), extension.toStdWString()));
+    }
+    return path;
+}
+
+void CsvExportVisitor::rememberExportFolder(const QString& path)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (QSettings* settings = app ? app->UserSettings() : nullptr)
+        settings->setValue(csvExportDirKey, File::AbsoluteDir(path));
 }
 
 void CsvExportVisitor::writeFailed()

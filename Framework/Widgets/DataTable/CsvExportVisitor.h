@@ -11,17 +11,27 @@
 
 #include <QFile>
 
+class QWidget;
+
 namespace kvon {
 
 class CsvExportVisitor : public AbstractCsvVisitor {
 public:
     CsvExportVisitor(const DataTableModel* model, const QString& filePath, const QString& separator);
+    CsvExportVisitor(const QAbstractItemModel* items, const QString& filePath, const QString& separator);
 
     // Makes the folder, opens the file and writes the header line; false
     // (logged) when the folder cannot be made or the file not opened.
     bool startVisit() override;
     bool visitRow(const QModelIndex& index) override;
     bool endVisit() override;
+
+    // The file the user picks for an export, from the folder of the last
+    // one ("RecentlyUsedCsvExportDir"), with the CSV extension when that
+    // filter was chosen; empty when cancelled.
+    static QString askExportPath(QWidget* parent);
+    // Remembers the folder of a file exported.
+    static void rememberExportFolder(const QString& path);
 
 private:
     bool write(const QByteArray& bytes);

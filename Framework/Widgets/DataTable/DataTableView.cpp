@@ -6,6 +6,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/Utils/OverrideCursor.h>
+#include <Framework/Widgets/DataTable/CsvExportVisitor.h>
 #include <Framework/Widgets/DataTable/DataTableContextMenu.h>
 #include <Framework/Widgets/DataTable/DataTableModel.h>
 #include <Framework/Widgets/FileExtensionRegistry.h>
@@ -29,7 +30,6 @@ namespace kvon {
 namespace {
 
 const QString kDataTableCsvSeparator = QStringLiteral(";");
-const QString kDataTableExportDirKey = QStringLiteral("RecentlyUsedCsvExportDir");
 
 } // namespace
 
@@ -247,24 +247,9 @@ void DataTableView::csvExport(bool allRows)
     DataTableModel* table = tableModel();
     if (!table)
         return;
-    KvonApplication* app = KvonApplication::Instance();
-    QSettings* settings = app ? app->UserSettings() : nullptr;
-    QString folder = settings ? settings->value(kDataTableExportDirKey).toString() : QString();
-    if (folder.isEmpty() || !File::IsDir(folder.toStdWString()))
-        folder = app ? app->GetUserSaveAsPath() : QString();
-
-    const QString csvFilter = FileExtensionRegistry::QtNameFilter(FileExtensionRegistry::FE_Csv);
-    const QString allFilter = FileExtensionRegistry::QtNameFilter(FileExtensionRegistry::FE_All);
-    QString selectedFilter = csvFilter;
-    QString path = QFileDialog::getSaveFileName(this, tr("Export to CSV"), folder,
-                                                csvFilter + QStringLiteral(";;") + allFilter, &selectedFilter);
+    const QString path = CsvExportVisitor::askExportPath(this);
     if (path.isEmpty())
         return;
-    if (selectedFilter == csvFilter) {
-        const QString extension =
-            FileExtensionRegistry::ExtRegistry().value(FileExtensionRegistry::FE_Csv).first;
-        path = QString::fromStdWString(File::EnsureExtensionName(path.toStdWString(), extension.toStdWString()));
-    }
 
     bool exported = false;
     {
@@ -273,8 +258,7 @@ void DataTableView::csvExport(bool allRows)
                            : table->csvExport(selectionModel()->selectedRows(0), path, kDataTableCsvSeparator);
     }
     if (exported) {
-        if (settings)
-            settings->setValue(kDataTableExportDirKey, File::AbsoluteDir(path));
+        CsvExportVisitor::rememberExportFolder(path);
     } else {
         QMessageBox::warning(this, tr("Export Failed"), tr("Export operation failed!\n\tSee error log for details."),
                              QMessageBox::Ok);

@@ -118,8 +118,14 @@ bool RoadLineProvider::getRightEdgeLine(double start, double end, GeometryBuffer
 
 bool RoadLineProvider::getBufferBoundary(GeometryBuffer& outline) const
 {
+    return getBufferBoundary(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                             outline);
+}
+
+bool RoadLineProvider::getBufferBoundary(double start, double end, GeometryBuffer& outline) const
+{
     GeometryBuffer left, right;
-    if (!line(-1, left) || !line(1, right))
+    if (!line(-1, start, end, left) || !line(1, start, end, right))
         return false;
     GeometryBuffer ring(static_cast<int>(left.point_count() + right.point_count() + 1), GeometryBuffer::Dim_XYZ,
                         false);

@@ -32,6 +32,8 @@ public:
     // The closed outline between the edges (left edge forward, right edge
     // back); false as the edges.
     bool getBufferBoundary(GeometryBuffer& outline) const;
+    // The outline between two stations.
+    bool getBufferBoundary(double start, double end, GeometryBuffer& outline) const;
 
 private:
     // The line at an offset from the alignment: 0 the centre, -1 the left

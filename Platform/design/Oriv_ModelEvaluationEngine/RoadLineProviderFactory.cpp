@@ -36,6 +36,14 @@ bool RoadLineProviderFactory::getDesignRoadBufferBoundary(const Database* db, co
 }
 
 bool RoadLineProviderFactory::getDesignRoadBufferBoundary(const Database* db, const ClassFeatureID& road,
+                                                          const std::pair<double, double>& stations,
+                                                          GeometryBuffer& outline)
+{
+    const auto lines = roadLinesOf(db, road);
+    return lines && lines->getBufferBoundary(stations.first, stations.second, outline);
+}
+
+bool RoadLineProviderFactory::getDesignRoadBufferBoundary(const Database* db, const ClassFeatureID& road,
                                                           GeometryBuffer& left, GeometryBuffer& right)
 {
     const auto lines = roadLinesOf(db, road);

@@ -6,6 +6,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 
 #include <memory>
+#include <utility>
 
 namespace kvon {
 
@@ -34,6 +35,10 @@ public:
     // The design road's closed outline between its edges, sampled every
     // 10 m; false when it has no road data, alignment or widths.
     static bool getDesignRoadBufferBoundary(const Database* db, const ClassFeatureID& road, GeometryBuffer& outline);
+    // The same between two stations of its alignment; false when they
+    // leave no stretch of it.
+    static bool getDesignRoadBufferBoundary(const Database* db, const ClassFeatureID& road,
+                                            const std::pair<double, double>& stations, GeometryBuffer& outline);
     // Its two edges, left and right, in station order.
     static bool getDesignRoadBufferBoundary(const Database* db, const ClassFeatureID& road, GeometryBuffer& left,
                                             GeometryBuffer& right);

@@ -41,25 +41,21 @@ bool DrainageContentManager::validate(const Database* db, UnitCulture unitCultur
     return db && m_parts && db->FileName() == m_dbFile && unitCulture == m_unitCulture;
 }
 
-std::vector<ContentManagement::PartCatalog> DrainageContentManager::getPartCatalogs() const
+const std::vector<ContentManagement::PartCatalog>& DrainageContentManager::getPartCatalogs() const
 {
-    // Read once per manager: every lookup walks them, and reading the
-    // catalogues and their items is what a lookup costs.
+    // Read once per manager and never copied: every lookup walks them, and
+    // a copy of the catalogues with their items cost as much as reading them.
     std::lock_guard<std::mutex> lock(m_catalogsMutex);
-    if (m_catalogsRead)
+    if (m_catalogsRead || !m_parts)
         return m_catalogs;
-    std::vector<ContentManagement::PartCatalog> catalogs;
-    if (!m_parts)
-        return catalogs;
     for (const std::string& name : m_parts->getCatalogNames()) {
         ContentManagement::PartCatalog catalog =
             m_parts->getPartCatalogByName(QString::fromStdString(name).toStdWString());
         if (catalog.isValid())
-            catalogs.push_back(std::move(catalog));
+            m_catalogs.push_back(std::move(catalog));
     }
-    m_catalogs = catalogs;
     m_catalogsRead = true;
-    return catalogs;
+    return m_catalogs;
 }
 
 bool DrainageContentManager::inCategory(const ContentManagement::PartDefinition& part, const std::string& category)
@@ -82,14 +78,21 @@ DrainageContentManager::getAllPartFamilyNamesAndIds(const std::string& category)
     std::vector<std::pair<std::string, std::string>> families;
     for (const ContentManagement::PartCatalog& catalog : getPartCatalogs())
         for (const auto& [name, id] : catalog.getPartNamesAndIds())
-            if (inCategory(catalog.getPart(id), category))
+            if (inCategory(family(id), category))
                 families.emplace_back(name, id);
     return families;
 }
 
-ContentManagement::PartDefinition DrainageContentManager::family(const std::string& familyId) const
+const ContentManagement::PartDefinition& DrainageContentManager::family(const std::string& familyId) const
 {
-    return m_parts ? m_parts->getPartDefinitionById(familyId) : ContentManagement::PartDefinition();
+    std::lock_guard<std::mutex> lock(m_familiesMutex);
+    auto found = m_families.find(familyId);
+    if (found == m_families.end())
+        found = m_families
+                    .emplace(familyId, m_parts ? m_parts->getPartDefinitionById(familyId)
+                                               : ContentManagement::PartDefinition())
+                    .first;
+    return found->second;
 }
 
 bool DrainageContentManager::hasPartFamily(const std::string& familyId) const
@@ -106,7 +109,7 @@ std::vector<std::pair<std::string, std::string>>
 DrainageContentManager::getPartSizeIdsAndDisplayNames(const std::string& familyId, const std::string& category) const
 {
     std::vector<std::pair<std::string, std::string>> sizes;
-    const ContentManagement::PartDefinition part = family(familyId);
+    const ContentManagement::PartDefinition& part = family(familyId);
     if (!inCategory(part, category))
         return sizes;
     for (const ContentManagement::Match& match : part) {
@@ -131,7 +134,7 @@ bool DrainageContentManager::getPartGuidsFromRuleProperty(const std::string& cat
 {
     for (const ContentManagement::PartCatalog& catalog : getPartCatalogs())
         for (const auto& entry : catalog.getPartNamesAndIds()) {
-            const ContentManagement::PartDefinition part = catalog.getPart(entry.second);
+            const ContentManagement::PartDefinition& part = family(entry.second);
             if (!inCategory(part, category) || drainageContentText(part["PartFamilyGlobalName"]) != familyGlobalName)
                 continue;
             for (const auto& size : getPartSizeIdsAndDisplayNames(entry.second, category))
@@ -148,7 +151,7 @@ bool DrainageContentManager::getPartFamilyLocalNameAndSizeName(const std::string
                                                                const std::string& category, std::string& familyName,
                                                                std::string& sizeName) const
 {
-    const ContentManagement::PartDefinition part = family(familyId);
+    const ContentManagement::PartDefinition& part = family(familyId);
     if (!inCategory(part, category))
         return false;
     for (const auto& size : getPartSizeIdsAndDisplayNames(familyId, category))
@@ -164,7 +167,7 @@ bool DrainageContentManager::getPartFamilyGlobalNameAndSizeName(const std::strin
                                                                 const std::string& category, std::string& familyName,
                                                                 std::string& sizeName) const
 {
-    const ContentManagement::PartDefinition part = family(familyId);
+    const ContentManagement::PartDefinition& part = family(familyId);
     if (!inCategory(part, category))
         return false;
     for (const std::string& id : getPartSizeIds(familyId, category))
@@ -181,7 +184,7 @@ std::string DrainageContentManager::getPartFamilyGuidBasedOnPartFamilyLocalName(
     for (const ContentManagement::PartCatalog& catalog : getPartCatalogs())
         for (const auto& entry : catalog.getPartNamesAndIds())
             if (!localName.empty()
-                && drainageContentText(catalog.getPart(entry.second)["PartFamilyLocalName"]) == localName)
+                && drainageContentText(family(entry.second)["PartFamilyLocalName"]) == localName)
                 return entry.second;
     return std::string();
 }
@@ -202,7 +205,7 @@ DrainageContentManager::getPartSizeProperties(const std::string& sizeId, const s
         return {};
     for (const ContentManagement::PartCatalog& catalog : getPartCatalogs())
         for (const auto& named : catalog.getPartNamesAndIds()) {
-            const ContentManagement::PartDefinition part = catalog.getPart(named.second);
+            const ContentManagement::PartDefinition& part = family(named.second);
             if (!inCategory(part, category))
                 continue;
             for (const ContentManagement::Match& match : part)
@@ -218,7 +221,7 @@ DrainageContentManager::getPartPropertiesFromLocalLibrary(const std::string& fam
                                                           const std::string& category) const
 {
     std::vector<std::vector<std::pair<std::string, std::string>>> sizes;
-    const ContentManagement::PartDefinition part = family(familyId);
+    const ContentManagement::PartDefinition& part = family(familyId);
     if (!inCategory(part, category))
         return sizes;
     for (const ContentManagement::Match& match : part) {

@@ -11,6 +11,7 @@
 #include <Oriv_ContentManager/PartCatalog.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,7 +42,8 @@ public:
     const std::shared_ptr<ContentManagement::PartsManager>& getPartsManager() const { return m_parts; }
     // Every part catalogue of the domain, in the parts manager's order; read
     // at the first call, the same for the manager's life.
-    std::vector<ContentManagement::PartCatalog> getPartCatalogs() const;
+    // Read on first use and kept; the reference lives as long as the manager.
+    const std::vector<ContentManagement::PartCatalog>& getPartCatalogs() const;
 
     // (family name, family id) of a category, catalogue by catalogue.
     std::vector<std::pair<std::string, std::string>> getAllPartFamilyNamesAndIds(const std::string& category) const;
@@ -82,7 +84,8 @@ public:
                                       const std::string& category) const;
 
 private:
-    ContentManagement::PartDefinition family(const std::string& familyId) const;
+    // Looked up once per family and kept: a lookup copies the whole family.
+    const ContentManagement::PartDefinition& family(const std::string& familyId) const;
     static bool inCategory(const ContentManagement::PartDefinition& part, const std::string& category);
 
     std::wstring m_dbFile;
@@ -91,6 +94,8 @@ private:
     mutable std::mutex m_catalogsMutex;
     mutable bool m_catalogsRead = false;
     mutable std::vector<ContentManagement::PartCatalog> m_catalogs;
+    mutable std::mutex m_familiesMutex;
+    mutable std::map<std::string, ContentManagement::PartDefinition> m_families;
 };
 
 } // namespace kvon

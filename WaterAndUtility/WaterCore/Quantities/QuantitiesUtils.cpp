@@ -1,5 +1,7 @@
 #include "QuantitiesUtils.h"
 
+#include "QuantitiesData.h"
+
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
 
 #include <Oriv_ModelCore/IModelCoreServices.h>
@@ -76,6 +78,32 @@ std::vector<double> convertUnits(Unit from, Unit to, const std::vector<double>& 
 std::shared_ptr<LocalCSTransforms> createLocalCSAt(const Database* db, const Vec3d& point)
 {
     return db ? DrainageDesignUtils::TransformUtils::CreateLocalCS(db, point) : nullptr;
+}
+
+std::wstring lengthDisplayName(const char* context)
+{
+    const auto core = quCore();
+    const std::wstring unit = core ? core->unitString(core->unit(UT_Length), true) : std::wstring(L"m");
+    std::wstring name = translateText(context, "Length");
+    if (!unit.empty())
+        name += L" (" + unit + L")";
+    return name;
+}
+
+std::wstring sizeLabel(bool round, double first, double second)
+{
+    const Unit unit = isMetric() ? UOM_Millimeter : UOM_Inch;
+    const auto core = quCore();
+    std::wstring text = core ? core->unitString(unit, true) : std::wstring();
+    if (!text.empty())
+        text = L" " + text;
+    const auto number = [unit](double metres) {
+        return std::to_wstring(static_cast<long long>(UnitConverter::MetersToUnit(unit, metres) + 0.5));
+    };
+    std::wstring label = number(second) + text;
+    if (!round)
+        label += L" x " + number(first) + text;
+    return label;
 }
 
 std::string getRangeTitle(int index, const std::vector<double>& separators)

@@ -31,6 +31,13 @@ void toDisplayDistance(double& value, bool suffix, bool shortest);
 std::vector<double> convertUnits(Unit from, Unit to, const std::vector<double>& values);
 std::shared_ptr<LocalCSTransforms> createLocalCSAt(const Database* db, const Vec3d& point);
 
+// The translated "Length" of a record class with the display unit of
+// distances: "Length (ft)"; "m" without the model service.
+std::wstring lengthDisplayName(const char* context);
+// A pipe or structure size in mm (metric) or in, rounded: "450 mm", or for
+// a shape that is not round "900 mm x 600 mm" (second size first).
+std::wstring sizeLabel(bool round, double first, double second);
+
 std::string getRangeTitle(int index, const std::vector<double>& separators);
 std::vector<std::string> getDepthRangeTitle(const std::vector<double>& separators);
 // The title of the range holding the depth; a depth on a separator (within

@@ -393,11 +393,16 @@ std::vector<double> CulvertViewModel::GetFlareAngles(int entranceType)
 
 std::string CulvertViewModel::getBarrelSizeName(const ICulvertModelInfo* culvert) const
 {
+    return BarrelSizeName(culvert, m_unitCulture);
+}
+
+std::string CulvertViewModel::BarrelSizeName(const ICulvertModelInfo* culvert, UnitCulture culture)
+{
     if (!culvert)
         return {};
     double rise = 0.0, span = 0.0;
     cvmBarrelSize(*culvert, rise, span);
-    const bool metric = m_unitCulture != UC_Imperial;
+    const bool metric = culture != UC_Imperial;
     if (culvert->getShape() == CulvertShapeCircular)
         return metric ? cvmShownNumber(rise * 1000.0) + " mm" : cvmShownNumber(rise / 0.0254) + " in";
     if (metric)

@@ -70,6 +70,9 @@ public:
     // The standard wing-wall flare angles of an entrance type, in degrees.
     static std::vector<double> GetFlareAngles(int entranceType);
 
+    // A culvert's barrel size for a culture: "900 mm", "1800 x 1200 mm", "6 x 4 ft".
+    static std::string BarrelSizeName(const ModelCore::ModelWater::ICulvertModelInfo* culvert, UnitCulture culture);
+
     void setUnitCulture(UnitCulture culture);
     // Analyses every shown culvert again; false when none could be.
     bool runAnalysis();

@@ -3,6 +3,7 @@
 #include "CompositeInletCatchmentProvider.h"
 
 #include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/NetworkError.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
@@ -610,6 +611,13 @@ const FamilySizeList& DrainageNetworkAdapter::familySizes(const std::shared_ptr<
     return found->second;
 }
 
+std::shared_ptr<DrainageContentManager> DrainageNetworkAdapter::content() const
+{
+    if (!m_content && m_model)
+        m_content = std::make_shared<DrainageContentManager>(m_model->Db(), dnaUnitCulture());
+    return m_content;
+}
+
 bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result, WaterCore::DirtyRegionMap& changed)
 {
     if (!isValid())
@@ -647,7 +655,7 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
         dnaAddBox(changed, id.classID, before, margin);
         dnaAddBox(changed, id.classID, pipe->getGeometry().GetBBox2d(), margin);
     }
-    const auto content = std::make_shared<DrainageContentManager>(m_model->Db(), dnaUnitCulture());
+    const auto content = this->content();
     for (const auto& [id, opt] : result.structureResults) {
         if (!opt) {
             KVON_LOG(Log::Error, "invalid result for structure feature id: " << id.featureID);
@@ -697,6 +705,22 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
         BBox2d before = end->extent();
         const Vec3d at = toWorld(Vec3d{outfall->outfallPoint[0], outfall->outfallPoint[1], outfall->outfallPoint[2]});
         end->setInsertionPoint(at);
+        // The end structure that takes the sized pipe, turned to it.
+        if (const auto& chosen = outfall->outfallHandler ? outfall->outfallHandler->getOutfallAssetInfo() : nullptr) {
+            const DrainageEndStructureInfo& s = chosen->info;
+            ModelCore::ModelWater::IDrainageEndStructureModelManip::Part part;
+            part.family = s.partFamilyId;
+            part.sizeId = s.PartSizeId;
+            part.partType = chosen->partType;
+            part.connectionSize = std::max(outfall->pipe.size[0], outfall->pipe.size[1]);
+            part.rotation = outfall->orientation;
+            part.headwallHeight = s.HHeight;
+            part.headwallWidth = s.HWidth;
+            part.headwallThickness = s.HThickness;
+            part.wingwallLength = s.WWLength;
+            part.flareAngle = s.FlareAngle;
+            end->setPart(part);
+        }
         if (!end->getFeatureUpdate() || !end->getFeatureUpdate()->commit())
             continue;
         dnaAddBox(changed, id.classID, before, 2.0);

@@ -118,6 +118,9 @@ public:
     const FamilySizeList& familySizes(const std::shared_ptr<DrainageContentManager>& content,
                                       const std::wstring& family);
     const std::map<std::wstring, FamilySizeList>& usedFamilySizes() const { return m_familySizes; }
+    // The drainage content of the model, read once for this adapter: every
+    // manager reads the whole catalogues again.
+    std::shared_ptr<DrainageContentManager> content() const;
 
     static std::shared_ptr<LocalCSTransforms> CreateLocalCS(const Database* db, const Vec3d& point);
     static double GetPartManningsCoeff(const Database* db, const std::shared_ptr<PipeSizingRule>& rule,
@@ -156,6 +159,7 @@ private:
     Vec2d m_defaultPipeSize{0.5, 0.5};
     std::shared_ptr<GuidToClassFeatureIdMapper> m_mapper;
     std::map<std::wstring, FamilySizeList> m_familySizes;
+    mutable std::shared_ptr<DrainageContentManager> m_content;
     // Catchments asked once per adapter: the inlets do not move while the
     // network is sized and inspected.
     std::map<ClassFeatureID, solvane::CatchmentInfo> m_catchments;

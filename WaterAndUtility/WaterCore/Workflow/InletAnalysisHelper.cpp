@@ -6,6 +6,7 @@
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
+#include <WaterAndUtility/WaterCore/Utils/UtilHelper.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Data/CityObject.h>
@@ -99,31 +100,6 @@ std::shared_ptr<GeometryBuffer> ringOf(const GeometryBuffer& first, const Geomet
         ring->AddPoint(false, second.GetPoint(i));
     ring->Close();
     return ring;
-}
-
-// Whether (x, y) lies in the first ring or within `reach` of it: the point
-// in the ring buffered by `reach`, without building the buffer (a long road's
-// outline has thousands of points).
-bool withinReachOfRing(const GeometryBuffer& ring, double x, double y, double reach)
-{
-    if (ring.cntr_count() < 1)
-        return false;
-    if (ring.PointInPolygon(x, y))
-        return true;
-    const size_t start = ring.cntr_start(0);
-    const size_t count = ring.cntr_size(0);
-    for (size_t i = 0; i < count; ++i) {
-        const Vec3d a = ring.GetPoint(start + i);
-        const Vec3d b = ring.GetPoint(start + (i + 1) % count);
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double length2 = dx * dx + dy * dy;
-        double t = length2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        const double ex = a.x + t * dx - x, ey = a.y + t * dy - y;
-        if (ex * ex + ey * ey <= reach * reach)
-            return true;
-    }
-    return false;
 }
 
 StyleManager* styleManager()
@@ -228,7 +204,7 @@ bool InletAnalysisRoadHelper::FindRoadByPoint(api::CoreModel* model, const Vec3d
         if (!RoadLineProviderFactory::getDesignRoadBufferBoundary(db, candidate, outline))
             continue;
         TransformUtils::world2Local(*cs, outline);
-        if (withinReachOfRing(outline, local.x, local.y, 2.0))
+        if (UtilHelper::WithinReachOfRing(outline, local.x, local.y, 2.0))
             kept.push_back(candidate);
     }
     KVON_LOG(Log::Debug, "Number of roads found: " << static_cast<int>(kept.size()));

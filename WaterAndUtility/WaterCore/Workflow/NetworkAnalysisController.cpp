@@ -1,5 +1,7 @@
 #include "NetworkAnalysisController.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeAnalysisResultCSVExporter.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeSizeHelper.h>
 #include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
@@ -8,6 +10,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelInfo.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelInfo.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
 #include <Oriv_PipeNetSolver/NetworkAnalysisManager.h>
 #include <Oriv_Platform/Log.h>
@@ -81,7 +84,7 @@ bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNe
     for (const auto& entry : info->pipeSizeSlopes)
         config.minSlope.add(entry.pipeSize, entry.minSlope);
     // Only the families this network's structures use give standard sizes.
-    const auto content = std::make_shared<DrainageContentManager>(model->Db(), culture);
+    const auto content = adapter->content();
     const int64_t ctx = CacheManager::GenerateContext(model->Db());
     const auto network = adapter->network();
     for (const std::wstring& id : network ? network->getStructureIDs() : std::vector<std::wstring>()) {
@@ -212,6 +215,56 @@ bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstr
     return true;
 }
 
+void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
+                                                          OutfallOptResult& outfall, EndStructureCache& cache) const
+{
+    using WaterCore::OutfallUtils::OutfallHandler;
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(m_model->Db());
+    const auto end =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IDrainageEndStructureModelInfo>(ctx,
+                                                                                                               feature);
+    const auto rule = m_adapter->ruleInfo();
+    if (!end || !rule || diameter <= 0.0)
+        return;
+    // The catalogue is read once per family and size of a sizing: reading
+    // it is most of the time of a network with many outfalls.
+    if (!cache.content)
+        cache.content = m_adapter->content();
+    auto& sizes = cache.lists[{end->getPartFamilyName(), end->getPartSizeId()}];
+    if (!sizes) {
+        sizes = std::make_shared<EndStructureList>();
+        PavementDrainageUtils::updateEndStructuresInfoList(cache.content, *rule, ToUtf8(end->getPartFamilyName()),
+                                                           ToUtf8(end->getPartSizeId()), sizes);
+    }
+    if (sizes->empty()) {
+        KVON_LOG(Log::Warning, L"The outfall's family has no end structures: " << end->getPartFamilyName());
+        return;
+    }
+    // A headwall stays a headwall: the sizes of its own form when the
+    // family has any.
+    const auto type = static_cast<DrainageEndStructurePartType>(end->getPartType());
+    auto choices = std::make_shared<EndStructureList>();
+    std::copy_if(sizes->begin(), sizes->end(), std::back_inserter(*choices),
+                 [type](const EndStructureEntry& e) { return e.first == type; });
+    if (choices->empty())
+        choices = sizes;
+    DrainageEndStructureInfo current;
+    current.partFamilyId = end->getPartFamilyName();
+    current.PartSizeId = end->getPartSizeId();
+    current.EndTreatmentForm = type;
+    auto handler = std::make_shared<OutfallHandler>(Vec3d(outfall.pipe.start.x, outfall.pipe.start.y, outfall.pipe.start.z),
+                                                    Vec3d(outfall.pipe.end.x, outfall.pipe.end.y, outfall.pipe.end.z),
+                                                    Vec2d(), std::vector<SectionLine>(), std::vector<SectionLine>(),
+                                                    choices);
+    handler->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, current, 0.0));
+    handler->resizingOutfallStructure(Vec2d(diameter, diameter));
+    const auto& chosen = handler->getOutfallAssetInfo();
+    chosen->partType = chosen->info.EndTreatmentForm;
+    if (chosen->info.partFamilyId.empty())
+        chosen->info.partFamilyId = current.partFamilyId;
+    outfall.outfallHandler = handler;
+}
+
 NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::RainfallConfig& rainfall)
 {
     NetworkOptResultUlvar out;
@@ -289,6 +342,7 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             continue; // an open outfall
         out.structureResults.emplace(feature, result);
     }
+    EndStructureCache endStructures;
     for (const std::wstring& outfallId : network->getOutfallIDs()) {
         auto outfall = std::make_shared<OutfallOptResult>();
         if (!computeOutfallElevAndOrientation(outfallId, *outfall))
@@ -300,10 +354,14 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             outfall->outfallPoint[0] = sized->second->endPoint.x;
             outfall->outfallPoint[1] = sized->second->endPoint.y;
             outfall->outfallPoint[2] = sized->second->endPoint.z - sized->second->diameter / 2.0;
+            outfall->pipe.size[0] = outfall->pipe.size[1] = sized->second->diameter;
         }
         const ClassFeatureID feature = m_adapter->featureOf(outfallId);
-        if (feature.isValid())
-            out.outfallResults.emplace(feature, outfall);
+        if (!feature.isValid())
+            continue;
+        if (sized != out.pipeResults.end() && sized->second)
+            resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures);
+        out.outfallResults.emplace(feature, outfall);
     }
     report.reset();
     publishReport(reportFile, SizingReportName);

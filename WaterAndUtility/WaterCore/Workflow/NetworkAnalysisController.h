@@ -64,6 +64,15 @@ private:
     bool init(const std::shared_ptr<DrainageNetworkAdapter>& adapter);
     bool transform2DbCS(PipeAnalysisResults& results) const;
     bool computeOutfallElevAndOrientation(const std::wstring& outfallId, OutfallOptResult& result) const;
+    // The end structure of the outfall's family that takes its sized pipe
+    // (of its own form when the family has that form), as the result's
+    // handler's structure; nothing when the family has none.
+    struct EndStructureCache {
+        std::shared_ptr<DrainageContentManager> content;
+        std::map<std::pair<std::wstring, std::wstring>, std::shared_ptr<EndStructureList>> lists;
+    };
+    void resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter, OutfallOptResult& outfall,
+                                   EndStructureCache& cache) const;
     std::wstring newReportPath(const wchar_t* name);
     void publishReport(const std::wstring& written, const wchar_t* name) const;
 

@@ -5,9 +5,11 @@
 // Drainage > Size Drainage Network: the undo step reads "Undo: Size
 // Drainage Network", pipes in the model file changed size, none is smaller
 // than the pipe draining into it, the report folder holds both reports;
-// one Undo gives every pipe its size and inverts back.
+// one Undo gives every pipe its size and inverts back. Drainage > Drainage
+// Quantities then shows the street's tables, Drainage Pipes first, and its
+// Export to CSV writes the current tab where the save dialog is answered.
 // It writes status.txt in ORIV_E2E_DRAINSIZE_OUT ("pipes", "sized",
-// "reports", "menu" lines, then "ok <text>" or "failed <text>") and
+// "reports", "menu", "quantities" lines, then "ok <text>" or "failed <text>") and
 // sized.png. ORIV_E2E_DRAINSIZE_MODEL names the model. Without the
 // variables it does nothing.
 
@@ -35,7 +37,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 
 #include <cmath>
 #include <map>
@@ -252,6 +261,68 @@ bool dsUndone()
     return true;
 }
 
+QDialog* dsQuantities()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("DrainageQuantitiesDialog"))
+            return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+bool dsQuantitiesShown()
+{
+    QDialog* dialog = dsQuantities();
+    auto* tabs = dialog ? dialog->findChild<QTabWidget*>(QStringLiteral("DrainageQuantitiesTabs")) : nullptr;
+    if (!tabs || tabs->count() == 0)
+        return false;
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i)
+        names << tabs->tabText(i);
+    dsFlow().note(QStringLiteral("quantities tabs %1 %2").arg(tabs->count()).arg(names.join(QLatin1Char(','))));
+    if (tabs->count() != 7 || names.front() != QLatin1String("Drainage Pipes"))
+        return dsFail(QStringLiteral("the quantities show %1").arg(names.join(QLatin1Char(','))));
+    return true;
+}
+
+QString dsCsvPath() { return QDir(dsFlow().out).filePath(QStringLiteral("quantities.csv")); }
+
+bool dsClickExport()
+{
+    QDialog* dialog = dsQuantities();
+    auto* button = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("ExportToCsv")) : nullptr;
+    if (!button)
+        return dsFail(QStringLiteral("no Export to CSV button"));
+    QTimer::singleShot(0, button, [button] { button->click(); });
+    return true;
+}
+
+// The save dialog answered as a user does: the file's name typed, Save.
+bool dsAnswerSave()
+{
+    auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* name = save ? save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    auto* buttons = save ? save->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+    QPushButton* accept = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+    if (!save || !save->isVisible() || !name || !accept)
+        return false;
+    name->setText(dsCsvPath());
+    QTimer::singleShot(0, accept, [accept] { accept->click(); });
+    return true;
+}
+
+bool dsCsvWritten()
+{
+    QFile file(dsCsvPath());
+    if (QApplication::activeModalWidget() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray first = file.readLine().trimmed();
+    dsFlow().note(QStringLiteral("quantities csv %1").arg(QString::fromUtf8(first)));
+    if (!first.startsWith("\"Name\";"))
+        return dsFail(QStringLiteral("the CSV starts with %1").arg(QString::fromUtf8(first)));
+    dsQuantities()->close();
+    return true;
+}
+
 std::vector<Step> dsSteps()
 {
     oriv::e2e::Flow& flow = dsFlow();
@@ -267,6 +338,11 @@ std::vector<Step> dsSteps()
     steps.push_back({QStringLiteral("the screenshot"), &dsShot});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("every size and invert back after Undo"), &dsUndone});
+    appendMenuChoice(steps, QStringLiteral("Drainage Quantities"));
+    steps.push_back({QStringLiteral("the quantities, Drainage Pipes first"), &dsQuantitiesShown});
+    steps.push_back({QStringLiteral("Export to CSV..."), &dsClickExport});
+    steps.push_back({QStringLiteral("the save dialog answered"), &dsAnswerSave});
+    steps.push_back({QStringLiteral("the CSV written"), &dsCsvWritten});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage sizing flow done")));
     return steps;
 }

@@ -44,6 +44,11 @@ std::shared_ptr<IFeature> DrainageEndStructureFeature::Make(const Database* db, 
     v.partType = RowValues::integer(row, Columns::_PartType());
     v.connectionSize = RowValues::real(row, Columns::_ConnectionDiameter());
     v.rotation = RowValues::real(row, Columns::_ModelRotateZ());
+    v.headwallHeight = RowValues::real(row, Columns::_HeadWallHeight());
+    v.headwallWidth = RowValues::real(row, Columns::_HeadWallWidth());
+    v.headwallThickness = RowValues::real(row, Columns::_HeadWallThickness());
+    v.wingwallLength = RowValues::real(row, Columns::_WingWallLength());
+    v.flareAngle = RowValues::real(row, Columns::_FlareAngle());
     return std::make_shared<DrainageEndStructureFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                          std::move(v));
 }
@@ -64,15 +69,47 @@ void DrainageEndStructureFeature::setInsertionPoint(const Vec3d& point)
     g.SetPoint(0, point);
 }
 
+void DrainageEndStructureFeature::setPart(const Part& part)
+{
+    m_values.style = part.family;
+    m_values.sizeId = part.sizeId;
+    m_values.partType = part.partType;
+    m_values.connectionSize = part.connectionSize;
+    m_values.rotation = part.rotation;
+    m_values.headwallHeight = part.headwallHeight;
+    m_values.headwallWidth = part.headwallWidth;
+    m_values.headwallThickness = part.headwallThickness;
+    m_values.wingwallLength = part.wingwallLength;
+    m_values.flareAngle = part.flareAngle;
+}
+
 bool DrainageEndStructureFeature::commit()
 {
     const std::unique_ptr<DatabaseTable> stored = RowValues::rowToStore(context(), id(), "DrainageEndStructureFeature");
     if (!stored)
         return false;
     DatabaseTable& row = *stored;
-    if (RowValues::sameGeometry(m_values.geometry, m_stored.geometry))
+    const Values& now = m_values;
+    const Values& was = m_stored;
+    RowValues::Changes changes;
+    changes.text(CityFeature::_ManualStyle(), now.style, was.style);
+    changes.text(Columns::_PartSizeId(), now.sizeId, was.sizeId);
+    changes.integer(Columns::_PartType(), now.partType, was.partType);
+    changes.real(Columns::_ConnectionDiameter(), now.connectionSize, was.connectionSize);
+    changes.real(Columns::_ModelRotateZ(), now.rotation, was.rotation);
+    changes.real(Columns::_HeadWallHeight(), now.headwallHeight, was.headwallHeight);
+    changes.real(Columns::_HeadWallWidth(), now.headwallWidth, was.headwallWidth);
+    changes.real(Columns::_HeadWallThickness(), now.headwallThickness, was.headwallThickness);
+    changes.real(Columns::_WingWallLength(), now.wingwallLength, was.wingwallLength);
+    changes.real(Columns::_FlareAngle(), now.flareAngle, was.flareAngle);
+    const bool moved = !RowValues::sameGeometry(now.geometry, was.geometry);
+    if (changes.empty() && !moved)
         return false;
-    row.setGeometryBuffer(m_values.geometry);
+    // A value the row cannot keep would be lost on reopen.
+    if (!changes.apply(row, "DrainageEndStructureFeature"))
+        return false;
+    if (moved)
+        row.setGeometryBuffer(now.geometry);
     if (!row.update())
         return false;
     m_stored = m_values;

@@ -2,7 +2,7 @@
 
 // The drainage end structure of a row of the end-structure class, made by
 // the feature cache for every row of that class type; commit writes a moved
-// insertion point as one update of the row.
+// insertion point and a changed part as one update of the row.
 
 #include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelManip.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -22,6 +22,8 @@ public:
         std::wstring style, sizeId, networkName;
         int partType = 0;
         double connectionSize = 0.0, rotation = 0.0;
+        double headwallHeight = 0.0, headwallWidth = 0.0, headwallThickness = 0.0, wingwallLength = 0.0,
+               flareAngle = 0.0;
     };
 
     DrainageEndStructureFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
@@ -39,6 +41,7 @@ public:
     double getRotation() const override { return m_values.rotation; }
 
     void setInsertionPoint(const Vec3d& point) override;
+    void setPart(const Part& part) override;
 
     bool commit() override;
 

@@ -15,6 +15,7 @@
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>

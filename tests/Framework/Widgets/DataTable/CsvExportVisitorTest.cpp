@@ -5,9 +5,12 @@
 
 #include <common/LogCapture.h>
 
+#include <Framework/Widgets/DataTable/CsvExportVisitor.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 using namespace datatabletest;
@@ -89,4 +92,29 @@ TEST_F(CsvExportVisitorTest, AWriteThatFailsLaterIsReportedAndLogged)
     EXPECT_FALSE(m.csvExport("/dev/full", ";")) << "the device takes nothing";
     kvon::Log::Entry entry;
     EXPECT_TRUE(log.find(L"Can't write file: /dev/full", &entry));
+}
+
+// Any item model: a tree's rows depth first, each named by its path.
+TEST_F(CsvExportVisitorTest, WritesATreeDepthFirstWithEachRowNamedByItsPath)
+{
+    QStandardItemModel tree;
+    tree.setHorizontalHeaderLabels({"Name", "<1.500(m)", "Unknown depth"});
+    QList<QStandardItem*> root{new QStandardItem("Drainage Pipes"), new QStandardItem("180.000"),
+                               new QStandardItem("12.000")};
+    QList<QStandardItem*> shape{new QStandardItem("Circular"), new QStandardItem("180.000"), new QStandardItem("")};
+    QList<QStandardItem*> size{new QStandardItem("300 mm"), new QStandardItem("180.000"), new QStandardItem("")};
+    shape.front()->appendRow(size);
+    root.front()->appendRow(shape);
+    tree.appendRow(root);
+    tree.appendRow({new QStandardItem("Box"), new QStandardItem("1;2"), new QStandardItem("")});
+
+    const QString path = out.path() + "/tree.csv";
+    kvon::CsvExportVisitor csv(&tree, path, ";");
+    ASSERT_TRUE(kvon::AbstractCsvVisitor::visitItemModel(&tree, csv));
+    EXPECT_EQ(contents(path), QByteArray("\"Name\";\"<1.500(m)\";\"Unknown depth\";\n"
+                                         "\"Drainage Pipes\";180.000;12.000;\n"
+                                         "\"Drainage Pipes / Circular\";180.000;;\n"
+                                         "\"Drainage Pipes / Circular / 300 mm\";180.000;;\n"
+                                         "Box;\"1;2\";;"));
+    EXPECT_FALSE(kvon::AbstractCsvVisitor::visitItemModel(nullptr, csv));
 }

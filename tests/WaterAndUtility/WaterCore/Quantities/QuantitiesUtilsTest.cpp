@@ -1,6 +1,8 @@
 // Display lengths and depth ranges of quantity tables, in a metric and an
 // imperial model, with a water service that formats in the locale's form.
 
+#include <WaterAndUtility/WaterCore/CrossDrainage/Quantities/CulvertQuantities.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Quantities/OutfallQuantities.h>
 #include <WaterAndUtility/WaterCore/Quantities/QuantitiesUtils.h>
 
 #include "../TestModelCoreServices.h"
@@ -19,6 +21,23 @@ class QuantityUnitsFixture : public water_test::ModelCoreServices {
 public:
     kvon::Unit display = kvon::UOM_Meter;
     kvon::Unit unit(kvon::UnitType) const override { return display; }
+    std::wstring unitString(kvon::Unit unit, bool) const override
+    {
+        return unit == kvon::UOM_Millimeter ? L"mm" : unit == kvon::UOM_Inch ? L"in" : L"";
+    }
+};
+
+// The records' adding steps, as their queries take them.
+class CulvertRecordProbe : public kvon::CulvertQuantities {
+public:
+    CulvertRecordProbe() : CulvertQuantities(L"Culverts") {}
+    using CulvertQuantities::addCulvert;
+};
+
+class OutfallRecordProbe : public kvon::OutfallQuantities {
+public:
+    OutfallRecordProbe() : OutfallQuantities(L"Outfalls") {}
+    using OutfallQuantities::addToQuantities;
 };
 
 class QuantityFormatFixture : public InletManholeWaterServices {
@@ -120,4 +139,41 @@ TEST_F(QuantitiesUtilsTest, DisplayDistancesRoundInAnyLocale)
     ASSERT_EQ(metric.size(), 2u);
     EXPECT_NEAR(metric[0], 0.3048, 1e-12);
     EXPECT_NEAR(metric[1], 3.048, 1e-12);
+}
+
+TEST_F(QuantitiesUtilsTest, RecordsCountAndMeasureAtEveryLevel)
+{
+    EXPECT_EQ(Qu::sizeLabel(true, 0.45, 0.45), L"450 mm");
+    EXPECT_EQ(Qu::sizeLabel(false, 0.6, 0.9), L"900 mm x 600 mm");
+    imperial();
+    EXPECT_EQ(Qu::sizeLabel(true, 0.3048, 0.3048), L"12 in");
+
+    // Three culverts of one shape, two alike; each 10 m barrel counts as
+    // 32.81 ft, also where the decimal separator is a comma.
+    QLocale::setDefault(QLocale(QLocale::German));
+    CulvertRecordProbe culverts;
+    culverts.addCulvert(1, L"Circular", L"Concrete", L"900 mm", 10.0);
+    culverts.addCulvert(1, L"Circular", L"Concrete", L"900 mm", 10.0);
+    culverts.addCulvert(1, L"Circular", L"Steel", L"900 mm", 10.0);
+    const kvon::Dom table = kvon::QuantitiesData::CreateDom(&culverts);
+    EXPECT_EQ(table["Value1"].asString(), "3");
+    EXPECT_EQ(table["Value2"].asString(), "98,43");
+    const kvon::Dom& shape = table["Items"][size_t(0)];
+    EXPECT_EQ(shape["Value1"].asString(), "3");
+    ASSERT_EQ(shape["Items"].size(), 2u);
+    EXPECT_EQ(shape["Items"][size_t(0)]["Name"].asString(), "900 mm Concrete");
+    EXPECT_EQ(shape["Items"][size_t(0)]["Value1"].asString(), "2");
+    EXPECT_EQ(shape["Items"][size_t(0)]["Value2"].asString(), "65,62");
+    EXPECT_EQ(shape["Items"][size_t(1)]["Value1"].asString(), "1");
+
+    OutfallRecordProbe outfalls;
+    EXPECT_EQ(kvon::QuantitiesData::CreateDom(&outfalls)["Value1"].asString(), "0");
+    for (const wchar_t* size : {L"FES-450", L"FES-450", L"FES-600"})
+        outfalls.addToQuantities(L"FlaredEnd", L"FlaredEnd", size);
+    const kvon::Dom ends = kvon::QuantitiesData::CreateDom(&outfalls);
+    EXPECT_EQ(ends["Value1"].asString(), "3");
+    ASSERT_EQ(ends["Items"].size(), 1u);
+    EXPECT_EQ(ends["Items"][size_t(0)]["Value1"].asString(), "3");
+    EXPECT_EQ(ends["Items"][size_t(0)]["Items"][size_t(0)]["Value1"].asString(), "2");
+    EXPECT_EQ(ends["Items"][size_t(0)]["Items"][size_t(1)]["Value1"].asString(), "1");
 }

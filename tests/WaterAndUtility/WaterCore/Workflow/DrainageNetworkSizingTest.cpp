@@ -7,6 +7,8 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkSizing.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/NetworkError.h>
+#include <WaterAndUtility/WaterCore/Quantities/DrainageQuantities.h>
+#include <WaterAndUtility/WaterCore/Quantities/QuantitiesUtils.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeAnalysisResultCSVExporter.h>
 #include <WaterAndUtility/WaterCore/Workflow/DrainageNetworkAdapter.h>
 #include <WaterAndUtility/WaterCore/Workflow/NetworkAnalysisController.h>
@@ -20,6 +22,7 @@
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -248,6 +251,13 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
         ASSERT_TRUE(end.queryID(1) && end.getGeometryBuffer(point) && point.point_count() == 1);
         EXPECT_NEAR(point.GetPoint(0).z, line.GetPoint(1).z, 1e-6);
         EXPECT_NEAR(point.GetPoint(0).y, 5500184.0, 1e-6);
+        // It is now the end structure of the standard's family that takes
+        // the sized pipe, turned up the pipe (north: 90 degrees).
+        const double outfallPipe = sized.back();
+        EXPECT_NEAR(end.get(kvon::DrainageConnectorColumns::_ConnectionDiameter()).AsReal(), outfallPipe, 1e-9);
+        EXPECT_FALSE(end.get(kvon::DrainageConnectorColumns::_PartSizeId()).AsString().empty());
+        EXPECT_NEAR(end.get(kvon::DrainageConnectorColumns::_ModelRotateZ()).AsReal(), 90.0, 1e-6);
+        EXPECT_GT(end.get(kvon::DrainageConnectorColumns::_PartType()).AsInt64(), 0);
     }
 
     // Both reports: their exact headers, CR LF, one row per pipe.
@@ -486,6 +496,9 @@ TEST_F(DrainageNetworkSizingTest, OutfallResultsAloneWriteNothing)
 // hand with --gtest_also_run_disabled_tests.
 TEST_F(DrainageNetworkSizingTest, DISABLED_BenchmarkFiveHundredPipesToTwentyOutfalls)
 {
+    // The timed steps of the sizing are logged as they end.
+    kvon::Log::SetLevel(kvon::Log::Debug);
+    kvon::Log::SetConsoleLevel(kvon::Log::Debug);
     Network::NetworkLayout layout;
     for (int k = 0; k < 20; ++k) {
         const double y = 5500200.0 - 6.0 - 3.0 * k;
@@ -534,4 +547,119 @@ TEST_F(DrainageNetworkSizingTest, DISABLED_BenchmarkFiveHundredPipesToTwentyOutf
     EXPECT_EQ(outcome.pipes, 500);
     std::cout << "500 pipes, 20 outfalls from the model: read and checked " << read
               << " ms, sized, written, read again and inspected " << sized << " ms" << std::endl;
+}
+
+// The take-off over the same chain, as the quantities dialog asks it, with
+// two generic pipes of 10.004 m on the road: the model service in metres
+// or feet, lengths formatted with the display precision.
+class TakeOffServices : public SizingServices {
+public:
+    kvon::Unit display = kvon::UOM_Meter;
+    int64_t modelContext() const override { return kvon::ModelCore::CacheManager::GenerateContext(activeDatabase()); }
+    kvon::Unit unit(kvon::UnitType) const override { return display; }
+    std::wstring unitString(kvon::Unit unit, bool) const override
+    {
+        return unit == kvon::UOM_Meter ? L"m" : unit == kvon::UOM_Foot ? L"ft" : unit == kvon::UOM_Inch ? L"in" : L"mm";
+    }
+};
+
+class TakeOffWaterServices : public InletManholeWaterServices {
+public:
+    std::string formatValue(const double& value, kvon::UnitType, bool, bool, int precision) const override
+    {
+        const int digits = precision >= 0 ? precision : kvon::WaterModelAPI::getDistancePrecision();
+        return QString::number(value, 'f', digits).toStdString();
+    }
+};
+
+TEST_F(DrainageNetworkSizingTest, TheRoadsDrainageIsTakenOffByKindShapeSizeAndDepth)
+{
+    Network::NetworkLayout layout = chain(0.3);
+    layout.outfalls.front().structure.partFamilyId = L"FlaredEnd";
+    layout.outfalls.front().structure.PartSizeId = L"FES-300";
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    const kvon::ClassID pipes = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+    for (const double y : {5500199.0, 5500201.0}) {
+        kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(500120.0, y, 17.0);
+        line.LineTo(500130.004, y, 17.0);
+        kvon::CityObject pipe(model->Db(), pipes);
+        pipe.setGeometryBuffer(line);
+        ASSERT_GE(pipe.insert(), 0);
+    }
+    ASSERT_TRUE(model->Db()->CommitChanges("Add Drainage Network", 0));
+
+    auto core = std::make_shared<TakeOffServices>();
+    core->model = model.get();
+    water_test::ModelCoreServices::registerService(core);
+    auto format = std::make_shared<TakeOffWaterServices>();
+    kvon::DynamicServiceManager::instance().registerService(format, typeid(kvon::ModelCore::IWaterUtilityServices));
+
+    const kvon::DrainageQuantities takeOff;
+    const ClassFeatureID id = road->id();
+    const std::vector<double> separators{1.5, 3.0, 4.5};
+    const kvon::Dom tables = takeOff.getQuantitiesJson(id, separators);
+    std::vector<std::string> types;
+    for (const auto& table : tables.array())
+        types.push_back(table["Type"].asString());
+    EXPECT_EQ(types, (std::vector<std::string>{"Drainage Pipes", "Inlets", "Manholes", "Outfalls", "Culverts",
+                                               "Generic Pipes", "Generic Pipe Connectors"}));
+    ASSERT_EQ(tables.size(), 7u);
+    // Three pipes between structures 1.5-3 m deep; the outfall pipe's far
+    // end has no structure: its 12 m have an unknown depth.
+    const kvon::Dom& drainage = tables[size_t(0)];
+    const std::string lengths = R"j({"1.500-3.000(m)":"180.000","Unknown depth":"12.000"})j";
+    EXPECT_EQ(drainage["Value1"].asString(), lengths);
+    EXPECT_EQ(drainage["Titles"][size_t(0)]["Name"].asString(), "Length (m)");
+    EXPECT_EQ(drainage["Items"][size_t(0)]["Name"].asString(), "Circular");
+    EXPECT_EQ(drainage["Items"][size_t(0)]["Items"][size_t(0)]["Name"].asString(), "300 mm");
+    EXPECT_EQ(drainage["Items"][size_t(0)]["Items"][size_t(0)]["Value1"].asString(), lengths);
+    EXPECT_EQ(tables[size_t(1)]["Value1"].asString(), R"j({"1.500-3.000(m)":3})j");
+    EXPECT_EQ(tables[size_t(1)]["Items"][size_t(0)]["Items"][size_t(0)]["Name"].asString(), "GI-600");
+    EXPECT_EQ(tables[size_t(2)]["Value1"].asString(), R"j({"1.500-3.000(m)":1})j");
+    EXPECT_EQ(tables[size_t(3)]["Value1"].asString(), "1") << "the outfall beyond the road, by its pipe";
+    EXPECT_EQ(tables[size_t(3)]["Items"][size_t(0)]["Items"][size_t(0)]["Name"].asString(), "FES-300");
+    EXPECT_EQ(tables[size_t(5)]["Value1"].asString(), "20.008") << "each pipe rounded, then summed";
+
+    // Feet: each generic pipe is first rounded to 32.82.
+    core->culture = kvon::UC_Imperial;
+    core->display = kvon::UOM_Foot;
+    const kvon::Dom feet = takeOff.getQuantitiesJson(id, {5.0, 10.0, 15.0});
+    ASSERT_EQ(feet.size(), 7u);
+    EXPECT_EQ(feet[size_t(5)]["Value1"].asString(), "65.64");
+    EXPECT_EQ(feet[size_t(5)]["Titles"][size_t(0)]["Name"].asString(), "Length (ft)");
+    EXPECT_EQ(feet[size_t(0)]["Items"][size_t(0)]["Items"][size_t(0)]["Name"].asString(), "12 in");
+    core->culture = kvon::UC_Metric;
+    core->display = kvon::UOM_Meter;
+
+    // The inlets at stations 100 and 160 of the first 170 m; what
+    // one take-off counted a second one leaves out.
+    std::pair<double, double> stations;
+    ASSERT_TRUE(kvon::DrainageQuantities::getStationRange(id, stations));
+    kvon::DrainageQuantities::IdSet counted, again;
+    const auto firstHalf = takeOff.getQuantities(id, {stations.first, stations.first + 170.0}, separators, {}, counted);
+    ASSERT_EQ(firstHalf.size(), 7u);
+    const auto inletsOf = [](const kvon::DrainageQuantities::Records& records) {
+        return kvon::QuantitiesData::CreateDom(records.at(1).get())["Value1"].asString();
+    };
+    EXPECT_EQ(inletsOf(firstHalf), R"j({"1.500-3.000(m)":2})j");
+    const auto whole = takeOff.getQuantities(id, stations, separators, counted, again);
+    EXPECT_EQ(inletsOf(whole), R"j({"1.500-3.000(m)":1})j");
+    for (const ClassFeatureID& c : counted)
+        EXPECT_EQ(again.count(c), 0u);
+
+    // Nothing for a range reversed, of no length, or beyond the road.
+    kvon::DrainageQuantities::IdSet none;
+    for (const std::pair<double, double>& bad :
+         {std::pair<double, double>{stations.second, stations.first}, {stations.first + 5.0, stations.first + 5.0000005},
+          {stations.first, stations.second + 1.0}})
+        EXPECT_TRUE(takeOff.getQuantities(id, bad, separators, {}, none).empty()) << bad.first << " " << bad.second;
+    EXPECT_TRUE(none.empty());
+    // Stream impacts are never measured.
+    EXPECT_TRUE(kvon::DrainageQuantities(0x02).getQuantities(id, separators, {}, none).empty());
+    EXPECT_EQ(kvon::DrainageQuantities(0x41).getTypeAndNameList(),
+              (std::vector<std::pair<std::string, std::wstring>>{{"Culverts", L"Culverts"},
+                                                                 {"Generic Pipes", L"Generic Pipes"}}));
 }

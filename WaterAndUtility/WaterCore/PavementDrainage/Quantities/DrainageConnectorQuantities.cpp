@@ -1,0 +1,88 @@
+#include "DrainageConnectorQuantities.h"
+
+#include <WaterAndUtility/WaterCore/Quantities/QuantitiesUtils.h>
+
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelInfo.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
+
+#include <cmath>
+
+namespace kvon {
+
+using ModelCore::CacheManager;
+using ModelCore::ModelWater::IDrainageConnectorModelInfo;
+
+const char* const InletQuantities::InletTitle = "Inlets";
+QuantitiesData::MetaData InletQuantities::MetaList;
+CountDomPropMeta<DrainageConnectorQuantities> InletQuantities::METADOMCount(InletQuantities::MetaList, "Count");
+
+const char* const ManholeQuantities::ManholeTitle = "Manholes";
+QuantitiesData::MetaData ManholeQuantities::MetaList;
+CountDomPropMeta<DrainageConnectorQuantities> ManholeQuantities::METADOMCount(ManholeQuantities::MetaList, "Count");
+
+bool DrainageConnectorQuantities::Query(Database* db, const std::vector<ClassFeatureID>& ids)
+{
+    if (!db || m_separators.empty())
+        return false;
+    const int64_t ctx = CacheManager::GenerateContext(db);
+    for (const ClassFeatureID& id : ids) {
+        const auto c = CacheManager::Instance()->getFeatureAs<IDrainageConnectorModelInfo>(ctx, id);
+        if (!c)
+            continue;
+        const double depth = std::fabs(c->getRimElevation() - c->getBottomElevation());
+        KVON_LOG(Log::Debug,
+                 "The depth of " << connectorText() << " (" << id.classID << ", " << id.featureID << ") is " << depth);
+        // Our connectors carry no size pair or shape of their own: only
+        // catalogue parts can be counted.
+        if (c->getPartSizeId().empty())
+            continue;
+        addToQuantities(c->getPartFamilyName(), c->getPartFamilyName(), c->getPartSizeId(), depth);
+    }
+    return true;
+}
+
+void DrainageConnectorQuantities::addToQuantities(const std::wstring& key, const std::wstring& name,
+                                                  const std::wstring& sizeKey, double depth)
+{
+    const std::string title =
+        WaterModelAPI::getFormattedDepthRange(m_separators, depth, WaterModelAPI::isMetric());
+    auto& family = addItem(key, name);
+    onConnectorAdded(title);
+    auto* byFamily = dynamic_cast<DrainageConnectorQuantities*>(family.get());
+    if (!byFamily)
+        return;
+    byFamily->onConnectorAdded(title);
+    auto& size = byFamily->addItem(sizeKey, sizeKey);
+    if (auto* bySize = dynamic_cast<DrainageConnectorQuantities*>(size.get()))
+        bySize->onConnectorAdded(title);
+}
+
+void DrainageConnectorQuantities::onConnectorAdded(const std::string& title)
+{
+    const int old = m_count.isObject() && m_count.has(title) && m_count[title].isNumber() ? m_count[title].asInt() : 0;
+    m_count[title] = Dom(old + 1);
+}
+
+InletQuantities::InletQuantities(const std::wstring& name) : DrainageConnectorQuantities(name) { resetValues(); }
+
+std::shared_ptr<InletQuantities> InletQuantities::CreateInstance()
+{
+    const char* context = "kvon::InletQuantities";
+    std::shared_ptr<InletQuantities> record(new InletQuantities(translateText(context, InletTitle)));
+    record->setPropDisplayName("Count", translateText(context, "Count"));
+    return record;
+}
+
+ManholeQuantities::ManholeQuantities(const std::wstring& name) : DrainageConnectorQuantities(name) { resetValues(); }
+
+std::shared_ptr<ManholeQuantities> ManholeQuantities::CreateInstance()
+{
+    const char* context = "kvon::ManholeQuantities";
+    std::shared_ptr<ManholeQuantities> record(new ManholeQuantities(translateText(context, ManholeTitle)));
+    record->setPropDisplayName("Count", translateText(context, "Count"));
+    return record;
+}
+
+} // namespace kvon
