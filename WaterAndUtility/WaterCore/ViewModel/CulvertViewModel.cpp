@@ -10,6 +10,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_FlowSolver/CulvertAnalysisUtils.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_TransportationModel/VerticalUtils.h>
 #include <Oriv_FlowSolver/CulvertTypes.h>
