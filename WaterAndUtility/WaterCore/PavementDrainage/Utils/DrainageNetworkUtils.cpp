@@ -2,6 +2,7 @@
 
 #include "../DrainageGraph.h"
 #include "KeyPositions.h"
+#include "ManholesAndPipeRuns.h"
 #include "PavementDrainageUtils.h"
 #include "../RoadXSectionHelper.h"
 #include "../../Workflow/PavementInletSpacingWorkflow.h"
@@ -20,6 +21,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
+#include <Oriv_ModelEvaluationEngine/RoadLineProviderFactory.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_Platform/Log.h>
@@ -402,7 +404,8 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
                 const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
                 const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const std::wstring& pipeStyle,
                 const GroundElevation& ground, const EndStructureCatalog& ends,
-                const std::shared_ptr<DrainageContentManager>& content, NetworkLayout& layout)
+                const std::shared_ptr<DrainageContentManager>& content, const GeometryBuffer (&boundaries)[2],
+                NetworkLayout& layout)
 {
     const double zoneStart = std::get<0>(zone), zoneEnd = std::get<1>(zone);
     std::vector<RoadLocation> points;
@@ -432,6 +435,97 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         return nullptr;
     };
     DrainageGraph graph(rule, std::wstring());
+    // The outfall of a sag's collecting structure leaves through the road's
+    // cross-section where the model's proposed ground is known; else on the
+    // side whose ground 6 m out lies lower.
+    const auto addOutfall = [&](int manhole, double station, const StationFrame& frame, double wl, double wr,
+                                const Vec3d* sectionFrom) {
+        // A junction on the curb line sets its outfall out from the road's
+        // centre there, as its manhole would.
+        const Vec3d manholePoint = sectionFrom ? *sectionFrom : graph.getVertexProperties(manhole).info.position;
+        const double roadOffset = PavementDrainageUtils::getOffsetFromRoad(road, manholePoint);
+        Vec3d outfallPoint;
+        Vec2d outward;
+        std::vector<SectionLine> near, other;
+        if (!outfallSectionOfRoad(sections, widths, *road, station, zoneStart, zoneEnd, manholePoint, frame.tangent,
+                                  roadOffset, outfallPoint, near, other)) {
+            const Vec3d l = offsetPoint(frame, -(wl + OutfallReach)), r = offsetPoint(frame, wr + OutfallReach);
+            double gl = 0.0, gr = 0.0;
+            const bool toLeft = ground && ground(l.x, l.y, gl) && ground(r.x, r.y, gr) && gl < gr;
+            outfallPoint = toLeft ? l : r;
+            outward = toLeft ? Vec2d{-frame.right.x, -frame.right.y} : frame.right;
+            double groundZ = 0.0;
+            if (ground && ground(outfallPoint.x, outfallPoint.y, groundZ))
+                outfallPoint.z = groundZ;
+            near = {groundSection(ground, manholePoint, outward, OutfallSearch + wr + wl)};
+        } else {
+            const double dx = outfallPoint.x - manholePoint.x, dy = outfallPoint.y - manholePoint.y;
+            const double length = std::hypot(dx, dy);
+            outward = length > 0.0 ? Vec2d{dx / length, dy / length} : frame.right;
+        }
+        const int outfall = addStructure(graph, outfallPoint, VertexType_Outfall, {0.0, 0.0}, station);
+        if (!addPipe(graph, manhole, outfall, pipeSize))
+            return;
+        auto handler = std::make_shared<WaterCore::OutfallUtils::OutfallHandler>(
+            manholePoint, outfallPoint, outward, std::move(near), std::move(other), ends.sizes);
+        handler->setOutfallAssetInfo(std::make_shared<WaterCore::OutfallUtils::OutfallHandler::OutfallStructureInfo>(
+            ends.type, ends.record, roadOffset));
+        graph.addOutfallHandler(outfall, handler);
+    };
+    if (!keys.empty()) {
+        std::vector<ConnectorBaseInfo> inlets, manholes;
+        std::vector<PipesUtils::PipeInfo> pipes;
+        double negative = keys.back().negativeSideInlets.empty() ? 0.0 : keys.back().negativeSideInlets.front().offset;
+        double positive = keys.back().positiveSideInlets.empty() ? 0.0 : keys.back().positiveSideInlets.back().offset;
+        createDrainageComponentsInfo(rule, road, zoneEnd, widths, boundaries[0], boundaries[1], negative, positive,
+                                     std::get<2>(zone), std::get<3>(zone), keys, inlets, manholes, pipes);
+        // A structure's turn follows the road; a grate's gutter edge lies to
+        // the left of it, so the right curb's inlets face back along the road.
+        const auto along = [](const LocAndDirInfo& at) { return Vec2d{-at.crossDir.y, at.crossDir.x}; };
+        const auto vertexAt = [&graph](const Vec3d& p) {
+            for (int v = 0; v < graph.GetVertexCount(); ++v) {
+                const Vec3d& q = graph.getVertexProperties(v).info.position;
+                if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) <= 1e-10)
+                    return v;
+            }
+            return -1;
+        };
+        for (const ConnectorBaseInfo& inlet : inlets)
+            if (vertexAt(inlet.locAndDir.point) < 0)
+                addStructure(graph, inlet.locAndDir.point, VertexType_Inlet, along(inlet.locAndDir),
+                             inlet.locAndDir.station);
+        for (const ConnectorBaseInfo& manhole : manholes)
+            if (vertexAt(manhole.locAndDir.point) < 0)
+                addStructure(graph, manhole.locAndDir.point, VertexType_Manhole, along(manhole.locAndDir),
+                             manhole.locAndDir.station);
+        for (const PipesUtils::PipeInfo& pipe : pipes)
+            addPipe(graph, vertexAt(pipe.start), vertexAt(pipe.end), pipeSize);
+        // Each sag's water leaves from its manhole, or from the inlet that
+        // took the manhole's place on its flow line.
+        for (const KeyPosInfo& key : keys) {
+            if (!IsSag(key.locationType))
+                continue;
+            int collector = -1;
+            for (const ConnectorBaseInfo& manhole : manholes)
+                if (manhole.locationType == key.locationType && manhole.locAndDir.station == key.manholeLoc.station)
+                    collector = vertexAt(manhole.locAndDir.point);
+            if (collector < 0)
+                collector = vertexAt(std::get<0>(GetManholeLocationIfConflictWithFlowLine(
+                                         key.manholeLoc, key.negativeSideInlets, key.positiveSideInlets))
+                                         .point);
+            if (collector < 0)
+                continue;
+            const double station = graph.getVertexProperties(collector).info.value2;
+            StationFrame frame;
+            CurbLines curbs;
+            if (collector < 0 || !frameAt(*road, station, zoneStart, zoneEnd, frame)
+                || !curbLinesAt(sections, widths, station, curbs))
+                continue;
+            const bool dropped = graph.getVertexProperties(collector).info.vertexType != VertexType_Manhole;
+            addOutfall(collector, station, frame, std::abs(curbs.offset[0]), std::abs(curbs.offset[1]),
+                       dropped ? &key.manholeLoc.point : nullptr);
+        }
+    } else {
     // Per point: the inlets on the left and right curb lines, the manhole.
     std::vector<int> left(points.size(), -1), right(points.size(), -1);
     std::vector<std::pair<int, StationFrame>> sags;
@@ -469,38 +563,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
                                          VertexType_Manhole, frame.tangent, key ? key->manholeLoc.station : station);
         addPipe(graph, left[i], manhole, pipeSize);
         addPipe(graph, right[i], manhole, pipeSize);
-        // The outfall leaves through the road's cross-section where the
-        // model's proposed ground is known; else on the side whose ground
-        // 6 m out lies lower.
-        const Vec3d manholePoint = graph.getVertexProperties(manhole).info.position;
-        const double roadOffset = PavementDrainageUtils::getOffsetFromRoad(road, manholePoint);
-        Vec3d outfallPoint;
-        Vec2d outward;
-        std::vector<SectionLine> near, other;
-        if (!outfallSectionOfRoad(sections, widths, *road, station, zoneStart, zoneEnd, manholePoint, frame.tangent,
-                                  roadOffset, outfallPoint, near, other)) {
-            const Vec3d l = offsetPoint(frame, -(wl + OutfallReach)), r = offsetPoint(frame, wr + OutfallReach);
-            double gl = 0.0, gr = 0.0;
-            const bool toLeft = ground && ground(l.x, l.y, gl) && ground(r.x, r.y, gr) && gl < gr;
-            outfallPoint = toLeft ? l : r;
-            outward = toLeft ? Vec2d{-frame.right.x, -frame.right.y} : frame.right;
-            double groundZ = 0.0;
-            if (ground && ground(outfallPoint.x, outfallPoint.y, groundZ))
-                outfallPoint.z = groundZ;
-            near = {groundSection(ground, manholePoint, outward, OutfallSearch + wr + wl)};
-        } else {
-            const double dx = outfallPoint.x - manholePoint.x, dy = outfallPoint.y - manholePoint.y;
-            const double length = std::hypot(dx, dy);
-            outward = length > 0.0 ? Vec2d{dx / length, dy / length} : frame.right;
-        }
-        const int outfall = addStructure(graph, outfallPoint, VertexType_Outfall, {0.0, 0.0}, station);
-        if (!addPipe(graph, manhole, outfall, pipeSize))
-            continue;
-        auto handler = std::make_shared<WaterCore::OutfallUtils::OutfallHandler>(
-            manholePoint, outfallPoint, outward, std::move(near), std::move(other), ends.sizes);
-        handler->setOutfallAssetInfo(std::make_shared<WaterCore::OutfallUtils::OutfallHandler::OutfallStructureInfo>(
-            ends.type, ends.record, roadOffset));
-        graph.addOutfallHandler(outfall, handler);
+        addOutfall(manhole, station, frame, wl, wr, nullptr);
     }
     // Each gutter runs down to its stretch's sag.
     for (size_t i = 0; i < points.size(); ++i) {
@@ -512,6 +575,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         const size_t next = i + direction;
         addPipe(graph, left[i], left[next], pipeSize);
         addPipe(graph, right[i], right[next], pipeSize);
+    }
     }
     if (graph.GetEdgeCount() == 0 || !graph.ApplyPartsAdjustment())
         return false;
@@ -688,10 +752,14 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     if (!PavementDrainageUtils::updateEndStructuresInfoList(content, rule, std::string(), std::string(), ends.sizes))
         KVON_LOG(Log::Info, "The content has no sizes of the rule's end-structure family: outfalls get the default");
     std::tie(ends.type, ends.record) = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled, content, rule);
+    // Manhole runs stay inside the design road's edges.
+    GeometryBuffer boundaries[2];
+    if (!component && !RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road->id(), boundaries[0], boundaries[1]))
+        boundaries[0] = boundaries[1] = GeometryBuffer();
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
         any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, ends, content,
-                         layout)
+                         boundaries, layout)
               || any;
     return any;
 }

@@ -129,7 +129,9 @@ TEST_F(DrainageNetworkLayoutTest, PipesFallAndKeepTheirCoverDownToTheSag)
 
     // Inlets on both curbs at the spacing between crest and sag (100 m:
     // 0-100 needs none, 100-250 one at 175, 250-400 one at 325) and in the
-    // sag and at the low start; a manhole at each low point.
+    // sag and at the low start. The standard's longitudinal offset (0.914 m)
+    // puts each low point's manhole on its inlets' flow line (within 1.0 m):
+    // the left-curb inlet takes its place as the junction.
     int inlets = 0, manholes = 0;
     for (const Network::NetworkStructure& s : layout.structures) {
         (s.kind == 1 ? inlets : manholes)++;
@@ -138,7 +140,7 @@ TEST_F(DrainageNetworkLayoutTest, PipesFallAndKeepTheirCoverDownToTheSag)
             EXPECT_NEAR(std::abs(s.position.y - 5500200.0), 4.0, 1e-6) << s.station;
         }
     }
-    EXPECT_EQ(manholes, 2);
+    EXPECT_EQ(manholes, 0);
     EXPECT_EQ(inlets, 8);
     ASSERT_EQ(layout.outfalls.size(), 2u);
 

@@ -143,16 +143,28 @@ protected:
     int64_t rows(kvon::ClassID cls) const { return kvon::DatabaseTable(model->Db(), cls).queryCount(); }
 
     // The x of the network's manholes, ascending.
-    std::vector<double> manholeXs() const
+    // Where the network's water leaves the street: the ends of its outfall
+    // pipes, the pipes that end at no connector (x along the street).
+    std::vector<double> outfallXs() const
     {
-        std::vector<double> xs;
+        std::vector<kvon::Vec3d> structures;
         kvon::DatabaseTable table(model->Db(), connectors);
-        const fdo::Expression manholes = fdo::Expression::CreateValueFilter(
-            kvon::DrainageConnectorColumns::_Kind(), fdo::Expression::Op_Equal, fdo::Value(int32_t(2)));
-        for (int64_t id : table.queryIDs(manholes)) {
+        for (int64_t id : table.queryIDs(fdo::Expression())) {
             kvon::GeometryBuffer g;
             if (table.queryID(id) && table.getGeometryBuffer(g) && g.point_count() == 1)
-                xs.push_back(g.GetPoint(0).x - 500100.0);
+                structures.push_back(g.GetPoint(0));
+        }
+        std::vector<double> xs;
+        kvon::DatabaseTable pipes(model->Db(), pipelines);
+        for (int64_t id : pipes.queryIDs(fdo::Expression())) {
+            kvon::GeometryBuffer g;
+            if (!pipes.queryID(id) || !pipes.getGeometryBuffer(g) || g.point_count() < 2)
+                continue;
+            const kvon::Vec3d end = g.GetPoint(g.point_count() - 1);
+            if (std::none_of(structures.begin(), structures.end(), [&end](const kvon::Vec3d& p) {
+                    return std::hypot(p.x - end.x, p.y - end.y) < 1e-3;
+                }))
+                xs.push_back(end.x - 500100.0);
         }
         std::sort(xs.begin(), xs.end());
         return xs;
@@ -277,8 +289,8 @@ TEST_F(DrainageUpdateHandlerTest, TheNetworkFollowsAnEditOfItsRoadOnly)
     fu::FeatureUpdateHandlerManager::Instance()->endFeatureCreate(
         model->Db(), changeRecord(kvon::ClassType_ConstrainedDefinition, true), update);
     stepClosed();
-    // Manholes at the low start and in the sag.
-    std::vector<double> xs = manholeXs();
+    // Outfalls at the low start and in the sag.
+    std::vector<double> xs = outfallXs();
     ASSERT_EQ(xs.size(), 2u);
     EXPECT_NEAR(xs.back(), 250.0, 1.0);
 
@@ -291,7 +303,7 @@ TEST_F(DrainageUpdateHandlerTest, TheNetworkFollowsAnEditOfItsRoadOnly)
     // The sag's PVI moved to 320: its curve's low point lies at 306, and the
     // network is laid again there, once.
     ASSERT_TRUE(edit({{0, 10, 0}, {100, 12, 60}, {320, 9, 60}, {400, 12, 0}}));
-    xs = manholeXs();
+    xs = outfallXs();
     ASSERT_EQ(xs.size(), 2u);
     EXPECT_NEAR(xs.back(), 306.0, 1.0);
 

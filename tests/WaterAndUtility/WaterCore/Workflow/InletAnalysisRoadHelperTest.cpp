@@ -13,6 +13,7 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/ManholesAndPipeRuns.h>
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
 #include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
 
@@ -1308,6 +1309,180 @@ TEST_F(InletAnalysisRoadHelperTest, LaidOutInletsHaveTheirGutterEdgeOnTheCurbLin
     }
     EXPECT_GT(left, 0);
     EXPECT_EQ(left, right);
+}
+
+namespace {
+
+namespace Drainage = kvon::WaterModelAPI::DrainageDesignUtils;
+
+// A place on the street (it runs east, positive offsets south), 10 m up.
+Drainage::LocAndDirInfo streetLoc(double station, double offset, bool positive = false)
+{
+    return Drainage::LocAndDirInfo(station, offset, {500100.0 + station, 5500200.0 - offset, 10.0}, {0.0, -1.0},
+                                   {1.0, 0.0}, {1.0, 0.0}, false, positive, 0.0, Drainage::Both);
+}
+
+// A key position with an inlet on each curb line at its station and the
+// manhole on the centre line at `manholeStation`.
+Drainage::DrainageNetworkUtils::KeyPosInfo streetKey(RoadUtils::RoadLocationType type, double station,
+                                                     double manholeStation)
+{
+    Drainage::DrainageNetworkUtils::KeyPosInfo key;
+    key.locationType = type;
+    key.manholeLoc = streetLoc(manholeStation, 0.0);
+    key.negativeSideInlets = {streetLoc(station, -3.7)};
+    key.positiveSideInlets = {streetLoc(station, 3.7, true)};
+    return key;
+}
+
+kvon::GeometryBuffer streetLine(std::initializer_list<kvon::Vec3d> points)
+{
+    kvon::GeometryBuffer line(static_cast<int>(points.size()), kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    bool first = true;
+    for (const kvon::Vec3d& p : points) {
+        if (first)
+            line.MoveTo(p);
+        else
+            line.LineTo(p);
+        first = false;
+    }
+    return line;
+}
+
+bool joins(const Drainage::PipesUtils::PipeInfo& pipe, const kvon::Vec3d& a, const kvon::Vec3d& b)
+{
+    const auto same = [](const kvon::Vec3d& p, const kvon::Vec3d& q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-6; };
+    return (same(pipe.start, a) && same(pipe.end, b)) || (same(pipe.start, b) && same(pipe.end, a));
+}
+
+} // namespace
+
+// Manhole runs along the street: a high point breaks the run, a manhole on
+// an inlet's flow line gives way to that inlet, and a run that crosses the
+// buffer boundary gets a manhole in its middle.
+TEST_F(InletAnalysisRoadHelperTest, ManholeRunsBreakAtHighPointsGiveWayToInletsAndSplitAtTheBoundary)
+{
+    namespace Network = Drainage::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    const auto rule = metricRule();
+    const kvon::GeometryBuffer none;
+    // A line across the street at station 30.
+    const kvon::GeometryBuffer across = streetLine({{500130.0, 5500220.0, 0.0}, {500130.0, 5500180.0, 0.0}});
+
+    struct Case {
+        const char* name;
+        std::vector<Network::KeyPosInfo> keys;
+        const kvon::GeometryBuffer* boundary;
+        size_t manholes, inlets, pipes;
+        std::vector<std::pair<double, double>> runs; // manhole stations a pipe joins
+    };
+    for (const Case& c : {
+             Case{"low, high, low: two runs",
+                  {streetKey(RoadUtils::LowPoint, 50, 52), streetKey(RoadUtils::HighPoint, 100, 100),
+                   streetKey(RoadUtils::LowPoint, 150, 152)},
+                  &none, 2, 4, 4, {}},
+             Case{"two on-grade keys 60 apart across the boundary: split in the middle",
+                  {streetKey(RoadUtils::OnGrade, 0, 2), streetKey(RoadUtils::OnGrade, 60, 62)},
+                  &across, 3, 4, 6, {{2, 32}, {32, 62}}},
+             Case{"the same without a boundary: one pipe",
+                  {streetKey(RoadUtils::OnGrade, 0, 2), streetKey(RoadUtils::OnGrade, 60, 62)},
+                  &none, 2, 4, 5, {{2, 62}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<Drainage::ConnectorBaseInfo> inlets, manholes;
+        std::vector<Drainage::PipesUtils::PipeInfo> pipes;
+        Network::createDrainageComponentsInfo(rule, road, streetLength, nullptr, *c.boundary, none, -4.0, 4.0, false,
+                                              false, c.keys, inlets, manholes, pipes);
+        ASSERT_EQ(manholes.size(), c.manholes);
+        EXPECT_EQ(inlets.size(), c.inlets);
+        ASSERT_EQ(pipes.size(), c.pipes);
+        if (c.manholes == 3) {
+            EXPECT_EQ(manholes[1].locationType, RoadUtils::OnGrade);
+        }
+        // Every inlet drains to the manhole of its key position.
+        for (const auto& inlet : inlets) {
+            const auto& manhole = manholes[std::abs(inlet.locAndDir.station - 60.0) < 1e-9 ? c.manholes - 1 : 0];
+            if (inlet.locAndDir.station < 100.0) {
+                EXPECT_EQ(std::count_if(pipes.begin(), pipes.end(), [&](const auto& p) {
+                              return joins(p, inlet.locAndDir.point, manhole.locAndDir.point);
+                          }),
+                          1);
+            }
+        }
+        size_t runs = 0;
+        for (const auto& p : pipes)
+            for (const auto& a : manholes)
+                for (const auto& b : manholes)
+                    runs += a.id < b.id && joins(p, a.locAndDir.point, b.locAndDir.point);
+        EXPECT_EQ(runs, c.runs.size());
+        for (const auto& [from, to] : c.runs) {
+            const kvon::Vec3d a{500100.0 + from, 5500200.0, 0.0}, b{500100.0 + to, 5500200.0, 0.0};
+            EXPECT_EQ(std::count_if(pipes.begin(), pipes.end(), [&](const auto& p) { return joins(p, a, b); }), 1)
+                << from << " - " << to;
+        }
+    }
+
+    // The standard's 0.914 m moves a sag's manhole onto its inlets' flow
+    // line: the left inlet takes its place, the right one drains to it.
+    std::vector<Drainage::ConnectorBaseInfo> inlets, manholes;
+    std::vector<Drainage::PipesUtils::PipeInfo> pipes;
+    const auto sag = streetKey(RoadUtils::LowPoint, 250, 250 - rule.getLongitudinalOffset());
+    Network::createDrainageComponentsInfo(rule, road, streetLength, nullptr, none, none, -4.0, 4.0, false, false,
+                                          {sag}, inlets, manholes, pipes);
+    EXPECT_TRUE(manholes.empty());
+    ASSERT_EQ(inlets.size(), 2u);
+    ASSERT_EQ(pipes.size(), 1u);
+    EXPECT_TRUE(joins(pipes[0], sag.positiveSideInlets[0].point, sag.negativeSideInlets[0].point));
+    EXPECT_EQ(pipes[0].end, sag.negativeSideInlets[0].point) << "towards the junction";
+    // The right-curb inlet faces back along the road.
+    EXPECT_EQ(inlets[1].locAndDir.crossDir, kvon::Vec2d(0.0, 1.0));
+    EXPECT_FALSE(inlets[0].id.empty());
+    EXPECT_NE(inlets[0].id, inlets[1].id);
+}
+
+// A manhole beyond the buffer boundary is pulled 1.0 inside it; one less
+// than 1.5 off the centre line stays; at station 0 the boundary's first
+// point stands in where the probe's line meets none.
+TEST_F(InletAnalysisRoadHelperTest, AManholeOutsideTheRoadIsPulledInsideTheBoundary)
+{
+    namespace Network = Drainage::DrainageNetworkUtils;
+    const auto road = designRoad();
+    ASSERT_TRUE(road);
+    // The positive side's boundary 5 m south, from station 5 on.
+    const kvon::GeometryBuffer positive = streetLine({{500105.0, 5500195.0, 0.0}, {500510.0, 5500195.0, 0.0}});
+    const kvon::GeometryBuffer none;
+    struct Case {
+        const char* name;
+        double station, offset;
+        bool atEnd;
+        double x, footStation; // expected offset, and the station it is set out from
+    };
+    for (const Case& c : {
+             Case{"1.4 off: kept", 100.0, 1.4, false, 1.4, 100.0},
+             Case{"8 off: 1.0 inside", 100.0, 8.0, false, 4.0, 100.0},
+             Case{"1.5 off, inside: kept", 100.0, 1.5, false, 1.5, 100.0},
+             Case{"at station 0: the boundary's first point", 0.0, 8.0, false, 4.0, 5.0},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto location = streetLoc(c.station, c.offset, true);
+        location.curbHeight = 0.15;
+        const auto [moved, x] = Network::HandleOutsideRoadEdge(c.offset, road, positive, none, location, c.atEnd);
+        EXPECT_NEAR(x, c.x, 1e-6);
+        if (c.x == c.offset) {
+            // Inside the boundary the location keeps its place, on the curb.
+            EXPECT_NEAR(moved.point.y, location.point.y, 1e-9);
+            continue;
+        }
+        EXPECT_NEAR(moved.offset, c.x, 1e-6);
+        EXPECT_NEAR(moved.point.x, 500100.0 + c.footStation, 1e-6);
+        EXPECT_NEAR(moved.point.y, 5500200.0 - c.x, 1e-6);
+        kvon::Vec3d centre;
+        ASSERT_TRUE(road->centrelinePoint(c.footStation, centre));
+        EXPECT_NEAR(moved.point.z, centre.z + 0.15, 1e-6);
+        EXPECT_EQ(moved.station, c.station);
+    }
 }
 
 // Run by hand with --gtest_also_run_disabled_tests: the network of the 5 km
