@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cctype>
 #include <cmath>
 
 namespace kvon {
@@ -16,6 +17,26 @@ namespace BridgeViewModels {
 namespace mc = ModelCore;
 
 const char* const ComponentDimensionsViewModel::GroupName = "ComponentDimensions";
+
+namespace {
+
+// "CapWidth" reads "Cap width".
+std::string cdvmCaption(const std::string& name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c))) {
+            out += ' ';
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 ComponentDimensionsViewModel::ComponentDimensionsViewModel(int64_t modelContext, const ClassFeatureID& feature)
     : m_modelContext(modelContext), m_feature(feature)
@@ -31,7 +52,7 @@ ComponentDimensionsViewModel::ComponentDimensionsViewModel(int64_t modelContext,
         DimensionPropertyInfo info;
         info.groupIndex = group;
         info.name = QString::fromStdWString(wideName).toStdString();
-        info.displayName = info.name;
+        info.displayName = cdvmCaption(info.name);
         const bool yesNo = isYesNo(info.name);
         info.kind = yesNo ? DimensionPropertyInfo::YesNo : DimensionPropertyInfo::Measured;
         info.unitType = yesNo ? UT_Dimensionless : UT_Length;

@@ -51,6 +51,9 @@ TEST(ComponentDimensionsViewModel, EachPartShowsItsParametersAndASavedValueStand
         ASSERT_FALSE(parameters.empty());
         ASSERT_EQ(model.properties().size(), parameters.size());
         ASSERT_EQ(model.groups().size(), 1u);
+        for (const auto& info : model.properties())
+            if (info->name == "CapWidth" || info->name == "NominalHaunchHeight")
+                EXPECT_EQ(info->displayName, info->name == "CapWidth" ? "Cap width" : "Nominal haunch height");
         for (const auto& [name, value] : parameters) {
             const auto row = model.getProperty(QString::fromStdWString(name).toStdString());
             ASSERT_TRUE(row);

@@ -92,6 +92,7 @@ struct BsState {
     size_t girderSpot = 0;
     int64_t girder = -1;
     bool recomputed = false;
+    double capWidthBefore = NAN;
 };
 
 BsState& bsState()
@@ -373,6 +374,48 @@ bool bsOffsetRefused()
     bsFlow().note(QStringLiteral("offset refused, the row reads %1, shown '%2'")
                       .arg(bsRowNumber("Offset (m)"))
                       .arg(bsShownText(QStringLiteral("A pier must stay"))));
+    return true;
+}
+
+double bsCapWidthInFile(int64_t pier)
+{
+    return oriv::e2e::modelFileValue(bsFile(), "SELECT \"CapWidth\" FROM \"Pier\" WHERE \"ID\" = ?", pier)
+        .value_or(NAN);
+}
+
+// The pier's Dimensions card shows its stored cap width.
+bool bsCapWidthShown()
+{
+    BsState& s = bsState();
+    s.capWidthBefore = bsCapWidthInFile(s.secondPier);
+    const double shown = bsRowNumber("Cap width");
+    if (std::isnan(shown))
+        return false;
+    if (std::isnan(s.capWidthBefore) || std::abs(shown - s.capWidthBefore) > 1e-3)
+        return bsFail(QStringLiteral("the Dimensions card shows cap width %1, the pier stores %2")
+                          .arg(shown)
+                          .arg(s.capWidthBefore));
+    bsFlow().note(QStringLiteral("cap width shown %1").arg(shown));
+    return true;
+}
+
+bool bsCapWidthRefused()
+{
+    BsState& s = bsState();
+    if (s.typed.elapsed() < 500 || std::abs(bsRowNumber("Cap width") - s.capWidthBefore) > 1e-3)
+        return false;
+    if (bsCapWidthInFile(s.secondPier) != s.capWidthBefore)
+        return bsFail(QStringLiteral("a refused cap width changed the pier"));
+    bsFlow().note(QStringLiteral("cap width -1 refused, the row reads %1").arg(bsRowNumber("Cap width")));
+    return true;
+}
+
+bool bsCapWidthIs(double expected)
+{
+    const double stored = bsCapWidthInFile(bsState().secondPier);
+    if (std::isnan(stored) || std::abs(stored - expected) > 1e-9)
+        return false;
+    bsFlow().note(QStringLiteral("cap width stored %1, row %2").arg(stored).arg(bsRowNumber("Cap width")));
     return true;
 }
 
@@ -659,6 +702,15 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("Pier 2 in the navigate bar"), [] { return bsNavigateTo("P2"); }});
     steps.push_back({QStringLiteral("the second pier selected"), [&s] { return bsPierSelected(s.secondPier); }});
     steps.push_back({QStringLiteral("the stack shows it"), [] { return bsStackShowsPier("Pier 2"); }});
+    steps.push_back({QStringLiteral("its Dimensions card"), &bsCapWidthShown});
+    steps.push_back({QStringLiteral("type -1 m as cap width"), [] { return bsType("Cap width", "-1"); }});
+    steps.push_back({QStringLiteral("the cap width refused"), &bsCapWidthRefused});
+    steps.push_back({QStringLiteral("type 2.5 m more as cap width"), [&s] {
+                         return bsType("Cap width", QByteArray::number(s.capWidthBefore + 2.5).constData());
+                     }});
+    steps.push_back({QStringLiteral("the cap width stored"), [&s] { return bsCapWidthIs(s.capWidthBefore + 2.5); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the cap width undone"), [&s] { return bsCapWidthIs(s.capWidthBefore); }});
     // With a part of the bridge selected, a click on the deck selects the deck.
     steps.push_back({QStringLiteral("click the deck again"), &bsClickDeck});
     steps.push_back({QStringLiteral("the deck selected"), &bsDeckSelected});
