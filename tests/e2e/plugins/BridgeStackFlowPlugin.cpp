@@ -9,7 +9,9 @@
 // The navigate bar lists the bridge's road and the bridge. A click on the
 // first pier selects it and shows its panel: an offset of 69 m is refused
 // with the pier rule's words and the row reads 35 m again; "Pier 2" chosen
-// in the navigate bar selects the second pier. A click on the deck then
+// in the navigate bar selects the second pier, whose Dimensions card shows
+// its stored cap width, refuses -1 m and stores 2.5 m more as one undo step
+// "Edit pier" that one Undo takes back. A click on the deck then
 // selects the deck and shows its panel with its haunches on and 0 m high:
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
 // heights in the deck's row and lowers the girders and shortens the piers
@@ -21,7 +23,7 @@
 // and one Undo takes the offset back out of the row.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
 // "refused", "thickness", "navigation", "undone", "pier", "offset",
-// "haunch", "girder" lines, then "ok <text>" or "failed <text>") and stack.png,
+// "cap width", "haunch", "girder" lines, then "ok <text>" or "failed <text>") and stack.png,
 // refused.png, deck.png.
 
 #include "E2eBookmark.h"
@@ -410,12 +412,18 @@ bool bsCapWidthRefused()
     return true;
 }
 
-bool bsCapWidthIs(double expected)
+bool bsCapWidthIs(double expected, bool undone)
 {
     const double stored = bsCapWidthInFile(bsState().secondPier);
     if (std::isnan(stored) || std::abs(stored - expected) > 1e-9)
         return false;
-    bsFlow().note(QStringLiteral("cap width stored %1, row %2").arg(stored).arg(bsRowNumber("Cap width")));
+    if (!undone && oriv::e2e::undoText() != QLatin1String("Undo: Edit pier"))
+        return false;
+    bsFlow().note(QStringLiteral("cap width %1 %2, row %3, '%4'")
+                      .arg(undone ? QStringLiteral("undone") : QStringLiteral("stored"))
+                      .arg(stored)
+                      .arg(bsRowNumber("Cap width"))
+                      .arg(oriv::e2e::undoText()));
     return true;
 }
 
@@ -708,9 +716,9 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("type 2.5 m more as cap width"), [&s] {
                          return bsType("Cap width", QByteArray::number(s.capWidthBefore + 2.5).constData());
                      }});
-    steps.push_back({QStringLiteral("the cap width stored"), [&s] { return bsCapWidthIs(s.capWidthBefore + 2.5); }});
+    steps.push_back({QStringLiteral("the cap width stored"), [&s] { return bsCapWidthIs(s.capWidthBefore + 2.5, false); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
-    steps.push_back({QStringLiteral("the cap width undone"), [&s] { return bsCapWidthIs(s.capWidthBefore); }});
+    steps.push_back({QStringLiteral("the cap width undone"), [&s] { return bsCapWidthIs(s.capWidthBefore, true); }});
     // With a part of the bridge selected, a click on the deck selects the deck.
     steps.push_back({QStringLiteral("click the deck again"), &bsClickDeck});
     steps.push_back({QStringLiteral("the deck selected"), &bsDeckSelected});
