@@ -46,8 +46,9 @@ ComponentDimensionsViewModel::ComponentDimensionsViewModel(int64_t modelContext,
         return;
     const int group = addGroup(GroupName, "Dimensions");
     for (const auto& [wideName, value] : shown->parameters()) {
-        // The turn is where the part stands, not a size.
-        if (wideName == L"ModelRotateZ")
+        // The turn is where the part stands, not a size; the haunches are
+        // the deck panel's, which lays the girders out on them.
+        if (wideName == L"ModelRotateZ" || wideName.find(L"Haunch") != std::wstring::npos)
             continue;
         DimensionPropertyInfo info;
         info.groupIndex = group;

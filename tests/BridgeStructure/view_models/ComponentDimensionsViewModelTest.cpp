@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace componentdimensionsviewmodeltest {
@@ -46,14 +47,20 @@ TEST(ComponentDimensionsViewModel, EachPartShowsItsParametersAndASavedValueStand
         ASSERT_TRUE(part);
         SCOPED_TRACE(QString::fromStdWString(part->name()).toStdString());
         VM model(m.ctx, part->id());
+        // The card leaves out the turn and the deck panel's haunches.
         auto parameters = part->parameters();
         ASSERT_EQ(parameters.erase(L"ModelRotateZ"), 1u);
+        const bool deck = part == bridge->deck();
+        size_t haunches = 0;
+        for (auto it = parameters.begin(); it != parameters.end();)
+            it = it->first.find(L"Haunch") != std::wstring::npos ? (++haunches, parameters.erase(it)) : std::next(it);
+        EXPECT_EQ(haunches, deck ? 11u : 0u);
         ASSERT_FALSE(parameters.empty());
         ASSERT_EQ(model.properties().size(), parameters.size());
         ASSERT_EQ(model.groups().size(), 1u);
         for (const auto& info : model.properties())
-            if (info->name == "CapWidth" || info->name == "NominalHaunchHeight")
-                EXPECT_EQ(info->displayName, info->name == "CapWidth" ? "Cap width" : "Nominal haunch height");
+            if (info->name == "CapWidth")
+                EXPECT_EQ(info->displayName, "Cap width");
         for (const auto& [name, value] : parameters) {
             const auto row = model.getProperty(QString::fromStdWString(name).toStdString());
             ASSERT_TRUE(row);
