@@ -28,6 +28,7 @@
 #include <UIPlatform/API/UITooltipManager.h>
 #include <UIPlatform/API/LayoutManagement/IPanelTranslationProviderFactory.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
+#include <UIPlatform/API/SharedPanels/DimensionsSelectionSetHelper.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/impl/Stack/StackClient.h>
@@ -282,6 +283,7 @@ void BridgeModelSessionModule::teardown()
             feature->unregisterStackClient(m_stackClient);
     }
     m_stackClient.reset();
+    m_dimensionsCard.reset();
     m_helper.reset();
     m_panels.clear();
 }
@@ -322,7 +324,8 @@ void BridgeModelSessionModule::showSelection()
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     if (!shown.isValid() || !panels || !modelCore) {
         m_stackClient->showPanelsAsync(nullptr, nullptr, {});
-        m_helper.reset();
+        m_dimensionsCard.reset();
+    m_helper.reset();
         return;
     }
     // Captions, undo texts and the navigate bar's prefixes of each kind.
@@ -373,6 +376,15 @@ void BridgeModelSessionModule::showSelection()
     // Quantities are kept per bridge; tunnels keep none.
     if (kind != Shown::Tunnel)
         helper->setQuantities(std::make_shared<BridgeViewModels::QuantitiesViewModel>(context, shown));
+    // Last card's rows leave the shared panels before this part's come.
+    m_dimensionsCard.reset();
+    if (kind == Shown::Pier || kind == Shown::Deck || kind == Shown::Abutment || kind == Shown::Girder) {
+        auto dimensions = std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown);
+        helper->setDimensions(dimensions);
+        m_dimensionsCard =
+            std::make_unique<DimensionsSelectionSetHelper>(*helper, dimensions.get(), nullptr, panels.get());
+        m_dimensionsCard->prepareDimensionsPanels();
+    }
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);
 }

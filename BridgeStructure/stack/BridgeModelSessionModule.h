@@ -26,6 +26,7 @@
 
 namespace kvon {
 
+class DimensionsSelectionSetHelper;
 class PanelLayoutTemplatesCollection;
 class StackClient;
 
@@ -86,6 +87,9 @@ private:
     std::shared_ptr<StackClient> m_stackClient;
     std::unordered_map<std::string, std::shared_ptr<PanelLayoutTemplatesCollection>> m_panels;
     std::shared_ptr<BridgeStackViewModelHelper> m_helper;
+    // The shown part's dimensions card, made per part (its rows are the
+    // part's own); it goes before the helper it binds to.
+    std::unique_ptr<DimensionsSelectionSetHelper> m_dimensionsCard;
     signals::connection m_connection;
 };
 

@@ -178,6 +178,8 @@ BridgeStackViewModelHelper::Mirror* BridgeStackViewModelHelper::mirror(const std
         m_viewModel && name != SVM::RefreshName ? m_viewModel->getProperty(name) : nullptr;
     if (!source && m_quantities)
         source = name == RecomputeRow ? m_recomputeText : m_quantities->getProperty(QuantityKey(name));
+    if (!source && isDimension(name))
+        source = m_dimensions->getProperty(name);
     if (!source)
         return nullptr;
     auto entry = std::make_unique<Mirror>();
@@ -236,7 +238,7 @@ void BridgeStackViewModelHelper::restoreRow(const std::string& name)
 {
     later([this, name] {
         const auto found = m_mirrors.find(name);
-        const auto source = m_viewModel ? m_viewModel->getProperty(name) : nullptr;
+        const auto source = this->source(name);
         if (found == m_mirrors.end() || !source)
             return;
         // Through another value, so that a row still showing the refused
@@ -255,7 +257,27 @@ void BridgeStackViewModelHelper::refresh()
     m_viewModel->refreshFromModel();
     if (m_quantities)
         m_quantities->refreshFromModel(m_viewModel->activeFeature());
+    if (m_dimensions)
+        m_dimensions->refreshFromModel(m_viewModel->activeFeature());
     rebuildNavigation();
+}
+
+bool BridgeStackViewModelHelper::isDimension(const std::string& name) const
+{
+    return m_dimensions && !(m_viewModel && m_viewModel->getProperty(name)) &&
+           name != DimensionsViewModelBase::RefreshName && m_dimensions->getProperty(name);
+}
+
+std::shared_ptr<Property> BridgeStackViewModelHelper::source(const std::string& name) const
+{
+    if (isDimension(name))
+        return m_dimensions->getProperty(name);
+    return m_viewModel ? m_viewModel->getProperty(name) : nullptr;
+}
+
+void BridgeStackViewModelHelper::setDimensions(std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel> dimensions)
+{
+    m_dimensions = std::move(dimensions);
 }
 
 void BridgeStackViewModelHelper::setQuantities(std::shared_ptr<BridgeViewModels::QuantitiesViewModel> quantities)
@@ -289,6 +311,10 @@ void BridgeStackViewModelHelper::edit(const std::string& name, const Dom& value)
     const auto services = bridgeStackServices();
     if (!m_viewModel || m_editing || !services)
         return;
+    if (isDimension(name)) {
+        editDimension(name, value, *services);
+        return;
+    }
     std::vector<std::string> words;
     const std::shared_ptr<Property> refreshWord = m_viewModel->getProperty(SVM::RefreshName);
     signals::connection heard;
@@ -333,6 +359,32 @@ void BridgeStackViewModelHelper::edit(const std::string& name, const Dom& value)
     }
     if (reselect && m_reshow) {
         later(m_reshow);
+        return;
+    }
+    later([this] { refresh(); });
+}
+
+void BridgeStackViewModelHelper::editDimension(const std::string& name, const Dom& value,
+                                               const ModelCore::IBridgeServices& services)
+{
+    // The part's row takes the value in the step: a refused or unsaved
+    // value leaves no step and the row shows the stored value again.
+    bool accepted = false;
+    m_editing = true;
+    services.recordUndoStep(m_texts.undoText, [&](BBox2d& area, std::set<short>& classes) {
+        accepted = m_dimensions->setPropertyValue(name, value) && m_dimensions->saveModel();
+        if (accepted)
+            m_viewModel->getAffectedAreaAndAssets(area, classes, false);
+        return accepted;
+    });
+    m_editing = false;
+    m_refusal = accepted ? std::string() : m_dimensions->lastRefusal();
+    if (!accepted) {
+        if (m_dimensions->hasPendingChanges())
+            m_dimensions->discardPendingChanges();
+        if (!m_refusal.empty())
+            KVON_LOG(Log::Info, "Refused " << name << ": " << m_refusal);
+        restoreRow(name);
         return;
     }
     later([this] { refresh(); });

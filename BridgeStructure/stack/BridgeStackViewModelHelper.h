@@ -10,6 +10,7 @@
 // reason. The navigate bar lists the view model's parents and siblings;
 // choosing one selects it.
 
+#include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
 #include <BridgeStructure/view_models/QuantitiesViewModel.h>
 #include <BridgeStructure/view_models/StructureAttributesViewModelBase.h>
 
@@ -25,6 +26,10 @@
 #include <string>
 
 namespace kvon {
+
+namespace ModelCore {
+class IBridgeServices;
+}
 
 class BridgeStackViewModelHelper : public SimpleViewModelHelper {
 public:
@@ -87,6 +92,10 @@ public:
     // button row, whose link reads `RecomputeText`.
     void recomputeQuantities();
     static constexpr const char* RecomputeRow = "Recompute";
+    // The dimensions card's rows come from `dimensions` (the shown part's);
+    // null: no card. An accepted value is saved at once as one undo step.
+    void setDimensions(std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel> dimensions);
+    const std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel>& dimensions() const { return m_dimensions; }
     bool editing() const { return m_editing; }
     // Why the last typed value was refused; empty after an accepted one.
     const std::string& refusal() const { return m_refusal; }
@@ -96,12 +105,16 @@ private:
 
     Mirror* mirror(const std::string& name);
     void edit(const std::string& name, const Dom& value);
+    bool isDimension(const std::string& name) const;
+    void editDimension(const std::string& name, const Dom& value, const ModelCore::IBridgeServices& services);
+    std::shared_ptr<Platform::Properties::Property> source(const std::string& name) const;
     void rebuildNavigation();
     void navigate(const Dom& key);
     void later(std::function<void()> work);
 
     std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> m_viewModel;
     std::shared_ptr<BridgeViewModels::QuantitiesViewModel> m_quantities;
+    std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel> m_dimensions;
     std::string m_assetID;
     Texts m_texts;
     Reshow m_reshow;

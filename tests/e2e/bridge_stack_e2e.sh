@@ -5,7 +5,9 @@
 # width the rules refuse (its reason shown, the old value back) and a deck thickness that is stored as one undo
 # step "Edit bridge", reads the navigate bar and undoes the edit; then it
 # clicks a pier, types an offset the pier rule refuses and goes to the
-# second pier through the navigate bar; a click on a pier's footing shows the
+# second pier through the navigate bar, where the pier's Dimensions card
+# refuses a negative cap width and stores a larger one as one undo step
+# "Edit pier" that Undo takes back; a click on a pier's footing shows the
 # foundation's panel, a skew refused and a lower footing as one undo step; it
 # clicks a girder, types its start offset (one undo step "Edit girder") after
 # its quantities are shown, goes to its group through the navigate bar and
@@ -32,6 +34,10 @@ grep -q '^navigation Viaduct Road, ' "$OUT/status.txt" || fail "the navigate bar
 grep -q "^offset refused, the row reads 35, shown 'A pier must stay 4 m from the abutments and 2 m from other piers'" \
   "$OUT/status.txt" || fail "the pier offset was not refused with its reason"
 grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not lead to the second pier"
+grep -q '^cap width -1 refused' "$OUT/status.txt" || fail "a negative cap width was not refused"
+grep -Eq "^cap width stored [0-9.]+, row [0-9.]+, 'Undo: Edit pier'" "$OUT/status.txt" \
+  || fail "a typed cap width was not one step Edit pier"
+grep -q '^cap width undone ' "$OUT/status.txt" || fail "Undo did not take the cap width back"
 grep -Eq "^haunch 0.1 in 10 keys, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
   || fail "the haunch height was not one step reaching the deck, girders and piers"
 grep -q '^haunch undone: ' "$OUT/status.txt" || fail "Undo did not give the bridge's parts back"

@@ -9,7 +9,9 @@
 // The navigate bar lists the bridge's road and the bridge. A click on the
 // first pier selects it and shows its panel: an offset of 69 m is refused
 // with the pier rule's words and the row reads 35 m again; "Pier 2" chosen
-// in the navigate bar selects the second pier. A click on the deck then
+// in the navigate bar selects the second pier, whose Dimensions card shows
+// its stored cap width, refuses -1 m and stores 2.5 m more as one undo step
+// "Edit pier" that one Undo takes back. A click on the deck then
 // selects the deck and shows its panel with its haunches on and 0 m high:
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
 // heights in the deck's row and lowers the girders and shortens the piers
@@ -25,7 +27,7 @@
 // one Undo gives back the foundation and pier rows byte for byte.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
 // "refused", "thickness", "navigation", "undone", "pier", "offset",
-// "haunch", "girder", "foundation" lines, then "ok <text>" or "failed <text>") and stack.png,
+// "cap width", "haunch", "girder", "foundation" lines, then "ok <text>" or "failed <text>") and stack.png,
 // refused.png, deck.png, footing.png.
 
 #include "E2eBookmark.h"
@@ -92,6 +94,7 @@ struct BsState {
     QElapsedTimer typed;
     QString partsBefore;
     // Points on the first span's girders a click under the deck can reach.
+    double capWidthBefore = NAN;
     std::vector<std::pair<int64_t, Vec3d>> girderSpots;
     size_t girderSpot = 0;
     int64_t girder = -1;
@@ -393,6 +396,54 @@ bool bsOffsetRefused()
     bsFlow().note(QStringLiteral("offset refused, the row reads %1, shown '%2'")
                       .arg(bsRowNumber("Offset (m)"))
                       .arg(bsShownText(QStringLiteral("A pier must stay"))));
+    return true;
+}
+
+double bsCapWidthInFile(int64_t pier)
+{
+    return oriv::e2e::modelFileValue(bsFile(), "SELECT \"CapWidth\" FROM \"Pier\" WHERE \"ID\" = ?", pier)
+        .value_or(NAN);
+}
+
+// The pier's Dimensions card shows its stored cap width.
+bool bsCapWidthShown()
+{
+    BsState& s = bsState();
+    s.capWidthBefore = bsCapWidthInFile(s.secondPier);
+    const double shown = bsRowNumber("Cap width");
+    if (std::isnan(shown))
+        return false;
+    if (std::isnan(s.capWidthBefore) || std::abs(shown - s.capWidthBefore) > 1e-3)
+        return bsFail(QStringLiteral("the Dimensions card shows cap width %1, the pier stores %2")
+                          .arg(shown)
+                          .arg(s.capWidthBefore));
+    bsFlow().note(QStringLiteral("cap width shown %1").arg(shown));
+    return true;
+}
+
+bool bsCapWidthRefused()
+{
+    BsState& s = bsState();
+    if (s.typed.elapsed() < 500 || std::abs(bsRowNumber("Cap width") - s.capWidthBefore) > 1e-3)
+        return false;
+    if (bsCapWidthInFile(s.secondPier) != s.capWidthBefore)
+        return bsFail(QStringLiteral("a refused cap width changed the pier"));
+    bsFlow().note(QStringLiteral("cap width -1 refused, the row reads %1").arg(bsRowNumber("Cap width")));
+    return true;
+}
+
+bool bsCapWidthIs(double expected, bool undone)
+{
+    const double stored = bsCapWidthInFile(bsState().secondPier);
+    if (std::isnan(stored) || std::abs(stored - expected) > 1e-9)
+        return false;
+    if (!undone && oriv::e2e::undoText() != QLatin1String("Undo: Edit pier"))
+        return false;
+    bsFlow().note(QStringLiteral("cap width %1 %2, row %3, '%4'")
+                      .arg(undone ? QStringLiteral("undone") : QStringLiteral("stored"))
+                      .arg(stored)
+                      .arg(bsRowNumber("Cap width"))
+                      .arg(oriv::e2e::undoText()));
     return true;
 }
 
@@ -817,6 +868,15 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("Pier 2 in the navigate bar"), [] { return bsNavigateTo("P2"); }});
     steps.push_back({QStringLiteral("the second pier selected"), [&s] { return bsPierSelected(s.secondPier); }});
     steps.push_back({QStringLiteral("the stack shows it"), [] { return bsStackShowsPier("Pier 2"); }});
+    steps.push_back({QStringLiteral("its Dimensions card"), &bsCapWidthShown});
+    steps.push_back({QStringLiteral("type -1 m as cap width"), [] { return bsType("Cap width", "-1"); }});
+    steps.push_back({QStringLiteral("the cap width refused"), &bsCapWidthRefused});
+    steps.push_back({QStringLiteral("type 2.5 m more as cap width"), [&s] {
+                         return bsType("Cap width", QByteArray::number(s.capWidthBefore + 2.5).constData());
+                     }});
+    steps.push_back({QStringLiteral("the cap width stored"), [&s] { return bsCapWidthIs(s.capWidthBefore + 2.5, false); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the cap width undone"), [&s] { return bsCapWidthIs(s.capWidthBefore, true); }});
     // With a part of the bridge selected, a click on the deck selects the deck.
     steps.push_back({QStringLiteral("click the deck again"), &bsClickDeck});
     steps.push_back({QStringLiteral("the deck selected"), &bsDeckSelected});

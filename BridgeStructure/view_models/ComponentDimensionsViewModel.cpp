@@ -1,0 +1,120 @@
+#include "ComponentDimensionsViewModel.h"
+
+#include "BridgeValueRules.h"
+
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+
+#include <QString>
+
+#include <cctype>
+#include <cmath>
+
+namespace kvon {
+namespace BridgeViewModels {
+
+namespace mc = ModelCore;
+
+const char* const ComponentDimensionsViewModel::GroupName = "ComponentDimensions";
+
+namespace {
+
+// "CapWidth" reads "Cap width".
+std::string cdvmCaption(const std::string& name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c))) {
+            out += ' ';
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+ComponentDimensionsViewModel::ComponentDimensionsViewModel(int64_t modelContext, const ClassFeatureID& feature)
+    : m_modelContext(modelContext), m_feature(feature)
+{
+    const auto shown = part();
+    if (!shown)
+        return;
+    const int group = addGroup(GroupName, "Dimensions");
+    for (const auto& [wideName, value] : shown->parameters()) {
+        // The turn is where the part stands, not a size; the haunches are
+        // the deck panel's, which lays the girders out on them.
+        if (wideName == L"ModelRotateZ" || wideName.find(L"Haunch") != std::wstring::npos)
+            continue;
+        DimensionPropertyInfo info;
+        info.groupIndex = group;
+        info.name = QString::fromStdWString(wideName).toStdString();
+        info.displayName = cdvmCaption(info.name);
+        const bool yesNo = isYesNo(info.name);
+        info.kind = yesNo ? DimensionPropertyInfo::YesNo : DimensionPropertyInfo::Measured;
+        info.unitType = yesNo ? UT_Dimensionless : UT_Length;
+        // A length along the bridge is its layout's: shown, not typed.
+        addDimension(info, yesNo ? Dom(value != 0.0) : Dom(value), wideName != L"Length");
+    }
+}
+
+ComponentDimensionsViewModel::~ComponentDimensionsViewModel() = default;
+
+std::shared_ptr<mc::IBridgeModelComponent> ComponentDimensionsViewModel::part() const
+{
+    return mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(m_modelContext, m_feature);
+}
+
+bool ComponentDimensionsViewModel::isYesNo(const std::string& name)
+{
+    // The catalogue's switches are named "Has…" and hold 0 or 1.
+    return name.rfind("Has", 0) == 0;
+}
+
+void ComponentDimensionsViewModel::refreshFromModel(const ClassFeatureID& feature)
+{
+    discardPendingChanges();
+    m_feature = feature;
+    const auto shown = part();
+    if (!shown)
+        return;
+    for (const auto& [wideName, value] : shown->parameters()) {
+        const std::string name = QString::fromStdWString(wideName).toStdString();
+        if (getProperty(name))
+            setDimensionValue(name, isYesNo(name) ? Dom(value != 0.0) : Dom(value));
+    }
+}
+
+bool ComponentDimensionsViewModel::acceptsValue(const std::string& name, const Dom& value, std::wstring& why) const
+{
+    if (isYesNo(name) && value.isBool()) {
+        m_lastRefusal.clear();
+        return true;
+    }
+    const double number = value.isNumber() ? value.asDouble(NAN) : NAN;
+    const BridgeValueCheck check = checkNonNegative(number);
+    m_lastRefusal = check.message;
+    why = QString::fromStdString(check.message).toStdWString();
+    return check.accepted;
+}
+
+bool ComponentDimensionsViewModel::saveValues(const std::vector<std::pair<std::string, Dom>>& values)
+{
+    const auto shown = part();
+    if (!shown)
+        return false;
+    for (const auto& [name, value] : values) {
+        const double number = value.isBool() ? (value.asBool(false) ? 1.0 : 0.0) : value.asDouble(NAN);
+        if (!shown->setParameter(QString::fromStdString(name).toStdWString(), number))
+            return false;
+    }
+    mc::IFeatureUpdate* update = shown->isModified() ? shown->getFeatureUpdate() : nullptr;
+    return update && update->commit();
+}
+
+} // namespace BridgeViewModels
+} // namespace kvon

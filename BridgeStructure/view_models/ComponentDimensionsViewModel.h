@@ -1,0 +1,50 @@
+#pragma once
+
+// The dimensions card of one bridge part (deck, girder, pier, foundation,
+// abutment): its dimension columns and the numbers among its parametric
+// values, one row each, in metres. A saved edit is written to the part's row
+// at once; the panel's owner takes the undo step and redraws.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_VerticalUtils/DimensionsViewModelBase.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kvon::ModelCore {
+class IBridgeModelComponent;
+}
+
+namespace kvon {
+namespace BridgeViewModels {
+
+class ComponentDimensionsViewModel : public DimensionsViewModelBase {
+public:
+    static const char* const GroupName;
+
+    // A feature that is no bridge part gets no rows.
+    ComponentDimensionsViewModel(int64_t modelContext, const ClassFeatureID& feature);
+    ~ComponentDimensionsViewModel() override;
+
+    const ClassFeatureID& activeFeature() const { return m_feature; }
+    // The shown part is now `feature` (a layout made it anew): rows read again.
+    void refreshFromModel(const ClassFeatureID& feature);
+    // Why the last value was refused (UTF-8); empty after an accepted one.
+    const std::string& lastRefusal() const { return m_lastRefusal; }
+
+protected:
+    bool acceptsValue(const std::string& name, const Dom& value, std::wstring& why) const override;
+    bool saveValues(const std::vector<std::pair<std::string, Dom>>& values) override;
+
+private:
+    std::shared_ptr<ModelCore::IBridgeModelComponent> part() const;
+    static bool isYesNo(const std::string& name);
+
+    int64_t m_modelContext = 0;
+    ClassFeatureID m_feature;
+    mutable std::string m_lastRefusal;
+};
+
+} // namespace BridgeViewModels
+} // namespace kvon

@@ -1,0 +1,115 @@
+// A bridge part's dimensions card on the hand-worked bridge: its rows are
+// the part's own parameters, a value is kept until saved, then stands in the
+// part's stored row; refused values and non-parts change nothing.
+
+#include "../TextbookBridgeModel.h"
+
+#include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
+
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <string>
+
+namespace componentdimensionsviewmodeltest {
+
+using namespace kvon;
+using namespace kvon::BridgeViewModels;
+namespace mc = kvon::ModelCore;
+using bridge_textbook_test::TextbookBridgeModel;
+using VM = ComponentDimensionsViewModel;
+
+std::shared_ptr<mc::IBridgeModelComponent> stored(const TextbookBridgeModel& m, const ClassFeatureID& id)
+{
+    mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, id);
+    return mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(m.ctx, id);
+}
+
+// The first size the user may type (not a switch, not the laid-out length).
+std::string firstLength(const VM& model)
+{
+    for (const auto& info : model.properties())
+        if (info->kind == DimensionPropertyInfo::Measured && !model.getProperty(info->name)->isReadOnly())
+            return info->name;
+    return {};
+}
+
+TEST(ComponentDimensionsViewModel, EachPartShowsItsParametersAndASavedValueStandsInItsRow)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto bridge = m.current();
+    for (const auto& part : {bridge->deck(), bridge->piers().front()}) {
+        ASSERT_TRUE(part);
+        SCOPED_TRACE(QString::fromStdWString(part->name()).toStdString());
+        VM model(m.ctx, part->id());
+        // The card leaves out the turn and the deck panel's haunches.
+        auto parameters = part->parameters();
+        ASSERT_EQ(parameters.erase(L"ModelRotateZ"), 1u);
+        const bool deck = part == bridge->deck();
+        size_t haunches = 0;
+        for (auto it = parameters.begin(); it != parameters.end();)
+            it = it->first.find(L"Haunch") != std::wstring::npos ? (++haunches, parameters.erase(it)) : std::next(it);
+        EXPECT_EQ(haunches, deck ? 11u : 0u);
+        ASSERT_FALSE(parameters.empty());
+        ASSERT_EQ(model.properties().size(), parameters.size());
+        ASSERT_EQ(model.groups().size(), 1u);
+        for (const auto& info : model.properties())
+            if (info->name == "CapWidth")
+                EXPECT_EQ(info->displayName, "Cap width");
+        for (const auto& [name, value] : parameters) {
+            const auto row = model.getProperty(QString::fromStdWString(name).toStdString());
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->isReadOnly(), name == L"Length");
+            const Dom shown = row->getValue();
+            EXPECT_DOUBLE_EQ(shown.isBool() ? (shown.asBool() ? 1.0 : 0.0) : shown.asDouble(NAN), value);
+        }
+
+        const std::string key = firstLength(model);
+        ASSERT_FALSE(key.empty());
+        const std::wstring wideKey = QString::fromStdString(key).toStdWString();
+        const double before = parameters.at(wideKey);
+        const double next = before + 0.25;
+        ASSERT_TRUE(model.setPropertyValue(key, Dom(next)));
+        EXPECT_TRUE(model.hasPendingChanges());
+        EXPECT_EQ(model.getPropertyValue(VM::RefreshName).asString(), VM::EditStateName);
+        // Not saved yet: the row is as it was.
+        EXPECT_DOUBLE_EQ(stored(m, part->id())->parameters().at(wideKey), before);
+        ASSERT_TRUE(model.saveModel());
+        EXPECT_FALSE(model.hasPendingChanges());
+        EXPECT_DOUBLE_EQ(stored(m, part->id())->parameters().at(wideKey), next);
+    }
+}
+
+TEST(ComponentDimensionsViewModel, RefusedValuesAndNonPartsChangeNothing)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto pier = m.current()->piers().front();
+    VM model(m.ctx, pier->id());
+    const std::string key = firstLength(model);
+    ASSERT_FALSE(key.empty());
+    const double before = model.getPropertyValue(key).asDouble(NAN);
+    std::wstring heard;
+    model.valueRefused.connect([&heard](const std::wstring& why) { heard = why; });
+    for (const Dom& value : {Dom(-0.01), Dom(NAN), Dom("wide")}) {
+        heard.clear();
+        EXPECT_FALSE(model.setPropertyValue(key, value));
+        EXPECT_EQ(QString::fromStdWString(heard).toStdString(), "Enter a value of 0 or more");
+        EXPECT_EQ(model.lastRefusal(), "Enter a value of 0 or more");
+        EXPECT_DOUBLE_EQ(model.getPropertyValue(key).asDouble(NAN), before);
+        EXPECT_FALSE(model.hasPendingChanges());
+    }
+    // 0 is a size the rule takes.
+    EXPECT_TRUE(model.setPropertyValue(key, Dom(0.0)));
+
+    // The bridge itself and a part that is gone have no dimensions card.
+    EXPECT_TRUE(VM(m.ctx, m.bridge->id()).properties().empty());
+    EXPECT_TRUE(VM(m.ctx, ClassFeatureID(pier->id().classID, 987654)).properties().empty());
+}
+
+} // namespace componentdimensionsviewmodeltest
