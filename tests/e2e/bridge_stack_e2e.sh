@@ -24,7 +24,7 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
-grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|foundation|girder) ' "$OUT/status.txt"
+grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|foundation|girder|cap) ' "$OUT/status.txt"
 grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
   || fail "the stack did not show the bridge with its type and standard"
 grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
