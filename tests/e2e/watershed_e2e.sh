@@ -5,7 +5,9 @@
 # it, finds its panel with its curve number and runoff, types a new name and
 # undoes it; then draws a drainage basin in the project site with the
 # Drainage Basin tool, finds its panel with the storage the site needs, types
-# a lower bottom and undoes it. The script checks the plug-in's notes, the watershed's statistics
+# a bottom above its berm (both elevation rows marked invalid) and a lower
+# one, undoing each; then closes and reopens the model and finds the basin's
+# values again. The script checks the plug-in's notes, the watershed's statistics
 # file, that the model file holds the old name, and that nothing was logged at
 # warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -35,6 +37,9 @@ stats="${MODEL%.sqlite}.files/Resources/WatershedAnalysis/WatershedData-Watershe
 grep -Eq '"compositeCurveNumber"[[:space:]]*:[[:space:]]*71' "$stats" || fail "the statistics file holds no curve number 71"
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin WHERE RequiredVolume > 1000")" = 1 ] \
   || fail "the model file does not hold one basin with the storage its site needs"
+grep -q '^basin markers 4 tip .*freeboard' "$OUT/status.txt" || fail "the elevation rows did not show the invalid bottom"
+grep -q '^basin markers 0' "$OUT/status.txt" || fail "the elevation rows stayed marked after Undo"
+grep -q '^step the reopened basin.s panel' "$OUT/status.txt" || fail "the reopened basin's panel was not checked"
 [ -s "$OUT/basin.png" ] || fail "no screenshot of the basin"
 # The sample has no rainfall of its own: the required storage takes the
 # built-in curve and says so.

@@ -179,6 +179,10 @@ constexpr double kMeshOnGround = 1.0;
 // it: folds that bend the ground less are not cut.
 constexpr double kRibbonTolerance = 0.02;
 
+// The most lattice cells a draped triangle is cut along one by one; a
+// larger one is cut in halves instead.
+constexpr double kMeshCutCells = 1 << 18;
+
 // A triangle cut in halves of its edges until none is longer than
 // `longest` in plan (at most `depth` times); `emit` gets each piece.
 template <typename Emit>
@@ -720,6 +724,9 @@ public:
     SceneMesh under[TileMeshGenerator::UnderlayRanks];
     SceneMesh closed; // markers and prisms: seen from outside only
     std::shared_ptr<const TilePartMesher> parts; // null: parts are markers
+    // The tile's area: a draped triangle too large to cut cell by cell as a
+    // whole is cut over this area's cells (other tiles draw the rest).
+    BBox2d cutBox;
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
     double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
@@ -1216,11 +1223,22 @@ private:
                     lie(p->x, p->y);
                 continue;
             }
-            const double i0 = std::floor((std::min({a.x, b.x, c.x}) - m_ground.anchor.x) / step);
-            const double i1 = std::floor((std::max({a.x, b.x, c.x}) - m_ground.anchor.x) / step);
-            const double j0 = std::floor((std::min({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
-            const double j1 = std::floor((std::max({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
-            if ((i1 - i0 + 1) * (j1 - j0 + 1) > 4096) {
+            double i0 = std::floor((std::min({a.x, b.x, c.x}) - m_ground.anchor.x) / step);
+            double i1 = std::floor((std::max({a.x, b.x, c.x}) - m_ground.anchor.x) / step);
+            double j0 = std::floor((std::min({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
+            double j1 = std::floor((std::max({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
+            if ((i1 - i0 + 1) * (j1 - j0 + 1) > 4096 && !cutBox.isEmpty()) {
+                // Only the tile's cells (and one round them): cut on the
+                // lattice, two areas over one place lie in one plane, which
+                // halves between the cells would not give them.
+                i0 = std::max(i0, std::floor((cutBox.min[0] - m_ground.anchor.x) / step) - 1.0);
+                i1 = std::min(i1, std::floor((cutBox.max[0] - m_ground.anchor.x) / step) + 1.0);
+                j0 = std::max(j0, std::floor((cutBox.min[1] - m_ground.anchor.y) / step) - 1.0);
+                j1 = std::min(j1, std::floor((cutBox.max[1] - m_ground.anchor.y) / step) + 1.0);
+                if (i1 < i0 || j1 < j0)
+                    continue;
+            }
+            if ((i1 - i0 + 1) * (j1 - j0 + 1) > kMeshCutCells) {
                 halves(a, b, c);
                 continue;
             }
@@ -1841,6 +1859,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         parts = partMesher;
     }
     MeshBuilder builder(*ground);
+    builder.cutBox = tileBox;
     builder.roadSections = sections.get();
     builder.roadStretches = stretches.get();
     builder.roadTransitions = transitions.get();

@@ -27,15 +27,18 @@
 #include <UIPlatform/API/LayoutManagement/IPanelTranslationProviderFactory.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
+#include <UIPlatform/API/Row.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/impl/Stack/StackClient.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace kvon {
 
@@ -114,6 +117,60 @@ void bindDropdownItems(PanelLayoutHelper& layouts, const std::string& key, const
                 list.append(std::move(item));
             }
         items->setValue(list);
+    });
+}
+
+// A row shows the shown view model's marker for its value (4: invalid, with
+// the check's text as its tooltip). An edit typed into the row resets the
+// row's marker from its own validators; a value the view model still finds
+// invalid keeps its error.
+void bindValueMarker(PanelLayoutHelper& layouts, const std::string& key, const std::string& markerKey,
+                     const char* check)
+{
+    using Platform::Properties::Property;
+    struct Shown {
+        std::string tooltip;             // the row's own, shown while valid
+        std::weak_ptr<Property> marker;  // the view model's marker bound last
+    };
+    auto shown = std::make_shared<std::map<const RowConfig*, Shown>>();
+    layouts.registerOnBindHandler(key, [=](const std::string&, IViewModelHelper& models, const RowConfig* config) {
+        auto* water = dynamic_cast<WaterAssetViewModelHelper*>(&models);
+        const std::shared_ptr<Property> marker =
+            water && water->viewModel() ? water->viewModel()->getProperty(markerKey) : nullptr;
+        const auto row = config ? config->row() : nullptr;
+        const std::shared_ptr<Property> tooltip = config ? config->tooltip() : nullptr;
+        if (!marker || !row || !tooltip)
+            return;
+        auto found = shown->find(config);
+        if (found == shown->end())
+            found = shown->emplace(config, Shown{tooltip->getValue().asString(), {}}).first;
+        if (const auto earlier = found->second.marker.lock())
+            earlier->unbind(row.get());
+        row->marker()->unbind(&found->second);
+        found->second.marker = marker;
+        const std::string own = found->second.tooltip;
+        const std::string text = waterStackTr(check);
+        std::weak_ptr<uiplatform::panel::Row> weakRow = row;
+        std::weak_ptr<Property> weakTooltip = tooltip, weakMarker = marker;
+        const auto show = [weakRow, weakTooltip, own, text](const Dom& value) {
+            const bool invalid = value.asInt(0) == 4;
+            if (const auto r = weakRow.lock())
+                r->setMarker(invalid ? 4 : 0);
+            if (const auto t = weakTooltip.lock())
+                t->setValue(Dom(invalid ? text : own));
+        };
+        marker->bindChanged(row.get(), [show](const Property*, const Dom& value) { show(value); });
+        row->marker()->bindChanged(&found->second, [weakMarker, show](const Property*, const Dom& value) {
+            const auto m = weakMarker.lock();
+            if (!m || m->getValue().asInt(0) != 4 || value.asInt(0) == 4)
+                return;
+            // After the row's own reset, which runs inside this change.
+            QTimer::singleShot(0, [weakMarker, show] {
+                if (const auto again = weakMarker.lock())
+                    show(again->getValue());
+            });
+        });
+        show(marker->getValue());
     });
 }
 
@@ -235,6 +292,15 @@ void WaterModelSessionModule::onLoad()
         PanelLayoutHelper layouts(m_stackClient,
                                   modelCore->resourceDataPath() + L"styles/panels/" + StoragePanelSchemaFile);
         layouts.enableDefaultValidators();
+        using storage::core::DrainageBasinViewModel;
+        const char* const elevations = QT_TRANSLATE_NOOP(
+            "kvon::WaterModelSessionModule", "The berm elevation less the freeboard must lie above the bottom.");
+        bindValueMarker(layouts, DrainageBasinViewModel::BottomElevation, DrainageBasinViewModel::BottomElevationMarker,
+                        elevations);
+        bindValueMarker(layouts, DrainageBasinViewModel::BermElevation, DrainageBasinViewModel::BermElevationMarker,
+                        elevations);
+        bindValueMarker(layouts, DrainageBasinViewModel::BermWidth, DrainageBasinViewModel::BermWidthMarker,
+                        QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "The berm width must be above 0."));
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;

@@ -958,3 +958,56 @@ TEST(TileMeshGenerator, AWatershedLiesUnderTheRoadOnItAndAClickOnTheRoadPicksThe
         EXPECT_EQ(pick.object, p.picked) << p.x << ", " << p.y;
     }
 }
+
+TEST(TileMeshGenerator, AWatershedTooLargeToCutWholeLiesInThePlaneOfTheLandUseOnIt)
+{
+    // Over 80 x 80 hilly cells a watershed's two triangles each span more
+    // cells than one cut takes at once; a small land use on it is cut cell
+    // by cell. Both must lie on the drawn ground at the underlay height, so
+    // the renderer's rank decides which shows: chords between cut halves
+    // would sink the watershed under the land use in places.
+    oriv::test::app();
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const auto hills = [](double x, double y) { return 20.0 + 6.0 * std::sin(x / 9.0) * std::cos(y / 7.0); };
+    const ClassID grid = m.addClass(L"Grid", 102, {{L"Elevation", fdo::DataType_Double}});
+    for (int i = 0; i <= 80; ++i)
+        for (int j = 0; j <= 80; ++j) {
+            GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(GeometryBuffer::GT_Point);
+            g.MoveTo(TileMeshModel::X0 + 10 * i, TileMeshModel::Y0 + 10 * j, 0.0);
+            m.add(grid, g, [&](CityObject& row) { row.set(L"Elevation", fdo::Value(hills(10 * i, 10 * j))); });
+        }
+    const ClassID sheds = m.addClass(L"Watershed", ClassType_Watershed);
+    const ClassID uses = m.addClass(L"LandUse", ClassType_LandUse);
+    ASSERT_GE(uses, 0) << m.error.toStdString();
+    const ObjectInfo shed(sheds, m.add(sheds, TileMeshModel::square(0, 0, 800)));
+    const ObjectInfo use(uses, m.add(uses, TileMeshModel::square(100, 100, 200)));
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+
+    std::vector<std::array<Vec3d, 3>> ground, shedDrawn, unused, useDrawn;
+    tileMeshGroundAndFeature(m.db.get(), grid, shed, ground, shedDrawn);
+    tileMeshGroundAndFeature(m.db.get(), grid, use, unused, useDrawn);
+    ASSERT_FALSE(ground.empty());
+    for (const auto* drawn : {&shedDrawn, &useDrawn}) {
+        ASSERT_FALSE(drawn->empty());
+        int checked = 0;
+        double worst = 0.0;
+        // A sample of the pieces: corners, edge middles and centres.
+        for (size_t t = 0; t < drawn->size(); t += std::max<size_t>(1, drawn->size() / 150)) {
+            const auto& tri = (*drawn)[t];
+            const Vec3d points[] = {tri[0], tri[1], tri[2], (tri[0] + tri[1]) * 0.5, (tri[1] + tri[2]) * 0.5,
+                                    (tri[2] + tri[0]) * 0.5, (tri[0] + tri[1] + tri[2]) / 3.0};
+            for (const Vec3d& p : points) {
+                double z = 0.0;
+                if (!tileMeshGroundAt(ground, p.x, p.y, z))
+                    continue;
+                ++checked;
+                worst = std::max(worst, std::abs(p.z - z - TileMeshGenerator::UnderlayOffset));
+            }
+        }
+        EXPECT_GT(checked, 100);
+        EXPECT_LT(worst, 1e-3) << (drawn == &shedDrawn ? "the watershed" : "the land use")
+                               << " leaves the drawn ground's plane";
+    }
+}

@@ -554,3 +554,70 @@ TEST_F(SceneRendererDrawing, TerrainOverlaysAreDrapedOverTheGroundWhereTheirPlac
     EXPECT_EQ(half.alpha(), 255) << "the picture stays opaque";
     EXPECT_TRUE(rendererTestNear(pixelAt(image, Vec3d(-10, -10, 0)), QColor(0, 255, 0)));
 }
+
+TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSameHeight)
+{
+    // A watershed over a land use, both draped at the same height over the
+    // ground but cut into different triangles, the land use drawn after it:
+    // wherever both lie, only the watershed may show, from far above and at
+    // a grazing angle alike.
+    const auto lattice = [](double half, int n, double z, SceneMesh& mesh, const ObjectInfo& object,
+                            const Color& colour, bool flip) {
+        std::vector<Vec3d> points;
+        std::vector<uint32_t> cells;
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; j <= n; ++j)
+                points.push_back(Vec3d(-half + 2.0 * half * i / n, -half + 2.0 * half * j / n, z));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const uint32_t a = uint32_t(i * (n + 1) + j), b = a + uint32_t(n + 1);
+                if (flip)
+                    cells.insert(cells.end(), {a, b, a + 1, b, b + 1, a + 1});
+                else
+                    cells.insert(cells.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        mesh.addFeature(object, points, cells, colour);
+    };
+    auto ground = std::make_shared<SceneMesh>();
+    lattice(2000.0, 40, 0.0, *ground, ObjectInfo(), Color(40, 160, 40), false);
+    auto shed = std::make_shared<SceneMesh>();
+    lattice(1000.0, 37, 0.02, *shed, ObjectInfo(220, 1), Color(220, 40, 40), false);
+    shed->underlay = true;
+    shed->underlayRank = 2;
+    auto landUse = std::make_shared<SceneMesh>();
+    lattice(1000.0, 3, 0.02, *landUse, ObjectInfo(223, 1), Color(40, 40, 220), true);
+    landUse->underlay = true;
+    landUse->underlayRank = 1;
+    RenderList list;
+    list.setTile(0, TileCoords(), {ground}, true);
+    list.setTile(220, TileCoords(), {shed});
+    list.setTile(223, TileCoords(), {landUse});
+    const struct {
+        const char* view;
+        ViewPoint at;
+    } views[] = {
+        {"from 1,200 m above", ViewPoint(Vec3d(0, 0, 1200), Vec3d(0, 0, 0), Vec3d(0, 1, 0))},
+        {"from 5 m up, along it", ViewPoint(Vec3d(0, -900, 5), Vec3d(0, 0, 0), Vec3d(0, 0, 1))},
+    };
+    for (const auto& v : views) {
+        camera.setViewPoint(v.at);
+        draw(list);
+        const QImage image = fbo->toImage();
+        int shown = 0, landUseShown = 0;
+        for (int y = 0; y < rendererTestHeight; ++y)
+            for (int x = 0; x < rendererTestWidth; ++x) {
+                const Ray ray = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight);
+                if (!(ray.direction.z < 0.0))
+                    continue;
+                const Vec3d hit = ray.origin + ray.direction * (-ray.origin.z / ray.direction.z);
+                if (std::abs(hit.x) > 990.0 || std::abs(hit.y) > 990.0)
+                    continue;
+                ++shown;
+                const QColor p = image.pixelColor(x, y);
+                if (p.blue() > p.red())
+                    ++landUseShown;
+            }
+        EXPECT_GT(shown, 100) << v.view;
+        EXPECT_EQ(landUseShown, 0) << v.view << ": of " << shown << " pixels of both";
+    }
+}

@@ -8,8 +8,10 @@
 // Then the Drainage Basin tool draws a 40 x 20 m rectangle inside the
 // project site, closed with Return: one undo step "Add Drainage Basin", the
 // view draws it there; clicked, its panel shows its volume and the storage
-// the site needs. A bottom 0.5 m lower holds more, and one Undo gives the
-// volume back in the file and the panel.
+// the site needs. A bottom typed above the berm marks both elevation rows
+// invalid with the check's text, and Undo clears them. A bottom 0.5 m lower
+// holds more, and one Undo gives the volume back in the file and the panel.
+// Closed and opened again, the basin clicked shows the same values.
 // It writes status.txt in ORIV_E2E_WATERSHED_OUT ("watershed", "stack",
 // "renamed", "basin" lines, then "ok <text>" or "failed <text>"),
 // watershed.png and basin.png.
@@ -28,6 +30,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/SelectionSet.h>
 #include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/Qt/RowQWidget.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -56,6 +59,7 @@ oriv::e2e::Flow& wsFlow()
 struct WsState {
     int framesBefore = 0;
     oriv::e2e::SceneSettled settled;
+    oriv::e2e::SceneSettled reopened;
     int64_t shed = -1;
     QPoint clickedAt;
     int clicks = 0;
@@ -64,6 +68,7 @@ struct WsState {
     QRect basinPixels;   // where the basin was drawn on screen
     int64_t basin = -1;
     double volume = 0.0; // the basin's first volume, from the file
+    QString bottom;      // the bottom elevation its panel first showed
 };
 
 WsState& wsState()
@@ -275,21 +280,30 @@ bool wsStartBasinTool()
     return started > 0;
 }
 
-// A 40 x 20 m rectangle clicked round the middle of the project site.
-bool wsDrawBasin()
+// The corners on screen of a 40 x 20 m rectangle round the middle of the
+// project site, and the rectangle they span; false while the site is not drawn.
+bool wsBasinCorners(std::vector<QPoint>& corners, QRectF& drawn)
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
     const kvon::BBox3d site = wsSiteBox();
     if (!site.isValid())
-        return wsFail(QStringLiteral("the view does not draw the project site"));
+        return false;
     const kvon::Vec3d c = site.center();
-    std::vector<QPoint> corners;
-    QRectF drawn;
     for (const auto& [dx, dy] : {std::pair{-20.0, -10.0}, {20.0, -10.0}, {20.0, 10.0}, {-20.0, 10.0}}) {
         const QPointF at = wsPixel(kvon::Vec3d(c.x + dx, c.y + dy, site.max.z));
         corners.push_back(at.toPoint());
         drawn = drawn.isNull() ? QRectF(at, QSizeF(1, 1)) : drawn.united(QRectF(at, QSizeF(1, 1)));
     }
+    return true;
+}
+
+// The rectangle clicked, closed with Return.
+bool wsDrawBasin()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    std::vector<QPoint> corners;
+    QRectF drawn;
+    if (!wsBasinCorners(corners, drawn))
+        return wsFail(QStringLiteral("the view does not draw the project site"));
     if (!QRectF(view->rect()).contains(drawn))
         return wsFail(QStringLiteral("the project site is outside the view"));
     wsState().basinPixels = drawn.toAlignedRect();
@@ -361,11 +375,101 @@ bool wsBasinPanel(bool deeper)
         return false;
     if (std::abs(required - 1110.0) > 11.1)
         return wsFail(QStringLiteral("the basin's panel shows a required volume of %1 m³").arg(required));
+    const QString bottom = oriv::e2e::stackShown(QStringLiteral("Bottom elevation (m)"));
+    if (!deeper && wsState().bottom.isEmpty())
+        wsState().bottom = bottom;
+    else if (!deeper && bottom != wsState().bottom)
+        return false;
     wsFlow().note(QStringLiteral("basin panel volume %1 required %2 bottom %3")
                       .arg(volume)
                       .arg(required)
                       .arg(oriv::e2e::stackShown(QStringLiteral("Bottom elevation (m)"))));
     return true;
+}
+
+// The row's marker as the stack shows it ("hasErrors" on its frame) and
+// the tooltip of its field.
+struct WsRowMark {
+    bool found = false;
+    bool error = false;
+    QString tip;
+};
+
+WsRowMark wsRowMark(const QString& title)
+{
+    WsRowMark mark;
+    auto* field = oriv::e2e::stackRow(title);
+    QWidget* row = field;
+    while (row && !qobject_cast<kvon::RowQWidget*>(row))
+        row = row->parentWidget();
+    if (!row)
+        return mark;
+    mark.found = true;
+    for (QObject* child : row->children())
+        if (child->isWidgetType() && child->property("hasErrors").toBool())
+            mark.error = true;
+    for (QWidget* w : field->findChildren<QWidget*>())
+        if (!w->toolTip().isEmpty())
+            mark.tip = w->toolTip();
+    if (mark.tip.isEmpty())
+        mark.tip = field->toolTip();
+    return mark;
+}
+
+// A bottom above the berm less its freeboard: both elevation rows show the
+// check's error, the berm width row none. Valid again: no row shows one.
+bool wsElevationMarks(bool invalid)
+{
+    const WsRowMark bottom = wsRowMark(QStringLiteral("Bottom elevation (m)"));
+    const WsRowMark berm = wsRowMark(QStringLiteral("Berm elevation (m)"));
+    const WsRowMark width = wsRowMark(QStringLiteral("Berm width (m)"));
+    if (!bottom.found || !berm.found || !width.found)
+        return false;
+    if (bottom.error != invalid || berm.error != invalid || width.error)
+        return false;
+    const bool told = bottom.tip.contains(QStringLiteral("freeboard")) && berm.tip.contains(QStringLiteral("freeboard"));
+    if (told != invalid)
+        return false;
+    wsFlow().note(QStringLiteral("basin markers %1 tip %2").arg(invalid ? "4" : "0", bottom.tip));
+    return true;
+}
+
+bool wsTypeHighBottom()
+{
+    const double berm = wsRowNumber(QStringLiteral("Berm elevation (m)"));
+    if (std::isnan(berm))
+        return false;
+    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(berm + 1.0, 'f', 3));
+}
+
+// The model closed and opened again, its scene drawn and looked down on.
+void wsReopen(std::vector<Step>& steps)
+{
+    steps.push_back({QStringLiteral("close the model"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("closed"), [] { return oriv::e2e::noModelShown(); }});
+    steps.push_back({QStringLiteral("open it again"), [] {
+                         if (!kvon::KvonApplication::Instance()->OpenDocument(wsFlow().model, false, false, false, nullptr))
+                             return wsFail(QStringLiteral("the model did not open again"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("shown again"), [] { return oriv::e2e::modelShown(wsFlow().model); }});
+    steps.push_back({QStringLiteral("drawn again"), [] { return wsState().reopened(); }});
+    auto look = std::make_shared<oriv::e2e::LookDownAsUser>(1200.0);
+    steps.push_back({QStringLiteral("look down again"), [look] {
+                         return oriv::e2e::lookDownAsUser(*look, wsFlow(), wsState().framesBefore);
+                     }});
+    steps.push_back({QStringLiteral("drawn from above again"), [] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > wsState().framesBefore;
+                     }});
+    steps.push_back({QStringLiteral("where the basin lies"), [] {
+                         std::vector<QPoint> corners;
+                         QRectF drawn;
+                         if (!wsBasinCorners(corners, drawn))
+                             return false;
+                         wsState().basinPixels = drawn.toAlignedRect();
+                         return true;
+                     }});
 }
 
 bool wsTypeDeeperBottom()
@@ -430,6 +534,13 @@ std::vector<Step> wsSteps()
                              QDir(wsFlow().out).filePath(QStringLiteral("basin.png")));
                          return true;
                      }});
+    steps.push_back({QStringLiteral("a bottom above the berm typed"), &wsTypeHighBottom});
+    steps.push_back({QStringLiteral("the elevation rows marked invalid"), [] { return wsElevationMarks(true); }});
+    steps.push_back({QStringLiteral("Undo: Edit Drainage Basin (the high bottom)"),
+                     [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit Drainage Basin"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the panel shows the first volume"), [] { return wsBasinPanel(false); }});
+    steps.push_back({QStringLiteral("no row marked invalid"), [] { return wsElevationMarks(false); }});
     steps.push_back({QStringLiteral("a bottom 0.5 m lower typed"), &wsTypeDeeperBottom});
     steps.push_back({QStringLiteral("the file holds more"), [] { return wsFileVolume(true); }});
     steps.push_back({QStringLiteral("the panel shows more"), [] { return wsBasinPanel(true); }});
@@ -438,6 +549,10 @@ std::vector<Step> wsSteps()
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the file holds the first volume"), [] { return wsFileVolume(false); }});
     steps.push_back({QStringLiteral("the panel shows it"), [] { return wsBasinPanel(false); }});
+    wsReopen(steps);
+    steps.push_back({QStringLiteral("the reopened basin clicked"), &wsClickBasin});
+    steps.push_back({QStringLiteral("the reopened basin's panel"), [] { return wsBasinPanel(false); }});
+    steps.push_back({QStringLiteral("the file still holds the first volume"), [] { return wsFileVolume(false); }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("watershed flow done")));
     return steps;
 }
