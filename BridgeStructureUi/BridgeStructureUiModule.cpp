@@ -1,6 +1,7 @@
 #include "BridgeStructureUiModule.h"
 
 #include "Tools/BridgeVolumesDialog.h"
+#include "Tools/ClearanceEnvelopeGizmo.h"
 #include "Tools/StructureCreatorTool.h"
 #include "Tools/PierOffsetGizmo.h"
 #include "Tools/StructureEndsGizmo.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include <memory>
 #include <string>
 
 namespace kvon {
@@ -35,7 +37,8 @@ BridgeStructureUiModule::BridgeStructureUiModule() = default;
 BridgeStructureUiModule::~BridgeStructureUiModule()
 {
     endCreator();
-    for (const auto& request : {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest})
+    for (const auto& request :
+         {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest, m_envelopeRequest})
         if (request)
             request->unbind(this);
 }
@@ -67,12 +70,21 @@ void BridgeStructureUiModule::onLoad()
     m_partMenuRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
         onOpenPartMenu(request);
     });
+    // The bridge whose clearance envelope is shown, by its identifier text.
+    m_envelopeShown = reactors->installNewReactor(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_GUID, Dom(""));
+    m_envelopeRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE, Dom());
+    // Reselecting the same bridge's part draws its envelope anew.
+    m_envelopeRequest->setAlwaysNotify(true);
+    m_envelopeRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
+        onToggleEnvelope(request);
+    });
 }
 
 void BridgeStructureUiModule::onUnload()
 {
     endCreator();
-    for (auto* request : {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest}) {
+    for (auto* request :
+         {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest, &m_envelopeRequest}) {
         if (*request)
             (*request)->unbind(this);
         request->reset();
@@ -114,6 +126,35 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
         PierOffsetGizmo::addTo(tool, document(), part, type);
     else
         StructureEndsGizmo::addTo(tool, document(), part, type);
+    // The tool's gizmos were made anew: so is the envelope.
+    showEnvelope(tool);
+}
+
+void BridgeStructureUiModule::onToggleEnvelope(const Dom& request)
+{
+    ClassFeatureID bridge;
+    bool visible = false;
+    if (!BridgeFrameworkReactors::getContentClearanceEnvelopeRequest(request, bridge, visible))
+        return;
+    m_envelopeBridge = visible ? bridge : ClassFeatureID();
+    KvonDocument* doc = document();
+    const auto shown = visible && doc ? ModelCore::CacheManager::Instance()->getFeature(doc->sessionHandler(), bridge)
+                                      : nullptr;
+    if (m_envelopeShown)
+        m_envelopeShown->setValue(Dom(shown ? QString::fromStdWString(shown->guid()).toStdString() : std::string()));
+    KvonView* target = targetView();
+    showEnvelope(target ? dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool()) : nullptr);
+}
+
+void BridgeStructureUiModule::showEnvelope(EditTool* tool)
+{
+    if (!tool)
+        return;
+    for (Gizmo* gizmo : tool->AllGizmos())
+        if (dynamic_cast<ClearanceEnvelopeGizmo*>(gizmo))
+            tool->removeGizmo(gizmo);
+    if (m_envelopeBridge.classID > 0 && m_envelopeBridge.featureID > 0)
+        ClearanceEnvelopeGizmo::addTo(tool, document(), m_envelopeBridge);
 }
 
 void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
@@ -125,9 +166,20 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
     KvonView* target = targetView();
     if (!doc || !target || !BridgeFrameworkReactors::getContentAssetMousePointRequest(request, part, type, x, y))
         return;
-    QMenu menu(target);
-    menu.setObjectName(QStringLiteral("BridgePart_ContextMenu"));
-    QAction* volumes = menu.addAction(QCoreApplication::translate("kvon::BridgeStructureUiModule", "Volumes"));
+    // The edit tool's menu keeps its own entries (copy and the rest); the
+    // part's come after them. Asked from elsewhere, the part's menu stands alone.
+    auto* tool = dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool());
+    QMenu* editMenu = tool ? tool->contextMenuBeingFilled() : nullptr;
+    std::unique_ptr<QMenu> own;
+    QMenu* menu = editMenu;
+    if (!menu) {
+        own = std::make_unique<QMenu>(target);
+        own->setObjectName(QStringLiteral("BridgePart_ContextMenu"));
+        menu = own.get();
+    } else if (!menu->isEmpty()) {
+        menu->addSeparator();
+    }
+    QAction* volumes = menu->addAction(QCoreApplication::translate("kvon::BridgeStructureUiModule", "Volumes"));
     volumes->setObjectName(QStringLiteral("BridgePart_Volumes"));
     const int64_t context = doc->sessionHandler();
     QPointer<KvonView> parent(target);
@@ -135,7 +187,8 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
         if (!BridgeVolumesDialog::open(context, part, parent ? parent->window() : nullptr))
             KVON_LOG(Log::Info, L"No volumes for part " << part.featureID << L": its bridge cannot be read");
     });
-    menu.exec(QPoint(x, y));
+    if (own)
+        own->exec(QPoint(x, y));
 }
 
 bool BridgeStructureUiModule::startCreator(const ClassFeatureID& road, ModelCore::FeatureType type)

@@ -6,7 +6,9 @@
 // of structure; the module then starts the creator tool on the view. The
 // edit tool sets "CGizmo" ("CTGizmo") to a selected bridge's (tunnel's)
 // part; the module adds its grips to that tool. A right-click on a selected
-// bridge part sets "MComponent": the module shows the part's menu.
+// bridge part sets "MComponent": the module adds the part's entries to the
+// edit tool's menu. "TCEnvelope" shows (hides) a bridge's clearance
+// envelopes with the edit tool's gizmos; "GCEnvelope" names that bridge.
 // Main thread.
 
 #include <Framework/KvonModelSessionModule.h>
@@ -21,6 +23,7 @@
 namespace kvon {
 
 class Dom;
+class EditTool;
 class KvonView;
 class StructureCreatorTool;
 
@@ -48,6 +51,9 @@ private:
     void onCreateNewStructure(const Dom& request);
     void onPushGizmo(const Dom& request);
     void onOpenPartMenu(const Dom& request);
+    void onToggleEnvelope(const Dom& request);
+    // Replaces the tool's clearance envelope with the shown bridge's, if any.
+    void showEnvelope(EditTool* tool);
     void endCreator();
     KvonView* targetView() const;
 
@@ -55,6 +61,9 @@ private:
     std::shared_ptr<Platform::Properties::Property> m_bridgeGizmoRequest;
     std::shared_ptr<Platform::Properties::Property> m_tunnelGizmoRequest;
     std::shared_ptr<Platform::Properties::Property> m_partMenuRequest;
+    std::shared_ptr<Platform::Properties::Property> m_envelopeRequest;
+    std::shared_ptr<Platform::Properties::Property> m_envelopeShown;
+    ClassFeatureID m_envelopeBridge;
     std::unique_ptr<StructureCreatorTool> m_creator;
     QPointer<KvonView> m_creatorView;
 };

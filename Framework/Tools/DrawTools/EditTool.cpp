@@ -123,9 +123,9 @@ void requestStructureGizmos(KvonDocument* doc, const ClassFeatureID& part, Class
         request->setValue(BridgeFrameworkReactors::createAssetRequest(part, type));
 }
 
-// A single selected bridge part's menu comes from the answerer of its
-// request (the bridge plug-in), at the cursor; false when none is
-// installed or the selection is no single bridge part.
+// A single selected bridge part's request for its menu entries, answered
+// by the bridge plug-in; false when none is installed or the selection is
+// no single bridge part.
 bool requestStructureMenu(KvonDocument* doc, const std::vector<ClassFeatureID>& selected, ClassType type,
                           const QPoint& at)
 {
@@ -1551,12 +1551,6 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
         gizmo->ShowContextMenu(event);
         return;
     }
-    KvonView* documentView = View();
-    const Database* partDb = documentView ? documentView->Db() : nullptr;
-    if (partDb && m_selectedIds.size() == 1
-        && requestStructureMenu(document(), m_selectedIds, partDb->GetClassType(m_selectedIds.front().classID),
-                                event ? event->globalPos() : QCursor::pos()))
-        return;
     const unsigned flags = ContextMenuFlags();
     m_combine.reset();
     if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)
@@ -1566,6 +1560,14 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
     // the tool a user right-clicks a selected feature with.
     ClipboardMenuEntries::add(menu, ClipboardMenuEntries::selectionCopyable(), ModelCanBeEditedByUser::IsTrue(),
                               menu.findChild<QAction*>(QStringLiteral("kShowProperties")));
+    // A bridge part keeps these entries; its plug-in adds the part's own.
+    KvonView* documentView = View();
+    if (const Database* partDb = documentView ? documentView->Db() : nullptr; partDb && m_selectedIds.size() == 1) {
+        m_menuBeingFilled = &menu;
+        requestStructureMenu(document(), m_selectedIds, partDb->GetClassType(m_selectedIds.front().classID),
+                             event ? event->globalPos() : QCursor::pos());
+        m_menuBeingFilled = nullptr;
+    }
     if (!menu.isEmpty())
         menu.exec(QCursor::pos());
     m_combine.reset();

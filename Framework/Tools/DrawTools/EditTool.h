@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+class QMenu;
 class QMouseEvent;
 
 namespace kvon {
@@ -177,6 +178,10 @@ public:
     unsigned ContextMenuFlags(ClassFeatureID* feature = nullptr);
     // What the edit context menu asks of the tool.
     FeatureCombineEdit* getFeatureCombineEdit() override;
+    // The edit context menu while a selected bridge or tunnel part's menu
+    // request is answered: its answerer adds the part's entries to it. Null
+    // at any other time.
+    QMenu* contextMenuBeingFilled() const { return m_menuBeingFilled; }
     // `region` in model coordinates.
     void CommitAndRegen(const QString& name, const std::set<short>& changed, const BBox<2, double>& region) override;
 
@@ -221,6 +226,7 @@ private:
     // The transition lengths of a single selected plain road or railway.
     void initTransitionLengthGizmo(const ClassFeatureID& feature);
     std::unique_ptr<FeatureCombineEdit> m_combine; // made for each context menu
+    QMenu* m_menuBeingFilled = nullptr;
     void addEdgeLabels(const ObjectInfo& object, ClassType type);
     // The commit body of forms B to E: the checkpoint, then the change
     // signals on the document's thread between DisableUpdateGizmos and

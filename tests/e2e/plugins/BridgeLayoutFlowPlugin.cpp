@@ -58,6 +58,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTest>
 
@@ -798,7 +799,17 @@ std::vector<Step> layoutSteps()
                          oriv::e2e::clickViewLater(layoutScreen(s.pierColumn), Qt::RightButton);
                          return true;
                      }});
-    steps.push_back({QStringLiteral("the pier's menu"), [] { return oriv::e2e::popupMenuOpen("BridgePart_ContextMenu"); }});
+    // The edit tool's menu with its own entries, and the part's Volumes.
+    steps.push_back({QStringLiteral("the pier's menu keeps Copy and has Volumes"), [] {
+                         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                         if (!menu || !menu->isVisible())
+                             return false;
+                         QStringList names;
+                         for (const QAction* action : menu->actions())
+                             names << action->objectName();
+                         return names.contains(QStringLiteral("kCopy"))
+                                && names.contains(QStringLiteral("BridgePart_Volumes"));
+                     }});
     steps.push_back({QStringLiteral("choose Volumes"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Volumes")); }});
     steps.push_back({QStringLiteral("the pier's volumes"), &layoutVolumesShown});
     steps.push_back({QStringLiteral("drag the pier's grip to 45"), [] { return layoutDragPier(45.0); }});

@@ -24,6 +24,7 @@
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
+#include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -53,6 +54,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -1154,6 +1158,70 @@ TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
     std::printf("gizmo rebuild for a feature of 10000 vertices: median %.1f ms, slowest %.1f ms (20 rebuilds; "
                 "cpu median %.1f ms on this thread)\n",
                 ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2]);
+}
+
+TEST_F(EditToolTest, ABridgePartsMenuKeepsTheEditEntriesAndAddsThePlugInsOwn)
+{
+    // The plug-in's answerer, as it installs itself: it adds one entry to the
+    // menu being filled.
+    auto request = doc->bridgeReactors()->installNewReactor(kvon::BridgeFrameworkReactors::BR_BRIDGECOMP_OPENMENU,
+                                                             kvon::Dom());
+    request->setAlwaysNotify(true);
+    std::vector<kvon::ClassFeatureID> asked;
+    int tag = 0;
+    request->bindChanged(&tag, [&](const kvon::Platform::Properties::Property*, const kvon::Dom& value) {
+        kvon::ClassFeatureID part;
+        kvon::ModelCore::FeatureType type = kvon::ModelCore::FeatureType_None;
+        int x = -1, y = -1;
+        if (!kvon::BridgeFrameworkReactors::getContentAssetMousePointRequest(value, part, type, x, y))
+            return;
+        asked.push_back(part);
+        if (QMenu* menu = tool->contextMenuBeingFilled())
+            menu->addAction(QStringLiteral("Volumes"))->setObjectName(QStringLiteral("partEntry"));
+    });
+    kvon::CityObject row(model->Db(), model->Db()->GetClassID(L"Pier"));
+    const int64_t pier = row.insert();
+    ASSERT_GT(pier, 0);
+    const kvon::ClassFeatureID pierId(model->Db()->GetClassID(L"Pier"), pier);
+    const int64_t building = insertFlatSquare(L"Building");
+
+    // What the menu held when it showed, read as it opens and then closed.
+    auto openMenu = [&] {
+        QStringList names;
+        QTimer::singleShot(0, [&names] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (!action->objectName().isEmpty())
+                        names << action->objectName();
+                menu->close();
+            }
+        });
+        // A right click where nothing is: the release opens the menu.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        tool->OnMouseButtonDown(&press);
+        tool->OnMouseButtonUp(&release);
+        return names;
+    };
+    select(L"Pier", {pier});
+    const QStringList pierMenu = openMenu();
+    EXPECT_EQ(asked, std::vector<kvon::ClassFeatureID>{pierId});
+    EXPECT_TRUE(pierMenu.contains(QStringLiteral("kCopy"))) << pierMenu.join(',').toStdString();
+    EXPECT_TRUE(pierMenu.contains(QStringLiteral("kShowProperties"))) << pierMenu.join(',').toStdString();
+    ASSERT_TRUE(pierMenu.contains(QStringLiteral("partEntry")));
+    EXPECT_GT(pierMenu.indexOf(QStringLiteral("partEntry")), pierMenu.indexOf(QStringLiteral("kCopy")));
+    EXPECT_EQ(tool->contextMenuBeingFilled(), nullptr);
+
+    // Another class's menu is not asked for and gets no part entries.
+    asked.clear();
+    select(L"Building", {building});
+    const QStringList buildingMenu = openMenu();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(buildingMenu.contains(QStringLiteral("kCopy")));
+    EXPECT_FALSE(buildingMenu.contains(QStringLiteral("partEntry")));
+    request->unbind(&tag);
 }
 
 TEST_F(EditToolTest, ABridgePartsGizmosAreAskedForOncePerRebuildBurst)
