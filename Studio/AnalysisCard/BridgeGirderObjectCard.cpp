@@ -392,6 +392,11 @@ QString BridgeObjectCard::settingsKey() const
     return QStringLiteral("AnalysisCard/BridgeObjectCard");
 }
 
+QString BridgeObjectCard::bridgeLinkText(const QString& name, int64_t featureId)
+{
+    return name.isEmpty() ? tr("Bridge") + QLatin1Char(' ') + QString::number(featureId) : name;
+}
+
 void BridgeObjectCard::load(int64_t context)
 {
     const auto bridge =
@@ -406,9 +411,8 @@ void BridgeObjectCard::load(int64_t context)
         const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
         if (!model)
             continue;
-        QString label = QString::fromStdWString(model->structureIdentifier());
-        if (label.isEmpty())
-            label = tr("Bridge") + QLatin1Char(' ') + QString::number(model->id().featureID);
+        const QString label = bridgeLinkText(
+            QString::fromStdWString(model->featureAttribute(ModelCore::FeatureAttribute::Name)), model->id().featureID);
         trail.addSiblingLink(label, model->id());
         if (model->id() == bridge->id())
             own = label;

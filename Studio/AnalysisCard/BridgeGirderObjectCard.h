@@ -138,6 +138,9 @@ public:
     QString cardTitle() const override;
     QString settingsKey() const override;
 
+    // A bridge's link text in the cards' trails: its name, else "Bridge <row>".
+    static QString bridgeLinkText(const QString& name, int64_t featureId);
+
 private:
     void load(int64_t context);
 

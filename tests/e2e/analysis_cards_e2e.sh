@@ -15,10 +15,13 @@ e2e_window_manager
 
 MODEL="Sample Village"
 e2e_run CARDS "did not finish the analysis cards flow"
-grep -E '^(card|undo|status|results|girder|moved) ' "$OUT/status.txt"
+grep -E '^(card|bridge card|undo|status|results|girder|moved) ' "$OUT/status.txt"
 for note in 'card at' 'undo ' 'results ' 'girder r1' 'girder card ' 'group card ' 'bridge card ' 'moved '; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
+# The trails name the bridge as the user does, never by its identifier.
+grep -q '^card trail Bridge 1$' "$OUT/status.txt" || fail "the girder-line card's trail does not name the bridge"
+grep -q '^bridge card Bridge 1 of ' "$OUT/status.txt" || fail "the bridge card's trail does not name the bridge"
 [ -s "$OUT/card.png" ] || fail "no screenshot card.png"
 FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
 [ -n "$FILE" ] || fail "no model file noted"

@@ -214,6 +214,8 @@ bool cardsCardShown()
     for (const char* name : {"gline_analysis_job_name", "gline_analysis_state"})
         if (!card->findChild<QWidget*>(QString::fromLatin1(name)))
             return cardsFail(QStringLiteral("the card has no %1").arg(QLatin1String(name)));
+    auto* trail = card->findChild<QAbstractButton*>(QStringLiteral("navCurrent"));
+    cardsFlow().note(QStringLiteral("card trail ") + (trail ? trail->text() : QStringLiteral("none")));
     return true;
 }
 
