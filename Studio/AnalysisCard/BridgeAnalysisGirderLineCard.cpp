@@ -5,6 +5,7 @@
 #include "BridgeAnalysisGirderLineCardNavigationBar.h"
 #include "BridgeAnalysisGirderLineCardResults.h"
 #include "BridgeAnalysisGirderLineCardSummary.h"
+#include "BridgeGirderObjectCard.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -333,9 +334,11 @@ void BridgeAnalysisGirderLineCard::initState()
             const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
             if (!model)
                 continue;
-            std::wstring label = model->structureIdentifier();
-            if (label.empty())
-                label = QObject::tr("Bridge").toStdWString() + L" " + std::to_wstring(model->id().featureID);
+            const std::wstring label =
+                BridgeObjectCard::bridgeLinkText(
+                    QString::fromStdWString(model->featureAttribute(ModelCore::FeatureAttribute::Name)),
+                    model->id().featureID)
+                    .toStdWString();
             if (model->id() == bridge)
                 m_objectLink = label;
             m_siblingLinks.emplace_back(model->id(), label);

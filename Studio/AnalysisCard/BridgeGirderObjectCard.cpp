@@ -4,6 +4,10 @@
 
 #include <Studio/CanvasUI/ObjectCardHost.h>
 
+#include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
+#include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
+
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 
@@ -12,10 +16,16 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QSettings>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -43,10 +53,12 @@ const Rows& girderSummaryRows()
 
 const Rows& groupSummaryRows()
 {
-    static const Rows rows{{"group_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+    static const Rows rows{{"group_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name"),
+                            BridgeViewModels::StructureAttributesViewModelBase::Name},
                            {"group_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")},
                            {"group_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape")},
-                           {"group_card_girders", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girders")},
+                           {"group_card_girders", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girders"),
+                            BridgeViewModels::GirderGroupAttributesViewModel::NumberGirdersName},
                            {"group_card_spacing", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder spacing")},
                            {"group_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")}};
     return rows;
@@ -54,7 +66,8 @@ const Rows& groupSummaryRows()
 
 const Rows& bridgeSummaryRows()
 {
-    static const Rows rows{{"bridge_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+    static const Rows rows{{"bridge_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name"),
+                            BridgeViewModels::StructureAttributesViewModelBase::Name},
                            {"bridge_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")},
                            {"bridge_card_width", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Width")},
                            {"bridge_card_spans", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Spans")},
@@ -71,7 +84,7 @@ const Rows& girderAttributeRows()
     return rows;
 }
 
-// The sections' forms: a label and a read-only value per row.
+// The sections' forms: a label and a value per row, a field where it is edited.
 void objectCardRegisterForm(const char* instance, const Rows& rows)
 {
     ObjectCardHost::RegisterForm(ObjectCardMovie, instance, [rows](QWidget* parent) -> QWidget* {
@@ -79,9 +92,15 @@ void objectCardRegisterForm(const char* instance, const Rows& rows)
         auto* layout = new QFormLayout(form);
         layout->setContentsMargins(0, 0, 0, 0);
         for (const auto& row : rows) {
-            auto* value = new QLabel(form);
+            QWidget* value = nullptr;
+            if (row.property) {
+                value = new QLineEdit(form);
+            } else {
+                auto* label = new QLabel(form);
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                value = label;
+            }
             value->setObjectName(QString::fromLatin1(row.binding));
-            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             layout->addRow(QCoreApplication::translate("kvon::BridgeObjectCardSection", row.label), value);
         }
         return form;
@@ -115,8 +134,14 @@ BridgeObjectCardSection::BridgeObjectCardSection(AnalysisCardManager* manager, A
 {
     for (const auto& row : rows) {
         m_values.push_back(std::make_shared<FlarexSimpleValueBinding>(row.binding, Dom(" ")));
-        m_values.back()->setValueAt(FlarexBindingFlags::Editable, Dom(false), this, false);
+        m_values.back()->setValueAt(FlarexBindingFlags::Editable, Dom(row.property != nullptr), this, false);
         addBinding(m_values.back());
+        if (row.property)
+            connect(m_values.back().get(), &FlarexBinding::valueChanged, this,
+                    [this, row](const std::string& flag, const Dom& value) {
+                        if (flag == FlarexBindingFlags::Value && m_edit)
+                            m_edit(row, QString::fromStdString(value.asString()));
+                    });
     }
 }
 
@@ -147,6 +172,19 @@ void BridgeObjectCardSection::setValue(const char* binding, const QString& text)
     for (const auto& value : m_values)
         if (value->name() == binding)
             value->setValueAt(FlarexBindingFlags::Value, Dom(text.toUtf8().toStdString()), this, false);
+}
+
+void BridgeObjectCardSection::refuse(const char* binding, const QString& message, const QString& stored)
+{
+    for (const auto& value : m_values)
+        if (value->name() == binding) {
+            value->setValueAt(FlarexBindingFlags::Tooltip, Dom(message.toUtf8().toStdString()), this, false);
+            // Through another text, so that a field still showing the refused one hears it.
+            value->setValueAt(FlarexBindingFlags::Value, Dom(std::string()), this, false);
+            value->setValueAt(FlarexBindingFlags::Value, Dom(stored.toUtf8().toStdString()), this, false);
+        }
+    if (!message.isEmpty() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QToolTip::showText(QCursor::pos(), message);
 }
 
 BridgeObjectCardTop::BridgeObjectCardTop(AnalysisCardManager* manager, const ClassFeatureID& feature)
@@ -201,6 +239,68 @@ void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
     arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
     arguments.append(QStringLiteral("%1,%2").arg(at.x()).arg(std::max(0, at.y())).toUtf8().toStdString());
     callHud("SetObjectCardGeometry", arguments);
+}
+
+void BridgeObjectCardTop::bindEdits(std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel,
+                                    const QString& undoText,
+                                    const std::vector<BridgeObjectCardSection*>& sections,
+                                    std::function<void()> reload)
+{
+    BridgeStackViewModelHelper::Texts texts;
+    texts.undoText = undoText.toStdWString();
+    // The trail's bindings follow its links only when told.
+    m_reload = [this, reload = std::move(reload)] {
+        reload();
+        syncUI();
+    };
+    m_helper = std::make_shared<BridgeStackViewModelHelper>(std::move(viewModel), std::string(), texts,
+                                                            [this] { m_reload(); });
+    for (BridgeObjectCardSection* section : sections)
+        section->setEdit([this, section](const BridgeObjectCardSection::Row& row, const QString& text) {
+            edit(section, row, text);
+        });
+}
+
+void BridgeObjectCardTop::edit(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row,
+                               const QString& text)
+{
+    const auto source = m_helper ? m_helper->viewModel()->getProperty(row.property) : nullptr;
+    const auto stand = m_helper ? m_helper->getProperty(row.property, std::string()) : nullptr;
+    if (!source || !stand)
+        return;
+    const Dom stored = source->getValue();
+    const QString storedText = stored.isNumber() ? QLocale().toString(stored.asDouble(0.0))
+                                                 : QString::fromStdString(stored.asString());
+    Dom typed(text.trimmed().toUtf8().toStdString());
+    if (stored.isNumber()) {
+        bool ok = false;
+        const double number = QLocale().toDouble(text.trimmed(), &ok);
+        if (!ok) {
+            section->refuse(row.binding, tr("Enter a number."), storedText);
+            return;
+        }
+        typed = stored.isInt() && number == static_cast<double>(static_cast<int64_t>(number))
+                    ? Dom(static_cast<int64_t>(number))
+                    : Dom(number);
+    }
+    if (typed == stored)
+        return;
+    std::string message;
+    if (!m_helper->check(row.property, typed, message)) {
+        section->refuse(row.binding, QString::fromStdString(message), storedText);
+        return;
+    }
+    // The view model updates the part within the helper's undo step.
+    stand->value()->setValue(typed);
+    if (!m_helper->refusal().empty()) {
+        section->refuse(row.binding, QString::fromStdString(m_helper->refusal()), storedText);
+        return;
+    }
+    section->refuse(row.binding, QString(), QString());
+    QTimer::singleShot(0, this, [this] {
+        if (m_reload)
+            m_reload();
+    });
 }
 
 BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context,
@@ -324,6 +424,9 @@ BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* ma
                                                           groupSummaryRows());
     addChild(m_summary);
     load(context);
+    bindEdits(std::make_shared<BridgeViewModels::GirderGroupAttributesViewModel>(
+                  context, group, QCoreApplication::translate("kvon::BridgeModelSessionModule", "Girder Group").toUtf8().toStdString()),
+              tr("Edit girder group"), {m_summary.get()}, [this, context] { load(context); });
 }
 
 BridgeGirderGroupObjectCard::~BridgeGirderGroupObjectCard() = default;
@@ -378,6 +481,10 @@ BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context
                                                           bridgeSummaryRows());
     addChild(m_summary);
     load(context);
+    bindEdits(std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(
+                  context, bridge,
+                  QCoreApplication::translate("kvon::BridgeModelSessionModule", "Bridge").toUtf8().toStdString()),
+              tr("Edit bridge"), {m_summary.get()}, [this, context] { load(context); });
 }
 
 BridgeObjectCard::~BridgeObjectCard() = default;
@@ -390,6 +497,11 @@ QString BridgeObjectCard::cardTitle() const
 QString BridgeObjectCard::settingsKey() const
 {
     return QStringLiteral("AnalysisCard/BridgeObjectCard");
+}
+
+QString BridgeObjectCard::bridgeLinkText(const QString& name, int64_t featureId)
+{
+    return name.isEmpty() ? tr("Bridge") + QLatin1Char(' ') + QString::number(featureId) : name;
 }
 
 void BridgeObjectCard::load(int64_t context)
@@ -406,9 +518,8 @@ void BridgeObjectCard::load(int64_t context)
         const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
         if (!model)
             continue;
-        QString label = QString::fromStdWString(model->structureIdentifier());
-        if (label.isEmpty())
-            label = tr("Bridge") + QLatin1Char(' ') + QString::number(model->id().featureID);
+        const QString label = bridgeLinkText(
+            QString::fromStdWString(model->featureAttribute(ModelCore::FeatureAttribute::Name)), model->id().featureID);
         trail.addSiblingLink(label, model->id());
         if (model->id() == bridge->id())
             own = label;

@@ -4,12 +4,13 @@
 // while a single girder is selected: a navigation trail to the bridge's
 // girder groups and the girders of its group, a summary (name, position,
 // shape, girder type, girders in its group, length) and its lateral offsets
-// at start and end. Its values are the model's; the card edits nothing.
+// at start and end. Its values are the model's.
 //
 // Main thread only.
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,10 @@
 namespace kvon {
 
 class AnalysisCardNavigationBar;
+class BridgeStackViewModelHelper;
+namespace BridgeViewModels {
+class StructureAttributesViewModelBase;
+}
 class FlarexSimpleValueBinding;
 
 // The words that name unnamed girders by their place in their group.
@@ -36,7 +41,11 @@ public:
     struct Row {
         const char* binding;
         const char* label;
+        // The part's property an edit of the row goes to; read only when null.
+        const char* property = nullptr;
     };
+    // A value the user typed into an editable row.
+    using Edit = std::function<void(const Row& row, const QString& text)>;
 
     BridgeObjectCardSection(AnalysisCardManager* manager, AnalysisCard* parent, const char* instance,
                             QString title, std::vector<Row> rows);
@@ -47,6 +56,9 @@ public:
     QString flashInstanceOrClassName() const override;
 
     void setValue(const char* binding, const QString& text);
+    void setEdit(Edit edit) { m_edit = std::move(edit); }
+    // A refused value: the row shows the stored one again, and why.
+    void refuse(const char* binding, const QString& message, const QString& stored);
 
     // The movie of the object cards' sections.
     static const char* movie();
@@ -55,6 +67,7 @@ private:
     QString m_instance;
     QString m_title;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_values;
+    Edit m_edit;
 };
 
 // A top card of a bridge part: it stands below the girder-line card unless
@@ -75,7 +88,20 @@ public:
     void placeBelow(const std::wstring& anchorUid);
 
 protected:
+    // Edits of the sections' editable rows go to the part's view model (its
+    // value rules refuse or it updates the part), each one undo step
+    // `undoText`; `reload` shows the part anew after an accepted one.
+    void bindEdits(std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel,
+                   const QString& undoText, const std::vector<BridgeObjectCardSection*>& sections,
+                   std::function<void()> reload);
+
     std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
+
+private:
+    void edit(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row, const QString& text);
+
+    std::shared_ptr<BridgeStackViewModelHelper> m_helper;
+    std::function<void()> m_reload;
 };
 
 class BridgeGirderObjectCard : public BridgeObjectCardTop {
@@ -107,7 +133,7 @@ private:
 
 // The object card of one girder group: a trail to the other groups of its
 // bridge, and its name, girder type, shape, number of girders, girder
-// spacing and length, read only.
+// spacing and length; its name and number of girders are edited here.
 class BridgeGirderGroupObjectCard : public BridgeObjectCardTop {
     Q_OBJECT
 
@@ -127,7 +153,7 @@ private:
 };
 
 // The object card of one bridge: a trail to the model's other bridges, and
-// its name, length, width, spans, piers and girder type, read only.
+// its name (edited here), length, width, spans, piers and girder type.
 class BridgeObjectCard : public BridgeObjectCardTop {
     Q_OBJECT
 
@@ -137,6 +163,9 @@ public:
 
     QString cardTitle() const override;
     QString settingsKey() const override;
+
+    // A bridge's link text in the cards' trails: its name, else "Bridge <row>".
+    static QString bridgeLinkText(const QString& name, int64_t featureId);
 
 private:
     void load(int64_t context);

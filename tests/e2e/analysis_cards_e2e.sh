@@ -15,10 +15,17 @@ e2e_window_manager
 
 MODEL="Sample Village"
 e2e_run CARDS "did not finish the analysis cards flow"
-grep -E '^(card|undo|status|results|girder|moved) ' "$OUT/status.txt"
+grep -E '^(card|bridge card|refused|edit undo|bridge named|undo|status|results|girder|moved) ' "$OUT/status.txt"
 for note in 'card at' 'undo ' 'results ' 'girder r1' 'girder card ' 'group card ' 'bridge card ' 'moved '; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
+# The trails name the bridge as the user does, never by its identifier.
+grep -q '^card trail Bridge 1$' "$OUT/status.txt" || fail "the girder-line card's trail does not name the bridge"
+grep -q '^bridge card Bridge 1 of ' "$OUT/status.txt" || fail "the bridge card's trail does not name the bridge"
+# Object-card edits: a refused count keeps the stored one, names are one step each.
+grep -q '^refused group_card_girders shows 3: Enter a number of girders from 1 to 100' "$OUT/status.txt" \
+  || fail "the refused number of girders was not shown again with its rule"
+grep -q '^bridge named Mill Viaduct' "$OUT/status.txt" || fail "the bridge card did not show its new name"
 [ -s "$OUT/card.png" ] || fail "no screenshot card.png"
 FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
 [ -n "$FILE" ] || fail "no model file noted"

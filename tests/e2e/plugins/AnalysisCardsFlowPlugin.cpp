@@ -62,6 +62,7 @@ struct CardsState {
     QImage before;
     QPoint movedTo;
     bool sawRunning = false;
+    QString shownBefore; // an object card field's text before a typed value
 };
 
 CardsState& cardsState()
@@ -214,6 +215,8 @@ bool cardsCardShown()
     for (const char* name : {"gline_analysis_job_name", "gline_analysis_state"})
         if (!card->findChild<QWidget*>(QString::fromLatin1(name)))
             return cardsFail(QStringLiteral("the card has no %1").arg(QLatin1String(name)));
+    auto* trail = card->findChild<QAbstractButton*>(QStringLiteral("navCurrent"));
+    cardsFlow().note(QStringLiteral("card trail ") + (trail ? trail->text() : QStringLiteral("none")));
     return true;
 }
 
@@ -341,7 +344,7 @@ bool cardsGirderShown()
 
 // With one girder (group) selected its object card stands beside the
 // analysis card: its summary counts girders and its trail names it.
-bool cardsObjectCard(const char* title, const char* countName, const char* note)
+QFrame* cardsObjectWindow(const char* title)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
     QFrame* card = nullptr;
@@ -350,16 +353,63 @@ bool cardsObjectCard(const char* title, const char* countName, const char* note)
         if (heading && heading->text() == QLatin1String(title) && frame->isVisible())
             card = frame;
     }
+    return card;
+}
+
+bool cardsObjectCard(const char* title, const char* countName, const char* note)
+{
+    QFrame* card = cardsObjectWindow(title);
     if (!card)
         return false;
-    auto* count = card->findChild<QLabel*>(QString::fromLatin1(countName));
+    // A read-only value or, where the card edits it, a field.
+    auto* label = card->findChild<QLabel*>(QString::fromLatin1(countName));
+    auto* field = card->findChild<QLineEdit*>(QString::fromLatin1(countName));
+    const QString count = label ? label->text() : field ? field->text() : QStringLiteral("no count");
     auto* current = card->findChild<QAbstractButton*>(QStringLiteral("navCurrent"));
     bool numeric = false;
-    if (!count || count->text().toInt(&numeric) <= 0 || !numeric || !current || current->text().isEmpty())
+    if (count.toInt(&numeric) <= 0 || !numeric || !current || current->text().isEmpty())
         return cardsFail(QStringLiteral("the card %1 shows no girders (\"%2\", \"%3\")")
-                             .arg(QLatin1String(title), count ? count->text() : QStringLiteral("no count"),
-                                  current ? current->text() : QStringLiteral("no trail")));
-    cardsFlow().note(QStringLiteral("%1 %2 of %3").arg(QLatin1String(note), current->text(), count->text()));
+                             .arg(QLatin1String(title), count, current ? current->text() : QStringLiteral("no trail")));
+    cardsFlow().note(QStringLiteral("%1 %2 of %3").arg(QLatin1String(note), current->text(), count));
+    return true;
+}
+
+QLineEdit* cardsObjectField(const char* title, const char* name)
+{
+    QFrame* card = cardsObjectWindow(title);
+    return card ? card->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Types a value and Return into an object card's field, as a user does.
+bool cardsTypeInto(const char* title, const char* name, const QString& text)
+{
+    QLineEdit* edit = cardsObjectField(title, name);
+    if (!edit || edit->isReadOnly())
+        return false;
+    cardsState().shownBefore = edit->text();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+// A refused value: the field shows the stored value again and tells the rule.
+bool cardsRefused(const char* title, const char* name, const QString& stored)
+{
+    QLineEdit* edit = cardsObjectField(title, name);
+    if (!edit || edit->text() != stored || edit->toolTip().isEmpty())
+        return false;
+    cardsFlow().note(QStringLiteral("refused %1 shows %2: %3").arg(QLatin1String(name), edit->text(), edit->toolTip()));
+    return true;
+}
+
+bool cardsEditStep(const char* undo)
+{
+    const QString text = oriv::e2e::undoText();
+    if (!text.contains(QLatin1String(undo)))
+        return false;
+    cardsFlow().note(QStringLiteral("edit undo ") + text);
     return true;
 }
 
@@ -440,10 +490,34 @@ std::vector<Step> cardsSteps()
                          [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
         steps.push_back({QStringLiteral("the group's object card"),
                          [] { return cardsObjectCard("GIRDER GROUP", "group_card_girders", "group card"); }});
+        steps.push_back({QStringLiteral("type 0 girders"),
+                         [] { return cardsTypeInto("GIRDER GROUP", "group_card_girders", QStringLiteral("0")); }});
+        steps.push_back({QStringLiteral("0 girders refused"),
+                         [] { return cardsRefused("GIRDER GROUP", "group_card_girders", cardsState().shownBefore); }});
+        steps.push_back({QStringLiteral("name the group"),
+                         [] { return cardsTypeInto("GIRDER GROUP", "group_card_name", QStringLiteral("West span")); }});
+        steps.push_back({QStringLiteral("the group's edit step"), [] { return cardsEditStep("Edit girder group"); }});
         steps.push_back({QStringLiteral("select the bridge"),
                          [] { return cardsSelectOne(L"Bridge", cardsState().firstBridge); }});
         steps.push_back({QStringLiteral("the bridge's object card"),
                          [] { return cardsObjectCard("BRIDGE", "bridge_card_spans", "bridge card"); }});
+        steps.push_back({QStringLiteral("name the bridge"),
+                         [] { return cardsTypeInto("BRIDGE", "bridge_card_name", QStringLiteral("Mill Viaduct")); }});
+        steps.push_back({QStringLiteral("the bridge's edit step"), [] { return cardsEditStep("Edit bridge"); }});
+        steps.push_back({QStringLiteral("the bridge's new name"), [] {
+                             QLineEdit* edit = cardsObjectField("BRIDGE", "bridge_card_name");
+                             QFrame* card = cardsObjectWindow("BRIDGE");
+                             auto* trail = card ? card->findChild<QAbstractButton*>(QStringLiteral("navCurrent")) : nullptr;
+                             static int polls = 0;
+                             if (++polls == 100)
+                                 cardsFlow().note(QStringLiteral("bridge card shows '%1', trail '%2'")
+                                                      .arg(edit ? edit->text() : QStringLiteral("-"),
+                                                           trail ? trail->text() : QStringLiteral("-")));
+                             if (!edit || !trail || trail->text() != QLatin1String("Mill Viaduct"))
+                                 return false;
+                             cardsFlow().note(QStringLiteral("bridge named ") + edit->text());
+                             return true;
+                         }});
         steps.push_back({QStringLiteral("drag the card and close it"), &cardsDragAndClose});
     }
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("analysis cards flow done")));
