@@ -584,10 +584,16 @@ void KvonModel::SetStyleUIWrapper(MarrowUIWrapper* wrapper)
     });
     MarrowUIWrapper::StyleQueries queries;
     queries.isValidStyle = [manager](const std::wstring& id, StyleType type) { return manager->isValidStyle(id, type); };
+    // A style's type is not its catalogue ("Default/Bridge" is a bridge
+    // style): every catalogue is listed and each style's type checked.
     queries.stylesOfType = [manager](StyleType type) {
         std::set<std::wstring> ids;
-        manager->getStyles(ids, Style::GetTypeName(type), true);
-        return std::vector<std::wstring>(ids.begin(), ids.end());
+        manager->getStyles(ids, std::wstring(), true);
+        std::vector<std::wstring> found;
+        for (const std::wstring& id : ids)
+            if (manager->isValidStyle(id, type))
+                found.push_back(id);
+        return found;
     };
     // A class is drawn with the type of its default style ("Default/Bridge").
     queries.styleTypeOfClass = [](ClassType classType) {

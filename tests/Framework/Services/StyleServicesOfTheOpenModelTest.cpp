@@ -17,8 +17,12 @@
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QTimer>
 
 namespace styleservicestest {
 
@@ -134,6 +138,33 @@ TEST_F(StyleServicesOfTheOpenModel, StylesReadAgainAreNotServedFromTheCache)
     model->GetStyleUIWrapper()->regenFeaturesForChangedStyles({id});
     ASSERT_NE(roads.streetStyle(id, false), nullptr);
     EXPECT_EQ(roads.streetStyle(id, false)->type, kvon::TransportationStyle::Bridge);
+}
+
+// The picker a bridge layout opens lists the model's bridge styles, whatever
+// catalogue they are in, and no style of another type.
+TEST_F(StyleServicesOfTheOpenModel, TheBridgePickerListsBridgeStylesOfAnyCatalogue)
+{
+    ASSERT_TRUE(view);
+    kvon::RoadServicesImpl roads;
+    ASSERT_TRUE(roads.addStyle(L"Street/Services/Arch", kvon::BridgeStyle()));
+    ASSERT_TRUE(roads.addStyle(L"Street/Services/Two Lane", kvon::StreetStyle()));
+
+    QStringList listed;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (const auto* list = dialog->findChild<QListWidget*>(QStringLiteral("styleList")))
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+        dialog->reject();
+    });
+    answer.start();
+    model->GetStyleUIWrapper()->chooseStyle(kvon::ClassType(kvon::ClassType_Bridge), QString(), QString(), nullptr);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Street/Services/Arch"))) << listed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("Street/Services/Two Lane")));
 }
 
 TEST(StyleServicesWithoutModel, AnswerEmpty)
