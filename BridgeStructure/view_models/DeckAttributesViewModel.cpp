@@ -2,6 +2,7 @@
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
+#include "SliceViewModel.h"
 #include "StructureNavigation.h"
 
 #include <Oriv_Data/ClassTypes.h>
@@ -224,8 +225,11 @@ bool DeckAttributesViewModel::setNominalHaunchedHeight(double height)
     if (!deck)
         return false;
     bool all = true;
-    for (const wchar_t* key : kDeckVmHaunchHeights)
+    for (const wchar_t* key : kDeckVmHaunchHeights) {
         all = deck->setParameter(key, height) && all;
+        // Its slices keep the same heights.
+        SliceViewModel::setOnEverySlice(*deck, QString::fromWCharArray(key).toStdString(), height);
+    }
     return all;
 }
 
