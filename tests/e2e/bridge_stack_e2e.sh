@@ -29,8 +29,8 @@ grep -q '^navigation Viaduct Road, ' "$OUT/status.txt" || fail "the navigate bar
 grep -q "^offset refused, the row reads 35, shown 'A pier must stay 4 m from the abutments and 2 m from other piers'" \
   "$OUT/status.txt" || fail "the pier offset was not refused with its reason"
 grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not lead to the second pier"
-grep -Eq "^haunch 0.1 in 10 keys, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
-  || fail "the haunch height was not one step reaching the deck, girders and piers"
+grep -Eq "^haunch 0.1 in 10 keys of the deck and of its two slices, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
+  || fail "the haunch height was not one step reaching the deck, its slices, girders and piers"
 grep -q '^haunch undone: ' "$OUT/status.txt" || fail "Undo did not give the bridge's parts back"
 grep -q "^foundation skew refused, the row reads 0, shown 'Enter a skew from -89° to 89°'" "$OUT/status.txt" \
   || fail "the foundation's skew was not refused with its reason"

@@ -12,7 +12,7 @@
 // in the navigate bar selects the second pier. A click on the deck then
 // selects the deck and shows its panel with its haunches on and 0 m high:
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
-// heights in the deck's row and lowers the girders and shortens the piers
+// heights in the deck's row and its two slices and lowers the girders and shortens the piers
 // by 0.1 m; one Undo gives back the deck, girder, bearing and pier rows
 // byte for byte. A click on the first pier's footing beside the column
 // selects the foundation and shows its panel: a skew of 95° is refused with
@@ -438,21 +438,32 @@ bool bsHaunchStored()
     if (oriv::e2e::undoText() != QLatin1String("Undo: Edit deck"))
         return false;
     const QString definition = oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Deck\"").value_or(QString());
-    const kvon::Dom values = kvon::Dom::FromJson(definition.toStdString())["parametricValues"];
-    int keys = 0;
-    for (const kvon::Dom::Member& member : values.objects())
-        if (QString::fromStdString(member.first).endsWith(QLatin1String("HaunchHeight"))) {
-            if (std::abs(member.second.asDouble(0) - 0.1) > 1e-9)
-                return bsFail(QStringLiteral("the deck keeps %1 under %2")
-                                  .arg(member.second.asDouble(0))
-                                  .arg(QString::fromStdString(member.first)));
-            ++keys;
-        }
+    const kvon::Dom deck = kvon::Dom::FromJson(definition.toStdString());
+    // The haunch keys at 0.1 among these values; -1 when one holds another.
+    const auto haunchKeys = [](const kvon::Dom& values) {
+        int keys = 0;
+        for (const kvon::Dom::Member& member : values.objects())
+            if (QString::fromStdString(member.first).endsWith(QLatin1String("HaunchHeight"))) {
+                if (std::abs(member.second.asDouble(0) - 0.1) > 1e-9)
+                    return -1;
+                ++keys;
+            }
+        return keys;
+    };
+    const int keys = haunchKeys(deck["parametricValues"]);
+    // The sample's deck is sliced at its two piers; both slices follow it.
+    const kvon::Dom& slices = deck["slices"];
+    if (slices.size() != 2)
+        return bsFail(QStringLiteral("the deck keeps %1 slices, not 2").arg(slices.size()));
+    for (const kvon::Dom& slice : slices.array())
+        if (haunchKeys(slice["parametricValues"]) != 10)
+            return bsFail(QStringLiteral("a slice keeps %1 haunch keys at 0.1, not 10")
+                              .arg(haunchKeys(slice["parametricValues"])));
     const double shorter = bsState().pierHeightsBefore - bsPierHeightsInFile();
     const auto piers = oriv::e2e::modelFileValue(bsFile(), "SELECT count(*) FROM \"Pier\"").value_or(0);
     if (keys != 10 || std::abs(shorter - 0.1 * piers) > 1e-6)
         return bsFail(QStringLiteral("%1 haunch keys, the piers %2 m shorter in all").arg(keys).arg(shorter));
-    bsFlow().note(QStringLiteral("haunch 0.1 in %1 keys, %2 piers 0.1 m shorter, '%3'")
+    bsFlow().note(QStringLiteral("haunch 0.1 in %1 keys of the deck and of its two slices, %2 piers 0.1 m shorter, '%3'")
                       .arg(keys)
                       .arg(piers)
                       .arg(oriv::e2e::undoText()));
