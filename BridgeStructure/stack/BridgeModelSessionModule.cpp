@@ -74,7 +74,8 @@ public:
                                                                      {"clearance", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Clearance")},
                                                                      {"bearings", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Bearings")},
                                                                      {"analysis", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Analysis")},
-                                                                     {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")}};
+                                                                     {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")},
+                                                                     {"slices", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Slices")}};
         for (const auto& [id, title] : titles)
             if (m_panelName == id)
                 return bridgeStackTr(title);
@@ -250,6 +251,23 @@ void BridgeModelSessionModule::onLoad()
                 if (const auto list = row ? row->getProperty("items") : nullptr)
                     list->setValue(items);
             });
+        // A sliced deck's chooser lists its own slices.
+        layouts.registerOnBindHandler("DeckSlice", [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
+            const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
+            const auto list = row ? row->getProperty("items") : nullptr;
+            if (!bridgeHelper || !bridgeHelper->viewModel() || !list)
+                return;
+            Dom items = Dom::Array();
+            int64_t key = 0;
+            const Dom names = bridgeHelper->viewModel()->getPropertyValue("DeckSliceNames");
+            for (const Dom& name : names.array()) {
+                Dom item = Dom::Object();
+                item["text"] = name.asString();
+                item["key"] = std::to_string(key++);
+                items.append(std::move(item));
+            }
+            list->setValue(items);
+        });
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;

@@ -187,6 +187,28 @@ TEST(SliceViewModel, TheDecksHaunchReachesItsSlicesWhichOutliveTheDeckLaidOutAga
         EXPECT_EQ(keys, 10) << i;
     }
 
+    // The deck panel's chooser: the whole deck or one slice, whose offset
+    // is typed in percent of the bridge's length, one undo step.
+    using Deck = DeckAttributesViewModel;
+    panel.refreshFromModel();
+    EXPECT_EQ(panel.getPropertyValue(Deck::DeckSliceNamesName).size(), 3u);
+    EXPECT_FALSE(panel.setPropertyValue(Deck::DeckSliceOffsetName, Dom(20.0)));
+    EXPECT_EQ(panel.lastRefusal(), "Choose a slice first");
+    ASSERT_TRUE(panel.setPropertyValue(Deck::DeckSliceName, Dom(2)));
+    const double length = m.current()->length();
+    EXPECT_NEAR(panel.getPropertyValue(Deck::DeckSliceOffsetName).asDouble(0), kept[1].offset * 100.0 / length, 1e-9);
+    Words words(panel);
+    EXPECT_FALSE(panel.setPropertyValue(Deck::DeckSliceOffsetName, Dom(100.0)));
+    EXPECT_FALSE(panel.lastRefusal().empty());
+    EXPECT_TRUE(words.take().empty());
+    ASSERT_TRUE(panel.setPropertyValue(Deck::DeckSliceOffsetName, Dom(40.0)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
+    const std::vector<mc::BridgeSlice> moved = mc::ReadBridgeSlices(m.current()->deck()->definition());
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[1].kind, 1); // from the deck's start
+    EXPECT_NEAR(moved[1].offset, 0.4 * length, 1e-9);
+    EXPECT_EQ(moved[0].offset, kept[0].offset);
+
     // The deck's slice card measures along the whole bridge.
     VM card(m.ctx, after->id());
     ASSERT_TRUE(card.onSliceDimensionsAvailable(ClassFeatureID(after->id().classID, kept[0].number)));

@@ -13,7 +13,8 @@
 // selects the deck and shows its panel with its haunches on and 0 m high:
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
 // heights in the deck's row and its two slices and lowers the girders and shortens the piers
-// by 0.1 m; one Undo gives back the deck, girder, bearing and pier rows
+// by 0.1 m (before it, the panel's "Slice 1" chosen and 20 % typed moves the
+// first slice, one step undone); one Undo gives back the deck, girder, bearing and pier rows
 // byte for byte. A click on the first pier's footing beside the column
 // selects the foundation and shows its panel: a skew of 95° is refused with
 // the rule's words, a height above ground of -1 m is one undo step "Edit
@@ -41,6 +42,7 @@
 #include <UIPlatform/API/impl/Dropdown/Dropdown.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
 #include <Oriv_Data/ClassTypes.h>
@@ -83,6 +85,7 @@ struct BsState {
     QElapsedTimer lastClick;
     QElapsedTimer typed;
     QString partsBefore;
+    double sliceOffsetBefore = 0.0, sliceShownBefore = 0.0;
     double pierHeightsBefore = 0.0;
     int64_t foundation = -1;
     Vec3d footingTop, footingAlong, footingLeft, footingAside;
@@ -478,6 +481,78 @@ bool bsHaunchUndone()
     return true;
 }
 
+// The deck panel's slice chooser opened, and the row of that slice clicked.
+bool bsOpenSliceChooser()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return false;
+    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Slice") && dropdown->isVisibleTo(column)
+            && dropdown->getEditable()) {
+            QTest::mouseClick(static_cast<QWidget*>(dropdown->dropdownButton()), Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
+
+bool bsChooseSlice(const QString& text)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* row : top->findChildren<kvon::DropdownRowQWidget*>())
+            if (row->isVisible() && row->width() > 0)
+                for (auto* label : row->findChildren<QLabel*>())
+                    if (label->text() == text) {
+                        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+                        return true;
+                    }
+    return false;
+}
+
+// The first slice's offset as the deck row keeps it (metres from the deck's
+// start); NaN without it.
+double bsFirstSliceOffsetInFile()
+{
+    const QString definition = oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Deck\"").value_or(QString());
+    const kvon::Dom deck = kvon::Dom::FromJson(definition.toStdString());
+    const kvon::Dom& slices = deck["slices"];
+    return slices.size() == 2 && slices[0]["offset"].isNumber() ? slices[0]["offset"].asDouble(0) : std::nan("");
+}
+
+// The first slice stands at the first pier, 35 m along the bridge: the row
+// shows its percent of the bridge's length; 20 % typed moves it there.
+bool bsSliceShown()
+{
+    const double shown = bsRowNumber("Slice offset (%)");
+    if (!std::isfinite(shown) || shown <= 0.0 || shown >= 100.0)
+        return false;
+    bsState().sliceOffsetBefore = bsFirstSliceOffsetInFile();
+    bsState().sliceShownBefore = shown;
+    bsFlow().note(QStringLiteral("slice 1 shown at %1 %, %2 m in the file").arg(shown).arg(bsState().sliceOffsetBefore));
+    return true;
+}
+
+bool bsSliceMoved()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit deck"))
+        return false;
+    const double moved = bsFirstSliceOffsetInFile();
+    const double length = bsState().sliceOffsetBefore * 100.0 / bsState().sliceShownBefore;
+    if (!std::isfinite(moved) || std::abs(moved - 0.2 * length) > 1e-6)
+        return bsFail(QStringLiteral("the slice keeps %1 m, not 20 % of %2 m").arg(moved).arg(length));
+    bsFlow().note(QStringLiteral("slice moved to %1 m, '%2'").arg(moved, 0, 'f', 3).arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsSliceUndone()
+{
+    if (bsPartsInFile() != bsState().partsBefore)
+        return false;
+    bsFlow().note(QStringLiteral("slice undone: the deck row as before"));
+    return true;
+}
+
 // The first pier's footing: its top's centre and its directions along and
 // across the road (it is 3 m long and 10 m across, its column 2 m).
 bool bsFindFooting()
@@ -660,6 +735,13 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("click the deck again"), &bsClickDeck});
     steps.push_back({QStringLiteral("the deck selected"), &bsDeckSelected});
     steps.push_back({QStringLiteral("the stack shows the deck"), &bsStackShowsDeck});
+    steps.push_back({QStringLiteral("open the slice chooser"), &bsOpenSliceChooser});
+    steps.push_back({QStringLiteral("choose slice 1"), [] { return bsChooseSlice(QStringLiteral("Slice 1")); }});
+    steps.push_back({QStringLiteral("the slice shown"), &bsSliceShown});
+    steps.push_back({QStringLiteral("type 20 % as slice offset"), [] { return bsType("Slice offset (%)", "20"); }});
+    steps.push_back({QStringLiteral("the slice moved"), &bsSliceMoved});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the slice undone"), &bsSliceUndone});
     steps.push_back({QStringLiteral("type 0.1 m as haunch height"), [] { return bsType("Nominal haunch height (m)", "0.1"); }});
     steps.push_back({QStringLiteral("the haunch stored"), &bsHaunchStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
