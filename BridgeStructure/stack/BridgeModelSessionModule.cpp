@@ -79,7 +79,8 @@ public:
                                                                      {"analysis", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Analysis")},
                                                                      {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")},
                                                                      {"plates", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Plates")},
-                                                                     {"quantities", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Quantities")}};
+                                                                     {"quantities", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Quantities")},
+                                                                     {"slices", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Slices")}};
         for (const auto& [id, title] : titles)
             if (m_panelName == id)
                 return bridgeStackTr(title);
@@ -256,6 +257,23 @@ void BridgeModelSessionModule::onLoad()
                 if (m_helper)
                     m_helper->recomputeQuantities();
             });
+        });
+        // A sliced deck's chooser lists its own slices.
+        layouts.registerOnBindHandler("DeckSlice", [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
+            const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
+            const auto list = row ? row->getProperty("items") : nullptr;
+            if (!bridgeHelper || !bridgeHelper->viewModel() || !list)
+                return;
+            Dom items = Dom::Array();
+            int64_t key = 0;
+            const Dom names = bridgeHelper->viewModel()->getPropertyValue("DeckSliceNames");
+            for (const Dom& name : names.array()) {
+                Dom item = Dom::Object();
+                item["text"] = name.asString();
+                item["key"] = std::to_string(key++);
+                items.append(std::move(item));
+            }
+            list->setValue(items);
         });
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())

@@ -82,7 +82,7 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
 const std::set<std::string>& BridgeStackViewModelHelper::ChoiceRows()
 {
     static const std::set<std::string> rows = {"BridgeType", "BridgeDesignStandard", "PiersGirderContinuity",
-                                               "GirderContinuity"};
+                                               "GirderContinuity", "DeckSlice"};
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
+#include "SliceViewModel.h"
 #include "StructureNavigation.h"
 
 #include <Oriv_Data/ClassTypes.h>
@@ -10,6 +11,7 @@
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cmath>
@@ -32,11 +34,19 @@ const char* const DeckVM::RightBarrierWidthName = "RightBarrierWidth";
 const char* const DeckVM::GirderContinuityName = "GirderContinuity";
 const char* const DeckVM::GirderContinuitiesName = "GirderContinuities";
 const char* const DeckVM::HasHaunchesName = "HasDeckHaunches";
+const char* const DeckVM::DeckSliceName = "DeckSlice";
+const char* const DeckVM::DeckSliceOffsetName = "DeckSliceOffset";
+const char* const DeckVM::DeckSliceNamesName = "DeckSliceNames";
 const char* const DeckVM::DeckNominalHaunchHeightName = "DeckNominalHaunchHeight";
 const wchar_t* const DeckVM::HasHaunchesPropertyName = L"HasHaunches";
 const wchar_t* const DeckVM::NominalHaunchHeightPropertyName = L"NominalHaunchHeight";
 
 namespace {
+
+QString deckVmTr(const char* text)
+{
+    return QCoreApplication::translate("DeckAttributesViewModel", text);
+}
 
 // Every haunch height the deck keeps; the panel shows the nominal one and
 // gives each the same value.
@@ -118,9 +128,98 @@ DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const Cla
     addProperty(LengthName, Dom(length > 0.0 ? length : bridge->length()), Property::Read);
     addProperty(StartWidthName, Dom(width > 0.0 ? width : bridge->width()), Property::Read);
     addProperty(EndWidthName, Dom(width > 0.0 ? width : bridge->width()), Property::Read);
+    addSliceRows();
 }
 
 DeckAttributesViewModel::~DeckAttributesViewModel() = default;
+
+// Only a sliced deck has the chooser.
+void DeckAttributesViewModel::addSliceRows()
+{
+    auto slices = std::make_unique<SliceViewModel>(m_modelContext, m_activeFeature);
+    if (slices->slices().empty())
+        return;
+    m_slices = std::move(slices);
+    addProperty(DeckSliceNamesName, Dom::Array(), Property::Read);
+    addProperty(DeckSliceName, Dom(0), Property::ReadWrite)->bindChanged(this, [this](const Property*, const Dom& v) {
+        onSliceChosen(v);
+    });
+    const auto offset = addProperty(DeckSliceOffsetName, Dom(), Property::ReadWrite);
+    offset->bindChanging(this, [this](const Property*, const Dom& v, bool* cancel) { onSliceOffsetChanging(v, cancel); });
+    offset->bindChanged(this, [this](const Property*, const Dom& v) { onSliceOffsetChanged(v); });
+    showChosenSlice();
+}
+
+void DeckAttributesViewModel::showChosenSlice()
+{
+    if (!m_slices)
+        return;
+    // After a layout the deck is a new row: the card follows it.
+    if (!(m_slices->parentID() == m_activeFeature)) {
+        const int64_t chosen = m_slices->selectedSlice();
+        m_slices = std::make_unique<SliceViewModel>(m_modelContext, m_activeFeature);
+        m_slices->onSliceDimensionsAvailable(ClassFeatureID(m_activeFeature.classID, chosen));
+    } else {
+        m_slices->refreshFromModel();
+    }
+    const std::vector<mc::BridgeSlice> all = m_slices->slices();
+    Dom names = Dom::Array();
+    names.append(Dom(std::string(deckVmTr("Whole deck").toStdString())));
+    int chosen = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        names.append(Dom(deckVmTr("Slice %1").arg(i + 1).toStdString()));
+        if (all[i].number == m_slices->selectedSlice())
+            chosen = int(i + 1);
+    }
+    const bool was = m_updating;
+    m_updating = true;
+    setPropertyValueIgnoreReadOnly(DeckSliceNamesName, names);
+    setPropertyValue(DeckSliceName, Dom(chosen));
+    setPropertyValue(DeckSliceOffsetName,
+                     chosen ? m_slices->getPropertyValue(SliceViewModel::RelativeOffsetName) : Dom());
+    m_updating = was;
+}
+
+void DeckAttributesViewModel::onSliceChosen(const Dom& value)
+{
+    if (m_updating || !m_slices)
+        return;
+    const std::vector<mc::BridgeSlice> all = m_slices->slices();
+    const int64_t k = value.asInt(0);
+    const int64_t number = k >= 1 && k <= int64_t(all.size()) ? all[size_t(k - 1)].number : -1;
+    m_slices->onSliceDimensionsAvailable(ClassFeatureID(number < 0 ? -1 : m_activeFeature.classID, number));
+    showChosenSlice();
+    refreshReadOnlyStates();
+}
+
+void DeckAttributesViewModel::onSliceOffsetChanging(const Dom& value, bool* cancel)
+{
+    if (m_updating || !cancel || !m_slices)
+        return;
+    m_lastRefusal.clear();
+    if (m_slices->selectedSlice() < 0) {
+        *cancel = true;
+        m_lastRefusal = deckVmTr("Choose a slice first").toStdString();
+        return;
+    }
+    const std::shared_ptr<Property> offset = m_slices->getProperty(SliceViewModel::RelativeOffsetName);
+    if (offset && !offset->validateValue(value)) {
+        *cancel = true;
+        m_lastRefusal = m_slices->lastRefusal();
+    }
+}
+
+void DeckAttributesViewModel::onSliceOffsetChanged(const Dom& value)
+{
+    if (m_updating || !m_slices || m_slices->selectedSlice() < 0)
+        return;
+    // The deck's slices keep the kind their offset had.
+    if (!m_slices->setPropertyValue(SliceViewModel::RelativeOffsetName, value))
+        return;
+    m_slices->saveModel(false, false);
+    showChosenSlice();
+    createUndoPointOnly();
+}
 
 std::shared_ptr<mc::IBridgeModelComponent> DeckAttributesViewModel::deckModel() const
 {
@@ -224,8 +323,11 @@ bool DeckAttributesViewModel::setNominalHaunchedHeight(double height)
     if (!deck)
         return false;
     bool all = true;
-    for (const wchar_t* key : kDeckVmHaunchHeights)
+    for (const wchar_t* key : kDeckVmHaunchHeights) {
         all = deck->setParameter(key, height) && all;
+        // Its slices keep the same heights.
+        SliceViewModel::setOnEverySlice(*deck, QString::fromWCharArray(key).toStdString(), height);
+    }
     return all;
 }
 
@@ -312,6 +414,7 @@ void DeckAttributesViewModel::refreshFromModel()
     setPropertyValueIgnoreReadOnly(LengthName, Dom(length > 0.0 ? length : bridge->length()));
     setPropertyValueIgnoreReadOnly(StartWidthName, Dom(width > 0.0 ? width : bridge->width()));
     setPropertyValueIgnoreReadOnly(EndWidthName, Dom(width > 0.0 ? width : bridge->width()));
+    showChosenSlice();
     m_updating = false;
 }
 

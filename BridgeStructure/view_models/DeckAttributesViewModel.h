@@ -10,6 +10,7 @@
 #include "StructureAttributesViewModelBase.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace kvon::ModelCore {
@@ -18,6 +19,8 @@ class IBridgeModelComponent;
 
 namespace kvon {
 namespace BridgeViewModels {
+
+class SliceViewModel;
 
 class DeckAttributesViewModel : public StructureAttributesViewModelBase {
 public:
@@ -33,6 +36,12 @@ public:
     static const char* const GirderContinuitiesName;
     static const char* const HasHaunchesName;
     static const char* const DeckNominalHaunchHeightName;
+    // The slice chooser of a sliced deck: 0 the whole deck, k its k-th
+    // slice; the chosen slice's offset in percent of the bridge's length;
+    // the chooser's texts.
+    static const char* const DeckSliceName;
+    static const char* const DeckSliceOffsetName;
+    static const char* const DeckSliceNamesName;
     static const wchar_t* const HasHaunchesPropertyName;
     static const wchar_t* const NominalHaunchHeightPropertyName;
 
@@ -68,8 +77,15 @@ private:
     void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void onContinuityPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
 
+    void addSliceRows();
+    void onSliceChosen(const Dom& value);
+    void onSliceOffsetChanging(const Dom& value, bool* cancel);
+    void onSliceOffsetChanged(const Dom& value);
+    void showChosenSlice();
+
     std::string m_typeName;
     std::map<std::wstring, double> m_haunches;
+    std::unique_ptr<SliceViewModel> m_slices;
 };
 
 } // namespace BridgeViewModels

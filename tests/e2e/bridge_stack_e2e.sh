@@ -24,7 +24,7 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
-grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|foundation|girder|cap) ' "$OUT/status.txt"
+grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|slice|foundation|girder|cap) ' "$OUT/status.txt"
 grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
   || fail "the stack did not show the bridge with its type and standard"
 grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
@@ -38,8 +38,8 @@ grep -q '^cap width -1 refused' "$OUT/status.txt" || fail "a negative cap width 
 grep -Eq "^cap width stored [0-9.]+, row [0-9.]+, 'Undo: Edit pier'" "$OUT/status.txt" \
   || fail "a typed cap width was not one step Edit pier"
 grep -q '^cap width undone ' "$OUT/status.txt" || fail "Undo did not take the cap width back"
-grep -Eq "^haunch 0.1 in 10 keys, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
-  || fail "the haunch height was not one step reaching the deck, girders and piers"
+grep -Eq "^haunch 0.1 in 10 keys of the deck and of its two slices, [0-9]+ piers 0.1 m shorter, 'Undo: Edit deck'" "$OUT/status.txt" \
+  || fail "the haunch height was not one step reaching the deck, its slices, girders and piers"
 grep -q '^haunch undone: ' "$OUT/status.txt" || fail "Undo did not give the bridge's parts back"
 grep -Eq '^haunch undone, (selected|nothing selected and no panel shown)' "$OUT/status.txt" \
   || fail "the panel kept showing a deck the undo took away"
@@ -49,6 +49,9 @@ grep -q "^girder start offset in the file 0.5, 'Undo: Edit girder'" "$OUT/status
   || fail "the girder's start offset was not one step"
 grep -q '^girder group stack ' "$OUT/status.txt" || fail "the navigate bar did not lead to the girder's group"
 grep -q '^girder undone: ' "$OUT/status.txt" || fail "Undo did not take the girder's offset back"
+grep -q '^slice 1 shown at ' "$OUT/status.txt" || fail "the deck panel did not show the chosen slice"
+grep -Eq "^slice moved to [0-9.]+ m, 'Undo: Edit deck'" "$OUT/status.txt" || fail "the slice offset was not one step"
+grep -q '^slice undone: ' "$OUT/status.txt" || fail "Undo did not give the deck's slices back"
 grep -q "^foundation skew refused, the row reads 0, shown 'Enter a skew from -89° to 89°'" "$OUT/status.txt" \
   || fail "the foundation's skew was not refused with its reason"
 grep -q "^foundation -1 m above the ground, its column 1.25 m longer, 'Undo: Edit foundation'" "$OUT/status.txt" \

@@ -161,6 +161,8 @@ void BridgeLayoutGenerator::ReadDeckHaunches(ModelCore::BridgeLayout& layout, co
     // A height that is no length keeps the layout's.
     if (std::isfinite(height) && height >= 0.0)
         layout.haunchHeight = height;
+    if (deckDefinition["slices"].isArray())
+        layout.deckSlices = deckDefinition["slices"];
 }
 
 double BridgeLayoutGenerator::capTop(const ModelCore::BridgeLayout& layout, double deckTop)
@@ -312,6 +314,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         deck.definition["width"] = layout.deckWidth;
         deck.definition["thickness"] = layout.deckThickness;
         deck.definition["parametricValues"] = BridgeLayoutGenerator::DeckHaunchValues(layout);
+        if (layout.deckSlices.isArray())
+            deck.definition["slices"] = layout.deckSlices;
         out.push_back(std::move(deck));
     }
 

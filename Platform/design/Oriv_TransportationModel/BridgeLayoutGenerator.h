@@ -77,8 +77,8 @@ public:
     static const std::vector<const char*>& HaunchHeightKeys();
     // A deck's parametric values: whether it has haunches and their heights.
     static Dom DeckHaunchValues(const ModelCore::BridgeLayout& layout);
-    // The haunches a deck laid out before keeps; a definition without them
-    // leaves the layout's.
+    // The haunches and slices a deck laid out before keeps; a definition
+    // without them leaves the layout's.
     static void ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition);
     // The skew and overhangs an abutment laid out before keeps.
     static void ReadAbutmentShape(ModelCore::BridgeLayout& layout, const Dom& abutmentDefinition);

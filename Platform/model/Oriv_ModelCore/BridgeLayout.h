@@ -4,6 +4,8 @@
 // style, template and catalogue sizes give (metres). The defaults are those
 // of the default bridge style with "IG-1600" girders.
 
+#include <Oriv_Json/Dom.h>
+
 #include <limits>
 #include <map>
 #include <string>
@@ -20,6 +22,9 @@ struct BridgeLayout {
     // lower. A generated deck keeps both in its parametric values.
     bool haunched = true;
     double haunchHeight = 0.0;
+    // The deck's slices as it kept them (null: none), carried over to the
+    // deck laid out again.
+    Dom deckSlices;
     // Spans: ceil(L / pierSpacing) equal ones, unless the piers keep their
     // stations (those strictly inside the bridge's range).
     double pierSpacing = 35.0;

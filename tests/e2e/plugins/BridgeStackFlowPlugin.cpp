@@ -14,8 +14,9 @@
 // "Edit pier" that one Undo takes back. A click on the deck then
 // selects the deck and shows its panel with its haunches on and 0 m high:
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
-// heights in the deck's row and lowers the girders and shortens the piers
-// by 0.1 m; one Undo gives back the deck, girder, bearing and pier rows
+// heights in the deck's row and its two slices and lowers the girders and shortens the piers
+// by 0.1 m (before it, the panel's "Slice 1" chosen and 20 % typed moves the
+// first slice, one step undone); one Undo gives back the deck, girder, bearing and pier rows
 // byte for byte. A click under the deck's edge on a girder selects it and
 // shows its panel with its quantities (computed with "Recompute" when they are
 // out of date): a start offset of 0.5 m is one undo step "Edit girder"
@@ -27,7 +28,7 @@
 // one Undo gives back the foundation and pier rows byte for byte.
 // It writes status.txt in ORIV_E2E_BRIDGESTACK_OUT ("deck", "stack",
 // "refused", "thickness", "navigation", "undone", "pier", "offset",
-// "cap width", "haunch", "girder", "foundation" lines, then "ok <text>" or "failed <text>") and stack.png,
+// "cap width", "slice", "haunch", "girder", "foundation" lines, then "ok <text>" or "failed <text>") and stack.png,
 // refused.png, deck.png, footing.png.
 
 #include "E2eBookmark.h"
@@ -49,6 +50,7 @@
 #include <UIPlatform/API/impl/Dropdown/Dropdown.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
 #include <Oriv_Data/ClassTypes.h>
@@ -91,6 +93,7 @@ struct BsState {
     QString piersBefore;
     int clicks = 0;
     QElapsedTimer lastClick;
+    double sliceOffsetBefore = 0.0, sliceShownBefore = 0.0;
     QElapsedTimer typed;
     QString partsBefore;
     // Points on the first span's girders a click under the deck can reach.
@@ -502,21 +505,32 @@ bool bsHaunchStored()
     if (oriv::e2e::undoText() != QLatin1String("Undo: Edit deck"))
         return false;
     const QString definition = oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Deck\"").value_or(QString());
-    const kvon::Dom values = kvon::Dom::FromJson(definition.toStdString())["parametricValues"];
-    int keys = 0;
-    for (const kvon::Dom::Member& member : values.objects())
-        if (QString::fromStdString(member.first).endsWith(QLatin1String("HaunchHeight"))) {
-            if (std::abs(member.second.asDouble(0) - 0.1) > 1e-9)
-                return bsFail(QStringLiteral("the deck keeps %1 under %2")
-                                  .arg(member.second.asDouble(0))
-                                  .arg(QString::fromStdString(member.first)));
-            ++keys;
-        }
+    const kvon::Dom deck = kvon::Dom::FromJson(definition.toStdString());
+    // The haunch keys at 0.1 among these values; -1 when one holds another.
+    const auto haunchKeys = [](const kvon::Dom& values) {
+        int keys = 0;
+        for (const kvon::Dom::Member& member : values.objects())
+            if (QString::fromStdString(member.first).endsWith(QLatin1String("HaunchHeight"))) {
+                if (std::abs(member.second.asDouble(0) - 0.1) > 1e-9)
+                    return -1;
+                ++keys;
+            }
+        return keys;
+    };
+    const int keys = haunchKeys(deck["parametricValues"]);
+    // The sample's deck is sliced at its two piers; both slices follow it.
+    const kvon::Dom& slices = deck["slices"];
+    if (slices.size() != 2)
+        return bsFail(QStringLiteral("the deck keeps %1 slices, not 2").arg(slices.size()));
+    for (const kvon::Dom& slice : slices.array())
+        if (haunchKeys(slice["parametricValues"]) != 10)
+            return bsFail(QStringLiteral("a slice keeps %1 haunch keys at 0.1, not 10")
+                              .arg(haunchKeys(slice["parametricValues"])));
     const double shorter = bsState().pierHeightsBefore - bsPierHeightsInFile();
     const auto piers = oriv::e2e::modelFileValue(bsFile(), "SELECT count(*) FROM \"Pier\"").value_or(0);
     if (keys != 10 || std::abs(shorter - 0.1 * piers) > 1e-6)
         return bsFail(QStringLiteral("%1 haunch keys, the piers %2 m shorter in all").arg(keys).arg(shorter));
-    bsFlow().note(QStringLiteral("haunch 0.1 in %1 keys, %2 piers 0.1 m shorter, '%3'")
+    bsFlow().note(QStringLiteral("haunch 0.1 in %1 keys of the deck and of its two slices, %2 piers 0.1 m shorter, '%3'")
                       .arg(keys)
                       .arg(piers)
                       .arg(oriv::e2e::undoText()));
@@ -544,6 +558,78 @@ bool bsHaunchUndone()
     if (bsPartsInFile() != bsState().partsBefore)
         return false;
     bsFlow().note(QStringLiteral("haunch undone: the deck, girder, bearing and pier rows as before"));
+    return true;
+}
+
+// The deck panel's slice chooser opened, and the row of that slice clicked.
+bool bsOpenSliceChooser()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return false;
+    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Slice") && dropdown->isVisibleTo(column)
+            && dropdown->getEditable()) {
+            QTest::mouseClick(static_cast<QWidget*>(dropdown->dropdownButton()), Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
+
+bool bsChooseSlice(const QString& text)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* row : top->findChildren<kvon::DropdownRowQWidget*>())
+            if (row->isVisible() && row->width() > 0)
+                for (auto* label : row->findChildren<QLabel*>())
+                    if (label->text() == text) {
+                        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+                        return true;
+                    }
+    return false;
+}
+
+// The first slice's offset as the deck row keeps it (metres from the deck's
+// start); NaN without it.
+double bsFirstSliceOffsetInFile()
+{
+    const QString definition = oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Deck\"").value_or(QString());
+    const kvon::Dom deck = kvon::Dom::FromJson(definition.toStdString());
+    const kvon::Dom& slices = deck["slices"];
+    return slices.size() == 2 && slices[0]["offset"].isNumber() ? slices[0]["offset"].asDouble(0) : std::nan("");
+}
+
+// The first slice stands at the first pier, 35 m along the bridge: the row
+// shows its percent of the bridge's length; 20 % typed moves it there.
+bool bsSliceShown()
+{
+    const double shown = bsRowNumber("Slice offset (%)");
+    if (!std::isfinite(shown) || shown <= 0.0 || shown >= 100.0)
+        return false;
+    bsState().sliceOffsetBefore = bsFirstSliceOffsetInFile();
+    bsState().sliceShownBefore = shown;
+    bsFlow().note(QStringLiteral("slice 1 shown at %1 %, %2 m in the file").arg(shown).arg(bsState().sliceOffsetBefore));
+    return true;
+}
+
+bool bsSliceMoved()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit deck"))
+        return false;
+    const double moved = bsFirstSliceOffsetInFile();
+    const double length = bsState().sliceOffsetBefore * 100.0 / bsState().sliceShownBefore;
+    if (!std::isfinite(moved) || std::abs(moved - 0.2 * length) > 1e-6)
+        return bsFail(QStringLiteral("the slice keeps %1 m, not 20 % of %2 m").arg(moved).arg(length));
+    bsFlow().note(QStringLiteral("slice moved to %1 m, '%2'").arg(moved, 0, 'f', 3).arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsSliceUndone()
+{
+    if (bsPartsInFile() != bsState().partsBefore)
+        return false;
+    bsFlow().note(QStringLiteral("slice undone: the deck row as before"));
     return true;
 }
 
@@ -881,6 +967,13 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("click the deck again"), &bsClickDeck});
     steps.push_back({QStringLiteral("the deck selected"), &bsDeckSelected});
     steps.push_back({QStringLiteral("the stack shows the deck"), &bsStackShowsDeck});
+    steps.push_back({QStringLiteral("open the slice chooser"), &bsOpenSliceChooser});
+    steps.push_back({QStringLiteral("choose slice 1"), [] { return bsChooseSlice(QStringLiteral("Slice 1")); }});
+    steps.push_back({QStringLiteral("the slice shown"), &bsSliceShown});
+    steps.push_back({QStringLiteral("type 20 % as slice offset"), [] { return bsType("Slice offset (%)", "20"); }});
+    steps.push_back({QStringLiteral("the slice moved"), &bsSliceMoved});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the slice undone"), &bsSliceUndone});
     steps.push_back({QStringLiteral("type 0.1 m as haunch height"), [] { return bsType("Nominal haunch height (m)", "0.1"); }});
     steps.push_back({QStringLiteral("the haunch stored"), &bsHaunchStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));

@@ -9,8 +9,10 @@
 #include <Oriv_FeatureUpdater/StructureFeatures.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/ModelPaths.h>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace kvon {
@@ -37,6 +40,26 @@ constexpr double kBridgeClearance = 14.0;
 constexpr double kBridgeCurve = 120.0;
 
 // The bookmark's file as the bookmark panel writes one.
+// The deck sliced where each pier stands, each slice with a copy of the
+// deck's own part values.
+bool bridgeRoadSliceDeckAtPiers(const ModelCore::IBridgeModel& bridge)
+{
+    const auto deck = bridge.deck();
+    if (!deck)
+        return false;
+    std::map<std::string, double> values;
+    const Dom definition = deck->definition();
+    for (const Dom::Member& member : definition["parametricValues"].objects())
+        if (member.second.isNumber())
+            values[member.first] = member.second.asDouble(0.0);
+    std::vector<ModelCore::BridgeSlice> slices;
+    const int fromStart = ModelCore::BridgeSliceKind(ModelCore::FeatureType_Deck, false, false);
+    for (const auto& pier : bridge.piers())
+        slices.push_back(ModelCore::NewBridgeSlice(slices, fromStart, pier->offset(), values));
+    ModelCore::IFeatureUpdate* update = deck->getFeatureUpdate();
+    return ModelCore::WriteBridgeSlices(*deck, slices) && update && update->commit();
+}
+
 bool bridgeRoadWriteBookmark(const QString& folder, const QString& name, const Vec3d& eye, const Vec3d& target,
                              QString* error)
 {
@@ -276,6 +299,8 @@ bool AddSampleBridgeRoad(const QString& folder, const QString& name, const Sampl
                        model, bridge, bridge->startStation(), bridge->endStation(), state))
                  || bridge->piers().size() != 2)
             why = QStringLiteral("Cannot lay the sample's bridge out on its ground");
+        else if (!bridgeRoadSliceDeckAtPiers(*bridge))
+            why = QStringLiteral("Cannot slice the sample's deck at its piers");
         else
             ok = true;
     }
