@@ -26,16 +26,6 @@ const char* const PierAttributesViewModel::DiaphragmWidthName = "DiaphragmWidth"
 
 namespace {
 
-using PierList = std::vector<std::shared_ptr<mc::IBridgeModelComponent>>;
-
-size_t pierVmIndexOf(const PierList& piers, const ClassFeatureID& id)
-{
-    for (size_t i = 0; i < piers.size(); ++i)
-        if (piers[i]->id() == id)
-            return i;
-    return piers.size();
-}
-
 std::string pierVmUtf8(const std::wstring& text)
 {
     return QString::fromStdWString(text).toStdString();
@@ -111,12 +101,7 @@ std::string PierAttributesViewModel::featureName() const
         return {};
     if (m_typeName.empty())
         return pierVmUtf8(pier->name());
-    const PierList piers = bridge->piers();
-    const size_t index = pierVmIndexOf(piers, m_activeFeature);
-    if (index == piers.size())
-        return {};
-    const std::string own = pierVmUtf8(piers[index]->name());
-    return own.empty() ? m_typeName + " " + std::to_string(index + 1) : own;
+    return placedPartName(bridge->piers(), m_activeFeature, m_typeName);
 }
 
 void PierAttributesViewModel::onOffsetPropertyChanging(const Property*, const Dom& value, bool* cancel)
@@ -258,20 +243,7 @@ std::vector<NavigationEntry> PierAttributesViewModel::getSiblingsNaviagtion(std:
     const auto bridge = pier ? pier->bridgeModel() : nullptr;
     if (!bridge)
         return {};
-    std::vector<NavigationEntry> out;
-    const PierList piers = bridge->piers();
-    for (size_t i = 0; i < piers.size(); ++i) {
-        const std::string number = std::to_string(i + 1);
-        std::string name = pierVmUtf8(piers[i]->name());
-        if (name.empty())
-            name = titlePrefix + " " + number;
-        out.push_back({keyPrefix + number, {name, piers[i]->id()}});
-        if (piers[i]->id() == m_activeFeature) {
-            selectedKey = out.back().first;
-            selectedName = name;
-        }
-    }
-    return out;
+    return placedPartNavigation(bridge->piers(), m_activeFeature, selectedKey, selectedName, keyPrefix, titlePrefix);
 }
 
 } // namespace BridgeViewModels
