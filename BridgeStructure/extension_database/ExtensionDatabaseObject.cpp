@@ -3,19 +3,11 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
 namespace kvon {
-
-namespace {
-
-std::string extensionObjectUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
-
-} // namespace
 
 ExtensionDatabaseObject::ExtensionDatabaseObject(fdo::Database* db, std::shared_ptr<const fdo::TableDef> def)
     : m_db(db)
@@ -357,7 +349,7 @@ void ExtensionDatabaseObject::loadJsonContent(int16_t storingColumn) const
     auto* self = const_cast<ExtensionDatabaseObject*>(this);
     for (JsonPropertyDescriptor& property : m_properties)
         if (property.storingColumn() == storingColumn)
-            property.from(column[extensionObjectUtf8(property.name())], self);
+            property.from(column[ToUtf8(property.name())], self);
     state.flags = Loaded;
 }
 
@@ -380,7 +372,7 @@ void ExtensionDatabaseObject::updateJsonContent()
         for (const JsonPropertyDescriptor& property : m_properties) {
             if (property.storingColumn() != static_cast<int16_t>(i) || !property.isSet())
                 continue;
-            property.to(column[extensionObjectUtf8(property.name())]);
+            property.to(column[ToUtf8(property.name())]);
             any = true;
         }
         state.flags = static_cast<uint16_t>(state.flags & ~Changed);

@@ -8,6 +8,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
@@ -32,10 +33,6 @@ const std::pair<const char*, const char*> kAbutmentVmShape[] = {{AbutmentVM::Lef
                                                                 {AbutmentVM::RightOverhangName, "rightOverhang"},
                                                                 {AbutmentVM::SkewName, "skew"}};
 
-std::string abutmentVmUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
 
 } // namespace
 
@@ -79,7 +76,7 @@ std::string AbutmentAttributesViewModel::featureName() const
     if (!bridge)
         return {};
     if (m_typeName.empty())
-        return abutmentVmUtf8(abutment->name());
+        return ToUtf8(abutment->name());
     return placedPartName(bridge->abutments(), m_activeFeature, m_typeName);
 }
 

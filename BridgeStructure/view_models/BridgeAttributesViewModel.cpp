@@ -8,6 +8,7 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
@@ -120,10 +121,6 @@ bool bridgeVmIs(const Property* property, const char* key)
     return property && property->getName() == key;
 }
 
-std::string bridgeVmUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
 
 std::wstring bridgeVmWide(const Dom& value)
 {
@@ -308,7 +305,7 @@ std::string BridgeAttributesViewModel::assetName() const
     if (!m_namePrefix.empty())
         return featureName();
     const auto bridge = bridgeModel();
-    return bridge ? bridgeVmUtf8(bridge->featureAttribute(mc::FeatureAttribute::Name)) : std::string();
+    return bridge ? ToUtf8(bridge->featureAttribute(mc::FeatureAttribute::Name)) : std::string();
 }
 
 void BridgeAttributesViewModel::initAttributeProperties()
@@ -321,7 +318,7 @@ void BridgeAttributesViewModel::initAttributeProperties()
     addProperty(Name, Dom(name), Property::ReadWrite);
     if (parametric) {
         addProperty(BridgeDesignStandardName, Dom(int64_t(settings.designStandard)), Property::ReadWrite);
-        addProperty(BridgeTemplateName, Dom(bridgeVmUtf8(settings.templateStyle)), Property::ReadWrite);
+        addProperty(BridgeTemplateName, Dom(ToUtf8(settings.templateStyle)), Property::ReadWrite);
     }
     addProperty(BridgeTypeName, Dom(int64_t(settings.girderType)), Property::ReadWrite);
     addProperty(BridgeWidthName, Dom(bridge ? bridge->width() : 0.0), Property::Read);
@@ -329,7 +326,7 @@ void BridgeAttributesViewModel::initAttributeProperties()
     if (bridge && bridge->deck())
         addProperty(DeckThicknessName, Dom(settings.deckSection.thickness), Property::ReadWrite);
     if (bridge && bridge->hostRoadModel() && bridge->offersDeckStyle())
-        addProperty(BridgeDeckStyleName, Dom(bridgeVmUtf8(getRoadDeckStyle())), Property::ReadWrite);
+        addProperty(BridgeDeckStyleName, Dom(ToUtf8(getRoadDeckStyle())), Property::ReadWrite);
     addProperty(PiersNumberName, Dom(int64_t(bridge ? bridge->piers().size() : 0)), Property::ReadWrite);
     addProperty(BridgeTypesName, Dom(std::string()), Property::ReadWrite);
     addProperty(BridgeDesignStandardsName, Dom(std::string()), Property::ReadWrite);
@@ -507,14 +504,14 @@ void BridgeAttributesViewModel::onBridgePropertyChanged(const Property* property
         saveModel(false, false);
         createUndoPointOnlyAndReselect();
     } else if (key == BridgeDeckStyleName) {
-        if (value.asString() == bridgeVmUtf8(getRoadDeckStyle()))
+        if (value.asString() == ToUtf8(getRoadDeckStyle()))
             return;
         if (updateBridgeRoadDeckStyle(bridgeVmWide(value))) {
             saveModel(true, true);
             refreshScreen();
         }
     } else if (key == BridgeTemplateName) {
-        if (value.asString() == bridgeVmUtf8(getBridgeTemplateStyle()))
+        if (value.asString() == ToUtf8(getBridgeTemplateStyle()))
             return;
         if (updateBridgeTemplateStyle(bridgeVmWide(value))) {
             saveModel(true, false);
@@ -661,8 +658,8 @@ void BridgeAttributesViewModel::onModelAttributesChanged()
     setPropertyValue(AssetName, Dom(name));
     setPropertyValueIgnoreReadOnly(BridgeWidthName, Dom(bridge->width()));
     setPropertyValueIgnoreReadOnly(BridgeLengthName, Dom(bridge->length()));
-    setPropertyValue(BridgeTemplateName, Dom(bridgeVmUtf8(settings.templateStyle)));
-    setPropertyValue(BridgeDeckStyleName, Dom(bridgeVmUtf8(getRoadDeckStyle())));
+    setPropertyValue(BridgeTemplateName, Dom(ToUtf8(settings.templateStyle)));
+    setPropertyValue(BridgeDeckStyleName, Dom(ToUtf8(getRoadDeckStyle())));
     setPropertyValue(BridgeTypeName, Dom(int64_t(settings.girderType)));
     if (settings.girderType == bm::GirderParametric)
         setPropertyValue(BridgeDesignStandardName, Dom(int64_t(settings.designStandard)));

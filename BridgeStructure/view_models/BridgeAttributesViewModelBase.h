@@ -6,7 +6,7 @@
 
 #include "StructureAttributesViewModelBase.h"
 
-#include <QString>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <memory>
 #include <string>
@@ -65,7 +65,7 @@ std::vector<NavigationEntry> placedPartNavigation(const PartList& parts, const C
     int place = 1;
     for (const auto& part : parts) {
         const std::string number = std::to_string(place++);
-        std::string name = QString::fromStdWString(part->name()).toStdString();
+        std::string name = ToUtf8(part->name());
         if (name.empty())
             name = titlePrefix + " " + number;
         out.push_back({keyPrefix + number, {name, part->id()}});

@@ -10,6 +10,7 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -75,10 +76,6 @@ const char* const kDeckVmSectionKeys[] = {DeckVM::ConcreteStrengthName, DeckVM::
                                           DeckVM::WearingSurfaceThicknessName, DeckVM::LeftBarrierWidthName,
                                           DeckVM::RightBarrierWidthName};
 
-std::string deckVmUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
 
 int64_t deckVmContinuity(const mc::IBridgeModel& bridge)
 {
@@ -255,7 +252,7 @@ std::string DeckAttributesViewModel::featureName() const
     const auto deck = deckModel();
     if (!deck)
         return {};
-    const std::string own = deckVmUtf8(deck->name());
+    const std::string own = ToUtf8(deck->name());
     if (m_typeName.empty() || !own.empty())
         return own;
     return m_typeName + " 1";
@@ -445,7 +442,7 @@ std::vector<NavigationEntry> DeckAttributesViewModel::getSiblingsNaviagtion(std:
     const auto deck = deckModel();
     if (!deck)
         return {};
-    std::string name = deckVmUtf8(deck->name());
+    std::string name = ToUtf8(deck->name());
     if (name.empty())
         name = titlePrefix + " 1";
     const NavigationEntry entry{keyPrefix + "1", {name, deck->id()}};

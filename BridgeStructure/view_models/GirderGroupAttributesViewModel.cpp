@@ -6,6 +6,7 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
@@ -21,15 +22,6 @@ using GroupVM = GirderGroupAttributesViewModel;
 const char* const GroupVM::NumberGirdersName = "NumberGirders";
 const char* const GroupVM::LengthName = "Length";
 const char* const GroupVM::GirderSpacingName = "GirderSpacing";
-
-namespace {
-
-std::string groupVmUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
-
-} // namespace
 
 GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelContext, const ClassFeatureID& group,
                                                                const std::string& typeName)
@@ -75,7 +67,7 @@ std::string GirderGroupAttributesViewModel::featureName() const
     if (!bridge)
         return {};
     if (m_typeName.empty())
-        return groupVmUtf8(group->name());
+        return ToUtf8(group->name());
     return placedPartName(bridge->girderGroups(), m_activeFeature, m_typeName);
 }
 

@@ -10,6 +10,7 @@
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
@@ -23,15 +24,6 @@ namespace mc = ModelCore;
 
 const char* const PierAttributesViewModel::OffsetName = "Offset";
 const char* const PierAttributesViewModel::DiaphragmWidthName = "DiaphragmWidth";
-
-namespace {
-
-std::string pierVmUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
-
-} // namespace
 
 PierAttributesViewModel::PierAttributesViewModel(int64_t modelContext, const ClassFeatureID& pier,
                                                  const std::string& typeName)
@@ -100,7 +92,7 @@ std::string PierAttributesViewModel::featureName() const
     if (!bridge)
         return {};
     if (m_typeName.empty())
-        return pierVmUtf8(pier->name());
+        return ToUtf8(pier->name());
     return placedPartName(bridge->piers(), m_activeFeature, m_typeName);
 }
 
@@ -226,7 +218,7 @@ std::vector<NavigationEntry> PierAttributesViewModel::getParentsNaviagtion(std::
     if (!bridge)
         return {};
     const std::string idText = std::to_string(bridge->id().featureID);
-    std::string name = pierVmUtf8(bridge->featureAttribute(mc::FeatureAttribute::Name));
+    std::string name = ToUtf8(bridge->featureAttribute(mc::FeatureAttribute::Name));
     if (name.empty())
         name = titlePrefix + " " + idText;
     selectedKey = keyPrefix + idText;

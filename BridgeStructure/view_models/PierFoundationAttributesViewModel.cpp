@@ -7,6 +7,7 @@
 #include <Oriv_ModelCore/BridgeLayout.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
@@ -34,10 +35,6 @@ const std::pair<const char*, const char*> kFoundationVmPlacement[] = {
     {FoundationVM::LongitudinalOffsetFromPier, "longitudinalOffset"},
     {FoundationVM::SkewName, "skew"}};
 
-std::string foundationVmUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
 
 // A footing laid out before it kept its placement stands as the layout's
 // defaults put it.
@@ -121,7 +118,7 @@ std::string PierFoundationAttributesViewModel::featureName() const
     int place = 0;
     if (!foundation || !pierModel(&place))
         return {};
-    const std::string own = foundationVmUtf8(foundation->name());
+    const std::string own = ToUtf8(foundation->name());
     if (!own.empty() || m_typeName.empty())
         return own;
     return m_typeName + " " + std::to_string(place);
@@ -248,7 +245,7 @@ std::vector<NavigationEntry> PierFoundationAttributesViewModel::getSiblingsNavia
         if (place < 1 || place > piers)
             continue;
         const std::string number = std::to_string(place);
-        std::string name = foundationVmUtf8(other->name());
+        std::string name = ToUtf8(other->name());
         if (name.empty())
             name = titlePrefix + " " + number;
         out.push_back({keyPrefix + number, {name, other->id()}});

@@ -4,6 +4,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/RoadStructure.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
@@ -12,22 +13,13 @@ namespace BridgeViewModels {
 
 namespace mc = ModelCore;
 
-namespace {
-
-std::string structureNavigationUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
-
-} // namespace
-
 NavigationEntry structureNavigationEntry(int64_t context, const ClassFeatureID& id, const std::string& keyPrefix,
                                          const std::string& titlePrefix)
 {
     const auto feature = mc::CacheManager::Instance()->getFeature(context, id);
     const std::string idText = std::to_string(id.featureID);
     std::string name =
-        feature ? structureNavigationUtf8(feature->featureAttribute(mc::FeatureAttribute::Name)) : std::string();
+        feature ? ToUtf8(feature->featureAttribute(mc::FeatureAttribute::Name)) : std::string();
     if (name.empty())
         name = titlePrefix + " " + idText;
     return {keyPrefix + idText, {name, id}};
@@ -37,14 +29,14 @@ NavigationEntry roadNavigationEntry(const mc::IRoadModel& road, const std::strin
                                     const std::string& titlePrefix)
 {
     NavigationEntry entry = structureNavigationEntry(road.context(), road.id(), keyPrefix, titlePrefix);
-    std::string name = structureNavigationUtf8(road.featureAttribute(mc::FeatureAttribute::Name));
+    std::string name = ToUtf8(road.featureAttribute(mc::FeatureAttribute::Name));
     std::vector<ClassFeatureID> rows;
     const Database* db = mc::CacheManager::DatabaseFromContext(road.context());
     if (name.empty() && db && road.getAssociatedFeatures(rows))
         for (const ClassFeatureID& id : rows) {
             CityFeature row(db, id.classID);
             if (row.isValid() && row.queryID(id.featureID) && !row.isNull(CityObject::_Name()))
-                name = structureNavigationUtf8(row.get(CityObject::_Name()).AsString());
+                name = ToUtf8(row.get(CityObject::_Name()).AsString());
             if (!name.empty())
                 break;
         }

@@ -7,6 +7,7 @@
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
@@ -23,10 +24,6 @@ const char* const SegmentVM::EndOffsetName = "EndOffset";
 
 namespace {
 
-std::string segmentVmUtf8(const std::wstring& text)
-{
-    return QString::fromStdWString(text).toStdString();
-}
 
 // Length and offsets along its tunnel (from the tunnel's start; without a
 // tunnel, from its own start), in the panel's order.
@@ -82,7 +79,7 @@ std::string TunnelSegmentAttributesViewModel::featureName() const
     const auto segment = segmentModel();
     if (!segment)
         return {};
-    const std::string own = segmentVmUtf8(segment->featureAttribute(mc::FeatureAttribute::Name));
+    const std::string own = ToUtf8(segment->featureAttribute(mc::FeatureAttribute::Name));
     // A tunnel has one segment: an unnamed one is the first.
     return own.empty() && !m_label.empty() ? m_label + " 1" : own;
 }
@@ -160,7 +157,7 @@ std::vector<NavigationEntry> TunnelSegmentAttributesViewModel::getSiblingsNaviag
     const auto segment = segmentModel();
     if (!segment)
         return {};
-    std::string name = segmentVmUtf8(segment->featureAttribute(mc::FeatureAttribute::Name));
+    std::string name = ToUtf8(segment->featureAttribute(mc::FeatureAttribute::Name));
     if (name.empty())
         name = titlePrefix + " 1";
     selectedKey = keyPrefix + "1";
