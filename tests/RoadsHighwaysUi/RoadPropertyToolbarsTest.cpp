@@ -116,6 +116,10 @@ TEST_F(RoadPropertyToolbarsTest, ATypedDesignSpeedIsOneUndoStepAndARefusedOneCha
 
 TEST_F(RoadPropertyToolbarsTest, StationsShowInPlanAndThePVIsOffIt)
 {
+    // The whole road in view, also once the view is 200 px lower: a bar
+    // whose point is outside the view is not shown.
+    gc->setViewPoint(kvon::ViewPoint({dglevelground::kX + 75, dglevelground::kY - 150, 400},
+                                     {dglevelground::kX + 75, dglevelground::kY + 20, 0}, {0, 0, 1}));
     doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
     edittoolsupport::settle(doc, *tool);
     ASSERT_NE(tool->FindEditGizmo(), nullptr);

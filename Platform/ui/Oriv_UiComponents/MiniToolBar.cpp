@@ -118,11 +118,43 @@ void MiniToolBar::setScreenPos(int x, int y, bool)
 {
     m_screenPos = QPoint(x, y);
     ++m_screenPosCount;
-    if (m_placement == Placement::InView) {
+    if (!m_view) {
         move(clearOfOtherBars(m_screenPos));
         return;
     }
-    move(clearOfOtherBars(m_view ? m_view->mapToGlobal(m_screenPos) : m_screenPos));
+    // A bar whose point has left the view would stand over the docks, or
+    // outside the window altogether: it waits hidden until the point is back.
+    const QRect view = m_view->rect();
+    if (!view.contains(m_screenPos)) {
+        if (isVisible()) {
+            hide();
+            m_hiddenOutsideView = true;
+        }
+        return;
+    }
+    // Near the view's right or bottom edge it stays inside the view.
+    const QSize size = isVisible() ? frameGeometry().size() : sizeHint();
+    QPoint at = m_screenPos;
+    at.setX(std::max(view.left(), std::min(at.x(), view.right() + 1 - size.width())));
+    at.setY(std::max(view.top(), std::min(at.y(), view.bottom() + 1 - size.height())));
+    move(clearOfOtherBars(m_placement == Placement::InView ? at : m_view->mapToGlobal(at)));
+    if (m_hiddenOutsideView) {
+        m_hiddenOutsideView = false;
+        show();
+    }
+}
+
+void MiniToolBar::setVisible(bool visible)
+{
+    if (visible && m_view && m_screenPosCount > 0 && !m_view->rect().contains(m_screenPos)) {
+        // Shown while its point is outside the view: it comes up once the
+        // point is back (setScreenPos).
+        m_hiddenOutsideView = true;
+        return;
+    }
+    // Hidden by its tool: it stays hidden wherever its point goes.
+    m_hiddenOutsideView = false;
+    QFrame::setVisible(visible);
 }
 
 void MiniToolBar::showEvent(QShowEvent* event)
@@ -132,7 +164,7 @@ void MiniToolBar::showEvent(QShowEvent* event)
         // Not placed yet (its tool places it once the cursor finds a point):
         // beside the cursor within the view, not in the screen's corner.
         constexpr int offset = 16;
-        const QRect view = m_view->rect();
+        const QRect view = m_view->rect(); if (qEnvironmentVariableIsSet("DBGMTB")) qWarning("DBGMTB %s view %dx%d at %d,%d vis %d", qPrintable(m_title), view.width(), view.height(), m_screenPos.x(), m_screenPos.y(), int(isVisible()));
         const QSize size = frameGeometry().size();
         QPoint at = m_view->mapFromGlobal(QCursor::pos()) + QPoint(offset, offset);
         at.setX(std::max(view.left(), std::min(at.x(), view.right() + 1 - size.width())));

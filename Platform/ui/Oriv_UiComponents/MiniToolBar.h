@@ -56,11 +56,15 @@ public:
     // tool applies or drops the typed values. Posted: what the key does may
     // delete this bar.
     void passKeysToView();
-    // Places the bar's top-left corner at the view's pixel (x, y); where
-    // another shown bar of the main window stands there, below that one.
+    // Places the bar's top-left corner at the view's pixel (x, y), kept
+    // inside the view; where another shown bar of the main window stands
+    // there, below that one. A pixel outside the view hides the bar until
+    // it is placed inside again.
     void setScreenPos(int x, int y, bool animate);
     QPoint screenPos() const { return m_screenPos; }
     int screenPosCount() const { return m_screenPosCount; }
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,6 +83,7 @@ private:
     QPoint m_screenPos;
     int m_screenPosCount = 0;
     bool m_passKeysToView = false;
+    bool m_hiddenOutsideView = false;
 };
 
 } // namespace kvon

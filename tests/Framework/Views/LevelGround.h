@@ -15,7 +15,7 @@
 
 namespace viewtest {
 
-// Sizes the view's graphics context, sets its camera and lays the ground
+// Sizes the view and its graphics context, sets its camera and lays the ground
 // round (x, y); null when the view has no graphics context.
 inline kvon::BrivoGraphicsContext* showLevelGround(kvon::KvonView& view, double x, double y,
                                                    const kvon::ViewPoint& camera, int width = 800, int height = 600)
@@ -23,6 +23,9 @@ inline kvon::BrivoGraphicsContext* showLevelGround(kvon::KvonView& view, double 
     kvon::BrivoGraphicsContext* gc = view.GetGC();
     if (!gc)
         return nullptr;
+    // The widget too: what stands in the view (the grips' bars) is placed
+    // within the widget's own rectangle.
+    view.resize(width, height);
     gc->setSize(width, height);
     gc->setViewPoint(camera);
     auto mesh = std::make_shared<kvon::SceneMesh>();

@@ -42,6 +42,40 @@ TEST(MiniToolBar, ABarAskedForWhereAnotherStandsGoesBelowIt)
     EXPECT_EQ(bars[2]->pos(), window.mapToGlobal(QPoint(700, 100)));
 }
 
+// A bar follows its point: outside the view it hides (it stood over the docks
+// or above the window), back inside it shows again; near the view's right or
+// bottom edge it stays within the view. A bar its tool hid stays hidden.
+TEST(MiniToolBar, ABarWhosePointLeavesTheViewHidesAndComesBackInsideIt)
+{
+    oriv::test::app();
+    QWidget window;
+    window.setGeometry(50, 40, 1200, 800);
+    window.show();
+    kvon::MiniToolBar bar(&window, &window, QStringLiteral("Follows"));
+    bar.addLabel(QStringLiteral("Station:"));
+    bar.show();
+    struct Case {
+        QPoint asked;
+        bool shown;
+        const char* what;
+    } cases[] = {{{300, 200}, true, "inside"},     {{1250, 200}, false, "right of the view"},
+                 {{300, -20}, false, "above it"},  {{1190, 790}, true, "at the bottom right corner"},
+                 {{-5, 400}, false, "left of it"}, {{600, 400}, true, "inside again"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.setScreenPos(c.asked.x(), c.asked.y(), false);
+        EXPECT_EQ(bar.isVisible(), c.shown);
+        EXPECT_EQ(bar.screenPos(), c.asked);
+        if (c.shown) {
+            const QRect inView(window.mapFromGlobal(bar.frameGeometry().topLeft()), bar.frameGeometry().size());
+            EXPECT_TRUE(window.rect().contains(inView)) << inView.x() << ", " << inView.y();
+        }
+    }
+    bar.hide();
+    bar.setScreenPos(300, 200, false);
+    EXPECT_FALSE(bar.isVisible()) << "hidden by its tool, not by its point";
+}
+
 // A bar shown before its tool has placed it stands beside the cursor within
 // the view, and inside the view when the cursor is elsewhere.
 TEST(MiniToolBar, ABarShownBeforeItIsPlacedStandsBesideTheCursorInTheView)
