@@ -271,7 +271,7 @@ void BBoxGizmo::rebuild()
     }
 
     m_boxShapes.push_back(addShape(wireGraph(0.0f), 0, std::string()));
-    m_wireScale = 0.0f;
+    m_wireWidths.clear();
 
     // The grips stand in this gizmo's frame and are drawn as its children.
     const Vec3f lo = m_box.min, hi = m_box.max;
@@ -429,10 +429,30 @@ void BBoxGizmo::fitToScreen()
     const float mid = (lo.z + hi.z) * 0.5f;
     const float s = scaleAt({Vec3f(hi.x, hi.y, mid), Vec3f(lo.x, hi.y, mid), Vec3f(hi.x, lo.y, mid),
                              Vec3f(lo.x, lo.y, mid)});
-    // Edges of a steady width on screen, not a share of the box's size.
-    if (s > 0.0f && !m_boxShapes.empty() && std::abs(s - m_wireScale) > 0.1f * m_wireScale) {
-        m_wireScale = s;
-        setShape(m_boxShapes.front(), wireGraph(bboxWireWidth * s));
+    // Edges of a steady width on screen, not a share of the box's size: each
+    // piece of an edge as thick as the grip unit where it comes nearest the
+    // eye (a long feature's box seen from close by would otherwise lie
+    // across the view in bands as wide as its far corner's unit).
+    // That holds also when no corner is in view (close by a long feature):
+    // the first wire's edges are a hundredth of the box's longest side.
+    if (!m_boxShapes.empty()) {
+        std::vector<float> widths;
+        const auto widthOf = [&](const Vec3f& a, const Vec3f& b) {
+            // A piece whose nearest point is behind the eye takes the
+            // corners' unit, or is left out when no corner is in view.
+            const float unit = pieceScale(a, b);
+            widths.push_back(bboxWireWidth * (unit > 0.0f ? unit : s));
+            return widths.back();
+        };
+        auto wire = std::make_shared<SceneGraph>();
+        wire->addShape(SimpleShapes::CreateWiredBox(m_box, Color(51, 51, 51, 255), kWirePieces, widthOf));
+        bool changed = widths.size() != m_wireWidths.size();
+        for (std::size_t i = 0; !changed && i < widths.size(); ++i)
+            changed = std::abs(widths[i] - m_wireWidths[i]) > 0.1f * std::max(m_wireWidths[i], widths[i]);
+        if (changed) {
+            m_wireWidths = std::move(widths);
+            setShape(m_boxShapes.front(), wire);
+        }
     }
     for (const auto& grip : m_rotationGrips)
         grip->SetSize(s, s, s);
@@ -448,6 +468,26 @@ void BBoxGizmo::fitToScreen()
     }
     if (!m_dragging)
         showGrips(roomForGrips());
+}
+
+float BBoxGizmo::pieceScale(const Vec3f& a, const Vec3f& b) const
+{
+    // The grip unit (GizmoScreenScale's: 20 px) at the piece's point nearest
+    // the eye; 0 where that point is behind the camera.
+    if (!canvas())
+        return 0.0f;
+    const ViewPoint view = viewPoint();
+    const Vec3d wa = localToWorld(Vec3d(a)), wb = localToWorld(Vec3d(b));
+    const Vec3d ab = wb - wa;
+    const double length2 = ab.dot(ab);
+    const double t = length2 > 0.0 ? std::clamp((view.eye - wa).dot(ab) / length2, 0.0, 1.0) : 0.0;
+    const Vec3d nearest = wa + ab * t;
+    const Vec3d p = canvas()->world2Screen(nearest);
+    const Vec3d q = canvas()->world2Screen(nearest + view.right(true));
+    if (p.z < 0.0 || q.z < 0.0)
+        return 0.0f;
+    const double pixels = std::hypot(p.x - q.x, p.y - q.y);
+    return pixels > 0.0 ? float(20.0 / pixels) : 0.0f;
 }
 
 std::shared_ptr<SceneGraph> BBoxGizmo::wireGraph(float width) const

@@ -118,6 +118,7 @@ private:
     BBox<3, float> measuredBox();
     // The wire box; a width of 0 takes a hundredth of its size.
     std::shared_ptr<SceneGraph> wireGraph(float width) const;
+    float pieceScale(const Vec3f& a, const Vec3f& b) const;
     void showGrips(bool shown);
     void setViewCursor(int shape) const;
 
@@ -144,7 +145,8 @@ private:
     bool m_triadShown = true;
     bool m_gripsShown = true;
     double m_markupSpacing = 0.0;
-    float m_wireScale = 0.0f; // the grip unit the wire was last made for
+    std::vector<float> m_wireWidths; // each edge piece's width in that wire
+    static constexpr int kWirePieces = 24;
     uint64_t m_sceneTransaction = 0;
     uint64_t m_featureRevision = 0; // of the drawn features the box was last measured on
     bool m_storedFootprintRead = false;

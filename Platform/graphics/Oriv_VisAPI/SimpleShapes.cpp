@@ -106,6 +106,32 @@ std::shared_ptr<Shape> CreateWiredBox(const BBox<3, float>& box, const Color& co
     return shape;
 }
 
+std::shared_ptr<Shape> CreateWiredBox(const BBox<3, float>& box, const Color& color, int pieces,
+                                      const std::function<float(const Vec3f&, const Vec3f&)>& widthOf)
+{
+    auto shape = simpleShapesNew(color);
+    if (box.isEmpty() || !widthOf)
+        return shape;
+    pieces = std::max(pieces, 1);
+    const Vec3f lo = box.min, hi = box.max;
+    const auto corner = [&](int c) {
+        return Vec3f((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+    };
+    for (int c = 0; c < 8; ++c)
+        for (int bit : {1, 2, 4})
+            if (!(c & bit)) {
+                const Vec3f from = corner(c), to = corner(c | bit);
+                for (int i = 0; i < pieces; ++i) {
+                    const Vec3f a = from + (to - from) * (float(i) / float(pieces));
+                    const Vec3f b = from + (to - from) * (float(i + 1) / float(pieces));
+                    const float width = widthOf(a, b);
+                    if (width > 0.0f)
+                        simpleShapesSegment(*shape, a, b, width);
+                }
+            }
+    return shape;
+}
+
 std::shared_ptr<Shape> CreateCone(const Vec3f& base, const Vec3f& apex, float radius, const Color& color,
                                   int segments)
 {

@@ -9,6 +9,7 @@
 
 #include <Oriv_Platform/Math/BBox.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,11 @@ std::shared_ptr<Shape> CreateBox(const Vec3f& centre, const Vec3f& size, const C
 // The twelve edges of the box, `width` thick (0: a hundredth of its
 // longest side).
 std::shared_ptr<Shape> CreateWiredBox(const BBox<3, float>& box, const Color& color, float width = 0.0f);
+// The same edges, each cut into `pieces`, every piece as thick as `widthOf`
+// answers for its two ends (0 or less leaves it out): edges that run from
+// near the camera to far off keep one width on screen.
+std::shared_ptr<Shape> CreateWiredBox(const BBox<3, float>& box, const Color& color, int pieces,
+                                      const std::function<float(const Vec3f&, const Vec3f&)>& widthOf);
 // A cone from its base disc's centre to its apex.
 std::shared_ptr<Shape> CreateCone(const Vec3f& base, const Vec3f& apex, float radius, const Color& color,
                                   int segments);

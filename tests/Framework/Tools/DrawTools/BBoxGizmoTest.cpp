@@ -24,6 +24,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/TriadGizmo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -38,6 +39,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -568,6 +570,58 @@ TEST_F(BBoxGizmoFixture, ABoxSeenSmallerThanItsGripsShowsItsEdgesAlone)
     press(near);
     EXPECT_EQ(box->selectedGrip(), box->rotationGrips()[0].get());
     release(near);
+}
+
+// The box of a long feature seen from beside its near end: its edges stay a
+// pixel or two thick along their whole length. Made as thick as the grip
+// unit of the nearest corner on screen (the far end), they lay across the
+// view in dark bands tens of pixels wide where they passed near the eye.
+TEST_F(BBoxGizmoFixture, TheEdgesOfALongFeaturesBoxStayThinOnScreenNearTheEye)
+{
+    storeFootprint(10);
+    std::vector<Vec3d> corners;
+    for (int k = 0; k < 8; ++k)
+        corners.push_back(world(Vec3d(k & 1 ? 10 : -10, k & 2 ? 2000 : -10, k & 4 ? 2 : 0)));
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(feature, corners, {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6}, Color(200, 200, 200, 255));
+    gc->renderList()->setTile(77, TileCoords(), {mesh});
+    doc->GetSelectionSet()->combineFeature(api::SelectionSet::Replace, feature.classID(), feature.featureID());
+    BBoxGizmo* box = addBox();
+    struct Case {
+        Vec3d eye, target;
+        const char* what;
+    } cases[] = {{{0, -25, 12}, {0, 150, 0}, "from behind its near end"},
+                 {{0, 1000, 15}, {20, 1000, 0}, "from above its middle, no corner in view"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tool().SetViewPoint(
+            ViewPoint(world(c.eye), world(c.target), tool().localEditCS()->local2WorldVec(Vec3d(0, 0, 1))));
+        box->onGizmoUpdate(0, 0, 0);
+        ASSERT_FALSE(box->getShapes().empty());
+        const auto wire = box->shapeGraph(box->getShapes().front());
+        ASSERT_TRUE(wire && !wire->nodes().empty() && wire->nodes().front().shape);
+        const std::vector<Vec3f>& points = wire->nodes().front().shape->positions;
+        ASSERT_GE(points.size(), 8u);
+        // Each piece is a square tube of 8 points; across its first corners
+        // it is sqrt(2) times its width.
+        float thinnest = std::numeric_limits<float>::max(), thickest = 0.0f;
+        double widestOnScreen = 0.0;
+        int seen = 0;
+        for (std::size_t i = 0; i + 8 <= points.size(); i += 8) {
+            const float width = (points[i] - points[i + 2]).length() / std::sqrt(2.0f);
+            thinnest = std::min(thinnest, width);
+            thickest = std::max(thickest, width);
+            const Vec3d a = tool().localEdit2Screen_D(Vec3d(points[i]));
+            const Vec3d b = tool().localEdit2Screen_D(Vec3d(points[i + 2]));
+            if (a.z < 0 || b.z < 0 || a.x < 0 || a.x > 400 || a.y < 0 || a.y > 300)
+                continue;
+            ++seen;
+            widestOnScreen = std::max(widestOnScreen, std::hypot(a.x - b.x, a.y - b.y));
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_LT(widestOnScreen, 4.0) << "pixels across an edge in view";
+        EXPECT_GT(thickest, 5.0f * thinnest) << "pieces far off are thicker in metres";
+    }
 }
 
 namespace bboxtest {
