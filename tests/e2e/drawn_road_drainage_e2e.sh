@@ -21,7 +21,9 @@ e2e_window_manager
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/Drained Road.sqlite"
 e2e_run ROADDRAIN "did not finish the drawn road drainage flow"
-grep -E '^(road|pvi|rows|checked|colours|opacity) ' "$OUT/status.txt"
+grep -E '^(road|pvi|rows|checked|colours|opacity|end structure|invert|pipe panel) ' "$OUT/status.txt"
+grep -q '^invert moved .*, Undo: Edit end structure$' "$OUT/status.txt" || fail "the typed invert did not move the end structure in one step"
+grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
 for when in 'added again' redone reopened; do
   grep -q "^rows $when " "$OUT/status.txt" || fail "the network was not checked $when"
 done
@@ -29,6 +31,6 @@ done
 [ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road"')" = 1 ] || fail "the model file does not hold the road"
 [ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "DrainageEndStructure" WHERE "PartType" BETWEEN 1 AND 3')" -ge 1 ] \
   || fail "the model file holds no end structure of a part type"
-for shot in drawn sag network undone; do [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"; done
+for shot in drawn sag network undone pipe; do [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"; done
 e2e_log_clean 'The draw configurator offers no layout action this controller has|\[Warning\] Style "\{'
 echo "PASS: drawn_road_drainage"

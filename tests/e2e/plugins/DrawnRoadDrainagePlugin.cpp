@@ -18,10 +18,14 @@
 // drop-down's "Configure current view"), the view shows the pipelines' blue
 // and the connectors' red about the sag; one Undo leaves the road without a
 // row of its network and without those colours; Redo brings the same rows.
-// Closed and opened again, the model keeps them.
+// The end structure clicked: its panel's "Invert elevation" typed 0.10
+// lower moves it in the file as one undo step "Edit end structure", one Undo
+// puts it back; the outfall pipe clicked: its panel shows its size as the
+// file has it. Closed and opened again, the model keeps the network.
 // It writes status.txt in ORIV_E2E_ROADDRAIN_OUT ("road", "pvi", "rows",
-// "checked", "colours" lines, then "ok <text>" or "failed <text>") and the
-// screenshots drawn.png, sag.png, network.png and undone.png.
+// "checked", "colours", "invert", "pipe panel" lines, then "ok <text>" or
+// "failed <text>") and the screenshots drawn.png, sag.png, network.png,
+// undone.png and pipe.png.
 // ORIV_E2E_ROADDRAIN_MODEL names the model file to make (its folder
 // exists). Without the variables it does nothing.
 
@@ -35,6 +39,7 @@
 #include "E2eRoadMenu.h"
 #include "E2eSlider.h"
 #include "E2eSourceDialog.h"
+#include "E2eStack.h"
 #include "E2eView.h"
 #include "common/OgrTestSrs.h"
 
@@ -48,6 +53,7 @@
 #include <Framework/SelectionSet.h>
 #include <UIPlatform/API/Qt/LabeledSliderQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -75,6 +81,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -120,6 +127,12 @@ struct RdState {
     Vec3d onRoad;     // a point of the centreline clear of structures
     int wheels = 0, framesAtWheel = 0;
     int blue = 0, red = 0; // network-coloured pixels about the sag
+    kvon::ClassFeatureID end, outfallPipe; // the end structure and its pipe
+    double endZ = 0.0;                     // its insertion point's height in the file
+    QString undoBeforeEdit;
+    QPoint clickedAt;
+    int clicks = 0;
+    QElapsedTimer lastClick;
     QString terrain; // the user's terrain file
     QElapsedTimer listOpened;
     uint64_t scene = 0;
@@ -636,6 +649,134 @@ bool rdUnselect()
     return true;
 }
 
+// The end structure's insertion point's height in the file.
+std::optional<double> rdEndZ()
+{
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    kvon::DatabaseTable ends(db, rdState().end.classID);
+    kvon::GeometryBuffer g;
+    if (!ends.queryID(rdState().end.featureID) || !ends.getGeometryBuffer(g) || g.point_count() != 1)
+        return std::nullopt;
+    return g.GetPoint(0).z;
+}
+
+// The network's end structure and the pipe that ends at it.
+bool rdFindOutfall()
+{
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    RdState& s = rdState();
+    const kvon::ClassID endClass = db->GetClassID(L"DrainageEndStructure"), pipeClass = db->GetClassID(L"Pipeline");
+    kvon::DatabaseTable ends(db, endClass);
+    const std::vector<int64_t> ids = ends.queryIDs();
+    kvon::GeometryBuffer g;
+    if (ids.size() != 1 || !ends.queryID(ids.front()) || !ends.getGeometryBuffer(g) || g.point_count() != 1)
+        return rdFail(QStringLiteral("%1 end structures in the file").arg(ids.size()));
+    s.end = kvon::ClassFeatureID(endClass, ids.front());
+    s.endZ = g.GetPoint(0).z;
+    const Vec3d at = g.GetPoint(0);
+    kvon::DatabaseTable pipes(db, pipeClass);
+    for (int64_t id : pipes.queryIDs()) {
+        kvon::GeometryBuffer line;
+        if (pipes.queryID(id) && pipes.getGeometryBuffer(line) && line.point_count() == 2
+            && std::hypot(line.GetPoint(1).x - at.x, line.GetPoint(1).y - at.y) < 1.0)
+            s.outfallPipe = kvon::ClassFeatureID(pipeClass, id);
+    }
+    rdFlow().note(QStringLiteral("end structure %1 at %2, pipe %3").arg(s.end.featureID).arg(s.endZ, 0, 'f', 3)
+                      .arg(s.outfallPipe.featureID));
+    return s.outfallPipe.isValid() || rdFail(QStringLiteral("no pipe ends at the end structure"));
+}
+
+// A pixel of the feature where the view draws it, clicked; clicked again
+// (at most twice) while it is not the selection.
+bool rdClickFeature(const kvon::ClassFeatureID& feature)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    const std::optional<QPoint> at = oriv::e2e::featureDrawnPixel(view->rect(), feature);
+    if (!at)
+        return rdFail(QStringLiteral("the view draws feature %1 nowhere").arg(feature.featureID));
+    RdState& s = rdState();
+    s.clickedAt = *at;
+    oriv::e2e::focusView();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, s.clickedAt);
+    s.clicks = 1;
+    s.lastClick.start();
+    return true;
+}
+
+bool rdSelected(const kvon::ClassFeatureID& feature)
+{
+    RdState& s = rdState();
+    std::vector<kvon::ClassFeatureID> ids;
+    rdDoc()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    const bool selected = ids.size() == 1 && ids.front() == feature;
+    if (!selected && s.clicks < 3 && s.lastClick.elapsed() > 1500) {
+        // The first click may only have activated the window.
+        QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, s.clickedAt);
+        ++s.clicks;
+        s.lastClick.start();
+    }
+    return selected;
+}
+
+// The end structure's "Invert elevation" typed 0.10 lower into its panel.
+bool rdTypeInvert()
+{
+    auto* row = oriv::e2e::stackRow(QStringLiteral("Invert elevation"));
+    if (!row)
+        return false;
+    bool number = false;
+    const double shown = row->valueEditor()->text().toDouble(&number);
+    if (!number)
+        return rdFail(QStringLiteral("the invert elevation reads '%1'").arg(row->valueEditor()->text()));
+    rdState().undoBeforeEdit = oriv::e2e::undoText();
+    const QString typed = QString::number(shown - 0.10, 'f', 3);
+    rdFlow().note(QStringLiteral("invert shown %1 typed %2").arg(oriv::e2e::stackShown(QStringLiteral("Invert elevation")), typed));
+    return oriv::e2e::typeIntoRow(QStringLiteral("Invert elevation"), typed);
+}
+
+// The structure 0.10 lower in the file, as one undo step: one Undo puts it back.
+bool rdInvertMoved()
+{
+    const std::optional<double> z = rdEndZ();
+    if (!z || oriv::e2e::undoText() == rdState().undoBeforeEdit)
+        return false;
+    rdFlow().note(QStringLiteral("invert moved %1 to %2, %3").arg(rdState().endZ, 0, 'f', 3).arg(*z, 0, 'f', 3)
+                      .arg(oriv::e2e::undoText()));
+    return std::abs(*z - (rdState().endZ - 0.10)) < 0.002
+           || rdFail(QStringLiteral("the end structure lies at %1, not 0.10 below %2").arg(*z).arg(rdState().endZ));
+}
+
+bool rdInvertUndone()
+{
+    const std::optional<double> z = rdEndZ();
+    if (!z || oriv::e2e::undoText() != rdState().undoBeforeEdit)
+        return false;
+    return std::abs(*z - rdState().endZ) < 1e-6
+           || rdFail(QStringLiteral("one Undo left the end structure at %1, not %2").arg(*z).arg(rdState().endZ));
+}
+
+// The stack shows the pipe's panel with its size, as the file has it.
+bool rdPipePanel()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column || stack->getAssetType() != "Pipe")
+        return false;
+    QString shown;
+    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Pipe size") && dropdown->isVisibleTo(column))
+            shown = dropdown->selectedItemLabel()->text();
+    const std::optional<double> diameter = oriv::e2e::modelFileValue(
+        rdFlow().model, "SELECT \"Diameter\" FROM \"Pipeline\" WHERE \"ID\" = ?", rdState().outfallPipe.featureID);
+    if (!diameter || shown.isEmpty())
+        return false;
+    const QString expected = QStringLiteral("%1 mm").arg(std::lround(*diameter * 1000.0));
+    rdFlow().note(QStringLiteral("pipe panel %1").arg(shown));
+    rdShot(QStringLiteral("pipe.png"));
+    return shown == expected || rdFail(QStringLiteral("the pipe's panel shows '%1', the file %2").arg(shown, expected));
+}
+
 std::vector<Step> rdSteps()
 {
     oriv::e2e::Flow& flow = rdFlow();
@@ -723,6 +864,20 @@ std::vector<Step> rdSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
     steps.push_back({QStringLiteral("the network after Redo"), [] { return rdSameNetwork(QStringLiteral("redone")); }});
+    // The end structure's panel: its invert typed 0.10 lower moves it, one
+    // Undo puts it back; the outfall pipe's panel shows its size.
+    steps.push_back({QStringLiteral("nothing selected again"), &rdUnselect});
+    steps.push_back({QStringLiteral("the end structure and its pipe"), &rdFindOutfall});
+    steps.push_back({QStringLiteral("click the end structure"), [] { return rdClickFeature(rdState().end); }});
+    steps.push_back({QStringLiteral("the end structure selected"), [] { return rdSelected(rdState().end); }});
+    steps.push_back({QStringLiteral("its invert typed 0.10 lower"), &rdTypeInvert});
+    steps.push_back({QStringLiteral("the end structure 0.10 lower, one undo step"), &rdInvertMoved});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the end structure back after one Undo"), &rdInvertUndone});
+    steps.push_back({QStringLiteral("nothing selected before the pipe"), &rdUnselect});
+    steps.push_back({QStringLiteral("click the outfall pipe"), [] { return rdClickFeature(rdState().outfallPipe); }});
+    steps.push_back({QStringLiteral("the pipe selected"), [] { return rdSelected(rdState().outfallPipe); }});
+    steps.push_back({QStringLiteral("the pipe's panel shows its size"), &rdPipePanel});
     // Closed and opened again.
     steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
     steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown(); }});
