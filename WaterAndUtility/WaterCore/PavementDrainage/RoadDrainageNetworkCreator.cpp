@@ -1,4 +1,4 @@
-#include "PavementDrainagePartCreator.h"
+#include "RoadDrainageNetworkCreator.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -38,7 +38,12 @@ void redraw(const WaterCore::DirtyRegionMap& regions)
     water->signalClassesChanged(classes);
 }
 
-UtilityModelAPI::NetworkPartCreationData addData() { return {L"Add Drainage Network"}; }
+UtilityModelAPI::NetworkPartCreationData addData()
+{
+    UtilityModelAPI::NetworkPartCreationData data;
+    data.undoText = L"Add Drainage Network";
+    return data;
+}
 
 // Drainage pipelines of other networks that a new structure stands on (its
 // point within 0.5 in plan of the line, away from the line's ends).
@@ -103,7 +108,7 @@ void pdpcNoteConnections(Database* db, const std::shared_ptr<const ModelCore::IR
 
 } // namespace
 
-PavementDrainagePartCreator::PavementDrainagePartCreator(std::shared_ptr<const ModelCore::IRoadModel> road,
+RoadDrainageNetworkCreator::RoadDrainageNetworkCreator(std::shared_ptr<const ModelCore::IRoadModel> road,
                                                          Database* db, const StyleManager* styles,
                                                          const WaterCore::PavementDrainageRuleInfo& rule,
                                                          GroundElevation ground)
@@ -113,9 +118,9 @@ PavementDrainagePartCreator::PavementDrainagePartCreator(std::shared_ptr<const M
     m_connections.database = db;
 }
 
-PavementDrainagePartCreator::~PavementDrainagePartCreator() = default;
+RoadDrainageNetworkCreator::~RoadDrainageNetworkCreator() = default;
 
-void PavementDrainagePartCreator::clear()
+void RoadDrainageNetworkCreator::clear()
 {
     m_layout = NetworkLayout();
     m_regions.clear();
@@ -123,19 +128,19 @@ void PavementDrainagePartCreator::clear()
     m_splitPipelines.clear();
 }
 
-int PavementDrainagePartCreator::featureCount() const
+int RoadDrainageNetworkCreator::featureCount() const
 {
     return static_cast<int>(m_layout.structures.size() + m_layout.pipes.size());
 }
 
-bool PavementDrainagePartCreator::preCreateAssets()
+bool RoadDrainageNetworkCreator::preCreateAssets()
 {
     return m_db && !m_db->IsReadOnly()
            && DrainageDesignUtils::DrainageNetworkUtils::layOutNetworkAlongRoad(m_road, m_db, m_styles, m_rule,
                                                                                 m_ground, m_layout);
 }
 
-bool PavementDrainagePartCreator::saveFeatures()
+bool RoadDrainageNetworkCreator::saveFeatures()
 {
     // A network added again replaces the road's earlier one.
     if (DrainageDesignUtils::DrainageNetworkUtils::removeNetworkOfRoad(m_db, m_road, m_regions) < 0)
@@ -160,7 +165,7 @@ bool PavementDrainagePartCreator::saveFeatures()
     return true;
 }
 
-void PavementDrainagePartCreator::postCreateAssets() { redraw(m_regions); }
+void RoadDrainageNetworkCreator::postCreateAssets() { redraw(m_regions); }
 
 namespace DrainageDesignUtils::DrainageNetworkUtils {
 
@@ -183,7 +188,7 @@ bool pdpcAddNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
         auto terrain = std::make_shared<TileMeshGenerator>(db);
         ground = [terrain](double x, double y, double& z) { return terrain->terrainElevation(x, y, z); };
     }
-    PavementDrainagePartCreator creator(road, db, modelCore->stylePreviewManager(), metricRuleInfo(rule),
+    RoadDrainageNetworkCreator creator(road, db, modelCore->stylePreviewManager(), metricRuleInfo(rule),
                                         std::move(ground));
     if (!creator.createAssets(step)) {
         KVON_LOG(Log::Info, L"No drainage network for the road " << road->guid());

@@ -16,16 +16,16 @@
 
 namespace kvon::WaterModelAPI {
 
-class PavementDrainagePartCreator : public UtilityModelAPI::NetworkPartCreatorBase {
+class RoadDrainageNetworkCreator : public UtilityModelAPI::NetworkPartCreatorBase {
 public:
     using NetworkLayout = DrainageDesignUtils::DrainageNetworkUtils::NetworkLayout;
     using GroundElevation = DrainageDesignUtils::DrainageNetworkUtils::GroundElevation;
 
     // `rule` in metres.
-    PavementDrainagePartCreator(std::shared_ptr<const ModelCore::IRoadModel> road, Database* db,
+    RoadDrainageNetworkCreator(std::shared_ptr<const ModelCore::IRoadModel> road, Database* db,
                                 const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
                                 GroundElevation ground = {});
-    ~PavementDrainagePartCreator() override;
+    ~RoadDrainageNetworkCreator() override;
 
     const NetworkLayout& layout() const { return m_layout; }
     const WaterCore::DirtyRegionMap& regions() const { return m_regions; }
