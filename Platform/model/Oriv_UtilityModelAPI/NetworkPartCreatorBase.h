@@ -12,11 +12,22 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace kvon {
+class Database;
+class StyleManager;
+} // namespace kvon
 
 namespace kvon::UtilityModelAPI {
 
 struct NetworkPartCreationData {
     std::wstring undoText; // the undo step's name
+    // A sketched network: the model, its styles and the points picked, in
+    // model coordinates (this layer keeps no local frames).
+    Database* database = nullptr;
+    const StyleManager* styles = nullptr;
+    std::vector<Vec3d> sketch;
 };
 
 class NetworkPartCreatorBase {

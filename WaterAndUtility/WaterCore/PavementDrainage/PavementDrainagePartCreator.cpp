@@ -1,0 +1,309 @@
+#include "PavementDrainagePartCreator.h"
+
+#include "DrainageGraph.h"
+#include "Utils/PavementDrainageUtils.h"
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kvon::WaterModelAPI {
+
+using namespace UtilityModelAPI::ConnectivityUtils;
+namespace Network = DrainageDesignUtils::DrainageNetworkUtils;
+
+namespace {
+
+constexpr double pdskDegreesPerRadian = 57.29577951308232;
+
+bool pdskValidVertex(const DrainageGraph& graph, int id) { return id >= 0 && id < graph.GetVertexCount(); }
+bool pdskValidEdge(const DrainageGraph& graph, int id) { return id >= 0 && id < graph.GetEdgeCount(); }
+
+} // namespace
+
+std::wstring PavementDrainageLayoutModeDisplayString(PavementDrainageLayoutMode mode)
+{
+    switch (mode) {
+    case PipelinesAndInlets: return L"Pipelines and Inlets";
+    case PipelinesAndManholes: return L"Pipelines and Manholes ";
+    case InletsOnly: return L"Inlets Only";
+    case ManholesOnly: return L"Manholes Only";
+    case PipesAndOutfalls: return L"Pipes and Outfalls";
+    case OutfallsOnly: return L"Outfalls Only";
+    }
+    return std::wstring();
+}
+
+eVertexType getVertexType(PavementDrainageLayoutMode mode)
+{
+    switch (mode) {
+    case PipelinesAndManholes:
+    case ManholesOnly: return VertexType_Manhole;
+    case PipesAndOutfalls:
+    case OutfallsOnly: return VertexType_Outfall;
+    default: return VertexType_Inlet;
+    }
+}
+
+PavementDrainagePartCreator::PavementDrainagePartCreator(const PavementDrainageCreationData& data, bool useContent)
+    : NetworkPartCreatorBase(data), m_data(data), m_layoutMode(data.layoutMode), m_useContent(useContent)
+{
+}
+
+PavementDrainagePartCreator::~PavementDrainagePartCreator() = default;
+
+std::wstring PavementDrainagePartCreator::GetAssetNamePrefix(const Database* db, const ClassFeatureID& id,
+                                                             const WaterCore::PavementDrainageRuleInfo* rule)
+{
+    if (!db || id.classID == -1 || id.featureID == -1)
+        return std::wstring();
+    const ClassType type = db->GetClassType(id.classID);
+    if (!rule)
+        return GetDefaultAssetNamePrefix(type);
+    if (type != ClassType_Pipeline && type != ClassType_PipeConnector)
+        return std::wstring();
+    DatabaseTable row(const_cast<Database*>(db), id.classID);
+    if (!row.queryID(id.featureID) || row.get(DrainageConnectorColumns::_UtilityType()).AsInt64() != 1)
+        return std::wstring();
+    if (type == ClassType_Pipeline)
+        return rule->pipeNamePrefix;
+    switch (row.get(DrainageConnectorColumns::_Kind()).AsInt64()) {
+    case 1: return rule->inletNamePrefix;
+    case 2: return rule->manholeNamePrefix;
+    default: return std::wstring();
+    }
+}
+
+void PavementDrainagePartCreator::clear()
+{
+    m_connectorRecords.clear();
+    m_pipeRecords.clear();
+    m_endStructureRecords.clear();
+    m_regions.clear();
+}
+
+int PavementDrainagePartCreator::featureCount() const
+{
+    return static_cast<int>(m_connectorRecords.size() + m_endStructureRecords.size()
+                            + (writesPipes() ? m_pipeRecords.size() : 0));
+}
+
+bool PavementDrainagePartCreator::writesPipes() const
+{
+    return m_layoutMode == PipelinesAndInlets || m_layoutMode == PipelinesAndManholes
+           || m_layoutMode == PipesAndOutfalls;
+}
+
+void PavementDrainagePartCreator::loadDefaultsFromRules()
+{
+    m_ruleInfo.LoadClp();
+    m_ruleInfo = Network::metricRuleInfo(m_ruleInfo);
+}
+
+bool PavementDrainagePartCreator::preCreateAssets()
+{
+    Database* db = m_data.database;
+    if (!db || db->IsReadOnly() || m_data.sketch.empty())
+        return false;
+    loadDefaultsFromRules();
+    if (m_useContent)
+        m_contentManager = std::make_shared<DrainageContentManager>(db, m_ruleInfo.getUnitCulture());
+    loadNetworkGraph();
+    return true;
+}
+
+void PavementDrainagePartCreator::loadNetworkGraph()
+{
+    // The network the sketch stands for, discarded once its records hold
+    // what its adjustment settled.
+    DrainageGraph graph(m_ruleInfo, std::wstring());
+    addStructuresToGraph(graph);
+    addPipesToGraph(graph);
+    if (graph.ApplyPartsAdjustment() == 0)
+        return;
+    adjustConnectors(graph);
+    adjustPipes(graph);
+    adjustEndStructures(graph);
+}
+
+void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
+{
+    const eVertexType type = getVertexType(m_layoutMode);
+    for (size_t i = 0; i < m_data.sketch.size(); ++i) {
+        VertexInfo vertex;
+        vertex.position = m_data.sketch[i];
+        vertex.vertexType = type;
+        vertex.value2 = -std::numeric_limits<double>::infinity();
+        bool added = false;
+        const int id = graph.AddFeature(vertex, added);
+        if (type == VertexType_Outfall) {
+            EndStructureRecord record;
+            record.pointIndex = int(i);
+            record.vertexId = id;
+            record.elevation = vertex.position.z;
+            m_endStructureRecords.push_back(record);
+        } else {
+            m_connectorRecords.push_back({int(i), id, ClassFeatureID(), 0.0, 0.0});
+        }
+    }
+}
+
+void PavementDrainagePartCreator::addPipesToGraph(DrainageGraph& graph)
+{
+    m_pipeSize = Network::getPipelineStyleSize(m_data.styles, m_ruleInfo);
+    for (size_t i = 0; i + 1 < m_data.sketch.size(); ++i) {
+        EdgeInfo edge;
+        edge.start = m_data.sketch[i];
+        edge.end = m_data.sketch[i + 1];
+        edge.size = m_pipeSize;
+        bool added = false;
+        const int id = graph.AddFeature(edge, false, added);
+        m_pipeRecords.push_back({int(i), added ? id : -1, edge.start, edge.end});
+    }
+}
+
+void PavementDrainagePartCreator::adjustConnectors(DrainageGraph& graph)
+{
+    // The height below the rim, as the adjustment left the depth.
+    for (ConnectorRecord& record : m_connectorRecords)
+        if (pdskValidVertex(graph, record.vertexId))
+            record.adjustedHeight = -graph.getVertexProperties(record.vertexId).info.number;
+}
+
+void PavementDrainagePartCreator::adjustPipes(DrainageGraph& graph)
+{
+    for (PipeRecord& record : m_pipeRecords)
+        if (pdskValidEdge(graph, record.edgeId)) {
+            const EdgeInfo& edge = graph.getEdgeProperties(record.edgeId).info;
+            record.start = edge.start;
+            record.end = edge.end;
+        }
+}
+
+void PavementDrainagePartCreator::adjustEndStructures(DrainageGraph& graph)
+{
+    if (m_endStructureRecords.empty())
+        return;
+    std::string sizeId, familyId;
+    std::vector<std::pair<std::string, std::string>> properties = {{"EndTreatmentForm", std::string()}};
+    if (!PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_DrainageEndStructure, 1, m_contentManager,
+                                                            m_ruleInfo, sizeId, familyId, properties))
+        return;
+    auto form = EndStructure_FlaredEndSection;
+    for (const auto& [name, value] : properties) {
+        bool number = false;
+        const int parsed = QString::fromStdString(value).toInt(&number);
+        if (name == "EndTreatmentForm" && number && parsed >= EndStructure_Headwall && parsed <= EndStructure_FlaredEndSection)
+            form = static_cast<DrainageEndStructurePartType>(parsed);
+    }
+    auto list = std::make_shared<EndStructureList>();
+    PavementDrainageUtils::updateEndStructuresInfoList(m_contentManager, m_ruleInfo, std::string(), std::string(), list);
+    for (EndStructureRecord& record : m_endStructureRecords) {
+        if (!pdskValidVertex(graph, record.vertexId))
+            continue;
+        const VertexProperties& vertex = graph.getVertexProperties(record.vertexId);
+        record.elevation = vertex.info.position.z;
+        // Turned along the pipe that comes in, else against the one that leaves.
+        const int edgeId = !vertex.incoming.empty() ? vertex.incoming.front()
+                           : !vertex.outgoing.empty() ? vertex.outgoing.front()
+                                                      : -1;
+        if (pdskValidEdge(graph, edgeId)) {
+            const EdgeInfo& edge = graph.getEdgeProperties(edgeId).info;
+            const Vec3d& from = vertex.incoming.empty() ? edge.end : edge.start;
+            const Vec3d& to = vertex.incoming.empty() ? edge.start : edge.end;
+            if ((from.x - to.x) * (from.x - to.x) + (from.y - to.y) * (from.y - to.y) > 1e-8)
+                record.rotation = std::atan2(from.y - to.y, from.x - to.x) * pdskDegreesPerRadian;
+            record.pipeSize = edge.size;
+            // The structure stands at its pipe's invert.
+            record.elevation = to.z - 0.5 * std::max(edge.size.x, edge.size.y);
+        }
+        const auto [found, structure] =
+            WaterCore::OutfallUtils::OutfallHandler::resizingOutfallStructure(list, form, record.pipeSize, sizeId);
+        if (!found)
+            continue;
+        record.familyId = familyId;
+        record.endTreatmentForm = form;
+        record.structure = structure;
+    }
+}
+
+bool PavementDrainagePartCreator::getOverridePointForIndex(int index, ClassType type, std::vector<Vec3d>& points) const
+{
+    bool matched = false;
+    if (type == ClassType_Pipeline && points.size() >= 2) {
+        for (const PipeRecord& record : m_pipeRecords)
+            if (record.segmentIndex == index) {
+                points[0].z = record.start.z;
+                points[1].z = record.end.z;
+                matched = true;
+            }
+    } else if (type == ClassType_DrainageEndStructure && points.size() == 1) {
+        for (const EndStructureRecord& record : m_endStructureRecords)
+            if (record.pointIndex == index) {
+                points[0].z = record.elevation;
+                matched = true;
+            }
+    }
+    return matched;
+}
+
+bool PavementDrainagePartCreator::saveFeatures()
+{
+    Network::NetworkLayout layout;
+    const auto contentSize = [this](int kind) {
+        std::string sizeId, familyId;
+        std::vector<std::pair<std::string, std::string>> none;
+        return m_useContent && PavementDrainageUtils::getContentParamsFromRuleInfo(
+                                   ClassType_PipeConnector, kind, m_contentManager, m_ruleInfo, sizeId, familyId, none)
+                   ? Utf8ToW(sizeId)
+                   : std::wstring();
+    };
+    const int kind = getVertexType(m_layoutMode) == VertexType_Manhole ? 2 : 1;
+    for (const ConnectorRecord& record : m_connectorRecords) {
+        Network::NetworkStructure s;
+        s.position = m_data.sketch[size_t(record.pointIndex)];
+        s.kind = kind;
+        s.partSizeId = contentSize(kind);
+        // Our rows keep the depth below the rim as a positive height.
+        s.depth = -record.adjustedHeight;
+        s.sump = m_ruleInfo.getSumpDepth();
+        layout.structures.push_back(s);
+    }
+    if (writesPipes())
+        for (const PipeRecord& record : m_pipeRecords) {
+            std::vector<Vec3d> points = {record.start, record.end};
+            getOverridePointForIndex(record.segmentIndex, ClassType_Pipeline, points);
+            // The records hold the pipe's centre; the rows its invert.
+            const double r = 0.5 * std::max(m_pipeSize.x, m_pipeSize.y);
+            Network::NetworkPipe pipe;
+            pipe.start = {points[0].x, points[0].y, points[0].z - r};
+            pipe.end = {points[1].x, points[1].y, points[1].z - r};
+            pipe.diameter = 2.0 * r;
+            pipe.size = m_pipeSize;
+            layout.pipes.push_back(pipe);
+        }
+    for (const EndStructureRecord& record : m_endStructureRecords) {
+        std::vector<Vec3d> points = {m_data.sketch[size_t(record.pointIndex)]};
+        getOverridePointForIndex(record.pointIndex, ClassType_DrainageEndStructure, points);
+        Network::NetworkOutfall outfall;
+        outfall.point = points[0];
+        outfall.rotation = record.rotation;
+        outfall.type = record.endTreatmentForm;
+        outfall.structure = record.structure;
+        if (!record.familyId.empty())
+            outfall.structure.partFamilyId = Utf8ToW(record.familyId);
+        outfall.pipeSize = std::max(record.pipeSize.x, record.pipeSize.y);
+        layout.outfalls.push_back(outfall);
+    }
+    return Network::writeNetworkLayout(m_data.database, nullptr, layout, m_ruleInfo, m_regions);
+}
+
+} // namespace kvon::WaterModelAPI
