@@ -30,6 +30,7 @@
 // exists). Without the variables it does nothing.
 
 #include "E2eDesignGeometry.h"
+#include "E2eDrainage.h"
 #include "E2eDrawTool.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
@@ -306,43 +307,9 @@ void rdAppendDrag(std::vector<Step>& steps, int index, double elevation)
                      }});
 }
 
-// Every pipe falls at least the minimum slope; at every structure it meets,
-// its crown lies the minimum cover below the rim.
 bool rdFallsAndCover()
 {
-    kvon::Database* db = oriv::e2e::activeView()->Db();
-    const fdo::Expression ours = fdo::Expression::CreateValueFilter(
-        kvon::CityObject::_ParentGuid(), fdo::Expression::Op_Equal, rdState().parent.toStdWString());
-    std::vector<std::pair<Vec3d, double>> rims;
-    kvon::DatabaseTable connectors(db, db->GetClassID(L"PipeConnector"));
-    for (int64_t id : connectors.queryIDs(ours)) {
-        kvon::GeometryBuffer g;
-        if (!connectors.queryID(id) || !connectors.getGeometryBuffer(g) || g.point_count() != 1)
-            return rdFail(QStringLiteral("structure %1 has no point").arg(id));
-        rims.emplace_back(g.GetPoint(0), connectors.get(L"RimElevation").AsReal());
-    }
-    kvon::DatabaseTable pipes(db, db->GetClassID(L"Pipeline"));
-    int ends = 0, count = 0;
-    for (int64_t id : pipes.queryIDs(ours)) {
-        kvon::GeometryBuffer g;
-        if (!pipes.queryID(id) || !pipes.getGeometryBuffer(g) || g.point_count() != 2)
-            return rdFail(QStringLiteral("pipe %1 is no line").arg(id));
-        ++count;
-        const Vec3d start = g.GetPoint(0), end = g.GetPoint(1);
-        const double diameter = pipes.get(L"Diameter").AsReal();
-        const double length = std::hypot(end.x - start.x, end.y - start.y);
-        if (end.z > start.z - kRdMinSlope * length + 0.001)
-            return rdFail(QStringLiteral("pipe %1 falls %2 over %3 m").arg(id).arg(start.z - end.z).arg(length));
-        for (const Vec3d& p : {start, end})
-            for (const auto& [at, rim] : rims)
-                if (std::hypot(p.x - at.x, p.y - at.y) < 0.01) {
-                    ++ends;
-                    if (rim - (p.z + diameter) < kRdMinCover - 0.001)
-                        return rdFail(QStringLiteral("pipe %1 has %2 m of cover").arg(id).arg(rim - p.z - diameter));
-                }
-    }
-    rdFlow().note(QStringLiteral("checked %1 pipes at %2 structure ends").arg(count).arg(ends));
-    return (count > 0 && ends > 0) || rdFail(QStringLiteral("no pipe of the road's network meets a structure"));
+    return oriv::e2e::drainageFallsAndCover(rdFlow(), rdState().parent.toStdWString(), kRdMinCover, kRdMinSlope);
 }
 
 // Inlets and manholes, pipelines and end structures, each of a part type.
@@ -756,26 +723,7 @@ bool rdInvertUndone()
            || rdFail(QStringLiteral("one Undo left the end structure at %1, not %2").arg(*z).arg(rdState().endZ));
 }
 
-// The stack shows the pipe's panel with its size, as the file has it.
-bool rdPipePanel()
-{
-    auto* stack = kvon::uiplatform::stack::Stack::Instance();
-    QWidget* column = stack ? stack->getQWidget() : nullptr;
-    if (!column || stack->getAssetType() != "Pipe")
-        return false;
-    QString shown;
-    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
-        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Pipe size") && dropdown->isVisibleTo(column))
-            shown = dropdown->selectedItemLabel()->text();
-    const std::optional<double> diameter = oriv::e2e::modelFileValue(
-        rdFlow().model, "SELECT \"Diameter\" FROM \"Pipeline\" WHERE \"ID\" = ?", rdState().outfallPipe.featureID);
-    if (!diameter || shown.isEmpty())
-        return false;
-    const QString expected = QStringLiteral("%1 mm").arg(std::lround(*diameter * 1000.0));
-    rdFlow().note(QStringLiteral("pipe panel %1").arg(shown));
-    rdShot(QStringLiteral("pipe.png"));
-    return shown == expected || rdFail(QStringLiteral("the pipe's panel shows '%1', the file %2").arg(shown, expected));
-}
+bool rdPipePanel() { return oriv::e2e::drainagePipePanelShowsSize(rdFlow(), rdState().outfallPipe.featureID); }
 
 std::vector<Step> rdSteps()
 {
