@@ -3,10 +3,12 @@
 #include "DrainageGraph.h"
 #include "Utils/PavementDrainageUtils.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 
 #include <QString>
@@ -88,6 +90,8 @@ void PavementDrainagePartCreator::clear()
     m_pipeRecords.clear();
     m_endStructureRecords.clear();
     m_regions.clear();
+    m_snappedPipelines.points.clear();
+    m_splitPipelines.clear();
 }
 
 int PavementDrainagePartCreator::featureCount() const
@@ -136,11 +140,66 @@ void PavementDrainagePartCreator::loadNetworkGraph()
 
 void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
 {
-    const eVertexType type = getVertexType(m_layoutMode);
+    Database* db = m_data.database;
+    m_snappedPipelines.database = db;
+    const bool splits =
+        m_layoutMode == PipelinesAndInlets || m_layoutMode == PipelinesAndManholes || m_layoutMode == PipesAndOutfalls;
+    const bool outfalls = m_layoutMode == PipesAndOutfalls || m_layoutMode == OutfallsOnly;
     for (size_t i = 0; i < m_data.sketch.size(); ++i) {
+        Vec3d& point = m_data.sketch[i];
+        eVertexType type = getVertexType(m_layoutMode);
+        double invert = std::numeric_limits<double>::quiet_NaN(), rotation = 0.0, height = 0.0;
+        bool rotated = false;
+        ClassFeatureID found, snapped;
+        double elevation = 0.0;
+        const ClassType foundType =
+            drainageComponentSnappedAtLocation(point, found, elevation) ? db->GetClassType(found.classID) : -1;
+        if (foundType == ClassType_Pipeline) {
+            CityFeature pipe(db, found.classID);
+            if (pipe.queryID(found.featureID)) {
+                const double width = pipe.get(L"Diameter").AsReal(), rise = pipe.get(DrainageConnectorColumns::_Height()).AsReal();
+                const bool round = pipe.get(DrainageConnectorColumns::_PipeType()).AsInt64() != 2;
+                GeometryBuffer line;
+                if (outfalls && i == 0 && pipe.getGeometryBuffer(line) && line.point_count() >= 2) {
+                    // The outfall takes the pipe's end it was drawn at (the
+                    // far one unless at its start), turned along the pipe.
+                    Vec3d start = line.GetPoint(0), end = line.GetPoint(line.point_count() - 1);
+                    if ((point.x - start.x) * (point.x - start.x) + (point.y - start.y) * (point.y - start.y) <= 1e-8)
+                        std::swap(start, end);
+                    if ((start.x - end.x) * (start.x - end.x) + (start.y - end.y) * (start.y - end.y) > 1e-8) {
+                        rotation = std::atan2(start.y - end.y, start.x - end.x) * pdskDegreesPerRadian;
+                        rotated = true;
+                        // Our pipelines' lines are their inverts.
+                        invert = end.z;
+                        point = {end.x, end.y, invert};
+                    }
+                } else {
+                    invert = elevation - 0.5 * (round ? std::max(width, rise) : rise);
+                    if (splits)
+                        m_snappedPipelines.points.push_back({Vec3d(point.x, point.y, elevation), found});
+                }
+            }
+        } else if (foundType == ClassType_PipeConnector) {
+            CityFeature connector(db, found.classID);
+            if (connector.queryID(found.featureID)) {
+                snapped = found;
+                type = connector.get(DrainageConnectorColumns::_Kind()).AsInt64() == 1 ? VertexType_Inlet
+                                                                                       : VertexType_Manhole;
+                // Our rows keep the depth below the rim as a positive height.
+                height = -connector.get(DrainageConnectorColumns::_Height()).AsReal();
+                // Its lowest invert: the bottom above the sump.
+                const fdo::Value bottom = connector.get(DrainageConnectorColumns::_BottomElevation());
+                if (!bottom.IsNull())
+                    invert = bottom.AsReal() + connector.get(DrainageConnectorColumns::_SumpDepth()).AsReal();
+            }
+        } else if (foundType == ClassType_DrainageEndStructure && (outfalls || m_layoutMode == InletsOnly
+                                                                   || m_layoutMode == ManholesOnly)) {
+            snapped = found;
+        }
         VertexInfo vertex;
-        vertex.position = m_data.sketch[i];
+        vertex.position = point;
         vertex.vertexType = type;
+        vertex.value1 = invert;
         vertex.value2 = -std::numeric_limits<double>::infinity();
         bool added = false;
         const int id = graph.AddFeature(vertex, added);
@@ -148,10 +207,14 @@ void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
             EndStructureRecord record;
             record.pointIndex = int(i);
             record.vertexId = id;
-            record.elevation = vertex.position.z;
+            record.elevation = point.z;
+            record.snapped = snapped;
+            record.onExistingPipe = rotated;
+            if (rotated)
+                record.rotation = rotation;
             m_endStructureRecords.push_back(record);
         } else {
-            m_connectorRecords.push_back({int(i), id, ClassFeatureID(), 0.0, 0.0});
+            m_connectorRecords.push_back({int(i), id, snapped, height, 0.0});
         }
     }
 }
@@ -215,7 +278,9 @@ void PavementDrainagePartCreator::adjustEndStructures(DrainageGraph& graph)
         const int edgeId = !vertex.incoming.empty() ? vertex.incoming.front()
                            : !vertex.outgoing.empty() ? vertex.outgoing.front()
                                                       : -1;
-        if (pdskValidEdge(graph, edgeId)) {
+        if (pdskValidEdge(graph, edgeId) && record.onExistingPipe) {
+            record.pipeSize = graph.getEdgeProperties(edgeId).info.size;
+        } else if (pdskValidEdge(graph, edgeId)) {
             const EdgeInfo& edge = graph.getEdgeProperties(edgeId).info;
             const Vec3d& from = vertex.incoming.empty() ? edge.end : edge.start;
             const Vec3d& to = vertex.incoming.empty() ? edge.start : edge.end;
@@ -266,12 +331,13 @@ bool PavementDrainagePartCreator::saveFeatures()
                    ? Utf8ToW(sizeId)
                    : std::wstring();
     };
-    const int kind = getVertexType(m_layoutMode) == VertexType_Manhole ? 2 : 1;
     for (const ConnectorRecord& record : m_connectorRecords) {
+        if (record.snapped.isValid())
+            continue; // the structure already there serves
         Network::NetworkStructure s;
         s.position = m_data.sketch[size_t(record.pointIndex)];
-        s.kind = kind;
-        s.partSizeId = contentSize(kind);
+        s.kind = getVertexType(m_layoutMode) == VertexType_Manhole ? 2 : 1;
+        s.partSizeId = contentSize(s.kind);
         // Our rows keep the depth below the rim as a positive height.
         s.depth = -record.adjustedHeight;
         s.sump = m_ruleInfo.getSumpDepth();
@@ -291,6 +357,8 @@ bool PavementDrainagePartCreator::saveFeatures()
             layout.pipes.push_back(pipe);
         }
     for (const EndStructureRecord& record : m_endStructureRecords) {
+        if (record.snapped.isValid())
+            continue;
         std::vector<Vec3d> points = {m_data.sketch[size_t(record.pointIndex)]};
         getOverridePointForIndex(record.pointIndex, ClassType_DrainageEndStructure, points);
         Network::NetworkOutfall outfall;
@@ -303,7 +371,38 @@ bool PavementDrainagePartCreator::saveFeatures()
         outfall.pipeSize = std::max(record.pipeSize.x, record.pipeSize.y);
         layout.outfalls.push_back(outfall);
     }
-    return Network::writeNetworkLayout(m_data.database, nullptr, layout, m_ruleInfo, m_regions);
+    return Network::writeNetworkLayout(m_data.database, nullptr, layout, m_ruleInfo, m_regions)
+           && updateSnappedFeatures();
+}
+
+bool PavementDrainagePartCreator::updateSnappedFeatures()
+{
+    Database* db = m_data.database;
+    // A snapped structure that the new pipes need deeper goes down to them;
+    // one as deep or deeper keeps its height.
+    for (const ConnectorRecord& record : m_connectorRecords) {
+        if (!record.snapped.isValid() || record.height > 0.0 || std::abs(record.height) >= std::abs(record.adjustedHeight))
+            continue;
+        CityFeature row(db, record.snapped.classID);
+        if (!row.queryID(record.snapped.featureID))
+            continue;
+        const double depth = -record.adjustedHeight;
+        row.set(DrainageConnectorColumns::_Height(), depth);
+        row.set(DrainageConnectorColumns::_BottomElevation(),
+                row.get(DrainageConnectorColumns::_RimElevation()).AsReal() - depth);
+        if (!row.update())
+            return false;
+        if (!row.getExtent().isEmpty())
+            m_regions[record.snapped.classID].push_back(row.getExtent());
+    }
+    // Split inside the step, so one undo takes the splits back with the parts.
+    for (const PipelineConnectionPoint& point : m_snappedPipelines.points) {
+        DatabaseTable row(db, point.pipeline.classID);
+        if (row.queryID(point.pipeline.featureID) && !row.getExtent().isEmpty())
+            m_regions[point.pipeline.classID].push_back(row.getExtent());
+    }
+    m_snappedPipelines.lookupPipelineConnections(m_splitPipelines);
+    return true;
 }
 
 } // namespace kvon::WaterModelAPI

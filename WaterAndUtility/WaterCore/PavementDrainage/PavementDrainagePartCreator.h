@@ -8,6 +8,7 @@
 
 #include "PavementDrainageRuleInfo.h"
 #include "OutfallHandler.h"
+#include "PipelineConnectionPoints.h"
 #include "Utils/DrainageNetworkUtils.h"
 
 #include <Oriv_UtilityModelAPI/ConnectivityUtils.h>
@@ -53,6 +54,8 @@ public:
     struct ConnectorRecord {
         int pointIndex = 0, vertexId = -1;
         ClassFeatureID snapped;
+        // The snapped connector's height and the adjusted one, both below
+        // the rim as negative numbers.
         double height = 0.0, adjustedHeight = 0.0;
     };
     struct PipeRecord {
@@ -67,6 +70,7 @@ public:
         DrainageEndStructurePartType endTreatmentForm = EndStructure_None;
         DrainageEndStructureInfo structure;
         Vec2d pipeSize;
+        bool onExistingPipe = false; // placed at an existing pipe's end, turned along it
     };
 
     PavementDrainagePartCreator(const PavementDrainageCreationData& data, bool useContent);
@@ -89,6 +93,8 @@ public:
     const std::vector<EndStructureRecord>& endStructureRecords() const { return m_endStructureRecords; }
     const WaterCore::PavementDrainageRuleInfo& ruleInfo() const { return m_ruleInfo; }
     const WaterCore::DirtyRegionMap& regions() const { return m_regions; }
+    // The pieces of existing pipelines that sketch points split.
+    const std::vector<ClassFeatureID>& splitPipelines() const { return m_splitPipelines; }
 
 protected:
     bool preCreateAssets() override;
@@ -106,6 +112,8 @@ private:
     void adjustPipes(DrainageGraph& graph);
     void adjustEndStructures(DrainageGraph& graph);
     bool writesPipes() const;
+    // Inside the step: deeper snapped connectors, split snapped pipelines.
+    bool updateSnappedFeatures();
 
     PavementDrainageCreationData m_data;
     PavementDrainageLayoutMode m_layoutMode;
@@ -117,6 +125,8 @@ private:
     bool m_useContent;
     Vec2d m_pipeSize;
     WaterCore::DirtyRegionMap m_regions;
+    PipelineConnectionPoints m_snappedPipelines;
+    std::vector<ClassFeatureID> m_splitPipelines;
 };
 
 } // namespace kvon::WaterModelAPI

@@ -12,6 +12,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ModelPaths.h>
 
@@ -45,6 +46,8 @@ protected:
                 ASSERT_GE(*id, 0) << error.toStdString();
             }
         }
+        ctx = kvon::ModelCore::CacheManager::GenerateContext(db.get());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, db.get());
         services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
         water_test::ModelCoreServices::registerService(services);
         // The model's content over the shipped library.
@@ -59,16 +62,52 @@ protected:
         contents.unregisterLibrary(own);
         contents.setTop(previousTop);
         water_test::ModelCoreServices::unregisterService();
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(ctx);
+    }
+
+    // An existing drainage pipe of 0.45 m from a to b (z its invert).
+    kvon::ClassFeatureID addPipe(const Vec3d& a, const Vec3d& b)
+    {
+        kvon::CityFeature row(db.get(), pipelines);
+        kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(a.x, a.y, a.z);
+        line.LineTo(b.x, b.y, b.z);
+        row.setGeometryBuffer(line);
+        row.set(L"Diameter", 0.45);
+        row.set(L"Height", 0.45);
+        row.set(L"PipeType", 1);
+        row.set(L"UtilityType", 1);
+        return kvon::ClassFeatureID(pipelines, row.insert());
+    }
+
+    // An existing inlet at `at` (z its rim), `depth` deep, without sump.
+    kvon::ClassFeatureID addInlet(const Vec3d& at, double depth)
+    {
+        kvon::CityFeature row(db.get(), connectors);
+        kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+        point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+        point.MoveTo(at.x, at.y, at.z);
+        row.setGeometryBuffer(point);
+        row.set(L"Kind", 1);
+        row.set(L"UtilityType", 1);
+        row.set(L"RimElevation", at.z);
+        row.set(L"Height", depth);
+        row.set(L"BottomElevation", at.z - depth);
+        row.set(L"SumpDepth", 0.0);
+        return kvon::ClassFeatureID(connectors, row.insert());
     }
 
     // Three points falling along x: rims 100.00, 99.90 and 99.30 at 0, 40, 80 m.
-    PavementDrainageCreationData sketch(PavementDrainageLayoutMode mode, size_t points = 3) const
+    PavementDrainageCreationData sketch(PavementDrainageLayoutMode mode, size_t points = 3, double north = 0.0) const
     {
         kvon::UtilityModelAPI::NetworkPartCreationData data;
         data.undoText = L"Add Drainage Parts";
         data.database = db.get();
         const Vec3d all[] = {{500000.0, 5500000.0, 100.0}, {500040.0, 5500000.0, 99.9}, {500080.0, 5500000.0, 99.3}};
         data.sketch.assign(all, all + points);
+        for (Vec3d& p : data.sketch)
+            p.y += north;
         return PavementDrainageCreationData(data, mode);
     }
 
@@ -109,6 +148,7 @@ protected:
     std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
     std::wstring own;
     std::vector<std::wstring> steps;
+    int64_t ctx = 0;
 };
 
 TEST(PavementDrainageLayoutModes, EachModeNamesItselfAndTheStructureItPlaces)
@@ -145,12 +185,15 @@ TEST_F(PavementDrainagePartCreatorTest, EachModeWritesItsStructuresAndPipesInOne
         {PipelinesAndInlets, 3, 0, 2, 0}, {PipelinesAndManholes, 0, 3, 2, 0}, {InletsOnly, 3, 0, 0, 0},
         {ManholesOnly, 0, 3, 0, 0},       {PipesAndOutfalls, 0, 0, 2, 3},     {OutfallsOnly, 0, 0, 0, 3},
     };
+    double north = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(PavementDrainageLayoutModeDisplayString(c.mode));
+        // Each sketch clear of the parts the others made.
+        north += 100.0;
         const int64_t inlets = kindCount(connectors, L"1"), manholes = kindCount(connectors, L"2");
         const int64_t pipes = count(pipelines), endStructures = count(ends);
         steps.clear();
-        PavementDrainagePartCreator creator(sketch(c.mode), true);
+        PavementDrainagePartCreator creator(sketch(c.mode, 3, north), true);
         ASSERT_TRUE(create(creator));
         EXPECT_EQ(steps, std::vector<std::wstring>{L"Add Drainage Parts"});
         EXPECT_EQ(kindCount(connectors, L"1") - inlets, c.inlets);
@@ -235,6 +278,75 @@ TEST_F(PavementDrainagePartCreatorTest, OutfallsAreTurnedAlongTheirPipeAndSizedF
     ASSERT_TRUE(creator.getOverridePointForIndex(2, kvon::ClassType_DrainageEndStructure, at));
     EXPECT_NEAR(at[0].z, records[2].elevation, 1e-12);
     EXPECT_LT(at[0].z, 99.3 - 0.45) << "the structure stands at its pipe's invert";
+}
+
+TEST_F(PavementDrainagePartCreatorTest, PointsOnExistingPartsUseThem)
+{
+    // A pipe crossing under the middle point, an inlet at the last one.
+    const kvon::ClassFeatureID crossing = addPipe({500040.0, 5499980.0, 97.0}, {500040.0, 5500020.0, 97.0});
+    const kvon::ClassFeatureID shallow = addInlet({500080.0, 5500000.0, 99.3}, 0.5);
+    PavementDrainagePartCreator creator(sketch(PipelinesAndInlets), false);
+    ASSERT_TRUE(create(creator));
+    EXPECT_EQ(steps.size(), 1u);
+    // The crossing pipe is split at the point, in the same step, and the
+    // new pipe from there starts no higher than its invert.
+    ASSERT_EQ(creator.splitPipelines().size(), 1u);
+    EXPECT_EQ(count(pipelines), 1 + 1 + 2);
+    kvon::DatabaseTable pipes(db.get(), pipelines);
+    std::vector<Vec3d> second;
+    for (int64_t id : pipes.queryIDs()) {
+        const std::vector<Vec3d> line = geometry(pipelines, id);
+        if (line.size() == 2 && std::abs(line[0].x - 500040.0) < 1e-6 && std::abs(line[1].x - 500080.0) < 1e-6)
+            second = line;
+    }
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_LE(second[0].z, 97.0 + 1e-9);
+    // No second inlet at the last point; the one there goes down to the new pipe.
+    EXPECT_EQ(kindCount(connectors, L"1"), 3);
+    kvon::CityFeature inlet(db.get(), connectors);
+    ASSERT_TRUE(inlet.queryID(shallow.featureID));
+    EXPECT_NEAR(inlet.get(L"Height").AsReal(), -creator.connectorRecords()[2].adjustedHeight, 1e-9);
+    EXPECT_GT(inlet.get(L"Height").AsReal(), 0.5);
+    EXPECT_NEAR(inlet.get(L"BottomElevation").AsReal(), 99.3 - inlet.get(L"Height").AsReal(), 1e-9);
+    EXPECT_TRUE(crossing.isValid());
+
+    // A structure deep enough already keeps its height.
+    const kvon::ClassFeatureID deep = addInlet({500000.0, 5500100.0, 100.0}, 5.0);
+    kvon::UtilityModelAPI::NetworkPartCreationData data;
+    data.database = db.get();
+    data.sketch = {{500000.0, 5500100.0, 100.0}, {500040.0, 5500100.0, 99.9}};
+    PavementDrainagePartCreator again(PavementDrainageCreationData(data, PipelinesAndInlets), false);
+    ASSERT_TRUE(create(again));
+    ASSERT_TRUE(inlet.queryID(deep.featureID));
+    EXPECT_DOUBLE_EQ(inlet.get(L"Height").AsReal(), 5.0);
+}
+
+TEST_F(PavementDrainagePartCreatorTest, AnOutfallDrawnOnAPipeTakesItsEndTurnedAlongIt)
+{
+    struct Case {
+        double at; // where along the pipe from x 499960 to 500000 the first point lies
+        double x, rotation;
+    };
+    // On the pipe: its far end, looking back along it; on its start: that end.
+    const Case cases[] = {{499980.0, 500000.0, 180.0}, {499960.0, 499960.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        const double y = 5500200.0 + c.at - 499960.0;
+        addPipe({499960.0, y, 98.0}, {500000.0, y, 97.8});
+        kvon::UtilityModelAPI::NetworkPartCreationData data;
+        data.database = db.get();
+        data.sketch = {{c.at, y, 100.0}, {c.at, y + 10.0, 100.0}};
+        const int64_t before = count(pipelines);
+        PavementDrainagePartCreator creator(PavementDrainageCreationData(data, OutfallsOnly), true);
+        ASSERT_TRUE(create(creator));
+        const auto& first = creator.endStructureRecords().front();
+        EXPECT_NEAR(first.rotation, c.rotation, 1e-9);
+        std::vector<Vec3d> at = {Vec3d()};
+        ASSERT_TRUE(creator.getOverridePointForIndex(0, kvon::ClassType_DrainageEndStructure, at));
+        EXPECT_NEAR(at[0].z, c.x == 500000.0 ? 97.8 : 98.0, 1e-9) << "at the pipe's invert";
+        EXPECT_EQ(count(pipelines), before) << "an outfall splits no pipe";
+        EXPECT_TRUE(creator.splitPipelines().empty());
+    }
 }
 
 TEST_F(PavementDrainagePartCreatorTest, NamePrefixesFollowTheRuleForDrainageRows)
