@@ -196,6 +196,15 @@ void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
                                                                    || m_layoutMode == ManholesOnly)) {
             snapped = found;
         }
+        std::string snappedFamily, snappedSize;
+        if (snapped.isValid() && foundType == ClassType_DrainageEndStructure) {
+            CityFeature end(db, found.classID);
+            if (end.queryID(found.featureID)) {
+                snappedFamily = QString::fromStdWString(end.get(CityFeature::_ManualStyle()).AsString()).toStdString();
+                snappedSize =
+                    QString::fromStdWString(end.get(DrainageConnectorColumns::_PartSizeId()).AsString()).toStdString();
+            }
+        }
         VertexInfo vertex;
         vertex.position = point;
         vertex.vertexType = type;
@@ -209,6 +218,8 @@ void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
             record.vertexId = id;
             record.elevation = point.z;
             record.snapped = snapped;
+            record.familyId = snappedFamily;
+            record.structure.PartSizeId = Utf8ToW(snappedSize);
             record.onExistingPipe = rotated;
             if (rotated)
                 record.rotation = rotation;
@@ -272,6 +283,15 @@ void PavementDrainagePartCreator::adjustEndStructures(DrainageGraph& graph)
     for (EndStructureRecord& record : m_endStructureRecords) {
         if (!pdskValidVertex(graph, record.vertexId))
             continue;
+        // An existing structure keeps its own family and size.
+        const std::string snappedSize = QString::fromStdWString(record.structure.PartSizeId).toStdString();
+        if (record.snapped.isValid() && !record.familyId.empty()
+            && (record.familyId != familyId || snappedSize != sizeId)) {
+            PavementDrainageUtils::updateEndStructuresInfoList(m_contentManager, m_ruleInfo, record.familyId,
+                                                               snappedSize, list);
+            familyId = record.familyId;
+            sizeId = snappedSize;
+        }
         const VertexProperties& vertex = graph.getVertexProperties(record.vertexId);
         record.elevation = vertex.info.position.z;
         // Turned along the pipe that comes in, else against the one that leaves.
@@ -402,6 +422,36 @@ bool PavementDrainagePartCreator::updateSnappedFeatures()
             m_regions[point.pipeline.classID].push_back(row.getExtent());
     }
     m_snappedPipelines.lookupPipelineConnections(m_splitPipelines);
+    // An existing end structure takes the turn and the sizes of the pipe
+    // that now reaches it.
+    for (const EndStructureRecord& record : m_endStructureRecords) {
+        if (!record.snapped.isValid())
+            continue;
+        CityFeature row(db, record.snapped.classID);
+        if (!row.queryID(record.snapped.featureID))
+            continue;
+        const auto set = [&row](const std::wstring& column, const fdo::Value& value) {
+            if (row.getTableDef() && row.getTableDef()->IndexOf(column) >= 0)
+                row.set(column, value);
+        };
+        const DrainageEndStructureInfo& info = record.structure;
+        set(DrainageConnectorColumns::_ModelRotateZ(), record.rotation);
+        if (!record.familyId.empty() && !info.PartSizeId.empty()) {
+            set(CityFeature::_ManualStyle(), Utf8ToW(record.familyId));
+            set(DrainageConnectorColumns::_PartSizeId(), info.PartSizeId);
+        }
+        set(DrainageConnectorColumns::_PartType(), static_cast<int>(record.endTreatmentForm));
+        set(DrainageConnectorColumns::_ConnectionDiameter(), info.CBDiameter);
+        set(DrainageConnectorColumns::_HeadWallHeight(), info.HHeight);
+        set(DrainageConnectorColumns::_HeadWallWidth(), info.HWidth);
+        set(DrainageConnectorColumns::_HeadWallThickness(), info.HThickness);
+        set(DrainageConnectorColumns::_WingWallLength(), info.WWLength);
+        set(DrainageConnectorColumns::_FlareAngle(), info.FlareAngle);
+        if (!row.update())
+            return false;
+        if (!row.getExtent().isEmpty())
+            m_regions[record.snapped.classID].push_back(row.getExtent());
+    }
     return true;
 }
 

@@ -321,6 +321,26 @@ TEST_F(PavementDrainagePartCreatorTest, PointsOnExistingPartsUseThem)
     EXPECT_DOUBLE_EQ(inlet.get(L"Height").AsReal(), 5.0);
 }
 
+TEST_F(PavementDrainagePartCreatorTest, AnExistingEndStructureAtAPointTakesThePipeThatReachesIt)
+{
+    kvon::CityFeature existing(db.get(), ends);
+    kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    point.MoveTo(500080.0, 5500000.0, 97.0);
+    existing.setGeometryBuffer(point);
+    existing.set(L"PartType", 1);
+    existing.set(L"ModelRotateZ", 45.0);
+    const int64_t id = existing.insert();
+    ASSERT_GE(id, 0);
+    PavementDrainagePartCreator creator(sketch(PipesAndOutfalls), true);
+    ASSERT_TRUE(create(creator));
+    EXPECT_EQ(count(ends), 1 + 2) << "no second structure where one stands";
+    ASSERT_TRUE(existing.queryID(id));
+    EXPECT_NEAR(existing.get(L"ModelRotateZ").AsReal(), 180.0, 1e-9) << "turned back along the pipe from the west";
+    EXPECT_EQ(existing.get(L"PartType").AsInt64(), 3);
+    EXPECT_NEAR(existing.get(L"ConnectionDiameter").AsReal(), 0.45, 1e-9);
+}
+
 TEST_F(PavementDrainagePartCreatorTest, AnOutfallDrawnOnAPipeTakesItsEndTurnedAlongIt)
 {
     struct Case {
