@@ -10,7 +10,7 @@
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
-#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/RoadDrainageNetworkCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkSizing.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/NetworkError.h>
 #include <WaterAndUtility/WaterCore/Utils/DataExchangeUtils.h>

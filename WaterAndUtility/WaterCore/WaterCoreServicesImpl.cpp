@@ -4,7 +4,7 @@
 
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 
-#include "PavementDrainage/PavementDrainagePartCreator.h"
+#include "PavementDrainage/RoadDrainageNetworkCreator.h"
 #include "Rules/InletAnalysisRule.h"
 
 #include <Oriv_ModelCore/IModelCoreServices.h>

@@ -8,15 +8,27 @@
 // undo step.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace kvon {
+class Database;
+class StyleManager;
+} // namespace kvon
 
 namespace kvon::UtilityModelAPI {
 
 struct NetworkPartCreationData {
     std::wstring undoText; // the undo step's name
+    // A sketched network: the model, its styles and the points picked, in
+    // model coordinates (this layer keeps no local frames).
+    Database* database = nullptr;
+    const StyleManager* styles = nullptr;
+    std::vector<Vec3d> sketch;
 };
 
 class NetworkPartCreatorBase {
@@ -45,6 +57,13 @@ protected:
     virtual int featureCount() const = 0;
 
     const NetworkPartCreationData& creationData() const { return m_data; }
+
+    // The drainage part of the creation data's model at `point` (in plan,
+    // within 0.5 m): a pipe connector or end structure at its point first,
+    // else a pipeline passing by; `elevation` is the structure's point's
+    // height or the pipeline's centre there (its invert line plus half its
+    // height). False: none.
+    bool drainageComponentSnappedAtLocation(const Vec3d& point, ClassFeatureID& found, double& elevation) const;
 
 private:
     NetworkPartCreationData m_data;

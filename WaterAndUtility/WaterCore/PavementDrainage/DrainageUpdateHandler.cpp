@@ -1,6 +1,6 @@
 #include "DrainageUpdateHandler.h"
 
-#include "PavementDrainagePartCreator.h"
+#include "RoadDrainageNetworkCreator.h"
 
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
 

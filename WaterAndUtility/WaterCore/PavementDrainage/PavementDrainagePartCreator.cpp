@@ -1,257 +1,458 @@
 #include "PavementDrainagePartCreator.h"
 
-#include <Oriv_Data/CityObject.h>
+#include "DrainageGraph.h"
+#include "Utils/PavementDrainageUtils.h"
+
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
-#include <Oriv_Generator/TileMeshGenerator.h>
-#include <Oriv_ModelCore/IModelCoreServices.h>
-#include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_ModelCore/IWaterUtilityServices.h>
-#include <Oriv_Platform/Log.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
+
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <limits>
 
 namespace kvon::WaterModelAPI {
 
+using namespace UtilityModelAPI::ConnectivityUtils;
+namespace Network = DrainageDesignUtils::DrainageNetworkUtils;
+
 namespace {
 
-std::shared_ptr<ModelCore::IWaterUtilityServices> waterUtility()
-{
-    return DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
-}
+constexpr double pdskDegreesPerRadian = 57.29577951308232;
 
-void redraw(const WaterCore::DirtyRegionMap& regions)
-{
-    const auto water = waterUtility();
-    if (!water || regions.empty())
-        return;
-    std::map<short, std::vector<BBox2d>> redrawn(regions.begin(), regions.end());
-    water->regenerate(&redrawn);
-    std::set<ClassID> classes;
-    for (const auto& entry : regions)
-        classes.insert(entry.first);
-    water->signalClassesChanged(classes);
-}
-
-UtilityModelAPI::NetworkPartCreationData addData() { return {L"Add Drainage Network"}; }
-
-// Drainage pipelines of other networks that a new structure stands on (its
-// point within 0.5 in plan of the line, away from the line's ends).
-void pdpcNoteConnections(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                         const DrainageDesignUtils::DrainageNetworkUtils::NetworkLayout& layout,
-                         PipelineConnectionPoints& connections)
-{
-    constexpr double kOnLine = 0.5, kAwayFromEnds = 0.5;
-    if (!db || !road || layout.structures.empty())
-        return;
-    for (const ClassID cls : db->GetClassIDs(ClassType_Pipeline)) {
-        DatabaseTable table(db, cls);
-        const auto* def = table.getTableDef();
-        if (!def || def->IndexOf(DrainageConnectorColumns::_UtilityType()) < 0)
-            continue;
-        const fdo::Expression drainage = fdo::Expression::CreateValueFilter(
-            DrainageConnectorColumns::_UtilityType(), fdo::Expression::Op_Equal, fdo::Value(int32_t(1)));
-        for (const int64_t id : table.queryIDs(drainage)) {
-            GeometryBuffer g;
-            if (!table.queryID(id) || !table.getGeometryBuffer(g) || g.point_count() < 2)
-                continue;
-            CityObject owner(db, cls);
-            if (owner.queryID(id) && owner.getParentGuid() == road->guid())
-                continue;
-            BBox2d box = g.GetBBox2d();
-            box.min.x -= kOnLine;
-            box.min.y -= kOnLine;
-            box.max.x += kOnLine;
-            box.max.y += kOnLine;
-            // Farthest along first: each split keeps the pipeline's id on the
-            // piece the nearer points still lie on.
-            std::vector<std::pair<double, Vec3d>> on;
-            for (const auto& s : layout.structures) {
-                if (!box.contains(Vec2d(s.position.x, s.position.y)))
-                    continue;
-                double along = 0.0, total = 0.0, best = kOnLine, bestAlong = -1.0;
-                for (size_t i = 0; i + 1 < g.point_count(); ++i) {
-                    const Vec3d a = g.GetPoint(i), b = g.GetPoint(i + 1);
-                    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-                    if (length > 0.0) {
-                        const double t = std::clamp(((s.position.x - a.x) * dx + (s.position.y - a.y) * dy)
-                                                        / (length * length),
-                                                    0.0, 1.0);
-                        const double off = std::hypot(a.x + t * dx - s.position.x, a.y + t * dy - s.position.y);
-                        if (off <= best) {
-                            best = off;
-                            bestAlong = along + t * length;
-                        }
-                    }
-                    along += length;
-                }
-                total = along;
-                if (bestAlong >= kAwayFromEnds && bestAlong <= total - kAwayFromEnds)
-                    on.emplace_back(bestAlong, s.position);
-            }
-            std::sort(on.begin(), on.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
-            for (const auto& [along, point] : on)
-                connections.points.push_back({point, ClassFeatureID(cls, id)});
-        }
-    }
-}
+bool pdskValidVertex(const DrainageGraph& graph, int id) { return id >= 0 && id < graph.GetVertexCount(); }
+bool pdskValidEdge(const DrainageGraph& graph, int id) { return id >= 0 && id < graph.GetEdgeCount(); }
 
 } // namespace
 
-PavementDrainagePartCreator::PavementDrainagePartCreator(std::shared_ptr<const ModelCore::IRoadModel> road,
-                                                         Database* db, const StyleManager* styles,
-                                                         const WaterCore::PavementDrainageRuleInfo& rule,
-                                                         GroundElevation ground)
-    : NetworkPartCreatorBase(addData()), m_road(std::move(road)), m_db(db), m_styles(styles), m_rule(rule),
-      m_ground(std::move(ground))
+std::wstring PavementDrainageLayoutModeDisplayString(PavementDrainageLayoutMode mode)
 {
-    m_connections.database = db;
+    switch (mode) {
+    case PipelinesAndInlets: return L"Pipelines and Inlets";
+    case PipelinesAndManholes: return L"Pipelines and Manholes ";
+    case InletsOnly: return L"Inlets Only";
+    case ManholesOnly: return L"Manholes Only";
+    case PipesAndOutfalls: return L"Pipes and Outfalls";
+    case OutfallsOnly: return L"Outfalls Only";
+    }
+    return std::wstring();
+}
+
+eVertexType getVertexType(PavementDrainageLayoutMode mode)
+{
+    switch (mode) {
+    case PipelinesAndManholes:
+    case ManholesOnly: return VertexType_Manhole;
+    case PipesAndOutfalls:
+    case OutfallsOnly: return VertexType_Outfall;
+    default: return VertexType_Inlet;
+    }
+}
+
+PavementDrainagePartCreator::PavementDrainagePartCreator(const PavementDrainageCreationData& data, bool useContent)
+    : NetworkPartCreatorBase(data), m_data(data), m_layoutMode(data.layoutMode), m_useContent(useContent)
+{
 }
 
 PavementDrainagePartCreator::~PavementDrainagePartCreator() = default;
 
+std::wstring PavementDrainagePartCreator::GetAssetNamePrefix(const Database* db, const ClassFeatureID& id,
+                                                             const WaterCore::PavementDrainageRuleInfo* rule)
+{
+    if (!db || id.classID == -1 || id.featureID == -1)
+        return std::wstring();
+    const ClassType type = db->GetClassType(id.classID);
+    if (!rule)
+        return GetDefaultAssetNamePrefix(type);
+    if (type != ClassType_Pipeline && type != ClassType_PipeConnector)
+        return std::wstring();
+    DatabaseTable row(const_cast<Database*>(db), id.classID);
+    if (!row.queryID(id.featureID) || row.get(DrainageConnectorColumns::_UtilityType()).AsInt64() != 1)
+        return std::wstring();
+    if (type == ClassType_Pipeline)
+        return rule->pipeNamePrefix;
+    switch (row.get(DrainageConnectorColumns::_Kind()).AsInt64()) {
+    case 1: return rule->inletNamePrefix;
+    case 2: return rule->manholeNamePrefix;
+    default: return std::wstring();
+    }
+}
+
 void PavementDrainagePartCreator::clear()
 {
-    m_layout = NetworkLayout();
+    m_connectorRecords.clear();
+    m_pipeRecords.clear();
+    m_endStructureRecords.clear();
     m_regions.clear();
-    m_connections.points.clear();
+    m_snappedPipelines.points.clear();
     m_splitPipelines.clear();
 }
 
 int PavementDrainagePartCreator::featureCount() const
 {
-    return static_cast<int>(m_layout.structures.size() + m_layout.pipes.size());
+    return static_cast<int>(m_connectorRecords.size() + m_endStructureRecords.size()
+                            + (writesPipes() ? m_pipeRecords.size() : 0));
+}
+
+bool PavementDrainagePartCreator::writesPipes() const
+{
+    return m_layoutMode == PipelinesAndInlets || m_layoutMode == PipelinesAndManholes
+           || m_layoutMode == PipesAndOutfalls;
+}
+
+void PavementDrainagePartCreator::loadDefaultsFromRules()
+{
+    m_ruleInfo.LoadClp();
+    m_ruleInfo = Network::metricRuleInfo(m_ruleInfo);
 }
 
 bool PavementDrainagePartCreator::preCreateAssets()
 {
-    return m_db && !m_db->IsReadOnly()
-           && DrainageDesignUtils::DrainageNetworkUtils::layOutNetworkAlongRoad(m_road, m_db, m_styles, m_rule,
-                                                                                m_ground, m_layout);
+    Database* db = m_data.database;
+    if (!db || db->IsReadOnly() || m_data.sketch.empty())
+        return false;
+    loadDefaultsFromRules();
+    if (m_useContent)
+        m_contentManager = std::make_shared<DrainageContentManager>(db, m_ruleInfo.getUnitCulture());
+    loadNetworkGraph();
+    return true;
+}
+
+void PavementDrainagePartCreator::loadNetworkGraph()
+{
+    // The network the sketch stands for, discarded once its records hold
+    // what its adjustment settled.
+    DrainageGraph graph(m_ruleInfo, std::wstring());
+    addStructuresToGraph(graph);
+    addPipesToGraph(graph);
+    if (graph.ApplyPartsAdjustment() == 0)
+        return;
+    adjustConnectors(graph);
+    adjustPipes(graph);
+    adjustEndStructures(graph);
+}
+
+void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
+{
+    Database* db = m_data.database;
+    m_snappedPipelines.database = db;
+    const bool splits =
+        m_layoutMode == PipelinesAndInlets || m_layoutMode == PipelinesAndManholes || m_layoutMode == PipesAndOutfalls;
+    const bool outfalls = m_layoutMode == PipesAndOutfalls || m_layoutMode == OutfallsOnly;
+    for (size_t i = 0; i < m_data.sketch.size(); ++i) {
+        Vec3d& point = m_data.sketch[i];
+        eVertexType type = getVertexType(m_layoutMode);
+        double invert = std::numeric_limits<double>::quiet_NaN(), rotation = 0.0, height = 0.0;
+        bool rotated = false;
+        ClassFeatureID found, snapped;
+        double elevation = 0.0;
+        const ClassType foundType =
+            drainageComponentSnappedAtLocation(point, found, elevation) ? db->GetClassType(found.classID) : -1;
+        if (foundType == ClassType_Pipeline) {
+            CityFeature pipe(db, found.classID);
+            if (pipe.queryID(found.featureID)) {
+                const double width = pipe.get(L"Diameter").AsReal(), rise = pipe.get(DrainageConnectorColumns::_Height()).AsReal();
+                const bool round = pipe.get(DrainageConnectorColumns::_PipeType()).AsInt64() != 2;
+                GeometryBuffer line;
+                if (outfalls && i == 0 && pipe.getGeometryBuffer(line) && line.point_count() >= 2) {
+                    // The outfall takes the pipe's end it was drawn at (the
+                    // far one unless at its start), turned along the pipe.
+                    Vec3d start = line.GetPoint(0), end = line.GetPoint(line.point_count() - 1);
+                    if ((point.x - start.x) * (point.x - start.x) + (point.y - start.y) * (point.y - start.y) <= 1e-8)
+                        std::swap(start, end);
+                    if ((start.x - end.x) * (start.x - end.x) + (start.y - end.y) * (start.y - end.y) > 1e-8) {
+                        rotation = std::atan2(start.y - end.y, start.x - end.x) * pdskDegreesPerRadian;
+                        rotated = true;
+                        // Our pipelines' lines are their inverts.
+                        invert = end.z;
+                        point = {end.x, end.y, invert};
+                    }
+                } else {
+                    invert = elevation - 0.5 * (round ? std::max(width, rise) : rise);
+                    if (splits)
+                        m_snappedPipelines.points.push_back({Vec3d(point.x, point.y, elevation), found});
+                }
+            }
+        } else if (foundType == ClassType_PipeConnector) {
+            CityFeature connector(db, found.classID);
+            if (connector.queryID(found.featureID)) {
+                snapped = found;
+                type = connector.get(DrainageConnectorColumns::_Kind()).AsInt64() == 1 ? VertexType_Inlet
+                                                                                       : VertexType_Manhole;
+                // Our rows keep the depth below the rim as a positive height.
+                height = -connector.get(DrainageConnectorColumns::_Height()).AsReal();
+                // Its lowest invert: the bottom above the sump.
+                const fdo::Value bottom = connector.get(DrainageConnectorColumns::_BottomElevation());
+                if (!bottom.IsNull())
+                    invert = bottom.AsReal() + connector.get(DrainageConnectorColumns::_SumpDepth()).AsReal();
+            }
+        } else if (foundType == ClassType_DrainageEndStructure && (outfalls || m_layoutMode == InletsOnly
+                                                                   || m_layoutMode == ManholesOnly)) {
+            snapped = found;
+        }
+        std::string snappedFamily, snappedSize;
+        if (snapped.isValid() && foundType == ClassType_DrainageEndStructure) {
+            CityFeature end(db, found.classID);
+            if (end.queryID(found.featureID)) {
+                snappedFamily = QString::fromStdWString(end.get(CityFeature::_ManualStyle()).AsString()).toStdString();
+                snappedSize =
+                    QString::fromStdWString(end.get(DrainageConnectorColumns::_PartSizeId()).AsString()).toStdString();
+            }
+        }
+        VertexInfo vertex;
+        vertex.position = point;
+        vertex.vertexType = type;
+        vertex.value1 = invert;
+        vertex.value2 = -std::numeric_limits<double>::infinity();
+        bool added = false;
+        const int id = graph.AddFeature(vertex, added);
+        if (type == VertexType_Outfall) {
+            EndStructureRecord record;
+            record.pointIndex = int(i);
+            record.vertexId = id;
+            record.elevation = point.z;
+            record.snapped = snapped;
+            record.familyId = snappedFamily;
+            record.structure.PartSizeId = Utf8ToW(snappedSize);
+            record.onExistingPipe = rotated;
+            if (rotated)
+                record.rotation = rotation;
+            m_endStructureRecords.push_back(record);
+        } else {
+            m_connectorRecords.push_back({int(i), id, snapped, height, 0.0});
+        }
+    }
+}
+
+void PavementDrainagePartCreator::addPipesToGraph(DrainageGraph& graph)
+{
+    m_pipeSize = Network::getPipelineStyleSize(m_data.styles, m_ruleInfo);
+    for (size_t i = 0; i + 1 < m_data.sketch.size(); ++i) {
+        EdgeInfo edge;
+        edge.start = m_data.sketch[i];
+        edge.end = m_data.sketch[i + 1];
+        edge.size = m_pipeSize;
+        bool added = false;
+        const int id = graph.AddFeature(edge, false, added);
+        m_pipeRecords.push_back({int(i), added ? id : -1, edge.start, edge.end});
+    }
+}
+
+void PavementDrainagePartCreator::adjustConnectors(DrainageGraph& graph)
+{
+    // The height below the rim, as the adjustment left the depth.
+    for (ConnectorRecord& record : m_connectorRecords)
+        if (pdskValidVertex(graph, record.vertexId))
+            record.adjustedHeight = -graph.getVertexProperties(record.vertexId).info.number;
+}
+
+void PavementDrainagePartCreator::adjustPipes(DrainageGraph& graph)
+{
+    for (PipeRecord& record : m_pipeRecords)
+        if (pdskValidEdge(graph, record.edgeId)) {
+            const EdgeInfo& edge = graph.getEdgeProperties(record.edgeId).info;
+            record.start = edge.start;
+            record.end = edge.end;
+        }
+}
+
+void PavementDrainagePartCreator::adjustEndStructures(DrainageGraph& graph)
+{
+    if (m_endStructureRecords.empty())
+        return;
+    std::string sizeId, familyId;
+    std::vector<std::pair<std::string, std::string>> properties = {{"EndTreatmentForm", std::string()}};
+    if (!PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_DrainageEndStructure, 1, m_contentManager,
+                                                            m_ruleInfo, sizeId, familyId, properties))
+        return;
+    auto form = EndStructure_FlaredEndSection;
+    for (const auto& [name, value] : properties) {
+        bool number = false;
+        const int parsed = QString::fromStdString(value).toInt(&number);
+        if (name == "EndTreatmentForm" && number && parsed >= EndStructure_Headwall && parsed <= EndStructure_FlaredEndSection)
+            form = static_cast<DrainageEndStructurePartType>(parsed);
+    }
+    auto list = std::make_shared<EndStructureList>();
+    PavementDrainageUtils::updateEndStructuresInfoList(m_contentManager, m_ruleInfo, std::string(), std::string(), list);
+    for (EndStructureRecord& record : m_endStructureRecords) {
+        if (!pdskValidVertex(graph, record.vertexId))
+            continue;
+        // An existing structure keeps its own family and size.
+        const std::string snappedSize = QString::fromStdWString(record.structure.PartSizeId).toStdString();
+        if (record.snapped.isValid() && !record.familyId.empty()
+            && (record.familyId != familyId || snappedSize != sizeId)) {
+            PavementDrainageUtils::updateEndStructuresInfoList(m_contentManager, m_ruleInfo, record.familyId,
+                                                               snappedSize, list);
+            familyId = record.familyId;
+            sizeId = snappedSize;
+        }
+        const VertexProperties& vertex = graph.getVertexProperties(record.vertexId);
+        record.elevation = vertex.info.position.z;
+        // Turned along the pipe that comes in, else against the one that leaves.
+        const int edgeId = !vertex.incoming.empty() ? vertex.incoming.front()
+                           : !vertex.outgoing.empty() ? vertex.outgoing.front()
+                                                      : -1;
+        if (pdskValidEdge(graph, edgeId) && record.onExistingPipe) {
+            record.pipeSize = graph.getEdgeProperties(edgeId).info.size;
+        } else if (pdskValidEdge(graph, edgeId)) {
+            const EdgeInfo& edge = graph.getEdgeProperties(edgeId).info;
+            const Vec3d& from = vertex.incoming.empty() ? edge.end : edge.start;
+            const Vec3d& to = vertex.incoming.empty() ? edge.start : edge.end;
+            if ((from.x - to.x) * (from.x - to.x) + (from.y - to.y) * (from.y - to.y) > 1e-8)
+                record.rotation = std::atan2(from.y - to.y, from.x - to.x) * pdskDegreesPerRadian;
+            record.pipeSize = edge.size;
+            // The structure stands at its pipe's invert.
+            record.elevation = to.z - 0.5 * std::max(edge.size.x, edge.size.y);
+        }
+        const auto [found, structure] =
+            WaterCore::OutfallUtils::OutfallHandler::resizingOutfallStructure(list, form, record.pipeSize, sizeId);
+        if (!found)
+            continue;
+        record.familyId = familyId;
+        record.endTreatmentForm = form;
+        record.structure = structure;
+    }
+}
+
+bool PavementDrainagePartCreator::getOverridePointForIndex(int index, ClassType type, std::vector<Vec3d>& points) const
+{
+    bool matched = false;
+    if (type == ClassType_Pipeline && points.size() >= 2) {
+        for (const PipeRecord& record : m_pipeRecords)
+            if (record.segmentIndex == index) {
+                points[0].z = record.start.z;
+                points[1].z = record.end.z;
+                matched = true;
+            }
+    } else if (type == ClassType_DrainageEndStructure && points.size() == 1) {
+        for (const EndStructureRecord& record : m_endStructureRecords)
+            if (record.pointIndex == index) {
+                points[0].z = record.elevation;
+                matched = true;
+            }
+    }
+    return matched;
 }
 
 bool PavementDrainagePartCreator::saveFeatures()
 {
-    // A network added again replaces the road's earlier one.
-    if (DrainageDesignUtils::DrainageNetworkUtils::removeNetworkOfRoad(m_db, m_road, m_regions) < 0)
-        return false;
-    if (!DrainageDesignUtils::DrainageNetworkUtils::writeNetworkLayout(m_db, m_road, m_layout, m_rule, m_regions))
-        return false;
-    // Split inside the step, so one undo takes the splits back with the network.
-    pdpcNoteConnections(m_db, m_road, m_layout, m_connections);
-    for (const PipelineConnectionPoint& point : m_connections.points) {
-        DatabaseTable row(m_db, point.pipeline.classID);
+    Network::NetworkLayout layout;
+    const auto contentSize = [this](int kind) {
+        std::string sizeId, familyId;
+        std::vector<std::pair<std::string, std::string>> none;
+        return m_useContent && PavementDrainageUtils::getContentParamsFromRuleInfo(
+                                   ClassType_PipeConnector, kind, m_contentManager, m_ruleInfo, sizeId, familyId, none)
+                   ? Utf8ToW(sizeId)
+                   : std::wstring();
+    };
+    for (const ConnectorRecord& record : m_connectorRecords) {
+        if (record.snapped.isValid())
+            continue; // the structure already there serves
+        Network::NetworkStructure s;
+        s.position = m_data.sketch[size_t(record.pointIndex)];
+        s.kind = getVertexType(m_layoutMode) == VertexType_Manhole ? 2 : 1;
+        s.partSizeId = contentSize(s.kind);
+        // Our rows keep the depth below the rim as a positive height.
+        s.depth = -record.adjustedHeight;
+        s.sump = m_ruleInfo.getSumpDepth();
+        layout.structures.push_back(s);
+    }
+    if (writesPipes())
+        for (const PipeRecord& record : m_pipeRecords) {
+            std::vector<Vec3d> points = {record.start, record.end};
+            getOverridePointForIndex(record.segmentIndex, ClassType_Pipeline, points);
+            // The records hold the pipe's centre; the rows its invert.
+            const double r = 0.5 * std::max(m_pipeSize.x, m_pipeSize.y);
+            Network::NetworkPipe pipe;
+            pipe.start = {points[0].x, points[0].y, points[0].z - r};
+            pipe.end = {points[1].x, points[1].y, points[1].z - r};
+            pipe.diameter = 2.0 * r;
+            pipe.size = m_pipeSize;
+            layout.pipes.push_back(pipe);
+        }
+    for (const EndStructureRecord& record : m_endStructureRecords) {
+        if (record.snapped.isValid())
+            continue;
+        std::vector<Vec3d> points = {m_data.sketch[size_t(record.pointIndex)]};
+        getOverridePointForIndex(record.pointIndex, ClassType_DrainageEndStructure, points);
+        Network::NetworkOutfall outfall;
+        outfall.point = points[0];
+        outfall.rotation = record.rotation;
+        outfall.type = record.endTreatmentForm;
+        outfall.structure = record.structure;
+        if (!record.familyId.empty())
+            outfall.structure.partFamilyId = Utf8ToW(record.familyId);
+        outfall.pipeSize = std::max(record.pipeSize.x, record.pipeSize.y);
+        layout.outfalls.push_back(outfall);
+    }
+    return Network::writeNetworkLayout(m_data.database, nullptr, layout, m_ruleInfo, m_regions)
+           && updateSnappedFeatures();
+}
+
+bool PavementDrainagePartCreator::updateSnappedFeatures()
+{
+    Database* db = m_data.database;
+    // A snapped structure that the new pipes need deeper goes down to them;
+    // one as deep or deeper keeps its height.
+    for (const ConnectorRecord& record : m_connectorRecords) {
+        if (!record.snapped.isValid() || record.height > 0.0 || std::abs(record.height) >= std::abs(record.adjustedHeight))
+            continue;
+        CityFeature row(db, record.snapped.classID);
+        if (!row.queryID(record.snapped.featureID))
+            continue;
+        const double depth = -record.adjustedHeight;
+        row.set(DrainageConnectorColumns::_Height(), depth);
+        row.set(DrainageConnectorColumns::_BottomElevation(),
+                row.get(DrainageConnectorColumns::_RimElevation()).AsReal() - depth);
+        if (!row.update())
+            return false;
+        if (!row.getExtent().isEmpty())
+            m_regions[record.snapped.classID].push_back(row.getExtent());
+    }
+    // Split inside the step, so one undo takes the splits back with the parts.
+    for (const PipelineConnectionPoint& point : m_snappedPipelines.points) {
+        DatabaseTable row(db, point.pipeline.classID);
         if (row.queryID(point.pipeline.featureID) && !row.getExtent().isEmpty())
             m_regions[point.pipeline.classID].push_back(row.getExtent());
     }
-    std::vector<ClassFeatureID> pieces;
-    m_connections.lookupPipelineConnections(pieces);
-    for (const ClassFeatureID& piece : pieces) {
-        DatabaseTable row(m_db, piece.classID);
-        if (row.queryID(piece.featureID) && !row.getExtent().isEmpty())
-            m_regions[piece.classID].push_back(row.getExtent());
+    m_snappedPipelines.lookupPipelineConnections(m_splitPipelines);
+    // An existing end structure takes the turn and the sizes of the pipe
+    // that now reaches it.
+    for (const EndStructureRecord& record : m_endStructureRecords) {
+        if (!record.snapped.isValid())
+            continue;
+        CityFeature row(db, record.snapped.classID);
+        if (!row.queryID(record.snapped.featureID))
+            continue;
+        const auto set = [&row](const std::wstring& column, const fdo::Value& value) {
+            if (row.getTableDef() && row.getTableDef()->IndexOf(column) >= 0)
+                row.set(column, value);
+        };
+        const DrainageEndStructureInfo& info = record.structure;
+        set(DrainageConnectorColumns::_ModelRotateZ(), record.rotation);
+        if (!record.familyId.empty() && !info.PartSizeId.empty()) {
+            set(CityFeature::_ManualStyle(), Utf8ToW(record.familyId));
+            set(DrainageConnectorColumns::_PartSizeId(), info.PartSizeId);
+        }
+        set(DrainageConnectorColumns::_PartType(), static_cast<int>(record.endTreatmentForm));
+        set(DrainageConnectorColumns::_ConnectionDiameter(), info.CBDiameter);
+        set(DrainageConnectorColumns::_HeadWallHeight(), info.HHeight);
+        set(DrainageConnectorColumns::_HeadWallWidth(), info.HWidth);
+        set(DrainageConnectorColumns::_HeadWallThickness(), info.HThickness);
+        set(DrainageConnectorColumns::_WingWallLength(), info.WWLength);
+        set(DrainageConnectorColumns::_FlareAngle(), info.FlareAngle);
+        if (!row.update())
+            return false;
+        if (!row.getExtent().isEmpty())
+            m_regions[record.snapped.classID].push_back(row.getExtent());
     }
-    m_splitPipelines.insert(m_splitPipelines.end(), pieces.begin(), pieces.end());
     return true;
 }
-
-void PavementDrainagePartCreator::postCreateAssets() { redraw(m_regions); }
-
-namespace DrainageDesignUtils::DrainageNetworkUtils {
-
-namespace {
-
-// Lays the road's network out and writes it through `step`; its regions
-// join `regions`.
-bool pdpcAddNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                    const UtilityModelAPI::NetworkPartCreatorBase::UndoStep& step, WaterCore::DirtyRegionMap& regions)
-{
-    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
-    if (!road || !db || !waterUtility())
-        return false;
-    WaterCore::PavementDrainageRuleInfo rule;
-    rule.LoadClp();
-    // Outfalls daylight on the model's terrain where it has one.
-    GroundElevation ground;
-    if (!db->GetClassIDs(TileMeshGenerator::ElevationGridType).empty()) {
-        auto terrain = std::make_shared<TileMeshGenerator>(db);
-        ground = [terrain](double x, double y, double& z) { return terrain->terrainElevation(x, y, z); };
-    }
-    PavementDrainagePartCreator creator(road, db, modelCore->stylePreviewManager(), metricRuleInfo(rule),
-                                        std::move(ground));
-    if (!creator.createAssets(step)) {
-        KVON_LOG(Log::Info, L"No drainage network for the road " << road->guid());
-        return false;
-    }
-    for (const auto& [cls, boxes] : creator.regions())
-        regions[cls].insert(regions[cls].end(), boxes.begin(), boxes.end());
-    return true;
-}
-
-// The writes join the edit that is open (the road's own commit).
-bool pdpcInCallersStep(const std::wstring&, const std::function<bool()>& edits)
-{
-    return edits();
-}
-
-} // namespace
-
-bool addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road, WaterCore::DirtyRegionMap& regions)
-{
-    const auto water = waterUtility();
-    return water && pdpcAddNetwork(road,
-                                   [&water](const std::wstring& text, const std::function<bool()>& edits) {
-                                       return water->recordUndoStep(text, edits);
-                                   },
-                                   regions);
-}
-
-bool addDrainageNetworkWhenRoadCreated(std::shared_ptr<const ModelCore::IRoadModel> road)
-{
-    if (!road || !WaterCore::PavementDrainageStandardsUtils::getAutoInsertDrainageNetwork())
-        return false;
-    WaterCore::DirtyRegionMap regions;
-    return addDrainageNetworkToRoad(std::move(road), regions) && !regions.empty();
-}
-
-bool updateDrainageNetworkOfRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road)
-{
-    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
-    if (!road || !db || !waterUtility())
-        return false;
-    WaterCore::DirtyRegionMap removed;
-    if (removeNetworkOfRoad(db, road, removed) <= 0)
-        return false;
-    // A road that no longer takes a network (no curb, no profile) keeps none.
-    WaterCore::DirtyRegionMap laid;
-    const bool made = pdpcAddNetwork(road, &pdpcInCallersStep, laid);
-    redraw(removed);
-    return made;
-}
-
-bool deleteDrainageNetworkFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road)
-{
-    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    const auto water = waterUtility();
-    Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
-    if (!road || !db || !water)
-        return false;
-    WaterCore::DirtyRegionMap regions;
-    const bool removed = water->recordUndoStep(L"Delete Drainage Network", [&]() {
-        return removeNetworkOfRoad(db, road, regions) > 0;
-    });
-    if (removed)
-        redraw(regions);
-    return removed;
-}
-
-} // namespace DrainageDesignUtils::DrainageNetworkUtils
 
 } // namespace kvon::WaterModelAPI

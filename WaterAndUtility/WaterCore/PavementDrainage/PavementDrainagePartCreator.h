@@ -1,76 +1,132 @@
 #pragma once
 
-// Lays out a road's pavement drainage network and writes it to the model as
-// one undo step "Add Drainage Network" (replacing the road's earlier
-// network), then redraws where it lies. A new structure that lands on a
-// pipeline of another network splits it there, in the same step, so the
-// pipe connects to it. Main thread only.
+// Turns a sketched polyline into pavement drainage: inlets or manholes at
+// its points, pipelines between consecutive points, or outfalls with their
+// end structures, by layout mode. A temporary drainage graph settles the
+// inverts and depths (its parts adjustment); the rows are written through
+// the base's sequence, as one undo step. Main thread only.
 
 #include "PavementDrainageRuleInfo.h"
+#include "OutfallHandler.h"
 #include "PipelineConnectionPoints.h"
 #include "Utils/DrainageNetworkUtils.h"
 
+#include <Oriv_UtilityModelAPI/ConnectivityUtils.h>
 #include <Oriv_UtilityModelAPI/NetworkPartCreatorBase.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+class DrainageContentManager;
+}
 
 namespace kvon::WaterModelAPI {
 
+class DrainageGraph;
+
+enum PavementDrainageLayoutMode : int {
+    PipelinesAndInlets = 0,
+    PipelinesAndManholes = 1,
+    InletsOnly = 2,
+    ManholesOnly = 3,
+    PipesAndOutfalls = 4,
+    OutfallsOnly = 5,
+};
+
+// The mode's name as the user reads it; empty for another value.
+std::wstring PavementDrainageLayoutModeDisplayString(PavementDrainageLayoutMode mode);
+// The kind of structure the mode puts at a point: inlet, manhole or outfall
+// (an inlet for another value).
+UtilityModelAPI::ConnectivityUtils::eVertexType getVertexType(PavementDrainageLayoutMode mode);
+
+struct PavementDrainageCreationData : UtilityModelAPI::NetworkPartCreationData {
+    PavementDrainageCreationData(UtilityModelAPI::NetworkPartCreationData data, PavementDrainageLayoutMode mode)
+        : NetworkPartCreationData(std::move(data)), layoutMode(mode)
+    {
+    }
+    PavementDrainageLayoutMode layoutMode;
+};
+
 class PavementDrainagePartCreator : public UtilityModelAPI::NetworkPartCreatorBase {
 public:
-    using NetworkLayout = DrainageDesignUtils::DrainageNetworkUtils::NetworkLayout;
-    using GroundElevation = DrainageDesignUtils::DrainageNetworkUtils::GroundElevation;
+    struct ConnectorRecord {
+        int pointIndex = 0, vertexId = -1;
+        ClassFeatureID snapped;
+        // The snapped connector's height and the adjusted one, both below
+        // the rim as negative numbers.
+        double height = 0.0, adjustedHeight = 0.0;
+    };
+    struct PipeRecord {
+        int segmentIndex = 0, edgeId = -1;
+        Vec3d start, end; // z the pipe centre once adjusted
+    };
+    struct EndStructureRecord {
+        int pointIndex = 0, vertexId = -1;
+        double rotation = 0.0, elevation = 0.0;
+        ClassFeatureID snapped;
+        std::string familyId;
+        DrainageEndStructurePartType endTreatmentForm = EndStructure_None;
+        DrainageEndStructureInfo structure;
+        Vec2d pipeSize;
+        bool onExistingPipe = false; // placed at an existing pipe's end, turned along it
+    };
 
-    // `rule` in metres.
-    PavementDrainagePartCreator(std::shared_ptr<const ModelCore::IRoadModel> road, Database* db,
-                                const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
-                                GroundElevation ground = {});
+    PavementDrainagePartCreator(const PavementDrainageCreationData& data, bool useContent);
     ~PavementDrainagePartCreator() override;
 
-    const NetworkLayout& layout() const { return m_layout; }
+    // The name prefix of a drainage row: empty without a database or for an
+    // invalid id; without `rule` the base's default for its class type; with
+    // it the rule's pipe, inlet or manhole prefix for a drainage (utility
+    // type 1) pipeline or connector, else empty.
+    static std::wstring GetAssetNamePrefix(const Database* db, const ClassFeatureID& id,
+                                           const WaterCore::PavementDrainageRuleInfo* rule);
+
+    // The heights the adjustment gave: class 209 with two points takes its
+    // segment's pipe ends, class 232 with one point its end structure's
+    // elevation; false when no record matches.
+    bool getOverridePointForIndex(int index, ClassType type, std::vector<Vec3d>& points) const;
+
+    const std::vector<ConnectorRecord>& connectorRecords() const { return m_connectorRecords; }
+    const std::vector<PipeRecord>& pipeRecords() const { return m_pipeRecords; }
+    const std::vector<EndStructureRecord>& endStructureRecords() const { return m_endStructureRecords; }
+    const WaterCore::PavementDrainageRuleInfo& ruleInfo() const { return m_ruleInfo; }
     const WaterCore::DirtyRegionMap& regions() const { return m_regions; }
-    // The pieces of other networks' pipelines the new structures split.
+    // The pieces of existing pipelines that sketch points split.
     const std::vector<ClassFeatureID>& splitPipelines() const { return m_splitPipelines; }
 
 protected:
     bool preCreateAssets() override;
     bool saveFeatures() override;
-    void postCreateAssets() override;
     void clear() override;
     int featureCount() const override;
+    // The standard in force, in metres.
+    virtual void loadDefaultsFromRules();
 
 private:
-    std::shared_ptr<const ModelCore::IRoadModel> m_road;
-    Database* m_db;
-    const StyleManager* m_styles;
-    WaterCore::PavementDrainageRuleInfo m_rule;
-    GroundElevation m_ground;
-    NetworkLayout m_layout;
+    void loadNetworkGraph();
+    void addStructuresToGraph(DrainageGraph& graph);
+    void addPipesToGraph(DrainageGraph& graph);
+    void adjustConnectors(DrainageGraph& graph);
+    void adjustPipes(DrainageGraph& graph);
+    void adjustEndStructures(DrainageGraph& graph);
+    bool writesPipes() const;
+    // Inside the step: deeper snapped connectors, split snapped pipelines.
+    bool updateSnappedFeatures();
+
+    PavementDrainageCreationData m_data;
+    PavementDrainageLayoutMode m_layoutMode;
+    WaterCore::PavementDrainageRuleInfo m_ruleInfo;
+    std::shared_ptr<DrainageContentManager> m_contentManager;
+    std::vector<ConnectorRecord> m_connectorRecords;
+    std::vector<PipeRecord> m_pipeRecords;
+    std::vector<EndStructureRecord> m_endStructureRecords;
+    bool m_useContent;
+    Vec2d m_pipeSize;
     WaterCore::DirtyRegionMap m_regions;
-    PipelineConnectionPoints m_connections;
+    PipelineConnectionPoints m_snappedPipelines;
     std::vector<ClassFeatureID> m_splitPipelines;
 };
-
-namespace DrainageDesignUtils::DrainageNetworkUtils {
-
-// The road's network from the standard in force, as one undo step of the
-// active document, drawn and signalled; its regions join `regions`. False
-// without a model, for a road without curbed zones, or when nothing could
-// be written.
-bool addDrainageNetworkToRoad(std::shared_ptr<const ModelCore::IRoadModel> road, WaterCore::DirtyRegionMap& regions);
-// A new road's network, when the standard inserts networks automatically:
-// the same undo step "Add Drainage Network", drawn and signalled. True when
-// a network was made and drawn somewhere.
-bool addDrainageNetworkWhenRoadCreated(std::shared_ptr<const ModelCore::IRoadModel> road);
-// A road that has a network gets it laid again along its edited design,
-// inside the edit that is open; without a network to lay (no curbed zone
-// or profile now) the old one is removed. False when the road had none or
-// no new one was made.
-bool updateDrainageNetworkOfRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road);
-// Removes the road's network as one undo step "Delete Drainage Network",
-// redrawn and signalled. False when the road has none or nothing changed.
-bool deleteDrainageNetworkFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road);
-
-} // namespace DrainageDesignUtils::DrainageNetworkUtils
 
 } // namespace kvon::WaterModelAPI

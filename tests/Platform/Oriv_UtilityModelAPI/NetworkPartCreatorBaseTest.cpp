@@ -12,7 +12,13 @@ namespace {
 // Records the hooks in the order they run.
 class RecordingCreator : public NetworkPartCreatorBase {
 public:
-    RecordingCreator() : NetworkPartCreatorBase({L"Add Drainage Network"}) {}
+    RecordingCreator() : NetworkPartCreatorBase(makeData()) {}
+    static kvon::UtilityModelAPI::NetworkPartCreationData makeData()
+    {
+        kvon::UtilityModelAPI::NetworkPartCreationData d;
+        d.undoText = L"Add Drainage Network";
+        return d;
+    }
     std::vector<std::string> calls;
     bool designs = true, saves = true;
 

@@ -26,6 +26,7 @@
 // nothing.
 
 #include "E2eDesignGeometry.h"
+#include "E2eDrainage.h"
 #include "E2eDrawTool.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
@@ -228,43 +229,9 @@ bool dnNoNetworkInFile()
     return inlets == 0 && manholes == 0 && pipes == 0;
 }
 
-// Every pipe falls at least the minimum slope; at every structure it meets,
-// its crown lies the minimum cover below the rim.
 bool dnFallsAndCover()
 {
-    kvon::Database* db = oriv::e2e::activeView()->Db();
-    const kvon::ClassID connectorClass = db->GetClassID(L"PipeConnector"), pipeClass = db->GetClassID(L"Pipeline");
-    const fdo::Expression ours = fdo::Expression::CreateValueFilter(kvon::CityObject::_ParentGuid(),
-                                                                    fdo::Expression::Op_Equal, dnState().roadGuid);
-    std::vector<std::pair<Vec3d, double>> rims;
-    kvon::DatabaseTable connectors(db, connectorClass);
-    for (int64_t id : connectors.queryIDs(ours)) {
-        kvon::GeometryBuffer g;
-        if (!connectors.queryID(id) || !connectors.getGeometryBuffer(g) || g.point_count() != 1)
-            return dnFail(QStringLiteral("structure %1 has no point").arg(id));
-        rims.emplace_back(g.GetPoint(0), connectors.get(L"RimElevation").AsReal());
-    }
-    kvon::DatabaseTable pipes(db, pipeClass);
-    int ends = 0;
-    for (int64_t id : pipes.queryIDs(ours)) {
-        kvon::GeometryBuffer g;
-        if (!pipes.queryID(id) || !pipes.getGeometryBuffer(g) || g.point_count() != 2)
-            return dnFail(QStringLiteral("pipe %1 is no line").arg(id));
-        const Vec3d start = g.GetPoint(0), end = g.GetPoint(1);
-        const double diameter = pipes.get(L"Diameter").AsReal();
-        const double length = std::hypot(end.x - start.x, end.y - start.y);
-        if (end.z > start.z - kDnMinSlope * length + 0.001)
-            return dnFail(QStringLiteral("pipe %1 falls %2 over %3 m").arg(id).arg(start.z - end.z).arg(length));
-        for (const Vec3d& p : {start, end})
-            for (const auto& [at, rim] : rims)
-                if (std::hypot(p.x - at.x, p.y - at.y) < 0.01) {
-                    ++ends;
-                    if (rim - (p.z + diameter) < kDnMinCover - 0.001)
-                        return dnFail(QStringLiteral("pipe %1 has %2 m of cover").arg(id).arg(rim - p.z - diameter));
-                }
-    }
-    dnFlow().note(QStringLiteral("checked %1 structure ends").arg(ends));
-    return ends > 0;
+    return oriv::e2e::drainageFallsAndCover(dnFlow(), dnState().roadGuid, kDnMinCover, kDnMinSlope);
 }
 
 bool dnShot()
@@ -518,29 +485,7 @@ bool dnPipeSelected()
                                   == ClassFeatureID(oriv::e2e::activeView()->Db()->GetClassID(L"Pipeline"), s.pipe);
 }
 
-// The stack shows the pipe's panel with its size, as the file has it.
-bool dnPipePanel()
-{
-    auto* stack = kvon::uiplatform::stack::Stack::Instance();
-    QWidget* column = stack ? stack->getQWidget() : nullptr;
-    if (!column || stack->getAssetType() != "Pipe")
-        return false;
-    QString shown;
-    for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
-        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Pipe size") && dropdown->isVisibleTo(column))
-            shown = dropdown->selectedItemLabel()->text();
-    const std::optional<double> diameter = oriv::e2e::modelFileValue(
-        dnFlow().model, "SELECT \"Diameter\" FROM \"Pipeline\" WHERE \"ID\" = ?", dnState().pipe);
-    if (!diameter || shown.isEmpty())
-        return false;
-    const QString expected = QStringLiteral("%1 mm").arg(std::lround(*diameter * 1000.0));
-    if (shown != expected)
-        return dnFail(QStringLiteral("the pipe's panel shows '%1', the file %2").arg(shown, expected));
-    dnFlow().note(QStringLiteral("pipe panel %1").arg(shown));
-    const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
-    frame.save(QDir(dnFlow().out).filePath(QStringLiteral("pipe.png")));
-    return true;
-}
+bool dnPipePanel() { return oriv::e2e::drainagePipePanelShowsSize(dnFlow(), dnState().pipe); }
 
 // Polled: the street may be taken up again once the step's listeners are
 // done, but no click of the user's is needed for it.

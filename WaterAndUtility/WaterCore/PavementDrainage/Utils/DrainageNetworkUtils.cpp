@@ -790,7 +790,7 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
                         const NetworkLayout& layout, const PavementDrainageRuleInfo& rule,
                         WaterCore::DirtyRegionMap& regions)
 {
-    if (!db || !road || db->IsReadOnly())
+    if (!db || db->IsReadOnly())
         return false;
     const std::vector<ClassID> connectors = db->GetClassIDs(ClassType_PipeConnector);
     const std::vector<ClassID> pipelines = db->GetClassIDs(ClassType_Pipeline);
@@ -798,8 +798,12 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         KVON_LOG(Log::Warning, "The model has no class for drainage structures or pipelines");
         return false;
     }
-    const std::wstring parentTable = db->GetDBClassName(road->id().classID), parentGuid = road->guid();
+    // A sketched network belongs to no road.
+    const std::wstring parentTable = road ? db->GetDBClassName(road->id().classID) : std::wstring();
+    const std::wstring parentGuid = road ? road->guid() : std::wstring();
     const auto parent = [&](CityFeature& row) {
+        if (!road)
+            return;
         setIfPresent(row, CityObject::_ParentTable(), parentTable);
         setIfPresent(row, CityObject::_ParentGuid(), parentGuid);
     };

@@ -116,7 +116,8 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
                             const GroundElevation& ground, NetworkLayout& layout);
 
 // Writes the layout as rows of the model's pipe-connector, pipeline and
-// end-structure classes belonging to the road (its table and GUID as parent); their boxes
+// end-structure classes belonging to the road (its table and GUID as
+// parent; none without a road, for a sketched network); their boxes
 // join `regions`. False when a class is missing or a row does not write.
 bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                         const NetworkLayout& layout, const WaterCore::PavementDrainageRuleInfo& rule,

@@ -3,7 +3,7 @@
 // under the shipped metric standard, written to the model's tables and
 // removed again.
 
-#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/RoadDrainageNetworkCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 
@@ -436,7 +436,7 @@ TEST_F(DrainageNetworkLayoutTest, ANewNetworksStructuresSplitAnotherNetworksPipe
     const kvon::ClassFeatureID crossing(pipelines, foreign.insert());
     ASSERT_GE(crossing.featureID, 0);
 
-    kvon::WaterModelAPI::PavementDrainagePartCreator creator(road, model->Db(), styles.get(), rule);
+    kvon::WaterModelAPI::RoadDrainageNetworkCreator creator(road, model->Db(), styles.get(), rule);
     int steps = 0;
     ASSERT_TRUE(creator.createAssets([&](const std::wstring&, const std::function<bool()>& edits) {
         ++steps;

@@ -1,0 +1,401 @@
+// A sketched polyline made into pavement drainage through the part
+// creator's sequence, by layout mode, written to a real model file under
+// the shipped metric standard and content.
+
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
+
+#include "../TestModelCoreServices.h"
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/ModelPaths.h>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+using namespace kvon::WaterModelAPI;
+using kvon::Vec3d;
+
+class PavementDrainagePartCreatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        db = kvon::Database::Create(dir.filePath(QStringLiteral("Sketch.sqlite")).toStdWString(), L"EPSG:32633",
+                                    &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List()) {
+            kvon::ClassID* id = c.type == kvon::ClassType_PipeConnector            ? &connectors
+                                : c.type == kvon::ClassType_Pipeline                ? &pipelines
+                                : c.type == kvon::ClassType_DrainageEndStructure ? &ends
+                                                                                    : nullptr;
+            if (id) {
+                *id = db->AddClass(c.name, c.type, c.columns, &error);
+                ASSERT_GE(*id, 0) << error.toStdString();
+            }
+        }
+        ctx = kvon::ModelCore::CacheManager::GenerateContext(db.get());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, db.get());
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        // The model's content over the shipped library.
+        own = db->FilesPath() + kvon::UNVER_CONTENT_PATH;
+        contents.unregisterLibrary(own);
+        previousTop = contents.top();
+        contents.setTop(std::make_shared<ContentManagement::ContentLibrary>(
+            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+    }
+    void TearDown() override
+    {
+        contents.unregisterLibrary(own);
+        contents.setTop(previousTop);
+        water_test::ModelCoreServices::unregisterService();
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(ctx);
+    }
+
+    // An existing drainage pipe of 0.45 m from a to b (z its invert).
+    kvon::ClassFeatureID addPipe(const Vec3d& a, const Vec3d& b)
+    {
+        kvon::CityFeature row(db.get(), pipelines);
+        kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(a.x, a.y, a.z);
+        line.LineTo(b.x, b.y, b.z);
+        row.setGeometryBuffer(line);
+        row.set(L"Diameter", 0.45);
+        row.set(L"Height", 0.45);
+        row.set(L"PipeType", 1);
+        row.set(L"UtilityType", 1);
+        return kvon::ClassFeatureID(pipelines, row.insert());
+    }
+
+    // An existing inlet at `at` (z its rim), `depth` deep, without sump.
+    kvon::ClassFeatureID addInlet(const Vec3d& at, double depth)
+    {
+        kvon::CityFeature row(db.get(), connectors);
+        kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+        point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+        point.MoveTo(at.x, at.y, at.z);
+        row.setGeometryBuffer(point);
+        row.set(L"Kind", 1);
+        row.set(L"UtilityType", 1);
+        row.set(L"RimElevation", at.z);
+        row.set(L"Height", depth);
+        row.set(L"BottomElevation", at.z - depth);
+        row.set(L"SumpDepth", 0.0);
+        return kvon::ClassFeatureID(connectors, row.insert());
+    }
+
+    // Three points falling along x: rims 100.00, 99.90 and 99.30 at 0, 40, 80 m.
+    PavementDrainageCreationData sketch(PavementDrainageLayoutMode mode, size_t points = 3, double north = 0.0) const
+    {
+        kvon::UtilityModelAPI::NetworkPartCreationData data;
+        data.undoText = L"Add Drainage Parts";
+        data.database = db.get();
+        const Vec3d all[] = {{500000.0, 5500000.0, 100.0}, {500040.0, 5500000.0, 99.9}, {500080.0, 5500000.0, 99.3}};
+        data.sketch.assign(all, all + points);
+        for (Vec3d& p : data.sketch)
+            p.y += north;
+        return PavementDrainageCreationData(data, mode);
+    }
+
+    // Runs the creator's sequence, counting the undo steps it asks for.
+    bool create(PavementDrainagePartCreator& creator)
+    {
+        return creator.createAssets([this](const std::wstring& text, const std::function<bool()>& edits) {
+            steps.push_back(text);
+            return edits();
+        });
+    }
+
+    int64_t count(kvon::ClassID cls) const { return int64_t(kvon::DatabaseTable(db.get(), cls).queryIDs().size()); }
+    int64_t kindCount(kvon::ClassID cls, const wchar_t* kind) const
+    {
+        kvon::DatabaseTable table(db.get(), cls);
+        int64_t n = 0;
+        for (int64_t id : table.queryIDs())
+            n += table.queryID(id) && table.get(L"Kind").AsInt64() == std::wcstol(kind, nullptr, 10);
+        return n;
+    }
+    std::vector<Vec3d> geometry(kvon::ClassID cls, int64_t id) const
+    {
+        kvon::DatabaseTable table(db.get(), cls);
+        kvon::GeometryBuffer g;
+        std::vector<Vec3d> points;
+        if (table.queryID(id) && table.getGeometryBuffer(g))
+            for (size_t i = 0; i < g.point_count(); ++i)
+                points.push_back(g.GetPoint(i));
+        return points;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<kvon::Database> db;
+    kvon::ClassID connectors = -1, pipelines = -1, ends = -1;
+    std::shared_ptr<water_test::ModelCoreServices> services = std::make_shared<water_test::ModelCoreServices>();
+    ContentManagement::ContentManager& contents = ContentManagement::ContentManager::Instance();
+    std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
+    std::wstring own;
+    std::vector<std::wstring> steps;
+    int64_t ctx = 0;
+};
+
+TEST(PavementDrainageLayoutModes, EachModeNamesItselfAndTheStructureItPlaces)
+{
+    using kvon::UtilityModelAPI::ConnectivityUtils::eVertexType;
+    struct Case {
+        int mode;
+        const wchar_t* text;
+        eVertexType type;
+    };
+    const Case cases[] = {
+        {0, L"Pipelines and Inlets", eVertexType::VertexType_Inlet},
+        {1, L"Pipelines and Manholes ", eVertexType::VertexType_Manhole},
+        {2, L"Inlets Only", eVertexType::VertexType_Inlet},
+        {3, L"Manholes Only", eVertexType::VertexType_Manhole},
+        {4, L"Pipes and Outfalls", eVertexType::VertexType_Outfall},
+        {5, L"Outfalls Only", eVertexType::VertexType_Outfall},
+        {9, L"", eVertexType::VertexType_Inlet},
+    };
+    for (const Case& c : cases) {
+        const auto mode = static_cast<PavementDrainageLayoutMode>(c.mode);
+        EXPECT_EQ(PavementDrainageLayoutModeDisplayString(mode), c.text) << c.mode;
+        EXPECT_EQ(getVertexType(mode), c.type) << c.mode;
+    }
+}
+
+TEST_F(PavementDrainagePartCreatorTest, EachModeWritesItsStructuresAndPipesInOneStep)
+{
+    struct Case {
+        PavementDrainageLayoutMode mode;
+        int64_t inlets, manholes, pipes, endStructures;
+    };
+    const Case cases[] = {
+        {PipelinesAndInlets, 3, 0, 2, 0}, {PipelinesAndManholes, 0, 3, 2, 0}, {InletsOnly, 3, 0, 0, 0},
+        {ManholesOnly, 0, 3, 0, 0},       {PipesAndOutfalls, 0, 0, 2, 3},     {OutfallsOnly, 0, 0, 0, 3},
+    };
+    double north = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PavementDrainageLayoutModeDisplayString(c.mode));
+        // Each sketch clear of the parts the others made.
+        north += 100.0;
+        const int64_t inlets = kindCount(connectors, L"1"), manholes = kindCount(connectors, L"2");
+        const int64_t pipes = count(pipelines), endStructures = count(ends);
+        steps.clear();
+        PavementDrainagePartCreator creator(sketch(c.mode, 3, north), true);
+        ASSERT_TRUE(create(creator));
+        EXPECT_EQ(steps, std::vector<std::wstring>{L"Add Drainage Parts"});
+        EXPECT_EQ(kindCount(connectors, L"1") - inlets, c.inlets);
+        EXPECT_EQ(kindCount(connectors, L"2") - manholes, c.manholes);
+        EXPECT_EQ(count(pipelines) - pipes, c.pipes);
+        EXPECT_EQ(count(ends) - endStructures, c.endStructures);
+    }
+    // Nothing to sketch on: no step.
+    steps.clear();
+    PavementDrainagePartCreator none(sketch(PipelinesAndInlets, 0), true);
+    EXPECT_FALSE(create(none));
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(PavementDrainagePartCreatorTest, PipesFallAndStructuresTakeTheDepthsTheAdjustmentGave)
+{
+    PavementDrainagePartCreator creator(sketch(PipelinesAndInlets), false);
+    ASSERT_TRUE(create(creator));
+    const auto& rule = creator.ruleInfo();
+    const double d = 0.45, cover = rule.minPipeCover, slope = rule.getMinSlope(d);
+    ASSERT_GT(cover, 0.0);
+    kvon::DatabaseTable pipes(db.get(), pipelines);
+    const std::vector<int64_t> ids = pipes.queryIDs();
+    ASSERT_EQ(ids.size(), 2u);
+    const std::vector<Vec3d> first = geometry(pipelines, ids[0]), second = geometry(pipelines, ids[1]);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    // The source starts its cover and a diameter below the rim; each pipe
+    // falls at least the minimum slope and keeps its cover downstream.
+    EXPECT_NEAR(first[0].z, 100.0 - cover - d, 1e-6);
+    for (const auto& line : {first, second}) {
+        const double length = std::hypot(line[1].x - line[0].x, line[1].y - line[0].y);
+        EXPECT_LE(line[1].z, line[0].z - slope * length + 1e-9);
+    }
+    EXPECT_LE(first[1].z, 99.9 - cover - d + 1e-9);
+    EXPECT_LE(second[0].z, first[1].z - rule.getPipeDrop() + 1e-9);
+    // The records hold the pipe centre the rows' inverts come from.
+    std::vector<Vec3d> override = {first[0], first[1]};
+    ASSERT_TRUE(creator.getOverridePointForIndex(0, kvon::ClassType_Pipeline, override));
+    EXPECT_NEAR(override[0].z, first[0].z + d / 2.0, 1e-9);
+    EXPECT_FALSE(creator.getOverridePointForIndex(5, kvon::ClassType_Pipeline, override));
+    EXPECT_FALSE(creator.getOverridePointForIndex(0, kvon::ClassType_DrainageEndStructure, override));
+    // Each inlet is as deep as its lowest invert and the sump.
+    kvon::CityFeature inlet(db.get(), connectors);
+    kvon::DatabaseTable table(db.get(), connectors);
+    ASSERT_EQ(table.queryIDs().size(), 3u);
+    ASSERT_TRUE(inlet.queryID(table.queryIDs()[1]));
+    const double rim = inlet.get(L"RimElevation").AsReal(), height = inlet.get(L"Height").AsReal();
+    EXPECT_NEAR(rim, 99.9, 1e-9);
+    EXPECT_NEAR(rim - height, second[0].z - rule.getSumpDepth(), 1e-6);
+    EXPECT_NEAR(creator.connectorRecords()[1].adjustedHeight, -height, 1e-9);
+    EXPECT_TRUE(inlet.getParentGuid().empty()) << "a sketched network belongs to no road";
+}
+
+TEST_F(PavementDrainagePartCreatorTest, OnePointIsOneStructureWithoutPipe)
+{
+    PavementDrainagePartCreator creator(sketch(PipelinesAndManholes, 1), false);
+    ASSERT_TRUE(create(creator));
+    EXPECT_EQ(creator.connectorRecords().size(), 1u);
+    EXPECT_TRUE(creator.pipeRecords().empty());
+    EXPECT_EQ(kindCount(connectors, L"2"), 1);
+    EXPECT_EQ(count(pipelines), 0);
+}
+
+TEST_F(PavementDrainagePartCreatorTest, OutfallsAreTurnedAlongTheirPipeAndSizedFromTheContent)
+{
+    PavementDrainagePartCreator creator(sketch(PipesAndOutfalls), true);
+    ASSERT_TRUE(create(creator));
+    const auto& records = creator.endStructureRecords();
+    ASSERT_EQ(records.size(), 3u);
+    // The standard's family names no other form: flared end sections.
+    for (const auto& record : records)
+        EXPECT_EQ(record.endTreatmentForm, kvon::EndStructure_FlaredEndSection);
+    // The last one's pipe comes in from the west: turned back along it.
+    EXPECT_NEAR(records[2].rotation, 180.0, 1e-9);
+    kvon::DatabaseTable table(db.get(), ends);
+    for (int64_t id : table.queryIDs()) {
+        ASSERT_TRUE(table.queryID(id));
+        EXPECT_EQ(table.get(L"PartType").AsInt64(), 3);
+    }
+    std::vector<Vec3d> at = {Vec3d(500080.0, 5500000.0, 0.0)};
+    ASSERT_TRUE(creator.getOverridePointForIndex(2, kvon::ClassType_DrainageEndStructure, at));
+    EXPECT_NEAR(at[0].z, records[2].elevation, 1e-12);
+    EXPECT_LT(at[0].z, 99.3 - 0.45) << "the structure stands at its pipe's invert";
+}
+
+TEST_F(PavementDrainagePartCreatorTest, PointsOnExistingPartsUseThem)
+{
+    // A pipe crossing under the middle point, an inlet at the last one.
+    const kvon::ClassFeatureID crossing = addPipe({500040.0, 5499980.0, 97.0}, {500040.0, 5500020.0, 97.0});
+    const kvon::ClassFeatureID shallow = addInlet({500080.0, 5500000.0, 99.3}, 0.5);
+    PavementDrainagePartCreator creator(sketch(PipelinesAndInlets), false);
+    ASSERT_TRUE(create(creator));
+    EXPECT_EQ(steps.size(), 1u);
+    // The crossing pipe is split at the point, in the same step, and the
+    // new pipe from there starts no higher than its invert.
+    ASSERT_EQ(creator.splitPipelines().size(), 1u);
+    EXPECT_EQ(count(pipelines), 1 + 1 + 2);
+    kvon::DatabaseTable pipes(db.get(), pipelines);
+    std::vector<Vec3d> second;
+    for (int64_t id : pipes.queryIDs()) {
+        const std::vector<Vec3d> line = geometry(pipelines, id);
+        if (line.size() == 2 && std::abs(line[0].x - 500040.0) < 1e-6 && std::abs(line[1].x - 500080.0) < 1e-6)
+            second = line;
+    }
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_LE(second[0].z, 97.0 + 1e-9);
+    // No second inlet at the last point; the one there goes down to the new pipe.
+    EXPECT_EQ(kindCount(connectors, L"1"), 3);
+    kvon::CityFeature inlet(db.get(), connectors);
+    ASSERT_TRUE(inlet.queryID(shallow.featureID));
+    EXPECT_NEAR(inlet.get(L"Height").AsReal(), -creator.connectorRecords()[2].adjustedHeight, 1e-9);
+    EXPECT_GT(inlet.get(L"Height").AsReal(), 0.5);
+    EXPECT_NEAR(inlet.get(L"BottomElevation").AsReal(), 99.3 - inlet.get(L"Height").AsReal(), 1e-9);
+    EXPECT_TRUE(crossing.isValid());
+
+    // A structure deep enough already keeps its height.
+    const kvon::ClassFeatureID deep = addInlet({500000.0, 5500100.0, 100.0}, 5.0);
+    kvon::UtilityModelAPI::NetworkPartCreationData data;
+    data.database = db.get();
+    data.sketch = {{500000.0, 5500100.0, 100.0}, {500040.0, 5500100.0, 99.9}};
+    PavementDrainagePartCreator again(PavementDrainageCreationData(data, PipelinesAndInlets), false);
+    ASSERT_TRUE(create(again));
+    ASSERT_TRUE(inlet.queryID(deep.featureID));
+    EXPECT_DOUBLE_EQ(inlet.get(L"Height").AsReal(), 5.0);
+}
+
+TEST_F(PavementDrainagePartCreatorTest, AnExistingEndStructureAtAPointTakesThePipeThatReachesIt)
+{
+    kvon::CityFeature existing(db.get(), ends);
+    kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    point.MoveTo(500080.0, 5500000.0, 97.0);
+    existing.setGeometryBuffer(point);
+    existing.set(L"PartType", 1);
+    existing.set(L"ModelRotateZ", 45.0);
+    const int64_t id = existing.insert();
+    ASSERT_GE(id, 0);
+    PavementDrainagePartCreator creator(sketch(PipesAndOutfalls), true);
+    ASSERT_TRUE(create(creator));
+    EXPECT_EQ(count(ends), 1 + 2) << "no second structure where one stands";
+    ASSERT_TRUE(existing.queryID(id));
+    EXPECT_NEAR(existing.get(L"ModelRotateZ").AsReal(), 180.0, 1e-9) << "turned back along the pipe from the west";
+    EXPECT_EQ(existing.get(L"PartType").AsInt64(), 3);
+    EXPECT_NEAR(existing.get(L"ConnectionDiameter").AsReal(), 0.45, 1e-9);
+}
+
+TEST_F(PavementDrainagePartCreatorTest, AnOutfallDrawnOnAPipeTakesItsEndTurnedAlongIt)
+{
+    struct Case {
+        double at; // where along the pipe from x 499960 to 500000 the first point lies
+        double x, rotation;
+    };
+    // On the pipe: its far end, looking back along it; on its start: that end.
+    const Case cases[] = {{499980.0, 500000.0, 180.0}, {499960.0, 499960.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        const double y = 5500200.0 + c.at - 499960.0;
+        addPipe({499960.0, y, 98.0}, {500000.0, y, 97.8});
+        kvon::UtilityModelAPI::NetworkPartCreationData data;
+        data.database = db.get();
+        data.sketch = {{c.at, y, 100.0}, {c.at, y + 10.0, 100.0}};
+        const int64_t before = count(pipelines);
+        PavementDrainagePartCreator creator(PavementDrainageCreationData(data, OutfallsOnly), true);
+        ASSERT_TRUE(create(creator));
+        const auto& first = creator.endStructureRecords().front();
+        EXPECT_NEAR(first.rotation, c.rotation, 1e-9);
+        std::vector<Vec3d> at = {Vec3d()};
+        ASSERT_TRUE(creator.getOverridePointForIndex(0, kvon::ClassType_DrainageEndStructure, at));
+        EXPECT_NEAR(at[0].z, c.x == 500000.0 ? 97.8 : 98.0, 1e-9) << "at the pipe's invert";
+        EXPECT_EQ(count(pipelines), before) << "an outfall splits no pipe";
+        EXPECT_TRUE(creator.splitPipelines().empty());
+    }
+}
+
+TEST_F(PavementDrainagePartCreatorTest, NamePrefixesFollowTheRuleForDrainageRows)
+{
+    const auto rule = [] {
+        kvon::WaterCore::PavementDrainageRuleInfo r;
+        r.pipeNamePrefix = L"P-";
+        r.inletNamePrefix = L"I-";
+        r.manholeNamePrefix = L"M-";
+        return r;
+    }();
+    const auto row = [this](kvon::ClassID cls, int utility, int kind) {
+        kvon::CityFeature f(db.get(), cls);
+        f.set(L"UtilityType", utility);
+        if (cls == connectors)
+            f.set(L"Kind", kind);
+        return kvon::ClassFeatureID(cls, f.insert());
+    };
+    const kvon::ClassFeatureID pipe = row(pipelines, 1, 0), inlet = row(connectors, 1, 1),
+                               manhole = row(connectors, 1, 2), other = row(connectors, 2, 1);
+    using C = PavementDrainagePartCreator;
+    EXPECT_EQ(C::GetAssetNamePrefix(nullptr, pipe, &rule), L"");
+    EXPECT_EQ(C::GetAssetNamePrefix(db.get(), kvon::ClassFeatureID(pipelines, -1), &rule), L"");
+    EXPECT_EQ(C::GetAssetNamePrefix(db.get(), pipe, nullptr), L"Pipe");
+    EXPECT_EQ(C::GetAssetNamePrefix(db.get(), inlet, nullptr), L"Structure");
+    EXPECT_EQ(C::GetAssetNamePrefix(db.get(), pipe, &rule), L"P-");
+    EXPECT_EQ(C::GetAssetNamePrefix(db.get(), inlet, &rule), L"I-");
+    EXPECT_EQ(C::GetAssetNamePrefix(db.get(), manhole, &rule), L"M-");
+    EXPECT_EQ(C::GetAssetNamePrefix(db.get(), other, &rule), L"") << "not a drainage connector";
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A road drawn in a new model brings its drainage network, in the real
+# terrovan: the plug-in makes a metric model through the New Model dialog,
+# imports a level terrain, draws a road of about 600 m with the
+# component-road tool (three clicks, Return), gives it a sag in the Profile
+# View, checks the network in the file, deletes and adds it through the
+# road's menu, sees its colours through the lowered ground and their absence
+# after Undo, and reopens the model: see plugins/DrawnRoadDrainagePlugin.cpp.
+# The script checks the plug-in's notes, the model file's network and that
+# nothing was logged at warning level or above.
+# Needs an X server with OpenGL (run under xvfb-run; label "display") and
+# openbox.
+#   drawn_road_drainage_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin drawn-road-drainage-e2e zz_drawnroaddrainage.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+e2e_window_manager
+
+mkdir -p "$WORK/models"
+MODEL="$WORK/models/Drained Road.sqlite"
+e2e_run ROADDRAIN "did not finish the drawn road drainage flow"
+grep -E '^(road|pvi|rows|checked|colours|opacity|end structure|invert|pipe panel) ' "$OUT/status.txt"
+grep -q '^invert moved .*, Undo: Edit end structure$' "$OUT/status.txt" || fail "the typed invert did not move the end structure in one step"
+grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
+for when in 'added again' redone reopened; do
+  grep -q "^rows $when " "$OUT/status.txt" || fail "the network was not checked $when"
+done
+[ -f "$MODEL" ] || fail "the New Model dialog made no model file"
+[ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road"')" = 1 ] || fail "the model file does not hold the road"
+[ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "DrainageEndStructure" WHERE "PartType" BETWEEN 1 AND 3')" -ge 1 ] \
+  || fail "the model file holds no end structure of a part type"
+for shot in drawn sag network undone pipe; do [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"; done
+e2e_log_clean 'The draw configurator offers no layout action this controller has|\[Warning\] Style "\{'
+echo "PASS: drawn_road_drainage"
