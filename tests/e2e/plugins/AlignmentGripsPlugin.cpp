@@ -19,8 +19,9 @@
 //   "Undo: Edit horizontal geometry", the road's pixels change;
 // - clicks that curve's grip: its "Radius:" box opens with the radius
 //   selected; types 400 where the keyboard is and Return, as a user does:
-//   the stored radius is 400, the road's line round the PI changed, one
-//   more undo step;
+//   the stored radius is 400, the road's line round the PI changed, the
+//   road's "Station:" boxes give the new curve's ends without a second
+//   click on the road, one more undo step;
 // - undoes twice: the radius, then the PI, come back one step each, and
 //   "Undo: New feature" is next.
 // It writes status.txt in ORIV_E2E_GRIPS_OUT and drawn.png, reselected.png,
@@ -87,6 +88,7 @@ struct GripsState {
     std::vector<std::pair<QPointer<kvon::MiniToolBar>, QPoint>> stationBars; // shown before the zoom
     std::shared_ptr<kvon::ConstraintGripGizmo> curve; // the curve grip clicked
     std::vector<Vec3d> roadBefore;                     // the road's line before the radius
+    std::vector<double> stationsBefore;                // the station boxes' values before it
 };
 
 GripsState& gripsState()
@@ -567,6 +569,23 @@ double gripsLength(const std::vector<Vec3d>& line)
     return length;
 }
 
+// The values of the "Station:" boxes, in order, shown or (their point out
+// of the view) waiting hidden.
+std::vector<double> gripsShownStations()
+{
+    std::vector<double> values;
+    for (kvon::MiniToolBar* bar : oriv::e2e::mainWindow()->findChildren<kvon::MiniToolBar*>()) {
+        const QList<QLabel*> labels = bar->findChildren<QLabel*>();
+        if (std::none_of(labels.begin(), labels.end(),
+                         [](const QLabel* label) { return label->text() == QLatin1String("Station:"); }))
+            continue;
+        for (const kvon::MiniToolBarEdit* edit : bar->edits())
+            values.push_back(std::round(edit->getValue() * 1000.0) / 1000.0);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
 // The curve grip of the second PI nearest the PI, clicked as a user clicks it.
 bool gripsClickCurve()
 {
@@ -594,6 +613,7 @@ bool gripsClickCurve()
     GripsState& s = gripsState();
     s.curve = curve;
     s.roadBefore = gripsRoadOutline();
+    s.stationsBefore = gripsShownStations();
     oriv::e2e::focusView();
     gripsClick(at);
     return true;
@@ -726,6 +746,15 @@ std::vector<Step> gripsSteps()
     steps.push_back({QStringLiteral("a click on the curve's grip"), &gripsClickCurve});
     steps.push_back({QStringLiteral("400 typed into the curve's radius box"), &gripsTypeRadius});
     steps.push_back({QStringLiteral("the stored radius 400"), &gripsRadiusStored});
+    // The longer curve moves its ends along the road: the boxes say so
+    // without the road being selected again.
+    steps.push_back({QStringLiteral("the station boxes show the new curve's ends"), [&s] {
+                         const std::vector<double> now = gripsShownStations();
+                         if (now.empty() || now == s.stationsBefore)
+                             return false;
+                         gripsFlow().note(QStringLiteral("%1 station boxes, values changed").arg(now.size()));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("one undo step for the radius"), [&s] {
                          if (s.undoCommits == s.commitsBeforeDrag + 1)
                              return false;

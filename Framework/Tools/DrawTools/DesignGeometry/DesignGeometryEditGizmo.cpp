@@ -42,6 +42,8 @@
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ICanvas.h>
 
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -668,8 +670,18 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
         else
             id = m_featurizer->commitDesignGeometry();
         if (id.isValid()) {
-            if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+            if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext()) {
                 context->fireDesignGeometryCommitted(AppLayer::InteractionContext::eSourceCanvas, id);
+                // The active road is the one the stack and the next gizmo's
+                // station and speed bars read: it is read again as stored,
+                // else a typed radius left them showing the old curve.
+                KvonView* view = m_editTool->View();
+                if (Database* db = view ? view->Db() : nullptr) {
+                    const ClassFeatureID definition = ConstraintUtils::getConstrainedDefIDFromRoadID(db, id);
+                    if (definition.isValid() && context->isActiveRoadModel(definition))
+                        context->activateRoadModel(db, definition, true);
+                }
+            }
             BBox2d region = m_storedExtent;
             region.extend(modelExtent());
             EditTool::RegionMap regions;
