@@ -411,11 +411,29 @@ bool ProfileGeomManip::ExtendToAlignment(DesignGeometryDef& geometry,
             return z;
         return level;
     };
-    std::vector<DesignGeom::PVI> pvis = manager->vertical().pvis();
+    const DesignGeom::VProfile& before = manager->vertical();
+    std::vector<DesignGeom::PVI> pvis = before.pvis();
     const double start = h.startStation(), end = h.endStation();
     bool extended = false;
     if (atEnd && end > pvis.back().station + 1e-6) {
         pvis.push_back({end, heightAt(end, pvis.back().elevation), 0.0});
+        extended = true;
+    }
+    // An alignment that now ends short of the profile's end (a curve made
+    // wider, a PI pulled in): the profile is cut there, on its own grade,
+    // so that no PVI stands past the road's end.
+    double endElevation = 0.0;
+    if (atEnd && end < pvis.back().station - 1e-6 && end > pvis.front().station + 1e-6
+        && before.elevationAt(end, endElevation)) {
+        while (pvis.size() > 1 && pvis.back().station > end - 1e-6)
+            pvis.pop_back();
+        pvis.push_back({end, endElevation, 0.0});
+        // A vertical curve of the PVI before the new end fits before it.
+        if (pvis.size() >= 3) {
+            DesignGeom::PVI& last = pvis[pvis.size() - 2];
+            const double room = 2.0 * std::min(last.station - pvis[pvis.size() - 3].station, end - last.station);
+            last.curveLength = std::min(last.curveLength, room);
+        }
         extended = true;
     }
     if (atStart && start < pvis.front().station - 1e-6) {

@@ -89,7 +89,9 @@ public:
     // alignment drawn or dragged past that end (`atStart`, `atEnd`: the ends
     // the profile reached) gets an end PVI there, on the ground when it is
     // known, else level with the old end (the part beyond would lie at the
-    // reference height). False when nothing changed.
+    // reference height); one that now ends short of the profile's end has
+    // its profile cut there at the profile's own elevation, the PVIs past
+    // it dropped. False when nothing changed.
     static bool ExtendToAlignment(DesignGeometryDef& geometry,
                                   const std::function<bool(double x, double y, double& z)>& ground, bool atStart,
                                   bool atEnd);

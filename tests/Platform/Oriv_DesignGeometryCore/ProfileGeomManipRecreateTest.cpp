@@ -1,7 +1,9 @@
 // A new profile made from the ground along the road: fitted to it or draped
-// on it, and refused (the old profile kept) where there is no ground.
+// on it, and refused (the old profile kept) where there is no ground; a
+// profile that reached its alignment's end follows that end.
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
 
 #include <gtest/gtest.h>
@@ -80,3 +82,39 @@ TEST(ProfileGeomManipRecreate, WithoutGroundTheProfileStays)
 }
 
 } // namespace
+
+// A road whose end came nearer (a curve made wider) keeps no PVI past its
+// end: the profile is cut at the end on its own grade, the curve before it
+// shortened to fit. A longer road gets an end PVI; a profile that stopped
+// short of the end before is left alone.
+TEST(ProfileGeomManipRecreate, AProfileThatReachedItsAlignmentsEndFollowsThatEnd)
+{
+    struct Case {
+        double alignmentEnd;
+        bool reachedEnd;
+        std::vector<kvon::DesignGeom::PVI> expected;
+        const char* what;
+    } cases[] = {
+        {500, true, {{0, 10, 0}, {300, 16, 100}, {500, 12, 0}}, "unchanged"},
+        {450, true, {{0, 10, 0}, {300, 16, 100}, {450, 13, 0}}, "shorter: cut on the 2 % grade down"},
+        {320, true, {{0, 10, 0}, {300, 16, 40}, {320, 15.42, 0}}, "in the curve: cut at its height, the curve fits"},
+        {600, true, {{0, 10, 0}, {300, 16, 100}, {500, 12, 0}, {600, 12, 0}}, "longer: level on from the end"},
+        {450, false, {{0, 10, 0}, {300, 16, 100}, {500, 12, 0}}, "the profile did not reach the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvon::DesignGeometryDef geometry;
+        auto manager = geometry.getConstraintManager();
+        manager->horizontal() = kvon::DesignGeom::HAlignment({{0, 0}, {c.alignmentEnd, 0}}, 0.0);
+        manager->vertical() = kvon::DesignGeom::VProfile({{0, 10, 0}, {300, 16, 100}, {500, 12, 0}});
+        ASSERT_FALSE(manager->vertical().isEmpty());
+        kvon::ProfileGeomManip::ExtendToAlignment(geometry, nullptr, false, c.reachedEnd);
+        const auto& pvis = manager->vertical().pvis();
+        ASSERT_EQ(pvis.size(), c.expected.size());
+        for (std::size_t i = 0; i < pvis.size(); ++i) {
+            EXPECT_NEAR(pvis[i].station, c.expected[i].station, 1e-9) << i;
+            EXPECT_NEAR(pvis[i].elevation, c.expected[i].elevation, 1e-9) << i;
+            EXPECT_NEAR(pvis[i].curveLength, c.expected[i].curveLength, 1e-9) << i;
+        }
+    }
+}
