@@ -843,6 +843,24 @@ bool BridgePartFeatureOf<Base>::setDefinitionValue(const std::string& key, const
 }
 
 template <typename Base>
+std::wstring BridgePartFeatureOf<Base>::partSizeId() const
+{
+    const auto pending = m_pending.definition.find(ModelCore::BridgePartSizeKey);
+    if (pending != m_pending.definition.end() && pending->second.isString())
+        return QString::fromStdString(pending->second.asString()).toStdWString();
+    return m_values.partSizeId;
+}
+
+template <typename Base>
+bool BridgePartFeatureOf<Base>::setPartSizeId(const std::wstring& id)
+{
+    if (id.empty())
+        return false;
+    m_pending.definition[ModelCore::BridgePartSizeKey] = Dom(QString::fromStdWString(id).toStdString());
+    return true;
+}
+
+template <typename Base>
 bool BridgePartFeatureOf<Base>::geometryBuffer(GeometryBuffer& geometry) const
 {
     return structureReadGeometry(*this, geometry);
@@ -901,6 +919,11 @@ bool BridgePartFeatureOf<Base>::writeBack()
     for (const auto& [key, value] : m_pending.definition)
         next.definition[key] = value;
     std::vector<std::pair<std::wstring, fdo::Value>> values = {{CityObject::_Name(), fdo::Value(next.name)}};
+    if (m_pending.definition.count(ModelCore::BridgePartSizeKey)) {
+        next.partSizeId =
+            QString::fromStdString(next.definition[ModelCore::BridgePartSizeKey].asString()).toStdWString();
+        values.emplace_back(L"PartSizeId", fdo::Value(next.partSizeId));
+    }
     for (const auto& [name, value] : m_pending.parameters) {
         if (structureIsDimension(this->classType(), name)) {
             next.dimensions[name] = value;
