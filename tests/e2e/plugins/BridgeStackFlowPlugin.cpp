@@ -96,6 +96,7 @@ struct BsState {
     double sliceOffsetBefore = 0.0, sliceShownBefore = 0.0;
     QElapsedTimer typed;
     QString partsBefore;
+    QString sizeBefore;
     // Points on the first span's girders a click under the deck can reach.
     double capWidthBefore = NAN;
     std::vector<std::pair<int64_t, Vec3d>> girderSpots;
@@ -561,15 +562,16 @@ bool bsHaunchUndone()
     return true;
 }
 
-// The deck panel's slice chooser opened, and the row of that slice clicked.
-bool bsOpenSliceChooser()
+// The stack's chooser of that title opened (the deck panel's slices, a
+// part's size), and the row of that text clicked.
+bool bsOpenChooser(const char* title)
 {
     auto* stack = kvon::uiplatform::stack::Stack::Instance();
     QWidget* column = stack ? stack->getQWidget() : nullptr;
     if (!column)
         return false;
     for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
-        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Slice") && dropdown->isVisibleTo(column)
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String(title) && dropdown->isVisibleTo(column)
             && dropdown->getEditable()) {
             QTest::mouseClick(static_cast<QWidget*>(dropdown->dropdownButton()), Qt::LeftButton);
             return true;
@@ -893,6 +895,73 @@ bool bsGirderOffsetStored()
     return true;
 }
 
+// The girder's row as the model file keeps it: its size and the render
+// style of its sub-part "Girder" (empty without one).
+QString bsGirderSizeInFile()
+{
+    return oriv::e2e::modelFileText(bsFile(), "SELECT \"PartSizeId\" FROM \"Girder\" WHERE \"ID\" = ?", bsState().girder)
+        .value_or(QString());
+}
+
+QString bsGirderStyleInFile()
+{
+    const QString definition =
+        oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Girder\" WHERE \"ID\" = ?", bsState().girder)
+            .value_or(QString());
+    const kvon::Dom parts = kvon::Dom::FromJson(definition.toStdString())["renderParts"];
+    for (const kvon::Dom& part : parts.array())
+        if (part["name"].asString() == "Girder")
+            return QString::fromStdString(part["materials"][0]["style"].asString());
+    return QString();
+}
+
+// The component card shows the girder's catalogue size and its sub-part.
+bool bsComponentShown()
+{
+    const QString size = bsChoice("Part size"), part = bsChoice("Sub-part"), material = bsChoice("Material");
+    if (size.isEmpty() || part.isEmpty() || material.isEmpty())
+        return false;
+    bsState().sizeBefore = bsGirderSizeInFile();
+    bsFlow().note(QStringLiteral("component %1 (%2 in the file), sub-part %3 of %4, texture %5")
+                      .arg(size, bsState().sizeBefore, part, material,
+                           oriv::e2e::stackShown(QStringLiteral("Texture"))));
+    return true;
+}
+
+bool bsSizeStored()
+{
+    if (bsGirderSizeInFile() != QLatin1String("IG-2000") || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder")
+        || bsChoice("Part size") != QLatin1String("I-Girder 2000"))
+        return false;
+    bsFlow().note(QStringLiteral("size IG-2000 in the file, '%1'").arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsStyleStored()
+{
+    if (bsGirderStyleInFile() != QLatin1String("Polished"))
+        return false;
+    bsFlow().note(QStringLiteral("render style %1 in the file, size %2, '%3'")
+                      .arg(bsGirderStyleInFile(), bsGirderSizeInFile(), oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsStyleUndone()
+{
+    if (!bsGirderStyleInFile().isEmpty() || bsGirderSizeInFile() != QLatin1String("IG-2000"))
+        return false;
+    bsFlow().note(QStringLiteral("style undone, size still IG-2000"));
+    return true;
+}
+
+bool bsSizeUndone()
+{
+    if (bsGirderSizeInFile() != bsState().sizeBefore || bsChoice("Part size") != QLatin1String("I-Girder 1600"))
+        return false;
+    bsFlow().note(QStringLiteral("size undone: %1 in the file and the row").arg(bsGirderSizeInFile()));
+    return true;
+}
+
 bool bsGroupSelected()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -967,7 +1036,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("click the deck again"), &bsClickDeck});
     steps.push_back({QStringLiteral("the deck selected"), &bsDeckSelected});
     steps.push_back({QStringLiteral("the stack shows the deck"), &bsStackShowsDeck});
-    steps.push_back({QStringLiteral("open the slice chooser"), &bsOpenSliceChooser});
+    steps.push_back({QStringLiteral("open the slice chooser"), [] { return bsOpenChooser("Slice"); }});
     steps.push_back({QStringLiteral("choose slice 1"), [] { return bsChooseSlice(QStringLiteral("Slice 1")); }});
     steps.push_back({QStringLiteral("the slice shown"), &bsSliceShown});
     steps.push_back({QStringLiteral("type 20 % as slice offset"), [] { return bsType("Slice offset (%)", "20"); }});
@@ -984,6 +1053,16 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
     steps.push_back({QStringLiteral("the stack shows the girder"), &bsStackShowsGirder});
     steps.push_back({QStringLiteral("the girder's quantities"), &bsGirderQuantities});
+    steps.push_back({QStringLiteral("the girder's component card"), &bsComponentShown});
+    steps.push_back({QStringLiteral("open the size chooser"), [] { return bsOpenChooser("Part size"); }});
+    steps.push_back({QStringLiteral("choose I-Girder 2000"), [] { return bsChooseSlice(QStringLiteral("I-Girder 2000")); }});
+    steps.push_back({QStringLiteral("the size stored"), &bsSizeStored});
+    steps.push_back({QStringLiteral("type a render style"), [] { return bsType("Render style", "Polished"); }});
+    steps.push_back({QStringLiteral("the style stored"), &bsStyleStored});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the style undone"), &bsStyleUndone});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the size undone"), &bsSizeUndone});
     steps.push_back({QStringLiteral("type 0.5 m as start offset"), [] { return bsType("Start offset (m)", "0.5"); }});
     steps.push_back({QStringLiteral("the girder's offset stored"), &bsGirderOffsetStored});
     steps.push_back({QStringLiteral("its group in the navigate bar"), [] { return bsNavigateTo("G1", true); }});
