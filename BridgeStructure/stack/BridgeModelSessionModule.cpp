@@ -302,23 +302,27 @@ void BridgeModelSessionModule::onLoad()
                                           if (const auto list = row ? row->getProperty("items") : nullptr)
                                               list->setValue(VolumeTypeItems());
                                       });
-        // A sliced deck's chooser lists its own slices.
-        layouts.registerOnBindHandler("DeckSlice", [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
-            const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
-            const auto list = row ? row->getProperty("items") : nullptr;
-            if (!bridgeHelper || !bridgeHelper->viewModel() || !list)
-                return;
-            Dom items = Dom::Array();
-            int64_t key = 0;
-            const Dom names = bridgeHelper->viewModel()->getPropertyValue("DeckSliceNames");
-            for (const Dom& name : names.array()) {
-                Dom item = Dom::Object();
-                item["text"] = name.asString();
-                item["key"] = std::to_string(key++);
-                items.append(std::move(item));
-            }
-            list->setValue(items);
-        });
+        // A sliced deck's or girder's chooser lists its own slices.
+        for (const char* chooser : {"Deck", "Girder"}) {
+            layouts.registerOnBindHandler(std::string(chooser) + "Slice", [chooser](const std::string&,
+                                                                                    IViewModelHelper& helper,
+                                                                                    const RowConfig* row) {
+                const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
+                const auto list = row ? row->getProperty("items") : nullptr;
+                if (!bridgeHelper || !bridgeHelper->viewModel() || !list)
+                    return;
+                Dom items = Dom::Array();
+                int64_t key = 0;
+                const Dom names = bridgeHelper->viewModel()->getPropertyValue(std::string(chooser) + "SliceNames");
+                for (const Dom& name : names.array()) {
+                    Dom item = Dom::Object();
+                    item["text"] = name.asString();
+                    item["key"] = std::to_string(key++);
+                    items.append(std::move(item));
+                }
+                list->setValue(items);
+            });
+        }
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;

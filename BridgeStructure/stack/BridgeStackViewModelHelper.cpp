@@ -84,7 +84,7 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
 const std::set<std::string>& BridgeStackViewModelHelper::ChoiceRows()
 {
     static const std::set<std::string> rows = {"BridgeType", "BridgeDesignStandard", "PiersGirderContinuity",
-                                               "GirderContinuity", "DeckSlice",
+                                               "GirderContinuity", "DeckSlice", "GirderSlice",
                                                BridgeViewModels::ComponentAttributesViewModel::PartActiveVolumeTypeName};
     return rows;
 }
@@ -263,8 +263,11 @@ void BridgeStackViewModelHelper::refresh()
     m_viewModel->refreshFromModel();
     if (m_quantities)
         m_quantities->refreshFromModel(m_viewModel->activeFeature());
-    if (m_dimensions)
+    if (m_dimensions) {
+        // A sliced part's card shows the chosen slice's values.
+        m_dimensions->setSlice(m_viewModel->chosenSlice());
         m_dimensions->refreshFromModel(m_viewModel->activeFeature());
+    }
     refreshComponent();
     rebuildNavigation();
 }

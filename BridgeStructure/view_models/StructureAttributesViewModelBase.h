@@ -74,6 +74,10 @@ public:
     void refreshEditStates();
     void refreshReadOnlyStates();
 
+    // The number of the slice a sliced part's panel has chosen, whose
+    // values its dimensions card shows; -1: the whole part.
+    virtual int64_t chosenSlice() const { return -1; }
+
     // Why the last value was refused (UTF-8, display units); empty after an
     // accepted one.
     const std::string& lastRefusal() const { return m_lastRefusal; }
