@@ -7,6 +7,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_ModelCore/BridgeLayout.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/StructureCreationContext.h>
 
@@ -385,6 +386,10 @@ void RegisterFactories()
         cache->registerFeatureFactory(part.type, structureMakePart);
     cache->setStructureCreator(structureCreate);
     cache->setStructureLister(structureListOfRoad);
+    // A deck's or girder's slices are features under the bearing class.
+    cache->registerRowlessResolver(Bridge::BearingClassType, [](const Database*, int64_t ctx, const ClassFeatureID& id) {
+        return ModelCore::ResolveBridgeSlice(ctx, id);
+    });
 }
 
 void UnregisterFactories()
@@ -396,6 +401,7 @@ void UnregisterFactories()
         cache->unregisterFeatureFactory(part.type);
     cache->setStructureCreator(nullptr);
     cache->setStructureLister(nullptr);
+    cache->registerRowlessResolver(Bridge::BearingClassType, nullptr);
 }
 
 BridgeFeature::BridgeFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent,

@@ -5,7 +5,10 @@
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Tunnel.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
@@ -18,6 +21,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace kvon::LogicLayer::UpdateManager {
 
@@ -179,6 +184,37 @@ void applyBridgePartChoices(const BridgePartChoices& choices, BridgePartPlan& pa
     }
 }
 
+// Slices are features under the bearing class, by their numbers: a number
+// that new bearing rows took (or two slices share) is given anew above every
+// number in use. The slice keeps its GUID, by which its stored data is keyed.
+void renumberCollidingBridgeSlices(int64_t ctx, Database* db)
+{
+    std::set<int64_t> taken;
+    for (const ClassID cls : db->GetClassIDs(ClassType_Bearing)) {
+        const DatabaseTable table(db, cls);
+        for (const int64_t fid : table.queryIDs())
+            taken.insert(fid);
+    }
+    std::map<std::pair<int, int64_t>, std::shared_ptr<ModelCore::IBridgeModelComponent>> parts;
+    for (const auto& [part, slice] : ModelCore::ModelBridgeSlices(ctx))
+        parts.emplace(std::make_pair(int(part->id().classID), part->id().featureID), part);
+    int64_t next = ModelCore::NumbersInUseForBridgeSlices(ctx);
+    for (const auto& [key, part] : parts) {
+        std::vector<ModelCore::BridgeSlice> slices = ModelCore::ReadBridgeSlices(part->definition());
+        bool renumbered = false;
+        for (ModelCore::BridgeSlice& slice : slices) {
+            if (slice.number >= 1 && taken.insert(slice.number).second)
+                continue;
+            slice.number = ++next;
+            taken.insert(slice.number);
+            renumbered = true;
+        }
+        if (renumbered && ModelCore::WriteBridgeSlices(*part, slices))
+            if (ModelCore::IFeatureUpdate* update = part->getFeatureUpdate())
+                update->commit();
+    }
+}
+
 } // namespace
 
 bool removeStructureParts(Database* db, const std::wstring& parentGuid)
@@ -297,6 +333,7 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     if (!bridgeRow.update())
         return false;
     ModelCore::CacheManager::Instance()->removeFeatureFromCache(bridge->context(), bridge->id());
+    renumberCollidingBridgeSlices(bridge->context(), db);
     return true;
 }
 
