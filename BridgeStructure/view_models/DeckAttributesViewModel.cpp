@@ -134,21 +134,15 @@ DeckAttributesViewModel::~DeckAttributesViewModel() = default;
 // Only a sliced deck has the chooser.
 void DeckAttributesViewModel::addSliceRows()
 {
-    SliceChooser::Owner owner;
-    owner.rows = this;
-    owner.updating = &m_updating;
-    owner.lastRefusal = &m_lastRefusal;
-    owner.chosen = [this] { refreshReadOnlyStates(); };
-    owner.moved = [this] { createUndoPointOnly(); };
-    m_slices = std::make_unique<SliceChooser>(std::move(owner), "Deck", deckVmTr("Whole deck").toStdString());
-    if (!m_slices->addRows(m_modelContext, m_activeFeature))
+    m_slices = std::make_unique<SliceChooser>(*this, "Deck", deckVmTr("Whole deck").toStdString());
+    if (!m_slices->addRows())
         m_slices.reset();
 }
 
 void DeckAttributesViewModel::showChosenSlice()
 {
     if (m_slices)
-        m_slices->show(m_modelContext, m_activeFeature);
+        m_slices->show();
 }
 
 int64_t DeckAttributesViewModel::chosenSlice() const

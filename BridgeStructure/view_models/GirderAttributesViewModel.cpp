@@ -78,15 +78,9 @@ GirderAttributesViewModel::GirderAttributesViewModel(int64_t modelContext, const
     initAttributeProperties();
     initSteelGirderProperties();
     // A sliced girder's panel chooses the slice its dimensions show.
-    SliceChooser::Owner owner;
-    owner.rows = this;
-    owner.updating = &m_updating;
-    owner.lastRefusal = &m_lastRefusal;
-    owner.chosen = [this] { refreshReadOnlyStates(); };
-    owner.moved = [this] { createUndoPointOnly(); };
     m_slices = std::make_unique<SliceChooser>(
-        std::move(owner), "Girder", QCoreApplication::translate("GirderAttributesViewModel", "Whole girder").toStdString());
-    if (!girderModel() || !m_slices->addRows(m_modelContext, m_activeFeature))
+        *this, "Girder", QCoreApplication::translate("GirderAttributesViewModel", "Whole girder").toStdString());
+    if (!girderModel() || !m_slices->addRows())
         m_slices.reset();
 }
 
@@ -281,7 +275,7 @@ void GirderAttributesViewModel::refreshFromModel()
     refreshAttributeProperties();
     refreshSteelGirderProperties();
     if (m_slices)
-        m_slices->show(m_modelContext, m_activeFeature);
+        m_slices->show();
 }
 
 void GirderAttributesViewModel::refreshAttributeProperties()

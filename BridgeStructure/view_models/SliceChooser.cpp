@@ -10,29 +10,27 @@ namespace BridgeViewModels {
 namespace mc = ModelCore;
 using Platform::Properties::Property;
 
-SliceChooser::SliceChooser(Owner owner, std::string prefix, std::string wholePart)
-    : m_owner(std::move(owner)), m_prefix(std::move(prefix)), m_wholePart(std::move(wholePart))
+SliceChooser::SliceChooser(StructureAttributesViewModelBase& panel, std::string prefix, std::string wholePart)
+    : m_panel(panel), m_prefix(std::move(prefix)), m_wholePart(std::move(wholePart))
 {
 }
 
 SliceChooser::~SliceChooser()
 {
-    if (!m_slices || !m_owner.rows)
+    if (!m_slices)
         return;
     for (const std::string& name : {sliceName(), offsetName()})
-        if (const auto row = m_owner.rows->getProperty(name))
+        if (const auto row = m_panel.getProperty(name))
             row->unbind(this);
 }
 
-bool SliceChooser::addRows(int64_t modelContext, const ClassFeatureID& part)
+bool SliceChooser::addRows()
 {
-    auto slices = std::make_unique<SliceViewModel>(modelContext, part);
-    if (slices->slices().empty() || !m_owner.rows)
+    auto slices = std::make_unique<SliceViewModel>(m_panel.m_modelContext, m_panel.m_activeFeature);
+    if (slices->slices().empty())
         return false;
-    m_modelContext = modelContext;
-    m_part = part;
     m_slices = std::move(slices);
-    Platform::Properties::PropertyList& rows = *m_owner.rows;
+    Platform::Properties::PropertyList& rows = m_panel;
     rows.addProperty(namesName(), Dom::Array(), Property::Read);
     rows.addProperty(sliceName(), Dom(0), Property::ReadWrite)->bindChanged(this, [this](const Property*, const Dom& v) {
         onChosen(v);
@@ -40,20 +38,19 @@ bool SliceChooser::addRows(int64_t modelContext, const ClassFeatureID& part)
     const auto offset = rows.addProperty(offsetName(), Dom(), Property::ReadWrite);
     offset->bindChanging(this, [this](const Property*, const Dom& v, bool* cancel) { onOffsetChanging(v, cancel); });
     offset->bindChanged(this, [this](const Property*, const Dom& v) { onOffsetChanged(v); });
-    show(modelContext, part);
+    show();
     return true;
 }
 
-void SliceChooser::show(int64_t modelContext, const ClassFeatureID& part)
+void SliceChooser::show()
 {
     if (!m_slices)
         return;
+    const ClassFeatureID& part = m_panel.m_activeFeature;
     // After a layout the part is a new row: the card follows it.
     if (!(m_slices->parentID() == part)) {
         const int64_t chosen = m_slices->selectedSlice();
-        m_modelContext = modelContext;
-        m_part = part;
-        m_slices = std::make_unique<SliceViewModel>(modelContext, part);
+        m_slices = std::make_unique<SliceViewModel>(m_panel.m_modelContext, part);
         m_slices->onSliceDimensionsAvailable(ClassFeatureID(part.classID, chosen));
     } else {
         m_slices->refreshFromModel();
@@ -67,58 +64,56 @@ void SliceChooser::show(int64_t modelContext, const ClassFeatureID& part)
         if (all[i].number == m_slices->selectedSlice())
             chosen = int(i + 1);
     }
-    Platform::Properties::PropertyList& rows = *m_owner.rows;
-    const bool was = *m_owner.updating;
-    *m_owner.updating = true;
+    Platform::Properties::PropertyList& rows = m_panel;
+    const bool was = m_panel.m_updating;
+    m_panel.m_updating = true;
     // Read only for the panel, written here.
     if (const auto list = rows.getProperty(namesName()))
         list->setValue(names);
     rows.setPropertyValue(sliceName(), Dom(chosen));
     rows.setPropertyValue(offsetName(), chosen ? m_slices->getPropertyValue(SliceViewModel::RelativeOffsetName) : Dom());
-    *m_owner.updating = was;
+    m_panel.m_updating = was;
 }
 
 void SliceChooser::onChosen(const Dom& value)
 {
-    if (*m_owner.updating || !m_slices)
+    if (m_panel.m_updating || !m_slices)
         return;
     const std::vector<mc::BridgeSlice> all = m_slices->slices();
     const int64_t k = value.asInt(0);
     const int64_t number = k >= 1 && k <= int64_t(all.size()) ? all[size_t(k - 1)].number : -1;
-    m_slices->onSliceDimensionsAvailable(ClassFeatureID(number < 0 ? -1 : m_part.classID, number));
-    show(m_modelContext, m_part);
-    if (m_owner.chosen)
-        m_owner.chosen();
+    m_slices->onSliceDimensionsAvailable(ClassFeatureID(number < 0 ? -1 : m_panel.m_activeFeature.classID, number));
+    show();
+    m_panel.refreshReadOnlyStates();
 }
 
 void SliceChooser::onOffsetChanging(const Dom& value, bool* cancel)
 {
-    if (*m_owner.updating || !cancel || !m_slices)
+    if (m_panel.m_updating || !cancel || !m_slices)
         return;
-    m_owner.lastRefusal->clear();
+    m_panel.m_lastRefusal.clear();
     if (m_slices->selectedSlice() < 0) {
         *cancel = true;
-        *m_owner.lastRefusal = QCoreApplication::translate("DeckAttributesViewModel", "Choose a slice first").toStdString();
+        m_panel.m_lastRefusal = QCoreApplication::translate("DeckAttributesViewModel", "Choose a slice first").toStdString();
         return;
     }
     const std::shared_ptr<Property> offset = m_slices->getProperty(SliceViewModel::RelativeOffsetName);
     if (offset && !offset->validateValue(value)) {
         *cancel = true;
-        *m_owner.lastRefusal = m_slices->lastRefusal();
+        m_panel.m_lastRefusal = m_slices->lastRefusal();
     }
 }
 
 void SliceChooser::onOffsetChanged(const Dom& value)
 {
-    if (*m_owner.updating || !m_slices || m_slices->selectedSlice() < 0)
+    if (m_panel.m_updating || !m_slices || m_slices->selectedSlice() < 0)
         return;
     // The part's slices keep the kind their offset had.
     if (!m_slices->setPropertyValue(SliceViewModel::RelativeOffsetName, value))
         return;
     m_slices->saveModel(false, false);
-    show(m_modelContext, m_part);
-    if (m_owner.moved)
-        m_owner.moved();
+    show();
+    m_panel.createUndoPointOnly();
 }
 
 } // namespace BridgeViewModels

@@ -10,39 +10,33 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ClassFeatureID.h>
-#include <Oriv_Platform/Properties/PropertyList.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace kvon {
 namespace BridgeViewModels {
 
+class StructureAttributesViewModelBase;
+
 class SliceChooser {
 public:
-    struct Owner {
-        Platform::Properties::PropertyList* rows = nullptr;
-        bool* updating = nullptr;         // the owner's own writes are no edits
-        std::string* lastRefusal = nullptr;
-        std::function<void()> chosen;     // a slice chosen (the rows' access follows)
-        std::function<void()> moved;      // an offset saved (one undo point)
-    };
-
+    // The rows go into `panel`'s properties; a chosen slice asks it to read
+    // the rows' access again, a saved offset gives it one undo point.
     // `wholePart` names index 0 ("Whole deck").
-    SliceChooser(Owner owner, std::string prefix, std::string wholePart);
+    SliceChooser(StructureAttributesViewModelBase& panel, std::string prefix, std::string wholePart);
     ~SliceChooser();
     SliceChooser(const SliceChooser&) = delete;
     SliceChooser& operator=(const SliceChooser&) = delete;
 
-    // Adds the rows when the part keeps slices; false (no rows) otherwise.
-    bool addRows(int64_t modelContext, const ClassFeatureID& part);
+    // Adds the rows when the panel's part keeps slices; false (no rows) otherwise.
+    bool addRows();
     bool hasRows() const { return m_slices != nullptr; }
     // The chosen slice's number; -1 for the whole part.
     int64_t chosenSlice() const { return m_slices ? m_slices->selectedSlice() : -1; }
-    // The rows read the part (`part`, a new row after a layout) again.
-    void show(int64_t modelContext, const ClassFeatureID& part);
+    // The rows read the panel's part (a new row after a layout) again.
+    void show();
 
     std::string sliceName() const { return m_prefix + "Slice"; }
     std::string namesName() const { return m_prefix + "SliceNames"; }
@@ -53,11 +47,9 @@ private:
     void onOffsetChanging(const Dom& value, bool* cancel);
     void onOffsetChanged(const Dom& value);
 
-    Owner m_owner;
+    StructureAttributesViewModelBase& m_panel;
     std::string m_prefix;
     std::string m_wholePart;
-    int64_t m_modelContext = 0;
-    ClassFeatureID m_part;
     std::unique_ptr<SliceViewModel> m_slices;
 };
 

@@ -29,6 +29,8 @@ namespace BridgeViewModels {
 // A key, and the label and feature a navigation link leads to.
 using NavigationEntry = std::pair<std::string, std::pair<std::string, ClassFeatureID>>;
 
+class SliceChooser;
+
 class StructureAttributesViewModelBase : public Platform::Properties::PropertyList {
 public:
     static const char* const AssetName;
@@ -98,6 +100,7 @@ protected:
     std::string m_lastRefusal;
 
 private:
+    friend class SliceChooser; // the slice rows of a sliced part's panel
     void bindBaseHandlers();
 };
 

@@ -5,6 +5,7 @@
 // a new layout of its bridge.
 
 #include "../TextbookBridgeModel.h"
+#include "RefreshWords.h"
 
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 #include <BridgeStructure/view_models/ComponentAttributesViewModel.h>
@@ -31,6 +32,7 @@ namespace mc = kvon::ModelCore;
 namespace ppc = kvon::ParametricPartCatalog;
 using bridge_textbook_test::TextbookBridgeModel;
 using VM = ComponentAttributesViewModel;
+using Words = bridge_view_model_test::RefreshWords;
 
 namespace {
 
@@ -70,23 +72,6 @@ struct CatalogueBridge : TextbookBridgeModel {
         return place < piers.size() ? piers[place] : nullptr;
     }
     std::shared_ptr<ShippedCatalogue> catalogue = std::make_shared<ShippedCatalogue>();
-};
-
-struct Words {
-    explicit Words(VM& model)
-    {
-        connection = model.getProperty(VM::RefreshName)->valueChanged.connect(
-            [this](const auto*, const Dom& word) { heard.push_back(word.asString()); });
-    }
-    ~Words() { connection.disconnect(); }
-    std::vector<std::string> take()
-    {
-        std::vector<std::string> out;
-        out.swap(heard);
-        return out;
-    }
-    std::vector<std::string> heard;
-    signals::connection connection;
 };
 
 int64_t marker(const VM& model, const char* name)
