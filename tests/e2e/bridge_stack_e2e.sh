@@ -70,6 +70,6 @@ if [ -n "$FILE" ]; then
   [ "$(sqlite3 -readonly "$FILE" "SELECT Thickness FROM Deck ORDER BY ID LIMIT 1")" = 0.3 ] \
     || fail "the model file does not hold the first thickness after Undo"
 fi
-[ -s "$OUT/stack.png" ] || fail "no screenshot"
+[ -s "$OUT/stack.png" ] && [ -s "$OUT/component.png" ] || fail "no screenshot"
 e2e_log_clean
 echo "PASS: bridge_stack"

@@ -922,6 +922,23 @@ bool bsComponentShown()
     if (size.isEmpty() || part.isEmpty() || material.isEmpty())
         return false;
     bsState().sizeBefore = bsGirderSizeInFile();
+    // The card itself, wherever the column is scrolled.
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    for (auto* dropdown : stack->getQWidget()->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Part size")) {
+            // Up to the widget that holds the card's rows, the material's too.
+            QWidget* card = dropdown->parentWidget();
+            const auto holdsMaterial = [](QWidget* w) {
+                for (auto* other : w->findChildren<kvon::LabeledDropdownQWidget*>())
+                    if (QString::fromStdString(other->getTitle()) == QLatin1String("Material"))
+                        return true;
+                return false;
+            };
+            while (card && !holdsMaterial(card))
+                card = card->parentWidget();
+            if (card)
+                card->grab().toImage().save(QDir(bsFlow().out).filePath(QStringLiteral("component.png")));
+        }
     bsFlow().note(QStringLiteral("component %1 (%2 in the file), sub-part %3 of %4, texture %5")
                       .arg(size, bsState().sizeBefore, part, material,
                            oriv::e2e::stackShown(QStringLiteral("Texture"))));
