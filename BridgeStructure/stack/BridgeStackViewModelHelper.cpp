@@ -348,6 +348,7 @@ void BridgeStackViewModelHelper::editComponent(const std::string& name, const Do
     std::vector<std::string> words;
     signals::connection heard = m_component->getProperty(CVM::RefreshName)->valueChanged.connect(
         [&words](const Property*, const Dom& word) { words.push_back(word.asString()); });
+    const ClassFeatureID shownBefore = m_component->activeFeature();
     m_editing = true;
     services.recordUndoStep(m_texts.undoText, [&](BBox2d& area, std::set<short>& classes) {
         m_component->setPropertyValue(name, value);
@@ -362,6 +363,11 @@ void BridgeStackViewModelHelper::editComponent(const std::string& name, const Do
     m_editing = false;
     heard.disconnect();
     m_refusal.clear();
+    // A part of a new size is laid out anew in a new row: the selection follows it.
+    if (m_component->activeFeature() != shownBefore) {
+        services.selectAndZoomTo(m_component->activeFeature());
+        return;
+    }
     if (std::find(words.begin(), words.end(), CVM::ScreenWithSelectName) != words.end() && m_reshow) {
         later(m_reshow);
         return;

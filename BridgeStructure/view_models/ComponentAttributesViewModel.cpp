@@ -391,7 +391,43 @@ void ComponentVM::saveModel(bool reselect)
     if (mc::IFeatureUpdate* update = found->getFeatureUpdate())
         update->commit();
     // A new size is drawn anew; styling and texts are an undo point alone.
+    if (reselect)
+        layOutSized();
     reselect ? refreshScreenAndReselect() : createUndoPointOnly();
+}
+
+void ComponentVM::layOutSized()
+{
+    const auto component = part();
+    const auto bridge = component ? component->bridgeModel() : nullptr;
+    const ClassType type = component ? component->classType() : ClassType_Unknown;
+    if (!bridge || (type != ClassType_Girder && type != ClassType_Pier))
+        return;
+    // The size's dimensions come with a new layout of the bridge; its parts
+    // are new rows and the card follows its part to its place (a girder by
+    // span and index, a pier by its order).
+    const Dom before = component->definition();
+    int pierOrder = -1;
+    if (type == ClassType_Pier) {
+        const auto piers = bridge->piers();
+        for (size_t k = 0; k < piers.size(); ++k)
+            if (piers[k]->id() == component->id())
+                pierOrder = int(k);
+    }
+    const auto laid = layOutBridgeAgain(m_modelContext, bridge->id());
+    if (!laid)
+        return;
+    if (type == ClassType_Pier) {
+        const auto piers = laid->piers();
+        if (pierOrder >= 0 && pierOrder < int(piers.size()))
+            m_activeFeature = piers[pierOrder]->id();
+        return;
+    }
+    for (const auto& girder : laid->girders()) {
+        const Dom now = girder->definition();
+        if (now["span"].asInt(-1) == before["span"].asInt(-2) && now["index"].asInt(-1) == before["index"].asInt(-2))
+            m_activeFeature = girder->id();
+    }
 }
 
 void ComponentVM::refreshFromModel()

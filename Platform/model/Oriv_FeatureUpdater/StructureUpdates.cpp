@@ -184,6 +184,35 @@ void applyBridgePartChoices(const BridgePartChoices& choices, BridgePartPlan& pa
     }
 }
 
+// Girders and piers whose size the user chose are laid out with that
+// size's dimensions; a girder only with a size of its own kind (concrete or
+// steel), whose plates and segments the layout states.
+void readBridgePartSizes(const ModelCore::IBridgeModel& bridge, ModelCore::BridgeLayout& layout)
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
+    if (!services)
+        return;
+    for (const auto& girder : bridge.girders()) {
+        const std::wstring id = girder ? girder->partSizeId() : std::wstring();
+        ModelCore::BridgeLayout sized = layout;
+        if (id.empty() || id == layout.girderSize || !services->sizeLayout(sized, id) || sized.girderSize != id
+            || sized.girdersConcrete != layout.girdersConcrete)
+            continue;
+        const Dom definition = girder->definition();
+        layout.girderSizes[{definition["span"].asInt(0), definition["index"].asInt(0)}] = {
+            id, sized.girderSectionId, sized.girderDepth, sized.girderFlangeWidth, sized.girderWebThickness};
+    }
+    int place = 0;
+    for (const auto& pier : bridge.piers()) {
+        ++place;
+        const std::wstring id = pier ? pier->partSizeId() : std::wstring();
+        ModelCore::BridgeLayout sized = layout;
+        if (id.empty() || id == layout.pierSize || !services->sizeLayout(sized, id) || sized.pierSize != id)
+            continue;
+        layout.pierSizes[place] = {id, sized.columnWidth, sized.columnDepth, sized.columnRound};
+    }
+}
+
 // Slices are features under the bearing class, by their numbers: a number
 // that new bearing rows took (or two slices share) is given anew above every
 // number in use. The slice keeps its GUID, by which its stored data is keyed.
@@ -266,6 +295,7 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         BridgeLayoutGenerator::ReadGroupGirderCount(layout, group->definition());
     for (const auto& foundation : bridge->pierFoundations())
         BridgeLayoutGenerator::ReadFoundationShape(layout, foundation->definition());
+    readBridgePartSizes(*bridge, layout);
     const BridgePartChoices choices = bridgePartChoices(*bridge);
     std::vector<BridgePartPlan> parts;
     std::wstring why;

@@ -11,15 +11,18 @@
 #include <BridgeStructure/view_models/ComponentAttributesViewModel.h>
 #include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
 
+#include <common/BridgeServicesStub.h>
 #include <common/FuzzLoop.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +76,41 @@ struct CatalogueBridge : TextbookBridgeModel {
     }
     std::shared_ptr<ShippedCatalogue> catalogue = std::make_shared<ShippedCatalogue>();
 };
+
+// The bridge services' one-part sizes, as the catalogue gives them.
+struct PartSizes : oriv::test::BridgeServicesStub {
+    bool sizeLayout(mc::BridgeLayout& layout, const std::wstring& id) const override
+    {
+        if (id == L"IG-2000") {
+            layout.girderSize = id;
+            layout.girderDepth = 2.0;
+            layout.girderFlangeWidth = 1.0;
+            layout.girderSectionId = L"399002";
+        } else if (id == L"CP-1200") {
+            layout.pierSize = id;
+            layout.columnWidth = layout.columnDepth = 1.2;
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+struct RegisteredPartSizes {
+    RegisteredPartSizes()
+    {
+        DynamicServiceManager::instance().registerService(sizes, typeid(mc::IBridgeServices));
+    }
+    ~RegisteredPartSizes() { DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices)); }
+    std::shared_ptr<PartSizes> sizes = std::make_shared<PartSizes>();
+};
+
+double parameter(const mc::IBridgeModelComponent& part, const wchar_t* name)
+{
+    const auto values = part.parameters();
+    const auto found = values.find(name);
+    return found == values.end() ? NAN : found->second;
+}
 
 int64_t marker(const VM& model, const char* name)
 {
@@ -163,6 +201,60 @@ TEST(ComponentAttributesViewModel, ANewSizeIsTakenFromTheCatalogueAndKeptThrough
     EXPECT_EQ(again->partSizeId(), L"IG-2000");
     EXPECT_EQ(m.girder(1, 1)->partSizeId(), L"IG-1600");
     EXPECT_EQ(m.girder(0, 0)->partSizeId(), L"IG-1600");
+}
+
+// A chosen size is drawn: the bridge is laid out again at once, the part in
+// its place with the size's dimensions (a girder's bearings under it), its
+// neighbours as they were, and the card follows its part to the new row.
+TEST(ComponentAttributesViewModel, AChosenSizeGivesThePartItsDimensions)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredPartSizes sizes;
+    const auto girder = m.girder(1, 0);
+    ASSERT_TRUE(girder);
+    EXPECT_DOUBLE_EQ(parameter(*girder, L"Depth"), 1.6);
+    VM model(m.ctx, girder->id(), VM::CatalogTypeOf(*girder), "Girder");
+    Words words(model);
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("IG-2000")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    const auto sized = m.girder(1, 0);
+    ASSERT_TRUE(sized);
+    EXPECT_NE(sized->id(), girder->id());
+    EXPECT_EQ(model.activeFeature(), sized->id());
+    EXPECT_EQ(sized->partSizeId(), L"IG-2000");
+    EXPECT_DOUBLE_EQ(parameter(*sized, L"Depth"), 2.0);
+    EXPECT_DOUBLE_EQ(parameter(*sized, L"Width"), 1.0);
+    EXPECT_DOUBLE_EQ(parameter(*sized, L"TopFlangeWidth"), 1.0);
+    EXPECT_EQ(sized->definition()["girderData"]["ADrolmSectionID"].asString(), "399002");
+    EXPECT_DOUBLE_EQ(parameter(*m.girder(1, 1), L"Depth"), 1.6);
+    EXPECT_DOUBLE_EQ(parameter(*m.girder(0, 0), L"Depth"), 1.6);
+    GeometryBuffer line;
+    ASSERT_TRUE(sized->geometryBuffer(line));
+    int under = 0;
+    for (const auto& bearing : m.current()->bearings()) {
+        const Dom at = bearing->definition();
+        if (at["span"].asInt(-1) != 1 || at["girder"].asInt(-1) != 0)
+            continue;
+        GeometryBuffer point;
+        ASSERT_TRUE(bearing->geometryBuffer(point));
+        const size_t end = at["end"].asInt(0) == 0 ? 0 : line.point_count() - 1;
+        EXPECT_NEAR(point.GetPoint(0).z, line.GetPoint(end).z - 2.0 - 0.3, 1e-6);
+        ++under;
+    }
+    EXPECT_EQ(under, 2);
+
+    // A pier's size gives its column; a second layout keeps both.
+    const auto pier = m.pier(0);
+    ASSERT_TRUE(pier);
+    VM pierCard(m.ctx, pier->id(), VM::CatalogTypeOf(*pier), "Pier");
+    ASSERT_TRUE(pierCard.setPropertyValue(VM::PartCatalogIdName, Dom("CP-1200")));
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+    EXPECT_EQ(m.pier(0)->partSizeId(), L"CP-1200");
+    EXPECT_DOUBLE_EQ(parameter(*m.pier(0), L"Diameter"), 1.2);
+    EXPECT_DOUBLE_EQ(m.pier(0)->definition()["columnWidth"].asDouble(), 1.2);
+    EXPECT_DOUBLE_EQ(parameter(*m.pier(1), L"Diameter"), 2.0);
+    EXPECT_DOUBLE_EQ(parameter(*m.girder(1, 0), L"Depth"), 2.0);
 }
 
 TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviveANewLayout)

@@ -102,6 +102,9 @@ struct BsState {
     std::vector<std::pair<int64_t, Vec3d>> girderSpots;
     size_t girderSpot = 0;
     int64_t girder = -1;
+    // The girder's row before a new size laid it out anew in a new one.
+    int64_t girderBeforeSize = -1;
+    int clicksAgain = 0;
     bool recomputed = false;
     double pierHeightsBefore = 0.0;
     int64_t foundation = -1;
@@ -945,12 +948,39 @@ bool bsComponentShown()
     return true;
 }
 
+double bsGirderDepthInFile()
+{
+    const QString depth = oriv::e2e::modelFileText(bsFile(), "SELECT \"Depth\" FROM \"Girder\" WHERE \"ID\" = ?",
+                                                   bsState().girder)
+                              .value_or(QString());
+    bool ok = false;
+    const double value = depth.toDouble(&ok);
+    return ok ? value : NAN;
+}
+
+// The girder is drawn with its new size: laid out anew, in a new row that
+// the selection follows.
 bool bsSizeStored()
 {
-    if (bsGirderSizeInFile() != QLatin1String("IG-2000") || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder")
-        || bsChoice("Part size") != QLatin1String("I-Girder 2000"))
+    BsState& s = bsState();
+    const int64_t selected = bsSelectedGirder();
+    if (selected < 0 || selected == s.girder)
         return false;
-    bsFlow().note(QStringLiteral("size IG-2000 in the file, '%1'").arg(oriv::e2e::undoText()));
+    if (s.girderBeforeSize < 0)
+        s.girderBeforeSize = s.girder;
+    const int64_t before = s.girder;
+    s.girder = selected;
+    if (bsGirderSizeInFile() != QLatin1String("IG-2000") || std::abs(bsGirderDepthInFile() - 2.0) > 1e-9
+        || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder")
+        || bsChoice("Part size") != QLatin1String("I-Girder 2000")) {
+        s.girder = before;
+        return false;
+    }
+    bsFlow().note(QStringLiteral("size IG-2000 in the file, depth %1 m, row %2 (was %3), '%4'")
+                      .arg(bsGirderDepthInFile())
+                      .arg(s.girder)
+                      .arg(s.girderBeforeSize)
+                      .arg(oriv::e2e::undoText()));
     return true;
 }
 
@@ -973,10 +1003,29 @@ bool bsStyleUndone()
 
 bool bsSizeUndone()
 {
-    if (bsGirderSizeInFile() != bsState().sizeBefore || bsChoice("Part size") != QLatin1String("I-Girder 1600"))
+    // The undo brings the girder's first row back.
+    bsState().girder = bsState().girderBeforeSize;
+    if (bsGirderSizeInFile() != bsState().sizeBefore || std::abs(bsGirderDepthInFile() - 1.6) > 1e-9)
         return false;
     bsFlow().note(QStringLiteral("size undone: %1 in the file and the row").arg(bsGirderSizeInFile()));
     return true;
+}
+
+// The row the undo brought back, clicked where it was clicked before.
+bool bsGirderClickedAgain()
+{
+    BsState& s = bsState();
+    if (bsSelectedGirder() == s.girderBeforeSize && bsChoice("Part size") == QLatin1String("I-Girder 1600")) {
+        bsFlow().note(QStringLiteral("the girder clicked again: its card shows %1").arg(bsChoice("Part size")));
+        return true;
+    }
+    if (s.lastClick.elapsed() < 800)
+        return false;
+    if (++s.clicksAgain > 5 || s.girderSpot == 0)
+        return bsFail(QStringLiteral("the girder's spot no longer selects it"));
+    bsClickAt(s.girderSpots[s.girderSpot - 1].second);
+    s.lastClick.start();
+    return false;
 }
 
 bool bsGroupSelected()
@@ -1080,6 +1129,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the style undone"), &bsStyleUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the size undone"), &bsSizeUndone});
+    steps.push_back({QStringLiteral("click the girder again"), &bsGirderClickedAgain});
     steps.push_back({QStringLiteral("type 0.5 m as start offset"), [] { return bsType("Start offset (m)", "0.5"); }});
     steps.push_back({QStringLiteral("the girder's offset stored"), &bsGirderOffsetStored});
     steps.push_back({QStringLiteral("its group in the navigate bar"), [] { return bsNavigateTo("G1", true); }});
