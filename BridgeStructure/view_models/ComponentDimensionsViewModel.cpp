@@ -122,7 +122,8 @@ bool ComponentDimensionsViewModel::saveValues(const std::vector<std::pair<std::s
     const auto shown = part();
     if (!shown)
         return false;
-    // Values the chosen slice keeps are the slice's; the rest the part's.
+    // With a slice chosen, every value is that slice's own (a deck's slices
+    // start with its haunches alone); else the part's.
     std::vector<mc::BridgeSlice> slices = mc::ReadBridgeSlices(shown->definition());
     mc::BridgeSlice* chosen = nullptr;
     for (mc::BridgeSlice& slice : slices)
@@ -131,7 +132,7 @@ bool ComponentDimensionsViewModel::saveValues(const std::vector<std::pair<std::s
     bool sliced = false;
     for (const auto& [name, value] : values) {
         const double number = value.isBool() ? (value.asBool(false) ? 1.0 : 0.0) : value.asDouble(NAN);
-        if (chosen && chosen->parametricValues.count(name)) {
+        if (chosen) {
             chosen->parametricValues[name] = number;
             sliced = true;
         } else if (!shown->setParameter(QString::fromStdString(name).toStdWString(), number)) {

@@ -50,11 +50,14 @@ grep -q "^girder start offset in the file 0.5, 'Undo: Edit girder'" "$OUT/status
   || fail "the girder's start offset was not one step"
 grep -q '^component I-Girder 1600 (IG-1600 in the file), sub-part Girder of Concrete, texture concrete.png' "$OUT/status.txt" \
   || fail "the girder's component card did not show its size and sub-part"
-grep -q "^size IG-2000 in the file, 'Undo: Edit girder'" "$OUT/status.txt" || fail "the chosen size was not one step"
+grep -Eq "^size IG-2000 in the file, depth 2 m, row [0-9]+ \(was [0-9]+\), 'Undo: Edit girder'" "$OUT/status.txt" \
+  || fail "the chosen size was not one step drawing the girder 2 m deep in its new row"
 grep -q "^render style Polished in the file, size IG-2000, 'Undo: Edit girder'" "$OUT/status.txt" \
   || fail "the typed render style was not stored in the girder's render parts"
 grep -q '^style undone, size still IG-2000' "$OUT/status.txt" || fail "Undo did not take the style back alone"
 grep -q '^size undone: IG-1600 in the file and the row' "$OUT/status.txt" || fail "Undo did not take the size back"
+grep -q '^the girder clicked again: its card shows I-Girder 1600' "$OUT/status.txt" \
+  || fail "the girder's first row, back after the undo, did not show its size"
 grep -q '^girder group stack ' "$OUT/status.txt" || fail "the navigate bar did not lead to the girder's group"
 grep -q '^girder undone: ' "$OUT/status.txt" || fail "Undo did not take the girder's offset back"
 grep -q '^slice 1 shown at ' "$OUT/status.txt" || fail "the deck panel did not show the chosen slice"

@@ -177,4 +177,44 @@ TEST(ComponentDimensionsViewModel, AChosenSliceShowsAndKeepsItsOwnValues)
     EXPECT_FALSE(plain.getProperty("GirderSlice"));
 }
 
+// A deck's slices start with its haunches alone: chosen, a slice shows the
+// deck's own sizes, and a size typed for it is the slice's, not the deck's.
+TEST(ComponentDimensionsViewModel, ASizeTypedForADeckSliceIsThatSlicesOwn)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto deck = m.current()->deck();
+    ASSERT_TRUE(deck);
+    const double thickness = deck->parameters()[L"Thickness"], width = deck->parameters()[L"Width"];
+    std::vector<mc::BridgeSlice> slices;
+    slices.push_back(mc::NewBridgeSlice(slices, 1, 35.0, {{"NominalHaunchHeight", 0.0}}));
+    slices.push_back(mc::NewBridgeSlice(slices, 1, 70.0, {{"NominalHaunchHeight", 0.0}}));
+    ASSERT_TRUE(mc::WriteBridgeSlices(*deck, slices));
+    ASSERT_TRUE(deck->getFeatureUpdate()->commit());
+
+    VM card(m.ctx, deck->id());
+    ASSERT_TRUE(card.getProperty("Thickness"));
+    card.setSlice(slices[0].number);
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), thickness);
+    ASSERT_TRUE(card.setPropertyValue("Thickness", Dom(0.35)));
+    ASSERT_TRUE(card.saveModel());
+
+    const auto saved = stored(m, deck->id());
+    EXPECT_DOUBLE_EQ(saved->parameters()[L"Thickness"], thickness) << "the deck keeps its own";
+    const std::vector<mc::BridgeSlice> kept = mc::ReadBridgeSlices(saved->definition());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_DOUBLE_EQ(kept[0].parametricValues.at("Thickness"), 0.35);
+    EXPECT_DOUBLE_EQ(kept[0].parametricValues.at("NominalHaunchHeight"), 0.0);
+    EXPECT_FALSE(kept[1].parametricValues.count("Thickness"));
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), 0.35);
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Width").asDouble(0), width);
+
+    // The other slice shows the deck's.
+    card.setSlice(slices[1].number);
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), thickness);
+}
+
 } // namespace componentdimensionsviewmodeltest
