@@ -19,6 +19,7 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
@@ -80,7 +81,8 @@ public:
                                                                      {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")},
                                                                      {"plates", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Plates")},
                                                                      {"quantities", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Quantities")},
-                                                                     {"slices", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Slices")}};
+                                                                     {"slices", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Slices")},
+                                                                     {"component", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Component")}};
         for (const auto& [id, title] : titles)
             if (m_panelName == id)
                 return bridgeStackTr(title);
@@ -168,6 +170,11 @@ Dom BridgeModelSessionModule::DesignStandardItems()
 {
     return bridgeStackItems({"AASHTO LRFD", "Australian", "British", "Eurocode", "Eurocode (France)",
                              "Eurocode (Ireland)", "Eurocode (Sweden)", "Eurocode (UK)"});
+}
+
+Dom BridgeModelSessionModule::VolumeTypeItems()
+{
+    return bridgeStackItems({"Precast concrete", "Cast-in-place concrete", "Structural steel", "Reinforcement"});
 }
 
 Dom BridgeModelSessionModule::GirderContinuityItems()
@@ -258,23 +265,64 @@ void BridgeModelSessionModule::onLoad()
                     m_helper->recomputeQuantities();
             });
         });
-        // A sliced deck's chooser lists its own slices.
-        layouts.registerOnBindHandler("DeckSlice", [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
-            const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
-            const auto list = row ? row->getProperty("items") : nullptr;
-            if (!bridgeHelper || !bridgeHelper->viewModel() || !list)
-                return;
-            Dom items = Dom::Array();
-            int64_t key = 0;
-            const Dom names = bridgeHelper->viewModel()->getPropertyValue("DeckSliceNames");
-            for (const Dom& name : names.array()) {
-                Dom item = Dom::Object();
-                item["text"] = name.asString();
-                item["key"] = std::to_string(key++);
-                items.append(std::move(item));
-            }
-            list->setValue(items);
-        });
+        // The component card's lists: the catalogue's sizes of the part's
+        // type, its sub-parts, the chosen sub-part's materials.
+        layouts.registerOnBindHandler(
+            BridgeViewModels::ComponentAttributesViewModel::PartCatalogIdName,
+            [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
+                const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
+                const auto list = row ? row->getProperty("items") : nullptr;
+                if (bridgeHelper && bridgeHelper->component() && list)
+                    list->setValue(bridgeHelper->component()->partSizeChoices());
+            });
+        layouts.registerOnBindHandler(
+            BridgeViewModels::ComponentAttributesViewModel::PartActiveName,
+            [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
+                const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
+                const auto list = row ? row->getProperty("items") : nullptr;
+                if (!bridgeHelper || !bridgeHelper->component() || !list)
+                    return;
+                Dom items = Dom::Array();
+                for (const auto& definition : bridgeHelper->component()->componentPartDefinitions().definitions) {
+                    Dom item = Dom::Object();
+                    item["text"] = ToUtf8(definition.name);
+                    item["key"] = ToUtf8(definition.name);
+                    items.append(std::move(item));
+                }
+                list->setValue(items);
+            });
+        layouts.registerOnBindHandler(BridgeViewModels::ComponentAttributesViewModel::PartActiveMaterialName,
+                                      [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
+                                          if (auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper))
+                                              bridgeHelper->bindMaterialItems(row ? row->getProperty("items")
+                                                                                  : nullptr);
+                                      });
+        layouts.registerOnBindHandler(BridgeViewModels::ComponentAttributesViewModel::PartActiveVolumeTypeName,
+                                      [](const std::string&, IViewModelHelper&, const RowConfig* row) {
+                                          if (const auto list = row ? row->getProperty("items") : nullptr)
+                                              list->setValue(VolumeTypeItems());
+                                      });
+        // A sliced deck's or girder's chooser lists its own slices.
+        for (const char* chooser : {"Deck", "Girder"}) {
+            layouts.registerOnBindHandler(std::string(chooser) + "Slice", [chooser](const std::string&,
+                                                                                    IViewModelHelper& helper,
+                                                                                    const RowConfig* row) {
+                const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
+                const auto list = row ? row->getProperty("items") : nullptr;
+                if (!bridgeHelper || !bridgeHelper->viewModel() || !list)
+                    return;
+                Dom items = Dom::Array();
+                int64_t key = 0;
+                const Dom names = bridgeHelper->viewModel()->getPropertyValue(std::string(chooser) + "SliceNames");
+                for (const Dom& name : names.array()) {
+                    Dom item = Dom::Object();
+                    item["text"] = name.asString();
+                    item["key"] = std::to_string(key++);
+                    items.append(std::move(item));
+                }
+                list->setValue(items);
+            });
+        }
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
@@ -403,6 +451,13 @@ void BridgeModelSessionModule::showSelection()
             std::make_unique<DimensionsSelectionSetHelper>(*helper, dimensions.get(), nullptr, panels.get());
         m_dimensionsCard->prepareDimensionsPanels();
     }
+    // Catalogue parts have their component card.
+    if (kind == Shown::Pier || kind == Shown::Deck || kind == Shown::Abutment || kind == Shown::Girder
+        || kind == Shown::PierFoundation)
+        if (const auto part = std::dynamic_pointer_cast<ModelCore::IBridgeModelComponent>(viewModel->featureModel()))
+            helper->setComponent(std::make_shared<BridgeViewModels::ComponentAttributesViewModel>(
+                context, shown, BridgeViewModels::ComponentAttributesViewModel::CatalogTypeOf(*part), type,
+                helper->dimensions()));
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);
 }

@@ -78,6 +78,7 @@ public:
     static Dom BridgeTypeItems();
     static Dom DesignStandardItems();
     static Dom GirderContinuityItems();
+    static Dom VolumeTypeItems();
 
 private:
     void showSelection();

@@ -5,6 +5,8 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -82,7 +84,8 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
 const std::set<std::string>& BridgeStackViewModelHelper::ChoiceRows()
 {
     static const std::set<std::string> rows = {"BridgeType", "BridgeDesignStandard", "PiersGirderContinuity",
-                                               "GirderContinuity", "DeckSlice"};
+                                               "GirderContinuity", "DeckSlice", "GirderSlice",
+                                               BridgeViewModels::ComponentAttributesViewModel::PartActiveVolumeTypeName};
     return rows;
 }
 
@@ -163,6 +166,7 @@ BridgeStackViewModelHelper::BridgeStackViewModelHelper(std::shared_ptr<Structure
 BridgeStackViewModelHelper::~BridgeStackViewModelHelper()
 {
     *m_alive = false;
+    m_materialChoices.disconnect();
     releaseConnections();
     m_navigationSelection->unbindAll();
     m_navigationItems->unbindAll();
@@ -180,6 +184,8 @@ BridgeStackViewModelHelper::Mirror* BridgeStackViewModelHelper::mirror(const std
         source = name == RecomputeRow ? m_recomputeText : m_quantities->getProperty(QuantityKey(name));
     if (!source && isDimension(name))
         source = m_dimensions->getProperty(name);
+    if (!source && isComponentRow(name))
+        source = m_component->getProperty(name);
     if (!source)
         return nullptr;
     auto entry = std::make_unique<Mirror>();
@@ -257,9 +263,117 @@ void BridgeStackViewModelHelper::refresh()
     m_viewModel->refreshFromModel();
     if (m_quantities)
         m_quantities->refreshFromModel(m_viewModel->activeFeature());
-    if (m_dimensions)
+    if (m_dimensions) {
+        // A sliced part's card shows the chosen slice's values.
+        m_dimensions->setSlice(m_viewModel->chosenSlice());
         m_dimensions->refreshFromModel(m_viewModel->activeFeature());
+    }
+    refreshComponent();
     rebuildNavigation();
+}
+
+const std::set<std::string>& BridgeStackViewModelHelper::ComponentRows()
+{
+    using CVM = BridgeViewModels::ComponentAttributesViewModel;
+    static const std::set<std::string> rows = {CVM::PartCatalogIdName,          CVM::PartActiveName,
+                                               CVM::PartActiveVolumeTypeName,   CVM::PartActiveMaterialName,
+                                               CVM::PartActiveMaterialTextureName, CVM::PartActiveMaterialStyleName};
+    return rows;
+}
+
+bool BridgeStackViewModelHelper::isComponentRow(const std::string& name) const
+{
+    return m_component && ComponentRows().count(name) && m_component->getProperty(name);
+}
+
+void BridgeStackViewModelHelper::setComponent(std::shared_ptr<BridgeViewModels::ComponentAttributesViewModel> component)
+{
+    m_materialChoices.disconnect();
+    m_component = std::move(component);
+    if (!m_component)
+        return;
+    refreshComponent();
+    if (const auto choices = m_component->getProperty(BridgeViewModels::ComponentAttributesViewModel::SubcomponentPartTypesName))
+        m_materialChoices = choices->valueChanged.connect([this](const Property*, const Dom&) {
+            if (const auto items = m_materialItems.lock())
+                bindMaterialItems(items);
+        });
+}
+
+void BridgeStackViewModelHelper::bindMaterialItems(const std::shared_ptr<Property>& items)
+{
+    m_materialItems = items;
+    if (!items || !m_component)
+        return;
+    Dom list = Dom::Array();
+    const Dom choices =
+        m_component->getPropertyValue(BridgeViewModels::ComponentAttributesViewModel::SubcomponentPartTypesName);
+    for (const Dom& choice : choices.array()) {
+        Dom item = Dom::Object();
+        item["text"] = choice["name"].asString();
+        item["key"] = choice["name"].asString();
+        list.append(std::move(item));
+    }
+    items->setValue(list);
+}
+
+void BridgeStackViewModelHelper::refreshComponent()
+{
+    using CVM = BridgeViewModels::ComponentAttributesViewModel;
+    if (!m_component || !m_viewModel)
+        return;
+    // A part laid out anew is the same part in a new row.
+    m_component->setActiveFeature(m_viewModel->activeFeature());
+    const auto part = std::dynamic_pointer_cast<ModelCore::IBridgeModelComponent>(m_viewModel->featureModel());
+    if (!part)
+        return;
+    const std::wstring kept = m_component->componentPartDefinitions().activePart;
+    BridgeViewModels::ComponentPartDefinitions definitions = CVM::DefinitionsOf(*part);
+    std::wstring chosen = definitions.definitions.empty() ? std::wstring() : definitions.definitions.front().name;
+    for (const auto& definition : definitions.definitions)
+        if (definition.name == kept)
+            chosen = kept;
+    m_component->setComponentPartDefinition(definitions);
+    m_component->refreshFromModel();
+    // The rows show the sub-part that the styling edits: through an empty
+    // choice, so that choosing it is heard even where the row shows it.
+    m_component->setPropertyValue(CVM::PartActiveName, Dom(std::string()));
+    m_component->setPropertyValue(CVM::PartActiveName, Dom(ToUtf8(chosen)));
+}
+
+void BridgeStackViewModelHelper::editComponent(const std::string& name, const Dom& value,
+                                               const ModelCore::IBridgeServices& services)
+{
+    using CVM = BridgeViewModels::ComponentAttributesViewModel;
+    std::vector<std::string> words;
+    signals::connection heard = m_component->getProperty(CVM::RefreshName)->valueChanged.connect(
+        [&words](const Property*, const Dom& word) { words.push_back(word.asString()); });
+    const ClassFeatureID shownBefore = m_component->activeFeature();
+    m_editing = true;
+    services.recordUndoStep(m_texts.undoText, [&](BBox2d& area, std::set<short>& classes) {
+        m_component->setPropertyValue(name, value);
+        bool step = false;
+        for (const std::string& word : words)
+            if (bridgeStackStartsWith(word, CVM::ScreenName) || bridgeStackStartsWith(word, CVM::UndoPointOnlyName))
+                step = true;
+        if (step)
+            m_component->getAffectedAreaAndAssets(area, classes);
+        return step;
+    });
+    m_editing = false;
+    heard.disconnect();
+    m_refusal.clear();
+    // A part of a new size is laid out anew in a new row: the selection follows it.
+    if (m_component->activeFeature() != shownBefore) {
+        services.selectAndZoomTo(m_component->activeFeature());
+        return;
+    }
+    if (std::find(words.begin(), words.end(), CVM::ScreenWithSelectName) != words.end() && m_reshow) {
+        later(m_reshow);
+        return;
+    }
+    // A refused size shows the part's own again; choices only change rows.
+    later([this] { refresh(); });
 }
 
 bool BridgeStackViewModelHelper::isDimension(const std::string& name) const
@@ -272,6 +386,8 @@ std::shared_ptr<Property> BridgeStackViewModelHelper::source(const std::string& 
 {
     if (isDimension(name))
         return m_dimensions->getProperty(name);
+    if (isComponentRow(name))
+        return m_component->getProperty(name);
     return m_viewModel ? m_viewModel->getProperty(name) : nullptr;
 }
 
@@ -313,6 +429,10 @@ void BridgeStackViewModelHelper::edit(const std::string& name, const Dom& value)
         return;
     if (isDimension(name)) {
         editDimension(name, value, *services);
+        return;
+    }
+    if (isComponentRow(name)) {
+        editComponent(name, value, *services);
         return;
     }
     std::vector<std::string> words;

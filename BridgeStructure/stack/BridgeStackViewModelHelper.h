@@ -10,6 +10,7 @@
 // reason. The navigate bar lists the view model's parents and siblings;
 // choosing one selects it.
 
+#include <BridgeStructure/view_models/ComponentAttributesViewModel.h>
 #include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
 #include <BridgeStructure/view_models/QuantitiesViewModel.h>
 #include <BridgeStructure/view_models/StructureAttributesViewModelBase.h>
@@ -96,6 +97,14 @@ public:
     // null: no card. An accepted value is saved at once as one undo step.
     void setDimensions(std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel> dimensions);
     const std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel>& dimensions() const { return m_dimensions; }
+    // The component card's rows (catalogue size, sub-part styling) come
+    // from `component` (the shown part's); null: no card. Each accepted
+    // value is one undo step.
+    void setComponent(std::shared_ptr<BridgeViewModels::ComponentAttributesViewModel> component);
+    const std::shared_ptr<BridgeViewModels::ComponentAttributesViewModel>& component() const { return m_component; }
+    static const std::set<std::string>& ComponentRows();
+    // The material chooser's list follows the chosen sub-part.
+    void bindMaterialItems(const std::shared_ptr<Platform::Properties::Property>& items);
     bool editing() const { return m_editing; }
     // Why the last typed value was refused; empty after an accepted one.
     const std::string& refusal() const { return m_refusal; }
@@ -107,6 +116,10 @@ private:
     void edit(const std::string& name, const Dom& value);
     bool isDimension(const std::string& name) const;
     void editDimension(const std::string& name, const Dom& value, const ModelCore::IBridgeServices& services);
+    bool isComponentRow(const std::string& name) const;
+    void editComponent(const std::string& name, const Dom& value, const ModelCore::IBridgeServices& services);
+    // The part's sub-parts read again, the one being edited kept.
+    void refreshComponent();
     std::shared_ptr<Platform::Properties::Property> source(const std::string& name) const;
     void rebuildNavigation();
     void navigate(const Dom& key);
@@ -115,6 +128,9 @@ private:
     std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> m_viewModel;
     std::shared_ptr<BridgeViewModels::QuantitiesViewModel> m_quantities;
     std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel> m_dimensions;
+    std::shared_ptr<BridgeViewModels::ComponentAttributesViewModel> m_component;
+    std::weak_ptr<Platform::Properties::Property> m_materialItems;
+    signals::connection m_materialChoices;
     std::string m_assetID;
     Texts m_texts;
     Reshow m_reshow;

@@ -2,6 +2,7 @@
 
 #include "BridgeValueRules.h"
 
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -75,6 +76,17 @@ bool ComponentDimensionsViewModel::isYesNo(const std::string& name)
     return name.rfind("Has", 0) == 0;
 }
 
+std::map<std::string, double> ComponentDimensionsViewModel::sliceValues() const
+{
+    const auto shown = m_slice < 0 ? nullptr : part();
+    if (!shown)
+        return {};
+    for (const mc::BridgeSlice& slice : mc::ReadBridgeSlices(shown->definition()))
+        if (slice.number == m_slice)
+            return slice.parametricValues;
+    return {};
+}
+
 void ComponentDimensionsViewModel::refreshFromModel(const ClassFeatureID& feature)
 {
     discardPendingChanges();
@@ -82,8 +94,11 @@ void ComponentDimensionsViewModel::refreshFromModel(const ClassFeatureID& featur
     const auto shown = part();
     if (!shown)
         return;
-    for (const auto& [wideName, value] : shown->parameters()) {
+    const std::map<std::string, double> ofSlice = sliceValues();
+    for (const auto& [wideName, own] : shown->parameters()) {
         const std::string name = QString::fromStdWString(wideName).toStdString();
+        const auto kept = ofSlice.find(name);
+        const double value = kept == ofSlice.end() ? own : kept->second;
         if (getProperty(name))
             setDimensionValue(name, isYesNo(name) ? Dom(value != 0.0) : Dom(value));
     }
@@ -107,11 +122,25 @@ bool ComponentDimensionsViewModel::saveValues(const std::vector<std::pair<std::s
     const auto shown = part();
     if (!shown)
         return false;
+    // With a slice chosen, every value is that slice's own (a deck's slices
+    // start with its haunches alone); else the part's.
+    std::vector<mc::BridgeSlice> slices = mc::ReadBridgeSlices(shown->definition());
+    mc::BridgeSlice* chosen = nullptr;
+    for (mc::BridgeSlice& slice : slices)
+        if (m_slice >= 0 && slice.number == m_slice)
+            chosen = &slice;
+    bool sliced = false;
     for (const auto& [name, value] : values) {
         const double number = value.isBool() ? (value.asBool(false) ? 1.0 : 0.0) : value.asDouble(NAN);
-        if (!shown->setParameter(QString::fromStdString(name).toStdWString(), number))
+        if (chosen) {
+            chosen->parametricValues[name] = number;
+            sliced = true;
+        } else if (!shown->setParameter(QString::fromStdString(name).toStdWString(), number)) {
             return false;
+        }
     }
+    if (sliced && !mc::WriteBridgeSlices(*shown, slices))
+        return false;
     mc::IFeatureUpdate* update = shown->isModified() ? shown->getFeatureUpdate() : nullptr;
     return update && update->commit();
 }

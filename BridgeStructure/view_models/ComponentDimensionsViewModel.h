@@ -9,6 +9,7 @@
 #include <Oriv_VerticalUtils/DimensionsViewModelBase.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,11 @@ public:
     const ClassFeatureID& activeFeature() const { return m_feature; }
     // The shown part is now `feature` (a layout made it anew): rows read again.
     void refreshFromModel(const ClassFeatureID& feature);
+    // The rows of the values the part's slice of that number keeps show and
+    // save the slice's values; -1 (or a slice the part lacks): the part's.
+    // Takes effect at the next refresh.
+    void setSlice(int64_t number) { m_slice = number; }
+    int64_t slice() const { return m_slice; }
     // Why the last value was refused (UTF-8); empty after an accepted one.
     const std::string& lastRefusal() const { return m_lastRefusal; }
 
@@ -41,8 +47,12 @@ private:
     std::shared_ptr<ModelCore::IBridgeModelComponent> part() const;
     static bool isYesNo(const std::string& name);
 
+    // The chosen slice's values, by name; empty without one.
+    std::map<std::string, double> sliceValues() const;
+
     int64_t m_modelContext = 0;
     ClassFeatureID m_feature;
+    int64_t m_slice = -1;
     mutable std::string m_lastRefusal;
 };
 

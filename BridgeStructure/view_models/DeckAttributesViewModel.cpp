@@ -2,6 +2,7 @@
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
+#include "SliceChooser.h"
 #include "SliceViewModel.h"
 #include "StructureNavigation.h"
 
@@ -133,89 +134,20 @@ DeckAttributesViewModel::~DeckAttributesViewModel() = default;
 // Only a sliced deck has the chooser.
 void DeckAttributesViewModel::addSliceRows()
 {
-    auto slices = std::make_unique<SliceViewModel>(m_modelContext, m_activeFeature);
-    if (slices->slices().empty())
-        return;
-    m_slices = std::move(slices);
-    addProperty(DeckSliceNamesName, Dom::Array(), Property::Read);
-    addProperty(DeckSliceName, Dom(0), Property::ReadWrite)->bindChanged(this, [this](const Property*, const Dom& v) {
-        onSliceChosen(v);
-    });
-    const auto offset = addProperty(DeckSliceOffsetName, Dom(), Property::ReadWrite);
-    offset->bindChanging(this, [this](const Property*, const Dom& v, bool* cancel) { onSliceOffsetChanging(v, cancel); });
-    offset->bindChanged(this, [this](const Property*, const Dom& v) { onSliceOffsetChanged(v); });
-    showChosenSlice();
+    m_slices = std::make_unique<SliceChooser>(*this, "Deck", deckVmTr("Whole deck").toStdString());
+    if (!m_slices->addRows())
+        m_slices.reset();
 }
 
 void DeckAttributesViewModel::showChosenSlice()
 {
-    if (!m_slices)
-        return;
-    // After a layout the deck is a new row: the card follows it.
-    if (!(m_slices->parentID() == m_activeFeature)) {
-        const int64_t chosen = m_slices->selectedSlice();
-        m_slices = std::make_unique<SliceViewModel>(m_modelContext, m_activeFeature);
-        m_slices->onSliceDimensionsAvailable(ClassFeatureID(m_activeFeature.classID, chosen));
-    } else {
-        m_slices->refreshFromModel();
-    }
-    const std::vector<mc::BridgeSlice> all = m_slices->slices();
-    Dom names = Dom::Array();
-    names.append(Dom(std::string(deckVmTr("Whole deck").toStdString())));
-    int chosen = 0;
-    for (size_t i = 0; i < all.size(); ++i) {
-        names.append(Dom(deckVmTr("Slice %1").arg(i + 1).toStdString()));
-        if (all[i].number == m_slices->selectedSlice())
-            chosen = int(i + 1);
-    }
-    const bool was = m_updating;
-    m_updating = true;
-    setPropertyValueIgnoreReadOnly(DeckSliceNamesName, names);
-    setPropertyValue(DeckSliceName, Dom(chosen));
-    setPropertyValue(DeckSliceOffsetName,
-                     chosen ? m_slices->getPropertyValue(SliceViewModel::RelativeOffsetName) : Dom());
-    m_updating = was;
+    if (m_slices)
+        m_slices->show();
 }
 
-void DeckAttributesViewModel::onSliceChosen(const Dom& value)
+int64_t DeckAttributesViewModel::chosenSlice() const
 {
-    if (m_updating || !m_slices)
-        return;
-    const std::vector<mc::BridgeSlice> all = m_slices->slices();
-    const int64_t k = value.asInt(0);
-    const int64_t number = k >= 1 && k <= int64_t(all.size()) ? all[size_t(k - 1)].number : -1;
-    m_slices->onSliceDimensionsAvailable(ClassFeatureID(number < 0 ? -1 : m_activeFeature.classID, number));
-    showChosenSlice();
-    refreshReadOnlyStates();
-}
-
-void DeckAttributesViewModel::onSliceOffsetChanging(const Dom& value, bool* cancel)
-{
-    if (m_updating || !cancel || !m_slices)
-        return;
-    m_lastRefusal.clear();
-    if (m_slices->selectedSlice() < 0) {
-        *cancel = true;
-        m_lastRefusal = deckVmTr("Choose a slice first").toStdString();
-        return;
-    }
-    const std::shared_ptr<Property> offset = m_slices->getProperty(SliceViewModel::RelativeOffsetName);
-    if (offset && !offset->validateValue(value)) {
-        *cancel = true;
-        m_lastRefusal = m_slices->lastRefusal();
-    }
-}
-
-void DeckAttributesViewModel::onSliceOffsetChanged(const Dom& value)
-{
-    if (m_updating || !m_slices || m_slices->selectedSlice() < 0)
-        return;
-    // The deck's slices keep the kind their offset had.
-    if (!m_slices->setPropertyValue(SliceViewModel::RelativeOffsetName, value))
-        return;
-    m_slices->saveModel(false, false);
-    showChosenSlice();
-    createUndoPointOnly();
+    return m_slices ? m_slices->chosenSlice() : -1;
 }
 
 std::shared_ptr<mc::IBridgeModelComponent> DeckAttributesViewModel::deckModel() const

@@ -20,7 +20,7 @@ class IBridgeModelComponent;
 namespace kvon {
 namespace BridgeViewModels {
 
-class SliceViewModel;
+class SliceChooser;
 
 class DeckAttributesViewModel : public StructureAttributesViewModelBase {
 public:
@@ -61,6 +61,8 @@ public:
                                                        const std::string& keyPrefix,
                                                        const std::string& titlePrefix) override;
 
+    int64_t chosenSlice() const override;
+
     // The haunch values found for the deck: both keys or neither.
     const std::map<std::wstring, double>& haunchParameters() const { return m_haunches; }
 
@@ -78,14 +80,11 @@ private:
     void onContinuityPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
 
     void addSliceRows();
-    void onSliceChosen(const Dom& value);
-    void onSliceOffsetChanging(const Dom& value, bool* cancel);
-    void onSliceOffsetChanged(const Dom& value);
     void showChosenSlice();
 
     std::string m_typeName;
     std::map<std::wstring, double> m_haunches;
-    std::unique_ptr<SliceViewModel> m_slices;
+    std::unique_ptr<SliceChooser> m_slices;
 };
 
 } // namespace BridgeViewModels

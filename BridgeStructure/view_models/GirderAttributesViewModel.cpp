@@ -1,5 +1,7 @@
 #include "GirderAttributesViewModel.h"
 
+#include "SliceChooser.h"
+
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
 #include "GirderNames.h"
@@ -11,6 +13,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cmath>
@@ -74,9 +77,19 @@ GirderAttributesViewModel::GirderAttributesViewModel(int64_t modelContext, const
         m_type = model->girderTypeNumber();
     initAttributeProperties();
     initSteelGirderProperties();
+    // A sliced girder's panel chooses the slice its dimensions show.
+    m_slices = std::make_unique<SliceChooser>(
+        *this, "Girder", QCoreApplication::translate("GirderAttributesViewModel", "Whole girder").toStdString());
+    if (!girderModel() || !m_slices->addRows())
+        m_slices.reset();
 }
 
 GirderAttributesViewModel::~GirderAttributesViewModel() = default;
+
+int64_t GirderAttributesViewModel::chosenSlice() const
+{
+    return m_slices ? m_slices->chosenSlice() : -1;
+}
 
 std::shared_ptr<mc::IBridgeGirder> GirderAttributesViewModel::girderModel() const
 {
@@ -261,6 +274,8 @@ void GirderAttributesViewModel::refreshFromModel()
     StructureAttributesViewModelBase::refreshFromModel();
     refreshAttributeProperties();
     refreshSteelGirderProperties();
+    if (m_slices)
+        m_slices->show();
 }
 
 void GirderAttributesViewModel::refreshAttributeProperties()

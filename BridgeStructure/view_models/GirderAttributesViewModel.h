@@ -8,6 +8,7 @@
 #include "StructureAttributesViewModelBase.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace kvon::ModelCore {
@@ -16,6 +17,8 @@ class IBridgeGirder;
 
 namespace kvon {
 namespace BridgeViewModels {
+
+class SliceChooser;
 
 class GirderAttributesViewModel : public StructureAttributesViewModelBase {
 public:
@@ -44,6 +47,7 @@ public:
     std::shared_ptr<ModelCore::IFeature> featureModel() const override;
     std::shared_ptr<ModelCore::IBridgeGirder> girderModel() const;
     void refreshFromModel() override;
+    int64_t chosenSlice() const override;
     void saveModel(bool reselect, bool commitRoad) override;
     bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
     std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
@@ -70,6 +74,7 @@ private:
     int m_index = -1;
     bool m_exterior = false;
     int m_type = 1;
+    std::unique_ptr<SliceChooser> m_slices;
 };
 
 } // namespace BridgeViewModels

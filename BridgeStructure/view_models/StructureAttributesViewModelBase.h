@@ -29,6 +29,8 @@ namespace BridgeViewModels {
 // A key, and the label and feature a navigation link leads to.
 using NavigationEntry = std::pair<std::string, std::pair<std::string, ClassFeatureID>>;
 
+class SliceChooser;
+
 class StructureAttributesViewModelBase : public Platform::Properties::PropertyList {
 public:
     static const char* const AssetName;
@@ -74,6 +76,10 @@ public:
     void refreshEditStates();
     void refreshReadOnlyStates();
 
+    // The number of the slice a sliced part's panel has chosen, whose
+    // values its dimensions card shows; -1: the whole part.
+    virtual int64_t chosenSlice() const { return -1; }
+
     // Why the last value was refused (UTF-8, display units); empty after an
     // accepted one.
     const std::string& lastRefusal() const { return m_lastRefusal; }
@@ -94,6 +100,7 @@ protected:
     std::string m_lastRefusal;
 
 private:
+    friend class SliceChooser; // the slice rows of a sliced part's panel
     void bindBaseHandlers();
 };
 

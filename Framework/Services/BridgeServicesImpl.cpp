@@ -249,6 +249,23 @@ const ParametricPartCatalog::PartSizeDefinition* bridgeServicesSize(ParametricPa
     return size.IsValid() && !size.Id().empty() ? &size : nullptr;
 }
 
+// The layout names a catalogue girder (concrete or steel) or pier size;
+// false where the id is neither.
+bool bridgeServicesNameSize(ModelCore::BridgeLayout& layout, const std::wstring& id,
+                            ParametricPartCatalog::CatalogManager& catalog)
+{
+    using namespace ParametricPartCatalog;
+    if (bridgeServicesSize(catalog, Girder, id) || bridgeServicesSize(catalog, SteelPlateGirder, id)) {
+        layout.girdersConcrete = bridgeServicesSize(catalog, Girder, id) != nullptr;
+        layout.girderSize = id;
+        return true;
+    }
+    if (!bridgeServicesSize(catalog, Pier, id))
+        return false;
+    layout.pierSize = id;
+    return true;
+}
+
 } // namespace
 
 void BridgeServicesImpl::ApplyTemplate(ModelCore::BridgeLayout& layout, const Dom& partDefinitions,
@@ -261,13 +278,25 @@ void BridgeServicesImpl::ApplyTemplate(ModelCore::BridgeLayout& layout, const Do
         if (!part.isObject() || !part["partSizeId"].isString())
             continue;
         const std::wstring id = QString::fromStdString(part["partSizeId"].asString()).toStdWString();
-        if (bridgeServicesSize(*catalog, Girder, id) || bridgeServicesSize(*catalog, SteelPlateGirder, id)) {
-            layout.girdersConcrete = bridgeServicesSize(*catalog, Girder, id) != nullptr;
-            layout.girderSize = id;
-        } else if (bridgeServicesSize(*catalog, Pier, id)) {
-            layout.pierSize = id;
-        }
+        bridgeServicesNameSize(layout, id, *catalog);
     }
+}
+
+bool BridgeServicesImpl::SizeLayout(ModelCore::BridgeLayout& layout, const std::wstring& partSizeId,
+                                    ParametricPartCatalog::CatalogManager* catalog)
+{
+    if (!catalog || !bridgeServicesNameSize(layout, partSizeId, *catalog))
+        return false;
+    ApplyCatalogue(layout, catalog);
+    return true;
+}
+
+bool BridgeServicesImpl::sizeLayout(ModelCore::BridgeLayout& layout, const std::wstring& partSizeId) const
+{
+    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const std::shared_ptr<ParametricPartCatalog::CatalogManager> catalog =
+        core ? core->catalogManager(ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN) : nullptr;
+    return SizeLayout(layout, partSizeId, catalog.get());
 }
 
 void BridgeServicesImpl::ApplyCatalogue(ModelCore::BridgeLayout& layout, ParametricPartCatalog::CatalogManager* catalog)

@@ -45,6 +45,9 @@ public:
     static void ApplyTemplate(ModelCore::BridgeLayout& layout, const Dom& partDefinitions,
                               ParametricPartCatalog::CatalogManager* catalog);
     static void ApplyCatalogue(ModelCore::BridgeLayout& layout, ParametricPartCatalog::CatalogManager* catalog);
+    bool sizeLayout(ModelCore::BridgeLayout& layout, const std::wstring& partSizeId) const override;
+    static bool SizeLayout(ModelCore::BridgeLayout& layout, const std::wstring& partSizeId,
+                           ParametricPartCatalog::CatalogManager* catalog);
 
     // True also when no extension service is registered: nothing is handed.
     bool updateBridgeExtensionData(const ClassFeatureID& part, int64_t context, int64_t argument) const override;

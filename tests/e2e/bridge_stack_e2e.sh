@@ -9,8 +9,9 @@
 # refuses a negative cap width and stores a larger one as one undo step
 # "Edit pier" that Undo takes back; a click on a pier's footing shows the
 # foundation's panel, a skew refused and a lower footing as one undo step; it
-# clicks a girder, types its start offset (one undo step "Edit girder") after
-# its quantities are shown, goes to its group through the navigate bar and
+# clicks a girder, chooses a larger catalogue size and types a render style
+# in its component card (a step "Edit girder" each, both undone), types its
+# start offset (one undo step "Edit girder") after its quantities are shown, goes to its group through the navigate bar and
 # undoes the offset. The script
 # checks the notes, the model file after the run and the log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -24,7 +25,7 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
-grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|slice|foundation|girder|cap) ' "$OUT/status.txt"
+grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|slice|foundation|girder|cap|component|size|render|style) ' "$OUT/status.txt"
 grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
   || fail "the stack did not show the bridge with its type and standard"
 grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
@@ -47,6 +48,16 @@ grep -Eq '^girder quantities: [0-9.]+ precast, superstructure [0-9.]+ cast in pl
   || fail "the girder's panel did not show its quantities"
 grep -q "^girder start offset in the file 0.5, 'Undo: Edit girder'" "$OUT/status.txt" \
   || fail "the girder's start offset was not one step"
+grep -q '^component I-Girder 1600 (IG-1600 in the file), sub-part Girder of Concrete, texture concrete.png' "$OUT/status.txt" \
+  || fail "the girder's component card did not show its size and sub-part"
+grep -Eq "^size IG-2000 in the file, depth 2 m, row [0-9]+ \(was [0-9]+\), 'Undo: Edit girder'" "$OUT/status.txt" \
+  || fail "the chosen size was not one step drawing the girder 2 m deep in its new row"
+grep -q "^render style Polished in the file, size IG-2000, 'Undo: Edit girder'" "$OUT/status.txt" \
+  || fail "the typed render style was not stored in the girder's render parts"
+grep -q '^style undone, size still IG-2000' "$OUT/status.txt" || fail "Undo did not take the style back alone"
+grep -q '^size undone: IG-1600 in the file and the row' "$OUT/status.txt" || fail "Undo did not take the size back"
+grep -q '^the girder clicked again: its card shows I-Girder 1600' "$OUT/status.txt" \
+  || fail "the girder's first row, back after the undo, did not show its size"
 grep -q '^girder group stack ' "$OUT/status.txt" || fail "the navigate bar did not lead to the girder's group"
 grep -q '^girder undone: ' "$OUT/status.txt" || fail "Undo did not take the girder's offset back"
 grep -q '^slice 1 shown at ' "$OUT/status.txt" || fail "the deck panel did not show the chosen slice"
@@ -62,6 +73,6 @@ if [ -n "$FILE" ]; then
   [ "$(sqlite3 -readonly "$FILE" "SELECT Thickness FROM Deck ORDER BY ID LIMIT 1")" = 0.3 ] \
     || fail "the model file does not hold the first thickness after Undo"
 fi
-[ -s "$OUT/stack.png" ] || fail "no screenshot"
+[ -s "$OUT/stack.png" ] && [ -s "$OUT/component.png" ] || fail "no screenshot"
 e2e_log_clean
 echo "PASS: bridge_stack"

@@ -345,10 +345,25 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         out.push_back(std::move(group));
         for (size_t j = 0; j < offsets.size(); ++j) {
             const double o = offsets[j];
+            // A girder of a size of its own takes that size's section;
+            // its bearings follow its underside.
+            const ModelCore::BridgeLayout* sized = &layout;
+            ModelCore::BridgeLayout own;
+            const auto ownSize = layout.girderSizes.find({i, static_cast<int>(j)});
+            if (ownSize != layout.girderSizes.end()) {
+                own = layout;
+                own.girderSize = ownSize->second.id;
+                own.girderSectionId = ownSize->second.sectionId;
+                own.girderDepth = ownSize->second.depth;
+                own.girderFlangeWidth = ownSize->second.flangeWidth;
+                own.girderWebThickness = ownSize->second.webThickness;
+                sized = &own;
+            }
+            const ModelCore::BridgeLayout& g = *sized;
             BridgePartPlan girder;
             girder.classType = ClassType_Girder;
             girder.name = L"Span " + std::to_wstring(i + 1) + L" girder " + std::to_wstring(j + 1);
-            girder.partSizeId = layout.girderSize;
+            girder.partSizeId = g.girderSize;
             // Its top under the deck slab at its offset.
             girder.points = {at(a, o, deckTopAt(layout, a.centre.z, o) - deckUnder),
                              at(b, o, deckTopAt(layout, b.centre.z, o) - deckUnder)};
@@ -356,8 +371,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
                                                   + std::pow(girder.points[1].z - girder.points[0].z, 2));
             girder.rotation = heading(a);
             girder.dimensions = {{L"Length", girderLength},
-                                 {L"Depth", layout.girderDepth},
-                                 {L"Width", layout.girderFlangeWidth}};
+                                 {L"Depth", g.girderDepth},
+                                 {L"Width", g.girderFlangeWidth}};
             girder.definition = Dom::Object();
             girder.definition["span"] = i;
             girder.definition["index"] = static_cast<int>(j);
@@ -365,7 +380,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             // A precast girder is one section over its length; a steel
             // plate girder is a run of plates, stated by the segments at its
             // two ends, each sliced where the plates end.
-            const Dom values = bridgeLayoutSegmentValues(layout);
+            const Dom values = bridgeLayoutSegmentValues(g);
             for (const double position : layout.girdersConcrete ? std::vector<double>{0.0}
                                                                 : std::vector<double>{0.0, girderLength}) {
                 Dom segment = Dom::Object();
@@ -381,12 +396,12 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
                 }
                 girder.definition["segments"].append(segment);
             }
-            girder.definition["parametricValues"] = bridgeLayoutSegmentValues(layout);
+            girder.definition["parametricValues"] = values;
             Dom data = Dom::Object();
             data["length"] = girderLength;
             data["designType"] = layout.girdersConcrete ? 2 : 3;
-            if (!layout.girderSectionId.empty())
-                data["ADrolmSectionID"] = bridgeLayoutUtf8(layout.girderSectionId);
+            if (!g.girderSectionId.empty())
+                data["ADrolmSectionID"] = bridgeLayoutUtf8(g.girderSectionId);
             if (!layout.girdersConcrete) {
                 // One plate of each over the girder's length, as the section states it.
                 const auto plate = [girderLength](double thickness, const char* side, double width) {
@@ -401,10 +416,10 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
                     list.append(std::move(p));
                     return list;
                 };
-                data["topFlanges"] = plate(layout.steelFlangeThickness, "Width", layout.girderFlangeWidth);
-                data["bottomFlanges"] = plate(layout.steelFlangeThickness, "Width", layout.girderFlangeWidth);
+                data["topFlanges"] = plate(layout.steelFlangeThickness, "Width", g.girderFlangeWidth);
+                data["bottomFlanges"] = plate(layout.steelFlangeThickness, "Width", g.girderFlangeWidth);
                 data["webs"] = plate(layout.steelWebThickness, "Depth",
-                                     layout.girderDepth - 2.0 * layout.steelFlangeThickness);
+                                     g.girderDepth - 2.0 * layout.steelFlangeThickness);
             }
             girder.definition["girderData"] = data;
             // A bearing under each end, on its plates.
@@ -413,7 +428,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
                 BridgePartPlan bearing;
                 bearing.classType = ClassType_Bearing;
                 bearing.name = girder.name + (e == 0 ? L" bearing start" : L" bearing end");
-                bearing.points = {Vec3d(top.x, top.y, top.z - layout.girderDepth - bearingStack)};
+                bearing.points = {Vec3d(top.x, top.y, top.z - g.girderDepth - bearingStack)};
                 bearing.rotation = girder.rotation;
                 bearing.dimensions = {{L"Height", bearingStack},
                                       {L"Width", layout.bearingWidth},
@@ -462,17 +477,22 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         BridgePartPlan pier;
         pier.classType = ClassType_Pier;
         pier.name = L"Pier " + number;
-        pier.partSizeId = layout.pierSize;
+        // A pier of a size of its own takes that size's column.
+        ModelCore::BridgeLayout::PierSize size{layout.pierSize, layout.columnWidth, layout.columnDepth,
+                                               layout.columnRound};
+        if (const auto ownPier = layout.pierSizes.find(i); ownPier != layout.pierSizes.end())
+            size = ownPier->second;
+        pier.partSizeId = size.id;
         pier.points = {Vec3d(s.centre.x, s.centre.y, cap)};
         pier.rotation = heading(s);
-        pier.dimensions = {{L"Height", column}, {L"Diameter", layout.columnWidth}, {L"CapWidth", layout.deckWidth}};
+        pier.dimensions = {{L"Height", column}, {L"Diameter", size.columnWidth}, {L"CapWidth", layout.deckWidth}};
         pier.definition = Dom::Object();
         pier.definition["station"] = s.station;
         pier.definition["capHeight"] = layout.capHeight;
         pier.definition["capDepth"] = layout.capDepth;
-        pier.definition["columnWidth"] = layout.columnWidth;
-        pier.definition["columnDepth"] = layout.columnDepth;
-        pier.definition["columnRound"] = layout.columnRound;
+        pier.definition["columnWidth"] = size.columnWidth;
+        pier.definition["columnDepth"] = size.columnDepth;
+        pier.definition["columnRound"] = size.columnRound;
         pier.definition["columnHeight"] = column;
         pier.definition["groundFound"] = hasGround;
         out.push_back(std::move(pier));

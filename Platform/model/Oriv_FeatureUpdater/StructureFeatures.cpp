@@ -7,6 +7,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_ModelCore/BridgeLayout.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/StructureCreationContext.h>
 
@@ -385,6 +386,10 @@ void RegisterFactories()
         cache->registerFeatureFactory(part.type, structureMakePart);
     cache->setStructureCreator(structureCreate);
     cache->setStructureLister(structureListOfRoad);
+    // A deck's or girder's slices are features under the bearing class.
+    cache->registerRowlessResolver(Bridge::BearingClassType, [](const Database*, int64_t ctx, const ClassFeatureID& id) {
+        return ModelCore::ResolveBridgeSlice(ctx, id);
+    });
 }
 
 void UnregisterFactories()
@@ -396,6 +401,7 @@ void UnregisterFactories()
         cache->unregisterFeatureFactory(part.type);
     cache->setStructureCreator(nullptr);
     cache->setStructureLister(nullptr);
+    cache->registerRowlessResolver(Bridge::BearingClassType, nullptr);
 }
 
 BridgeFeature::BridgeFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent,
@@ -843,6 +849,24 @@ bool BridgePartFeatureOf<Base>::setDefinitionValue(const std::string& key, const
 }
 
 template <typename Base>
+std::wstring BridgePartFeatureOf<Base>::partSizeId() const
+{
+    const auto pending = m_pending.definition.find(ModelCore::BridgePartSizeKey);
+    if (pending != m_pending.definition.end() && pending->second.isString())
+        return QString::fromStdString(pending->second.asString()).toStdWString();
+    return m_values.partSizeId;
+}
+
+template <typename Base>
+bool BridgePartFeatureOf<Base>::setPartSizeId(const std::wstring& id)
+{
+    if (id.empty())
+        return false;
+    m_pending.definition[ModelCore::BridgePartSizeKey] = Dom(QString::fromStdWString(id).toStdString());
+    return true;
+}
+
+template <typename Base>
 bool BridgePartFeatureOf<Base>::geometryBuffer(GeometryBuffer& geometry) const
 {
     return structureReadGeometry(*this, geometry);
@@ -901,6 +925,11 @@ bool BridgePartFeatureOf<Base>::writeBack()
     for (const auto& [key, value] : m_pending.definition)
         next.definition[key] = value;
     std::vector<std::pair<std::wstring, fdo::Value>> values = {{CityObject::_Name(), fdo::Value(next.name)}};
+    if (m_pending.definition.count(ModelCore::BridgePartSizeKey)) {
+        next.partSizeId =
+            QString::fromStdString(next.definition[ModelCore::BridgePartSizeKey].asString()).toStdWString();
+        values.emplace_back(L"PartSizeId", fdo::Value(next.partSizeId));
+    }
     for (const auto& [name, value] : m_pending.parameters) {
         if (structureIsDimension(this->classType(), name)) {
             next.dimensions[name] = value;

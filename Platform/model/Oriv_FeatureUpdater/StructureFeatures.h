@@ -182,7 +182,9 @@ public:
     bool setParameter(const std::wstring& name, double value) override;
     // The bridge whose GUID the row names; null for a part of none.
     std::shared_ptr<ModelCore::IBridgeModel> bridgeModel() const override;
-    std::wstring partSizeId() const override { return m_values.partSizeId; }
+    // With the size the user chose, pending or kept.
+    std::wstring partSizeId() const override;
+    bool setPartSizeId(const std::wstring& id) override;
     std::wstring name() const override { return featureAttribute(ModelCore::FeatureAttribute::Name); }
     double dimension(const std::wstring& column, double fallback) const override
     {

@@ -5,7 +5,10 @@
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Tunnel.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
@@ -18,6 +21,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace kvon::LogicLayer::UpdateManager {
 
@@ -97,6 +102,148 @@ ModelCore::BridgeLayout structureLayoutOf(const std::wstring& bridgeStyleId)
 QString structureUtf16(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string structureUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
 
+// Where a part stands in its bridge, the same for the part laid out again
+// there: its class and the places its definition names (a pier by its
+// order among the piers).
+std::string bridgePartPlace(ClassType type, const Dom& definition, int ordinal)
+{
+    std::string place = std::to_string(int(type));
+    for (const char* key : {"span", "index", "girder", "end", "place"})
+        if (definition[key].isNumber())
+            place += std::string("/") + key + std::to_string(definition[key].asInt(0));
+    if (type == ClassType_Pier)
+        place += "/" + std::to_string(ordinal);
+    return place;
+}
+
+// What the user chose for the parts themselves, by their places.
+using BridgePartChoices = std::map<std::string, Dom>;
+
+// The definition keys a part keeps through a new layout: its own size and
+// render parts; a girder also its end offsets and the plates typed for it,
+// with the section values they set.
+BridgePartChoices bridgePartChoices(const ModelCore::IBridgeModel& bridge)
+{
+    BridgePartChoices out;
+    std::map<int, int> ordinals;
+    const auto keep = [&](const std::shared_ptr<ModelCore::IBridgeModelComponent>& part) {
+        if (!part)
+            return;
+        const Dom definition = part->definition();
+        Dom kept = Dom::Object();
+        for (const char* key : {ModelCore::BridgePartSizeKey, ModelCore::BridgeRenderPartsKey, "startOffset",
+                                "endOffset"})
+            if (definition.has(key))
+                kept[key] = definition[key];
+        if (definition["platesEdited"].asBool(false) && definition["girderData"].isObject()) {
+            kept["platesEdited"] = true;
+            kept["girderData"] = definition["girderData"];
+            kept["parametricValues"] = definition["parametricValues"];
+        }
+        const int ordinal = ordinals[int(part->classType())]++;
+        if (kept.size() > 0)
+            out[bridgePartPlace(part->classType(), definition, ordinal)] = kept;
+    };
+    keep(bridge.deck());
+    for (const auto& list : {bridge.piers(), bridge.pierFoundations(), bridge.abutments(), bridge.bearings()})
+        for (const auto& part : list)
+            keep(part);
+    for (const auto& group : bridge.girderGroups())
+        keep(group);
+    for (const auto& girder : bridge.girders())
+        keep(girder);
+    return out;
+}
+
+// The plan of a part takes what the user chose for the part in its place.
+void applyBridgePartChoices(const BridgePartChoices& choices, BridgePartPlan& part, int ordinal)
+{
+    const auto found = choices.find(bridgePartPlace(part.classType, part.definition, ordinal));
+    if (found == choices.end())
+        return;
+    const Dom& kept = found->second;
+    for (const char* key : {ModelCore::BridgeRenderPartsKey, "startOffset", "endOffset"})
+        if (kept.has(key))
+            part.definition[key] = kept[key];
+    if (kept[ModelCore::BridgePartSizeKey].isString()) {
+        part.definition[ModelCore::BridgePartSizeKey] = kept[ModelCore::BridgePartSizeKey];
+        part.partSizeId = structureUtf16(kept[ModelCore::BridgePartSizeKey].asString()).toStdWString();
+    }
+    // Plates only onto a girder of the same design (steel onto steel).
+    const Dom& data = kept["girderData"];
+    if (kept["platesEdited"].asBool(false)
+        && data["designType"].asInt(-1) == part.definition["girderData"]["designType"].asInt(-2)) {
+        for (const char* list : {"topFlanges", "bottomFlanges", "webs"})
+            if (data.has(list))
+                part.definition["girderData"][list] = data[list];
+        for (const char* key : {"TopFlangeThickness", "TopFlangeWidth", "BotFlangeThickness", "BotFlangeWidth",
+                                "WebThickness"})
+            if (kept["parametricValues"][key].isNumber())
+                part.definition["parametricValues"][key] = kept["parametricValues"][key];
+        part.definition["platesEdited"] = true;
+    }
+}
+
+// Girders and piers whose size the user chose are laid out with that
+// size's dimensions; a girder only with a size of its own kind (concrete or
+// steel), whose plates and segments the layout states.
+void readBridgePartSizes(const ModelCore::IBridgeModel& bridge, ModelCore::BridgeLayout& layout)
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
+    if (!services)
+        return;
+    for (const auto& girder : bridge.girders()) {
+        const std::wstring id = girder ? girder->partSizeId() : std::wstring();
+        ModelCore::BridgeLayout sized = layout;
+        if (id.empty() || id == layout.girderSize || !services->sizeLayout(sized, id) || sized.girderSize != id
+            || sized.girdersConcrete != layout.girdersConcrete)
+            continue;
+        const Dom definition = girder->definition();
+        layout.girderSizes[{definition["span"].asInt(0), definition["index"].asInt(0)}] = {
+            id, sized.girderSectionId, sized.girderDepth, sized.girderFlangeWidth, sized.girderWebThickness};
+    }
+    int place = 0;
+    for (const auto& pier : bridge.piers()) {
+        ++place;
+        const std::wstring id = pier ? pier->partSizeId() : std::wstring();
+        ModelCore::BridgeLayout sized = layout;
+        if (id.empty() || id == layout.pierSize || !services->sizeLayout(sized, id) || sized.pierSize != id)
+            continue;
+        layout.pierSizes[place] = {id, sized.columnWidth, sized.columnDepth, sized.columnRound};
+    }
+}
+
+// Slices are features under the bearing class, by their numbers: a number
+// that new bearing rows took (or two slices share) is given anew above every
+// number in use. The slice keeps its GUID, by which its stored data is keyed.
+void renumberCollidingBridgeSlices(int64_t ctx, Database* db)
+{
+    std::set<int64_t> taken;
+    for (const ClassID cls : db->GetClassIDs(ClassType_Bearing)) {
+        const DatabaseTable table(db, cls);
+        for (const int64_t fid : table.queryIDs())
+            taken.insert(fid);
+    }
+    std::map<std::pair<int, int64_t>, std::shared_ptr<ModelCore::IBridgeModelComponent>> parts;
+    for (const auto& [part, slice] : ModelCore::ModelBridgeSlices(ctx))
+        parts.emplace(std::make_pair(int(part->id().classID), part->id().featureID), part);
+    int64_t next = ModelCore::NumbersInUseForBridgeSlices(ctx);
+    for (const auto& [key, part] : parts) {
+        std::vector<ModelCore::BridgeSlice> slices = ModelCore::ReadBridgeSlices(part->definition());
+        bool renumbered = false;
+        for (ModelCore::BridgeSlice& slice : slices) {
+            if (slice.number >= 1 && taken.insert(slice.number).second)
+                continue;
+            slice.number = ++next;
+            taken.insert(slice.number);
+            renumbered = true;
+        }
+        if (renumbered && ModelCore::WriteBridgeSlices(*part, slices))
+            if (ModelCore::IFeatureUpdate* update = part->getFeatureUpdate())
+                update->commit();
+    }
+}
+
 } // namespace
 
 bool removeStructureParts(Database* db, const std::wstring& parentGuid)
@@ -148,6 +295,8 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         BridgeLayoutGenerator::ReadGroupGirderCount(layout, group->definition());
     for (const auto& foundation : bridge->pierFoundations())
         BridgeLayoutGenerator::ReadFoundationShape(layout, foundation->definition());
+    readBridgePartSizes(*bridge, layout);
+    const BridgePartChoices choices = bridgePartChoices(*bridge);
     std::vector<BridgePartPlan> parts;
     std::wstring why;
     const double start = bridge->startStation(), end = bridge->endStation();
@@ -159,7 +308,9 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     if (!removeStructureParts(db, guid))
         return false;
     const std::wstring bridgeTable = db->GetDBClassName(bridge->id().classID);
-    for (const BridgePartPlan& part : parts) {
+    std::map<int, int> ordinals;
+    for (BridgePartPlan& part : parts) {
+        applyBridgePartChoices(choices, part, ordinals[int(part.classType)]++);
         const std::vector<ClassID> classes = db->GetClassIDs(part.classType);
         // A model without the class keeps the bridge without those parts.
         if (classes.empty())
@@ -212,6 +363,7 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     if (!bridgeRow.update())
         return false;
     ModelCore::CacheManager::Instance()->removeFeatureFromCache(bridge->context(), bridge->id());
+    renumberCollidingBridgeSlices(bridge->context(), db);
     return true;
 }
 

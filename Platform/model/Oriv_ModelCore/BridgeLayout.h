@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon::ModelCore {
@@ -46,6 +47,20 @@ struct BridgeLayout {
     double steelWebThickness = 0.016;
     double transStiffenerSpacing = 3.0;
     double crossFrameSpacing = 6.0;
+    // Girders (by span and index, 0 first) and piers (by support, 1
+    // first) given a catalogue size of their own: the size and the
+    // dimensions it gives in place of the layout's.
+    struct GirderSize {
+        std::wstring id, sectionId;
+        double depth = 0.0, flangeWidth = 0.0, webThickness = 0.0;
+    };
+    std::map<std::pair<int, int>, GirderSize> girderSizes;
+    struct PierSize {
+        std::wstring id;
+        double columnWidth = 0.0, columnDepth = 0.0;
+        bool columnRound = true;
+    };
+    std::map<int, PierSize> pierSizes;
     // Bearings with their plates.
     double solePlateHeight = 0.1;
     double bearingHeight = 0.1;

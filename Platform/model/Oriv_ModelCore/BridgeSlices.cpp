@@ -1,7 +1,13 @@
 #include "BridgeSlices.h"
 
+#include "CacheManager.h"
 #include "IBridgeModel.h"
 
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+
+#include <QString>
 #include <QUuid>
 
 #include <algorithm>
@@ -82,11 +88,11 @@ bool WriteBridgeSlices(IBridgeModelComponent& part, const std::vector<BridgeSlic
 }
 
 BridgeSlice NewBridgeSlice(const std::vector<BridgeSlice>& slices, int kind, double offset,
-                           const std::map<std::string, double>& values)
+                           const std::map<std::string, double>& values, int64_t inUse)
 {
     BridgeSlice slice;
     slice.guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    int64_t number = 0;
+    int64_t number = std::max<int64_t>(0, inUse);
     for (const BridgeSlice& other : slices)
         number = std::max(number, other.number);
     slice.number = number + 1;
@@ -94,6 +100,72 @@ BridgeSlice NewBridgeSlice(const std::vector<BridgeSlice>& slices, int kind, dou
     slice.offset = offset;
     slice.parametricValues = values;
     return slice;
+}
+
+std::vector<std::pair<std::shared_ptr<IBridgeModelComponent>, BridgeSlice>> ModelBridgeSlices(int64_t modelContext)
+{
+    std::vector<std::pair<std::shared_ptr<IBridgeModelComponent>, BridgeSlice>> out;
+    const Database* db = CacheManager::DatabaseFromContext(modelContext);
+    if (!db)
+        return out;
+    for (const ClassType type : {ClassType_Deck, ClassType_Girder})
+        for (const ClassID cls : db->GetClassIDs(type)) {
+            const DatabaseTable table(db, cls);
+            for (const int64_t fid : table.queryIDs())
+                if (const auto part =
+                        CacheManager::Instance()->getFeatureAs<IBridgeModelComponent>(modelContext, ClassFeatureID(cls, fid)))
+                    for (BridgeSlice& slice : ReadBridgeSlices(part->definition()))
+                        out.emplace_back(part, std::move(slice));
+        }
+    return out;
+}
+
+int64_t NumbersInUseForBridgeSlices(int64_t modelContext)
+{
+    const Database* db = CacheManager::DatabaseFromContext(modelContext);
+    if (!db)
+        return 0;
+    int64_t highest = 0;
+    for (const ClassID cls : db->GetClassIDs(ClassType_Bearing)) {
+        const DatabaseTable table(db, cls);
+        for (const int64_t fid : table.queryIDs())
+            highest = std::max(highest, fid);
+    }
+    for (const auto& [part, slice] : ModelBridgeSlices(modelContext))
+        highest = std::max(highest, slice.number);
+    return highest;
+}
+
+BridgeSliceFeature::BridgeSliceFeature(const ClassFeatureID& id, ClassType classType, int64_t context,
+                                       const ClassFeatureID& owner, BridgeSlice slice, const BBox2d& extent)
+    : IFeature(id, classType, QString::fromStdString(slice.guid).toStdWString(), extent, context)
+    , m_owner(owner)
+    , m_slice(std::move(slice))
+{
+}
+
+BridgeSliceFeature::~BridgeSliceFeature() = default;
+
+FeatureType BridgeSliceFeature::featureType() const
+{
+    return FeatureType_SliceDefinition;
+}
+
+std::shared_ptr<IBridgeModelComponent> BridgeSliceFeature::ownerComponent() const
+{
+    return CacheManager::Instance()->getFeatureAs<IBridgeModelComponent>(context(), m_owner);
+}
+
+std::shared_ptr<IFeature> ResolveBridgeSlice(int64_t modelContext, const ClassFeatureID& id)
+{
+    const Database* db = CacheManager::DatabaseFromContext(modelContext);
+    if (!db || db->GetClassType(id.classID) != ClassType_Bearing || id.featureID < 1)
+        return nullptr;
+    for (auto& [part, slice] : ModelBridgeSlices(modelContext))
+        if (slice.number == id.featureID)
+            return std::make_shared<BridgeSliceFeature>(id, ClassType_Bearing, modelContext, part->id(),
+                                                        std::move(slice), part->extent());
+    return nullptr;
 }
 
 } // namespace kvon::ModelCore

@@ -103,8 +103,18 @@ std::shared_ptr<IFeature> CacheManager::getFeature(int64_t ctx, const ClassFeatu
     // The database stays valid while its session is registered; sessions
     // are unregistered before their database closes.
     DatabaseTable table(db, id.classID);
-    if (!table.isValid() || !table.queryID(id.featureID))
+    if (!table.isValid())
         return nullptr;
+    if (!table.queryID(id.featureID)) {
+        RowlessFeatureResolver resolver;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto found = m_rowless.find(db->GetClassType(id.classID));
+            if (found != m_rowless.end())
+                resolver = found->second;
+        }
+        return resolver ? resolver(db, ctx, id) : nullptr;
+    }
     const int classType = db->GetClassType(id.classID);
     const std::wstring guid = table.getGuid();
     const BBox2d extent = table.getExtent();
@@ -166,6 +176,15 @@ void CacheManager::registerFeatureFactory(int classType, FeatureFactory factory)
         m_factories[classType] = std::move(factory);
     else
         m_factories.erase(classType);
+}
+
+void CacheManager::registerRowlessResolver(int classType, RowlessFeatureResolver resolver)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (resolver)
+        m_rowless[classType] = std::move(resolver);
+    else
+        m_rowless.erase(classType);
 }
 
 void CacheManager::unregisterFeatureFactory(int classType)

@@ -41,6 +41,11 @@ public:
     using FeatureFactory = std::function<std::shared_ptr<IFeature>(
         const Database* db, int64_t ctx, const ClassFeatureID& id, int classType,
         const std::wstring& guid, const BBox2d& extent)>;
+    // Answers an id of a class type that has no row (a slice kept in its
+    // part's definition); null when it names nothing. What it makes is not
+    // cached: it follows the row that keeps it.
+    using RowlessFeatureResolver =
+        std::function<std::shared_ptr<IFeature>(const Database* db, int64_t ctx, const ClassFeatureID& id)>;
     // Makes a new road in the session's database from a creation context.
     using FeatureCreator = std::function<std::shared_ptr<IFeature>(Database* db, int64_t ctx,
                                                                    RoadCreationContext* context)>;
@@ -94,6 +99,8 @@ public:
 
     // One factory per class type; registering again replaces it. Features
     // cached before keep their kind until they are dropped.
+    // One resolver per class type; null removes it.
+    void registerRowlessResolver(int classType, RowlessFeatureResolver resolver);
     void registerFeatureFactory(int classType, FeatureFactory factory);
     void unregisterFeatureFactory(int classType);
 
@@ -143,6 +150,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<int64_t, Session> m_sessions;
     std::map<int, FeatureFactory> m_factories;
+    std::map<int, RowlessFeatureResolver> m_rowless;
     FeatureCreator m_creator;
     StructureCreator m_structureCreator;
     StorageCreator m_storageCreator;

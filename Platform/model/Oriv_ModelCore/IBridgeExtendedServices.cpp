@@ -2,6 +2,8 @@
 
 #include "IBridgeGirderLineAnalysisManager.h"
 
+#include <QString>
+
 namespace kvon::ModelCore {
 
 IBridgeExtendedServices::~IBridgeExtendedServices() = default;
@@ -29,6 +31,13 @@ bool IBridgeExtendedServices::updateGeometry(int64_t, const FeatureIdentifier&)
 double IBridgeExtendedServices::clearanceValue() const
 {
     return 5.0;
+}
+
+std::wstring IBridgeExtendedServices::textureMapping(const std::wstring& texture) const
+{
+    const size_t slash = texture.find_last_of(L"/\\");
+    const std::wstring name = slash == std::wstring::npos ? texture : texture.substr(slash + 1);
+    return QString::fromStdWString(name).toLower().toStdWString();
 }
 
 bool IBridgeExtendedServices::partParameters(int64_t, const ClassFeatureID&, std::map<std::wstring, Dom>&) const

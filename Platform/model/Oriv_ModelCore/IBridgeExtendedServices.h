@@ -46,6 +46,10 @@ public:
 
     // The vertical clearance shown for a bridge that keeps none (metres).
     virtual double clearanceValue() const;
+    // The form in which render materials hold a texture: its file name
+    // without folder, in lower case, so "Maps/Concrete.PNG" and
+    // "concrete.png" name one texture.
+    virtual std::wstring textureMapping(const std::wstring& texture) const;
     // The parameters a catalogue part is made with (a girder's section
     // values); false when the part keeps none.
     virtual bool partParameters(int64_t modelContext, const ClassFeatureID& part,

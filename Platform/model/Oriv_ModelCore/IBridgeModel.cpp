@@ -286,6 +286,11 @@ bool IBridgeModelComponent::setDefinitionValue(const std::string& /*key*/, const
     return false;
 }
 
+bool IBridgeModelComponent::setPartSizeId(const std::wstring& /*id*/)
+{
+    return false;
+}
+
 double IBridgeModelComponent::offset() const
 {
     const Dom station = definition()["station"];
@@ -549,7 +554,8 @@ bool IBridgeGirder::setGirderPlates(const BridgeGirderPlates& plates)
     data["topFlanges"] = girderPlatesWrite(plates.topFlanges, "topFlanges");
     data["bottomFlanges"] = girderPlatesWrite(plates.bottomFlanges, "bottomFlanges");
     data["webs"] = girderPlatesWrite(plates.webs, "webs");
-    if (!setDefinitionValue("girderData", data))
+    // Typed plates outlive a new layout of the bridge.
+    if (!setDefinitionValue("girderData", data) || !setDefinitionValue("platesEdited", Dom(true)))
         return false;
     // The section is drawn and measured from its parametric values; keys it
     // does not keep are left alone.

@@ -198,6 +198,13 @@ public:
     virtual bool offersDeckStyle() const;
 };
 
+// Keys of a part's "Definition" that hold what the user chose for the part
+// itself, carried over to the part laid out again in its place: its own
+// catalogue size and its render parts ([{"name", "volumeType", "materials":
+// [{"name", "texture", "style"}]}]).
+inline constexpr const char* BridgePartSizeKey = "partSizeId";
+inline constexpr const char* BridgeRenderPartsKey = "renderParts";
+
 // A part of a bridge (pier, deck, girder, ...).
 class IBridgeModelComponent : public IFeature {
 public:
@@ -228,6 +235,10 @@ public:
     // A value of its "Definition", kept pending as its parameters are; false
     // where the part cannot keep it.
     virtual bool setDefinitionValue(const std::string& key, const Dom& value);
+    // A catalogue size the user chose, pending as its definition values are
+    // and kept through a new layout of the bridge; false where the part
+    // cannot keep one.
+    virtual bool setPartSizeId(const std::wstring& id);
 
     // Piers and abutments. A pier's offset is its distance along the bridge
     // from the bridge's start; an abutment's, its distance from its own end

@@ -35,6 +35,11 @@ BridgeLayout IBridgeServices::bridgeLayout(const std::wstring& /*styleId*/) cons
     return BridgeLayout();
 }
 
+bool IBridgeServices::sizeLayout(BridgeLayout& /*layout*/, const std::wstring& /*partSizeId*/) const
+{
+    return false;
+}
+
 bool IBridgeServices::updateBridgeExtensionData(const ClassFeatureID& /*part*/, int64_t /*context*/,
                                                 int64_t /*argument*/) const
 {

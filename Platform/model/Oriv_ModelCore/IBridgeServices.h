@@ -67,6 +67,11 @@ public:
     // its template's part definitions and the catalogue's girder and pier
     // sizes. The default answers the default record.
     virtual BridgeLayout bridgeLayout(const std::wstring& styleId) const;
+    // The layout with a catalogue girder or pier size (its id and the
+    // dimensions the catalogue gives it) in place of its own; false, the
+    // layout unchanged, where no girder or pier size has that id. The
+    // default knows none.
+    virtual bool sizeLayout(BridgeLayout& layout, const std::wstring& partSizeId) const;
 
     // Hands a bridge (found from it or one of its parts) to the bridge
     // extension service, when one is registered. False when the bridge, its

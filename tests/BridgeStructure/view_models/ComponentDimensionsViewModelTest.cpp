@@ -5,9 +5,13 @@
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
+#include <BridgeStructure/view_models/GirderAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderNames.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,107 @@ TEST(ComponentDimensionsViewModel, RefusedValuesAndNonPartsChangeNothing)
     // The bridge itself and a part that is gone have no dimensions card.
     EXPECT_TRUE(VM(m.ctx, m.bridge->id()).properties().empty());
     EXPECT_TRUE(VM(m.ctx, ClassFeatureID(pier->id().classID, 987654)).properties().empty());
+}
+
+} // namespace componentdimensionsviewmodeltest
+
+namespace componentdimensionsviewmodeltest {
+
+// A girder with two slices of its own section values: its panel's slice
+// chooser picks one, the card shows and saves that slice's values, and the
+// whole girder keeps its own.
+TEST(ComponentDimensionsViewModel, AChosenSliceShowsAndKeepsItsOwnValues)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    auto girder = std::dynamic_pointer_cast<mc::IBridgeGirder>(m.current()->girders().front());
+    ASSERT_TRUE(girder);
+    const double own = girder->parameters()[L"WebThickness"];
+    ASSERT_GT(own, 0.0);
+    std::vector<mc::BridgeSlice> slices;
+    slices.push_back(mc::NewBridgeSlice(slices, 0x10000000, 30.0, {{"WebThickness", 0.25}}));
+    slices.push_back(mc::NewBridgeSlice(slices, 0x10000000, 70.0, {{"WebThickness", 0.3}}));
+    ASSERT_TRUE(mc::WriteBridgeSlices(*girder, slices));
+    ASSERT_TRUE(girder->getFeatureUpdate()->commit());
+
+    GirderAttributesViewModel panel(m.ctx, girder->id(), defaultGirderNameTexts(), "Girder");
+    ASSERT_TRUE(panel.getProperty("GirderSlice"));
+    EXPECT_EQ(panel.getPropertyValue("GirderSliceNames").size(), 3u); // the whole girder and its two slices
+    EXPECT_EQ(panel.chosenSlice(), -1);
+    VM card(m.ctx, girder->id());
+    ASSERT_TRUE(card.getProperty("WebThickness"));
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("WebThickness").asDouble(0), own);
+
+    ASSERT_TRUE(panel.setPropertyValue("GirderSlice", Dom(2)));
+    EXPECT_EQ(panel.chosenSlice(), slices[1].number);
+    card.setSlice(panel.chosenSlice());
+    card.refreshFromModel(girder->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("WebThickness").asDouble(0), 0.3);
+    EXPECT_NEAR(panel.getPropertyValue("GirderSliceOffset").asDouble(0), 70.0, 1e-9);
+
+    ASSERT_TRUE(card.setPropertyValue("WebThickness", Dom(0.35)));
+    ASSERT_TRUE(card.saveModel());
+    const auto saved = std::dynamic_pointer_cast<mc::IBridgeGirder>(stored(m, girder->id()));
+    const std::vector<mc::BridgeSlice> kept = mc::ReadBridgeSlices(saved->definition());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_DOUBLE_EQ(kept[0].parametricValues.at("WebThickness"), 0.25);
+    EXPECT_DOUBLE_EQ(kept[1].parametricValues.at("WebThickness"), 0.35);
+    EXPECT_DOUBLE_EQ(saved->parameters()[L"WebThickness"], own);
+
+    // The whole girder again: its own value, and an edit reaches it alone.
+    ASSERT_TRUE(panel.setPropertyValue("GirderSlice", Dom(0)));
+    card.setSlice(panel.chosenSlice());
+    card.refreshFromModel(girder->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("WebThickness").asDouble(0), own);
+    ASSERT_TRUE(card.setPropertyValue("WebThickness", Dom(0.22)));
+    ASSERT_TRUE(card.saveModel());
+    const auto whole = stored(m, girder->id());
+    EXPECT_DOUBLE_EQ(whole->parameters()[L"WebThickness"], 0.22);
+    EXPECT_DOUBLE_EQ(mc::ReadBridgeSlices(whole->definition())[1].parametricValues.at("WebThickness"), 0.35);
+
+    // A girder without slices has no chooser.
+    GirderAttributesViewModel plain(m.ctx, m.current()->girders().back()->id(), defaultGirderNameTexts(), "Girder");
+    EXPECT_FALSE(plain.getProperty("GirderSlice"));
+}
+
+// A deck's slices start with its haunches alone: chosen, a slice shows the
+// deck's own sizes, and a size typed for it is the slice's, not the deck's.
+TEST(ComponentDimensionsViewModel, ASizeTypedForADeckSliceIsThatSlicesOwn)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto deck = m.current()->deck();
+    ASSERT_TRUE(deck);
+    const double thickness = deck->parameters()[L"Thickness"], width = deck->parameters()[L"Width"];
+    std::vector<mc::BridgeSlice> slices;
+    slices.push_back(mc::NewBridgeSlice(slices, 1, 35.0, {{"NominalHaunchHeight", 0.0}}));
+    slices.push_back(mc::NewBridgeSlice(slices, 1, 70.0, {{"NominalHaunchHeight", 0.0}}));
+    ASSERT_TRUE(mc::WriteBridgeSlices(*deck, slices));
+    ASSERT_TRUE(deck->getFeatureUpdate()->commit());
+
+    VM card(m.ctx, deck->id());
+    ASSERT_TRUE(card.getProperty("Thickness"));
+    card.setSlice(slices[0].number);
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), thickness);
+    ASSERT_TRUE(card.setPropertyValue("Thickness", Dom(0.35)));
+    ASSERT_TRUE(card.saveModel());
+
+    const auto saved = stored(m, deck->id());
+    EXPECT_DOUBLE_EQ(saved->parameters()[L"Thickness"], thickness) << "the deck keeps its own";
+    const std::vector<mc::BridgeSlice> kept = mc::ReadBridgeSlices(saved->definition());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_DOUBLE_EQ(kept[0].parametricValues.at("Thickness"), 0.35);
+    EXPECT_DOUBLE_EQ(kept[0].parametricValues.at("NominalHaunchHeight"), 0.0);
+    EXPECT_FALSE(kept[1].parametricValues.count("Thickness"));
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), 0.35);
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Width").asDouble(0), width);
+
+    // The other slice shows the deck's.
+    card.setSlice(slices[1].number);
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), thickness);
 }
 
 } // namespace componentdimensionsviewmodeltest

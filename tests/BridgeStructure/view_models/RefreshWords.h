@@ -15,7 +15,8 @@
 namespace bridge_view_model_test {
 
 struct RefreshWords {
-    explicit RefreshWords(kvon::BridgeViewModels::StructureAttributesViewModelBase& model)
+    // Any view model with a "Refresh" property (a panel's, a component card's).
+    explicit RefreshWords(kvon::Platform::Properties::PropertyList& model)
     {
         connection = model.getProperty(kvon::BridgeViewModels::StructureAttributesViewModelBase::RefreshName)
                          ->valueChanged.connect([this](const auto*, const kvon::Dom& word) {

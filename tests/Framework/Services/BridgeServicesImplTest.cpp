@@ -224,6 +224,23 @@ TEST(BridgeServicesLayout, SizesComeFromTheCatalogueAndATemplatesParts)
     BridgeServicesImpl::ApplyTemplate(unknown, parts, nullptr);
     EXPECT_EQ(unknown.girderSize, L"IG-9999");
 
+    // One part's size: a girder or pier size of the catalogue, else nothing.
+    kvon::ModelCore::BridgeLayout sized;
+    ASSERT_TRUE(BridgeServicesImpl::SizeLayout(sized, L"IG-2000", &catalog));
+    EXPECT_EQ(sized.girderSize, L"IG-2000");
+    EXPECT_DOUBLE_EQ(sized.girderDepth, 2.0);
+    EXPECT_EQ(sized.girderSectionId, L"399002");
+    ASSERT_TRUE(BridgeServicesImpl::SizeLayout(sized, L"CP-1200", &catalog));
+    EXPECT_EQ(sized.pierSize, L"CP-1200");
+    EXPECT_DOUBLE_EQ(sized.columnWidth, 1.2);
+    for (const wchar_t* none : {L"no such size", L""}) {
+        kvon::ModelCore::BridgeLayout kept;
+        EXPECT_FALSE(BridgeServicesImpl::SizeLayout(kept, none, &catalog));
+        EXPECT_EQ(kept.girderSize, L"IG-1600");
+        EXPECT_TRUE(kept.pierSize.empty());
+    }
+    EXPECT_FALSE(BridgeServicesImpl::SizeLayout(sized, L"IG-1600", nullptr));
+
     std::vector<const PartSizeDefinition*> sizes;
     ASSERT_TRUE(catalog.GetCatalogPartSizes(Girder, sizes, nullptr));
     ASSERT_FALSE(sizes.empty());

@@ -176,3 +176,51 @@ TEST(BridgeLayoutGenerator, ASuperelevatedDeckBanksWithItsRoad)
         EXPECT_NEAR(left.points[1].z, 118.75 + (c.leftTop - 118.75) * 4.0 / 6.0 - 0.3, 1e-9);
     }
 }
+
+// A girder and a pier given a size of their own are drawn with its
+// dimensions (the girder's bearings under its deeper underside); their
+// neighbours keep the layout's, and the pier caps stay where they were.
+TEST(BridgeLayoutGenerator, APartOfItsOwnSizeTakesThatSizesDimensions)
+{
+    const CrestRoad crest;
+    ModelCore::BridgeLayout layout;
+    layout.girderSizes[{1, 2}] = {L"IG-2000", L"399002", 2.0, 1.0, 0.25};
+    layout.pierSizes[1] = {L"CP-1200", 1.2, 1.2, true};
+    std::vector<BridgePartPlan> parts;
+    std::wstring error;
+    ASSERT_TRUE(crest.generator().layOut(layout, 415, 485, parts, &error)) << error;
+    auto byClass = bridgeLayoutByClass(parts);
+    ASSERT_EQ(byClass[ClassType_Girder].size(), 6u);
+    ASSERT_EQ(byClass[ClassType_Pier].size(), 1u);
+
+    for (const BridgePartPlan* girder : byClass[ClassType_Girder]) {
+        const bool own = girder->definition["span"].asInt() == 1 && girder->definition["index"].asInt() == 2;
+        const double depth = own ? 2.0 : 1.6, width = own ? 1.0 : 0.8;
+        SCOPED_TRACE(girder->definition.ToJson());
+        EXPECT_EQ(girder->partSizeId, own ? L"IG-2000" : L"IG-1600");
+        EXPECT_DOUBLE_EQ(bridgeLayoutDimension(*girder, L"Depth"), depth);
+        EXPECT_DOUBLE_EQ(bridgeLayoutDimension(*girder, L"Width"), width);
+        for (const Dom* values : {&girder->definition["parametricValues"],
+                                  &girder->definition["segments"][0]["parametricValues"]}) {
+            EXPECT_DOUBLE_EQ((*values)["Depth"].asDouble(), depth);
+            EXPECT_DOUBLE_EQ((*values)["TopFlangeWidth"].asDouble(), width);
+            EXPECT_NEAR((*values)["TopFlangeThickness"].asDouble(), 0.12 * depth, 1e-12);
+            EXPECT_DOUBLE_EQ((*values)["WebThickness"].asDouble(), own ? 0.25 : 0.2);
+        }
+        EXPECT_EQ(girder->definition["girderData"]["ADrolmSectionID"].asString(), own ? "399002" : "");
+        // Its bearings sit under its own underside.
+        for (const BridgePartPlan* bearing : byClass[ClassType_Bearing])
+            if (bearing->definition["span"].asInt() == girder->definition["span"].asInt()
+                && bearing->definition["girder"].asInt() == girder->definition["index"].asInt()) {
+                const Vec3d& top = girder->points[bearing->definition["end"].asInt()];
+                EXPECT_NEAR(bearing->points[0].z, top.z - depth - 0.3, 1e-9);
+            }
+    }
+
+    const BridgePartPlan& pier = *byClass[ClassType_Pier][0];
+    EXPECT_EQ(pier.partSizeId, L"CP-1200");
+    EXPECT_DOUBLE_EQ(bridgeLayoutDimension(pier, L"Diameter"), 1.2);
+    EXPECT_DOUBLE_EQ(pier.definition["columnWidth"].asDouble(), 1.2);
+    EXPECT_DOUBLE_EQ(pier.definition["columnDepth"].asDouble(), 1.2);
+    EXPECT_NEAR(pier.points[0].z, 118.75 - 2.2, 1e-9) << "the cap where the layout puts it";
+}

@@ -96,11 +96,15 @@ struct BsState {
     double sliceOffsetBefore = 0.0, sliceShownBefore = 0.0;
     QElapsedTimer typed;
     QString partsBefore;
+    QString sizeBefore;
     // Points on the first span's girders a click under the deck can reach.
     double capWidthBefore = NAN;
     std::vector<std::pair<int64_t, Vec3d>> girderSpots;
     size_t girderSpot = 0;
     int64_t girder = -1;
+    // The girder's row before a new size laid it out anew in a new one.
+    int64_t girderBeforeSize = -1;
+    int clicksAgain = 0;
     bool recomputed = false;
     double pierHeightsBefore = 0.0;
     int64_t foundation = -1;
@@ -561,15 +565,16 @@ bool bsHaunchUndone()
     return true;
 }
 
-// The deck panel's slice chooser opened, and the row of that slice clicked.
-bool bsOpenSliceChooser()
+// The stack's chooser of that title opened (the deck panel's slices, a
+// part's size), and the row of that text clicked.
+bool bsOpenChooser(const char* title)
 {
     auto* stack = kvon::uiplatform::stack::Stack::Instance();
     QWidget* column = stack ? stack->getQWidget() : nullptr;
     if (!column)
         return false;
     for (auto* dropdown : column->findChildren<kvon::LabeledDropdownQWidget*>())
-        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Slice") && dropdown->isVisibleTo(column)
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String(title) && dropdown->isVisibleTo(column)
             && dropdown->getEditable()) {
             QTest::mouseClick(static_cast<QWidget*>(dropdown->dropdownButton()), Qt::LeftButton);
             return true;
@@ -893,6 +898,136 @@ bool bsGirderOffsetStored()
     return true;
 }
 
+// The girder's row as the model file keeps it: its size and the render
+// style of its sub-part "Girder" (empty without one).
+QString bsGirderSizeInFile()
+{
+    return oriv::e2e::modelFileText(bsFile(), "SELECT \"PartSizeId\" FROM \"Girder\" WHERE \"ID\" = ?", bsState().girder)
+        .value_or(QString());
+}
+
+QString bsGirderStyleInFile()
+{
+    const QString definition =
+        oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Girder\" WHERE \"ID\" = ?", bsState().girder)
+            .value_or(QString());
+    const kvon::Dom parts = kvon::Dom::FromJson(definition.toStdString())["renderParts"];
+    for (const kvon::Dom& part : parts.array())
+        if (part["name"].asString() == "Girder")
+            return QString::fromStdString(part["materials"][0]["style"].asString());
+    return QString();
+}
+
+// The component card shows the girder's catalogue size and its sub-part.
+bool bsComponentShown()
+{
+    const QString size = bsChoice("Part size"), part = bsChoice("Sub-part"), material = bsChoice("Material");
+    if (size.isEmpty() || part.isEmpty() || material.isEmpty())
+        return false;
+    bsState().sizeBefore = bsGirderSizeInFile();
+    // The card itself, wherever the column is scrolled.
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    for (auto* dropdown : stack->getQWidget()->findChildren<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String("Part size")) {
+            // Up to the widget that holds the card's rows, the material's too.
+            QWidget* card = dropdown->parentWidget();
+            const auto holdsMaterial = [](QWidget* w) {
+                for (auto* other : w->findChildren<kvon::LabeledDropdownQWidget*>())
+                    if (QString::fromStdString(other->getTitle()) == QLatin1String("Material"))
+                        return true;
+                return false;
+            };
+            while (card && !holdsMaterial(card))
+                card = card->parentWidget();
+            if (card)
+                card->grab().toImage().save(QDir(bsFlow().out).filePath(QStringLiteral("component.png")));
+        }
+    bsFlow().note(QStringLiteral("component %1 (%2 in the file), sub-part %3 of %4, texture %5")
+                      .arg(size, bsState().sizeBefore, part, material,
+                           oriv::e2e::stackShown(QStringLiteral("Texture"))));
+    return true;
+}
+
+double bsGirderDepthInFile()
+{
+    const QString depth = oriv::e2e::modelFileText(bsFile(), "SELECT \"Depth\" FROM \"Girder\" WHERE \"ID\" = ?",
+                                                   bsState().girder)
+                              .value_or(QString());
+    bool ok = false;
+    const double value = depth.toDouble(&ok);
+    return ok ? value : NAN;
+}
+
+// The girder is drawn with its new size: laid out anew, in a new row that
+// the selection follows.
+bool bsSizeStored()
+{
+    BsState& s = bsState();
+    const int64_t selected = bsSelectedGirder();
+    if (selected < 0 || selected == s.girder)
+        return false;
+    if (s.girderBeforeSize < 0)
+        s.girderBeforeSize = s.girder;
+    const int64_t before = s.girder;
+    s.girder = selected;
+    if (bsGirderSizeInFile() != QLatin1String("IG-2000") || std::abs(bsGirderDepthInFile() - 2.0) > 1e-9
+        || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder")
+        || bsChoice("Part size") != QLatin1String("I-Girder 2000")) {
+        s.girder = before;
+        return false;
+    }
+    bsFlow().note(QStringLiteral("size IG-2000 in the file, depth %1 m, row %2 (was %3), '%4'")
+                      .arg(bsGirderDepthInFile())
+                      .arg(s.girder)
+                      .arg(s.girderBeforeSize)
+                      .arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsStyleStored()
+{
+    if (bsGirderStyleInFile() != QLatin1String("Polished"))
+        return false;
+    bsFlow().note(QStringLiteral("render style %1 in the file, size %2, '%3'")
+                      .arg(bsGirderStyleInFile(), bsGirderSizeInFile(), oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsStyleUndone()
+{
+    if (!bsGirderStyleInFile().isEmpty() || bsGirderSizeInFile() != QLatin1String("IG-2000"))
+        return false;
+    bsFlow().note(QStringLiteral("style undone, size still IG-2000"));
+    return true;
+}
+
+bool bsSizeUndone()
+{
+    // The undo brings the girder's first row back.
+    bsState().girder = bsState().girderBeforeSize;
+    if (bsGirderSizeInFile() != bsState().sizeBefore || std::abs(bsGirderDepthInFile() - 1.6) > 1e-9)
+        return false;
+    bsFlow().note(QStringLiteral("size undone: %1 in the file and the row").arg(bsGirderSizeInFile()));
+    return true;
+}
+
+// The row the undo brought back, clicked where it was clicked before.
+bool bsGirderClickedAgain()
+{
+    BsState& s = bsState();
+    if (bsSelectedGirder() == s.girderBeforeSize && bsChoice("Part size") == QLatin1String("I-Girder 1600")) {
+        bsFlow().note(QStringLiteral("the girder clicked again: its card shows %1").arg(bsChoice("Part size")));
+        return true;
+    }
+    if (s.lastClick.elapsed() < 800)
+        return false;
+    if (++s.clicksAgain > 5 || s.girderSpot == 0)
+        return bsFail(QStringLiteral("the girder's spot no longer selects it"));
+    bsClickAt(s.girderSpots[s.girderSpot - 1].second);
+    s.lastClick.start();
+    return false;
+}
+
 bool bsGroupSelected()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -967,7 +1102,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("click the deck again"), &bsClickDeck});
     steps.push_back({QStringLiteral("the deck selected"), &bsDeckSelected});
     steps.push_back({QStringLiteral("the stack shows the deck"), &bsStackShowsDeck});
-    steps.push_back({QStringLiteral("open the slice chooser"), &bsOpenSliceChooser});
+    steps.push_back({QStringLiteral("open the slice chooser"), [] { return bsOpenChooser("Slice"); }});
     steps.push_back({QStringLiteral("choose slice 1"), [] { return bsChooseSlice(QStringLiteral("Slice 1")); }});
     steps.push_back({QStringLiteral("the slice shown"), &bsSliceShown});
     steps.push_back({QStringLiteral("type 20 % as slice offset"), [] { return bsType("Slice offset (%)", "20"); }});
@@ -984,6 +1119,17 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
     steps.push_back({QStringLiteral("the stack shows the girder"), &bsStackShowsGirder});
     steps.push_back({QStringLiteral("the girder's quantities"), &bsGirderQuantities});
+    steps.push_back({QStringLiteral("the girder's component card"), &bsComponentShown});
+    steps.push_back({QStringLiteral("open the size chooser"), [] { return bsOpenChooser("Part size"); }});
+    steps.push_back({QStringLiteral("choose I-Girder 2000"), [] { return bsChooseSlice(QStringLiteral("I-Girder 2000")); }});
+    steps.push_back({QStringLiteral("the size stored"), &bsSizeStored});
+    steps.push_back({QStringLiteral("type a render style"), [] { return bsType("Render style", "Polished"); }});
+    steps.push_back({QStringLiteral("the style stored"), &bsStyleStored});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the style undone"), &bsStyleUndone});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the size undone"), &bsSizeUndone});
+    steps.push_back({QStringLiteral("click the girder again"), &bsGirderClickedAgain});
     steps.push_back({QStringLiteral("type 0.5 m as start offset"), [] { return bsType("Start offset (m)", "0.5"); }});
     steps.push_back({QStringLiteral("the girder's offset stored"), &bsGirderOffsetStored});
     steps.push_back({QStringLiteral("its group in the navigate bar"), [] { return bsNavigateTo("G1", true); }});

@@ -54,8 +54,10 @@ bool bridgeRoadSliceDeckAtPiers(const ModelCore::IBridgeModel& bridge)
             values[member.first] = member.second.asDouble(0.0);
     std::vector<ModelCore::BridgeSlice> slices;
     const int fromStart = ModelCore::BridgeSliceKind(ModelCore::FeatureType_Deck, false, false);
+    // Numbered above the model's bearings, under whose class slices are features.
+    const int64_t inUse = ModelCore::NumbersInUseForBridgeSlices(deck->context());
     for (const auto& pier : bridge.piers())
-        slices.push_back(ModelCore::NewBridgeSlice(slices, fromStart, pier->offset(), values));
+        slices.push_back(ModelCore::NewBridgeSlice(slices, fromStart, pier->offset(), values, inUse));
     ModelCore::IFeatureUpdate* update = deck->getFeatureUpdate();
     return ModelCore::WriteBridgeSlices(*deck, slices) && update && update->commit();
 }

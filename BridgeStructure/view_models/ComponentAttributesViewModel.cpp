@@ -1,0 +1,613 @@
+#include "ComponentAttributesViewModel.h"
+
+#include "BridgeAttributesViewModelBase.h"
+#include "ComponentDimensionsViewModel.h"
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Styles/parametric/PartDefinition.h>
+
+#include <utility>
+#include <vector>
+
+namespace kvon {
+namespace BridgeViewModels {
+
+namespace {
+
+namespace mc = ModelCore;
+namespace ppc = ParametricPartCatalog;
+using Platform::Properties::Property;
+using Platform::Properties::PropertyList;
+using ComponentVM = ComponentAttributesViewModel;
+
+// The descriptive texts, in the order the panel lists them.
+const std::pair<const char*, mc::FeatureAttribute> kComponentVmTexts[] = {
+    {"CreationDate", mc::FeatureAttribute::CreationDate},
+    {"TerminationDate", mc::FeatureAttribute::TerminationDate},
+    {"Description", mc::FeatureAttribute::Description},
+    {"Tag", mc::FeatureAttribute::Tag},
+    {"UserData", mc::FeatureAttribute::UserData},
+    {"Tooltip", mc::FeatureAttribute::Tooltip},
+    {"Link", mc::FeatureAttribute::Link}};
+
+std::wstring componentVmText(const Dom& value) { return Utf8ToW(value.asString(std::string())); }
+
+std::wstring componentVmTexture(const std::wstring& texture)
+{
+    const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    return services ? services->textureMapping(texture) : texture;
+}
+
+// The render parts kept in a part's definition, by name.
+std::map<std::wstring, Dom> componentVmRenderParts(const mc::IBridgeModelComponent& part)
+{
+    std::map<std::wstring, Dom> out;
+    const Dom definition = part.definition();
+    for (const Dom& renderPart : definition[mc::BridgeRenderPartsKey].array())
+        if (renderPart["name"].isString())
+            out.emplace(Utf8ToW(renderPart["name"].asString()), renderPart);
+    return out;
+}
+
+ComponentPartDefinition componentVmDefault(const wchar_t* name, int32_t volumeType, const wchar_t* material,
+                                           const wchar_t* texture)
+{
+    ComponentPartDefinition definition;
+    definition.name = name;
+    definition.volumeType = volumeType;
+    definition.textures.materials.push_back({material, texture, std::wstring()});
+    return definition;
+}
+
+} // namespace
+
+const char* const ComponentVM::Name = "name";
+const char* const ComponentVM::CreationDateName = "CreationDate";
+const char* const ComponentVM::TerminationDateName = "TerminationDate";
+const char* const ComponentVM::DescriptionName = "Description";
+const char* const ComponentVM::TagName = "Tag";
+const char* const ComponentVM::UserDataName = "UserData";
+const char* const ComponentVM::TooltipName = "Tooltip";
+const char* const ComponentVM::LinkName = "Link";
+const char* const ComponentVM::RegExExtension = ":regex";
+const char* const ComponentVM::PartCatalogIdName = "PartCatalogID";
+const char* const ComponentVM::PartVolumeTypesName = "PartVolumeTypes";
+const char* const ComponentVM::RefreshName = "Refresh";
+const char* const ComponentVM::ScreenName = "Screen";
+const char* const ComponentVM::ScreenWithSelectName = "ScreenWithSelect";
+const char* const ComponentVM::UndoPointOnlyName = "UndoPointOnly";
+const char* const ComponentVM::EditStateName = "EditState";
+const char* const ComponentVM::PartActiveName = "PartActive";
+const char* const ComponentVM::PartActiveMaterialName = "PartActiveMaterial";
+const char* const ComponentVM::PartActiveMaterialTextureName = "PartActiveMaterialTexture";
+const char* const ComponentVM::PartActiveMaterialStyleName = "PartActiveMaterialStyle";
+const char* const ComponentVM::PartActiveVolumeTypeName = "PartActiveVolumeType";
+const char* const ComponentVM::ComponentPartTypesName = "ComponentPartTypes";
+const char* const ComponentVM::SubcomponentPartTypesName = "SubcomponentPartType";
+const char* const ComponentVM::PartModifiedTagName = "PartModifiedTag";
+
+ComponentVM::ComponentAttributesViewModel(int64_t modelContext, const ClassFeatureID& feature,
+                                          ppc::CatalogType catalogType, const std::string& namePrefix,
+                                          std::shared_ptr<ComponentDimensionsViewModel> dimensions)
+    : m_activeFeature(feature)
+    , m_modelContext(modelContext)
+    , m_catalogType(catalogType)
+    , m_dimensionAttributes(std::move(dimensions))
+    , m_markerProperties(std::make_unique<PropertyList>())
+    , m_namePrefix(namePrefix)
+{
+    if (!m_dimensionAttributes)
+        m_dimensionAttributes = std::make_shared<ComponentDimensionsViewModel>(modelContext, feature);
+    m_contentDomain = catalogType == ppc::TunnelSegment ? ppc::CatalogManager::S_TUNNEL_CONTENT_DOMAIN
+                                                        : ppc::CatalogManager::S_BRIDGE_CONTENT_DOMAIN;
+    const auto component = part();
+    if (!component)
+        return;
+    m_partId = component->partSizeId();
+    if (const ppc::PartSizeDefinition* size = usableSize(m_partId)) {
+        m_partGeometryName = size->GetProperty("GeometryParamTemplate");
+        m_familyId = Utf8ToW(size->FamilyId());
+        readPreviews(*size);
+    }
+    const std::pair<const char*, Dom> plain[] = {{PartActiveMaterialTextureName, Dom(std::string())},
+                                                 {PartVolumeTypesName, Dom(std::string())},
+                                                 {ComponentPartTypesName, Dom(std::string())},
+                                                 {SubcomponentPartTypesName, Dom(std::string())},
+                                                 {PartModifiedTagName, Dom(" (Custom)")},
+                                                 {RefreshName, Dom(std::string())}};
+    for (const auto& [name, value] : plain)
+        addProperty(name, value, Property::ReadWrite);
+    getProperty(RefreshName)->setAlwaysNotify(true); // a repeated request still asks again
+    addProperty(PartCatalogIdName, Dom(ToUtf8(m_partId)), Property::ReadWrite)
+        ->bindChanged(this, [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); });
+    addProperty(PartActiveName, Dom(std::string()), Property::ReadWrite)
+        ->bindChanged(this, [this](const Property* p, const Dom& v) { onActivePartChanged(p, v); });
+    addProperty(PartActiveVolumeTypeName, Dom(std::string()), Property::ReadWrite)
+        ->bindChanged(this, [this](const Property* p, const Dom& v) { onActivePartVolumeTypeChanged(p, v); });
+    addProperty(PartActiveMaterialName, Dom(std::string()), Property::ReadWrite)
+        ->bindChanged(this, [this](const Property* p, const Dom& v) { onActiveMaterialChanged(p, v); });
+    addProperty(PartActiveMaterialStyleName, Dom(std::string()), Property::ReadWrite)
+        ->bindChanged(this, [this](const Property* p, const Dom& v) { onActiveMaterialStyleChanged(p, v); });
+    for (const auto& [name, which] : kComponentVmTexts) {
+        addProperty(name, Dom(ToUtf8(component->featureAttribute(which))), Property::ReadWrite)
+            ->bindChanged(this, [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); });
+        m_markerProperties->addProperty(name, Dom(0), Property::ReadWrite);
+    }
+}
+
+ComponentVM::~ComponentAttributesViewModel()
+{
+    for (const auto& [name, property] : getProperties())
+        if (property)
+            property->unbind(this);
+}
+
+ppc::CatalogType ComponentVM::CatalogTypeOf(const mc::IBridgeModelComponent& part)
+{
+    switch (part.classType()) {
+    case ClassType_Girder: {
+        const auto* girder = dynamic_cast<const mc::IBridgeGirder*>(&part);
+        return girder && girder->girderTypeNumber() == 1 ? ppc::SteelPlateGirder : ppc::Girder;
+    }
+    case ClassType_Abutment: return ppc::Abutment;
+    case ClassType_Pier: return ppc::Pier;
+    case ClassType_PierFoundation: return ppc::Foundation;
+    case ClassType_Deck: return ppc::Deck;
+    default: return ppc::NoCatalogType;
+    }
+}
+
+ComponentPartDefinitions ComponentVM::DefinitionsOf(const mc::IBridgeModelComponent& part)
+{
+    ComponentPartDefinitions out;
+    const Dom stored = part.definition();
+    for (const Dom& renderPart : stored[mc::BridgeRenderPartsKey].array()) {
+        ComponentPartDefinition definition;
+        definition.name = Utf8ToW(renderPart["name"].asString());
+        definition.volumeType = int32_t(renderPart["volumeType"].asInt(-1));
+        for (const Dom& material : renderPart["materials"].array())
+            definition.textures.materials.push_back({Utf8ToW(material["name"].asString()),
+                                                     Utf8ToW(material["texture"].asString()),
+                                                     Utf8ToW(material["style"].asString())});
+        if (!definition.name.empty())
+            out.definitions.push_back(std::move(definition));
+    }
+    if (!out.definitions.empty())
+        return out;
+    // What the layout draws each kind with: concrete cast in place (1),
+    // precast girders (0), steel plate girders of structural steel (2).
+    switch (CatalogTypeOf(part)) {
+    case ppc::Girder: out.definitions = {componentVmDefault(L"Girder", 0, L"Concrete", L"concrete.png")}; break;
+    case ppc::SteelPlateGirder:
+        out.definitions = {componentVmDefault(L"Girder", 2, L"Steel", L"steel.png")};
+        break;
+    case ppc::Pier:
+        out.definitions = {componentVmDefault(L"Cap", 1, L"Concrete", L"concrete.png"),
+                           componentVmDefault(L"Column", 1, L"Concrete", L"concrete.png")};
+        break;
+    case ppc::Foundation: out.definitions = {componentVmDefault(L"Footing", 1, L"Concrete", L"concrete.png")}; break;
+    case ppc::Abutment: out.definitions = {componentVmDefault(L"Abutment", 1, L"Concrete", L"concrete.png")}; break;
+    case ppc::Deck: out.definitions = {componentVmDefault(L"Slab", 1, L"Concrete", L"concrete.png")}; break;
+    default: break;
+    }
+    return out;
+}
+
+std::shared_ptr<mc::IFeature> ComponentVM::feature() const
+{
+    return mc::CacheManager::Instance()->getFeature(m_modelContext, m_activeFeature);
+}
+
+std::shared_ptr<mc::IBridgeModelComponent> ComponentVM::part() const
+{
+    return std::dynamic_pointer_cast<mc::IBridgeModelComponent>(feature());
+}
+
+std::shared_ptr<ppc::CatalogManager> ComponentVM::catalog() const
+{
+    const auto services = DynamicServiceManager::getService<mc::IModelCoreServices>();
+    return services ? services->catalogManager(m_contentDomain) : nullptr;
+}
+
+const ppc::PartSizeDefinition* ComponentVM::usableSize(const std::wstring& id)
+{
+    const auto manager = catalog();
+    if (!manager || id.empty())
+        return nullptr;
+    const ppc::PartSizeDefinition& size = manager->FindPartSizeById(m_catalogType, ToUtf8(id));
+    if (!size.IsValid() || size.Id().empty() || !size.Family() || size.FamilyId().empty())
+        return nullptr;
+    return &size;
+}
+
+void ComponentVM::readPreviews(const ppc::PartSizeDefinition& size)
+{
+    // The family's one preview shows both the part and its dimensions.
+    if (const auto details = size.Family()->partDimensionDetails()) {
+        m_partPreviewImage = details->partPreviewImage();
+        m_partDimensionsPreviewImage = details->partPreviewImage();
+        return;
+    }
+    m_partPreviewImage = Utf8ToW(size.BitMapFileName());
+    m_partDimensionsPreviewImage = m_partPreviewImage;
+}
+
+std::string ComponentVM::partName()
+{
+    const auto component = part();
+    const ppc::PartSizeDefinition* size = component ? usableSize(component->partSizeId()) : nullptr;
+    return size ? getPartName(component.get(), size->Name()) : std::string();
+}
+
+std::string ComponentVM::getPartName(const mc::IFeature*, const std::string& sizeName)
+{
+    return sizeName;
+}
+
+std::string ComponentVM::getContentBrowserIdFromPartId(const std::string& partId)
+{
+    const auto manager = catalog();
+    return manager ? manager->GetContentBrowserID(m_catalogType, partId) : std::string();
+}
+
+std::string ComponentVM::getPartIdFromContentBrowserId(const std::string& contentBrowserId)
+{
+    const auto manager = catalog();
+    if (!manager)
+        return std::string();
+    ppc::CatalogType type = ppc::NoCatalogType;
+    const std::string id = manager->GetPartSizeFromContentBrowserID(contentBrowserId, type);
+    return type == m_catalogType ? id : std::string();
+}
+
+Dom ComponentVM::partSizeChoices()
+{
+    Dom items = Dom::Array();
+    std::vector<const ppc::PartSizeDefinition*> sizes;
+    const auto manager = catalog();
+    if (!manager || !manager->GetCatalogPartSizes(m_catalogType, sizes, nullptr))
+        return items;
+    for (const ppc::PartSizeDefinition* size : sizes) {
+        if (!size || size->Id().empty())
+            continue;
+        Dom item = Dom::Object();
+        item["text"] = size->Name().empty() ? size->Id() : size->Name();
+        item["key"] = size->Id();
+        items.append(std::move(item));
+    }
+    return items;
+}
+
+void ComponentVM::setComponentPartDefinition(const ComponentPartDefinitions& definitions)
+{
+    m_componentPartDefinitions = definitions;
+    if (!feature())
+        return;
+    setPropertyValue(ComponentPartTypesName, partDefinitionChoices(definitions));
+    const auto component = part();
+    if (!component)
+        return;
+    const std::map<std::wstring, Dom> renderParts = componentVmRenderParts(*component);
+    for (ComponentPartDefinition& definition : m_componentPartDefinitions.definitions) {
+        const auto found = renderParts.find(definition.name);
+        if (found == renderParts.end())
+            continue;
+        definition.volumeType = int32_t(found->second["volumeType"].asInt(definition.volumeType));
+        // Styles come from the render materials whose name and texture match,
+        // in name order, up to the first that matches none.
+        std::map<std::wstring, Dom> materials;
+        for (const Dom& material : found->second["materials"].array())
+            materials.emplace(Utf8ToW(material["name"].asString()), material);
+        for (const auto& [name, material] : materials) {
+            bool matched = false;
+            const std::wstring texture = componentVmTexture(Utf8ToW(material["texture"].asString()));
+            for (ComponentPartMaterialTexture& entry : definition.textures.materials)
+                if (entry.material == name && componentVmTexture(entry.texture) == texture) {
+                    entry.style = Utf8ToW(material["style"].asString());
+                    matched = true;
+                    break;
+                }
+            if (!matched)
+                break;
+        }
+        setPropertyValue(SubcomponentPartTypesName, partMaterialChoices(definition.textures));
+    }
+}
+
+bool ComponentVM::isDirty() const
+{
+    const auto found = feature();
+    return found && found->isModified();
+}
+
+bool ComponentVM::onPropertyChanged(const Property* property, const Dom& value)
+{
+    if (m_updating || !property)
+        return false;
+    onPropertyValueChanged(property, value);
+    if (!feature())
+        return false;
+    const std::string& name = property->getName();
+    if (name == PartCatalogIdName) {
+        const auto component = part();
+        if (!component)
+            return false;
+        const std::wstring id = componentVmText(value);
+        const ppc::PartSizeDefinition* size = usableSize(id);
+        // A size the catalogue cannot give, or the part refuses, leaves the
+        // part's size shown: row and previews go back to it.
+        if (!size || !component->setPartSizeId(id)) {
+            if (const ppc::PartSizeDefinition* current = usableSize(m_partId))
+                readPreviews(*current);
+            m_updating = true;
+            setPropertyValue(PartCatalogIdName, Dom(ToUtf8(m_partId)));
+            m_updating = false;
+            return true;
+        }
+        readPreviews(*size);
+        saveModel(true);
+        m_partId = id;
+        return true;
+    }
+    m_pendingValues[name] = value;
+    if (name != Name)
+        refreshEditStates();
+    return true;
+}
+
+void ComponentVM::onPropertyValueChanged(const Property* property, const Dom&)
+{
+    const auto marker = property ? m_markerProperties->getProperty(property->getName()) : nullptr;
+    if (marker && marker->getValue().asInt(0) != 2)
+        marker->setValue(Dom(2));
+}
+
+void ComponentVM::saveModel(bool reselect)
+{
+    const auto found = feature();
+    if (!found)
+        return;
+    for (const auto& [key, value] : m_pendingValues)
+        for (const auto& [name, which] : kComponentVmTexts)
+            if (key == name)
+                found->setFeatureAttribute(which, componentVmText(value));
+    if (m_dimensionAttributes && m_dimensionAttributes->hasPendingChanges())
+        m_dimensionAttributes->saveModel();
+    for (const auto& [name, marker] : m_markerProperties->getProperties()) {
+        const int64_t state = marker ? marker->getValue().asInt(0) : 0;
+        if (marker && state != 0 && state != 4)
+            marker->setValue(Dom(0));
+    }
+    if (!found->isModified())
+        return;
+    if (mc::IFeatureUpdate* update = found->getFeatureUpdate())
+        update->commit();
+    // A new size is drawn anew; styling and texts are an undo point alone.
+    if (reselect)
+        layOutSized();
+    reselect ? refreshScreenAndReselect() : createUndoPointOnly();
+}
+
+void ComponentVM::layOutSized()
+{
+    const auto component = part();
+    const auto bridge = component ? component->bridgeModel() : nullptr;
+    const ClassType type = component ? component->classType() : ClassType_Unknown;
+    if (!bridge || (type != ClassType_Girder && type != ClassType_Pier))
+        return;
+    // The size's dimensions come with a new layout of the bridge; its parts
+    // are new rows and the card follows its part to its place (a girder by
+    // span and index, a pier by its order).
+    const Dom before = component->definition();
+    int pierOrder = -1;
+    if (type == ClassType_Pier) {
+        const auto piers = bridge->piers();
+        for (size_t k = 0; k < piers.size(); ++k)
+            if (piers[k]->id() == component->id())
+                pierOrder = int(k);
+    }
+    const auto laid = layOutBridgeAgain(m_modelContext, bridge->id());
+    if (!laid)
+        return;
+    if (type == ClassType_Pier) {
+        const auto piers = laid->piers();
+        if (pierOrder >= 0 && pierOrder < int(piers.size()))
+            m_activeFeature = piers[pierOrder]->id();
+        return;
+    }
+    for (const auto& girder : laid->girders()) {
+        const Dom now = girder->definition();
+        if (now["span"].asInt(-1) == before["span"].asInt(-2) && now["index"].asInt(-1) == before["index"].asInt(-2))
+            m_activeFeature = girder->id();
+    }
+}
+
+void ComponentVM::refreshFromModel()
+{
+    const auto found = feature();
+    if (!found)
+        return;
+    m_updating = true;
+    for (const auto& [name, which] : kComponentVmTexts)
+        writeIfPresent(name, Dom(ToUtf8(found->featureAttribute(which))));
+    const auto component = part();
+    if (component) {
+        const std::wstring id = component->partSizeId();
+        if (const ppc::PartSizeDefinition* size = usableSize(id)) {
+            m_familyId = Utf8ToW(size->FamilyId());
+            readPreviews(*size);
+        }
+        if (id != m_partId) {
+            m_partId = id;
+            writeIfPresent(PartCatalogIdName, Dom(ToUtf8(id)));
+        }
+        if (!m_componentPartDefinitions.definitions.empty()) {
+            const ComponentPartDefinition& first = m_componentPartDefinitions.definitions.front();
+            writeIfPresent(PartActiveName, Dom(ToUtf8(first.name)));
+            writeIfPresent(SubcomponentPartTypesName, partMaterialChoices(first.textures));
+            if (!first.textures.materials.empty()) {
+                const ComponentPartMaterialTexture& material = first.textures.materials.front();
+                writeIfPresent(PartActiveMaterialName, Dom(ToUtf8(material.material)));
+                writeIfPresent(PartActiveMaterialTextureName, Dom(ToUtf8(material.texture)));
+                writeIfPresent(PartActiveMaterialStyleName, Dom(ToUtf8(material.style)));
+            }
+            writeIfPresent(PartActiveVolumeTypeName, Dom(int64_t(first.volumeType)));
+        }
+    }
+    m_updating = false;
+}
+
+ComponentPartDefinition* ComponentVM::activeDefinition()
+{
+    for (ComponentPartDefinition& definition : m_componentPartDefinitions.definitions)
+        if (definition.name == m_componentPartDefinitions.activePart)
+            return &definition;
+    return nullptr;
+}
+
+void ComponentVM::onActivePartChanged(const Property*, const Dom& value)
+{
+    if (m_updating || m_componentPartDefinitions.definitions.empty())
+        return;
+    const std::wstring name = componentVmText(value);
+    if (name == m_componentPartDefinitions.activePart)
+        return;
+    ComponentPartDefinition* found = nullptr;
+    for (ComponentPartDefinition& definition : m_componentPartDefinitions.definitions)
+        if (definition.name == name) {
+            found = &definition;
+            break;
+        }
+    if (!found)
+        return;
+    m_updating = true;
+    m_componentPartDefinitions.activePart = found->name;
+    if (!found->textures.materials.empty()) {
+        const ComponentPartMaterialTexture& first = found->textures.materials.front();
+        found->textures.activeMaterial = first.material;
+        writeIfPresent(SubcomponentPartTypesName, partMaterialChoices(found->textures));
+        writeIfPresent(PartActiveVolumeTypeName, Dom(int64_t(found->volumeType)));
+        writeIfPresent(PartActiveMaterialName, Dom(ToUtf8(first.material)));
+        writeIfPresent(PartActiveMaterialTextureName, Dom(ToUtf8(first.texture)));
+        writeIfPresent(PartActiveMaterialStyleName, Dom(ToUtf8(first.style)));
+    }
+    m_updating = false;
+}
+
+void ComponentVM::onActiveMaterialChanged(const Property*, const Dom& value)
+{
+    if (m_updating || m_componentPartDefinitions.definitions.empty())
+        return;
+    ComponentPartDefinition* active = activeDefinition();
+    const std::wstring material = componentVmText(value);
+    if (!active || active->textures.activeMaterial == material)
+        return;
+    active->textures.activeMaterial = material;
+    for (const ComponentPartMaterialTexture& entry : active->textures.materials)
+        if (entry.material == material) {
+            m_updating = true;
+            writeIfPresent(PartActiveMaterialTextureName, Dom(ToUtf8(entry.texture)));
+            writeIfPresent(PartActiveMaterialStyleName, Dom(ToUtf8(entry.style)));
+            m_updating = false;
+            return;
+        }
+}
+
+void ComponentVM::onActiveMaterialStyleChanged(const Property*, const Dom& value)
+{
+    if (m_updating || m_componentPartDefinitions.definitions.empty())
+        return;
+    ComponentPartDefinition* active = activeDefinition();
+    if (!active)
+        return;
+    const std::wstring style = componentVmText(value);
+    for (ComponentPartMaterialTexture& entry : active->textures.materials)
+        if (entry.material == active->textures.activeMaterial) {
+            if (entry.style != style) {
+                entry.style = style;
+                savePartDefinitionsToModel(false);
+            }
+            return;
+        }
+}
+
+void ComponentVM::onActivePartVolumeTypeChanged(const Property*, const Dom& value)
+{
+    if (m_updating || m_componentPartDefinitions.definitions.empty())
+        return;
+    ComponentPartDefinition* active = activeDefinition();
+    if (!active)
+        return;
+    active->volumeType = int32_t(value.asInt(0));
+    savePartDefinitionsToModel(false);
+}
+
+void ComponentVM::savePartDefinitionsToModel(bool)
+{
+    const auto component = part();
+    if (!component)
+        return;
+    // The render parts the definitions name are written in place; the
+    // others (a sub-part this panel does not list) stay as they are.
+    Dom renderParts = component->definition()[mc::BridgeRenderPartsKey];
+    if (!renderParts.isArray())
+        renderParts = Dom::Array();
+    for (const ComponentPartDefinition& definition : m_componentPartDefinitions.definitions) {
+        Dom made = Dom::Object();
+        made["name"] = ToUtf8(definition.name);
+        made["volumeType"] = int64_t(definition.volumeType);
+        made["materials"] = Dom::Array();
+        for (const ComponentPartMaterialTexture& entry : definition.textures.materials) {
+            Dom material = Dom::Object();
+            material["name"] = ToUtf8(entry.material);
+            material["texture"] = ToUtf8(componentVmTexture(entry.texture));
+            material["style"] = ToUtf8(entry.style);
+            made["materials"].append(std::move(material));
+        }
+        bool replaced = false;
+        for (Dom& renderPart : renderParts.array())
+            if (renderPart["name"].asString() == made["name"].asString()) {
+                renderPart = made;
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            renderParts.append(std::move(made));
+    }
+    component->setDefinitionValue(mc::BridgeRenderPartsKey, renderParts);
+    saveModel(false);
+}
+
+bool ComponentVM::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets)
+{
+    const auto component = part();
+    const auto bridge = component ? component->bridgeModel() : nullptr;
+    return bridge && wholeBridgeAffected(*bridge, area, assets);
+}
+
+void ComponentVM::writeIfPresent(const char* name, const Dom& value)
+{
+    if (getProperty(name))
+        setPropertyValue(name, value);
+}
+
+void ComponentVM::request(const char* word)
+{
+    writeIfPresent(RefreshName, Dom(std::string(word)));
+}
+
+void ComponentVM::refreshScreen() { request(ScreenName); }
+void ComponentVM::refreshScreenAndReselect() { request(ScreenWithSelectName); }
+void ComponentVM::refreshEditStates() { request(EditStateName); }
+void ComponentVM::createUndoPointOnly() { request(UndoPointOnlyName); }
+
+} // namespace BridgeViewModels
+} // namespace kvon

@@ -1,0 +1,154 @@
+#pragma once
+
+// The component card of one bridge part (deck, girder, pier, foundation,
+// abutment): its catalogue size, the styling of its sub-parts (render parts
+// and their materials, kept in the part's "Definition") and its descriptive
+// texts held as pending values with a marker each until saved. It holds only
+// the part's identity and looks the part up in the cache at every operation.
+// Its requests to the panel's owner go through "Refresh", one word each.
+
+#include <BridgeStructure/view_models/ComponentPartDefinitions.h>
+
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
+#include <Styles/parametric/CatalogManager.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace kvon::ModelCore {
+class IBridgeModelComponent;
+class IFeature;
+} // namespace kvon::ModelCore
+
+namespace kvon {
+namespace BridgeViewModels {
+
+class ComponentDimensionsViewModel;
+
+class ComponentAttributesViewModel : public Platform::Properties::PropertyList {
+public:
+    static const char* const Name;
+    static const char* const CreationDateName;
+    static const char* const TerminationDateName;
+    static const char* const DescriptionName;
+    static const char* const TagName;
+    static const char* const UserDataName;
+    static const char* const TooltipName;
+    static const char* const LinkName;
+    static const char* const RegExExtension;
+    static const char* const PartCatalogIdName;
+    static const char* const PartVolumeTypesName;
+    static const char* const RefreshName;
+    static const char* const ScreenName;
+    static const char* const ScreenWithSelectName;
+    static const char* const UndoPointOnlyName;
+    static const char* const EditStateName;
+    static const char* const PartActiveName;
+    static const char* const PartActiveMaterialName;
+    static const char* const PartActiveMaterialTextureName;
+    static const char* const PartActiveMaterialStyleName;
+    static const char* const PartActiveVolumeTypeName;
+    static const char* const ComponentPartTypesName;
+    static const char* const SubcomponentPartTypesName;
+    static const char* const PartModifiedTagName;
+
+    // A missing feature, or one that is no bridge part, gets no properties.
+    // Null `dimensions`: the view model makes the part's own.
+    ComponentAttributesViewModel(int64_t modelContext, const ClassFeatureID& feature,
+                                 ParametricPartCatalog::CatalogType catalogType, const std::string& namePrefix,
+                                 std::shared_ptr<ComponentDimensionsViewModel> dimensions = nullptr);
+    ~ComponentAttributesViewModel() override;
+    ComponentAttributesViewModel(const ComponentAttributesViewModel&) = delete;
+    ComponentAttributesViewModel& operator=(const ComponentAttributesViewModel&) = delete;
+
+    // The catalogue type of a bridge part (girders by their kind); none for
+    // a feature that is no catalogue part.
+    static ParametricPartCatalog::CatalogType CatalogTypeOf(const ModelCore::IBridgeModelComponent& part);
+    // A part's sub-parts as its render parts keep them, else the one or two
+    // its kind is drawn with, each with its default material.
+    static ComponentPartDefinitions DefinitionsOf(const ModelCore::IBridgeModelComponent& part);
+
+    const ClassFeatureID& activeFeature() const { return m_activeFeature; }
+    // The part laid out anew in the same place is shown from now on.
+    void setActiveFeature(const ClassFeatureID& feature) { m_activeFeature = feature; }
+    const ComponentPartDefinitions& componentPartDefinitions() const { return m_componentPartDefinitions; }
+    ComponentDimensionsViewModel* dimensionAttributes() const { return m_dimensionAttributes.get(); }
+    const std::wstring& familyId() const { return m_familyId; }
+    const PropertyList* markerProperties() const { return m_markerProperties.get(); }
+    const std::wstring& partDimensionsPreviewImage() const { return m_partDimensionsPreviewImage; }
+    const std::wstring& partPreviewImage() const { return m_partPreviewImage; }
+    const std::wstring& partId() const { return m_partId; }
+    const std::string& partGeometryName() const { return m_partGeometryName; }
+    const std::wstring& contentDomain() const { return m_contentDomain; }
+    ParametricPartCatalog::CatalogType catalogType() const { return m_catalogType; }
+    // The display name of the part's size; empty when it is not usable.
+    std::string partName();
+    std::string getContentBrowserIdFromPartId(const std::string& partId);
+    std::string getPartIdFromContentBrowserId(const std::string& contentBrowserId);
+    // The catalogue's sizes of the part's type: [{"text": name, "key": id}].
+    Dom partSizeChoices();
+
+    void setComponentPartDefinition(const ComponentPartDefinitions& definitions);
+
+    bool isDirty() const;
+    bool hasPendingChanges() const { return !m_pendingValues.empty(); }
+    void clearPendingChanges() { m_pendingValues.clear(); }
+    // Writes the pending texts and the dimensions' pending values, marks
+    // the changed markers saved and commits the part's row.
+    void saveModel(bool reselect);
+    void refreshFromModel();
+    void refreshScreen();
+    void refreshScreenAndReselect();
+    void refreshEditStates();
+    void createUndoPointOnly();
+    // The bridge's area and the classes its parts are drawn in.
+    bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets);
+
+protected:
+    virtual std::string getPartName(const ModelCore::IFeature* feature, const std::string& sizeName);
+    bool onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onPropertyValueChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onActivePartChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onActivePartVolumeTypeChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onActiveMaterialChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onActiveMaterialStyleChanged(const Platform::Properties::Property* property, const Dom& value);
+    void savePartDefinitionsToModel(bool unused);
+
+private:
+    std::shared_ptr<ModelCore::IFeature> feature() const;
+    std::shared_ptr<ModelCore::IBridgeModelComponent> part() const;
+    std::shared_ptr<ParametricPartCatalog::CatalogManager> catalog() const;
+    // The usable size of an id (valid, with an id and a family); null otherwise.
+    const ParametricPartCatalog::PartSizeDefinition* usableSize(const std::wstring& id);
+    void readPreviews(const ParametricPartCatalog::PartSizeDefinition& size);
+    ComponentPartDefinition* activeDefinition();
+    void writeIfPresent(const char* name, const Dom& value);
+    void request(const char* word);
+    // A girder or pier of a new size: the bridge laid out again with it.
+    void layOutSized();
+
+    bool m_updating = false;
+    std::string m_partGeometryName;
+    std::wstring m_partPreviewImage;
+    std::wstring m_partDimensionsPreviewImage;
+    std::wstring m_partId;
+    std::wstring m_familyId;
+    std::wstring m_contentDomain;
+    ClassFeatureID m_activeFeature;
+    int64_t m_modelContext = 0;
+    ParametricPartCatalog::CatalogType m_catalogType = ParametricPartCatalog::NoCatalogType;
+    std::shared_ptr<ComponentDimensionsViewModel> m_dimensionAttributes;
+    std::unique_ptr<PropertyList> m_markerProperties;
+    ComponentPartDefinitions m_componentPartDefinitions;
+    std::string m_namePrefix;
+    std::map<std::string, Dom> m_pendingValues;
+};
+
+} // namespace BridgeViewModels
+} // namespace kvon

@@ -1,0 +1,356 @@
+// A bridge part's component card on the hand-worked bridge, with the
+// shipped part catalogue: descriptive texts pending with their markers until
+// saved, a new catalogue size taken or refused, sub-part styling kept in the
+// part's render parts, and what was chosen or typed for a part kept through
+// a new layout of its bridge.
+
+#include "../TextbookBridgeModel.h"
+#include "RefreshWords.h"
+
+#include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
+#include <BridgeStructure/view_models/ComponentAttributesViewModel.h>
+#include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
+
+#include <common/BridgeServicesStub.h>
+#include <common/FuzzLoop.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Properties/Property.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace componentattributesviewmodeltest {
+
+using namespace kvon;
+using namespace kvon::BridgeViewModels;
+namespace mc = kvon::ModelCore;
+namespace ppc = kvon::ParametricPartCatalog;
+using bridge_textbook_test::TextbookBridgeModel;
+using VM = ComponentAttributesViewModel;
+using Words = bridge_view_model_test::RefreshWords;
+
+namespace {
+
+// The model's services with the shipped catalogue of each content domain.
+struct ShippedCatalogue : oriv::test::ModelCoreServicesStub {
+    std::shared_ptr<ppc::CatalogManager> catalogManager(const std::wstring& domain) override
+    {
+        auto& manager = managers[domain];
+        if (!manager) {
+            const std::wstring folder = (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString();
+            manager = std::make_shared<ppc::CatalogManager>(
+                std::make_shared<ContentManagement::ContentLibrary>(folder, L"/Styles/", nullptr), L"", L"", L"",
+                domain);
+        }
+        return manager;
+    }
+    std::map<std::wstring, std::shared_ptr<ppc::CatalogManager>> managers;
+};
+
+struct CatalogueBridge : TextbookBridgeModel {
+    explicit CatalogueBridge(bool steel = false) : TextbookBridgeModel(steel)
+    {
+        catalogue->cacheFolder = services->cacheFolder;
+        catalogue->proposal = services->proposal;
+        DynamicServiceManager::instance().registerService(catalogue, typeid(mc::IModelCoreServices));
+    }
+    std::shared_ptr<mc::IBridgeGirder> girder(int span, int index) const
+    {
+        for (const auto& g : current()->girders())
+            if (g->definition()["span"].asInt(-1) == span && g->definition()["index"].asInt(-1) == index)
+                return g;
+        return nullptr;
+    }
+    std::shared_ptr<mc::IBridgeModelComponent> pier(size_t place) const
+    {
+        const auto piers = current()->piers();
+        return place < piers.size() ? piers[place] : nullptr;
+    }
+    std::shared_ptr<ShippedCatalogue> catalogue = std::make_shared<ShippedCatalogue>();
+};
+
+// The bridge services' one-part sizes, as the catalogue gives them.
+struct PartSizes : oriv::test::BridgeServicesStub {
+    bool sizeLayout(mc::BridgeLayout& layout, const std::wstring& id) const override
+    {
+        if (id == L"IG-2000") {
+            layout.girderSize = id;
+            layout.girderDepth = 2.0;
+            layout.girderFlangeWidth = 1.0;
+            layout.girderSectionId = L"399002";
+        } else if (id == L"CP-1200") {
+            layout.pierSize = id;
+            layout.columnWidth = layout.columnDepth = 1.2;
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+struct RegisteredPartSizes {
+    RegisteredPartSizes()
+    {
+        DynamicServiceManager::instance().registerService(sizes, typeid(mc::IBridgeServices));
+    }
+    ~RegisteredPartSizes() { DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices)); }
+    std::shared_ptr<PartSizes> sizes = std::make_shared<PartSizes>();
+};
+
+double parameter(const mc::IBridgeModelComponent& part, const wchar_t* name)
+{
+    const auto values = part.parameters();
+    const auto found = values.find(name);
+    return found == values.end() ? NAN : found->second;
+}
+
+int64_t marker(const VM& model, const char* name)
+{
+    return model.markerProperties()->getPropertyValue(name).asInt(-1);
+}
+
+} // namespace
+
+TEST(ComponentAttributesViewModel, TextsWaitWithTheirMarkersUntilSaved)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const auto girder = m.girder(0, 1);
+    ASSERT_TRUE(girder);
+    VM model(m.ctx, girder->id(), VM::CatalogTypeOf(*girder), "Girder");
+    Words words(model);
+    EXPECT_EQ(marker(model, VM::DescriptionName), 0);
+
+    ASSERT_TRUE(model.setPropertyValue(VM::DescriptionName, Dom("Edge beam")));
+    EXPECT_EQ(marker(model, VM::DescriptionName), 2);
+    EXPECT_TRUE(model.hasPendingChanges());
+    EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"});
+    // Nothing reaches the part before the save.
+    EXPECT_EQ(m.girder(0, 1)->featureAttribute(mc::FeatureAttribute::Description), L"");
+
+    ASSERT_TRUE(model.setPropertyValue(VM::TagName, Dom("T-7")));
+    model.markerProperties()->getProperty(VM::TagName)->setValue(Dom(4));
+    ASSERT_TRUE(model.setPropertyValue(VM::DescriptionName, Dom("Edge girder")));
+    words.take();
+    model.saveModel(false);
+    const auto saved = m.girder(0, 1);
+    EXPECT_EQ(saved->featureAttribute(mc::FeatureAttribute::Description), L"Edge girder");
+    EXPECT_EQ(saved->featureAttribute(mc::FeatureAttribute::Tag), L"T-7");
+    EXPECT_EQ(marker(model, VM::DescriptionName), 0);
+    EXPECT_EQ(marker(model, VM::TagName), 4); // a state the save leaves alone
+    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
+    EXPECT_TRUE(model.hasPendingChanges());
+    model.clearPendingChanges();
+    EXPECT_FALSE(model.hasPendingChanges());
+
+    // The bridge itself is no part: no card.
+    VM none(m.ctx, m.bridge->id(), ppc::Deck, "Deck");
+    EXPECT_TRUE(none.getProperties().empty());
+    EXPECT_FALSE(none.getProperty(VM::PartCatalogIdName));
+}
+
+TEST(ComponentAttributesViewModel, ANewSizeIsTakenFromTheCatalogueAndKeptThroughANewLayout)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const auto girder = m.girder(1, 0);
+    ASSERT_TRUE(girder);
+    VM model(m.ctx, girder->id(), VM::CatalogTypeOf(*girder), "Girder");
+    EXPECT_EQ(model.partId(), L"IG-1600");
+    EXPECT_EQ(model.familyId(), L"IGirder");
+    EXPECT_EQ(model.contentDomain(), L"BridgeStructure");
+    EXPECT_FALSE(model.partPreviewImage().empty());
+    EXPECT_FALSE(model.partName().empty());
+    const Dom sizes = model.partSizeChoices();
+    std::vector<std::string> keys;
+    for (const Dom& size : sizes.array())
+        keys.push_back(size["key"].asString());
+    EXPECT_EQ(keys, (std::vector<std::string>{"BG-2400", "IG-1600", "IG-2000"}));
+    Words words(model);
+    const std::wstring preview = model.partPreviewImage();
+
+    // Sizes of no catalogue, or of another type, go back to the part's own.
+    for (const char* refused : {"NOPE", "CP-1200", ""}) {
+        EXPECT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom(refused))) << refused;
+        EXPECT_EQ(model.getPropertyValue(VM::PartCatalogIdName).asString(), "IG-1600") << refused;
+        EXPECT_EQ(model.partId(), L"IG-1600");
+        EXPECT_EQ(model.partPreviewImage(), preview);
+    }
+    EXPECT_TRUE(words.take().empty());
+    EXPECT_EQ(m.girder(1, 0)->partSizeId(), L"IG-1600");
+
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("IG-2000")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(model.partId(), L"IG-2000");
+    EXPECT_EQ(m.girder(1, 0)->partSizeId(), L"IG-2000");
+
+    // Laid out again from its style, the girder in that place keeps its size
+    // and the others keep the style's.
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+    const auto again = m.girder(1, 0);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->id(), girder->id());
+    EXPECT_EQ(again->partSizeId(), L"IG-2000");
+    EXPECT_EQ(m.girder(1, 1)->partSizeId(), L"IG-1600");
+    EXPECT_EQ(m.girder(0, 0)->partSizeId(), L"IG-1600");
+}
+
+// A chosen size is drawn: the bridge is laid out again at once, the part in
+// its place with the size's dimensions (a girder's bearings under it), its
+// neighbours as they were, and the card follows its part to the new row.
+TEST(ComponentAttributesViewModel, AChosenSizeGivesThePartItsDimensions)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredPartSizes sizes;
+    const auto girder = m.girder(1, 0);
+    ASSERT_TRUE(girder);
+    EXPECT_DOUBLE_EQ(parameter(*girder, L"Depth"), 1.6);
+    VM model(m.ctx, girder->id(), VM::CatalogTypeOf(*girder), "Girder");
+    Words words(model);
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("IG-2000")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    const auto sized = m.girder(1, 0);
+    ASSERT_TRUE(sized);
+    EXPECT_NE(sized->id(), girder->id());
+    EXPECT_EQ(model.activeFeature(), sized->id());
+    EXPECT_EQ(sized->partSizeId(), L"IG-2000");
+    EXPECT_DOUBLE_EQ(parameter(*sized, L"Depth"), 2.0);
+    EXPECT_DOUBLE_EQ(parameter(*sized, L"Width"), 1.0);
+    EXPECT_DOUBLE_EQ(parameter(*sized, L"TopFlangeWidth"), 1.0);
+    EXPECT_EQ(sized->definition()["girderData"]["ADrolmSectionID"].asString(), "399002");
+    EXPECT_DOUBLE_EQ(parameter(*m.girder(1, 1), L"Depth"), 1.6);
+    EXPECT_DOUBLE_EQ(parameter(*m.girder(0, 0), L"Depth"), 1.6);
+    GeometryBuffer line;
+    ASSERT_TRUE(sized->geometryBuffer(line));
+    int under = 0;
+    for (const auto& bearing : m.current()->bearings()) {
+        const Dom at = bearing->definition();
+        if (at["span"].asInt(-1) != 1 || at["girder"].asInt(-1) != 0)
+            continue;
+        GeometryBuffer point;
+        ASSERT_TRUE(bearing->geometryBuffer(point));
+        const size_t end = at["end"].asInt(0) == 0 ? 0 : line.point_count() - 1;
+        EXPECT_NEAR(point.GetPoint(0).z, line.GetPoint(end).z - 2.0 - 0.3, 1e-6);
+        ++under;
+    }
+    EXPECT_EQ(under, 2);
+
+    // A pier's size gives its column; a second layout keeps both.
+    const auto pier = m.pier(0);
+    ASSERT_TRUE(pier);
+    VM pierCard(m.ctx, pier->id(), VM::CatalogTypeOf(*pier), "Pier");
+    ASSERT_TRUE(pierCard.setPropertyValue(VM::PartCatalogIdName, Dom("CP-1200")));
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+    EXPECT_EQ(m.pier(0)->partSizeId(), L"CP-1200");
+    EXPECT_DOUBLE_EQ(parameter(*m.pier(0), L"Diameter"), 1.2);
+    EXPECT_DOUBLE_EQ(m.pier(0)->definition()["columnWidth"].asDouble(), 1.2);
+    EXPECT_DOUBLE_EQ(parameter(*m.pier(1), L"Diameter"), 2.0);
+    EXPECT_DOUBLE_EQ(parameter(*m.girder(1, 0), L"Depth"), 2.0);
+}
+
+TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviveANewLayout)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    auto pier = m.pier(1);
+    ASSERT_TRUE(pier);
+    // A render part the panel does not list, and a stored style whose
+    // texture is written another way.
+    Dom renderParts = Dom::FromJson(R"([{"name":"Lamp","volumeType":3,"materials":[]},
+        {"name":"Column","volumeType":1,"materials":[{"name":"Concrete","texture":"Maps/Concrete.PNG","style":"Rough"}]}])");
+    ASSERT_TRUE(pier->setDefinitionValue(mc::BridgeRenderPartsKey, renderParts));
+    pier->getFeatureUpdate()->commit();
+    pier = m.pier(1);
+
+    VM model(m.ctx, pier->id(), VM::CatalogTypeOf(*pier), "Pier");
+    ASSERT_EQ(VM::CatalogTypeOf(*pier), ppc::Pier);
+    const ComponentPartDefinitions definitions = VM::DefinitionsOf(*pier);
+    ASSERT_EQ(definitions.definitions.size(), 2u);
+    // The stored render parts are the definitions; a part without any gets
+    // the sub-parts its kind is drawn with.
+    EXPECT_EQ(definitions.definitions[0].name, L"Lamp");
+    const auto plain = m.pier(0);
+    ASSERT_EQ(VM::DefinitionsOf(*plain).definitions.size(), 2u);
+    EXPECT_EQ(VM::DefinitionsOf(*plain).definitions[1].name, L"Column");
+
+    ComponentPartDefinitions shown = VM::DefinitionsOf(*plain);
+    shown.definitions[1].textures.materials[0].texture = L"concrete.png";
+    model.setComponentPartDefinition(shown);
+    ASSERT_EQ(model.componentPartDefinitions().definitions.size(), 2u);
+    EXPECT_EQ(model.componentPartDefinitions().definitions[1].textures.materials[0].style, L"Rough");
+    EXPECT_EQ(model.componentPartDefinitions().definitions[1].volumeType, 1);
+    EXPECT_EQ(model.getPropertyValue(VM::ComponentPartTypesName).size(), 2u);
+
+    model.refreshFromModel();
+    EXPECT_EQ(model.getPropertyValue(VM::PartActiveName).asString(), "Cap");
+    Words words(model);
+    ASSERT_TRUE(model.setPropertyValue(VM::PartActiveName, Dom("Column")));
+    EXPECT_EQ(model.getPropertyValue(VM::PartActiveMaterialStyleName).asString(), "Rough");
+    EXPECT_TRUE(words.take().empty()); // choosing what to edit writes nothing
+    ASSERT_TRUE(model.setPropertyValue(VM::PartActiveMaterialStyleName, Dom("Polished")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
+    ASSERT_TRUE(model.setPropertyValue(VM::PartActiveVolumeTypeName, Dom(0)));
+
+    const auto stored = [&m] {
+        std::map<std::string, Dom> byName;
+        const Dom definition = m.pier(1)->definition();
+        for (const Dom& part : definition[mc::BridgeRenderPartsKey].array())
+            byName[part["name"].asString()] = part;
+        return byName;
+    };
+    auto parts = stored();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_TRUE(parts.count("Lamp"));
+    EXPECT_EQ(parts["Column"]["volumeType"].asInt(-1), 0);
+    EXPECT_EQ(parts["Column"]["materials"][0]["style"].asString(), "Polished");
+    EXPECT_EQ(parts["Column"]["materials"][0]["texture"].asString(), "concrete.png");
+    EXPECT_EQ(parts["Cap"]["volumeType"].asInt(-1), 1);
+
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+    parts = stored();
+    EXPECT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts["Column"]["materials"][0]["style"].asString(), "Polished");
+    EXPECT_TRUE(m.pier(0)->definition()[mc::BridgeRenderPartsKey].isNull());
+}
+
+TEST(ComponentAttributesViewModel, TypedGirderOffsetsAndPlatesOutliveANewLayout)
+{
+    CatalogueBridge m(true);
+    ASSERT_TRUE(m.bridge);
+    auto girder = m.girder(2, 1);
+    ASSERT_TRUE(girder);
+    mc::BridgeGirderPlates plates;
+    ASSERT_TRUE(girder->girderPlates(plates));
+    ASSERT_FALSE(plates.webs.empty());
+    plates.webs.front().startThickness = 0.025;
+    ASSERT_TRUE(girder->setGirderPlates(plates));
+    ASSERT_TRUE(girder->setStartOffset(0.4));
+    girder->getFeatureUpdate()->commit();
+
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+    girder = m.girder(2, 1);
+    ASSERT_TRUE(girder);
+    EXPECT_DOUBLE_EQ(girder->startOffset(), 0.4);
+    mc::BridgeGirderPlates kept;
+    ASSERT_TRUE(girder->girderPlates(kept));
+    ASSERT_FALSE(kept.webs.empty());
+    EXPECT_DOUBLE_EQ(kept.webs.front().startThickness, 0.025);
+    EXPECT_DOUBLE_EQ(girder->parametricValues()[L"WebThickness"].asDouble(0), 0.025);
+    // Its neighbour keeps the style's.
+    const auto other = m.girder(2, 0);
+    mc::BridgeGirderPlates style;
+    ASSERT_TRUE(other && other->girderPlates(style));
+    EXPECT_DOUBLE_EQ(style.webs.front().startThickness, 0.016);
+    EXPECT_DOUBLE_EQ(other->startOffset(), 0.0);
+}
+
+} // namespace componentattributesviewmodeltest
