@@ -404,6 +404,27 @@ bool cardsRefused(const char* title, const char* name, const QString& stored)
     return true;
 }
 
+// A field showing `text`, noted once it does.
+bool cardsFieldShows(const char* title, const char* name, const QString& text)
+{
+    QLineEdit* edit = cardsObjectField(title, name);
+    if (!edit || edit->text() != text)
+        return false;
+    cardsFlow().note(QStringLiteral("%1 shows %2").arg(QLatin1String(name), text));
+    return true;
+}
+
+// Undo as a user asks for it, from the Edit menu's action.
+bool cardsUndo()
+{
+    QAction* undo = oriv::e2e::action("action_Undo");
+    if (!undo || !undo->isEnabled())
+        return cardsFail(QStringLiteral("no Undo to trigger"));
+    cardsFlow().note(QStringLiteral("undone ") + undo->text());
+    undo->trigger();
+    return true;
+}
+
 bool cardsEditStep(const char* undo)
 {
     const QString text = oriv::e2e::undoText();
@@ -486,6 +507,23 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the girder's ratios"), &cardsGirderShown});
         steps.push_back({QStringLiteral("the girder's object card"),
                          [] { return cardsObjectCard("GIRDER", "girder_card_girders", "girder card"); }});
+        steps.push_back({QStringLiteral("type a negative offset"), [] {
+                             return cardsTypeInto("GIRDER", "girder_card_start_offset", QStringLiteral("-1"));
+                         }});
+        steps.push_back({QStringLiteral("the negative offset refused"), [] {
+                             return cardsRefused("GIRDER", "girder_card_start_offset", cardsState().shownBefore);
+                         }});
+        steps.push_back({QStringLiteral("type an offset"), [] {
+                             return cardsTypeInto("GIRDER", "girder_card_start_offset", QStringLiteral("0.5"));
+                         }});
+        steps.push_back({QStringLiteral("the girder's edit step"), [] { return cardsEditStep("Edit girder"); }});
+        steps.push_back({QStringLiteral("the girder's new offset"), [] {
+                             return cardsFieldShows("GIRDER", "girder_card_start_offset", QStringLiteral("0.50 m"));
+                         }});
+        steps.push_back({QStringLiteral("undo the offset"), &cardsUndo});
+        steps.push_back({QStringLiteral("the offset undone"), [] {
+                             return cardsFieldShows("GIRDER", "girder_card_start_offset", cardsState().shownBefore);
+                         }});
         steps.push_back({QStringLiteral("select a girder group"),
                          [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
         steps.push_back({QStringLiteral("the group's object card"),
