@@ -394,3 +394,82 @@ TEST_F(GirderLineCardTest, KeysTypedIntoACardFieldStayInTheCard)
 }
 
 } // namespace
+
+namespace {
+
+// The design-model button: shown only for a complete run's .sst model, its
+// tooltip by whether the desktop names an application for the model's type.
+TEST(GirderLineCardGirder, TheDesignModelButtonFollowsTheRunAndTheDesktop)
+{
+    oriv::test::app();
+    kvon::BridgeAnalysisGirderLineCard card(nullptr);
+    const struct {
+        const wchar_t* model;
+        int state;
+        bool shown;
+    } cases[] = {
+        {L"/runs/id/Model/Girder__1.sst", 4, true},
+        {L"/runs/id/Model/Girder__1.sst", 3, false},
+        {L"/runs/id/Model/Girder__1.pdf", 4, false},
+        {L"", 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        card.setAnalysisState(c.state);
+        BridgeAnalysisGirderLineCardGirder section(nullptr, &card);
+        section.setAnalysisId(L"{run}");
+        section.setGirderReportModelPath(c.model);
+        section.syncUI();
+        kvon::FlarexBinding* button = section.getBindingByName("gline_analysis_results_drolm");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->valueAt("visible").asBool(true), c.shown);
+        // No type of this desktop claims .sst: the product is to be installed.
+        if (c.shown) {
+            EXPECT_EQ(button->valueAt("tooltip").asString(), "Install Corvane Kestrel to continue with detailed analysis");
+        }
+    }
+
+    // The desktop's answer, through a stand-in xdg-mime on the path.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile script(QDir(bin.path()).filePath("xdg-mime"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n[ \"$1 $2 $3\" = \"query default application/x-girder-model\" ] && echo kestrel.desktop\n"
+                 "exit 0\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mimeHandler("application/x-girder-model"), "kestrel.desktop");
+    EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mimeHandler("application/x-other"), "");
+    qputenv("PATH", path);
+}
+
+// Only an existing .sst file of a run folder opens as a design model.
+TEST(GirderLineCardGirder, OnlyDesignModelsOfARunFolderOpen)
+{
+    QTemporaryDir home;
+    QDir root(home.path());
+    ASSERT_TRUE(root.mkpath("runs/(5)bridge/id/Model") && root.mkpath("elsewhere"));
+    for (const char* name : {"runs/(5)bridge/id/Model/Girder__1.sst", "runs/(5)bridge/id/Model/open.desktop",
+                             "elsewhere/other.sst"}) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    }
+    ASSERT_TRUE(QFile::link(root.filePath("elsewhere/other.sst"), root.filePath("runs/(5)bridge/id/Model/link.sst")));
+    const std::vector<QString> roots{root.filePath("runs")};
+    const struct {
+        const char* path;
+        bool opens;
+    } cases[] = {
+        {"runs/(5)bridge/id/Model/Girder__1.sst", true},
+        {"runs/(5)bridge/id/Model/../../../../elsewhere/other.sst", false},
+        {"runs/(5)bridge/id/Model/link.sst", false},
+        {"runs/(5)bridge/id/Model/open.desktop", false},
+        {"runs/(5)bridge/id/Model/missing.sst", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpenModel(root.filePath(c.path), roots), c.opens) << c.path;
+}
+
+} // namespace
