@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QCursor>
 #include <QLabel>
@@ -230,10 +231,11 @@ void BridgeObjectCardTop::restoreGeometry()
 
 void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
 {
+    // Beside the girder-line card it always opens below that one, wherever
+    // it was last; alone it keeps its stored place (restoreGeometry).
     KvonApplication* app = KvonApplication::Instance();
-    QSettings* settings = app ? app->UserSettings() : nullptr;
     KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-    if (!view || (settings && settings->contains(settingsKey() + QLatin1Char('_') + QString::number(cardType()))))
+    if (!view)
         return;
     QWidget* top = view->window();
     auto* anchor = top->findChild<QWidget*>(QString::fromStdWString(anchorUid));
@@ -241,6 +243,23 @@ void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
     QWidget* frame = own ? own->parentWidget() : nullptr;
     if (!anchor || !own || !frame || anchor->parentWidget() != frame)
         return;
+    // Moved by the user since: it stays where it was put. (Where it stands
+    // may be aside of the property stack; its place is the host's.)
+    const auto place = [own] {
+        const QVariant kept = own->property("objectCardPlace");
+        return kept.isValid() ? kept.toPoint() : own->pos();
+    };
+    if (m_placedAt != QPoint(-1, -1) && place() != m_placedAt)
+        return;
+    if (m_anchor != anchor) {
+        m_anchorUid = anchorUid;
+        m_anchor = anchor;
+        anchor->installEventFilter(this);
+    }
+    if (m_own != own) {
+        m_own = own;
+        own->installEventFilter(this);
+    }
     constexpr int gap = 8;
     QPoint at(anchor->x(), anchor->geometry().bottom() + 1 + gap);
     if (at.y() + own->height() > frame->height())
@@ -249,6 +268,17 @@ void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
     arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
     arguments.append(QStringLiteral("%1,%2").arg(at.x()).arg(std::max(0, at.y())).toUtf8().toStdString());
     callHud("SetObjectCardGeometry", arguments);
+    m_placedAt = place();
+}
+
+bool BridgeObjectCardTop::eventFilter(QObject* watched, QEvent* event)
+{
+    // The girder-line card grew (a girder's results came), or this card did
+    // as its sections came: stand clear of it again.
+    if ((watched == m_anchor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        || (watched == m_own && event->type() == QEvent::Resize))
+        QTimer::singleShot(0, this, [this] { placeBelow(m_anchorUid); });
+    return AnalysisCard::eventFilter(watched, event);
 }
 
 void BridgeObjectCardTop::bindEdits(std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel,

@@ -12,6 +12,10 @@
 
 #include <Framework/Signals/signals.h>
 
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,11 +91,13 @@ public:
     void restoreGeometry() override;
     // Below the card `anchorUid` (in its column at the view's right, where it
     // covers no part the user clicks in the middle of the view), or, when
-    // the view has no room there, beside it at the view's foot. A place the
-    // user gave the card stays.
+    // the view has no room there, beside it at the view's foot. It follows
+    // the anchor and its own size as they change, until the user moves it.
     void placeBelow(const std::wstring& anchorUid);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Edits of the sections' editable rows go to the part's view model (its
     // value rules refuse or it updates the part), each one undo step
     // `undoText`; `reload` shows the part anew after an accepted one and
@@ -108,6 +114,9 @@ private:
     std::shared_ptr<BridgeStackViewModelHelper> m_helper;
     std::function<void()> m_reload;
     signals::connection m_modelChanged;
+    std::wstring m_anchorUid;
+    QPointer<QWidget> m_anchor, m_own;
+    QPoint m_placedAt{-1, -1};
 };
 
 class BridgeGirderObjectCard : public BridgeObjectCardTop {

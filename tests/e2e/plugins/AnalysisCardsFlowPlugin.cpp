@@ -370,6 +370,17 @@ bool cardsObjectCard(const char* title, const char* countName, const char* note)
     if (count.toInt(&numeric) <= 0 || !numeric || !current || current->text().isEmpty())
         return cardsFail(QStringLiteral("the card %1 shows no girders (\"%2\", \"%3\")")
                              .arg(QLatin1String(title), count, current ? current->text() : QStringLiteral("no trail")));
+    // It stands clear of the girder-line card, also once that grew.
+    QFrame* analysis = cardsObjectWindow("LINE GIRDER ANALYSIS");
+    if (analysis && analysis->geometry().intersects(card->geometry())) {
+        static int polls = 0;
+        if (++polls % 100 == 0)
+            cardsFlow().note(QStringLiteral("card %1 at %2,%3 %4x%5 over the analysis card at %6,%7 %8x%9")
+                                 .arg(QLatin1String(title)).arg(card->x()).arg(card->y()).arg(card->width())
+                                 .arg(card->height()).arg(analysis->x()).arg(analysis->y()).arg(analysis->width())
+                                 .arg(analysis->height()));
+        return false;
+    }
     cardsFlow().note(QStringLiteral("%1 %2 of %3").arg(QLatin1String(note), current->text(), count));
     return true;
 }
@@ -472,7 +483,10 @@ bool cardsPlaced()
     QFrame* card = cardsWindow();
     if (!card)
         return false;
-    cardsFlow().note(QStringLiteral("placed %1,%2").arg(card->x()).arg(card->y()));
+    // Its place; where it stands is aside of a wider property stack.
+    const QPoint place = card->property("objectCardPlace").isValid() ? card->property("objectCardPlace").toPoint()
+                                                                     : card->pos();
+    cardsFlow().note(QStringLiteral("placed %1,%2").arg(place.x()).arg(place.y()));
     return true;
 }
 
