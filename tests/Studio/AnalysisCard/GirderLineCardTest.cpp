@@ -233,35 +233,46 @@ TEST(GirderLineCardProject, EmptyDetailsShowPlaceholdersAndAnUnboundCardEditsNot
     EXPECT_EQ(value("gline_analysis_org_name").asString(), "Civil Works") << "no bridge: the edit is not taken";
 }
 
-TEST(GirderLineCardGirder, OnlyReportsAndLogsOfARunFolderOpen)
+// Reports and logs open as such, a design model only as a .sst file.
+TEST(GirderLineCardGirder, OnlyReportsLogsAndModelsOfARunFolderOpen)
 {
     QTemporaryDir home;
     QDir root(home.path());
     ASSERT_TRUE(root.mkpath("runs/(5)bridge/id/Report"));
+    ASSERT_TRUE(root.mkpath("runs/(5)bridge/id/Model"));
     ASSERT_TRUE(root.mkpath("elsewhere"));
     const auto touch = [&](const QString& path) {
         QFile file(root.filePath(path));
         return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
     };
     for (const char* name : {"runs/(5)bridge/id/Report/Girder__1.pdf", "runs/(5)bridge/id/Report/run.desktop",
-                             "runs/(5)bridge/id/Report/run.sh", "elsewhere/secret.pdf"})
+                             "runs/(5)bridge/id/Report/run.sh", "elsewhere/secret.pdf",
+                             "runs/(5)bridge/id/Model/Girder__1.sst", "elsewhere/other.sst"})
         ASSERT_TRUE(touch(name));
     ASSERT_TRUE(QFile::link(root.filePath("elsewhere/secret.pdf"), root.filePath("runs/(5)bridge/id/Report/link.pdf")));
+    ASSERT_TRUE(QFile::link(root.filePath("elsewhere/other.sst"), root.filePath("runs/(5)bridge/id/Model/link.sst")));
     const std::vector<QString> roots{root.filePath("runs")};
     const struct {
         const char* path;
-        bool opens;
+        bool opens, opensAsModel;
     } cases[] = {
-        {"runs/(5)bridge/id/Report/Girder__1.pdf", true},
-        {"runs/(5)bridge/id/Report/../../../../elsewhere/secret.pdf", false},
-        {"runs/(5)bridge/id/Report/link.pdf", false},
-        {"runs/(5)bridge/id/Report/run.desktop", false},
-        {"runs/(5)bridge/id/Report/run.sh", false},
-        {"runs/(5)bridge/id/Report/missing.pdf", false},
-        {"runs/(5)bridge/id/Report", false},
+        {"runs/(5)bridge/id/Report/Girder__1.pdf", true, false},
+        {"runs/(5)bridge/id/Report/../../../../elsewhere/secret.pdf", false, false},
+        {"runs/(5)bridge/id/Report/link.pdf", false, false},
+        {"runs/(5)bridge/id/Report/run.desktop", false, false},
+        {"runs/(5)bridge/id/Report/run.sh", false, false},
+        {"runs/(5)bridge/id/Report/missing.pdf", false, false},
+        {"runs/(5)bridge/id/Report", false, false},
+        {"runs/(5)bridge/id/Model/Girder__1.sst", false, true},
+        {"runs/(5)bridge/id/Model/../../../../elsewhere/other.sst", false, false},
+        {"runs/(5)bridge/id/Model/link.sst", false, false},
+        {"runs/(5)bridge/id/Model/missing.sst", false, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpen(root.filePath(c.path), roots), c.opens) << c.path;
+        EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpenModel(root.filePath(c.path), roots), c.opensAsModel)
+            << c.path;
+    }
 }
 
 // Unnamed girders are named by their place in their group; names win.
@@ -443,33 +454,6 @@ TEST(GirderLineCardGirder, TheDesignModelButtonFollowsTheRunAndTheDesktop)
     EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mimeHandler("application/x-girder-model"), "kestrel.desktop");
     EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mimeHandler("application/x-other"), "");
     qputenv("PATH", path);
-}
-
-// Only an existing .sst file of a run folder opens as a design model.
-TEST(GirderLineCardGirder, OnlyDesignModelsOfARunFolderOpen)
-{
-    QTemporaryDir home;
-    QDir root(home.path());
-    ASSERT_TRUE(root.mkpath("runs/(5)bridge/id/Model") && root.mkpath("elsewhere"));
-    for (const char* name : {"runs/(5)bridge/id/Model/Girder__1.sst", "runs/(5)bridge/id/Model/open.desktop",
-                             "elsewhere/other.sst"}) {
-        QFile file(root.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
-    }
-    ASSERT_TRUE(QFile::link(root.filePath("elsewhere/other.sst"), root.filePath("runs/(5)bridge/id/Model/link.sst")));
-    const std::vector<QString> roots{root.filePath("runs")};
-    const struct {
-        const char* path;
-        bool opens;
-    } cases[] = {
-        {"runs/(5)bridge/id/Model/Girder__1.sst", true},
-        {"runs/(5)bridge/id/Model/../../../../elsewhere/other.sst", false},
-        {"runs/(5)bridge/id/Model/link.sst", false},
-        {"runs/(5)bridge/id/Model/open.desktop", false},
-        {"runs/(5)bridge/id/Model/missing.sst", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpenModel(root.filePath(c.path), roots), c.opens) << c.path;
 }
 
 } // namespace
