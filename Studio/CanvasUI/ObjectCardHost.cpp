@@ -36,6 +36,8 @@ QFrame[objectCardWindow="true"] { background: rgba(38, 42, 48, 240); border: 1px
 QLabel, QCheckBox, QToolButton { color: rgb(220, 224, 228); background: transparent; }
 QLabel#ObjectCardTitle { font-weight: bold; }
 QLineEdit { color: rgb(220, 224, 228); background: rgb(28, 31, 36); border: 1px solid rgb(70, 74, 80); }
+QPushButton[flat="true"] { color: rgb(90, 170, 230); border: none; text-align: left; }
+QPushButton[flat="true"]:disabled { color: rgb(110, 114, 120); }
 QCheckBox::indicator { width: 12px; height: 12px; border: 1px solid rgb(150, 154, 160); background: rgb(28, 31, 36); }
 QCheckBox::indicator:checked { background: rgb(0, 150, 210); }
 QCheckBox::indicator:disabled { border-color: rgb(90, 94, 100); }

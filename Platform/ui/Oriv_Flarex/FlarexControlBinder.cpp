@@ -102,8 +102,9 @@ void FlarexControlBinder::bindButton(QAbstractButton* button, FlarexBinding* bin
 {
     if (!button || !binding)
         return;
+    // A binding without a value (a link, a command) leaves the form's own text.
     flarexBinderFollow(button, binding, [](QAbstractButton* control, const std::string& flag, const Dom& value) {
-        if (flag == FlarexBindingFlags::Value)
+        if (flag == FlarexBindingFlags::Value && !value.isNull())
             control->setText(flarexBinderText(value));
         else if (flag == FlarexBindingFlags::Editable)
             control->setEnabled(value.asBool(true));
@@ -116,7 +117,7 @@ void FlarexControlBinder::bindLabel(QLabel* label, FlarexBinding* binding)
     if (!label || !binding)
         return;
     flarexBinderFollow(label, binding, [](QLabel* control, const std::string& flag, const Dom& value) {
-        if (flag == FlarexBindingFlags::Value)
+        if (flag == FlarexBindingFlags::Value && !value.isNull())
             control->setText(flarexBinderText(value));
     });
 }

@@ -223,6 +223,19 @@ TEST(FlarexControlBinder, ColoursShowUnderAStyledCardAndEmptyChoosersHide)
 
     none->setValueAt(kvon::FlarexValueBindingWithEnums::Enums, Dom::FromJson(R"(["A"])"), &ui, false);
     EXPECT_TRUE(chooser->isVisible());
+
+    // A link's binding has no value: the form's own text stays.
+    auto link = std::make_shared<kvon::FlarexSimpleValueBinding>("link", Dom());
+    ui.addBinding(link);
+    auto* button = new QPushButton(QStringLiteral("More info"), &card);
+    button->setObjectName(QStringLiteral("link"));
+    layout->addWidget(button);
+    kvon::FlarexControlBinder::bindButton(button, link.get());
+    EXPECT_EQ(button->text(), QStringLiteral("More info"));
+    link->setValueAt(kvon::FlarexBindingFlags::Editable, Dom(true), &ui, false);
+    EXPECT_EQ(button->text(), QStringLiteral("More info"));
+    link->setValueAt(kvon::FlarexBindingFlags::Value, Dom("Help"), &ui, false);
+    EXPECT_EQ(button->text(), QStringLiteral("Help"));
 }
 
 // A form's controls found by name, showing what the owner pushes without

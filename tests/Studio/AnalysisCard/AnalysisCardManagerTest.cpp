@@ -15,6 +15,8 @@
 #include <Oriv_Flarex/FlashGizmo.h>
 
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QToolButton>
@@ -234,6 +236,12 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
         auto* form = new QWidget(parent);
         auto* label = new QLabel(form);
         label->setObjectName(QStringLiteral("answer"));
+        auto* layout = new QVBoxLayout(form);
+        layout->addWidget(label);
+        auto* link = new QPushButton(QStringLiteral("MORE INFO MORE INFO"), form);
+        link->setObjectName(QStringLiteral("link"));
+        link->setFlat(true);
+        layout->addWidget(link);
         return form;
     });
     AnalysisCardManager real(gizmo, &FlarexBindableUIManager::Instance());
@@ -261,6 +269,15 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
     const QImage drawn = window->grab().toImage();
     EXPECT_LT(drawn.pixelColor(window->width() / 2, window->height() - 3).lightness(), 80);
     EXPECT_GT(shown->palette().color(shown->foregroundRole()).lightness(), 180);
+    auto* link = window->findChild<QPushButton*>(QStringLiteral("link"));
+    ASSERT_TRUE(link);
+    const QImage linkDrawn = window->grab(link->geometry().translated(link->mapTo(window, QPoint()) - link->pos()))
+                                 .toImage();
+    int lit = 0;
+    for (int y = 0; y < linkDrawn.height(); ++y)
+        for (int x = 0; x < linkDrawn.width(); ++x)
+            lit += linkDrawn.pixelColor(x, y).lightness() > 120;
+    EXPECT_GT(lit, 20) << "a link's text shows on the dark ground";
 
     Dom geometry;
     gizmo->CallActionScript("GetObjectCardGeometry", Dom(top->uid8()), &geometry);
