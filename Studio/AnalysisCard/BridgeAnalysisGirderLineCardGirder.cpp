@@ -130,8 +130,7 @@ void BridgeAnalysisGirderLineCardGirder::initializeController(const ClassFeature
     if (const auto model =
             ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_card->sessionHandler(), girder))
         model->girderData(length, type);
-    if (type != ModelCore::BridgeModel::SC_BEAM)
-        type = ModelCore::BridgeModel::PT_BEAM; // the analysis takes any other girder as prestressed
+    type = BridgeDesignStandardRatio::analysedDesignType(type);
     setGirderDesignType(type);
     setCurrentDesignStandard(bridge->settings().designStandard);
     Ratios ratios;
