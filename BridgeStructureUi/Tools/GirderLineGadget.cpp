@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,7 +26,8 @@ const Color kNearLimit(0xF8, 0xA0, 0x0A);
 const Color kPassing(0x00, 0x8E, 0x00);
 const Color kCodeTwo(0x2F, 0x6F, 0xD8);
 const Color kWithoutResults(0x90, 0x90, 0x90);
-constexpr float kLineWidthM = 0.25f;
+constexpr float kLineRadiusM = 0.12f;
+constexpr int kLineSegments = 8;
 
 } // namespace
 
@@ -50,8 +52,8 @@ GirderLineGadget::GirderLineGadget(EditTool* tool, int64_t context, const ClassF
     , m_bridge(bridge)
     , m_view(view)
 {
-    // The deck in front of a line hides it.
-    setDrawnInSceneDepth(true);
+    // Drawn over the scene as the bridge's grips are: a line so little above
+    // the deck would lose to the deck's depth at a distance.
 }
 
 GirderLineGadget::~GirderLineGadget()
@@ -143,7 +145,9 @@ void GirderLineGadget::build()
             local.emplace_back(worldToLocal(Vec3d(p.x, p.y, z + LiftM)));
         }
         auto graph = std::make_shared<SceneGraph>();
-        graph->addShape(SimpleShapes::CreateRibbonPolyline(local, Vec3f(0.0f, 0.0f, 1.0f), kLineWidthM, colour, false));
+        // A tube, seen from any side.
+        for (size_t i = 1; i < local.size(); ++i)
+            graph->addShape(SimpleShapes::CreateCylinder(local[i - 1], local[i], kLineRadiusM, colour, kLineSegments));
         addShape(graph, 0, "girderline:" + std::to_string(girderId));
 
         const auto ratio = m_ratios.find(girderId);
@@ -155,7 +159,12 @@ void GirderLineGadget::build()
         label->setStyleSheet(QStringLiteral("color: %1; background: rgba(20, 20, 20, 170); padding: 1px 3px;")
                                  .arg(QColor(colour.r, colour.g, colour.b).name()));
         label->adjustSize();
-        m_labels.push_back({label, (local.front() + local.back()) * 0.5f});
+        // Side by side girders would stack their labels at one midpoint:
+        // each stands at its own place along its line.
+        const auto group = girder->girderGroup();
+        const int count = group ? std::max(1, group->girderCount()) : 1;
+        const float along = float(std::clamp(girder->indexInGroup(), 0, count - 1) + 1) / float(count + 1);
+        m_labels.push_back({label, local.front() + (local.back() - local.front()) * along});
     }
     placeLabels();
 }

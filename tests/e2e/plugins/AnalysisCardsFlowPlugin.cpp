@@ -15,6 +15,7 @@
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
+#include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
 #include "E2eView.h"
 
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -342,6 +344,60 @@ bool cardsGirderShown()
     return true;
 }
 
+// The girder lines' ratio labels shown over the view.
+QList<QLabel*> cardsGirderLineLabels()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    QList<QLabel*> shown;
+    for (QLabel* label : view ? view->findChildren<QLabel*>() : QList<QLabel*>())
+        if (label->objectName().startsWith(QLatin1String("GirderLineRatio_")) && label->isVisible())
+            shown << label;
+    return shown;
+}
+
+// Each girder's line with its ratio to two decimals, the pixel under each
+// label (its line's midpoint) in a colour of the lines' scale.
+bool cardsGirderLinesShown()
+{
+    CardsState& s = cardsState();
+    const QList<QLabel*> labels = cardsGirderLineLabels();
+    if (labels.size() < s.girders)
+        return false;
+    QApplication::processEvents();
+    const QImage now = oriv::e2e::activeView()->grab().toImage();
+    now.save(QDir(cardsFlow().out).filePath(QStringLiteral("girderlines.png")));
+    static const QRegularExpression twoDecimals(QStringLiteral("^\\d+\\.\\d\\d$"));
+    QStringList texts;
+    int coloured = 0;
+    for (QLabel* label : labels) {
+        texts << label->text();
+        if (!twoDecimals.match(label->text()).hasMatch())
+            return cardsFail(QStringLiteral("a girder line's ratio reads '%1'").arg(label->text()));
+        // The line runs under the label's anchor, a few pixels below it.
+        const QPoint anchor(label->x() + label->width() / 2, label->y() + label->height() + 4);
+        bool hit = false;
+        for (int dy = -3; dy <= 3 && !hit; ++dy)
+            for (int dx = -3; dx <= 3 && !hit; ++dx) {
+                const QPoint at = anchor + QPoint(dx, dy);
+                if (!now.rect().contains(at))
+                    continue;
+                const QColor c = now.pixelColor(at);
+                // Red, amber, green, blue or grey of the scale, not the deck's.
+                hit = (c.red() > 180 && c.green() < 120 && c.blue() < 110) || (c.red() > 200 && c.green() > 130 && c.blue() < 60)
+                      || (c.green() > 110 && c.red() < 60 && c.blue() < 60) || (c.blue() > 170 && c.red() < 90);
+            }
+        coloured += hit;
+    }
+    cardsFlow().note(QStringLiteral("girder lines %1 of %2 girders, %3 coloured under their labels, ratios %4")
+                         .arg(labels.size())
+                         .arg(s.girders)
+                         .arg(coloured)
+                         .arg(texts.join(QLatin1Char(' '))));
+    if (coloured == 0)
+        return cardsFail(QStringLiteral("no girder line drawn under its ratio"));
+    return true;
+}
+
 // With one girder (group) selected its object card stands beside the
 // analysis card: its summary counts girders and its trail names it.
 QFrame* cardsObjectWindow(const char* title)
@@ -517,6 +573,7 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the company stored"), &cardsCompanyStored});
         steps.push_back({QStringLiteral("click Start Analysis"), &cardsStart});
         steps.push_back({QStringLiteral("the analysis complete"), &cardsComplete});
+        steps.push_back({QStringLiteral("the girder lines"), &cardsGirderLinesShown});
         steps.push_back({QStringLiteral("select a girder"), &cardsSelectGirder});
         steps.push_back({QStringLiteral("the girder's ratios"), &cardsGirderShown});
         steps.push_back({QStringLiteral("the girder's object card"),
@@ -571,6 +628,28 @@ std::vector<Step> cardsSteps()
                              return true;
                          }});
         steps.push_back({QStringLiteral("drag the card and close it"), &cardsDragAndClose});
+        // Closing the card hides the girder lines; the part's menu shows them again.
+        steps.push_back({QStringLiteral("the girder lines gone"), [] {
+                             if (!cardsGirderLineLabels().isEmpty() || cardsWindow())
+                                 return false;
+                             cardsFlow().note(QStringLiteral("girder lines hidden with the card"));
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("right-click the deck"), [&s] {
+                             oriv::e2e::clickViewLater(cardsPixel(s.deckMid), Qt::RightButton);
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("choose Show Girder-Line Results"), [] {
+                             return oriv::e2e::chooseMenuItemNoted(cardsFlow(), QStringLiteral("Show Girder-Line Results"));
+                         }});
+        steps.push_back({QStringLiteral("the girder lines shown again"), [] {
+                             if (cardsGirderLineLabels().isEmpty())
+                                 return false;
+                             cardsFlow().note(QStringLiteral("girder lines again %1, card %2")
+                                                  .arg(cardsGirderLineLabels().size())
+                                                  .arg(cardsWindow() ? "shown" : "closed"));
+                             return true;
+                         }});
     }
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("analysis cards flow done")));
     return steps;
