@@ -3,13 +3,15 @@
 // from its tile, flies to its bookmark "Bridge", starts the edit tool and
 // clicks the deck: the girder-line card "LINE GIRDER ANALYSIS" appears over
 // the view. It types a job name and Return (one undo step), clicks "Start
-// Analysis" and waits for the results, selects one girder and reads its
-// first ratio row, then drags the card 100 px left and closes it. Run again
+// Analysis" and waits for the results, sees the girder lines with their
+// ratios over the deck, selects one girder and reads its first ratio row,
+// then drags the card 100 px left and closes it (the lines go) and shows the
+// lines again from the deck's menu "Show Girder-Line Results". Run again
 // with ORIV_E2E_CARDS_PHASE=2 it opens the card the same way and notes where
 // it stands.
 // It writes status.txt in ORIV_E2E_CARDS_OUT ("card", "undo", "status",
-// "results", "girder", "moved", "placed" lines, then "ok <text>" or
-// "failed <text>") and card.png.
+// "results", "girder", "girder lines", "moved", "placed" lines, then "ok
+// <text>" or "failed <text>"), card.png and girderlines.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
