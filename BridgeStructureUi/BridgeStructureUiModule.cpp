@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -146,7 +147,15 @@ void BridgeStructureUiModule::onToggleGirderLines(const Dom& request)
 {
     m_girderLinesOn = request.asBool(false);
     KvonView* target = targetView();
-    showGirderLines(target ? dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool()) : nullptr);
+    if (!target)
+        return;
+    // The card sets it inside a commit, which may run in another gizmo's
+    // mouse handler while the tool walks its gizmos: they change next turn.
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, target, [this, alive, view = QPointer<KvonView>(target)] {
+        if (!alive.expired() && view)
+            showGirderLines(dynamic_cast<EditTool*>(view->GetToolManager()->CurrentTool()));
+    });
 }
 
 void BridgeStructureUiModule::showGirderLines(EditTool* tool)

@@ -72,6 +72,8 @@ private:
     ClassFeatureID m_envelopeBridge;
     std::shared_ptr<Platform::Properties::Property> m_girderLineRequest;
     bool m_girderLinesOn = false;
+    // Queued work checks it: gone with the module.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<StructureCreatorTool> m_creator;
     QPointer<KvonView> m_creatorView;
 };

@@ -84,32 +84,33 @@ void GirderLineGadget::setGirderClassId(short classId)
 
 void GirderLineGadget::setFailingGirders(const std::vector<long long>& girders)
 {
-    for (long long g : girders)
-        m_colours[g] = kFailing;
+    colour(girders, kFailing);
 }
 
 void GirderLineGadget::setNearLimitGirders(const std::vector<long long>& girders)
 {
-    for (long long g : girders)
-        m_colours[g] = kNearLimit;
+    colour(girders, kNearLimit);
 }
 
 void GirderLineGadget::setPassingGirders(const std::vector<long long>& girders)
 {
-    for (long long g : girders)
-        m_colours[g] = kPassing;
+    colour(girders, kPassing);
 }
 
 void GirderLineGadget::setCodeTwoGirders(const std::vector<long long>& girders)
 {
-    for (long long g : girders)
-        m_colours[g] = kCodeTwo;
+    colour(girders, kCodeTwo);
 }
 
 void GirderLineGadget::setGirdersWithoutResults(const std::vector<long long>& girders)
 {
+    colour(girders, kWithoutResults);
+}
+
+void GirderLineGadget::colour(const std::vector<long long>& girders, const Color& colour)
+{
     for (long long g : girders)
-        m_colours[g] = kWithoutResults;
+        m_colours[g] = colour;
 }
 
 void GirderLineGadget::setGirderRatios(const std::map<long long, std::pair<int, double>>& ratios)
@@ -179,6 +180,11 @@ void GirderLineGadget::placeLabels()
         entry.label->move(int(screen.x) - entry.label->width() / 2, int(screen.y) - entry.label->height() - 4);
         entry.label->setVisible(visible);
     }
+}
+
+bool GirderLineGadget::hitTest(const Vec2f&, int, ObjectInfo&)
+{
+    return false;
 }
 
 bool GirderLineGadget::OnMousePosition(const MouseEvent&)

@@ -51,6 +51,9 @@ public:
     // The colour a girder's line is drawn in; transparent for none.
     Color girderColour(long long girder) const;
 
+    // Shown only: a click on a line reaches the part under it.
+    bool hitTest(const Vec2f& screen, int filter, ObjectInfo& object) override;
+
     bool OnMousePosition(const MouseEvent& event) override;
     bool OnMouseButtonUp(const MouseEvent& event) override;
     bool OnMouseWheel(const MouseEvent& event, int delta) override;
@@ -58,6 +61,7 @@ public:
     void Hide() override;
 
 private:
+    void colour(const std::vector<long long>& girders, const Color& colour);
     void placeLabels();
 
     int64_t m_context = 0;
