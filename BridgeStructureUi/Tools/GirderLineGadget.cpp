@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ const Color kCodeTwo(0x2F, 0x6F, 0xD8);
 const Color kWithoutResults(0x90, 0x90, 0x90);
 constexpr float kLineRadiusM = 0.12f;
 constexpr int kLineSegments = 8;
+constexpr int kFollowCameraMs = 100;
 
 } // namespace
 
@@ -58,6 +60,7 @@ GirderLineGadget::GirderLineGadget(EditTool* tool, int64_t context, const ClassF
 
 GirderLineGadget::~GirderLineGadget()
 {
+    delete m_follow.data();
     reset();
 }
 
@@ -166,6 +169,11 @@ void GirderLineGadget::build()
         const int count = group ? std::max(1, group->girderCount()) : 1;
         const float along = float(std::clamp(girder->indexInGroup(), 0, count - 1) + 1) / float(count + 1);
         m_labels.push_back({label, local.front() + (local.back() - local.front()) * along});
+    }
+    if (!m_labels.empty() && !m_follow && m_view) {
+        m_follow = new QTimer(m_view);
+        QObject::connect(m_follow, &QTimer::timeout, m_follow, [this] { placeLabels(); });
+        m_follow->start(kFollowCameraMs);
     }
     placeLabels();
 }

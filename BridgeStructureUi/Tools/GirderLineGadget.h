@@ -18,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QWidget;
 
 namespace kvon {
@@ -75,6 +76,9 @@ private:
         Vec3f anchor;
     };
     std::vector<Label> m_labels;
+    // The camera also moves without the mouse (a bookmark's flight): the
+    // labels follow it.
+    QPointer<QTimer> m_follow;
 };
 
 } // namespace kvon
