@@ -2,6 +2,7 @@
 
 #include "Tools/BridgeVolumesDialog.h"
 #include "Tools/ClearanceEnvelopeGizmo.h"
+#include "Tools/GirderLineGadget.h"
 #include "Tools/StructureCreatorTool.h"
 #include "Tools/PierOffsetGizmo.h"
 #include "Tools/StructureEndsGizmo.h"
@@ -18,14 +19,17 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Framework/SelectionSet.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -38,7 +42,8 @@ BridgeStructureUiModule::~BridgeStructureUiModule()
 {
     endCreator();
     for (const auto& request :
-         {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest, m_envelopeRequest})
+         {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest, m_envelopeRequest,
+          m_girderLineRequest})
         if (request)
             request->unbind(this);
 }
@@ -78,13 +83,20 @@ void BridgeStructureUiModule::onLoad()
     m_envelopeRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
         onToggleEnvelope(request);
     });
+    // The analysis card switches it on again to refresh the lines.
+    m_girderLineRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_ANALYSISGIRDERLINE_TOGGLE, Dom(false));
+    m_girderLineRequest->setAlwaysNotify(true);
+    m_girderLineRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
+        onToggleGirderLines(request);
+    });
 }
 
 void BridgeStructureUiModule::onUnload()
 {
     endCreator();
     for (auto* request :
-         {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest, &m_envelopeRequest}) {
+         {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest, &m_envelopeRequest,
+          &m_girderLineRequest}) {
         if (*request)
             (*request)->unbind(this);
         request->reset();
@@ -126,8 +138,49 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
         PierOffsetGizmo::addTo(tool, document(), part, type);
     else
         StructureEndsGizmo::addTo(tool, document(), part, type);
-    // The tool's gizmos were made anew: so is the envelope.
+    // The tool's gizmos were made anew: so are the envelope and the lines.
     showEnvelope(tool);
+    showGirderLines(tool);
+}
+
+void BridgeStructureUiModule::onToggleGirderLines(const Dom& request)
+{
+    m_girderLinesOn = request.asBool(false);
+    KvonView* target = targetView();
+    if (!target)
+        return;
+    // The card sets it inside a commit, which may run in another gizmo's
+    // mouse handler while the tool walks its gizmos: they change next turn.
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, target, [this, alive, view = QPointer<KvonView>(target)] {
+        if (!alive.expired() && view)
+            showGirderLines(dynamic_cast<EditTool*>(view->GetToolManager()->CurrentTool()));
+    });
+}
+
+void BridgeStructureUiModule::showGirderLines(EditTool* tool)
+{
+    if (!tool)
+        return;
+    for (Gizmo* gizmo : tool->AllGizmos())
+        if (dynamic_cast<GirderLineGadget*>(gizmo))
+            tool->removeGizmo(gizmo);
+    KvonDocument* doc = document();
+    const auto selection = doc ? doc->GetSelectionSet() : nullptr;
+    if (!m_girderLinesOn || !selection)
+        return;
+    std::vector<ClassFeatureID> selected;
+    selection->queryClassFeatureIDs(-1, selected);
+    if (selected.size() != 1)
+        return;
+    const int64_t context = doc->sessionHandler();
+    auto* cache = ModelCore::CacheManager::Instance();
+    std::shared_ptr<ModelCore::IBridgeModel> bridge = cache->getFeatureAs<ModelCore::IBridgeModel>(context, selected.front());
+    if (!bridge)
+        if (const auto part = cache->getFeatureAs<ModelCore::IBridgeModelComponent>(context, selected.front()))
+            bridge = part->bridgeModel();
+    if (bridge)
+        GirderLineGadget::addTo(tool, doc, targetView(), bridge->id());
 }
 
 void BridgeStructureUiModule::onToggleEnvelope(const Dom& request)
@@ -187,6 +240,17 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
         if (!BridgeVolumesDialog::open(context, part, parent ? parent->window() : nullptr))
             KVON_LOG(Log::Info, L"No volumes for part " << part.featureID << L": its bridge cannot be read");
     });
+    // Parametric girders only: the analysis takes no steel plate girders.
+    const auto component = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModelComponent>(context, part);
+    const auto bridge = component ? component->bridgeModel()
+                                  : ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context, part);
+    if (bridge && bridge->settings().girderType == ModelCore::BridgeModel::GirderParametric && m_girderLineRequest) {
+        QAction* results = menu->addAction(
+            QCoreApplication::translate("kvon::BridgeStructureUiModule", "Show Girder-Line Results"));
+        results->setObjectName(QStringLiteral("BridgePart_ShowGirderLineResults"));
+        const auto request = m_girderLineRequest;
+        QObject::connect(results, &QAction::triggered, target, [request] { request->setValue(Dom(true)); });
+    }
     if (own)
         own->exec(QPoint(x, y));
 }

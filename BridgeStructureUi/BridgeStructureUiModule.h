@@ -9,6 +9,8 @@
 // bridge part sets "MComponent": the module adds the part's entries to the
 // edit tool's menu. "TCEnvelope" shows (hides) a bridge's clearance
 // envelopes with the edit tool's gizmos; "GCEnvelope" names that bridge.
+// "TGAnalysis" shows (hides) the girder lines of the selected part's bridge
+// marked by its girder-line analysis.
 // Main thread.
 
 #include <Framework/KvonModelSessionModule.h>
@@ -54,6 +56,10 @@ private:
     void onToggleEnvelope(const Dom& request);
     // Replaces the tool's clearance envelope with the shown bridge's, if any.
     void showEnvelope(EditTool* tool);
+    void onToggleGirderLines(const Dom& request);
+    // Replaces the tool's girder lines with those of the bridge of the
+    // single selected part while they are switched on.
+    void showGirderLines(EditTool* tool);
     void endCreator();
     KvonView* targetView() const;
 
@@ -64,6 +70,10 @@ private:
     std::shared_ptr<Platform::Properties::Property> m_envelopeRequest;
     std::shared_ptr<Platform::Properties::Property> m_envelopeShown;
     ClassFeatureID m_envelopeBridge;
+    std::shared_ptr<Platform::Properties::Property> m_girderLineRequest;
+    bool m_girderLinesOn = false;
+    // Queued work checks it: gone with the module.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<StructureCreatorTool> m_creator;
     QPointer<KvonView> m_creatorView;
 };

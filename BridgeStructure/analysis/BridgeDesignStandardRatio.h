@@ -53,6 +53,12 @@ class BridgeDesignStandardRatio {
 public:
     static std::vector<BridgeDesignStandardRatioType> getDesignTypes(ModelCore::BridgeModel::GirderDesignType girderType,
                                                                      BridgeCountryType country);
+    // The design type the analysis takes a girder as: steel composite, or
+    // prestressed for every other kind.
+    static ModelCore::BridgeModel::GirderDesignType analysedDesignType(ModelCore::BridgeModel::GirderDesignType type)
+    {
+        return type == ModelCore::BridgeModel::SC_BEAM ? type : ModelCore::BridgeModel::PT_BEAM;
+    }
     // The row as a number; -1 for a ratio that fits none.
     static int getRatioType(const BridgeAnalysis::IGirderBeamPerformanceRatio& ratio,
                             ModelCore::BridgeModel::GirderDesignType girderType);

@@ -5,6 +5,7 @@
 #include "GirderLineCardForms.h"
 
 #include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/Utils/AssetEnumUtil.h>
 
 #include <Framework/Utils/OverrideCursor.h>
@@ -21,6 +22,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QSettings>
 #include <QUrl>
 
 #include <algorithm>
@@ -62,6 +66,8 @@ BridgeAnalysisGirderLineCardGirder::BridgeAnalysisGirderLineCardGirder(AnalysisC
             &BridgeAnalysisGirderLineCardGirder::onAnalysisShowGirderLogClicked);
     connect(binding("gline_analysis_girder_report").get(), &FlarexBinding::clicked, this,
             &BridgeAnalysisGirderLineCardGirder::onAnalysisShowGirderReportClicked);
+    connect(binding("gline_analysis_results_drolm").get(), &FlarexBinding::clicked, this,
+            &BridgeAnalysisGirderLineCardGirder::onAnalysisOpenDrolmClicked);
 }
 
 BridgeAnalysisGirderLineCardGirder::~BridgeAnalysisGirderLineCardGirder() = default;
@@ -124,8 +130,7 @@ void BridgeAnalysisGirderLineCardGirder::initializeController(const ClassFeature
     if (const auto model =
             ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_card->sessionHandler(), girder))
         model->girderData(length, type);
-    if (type != ModelCore::BridgeModel::SC_BEAM)
-        type = ModelCore::BridgeModel::PT_BEAM; // the analysis takes any other girder as prestressed
+    type = BridgeDesignStandardRatio::analysedDesignType(type);
     setGirderDesignType(type);
     setCurrentDesignStandard(bridge->settings().designStandard);
     Ratios ratios;
@@ -145,6 +150,8 @@ void BridgeAnalysisGirderLineCardGirder::initializeController(const ClassFeature
     };
     setGirderReportResultPath(inFolder(results->reportFolder(), girderResults.designReportFileName()));
     setGirderReportLogPath(inFolder(results->logFolder(), girderResults.logFileName()));
+    setGirderReportModelPath(inFolder(results->modelFolder(), girderResults.modelFileName()));
+    setAnalysisId(results->analysisId());
 }
 
 std::wstring BridgeAnalysisGirderLineCardGirder::composeMessages(const std::vector<std::wstring>& messages)
@@ -231,8 +238,7 @@ void BridgeAnalysisGirderLineCardGirder::updateBindingStates()
     set("gline_analysis_results_log", FlarexBindingFlags::Value, Dom(girderUtf8(tr("View log"))));
     set("gline_analysis_results_log", FlarexBindingFlags::Tooltip,
         Dom(girderUtf8(tr("View log file for more information"))));
-    // Our program writes no model file for another design product.
-    set("gline_analysis_results_drolm", FlarexBindingFlags::Visible, Dom(false));
+    updateGirderOpenDrolmStates();
     const bool report = reportAvailable();
     set("gline_analysis_girder_report", FlarexBindingFlags::Value,
         Dom(girderUtf8(report ? tr("Get Full Report") : tr("No Report"))));
@@ -248,15 +254,16 @@ void BridgeAnalysisGirderLineCardGirder::updateEditStates(bool enable)
     set("gline_analysis_results_log", FlarexBindingFlags::Editable, Dom(e && !m_logPath.empty()));
 }
 
-bool BridgeAnalysisGirderLineCardGirder::mayOpen(const QString& path, const std::vector<QString>& roots)
+namespace {
+
+// An existing regular file of one of `suffixes`, after links, under a root.
+bool girderMayOpen(const QString& path, const std::vector<QString>& roots, const QStringList& suffixes)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return false;
     const QString real = info.canonicalFilePath();
-    const QString suffix = QFileInfo(real).suffix().toLower();
-    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("log") && suffix != QLatin1String("txt")
-        && suffix != QLatin1String("html"))
+    if (!suffixes.contains(QFileInfo(real).suffix().toLower()))
         return false;
     for (const QString& root : roots) {
         const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
@@ -266,7 +273,41 @@ bool BridgeAnalysisGirderLineCardGirder::mayOpen(const QString& path, const std:
     return false;
 }
 
-void BridgeAnalysisGirderLineCardGirder::openRunFile(const std::wstring& path)
+} // namespace
+
+bool BridgeAnalysisGirderLineCardGirder::mayOpen(const QString& path, const std::vector<QString>& roots)
+{
+    return girderMayOpen(path, roots,
+                         {QStringLiteral("pdf"), QStringLiteral("log"), QStringLiteral("txt"), QStringLiteral("html")});
+}
+
+bool BridgeAnalysisGirderLineCardGirder::mayOpenModel(const QString& path, const std::vector<QString>& roots)
+{
+    return girderMayOpen(path, roots, {QStringLiteral("sst")});
+}
+
+QString BridgeAnalysisGirderLineCardGirder::modelHandler(const QString& path)
+{
+    // A type the desktop does not know has no application of its own.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (!type.isValid() || type.isDefault())
+        return QString();
+    return mimeHandler(type.name());
+}
+
+QString BridgeAnalysisGirderLineCardGirder::mimeHandler(const QString& mimeType)
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        query.waitForFinished(1000);
+        return QString();
+    }
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
+std::vector<QString> BridgeAnalysisGirderLineCardGirder::runRoots()
 {
     const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     std::vector<QString> roots;
@@ -279,6 +320,29 @@ void BridgeAnalysisGirderLineCardGirder::openRunFile(const std::wstring& path)
             roots.push_back(QDir(QString::fromStdWString(core->appDataPath()))
                                 .filePath(QString::fromWCharArray(BridgeAnalysis::BridgeAnalysisFolderText())));
     }
+    return roots;
+}
+
+void BridgeAnalysisGirderLineCardGirder::updateGirderOpenDrolmStates()
+{
+    const int32_t state = !m_analysisId.empty() && m_card ? m_card->analysisState() : BridgeAnalysisStateNone;
+    if (m_modelPath.find(L".sst") == std::wstring::npos || state != BridgeAnalysisStateComplete) {
+        set("gline_analysis_results_drolm", FlarexBindingFlags::Visible, Dom(false));
+        return;
+    }
+    if (!m_openCommandAsked) {
+        m_openCommandAsked = true;
+        m_openCommand = modelHandler(QString::fromStdWString(m_modelPath));
+    }
+    set("gline_analysis_results_drolm", FlarexBindingFlags::Value, Dom(girderUtf8(tr("Open design model"))));
+    set("gline_analysis_results_drolm", FlarexBindingFlags::Tooltip,
+        Dom(girderUtf8(m_openCommand.isEmpty() ? tr("Install Corvane Kestrel to continue with detailed analysis")
+                                               : tr("Open in Corvane Kestrel"))));
+}
+
+void BridgeAnalysisGirderLineCardGirder::openRunFile(const std::wstring& path)
+{
+    const std::vector<QString> roots = runRoots();
     const QString local = QUrl::fromUserInput(QString::fromStdWString(path)).toLocalFile();
     const QString file = local.isEmpty() ? QString::fromStdWString(path) : local;
     if (!mayOpen(file, roots)) {
@@ -305,6 +369,42 @@ void BridgeAnalysisGirderLineCardGirder::onAnalysisShowGirderReportClicked()
     if (!m_card || !m_card->supportsEditMode() || !m_card->currentGirderFeatureID().isValid() || !reportAvailable())
         return;
     openRunFile(m_reportPath);
+}
+
+} // namespace kvon
+
+namespace kvon {
+
+void BridgeAnalysisGirderLineCardGirder::onAnalysisOpenDrolmClicked()
+{
+    OverrideCursor wait;
+    if (!m_card || !m_card->supportsEditMode() || !m_card->currentGirderFeatureID().isValid())
+        return;
+    if (!m_openCommand.isEmpty()) {
+        const QString local = QUrl::fromUserInput(QString::fromStdWString(m_modelPath)).toLocalFile();
+        const QString file = local.isEmpty() ? QString::fromStdWString(m_modelPath) : local;
+        if (!mayOpenModel(file, runRoots())) {
+            KVON_LOG(Log::Warning, "The design model " << file.toStdString()
+                                                       << " is not opened: it is not a model of an analysis run");
+            return;
+        }
+        m_card->updateEditStates(false);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        m_card->updateEditStates(true);
+        return;
+    }
+    // Not installed: the product's page, where one is set.
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    const QUrl page(settings ? settings->value(QStringLiteral("BridgeAnalysis/DesignProductUrl")).toString() : QString(),
+                    QUrl::StrictMode);
+    if (!page.isValid() || page.scheme() != QLatin1String("https")) {
+        KVON_LOG(Log::Warning, "No https page of the design product is set (BridgeAnalysis/DesignProductUrl)");
+        return;
+    }
+    m_card->updateEditStates(false);
+    QDesktopServices::openUrl(page);
+    m_card->updateEditStates(true);
 }
 
 } // namespace kvon

@@ -2,7 +2,8 @@
 
 // The girder section of the girder-line card: for the one selected girder,
 // the bridge's design standard, its eight highest performance ratios (near
-// and failing ones coloured), its analysis messages, and its report and log.
+// and failing ones coloured), its analysis messages, its report and log, and
+// the girder's design model where the run wrote one.
 //
 // Main thread only.
 
@@ -41,11 +42,14 @@ public:
     void setGirderRatioResults(const Ratios& ratios) { m_ratios = ratios; }
     void setGirderDesignType(ModelCore::BridgeModel::GirderDesignType type) { m_designType = type; }
     void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) { m_standard = standard; }
-    void appendWarnings(const std::vector<std::wstring>& m) { m_warnings.insert(m_warnings.end(), m.begin(), m.end()); }
-    void appendErrors(const std::vector<std::wstring>& m) { m_errors.insert(m_errors.end(), m.begin(), m.end()); }
-    void appendFatals(const std::vector<std::wstring>& m) { m_fatals.insert(m_fatals.end(), m.begin(), m.end()); }
+    // Each list takes the newer messages first: the girder's before its bridge's.
+    void appendWarnings(const std::vector<std::wstring>& m) { m_warnings.insert(m_warnings.begin(), m.begin(), m.end()); }
+    void appendErrors(const std::vector<std::wstring>& m) { m_errors.insert(m_errors.begin(), m.begin(), m.end()); }
+    void appendFatals(const std::vector<std::wstring>& m) { m_fatals.insert(m_fatals.begin(), m.begin(), m.end()); }
+    void setAnalysisId(const std::wstring& id) { m_analysisId = id; }
     void setGirderReportResultPath(const std::wstring& path) { m_reportPath = path; }
     void setGirderReportLogPath(const std::wstring& path) { m_logPath = path; }
+    void setGirderReportModelPath(const std::wstring& path) { m_modelPath = path; }
 
     // The messages of one list as the status indicator's tooltip: each
     // ending in ".", cut with "..." once 100 characters are reached.
@@ -57,6 +61,12 @@ public:
     // Whether a file of the run may be opened: an existing regular file with
     // a report or log suffix under one of the analysis run folders.
     static bool mayOpen(const QString& path, const std::vector<QString>& roots);
+    // The same for a design model, which only has the suffix .sst.
+    static bool mayOpenModel(const QString& path, const std::vector<QString>& roots);
+    // The desktop's default application for the file's MIME type, by
+    // `xdg-mime query default`; empty when it names none.
+    static QString modelHandler(const QString& path);
+    static QString mimeHandler(const QString& mimeType);
 
 protected:
     void updateBindingStates() override;
@@ -64,12 +74,15 @@ protected:
 private Q_SLOTS:
     void onAnalysisShowGirderLogClicked();
     void onAnalysisShowGirderReportClicked();
+    void onAnalysisOpenDrolmClicked();
 
 private:
     std::shared_ptr<FlarexSimpleValueBinding> binding(const std::string& name) const;
     void set(const std::string& name, const char* flag, const Dom& value);
     bool reportAvailable() const;
     void openRunFile(const std::wstring& path);
+    void updateGirderOpenDrolmStates();
+    static std::vector<QString> runRoots();
 
     BridgeAnalysisGirderLineCard* m_card;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
@@ -78,7 +91,10 @@ private:
     ModelCore::BridgeModel::GirderDesignType m_designType = ModelCore::BridgeModel::GirderDesignNone;
     ModelCore::BridgeModel::BridgeDesignStandardType m_standard = ModelCore::BridgeModel::AASHTO_LRFD;
     std::vector<std::wstring> m_warnings, m_errors, m_fatals;
-    std::wstring m_reportPath, m_logPath;
+    std::wstring m_analysisId, m_reportPath, m_logPath, m_modelPath;
+    // The application that opens the model; asked once per section.
+    QString m_openCommand;
+    bool m_openCommandAsked = false;
 };
 
 } // namespace kvon

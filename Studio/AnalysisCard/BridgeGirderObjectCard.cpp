@@ -6,7 +6,9 @@
 
 #include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
+#include <BridgeStructure/view_models/GirderNames.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
@@ -15,9 +17,12 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QCursor>
 #include <QLabel>
@@ -42,7 +47,8 @@ using Rows = std::vector<BridgeObjectCardSection::Row>;
 
 const Rows& girderSummaryRows()
 {
-    static const Rows rows{{"girder_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name")},
+    static const Rows rows{{"girder_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name"),
+                            BridgeViewModels::StructureAttributesViewModelBase::Name},
                            {"girder_card_position", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Position")},
                            {"girder_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape")},
                            {"girder_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")},
@@ -79,8 +85,10 @@ const Rows& bridgeSummaryRows()
 const Rows& girderAttributeRows()
 {
     static const Rows rows{
-        {"girder_card_start_offset", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Start lateral offset")},
-        {"girder_card_end_offset", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "End lateral offset")}};
+        {"girder_card_start_offset", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Start lateral offset"),
+         BridgeViewModels::GirderAttributesViewModel::StartOffsetName, true},
+        {"girder_card_end_offset", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "End lateral offset"),
+         BridgeViewModels::GirderAttributesViewModel::EndOffsetName, true}};
     return rows;
 }
 
@@ -196,7 +204,10 @@ BridgeObjectCardTop::BridgeObjectCardTop(AnalysisCardManager* manager, const Cla
     addChild(m_navBar);
 }
 
-BridgeObjectCardTop::~BridgeObjectCardTop() = default;
+BridgeObjectCardTop::~BridgeObjectCardTop()
+{
+    m_modelChanged.disconnect();
+}
 
 int BridgeObjectCardTop::cardType() const
 {
@@ -220,10 +231,11 @@ void BridgeObjectCardTop::restoreGeometry()
 
 void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
 {
+    // Beside the girder-line card it always opens below that one, wherever
+    // it was last; alone it keeps its stored place (restoreGeometry).
     KvonApplication* app = KvonApplication::Instance();
-    QSettings* settings = app ? app->UserSettings() : nullptr;
     KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-    if (!view || (settings && settings->contains(settingsKey() + QLatin1Char('_') + QString::number(cardType()))))
+    if (!view)
         return;
     QWidget* top = view->window();
     auto* anchor = top->findChild<QWidget*>(QString::fromStdWString(anchorUid));
@@ -231,6 +243,23 @@ void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
     QWidget* frame = own ? own->parentWidget() : nullptr;
     if (!anchor || !own || !frame || anchor->parentWidget() != frame)
         return;
+    // Moved by the user since: it stays where it was put. (Where it stands
+    // may be aside of the property stack; its place is the host's.)
+    const auto place = [own] {
+        const QVariant kept = own->property("objectCardPlace");
+        return kept.isValid() ? kept.toPoint() : own->pos();
+    };
+    if (m_placedAt != QPoint(-1, -1) && place() != m_placedAt)
+        return;
+    if (m_anchor != anchor) {
+        m_anchorUid = anchorUid;
+        m_anchor = anchor;
+        anchor->installEventFilter(this);
+    }
+    if (m_own != own) {
+        m_own = own;
+        own->installEventFilter(this);
+    }
     constexpr int gap = 8;
     QPoint at(anchor->x(), anchor->geometry().bottom() + 1 + gap);
     if (at.y() + own->height() > frame->height())
@@ -239,6 +268,17 @@ void BridgeObjectCardTop::placeBelow(const std::wstring& anchorUid)
     arguments.append(QString::fromStdWString(topMostUid()).toUtf8().toStdString());
     arguments.append(QStringLiteral("%1,%2").arg(at.x()).arg(std::max(0, at.y())).toUtf8().toStdString());
     callHud("SetObjectCardGeometry", arguments);
+    m_placedAt = place();
+}
+
+bool BridgeObjectCardTop::eventFilter(QObject* watched, QEvent* event)
+{
+    // The girder-line card grew (a girder's results came), or this card did
+    // as its sections came: stand clear of it again.
+    if ((watched == m_anchor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        || (watched == m_own && event->type() == QEvent::Resize))
+        QTimer::singleShot(0, this, [this] { placeBelow(m_anchorUid); });
+    return AnalysisCard::eventFilter(watched, event);
 }
 
 void BridgeObjectCardTop::bindEdits(std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel,
@@ -259,6 +299,19 @@ void BridgeObjectCardTop::bindEdits(std::shared_ptr<BridgeViewModels::StructureA
         section->setEdit([this, section](const BridgeObjectCardSection::Row& row, const QString& text) {
             edit(section, row, text);
         });
+    // Another change of the part (an Undo, its panel) is shown too, and the
+    // view model compares the next edit with what is stored now.
+    if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>())
+        m_modelChanged = services->connectSelectionChanged([this](bool selection) {
+            if (selection || !m_helper || m_helper->editing())
+                return;
+            QTimer::singleShot(0, this, [this] {
+                if (!m_helper || !m_reload)
+                    return;
+                m_helper->refresh();
+                m_reload();
+            });
+        });
 }
 
 void BridgeObjectCardTop::edit(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row,
@@ -269,12 +322,17 @@ void BridgeObjectCardTop::edit(BridgeObjectCardSection* section, const BridgeObj
     if (!source || !stand)
         return;
     const Dom stored = source->getValue();
-    const QString storedText = stored.isNumber() ? QLocale().toString(stored.asDouble(0.0))
-                                                 : QString::fromStdString(stored.asString());
+    const QString storedText = !stored.isNumber() ? QString::fromStdString(stored.asString())
+                               : row.metres       ? objectCardMetres(stored.asDouble(0.0))
+                                                  : QLocale().toString(stored.asDouble(0.0));
     Dom typed(text.trimmed().toUtf8().toStdString());
     if (stored.isNumber()) {
+        QString typedNumber = text.trimmed();
+        // The row shows its unit; a value typed with it is meant the same.
+        if (row.metres && typedNumber.endsWith(QLatin1Char('m')))
+            typedNumber = typedNumber.chopped(1).trimmed();
         bool ok = false;
-        const double number = QLocale().toDouble(text.trimmed(), &ok);
+        const double number = QLocale().toDouble(typedNumber, &ok);
         if (!ok) {
             section->refuse(row.binding, tr("Enter a number."), storedText);
             return;
@@ -314,6 +372,10 @@ BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int
     addChild(m_summary);
     addChild(m_attributes);
     load(context);
+    // Its own name only: an unnamed girder is shown by its place, typed over it names it.
+    bindEdits(std::make_shared<BridgeViewModels::GirderAttributesViewModel>(
+                  context, girder, BridgeViewModels::defaultGirderNameTexts(), std::string()),
+              tr("Edit girder"), {m_summary.get(), m_attributes.get()}, [this, context] { load(context); });
 }
 
 BridgeGirderObjectCard::~BridgeGirderObjectCard() = default;
@@ -409,11 +471,9 @@ void BridgeGirderObjectCard::load(int64_t context)
     m_summary->setValue("girder_card_girders", QString::number(count));
     m_summary->setValue("girder_card_length", objectCardMetres(length));
 
-    const auto segments = girder->segments();
-    m_attributes->setValue("girder_card_start_offset",
-                           segments.empty() ? QStringLiteral("--") : objectCardMetres(segments.front().offset));
-    m_attributes->setValue("girder_card_end_offset",
-                           segments.empty() ? QStringLiteral("--") : objectCardMetres(segments.back().offset));
+    // The offsets the girder's panel shows and edits.
+    m_attributes->setValue("girder_card_start_offset", objectCardMetres(girder->startOffset()));
+    m_attributes->setValue("girder_card_end_offset", objectCardMetres(girder->endOffset()));
 }
 
 BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* manager, int64_t context,

@@ -4,11 +4,17 @@
 // while a single girder is selected: a navigation trail to the bridge's
 // girder groups and the girders of its group, a summary (name, position,
 // shape, girder type, girders in its group, length) and its lateral offsets
-// at start and end. Its values are the model's.
+// at start and end. Its name and its offsets are edited here.
 //
 // Main thread only.
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
+
+#include <Framework/Signals/signals.h>
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -43,6 +49,8 @@ public:
         const char* label;
         // The part's property an edit of the row goes to; read only when null.
         const char* property = nullptr;
+        // Shown in metres ("1.50 m"); a typed value may keep the unit.
+        bool metres = false;
     };
     // A value the user typed into an editable row.
     using Edit = std::function<void(const Row& row, const QString& text)>;
@@ -83,14 +91,17 @@ public:
     void restoreGeometry() override;
     // Below the card `anchorUid` (in its column at the view's right, where it
     // covers no part the user clicks in the middle of the view), or, when
-    // the view has no room there, beside it at the view's foot. A place the
-    // user gave the card stays.
+    // the view has no room there, beside it at the view's foot. It follows
+    // the anchor and its own size as they change, until the user moves it.
     void placeBelow(const std::wstring& anchorUid);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Edits of the sections' editable rows go to the part's view model (its
     // value rules refuse or it updates the part), each one undo step
-    // `undoText`; `reload` shows the part anew after an accepted one.
+    // `undoText`; `reload` shows the part anew after an accepted one and
+    // after any other change of the model (an Undo among them).
     void bindEdits(std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel,
                    const QString& undoText, const std::vector<BridgeObjectCardSection*>& sections,
                    std::function<void()> reload);
@@ -102,6 +113,10 @@ private:
 
     std::shared_ptr<BridgeStackViewModelHelper> m_helper;
     std::function<void()> m_reload;
+    signals::connection m_modelChanged;
+    std::wstring m_anchorUid;
+    QPointer<QWidget> m_anchor, m_own;
+    QPoint m_placedAt{-1, -1};
 };
 
 class BridgeGirderObjectCard : public BridgeObjectCardTop {

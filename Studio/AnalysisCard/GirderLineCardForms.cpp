@@ -112,6 +112,7 @@ QWidget* girderLineGirderForm(QWidget* parent)
     rows->addRow(state);
     rows->addRow(girderLineControl<QPushButton>(form, "gline_analysis_results_log"));
     rows->addRow(girderLineControl<QPushButton>(form, "gline_analysis_girder_report"));
+    rows->addRow(girderLineControl<QPushButton>(form, "gline_analysis_results_drolm"));
     return form;
 }
 

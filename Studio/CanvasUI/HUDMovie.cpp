@@ -198,6 +198,7 @@ void HUDMovie::addFunctions()
     // cover the display and whatever slides in, such as the content browser.
     addFunction("SetReservedRight", [this](const Dom& arguments, Dom*) {
         m_reservedRight = qMax(0, hudMovieInt(arguments, 0));
+        m_objectCards->setReservedRight(m_reservedRight);
         replace();
     });
     addFunction("SwitchPanelVisibility", [this](const Dom& arguments, Dom*) {

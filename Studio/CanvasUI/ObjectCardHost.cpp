@@ -32,11 +32,26 @@ void objectCardDispatch(const QString& uid, const std::string& command)
 }
 
 const char* const kObjectCardStyle = R"(
-QFrame#ObjectCardWindow { background: rgba(38, 42, 48, 240); border: 1px solid rgb(70, 74, 80); border-radius: 6px; }
+QFrame[objectCardWindow="true"] { background: rgba(38, 42, 48, 240); border: 1px solid rgb(70, 74, 80); border-radius: 6px; }
 QLabel, QCheckBox, QToolButton { color: rgb(220, 224, 228); background: transparent; }
 QLabel#ObjectCardTitle { font-weight: bold; }
 QLineEdit { color: rgb(220, 224, 228); background: rgb(28, 31, 36); border: 1px solid rgb(70, 74, 80); }
+QPushButton[flat="true"] { color: rgb(90, 170, 230); border: none; text-align: left; }
+QPushButton[flat="true"]:disabled { color: rgb(110, 114, 120); }
+QCheckBox::indicator { width: 12px; height: 12px; border: 1px solid rgb(150, 154, 160); background: rgb(28, 31, 36); }
+QCheckBox::indicator:checked { background: rgb(0, 150, 210); }
+QCheckBox::indicator:disabled { border-color: rgb(90, 94, 100); }
 )";
+
+// A window's place as it was set or dragged; where it stands may be aside
+// of a panel docked along the view's edge.
+const char* const kObjectCardPlace = "objectCardPlace";
+
+QPoint objectCardPlace(const QWidget* window)
+{
+    const QVariant place = window->property(kObjectCardPlace);
+    return place.isValid() ? place.toPoint() : window->pos();
+}
 
 } // namespace
 
@@ -276,7 +291,8 @@ QString ObjectCardHost::geometry(const QString& uid) const
     const Card* found = findCard(uid);
     if (!found)
         return QString();
-    QStringList fields{QString::number(found->window->x()), QString::number(found->window->y())};
+    const QPoint place = objectCardPlace(found->window);
+    QStringList fields{QString::number(place.x()), QString::number(place.y())};
     for (size_t i = 1; i < found->parts.size(); ++i) {
         const auto& expander = found->parts[i].expander;
         fields << QString::number(!expander || expander->isChecked() ? 1 : 0);
@@ -302,8 +318,11 @@ bool ObjectCardHost::setGeometry(const QString& uid, const QString& text)
             found->parts[part].expander->setChecked(flag == 1);
     }
     refit(*found);
-    if (xRead && yRead)
-        found->window->move(clamped(found->window, QPoint(x, y)));
+    if (xRead && yRead) {
+        const QPoint inside = clamped(found->window, QPoint(x, y), false);
+        found->window->setProperty(kObjectCardPlace, inside);
+        found->window->move(clamped(found->window, inside));
+    }
     return true;
 }
 
@@ -320,15 +339,23 @@ void ObjectCardHost::refit(Card& card)
             section.form->setVisible(!section.expander || section.expander->isChecked());
     }
     card.window->adjustSize();
-    card.window->move(clamped(card.window, card.window->pos()));
+    card.window->move(clamped(card.window, objectCardPlace(card.window)));
 }
 
-QPoint ObjectCardHost::clamped(const QWidget* window, QPoint position) const
+void ObjectCardHost::setReservedRight(int pixels)
+{
+    m_reservedRight = std::max(0, pixels);
+    for (auto& entry : m_cards)
+        if (entry.second.window)
+            entry.second.window->move(clamped(entry.second.window, objectCardPlace(entry.second.window)));
+}
+
+QPoint ObjectCardHost::clamped(const QWidget* window, QPoint position, bool besideReserved) const
 {
     const QWidget* view = window->parentWidget();
     if (!view)
         return position;
-    const int right = std::max(0, view->width() - window->width());
+    const int right = std::max(0, view->width() - (besideReserved ? m_reservedRight : 0) - window->width());
     const int bottom = std::max(0, view->height() - window->height());
     return QPoint(std::clamp(position.x(), 0, right), std::clamp(position.y(), 0, bottom));
 }
@@ -356,7 +383,9 @@ bool ObjectCardHost::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::MouseMove && m_dragged == window) {
         auto* move = static_cast<QMouseEvent*>(event);
+        // Where the user lets go is its place.
         window->move(clamped(window, move->globalPos() - m_dragOffset));
+        window->setProperty(kObjectCardPlace, window->pos());
         return true;
     } else if (event->type() == QEvent::MouseButtonRelease && m_dragged == window) {
         m_dragged = nullptr;

@@ -61,7 +61,13 @@ public:
     // unreadable fields change nothing.
     bool setGeometry(const QString& uid, const QString& text);
 
-    // The card's window; null for an unknown uid.
+    // The width a panel docked along the view's right edge covers: windows
+    // step aside of it, as the display's other parts do, and come back to
+    // their places (those geometry() reports) when it narrows.
+    void setReservedRight(int pixels);
+
+    // The card's window; null for an unknown uid. Its property
+    // "objectCardPlace" holds its place once one was set or dragged.
     QFrame* card(const QString& uid) const;
     std::vector<QString> cardUids() const;
 
@@ -87,13 +93,15 @@ private:
     void buildSection(Card& card, Section& section, const QString& title, const QString& link,
                       const std::string& swfPath, const std::string& instance, bool collapsible);
     void refit(Card& card);
-    QPoint clamped(const QWidget* window, QPoint position) const;
+    // Inside the view and, unless told otherwise, left of its reserved edge.
+    QPoint clamped(const QWidget* window, QPoint position, bool besideReserved = true) const;
 
     std::function<QWidget*()> m_view;
     std::vector<std::pair<QString, Card>> m_cards;
     // The window being dragged by its title and where the press was.
     QPointer<QWidget> m_dragged;
     QPoint m_dragOffset;
+    int m_reservedRight = 0;
 };
 
 } // namespace kvon

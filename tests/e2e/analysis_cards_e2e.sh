@@ -3,7 +3,9 @@
 # "Sample Village", flies to its bookmark "Bridge", clicks the deck with the
 # edit tool current (the card appears over the view), names the job (one
 # undo step), runs the analysis to its results, reads one girder's first
-# ratio and drags the card 100 px left; a second run opens the card where
+# ratio after the girder lines with their ratios show, drags the card 100 px left
+# and closes it (the lines go), shows them again from the deck's menu
+# "Show Girder-Line Results"; a second run opens the card where
 # it was left. The script checks the notes and the run's output file.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   analysis_cards_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -15,7 +17,7 @@ e2e_window_manager
 
 MODEL="Sample Village"
 e2e_run CARDS "did not finish the analysis cards flow"
-grep -E '^(card|bridge card|refused|edit undo|bridge named|undo|status|results|girder|moved) ' "$OUT/status.txt"
+grep -E '^(card|bridge card|refused|edit undo|bridge named|girder_card|undone|undo|status|results|girder|girder lines|moved|menu) ' "$OUT/status.txt"
 for note in 'card at' 'undo ' 'results ' 'girder r1' 'girder card ' 'group card ' 'bridge card ' 'moved '; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
@@ -26,7 +28,18 @@ grep -q '^bridge card Bridge 1 of ' "$OUT/status.txt" || fail "the bridge card's
 grep -q '^refused group_card_girders shows 3: Enter a number of girders from 1 to 100' "$OUT/status.txt" \
   || fail "the refused number of girders was not shown again with its rule"
 grep -q '^bridge named Mill Viaduct' "$OUT/status.txt" || fail "the bridge card did not show its new name"
+grep -q '^refused girder_card_start_offset shows 0.00 m: Enter a value of 0 or more' "$OUT/status.txt" \
+  || fail "the refused girder offset was not shown again with its rule"
+grep -q '^edit undo Undo: Edit girder$' "$OUT/status.txt" || fail "the girder's offset was not one undo step"
+grep -q '^girder_card_start_offset shows 0.50 m' "$OUT/status.txt" || fail "the girder card did not show its new offset"
 [ -s "$OUT/card.png" ] || fail "no screenshot card.png"
+# The girder lines come with the results, go with the card, come back from the part's menu.
+grep -q '^girder lines [0-9]* of ' "$OUT/status.txt" || fail "no girder lines with the results"
+grep -q '^girder lines hidden with the card' "$OUT/status.txt" || fail "the girder lines stayed after the card closed"
+grep -q '^menu .*Show Girder-Line Results' "$OUT/status.txt" || fail "the part's menu has no Show Girder-Line Results"
+grep -q '^girder lines again ' "$OUT/status.txt" || fail "Show Girder-Line Results did not show the lines"
+# The help link's page: the program's README, shipped in the application folder.
+grep -q 'A design aid of ours' "$APP/GirderLineAnalysis.html" || fail "no help page GirderLineAnalysis.html"
 FILE=$(sed -n 's/^opened //p' "$OUT/status.txt")
 [ -n "$FILE" ] || fail "no model file noted"
 OUTPUT=$(find "${FILE%.sqlite}.files/Resources/LineGirderAnalysis" -path '*/Json/BVOutput.json' 2>/dev/null | head -n 1)

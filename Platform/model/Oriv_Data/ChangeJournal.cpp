@@ -328,6 +328,17 @@ using JournalRefused = std::map<QString, std::string>;
 // journaled. Links and FIFOs are listed too, so that reading refuses them
 // instead of their records being taken for removed files; linked folders
 // are not entered. The water analyses' record store is not entered either.
+// Folders of derived output kept out of the steps: the analyses' records are
+// made again from the model whenever they are missing (a cache, like the
+// tile caches), and a girder-line run's files are written by its program
+// after the step that started it, so that undoing the user's next step
+// would take them away.
+bool journalDerivedPath(const QString& rel)
+{
+    return rel.startsWith(QLatin1String("Resources/Analysis/"))
+           || rel.startsWith(QLatin1String("Resources/LineGirderAnalysis/"));
+}
+
 void journalListFiles(const QString& dir, const QString& rel, std::vector<std::pair<QString, QFileInfo>>& out)
 {
     QDirIterator files(dir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -342,9 +353,7 @@ void journalListFiles(const QString& dir, const QString& rel, std::vector<std::p
         const QString folder = rel + folders.fileName() + QLatin1Char('/');
         if (folder != unver && journalUnversionedPath(folder) && !journalUndoneUnversionedPath(folder))
             continue;
-        // The analyses' records are made again from the model whenever they
-        // are missing: a cache, kept out of the steps like the tile caches.
-        if (folder == QLatin1String("Resources/Analysis/"))
+        if (journalDerivedPath(folder))
             continue;
         journalListFiles(folders.filePath(), folder, out);
     }
@@ -409,7 +418,8 @@ bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::v
         changes.push_back(std::move(c));
     }
     for (const auto& m : manifest) {
-        if (seen.count(m.first))
+        // A derived file recorded before its folder was left out is no removal.
+        if (seen.count(m.first) || journalDerivedPath(m.first))
             continue;
         JournalFileChange c;
         c.path = m.first;

@@ -26,18 +26,23 @@ QString flarexBinderText(const Dom& value)
     return QString::fromStdString(value.ToJson());
 }
 
-// 0 (or no number): the palette's own colour.
+// 0 (or no number): the palette's own colour. A style sheet above the
+// control (the card's) would win over its palette: its own sheet wins over
+// that one.
 void flarexBinderColour(QWidget* control, const Dom& value)
 {
     QPalette palette = control->parentWidget() ? control->parentWidget()->palette() : QPalette();
     const int64_t rgb = value.isNumber() ? value.asInt(0) : 0;
+    QString sheet;
     if (rgb > 0 && rgb <= 0xFFFFFF) {
         const QColor colour(QRgb(static_cast<unsigned>(rgb)));
         palette.setColor(QPalette::WindowText, colour);
         palette.setColor(QPalette::Text, colour);
         palette.setColor(QPalette::ButtonText, colour);
+        sheet = QStringLiteral("color: %1;").arg(colour.name());
     }
     control->setPalette(palette);
+    control->setStyleSheet(sheet);
 }
 
 // The row's name label beside a control.
@@ -97,8 +102,9 @@ void FlarexControlBinder::bindButton(QAbstractButton* button, FlarexBinding* bin
 {
     if (!button || !binding)
         return;
+    // A binding without a value (a link, a command) leaves the form's own text.
     flarexBinderFollow(button, binding, [](QAbstractButton* control, const std::string& flag, const Dom& value) {
-        if (flag == FlarexBindingFlags::Value)
+        if (flag == FlarexBindingFlags::Value && !value.isNull())
             control->setText(flarexBinderText(value));
         else if (flag == FlarexBindingFlags::Editable)
             control->setEnabled(value.asBool(true));
@@ -111,7 +117,7 @@ void FlarexControlBinder::bindLabel(QLabel* label, FlarexBinding* binding)
     if (!label || !binding)
         return;
     flarexBinderFollow(label, binding, [](QLabel* control, const std::string& flag, const Dom& value) {
-        if (flag == FlarexBindingFlags::Value)
+        if (flag == FlarexBindingFlags::Value && !value.isNull())
             control->setText(flarexBinderText(value));
     });
 }
@@ -188,7 +194,7 @@ void FlarexControlBinder::bindEnumButton(QToolButton* button, FlarexValueBinding
         button->setPopupMode(QToolButton::InstantPopup);
     QObject::connect(button, &QToolButton::clicked, binding, &FlarexBinding::click);
     const QPointer<FlarexValueBindingWithEnums> source(binding);
-    const auto showTitle = [source](QToolButton* control) {
+    const auto showTitle = [source, menu](QToolButton* control) {
         if (!source)
             return;
         const Dom& value = source->valueAt(FlarexBindingFlags::Value);
@@ -196,6 +202,9 @@ void FlarexControlBinder::bindEnumButton(QToolButton* button, FlarexValueBinding
         control->setText(value.isString() ? flarexBinderText(value)
                          : index >= 0     ? flarexBinderText(source->enums()[static_cast<size_t>(index)])
                                           : QString());
+        // Nothing to show and nothing to choose: no empty button.
+        const bool empty = control->text().isEmpty() && menu->isEmpty();
+        control->setVisible(!empty && source->valueAt(FlarexBindingFlags::Visible).asBool(true));
     };
     flarexBinderFollow(button, binding,
                        [menu, source, ui, showTitle](QToolButton* control, const std::string& flag, const Dom& value) {

@@ -143,6 +143,34 @@ TEST(DatabaseJournal, FilesAreJournaledOutsideTheUnversionedFolder)
     EXPECT_FALSE(m.db->HasPendingChanges());
 }
 
+// A girder-line run's files come from its program after the step that
+// started it: no later step takes them, so undoing one keeps them.
+TEST(DatabaseJournal, AnalysisRunFilesStayOutOfTheSteps)
+{
+    TempModel m;
+    const QString files = m.filesPath();
+    const QString output = "Resources/LineGirderAnalysis/(1)B1/run/Json/BVOutput.json";
+    writeFile(files + "styles/Rules/a.json", "one");
+    ASSERT_TRUE(m.db->CommitChanges("Create Line Girder Analysis", 0));
+
+    writeFile(files + output, "results");
+    writeFile(files + "Resources/LineGirderAnalysis/(1)B1/run/Report/G1.pdf", "report");
+    EXPECT_FALSE(m.db->HasPendingChanges()) << "the run's files make no step of their own";
+    writeFile(files + "styles/Rules/a.json", "two");
+    ASSERT_TRUE(m.db->CommitChanges("Edit girder", 0));
+
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, (std::set<std::wstring>{L"styles/Rules/a.json"}));
+    EXPECT_EQ(readFile(files + "styles/Rules/a.json"), "one");
+    EXPECT_EQ(readFile(files + output), "results");
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(readFile(files + output), "results");
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    EXPECT_EQ(readFile(files + "Resources/LineGirderAnalysis/(1)B1/run/Report/G1.pdf"), "report");
+}
+
 // Themes and the model explorer's settings live in the unversioned folder
 // but are edited in undo steps; the folder's caches are not journaled.
 TEST(DatabaseJournal, ThemeAndExplorerFilesAreJournaledButNotTheUnversionedCaches)

@@ -179,6 +179,65 @@ TEST(FlarexControlBinder, ControlsFollowTheirBindingsAndWriteBack)
     EXPECT_EQ(clicks, 1);
 }
 
+// A warning colour shows through the card's own style sheet, which names a
+// colour for every label; an empty chooser shows no button.
+TEST(FlarexControlBinder, ColoursShowUnderAStyledCardAndEmptyChoosersHide)
+{
+    oriv::test::app();
+    FlarexBindableUI ui(static_cast<kvon::FlashGizmo*>(nullptr));
+    auto state = std::make_shared<kvon::FlarexSimpleValueBinding>("state", Dom("FAILING FAILING"));
+    auto none = std::make_shared<kvon::FlarexValueBindingWithEnums>("none", Dom::Array());
+    ui.addBinding(state);
+    ui.addBinding(none);
+    QWidget card;
+    card.setStyleSheet(QStringLiteral("QLabel { color: rgb(220, 224, 228); background: rgb(38, 42, 48); }"));
+    auto* layout = new QVBoxLayout(&card);
+    auto* label = new QLabel(&card);
+    label->setObjectName(QStringLiteral("state"));
+    QFont big = label->font();
+    big.setPointSize(20);
+    label->setFont(big);
+    layout->addWidget(label);
+    auto* chooser = new QToolButton(&card);
+    chooser->setObjectName(QStringLiteral("none"));
+    layout->addWidget(chooser);
+    ASSERT_EQ(kvon::FlarexControlBinder::bindForm(&card, &ui, QVariant()), 2);
+    card.show();
+    EXPECT_FALSE(chooser->isVisible());
+
+    const auto reddish = [label] {
+        const QImage drawn = label->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                count += c.red() > 150 && c.green() < 120 && c.blue() < 120;
+            }
+        return count;
+    };
+    EXPECT_EQ(reddish(), 0);
+    state->setValueAt("textColor", Dom(0xD84B44), &ui, false);
+    EXPECT_GT(reddish(), 20);
+    state->setValueAt("textColor", Dom(0), &ui, false);
+    EXPECT_EQ(reddish(), 0);
+
+    none->setValueAt(kvon::FlarexValueBindingWithEnums::Enums, Dom::FromJson(R"(["A"])"), &ui, false);
+    EXPECT_TRUE(chooser->isVisible());
+
+    // A link's binding has no value: the form's own text stays.
+    auto link = std::make_shared<kvon::FlarexSimpleValueBinding>("link", Dom());
+    ui.addBinding(link);
+    auto* button = new QPushButton(QStringLiteral("More info"), &card);
+    button->setObjectName(QStringLiteral("link"));
+    layout->addWidget(button);
+    kvon::FlarexControlBinder::bindButton(button, link.get());
+    EXPECT_EQ(button->text(), QStringLiteral("More info"));
+    link->setValueAt(kvon::FlarexBindingFlags::Editable, Dom(true), &ui, false);
+    EXPECT_EQ(button->text(), QStringLiteral("More info"));
+    link->setValueAt(kvon::FlarexBindingFlags::Value, Dom("Help"), &ui, false);
+    EXPECT_EQ(button->text(), QStringLiteral("Help"));
+}
+
 // A form's controls found by name, showing what the owner pushes without
 // reporting it as an edit, and reporting what the user does.
 TEST(FlarexControlBinder, AFormBindsItsControlsByName)

@@ -15,6 +15,8 @@
 #include <Oriv_Flarex/FlashGizmo.h>
 
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QToolButton>
@@ -234,6 +236,12 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
         auto* form = new QWidget(parent);
         auto* label = new QLabel(form);
         label->setObjectName(QStringLiteral("answer"));
+        auto* layout = new QVBoxLayout(form);
+        layout->addWidget(label);
+        auto* link = new QPushButton(QStringLiteral("MORE INFO MORE INFO"), form);
+        link->setObjectName(QStringLiteral("link"));
+        link->setFlat(true);
+        layout->addWidget(link);
         return form;
     });
     AnalysisCardManager real(gizmo, &FlarexBindableUIManager::Instance());
@@ -257,6 +265,19 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
         << "the window grows to hold the section added to it";
     answer->setValue(Dom("43"), first.get(), false);
     EXPECT_EQ(shown->text(), QStringLiteral("43"));
+    // Its light labels stand on its own dark ground, whatever the view beneath.
+    const QImage drawn = window->grab().toImage();
+    EXPECT_LT(drawn.pixelColor(window->width() / 2, window->height() - 3).lightness(), 80);
+    EXPECT_GT(shown->palette().color(shown->foregroundRole()).lightness(), 180);
+    auto* link = window->findChild<QPushButton*>(QStringLiteral("link"));
+    ASSERT_TRUE(link);
+    const QImage linkDrawn = window->grab(link->geometry().translated(link->mapTo(window, QPoint()) - link->pos()))
+                                 .toImage();
+    int lit = 0;
+    for (int y = 0; y < linkDrawn.height(); ++y)
+        for (int x = 0; x < linkDrawn.width(); ++x)
+            lit += linkDrawn.pixelColor(x, y).lightness() > 120;
+    EXPECT_GT(lit, 20) << "a link's text shows on the dark ground";
 
     Dom geometry;
     gizmo->CallActionScript("GetObjectCardGeometry", Dom(top->uid8()), &geometry);
@@ -271,6 +292,17 @@ TEST_F(AnalysisCardTest, TheHudShowsACardWindowOverTheView)
     EXPECT_EQ(window->x() + window->width(), view->width()) << "kept inside the view";
     gizmo->CallActionScript("GetObjectCardGeometry", Dom(top->uid8()), &geometry);
     EXPECT_EQ(geometry.asString(), QString("%1,10,1,0").arg(window->x()).toStdString());
+    // A panel docked along the right edge (the property stack) pushes it aside.
+    Dom reserved = Dom::Array();
+    reserved.append(Dom(int64_t(400)));
+    gizmo->CallActionScript("SetReservedRight", reserved);
+    EXPECT_EQ(window->x() + window->width(), view->width() - 400) << "left of the docked panel";
+    gizmo->CallActionScript("GetObjectCardGeometry", Dom(top->uid8()), &geometry);
+    EXPECT_EQ(geometry.asString(), QString("%1,10,1,0").arg(view->width() - window->width()).toStdString())
+        << "its place stays the one it was given";
+    reserved[0] = Dom(int64_t(0));
+    gizmo->CallActionScript("SetReservedRight", reserved);
+    EXPECT_EQ(window->x() + window->width(), view->width()) << "back at its place";
 
     // Dragging the title moves the window by as much.
     QWidget* bar = window->findChild<QWidget*>(QStringLiteral("ObjectCardTitleBar"));

@@ -7,6 +7,7 @@
 #include <Studio/AnalysisCard/BridgeGirderObjectCard.h>
 
 #include <Oriv_Flarex/FlarexBinding.h>
+#include <Oriv_ModelCore/CacheManager.h>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,43 @@ TEST(BridgeObjectCardEdit, ARefusedValueShowsItsRuleAndTheStoredValueAgain)
         EXPECT_EQ(flag(girders, "tooltip"), c.message) << c.typed;
     }
     EXPECT_EQ(m.current()->girderGroups()[1]->girders().size(), 3u);
+}
+
+// The girder's card edits its name and offsets, the panel's own values; a
+// refused offset keeps the girder's and says why.
+TEST(BridgeObjectCardEdit, AGirderCardEditsItsNameAndOffsetsAndRefusesANegativeOne)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto girders = m.current()->girderGroups().at(0)->girders();
+    ASSERT_EQ(girders.size(), 3u);
+    kvon::BridgeGirderObjectCard card(nullptr, m.ctx, girders[1]->id());
+    FlarexBinding* start = card.attributes()->getBindingByName("girder_card_start_offset");
+    FlarexBinding* end = card.attributes()->getBindingByName("girder_card_end_offset");
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ(flag(start, "value"), "0.00 m");
+    EXPECT_TRUE(start->valueAt("editable").asBool(false));
+    EXPECT_TRUE(end->valueAt("editable").asBool(false));
+    EXPECT_TRUE(card.summary()->getBindingByName("girder_card_name")->valueAt("editable").asBool(false));
+    EXPECT_FALSE(card.summary()->getBindingByName("girder_card_length")->valueAt("editable").asBool(true));
+
+    const struct {
+        const char* typed;
+        const char* message;
+    } refused[] = {{"-0.5", "Enter a value of 0 or more"},
+                   {"-0.5 m", "Enter a value of 0 or more"},
+                   {"half", "Enter a number."}};
+    for (FlarexBinding* offset : {start, end})
+        for (const auto& c : refused) {
+            offset->setValueAt("value", Dom(std::string(c.typed)), nullptr, true);
+            EXPECT_EQ(flag(offset, "value"), "0.00 m") << c.typed;
+            EXPECT_EQ(flag(offset, "tooltip"), c.message) << c.typed;
+        }
+    const auto girder = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IBridgeGirder>(
+        m.ctx, girders[1]->id());
+    ASSERT_TRUE(girder);
+    EXPECT_EQ(girder->startOffset(), 0.0);
+    EXPECT_EQ(girder->endOffset(), 0.0);
 }
 
 } // namespace

@@ -233,35 +233,46 @@ TEST(GirderLineCardProject, EmptyDetailsShowPlaceholdersAndAnUnboundCardEditsNot
     EXPECT_EQ(value("gline_analysis_org_name").asString(), "Civil Works") << "no bridge: the edit is not taken";
 }
 
-TEST(GirderLineCardGirder, OnlyReportsAndLogsOfARunFolderOpen)
+// Reports and logs open as such, a design model only as a .sst file.
+TEST(GirderLineCardGirder, OnlyReportsLogsAndModelsOfARunFolderOpen)
 {
     QTemporaryDir home;
     QDir root(home.path());
     ASSERT_TRUE(root.mkpath("runs/(5)bridge/id/Report"));
+    ASSERT_TRUE(root.mkpath("runs/(5)bridge/id/Model"));
     ASSERT_TRUE(root.mkpath("elsewhere"));
     const auto touch = [&](const QString& path) {
         QFile file(root.filePath(path));
         return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
     };
     for (const char* name : {"runs/(5)bridge/id/Report/Girder__1.pdf", "runs/(5)bridge/id/Report/run.desktop",
-                             "runs/(5)bridge/id/Report/run.sh", "elsewhere/secret.pdf"})
+                             "runs/(5)bridge/id/Report/run.sh", "elsewhere/secret.pdf",
+                             "runs/(5)bridge/id/Model/Girder__1.sst", "elsewhere/other.sst"})
         ASSERT_TRUE(touch(name));
     ASSERT_TRUE(QFile::link(root.filePath("elsewhere/secret.pdf"), root.filePath("runs/(5)bridge/id/Report/link.pdf")));
+    ASSERT_TRUE(QFile::link(root.filePath("elsewhere/other.sst"), root.filePath("runs/(5)bridge/id/Model/link.sst")));
     const std::vector<QString> roots{root.filePath("runs")};
     const struct {
         const char* path;
-        bool opens;
+        bool opens, opensAsModel;
     } cases[] = {
-        {"runs/(5)bridge/id/Report/Girder__1.pdf", true},
-        {"runs/(5)bridge/id/Report/../../../../elsewhere/secret.pdf", false},
-        {"runs/(5)bridge/id/Report/link.pdf", false},
-        {"runs/(5)bridge/id/Report/run.desktop", false},
-        {"runs/(5)bridge/id/Report/run.sh", false},
-        {"runs/(5)bridge/id/Report/missing.pdf", false},
-        {"runs/(5)bridge/id/Report", false},
+        {"runs/(5)bridge/id/Report/Girder__1.pdf", true, false},
+        {"runs/(5)bridge/id/Report/../../../../elsewhere/secret.pdf", false, false},
+        {"runs/(5)bridge/id/Report/link.pdf", false, false},
+        {"runs/(5)bridge/id/Report/run.desktop", false, false},
+        {"runs/(5)bridge/id/Report/run.sh", false, false},
+        {"runs/(5)bridge/id/Report/missing.pdf", false, false},
+        {"runs/(5)bridge/id/Report", false, false},
+        {"runs/(5)bridge/id/Model/Girder__1.sst", false, true},
+        {"runs/(5)bridge/id/Model/../../../../elsewhere/other.sst", false, false},
+        {"runs/(5)bridge/id/Model/link.sst", false, false},
+        {"runs/(5)bridge/id/Model/missing.sst", false, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpen(root.filePath(c.path), roots), c.opens) << c.path;
+        EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpenModel(root.filePath(c.path), roots), c.opensAsModel)
+            << c.path;
+    }
 }
 
 // Unnamed girders are named by their place in their group; names win.
@@ -391,6 +402,58 @@ TEST_F(GirderLineCardTest, KeysTypedIntoACardFieldStayInTheCard)
     EXPECT_EQ(field->text(), "Job");
     EXPECT_EQ(view.keys, 0);
     kvon::ObjectCardHost::RegisterForm("Keys.swf", "field", {});
+}
+
+} // namespace
+
+namespace {
+
+// The design-model button: shown only for a complete run's .sst model, its
+// tooltip by whether the desktop names an application for the model's type.
+TEST(GirderLineCardGirder, TheDesignModelButtonFollowsTheRunAndTheDesktop)
+{
+    oriv::test::app();
+    kvon::BridgeAnalysisGirderLineCard card(nullptr);
+    const struct {
+        const wchar_t* model;
+        int state;
+        bool shown;
+    } cases[] = {
+        {L"/runs/id/Model/Girder__1.sst", 4, true},
+        {L"/runs/id/Model/Girder__1.sst", 3, false},
+        {L"/runs/id/Model/Girder__1.pdf", 4, false},
+        {L"", 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        card.setAnalysisState(c.state);
+        BridgeAnalysisGirderLineCardGirder section(nullptr, &card);
+        section.setAnalysisId(L"{run}");
+        section.setGirderReportModelPath(c.model);
+        section.syncUI();
+        kvon::FlarexBinding* button = section.getBindingByName("gline_analysis_results_drolm");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->valueAt("visible").asBool(true), c.shown);
+        // No type of this desktop claims .sst: the product is to be installed.
+        if (c.shown) {
+            EXPECT_EQ(button->valueAt("tooltip").asString(), "Install Corvane Kestrel to continue with detailed analysis");
+        }
+    }
+
+    // The desktop's answer, through a stand-in xdg-mime on the path.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile script(QDir(bin.path()).filePath("xdg-mime"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n[ \"$1 $2 $3\" = \"query default application/x-girder-model\" ] && echo kestrel.desktop\n"
+                 "exit 0\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mimeHandler("application/x-girder-model"), "kestrel.desktop");
+    EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mimeHandler("application/x-other"), "");
+    qputenv("PATH", path);
 }
 
 } // namespace

@@ -3,18 +3,21 @@
 // from its tile, flies to its bookmark "Bridge", starts the edit tool and
 // clicks the deck: the girder-line card "LINE GIRDER ANALYSIS" appears over
 // the view. It types a job name and Return (one undo step), clicks "Start
-// Analysis" and waits for the results, selects one girder and reads its
-// first ratio row, then drags the card 100 px left and closes it. Run again
+// Analysis" and waits for the results, sees the girder lines with their
+// ratios over the deck, selects one girder and reads its first ratio row,
+// then drags the card 100 px left and closes it (the lines go) and shows the
+// lines again from the deck's menu "Show Girder-Line Results". Run again
 // with ORIV_E2E_CARDS_PHASE=2 it opens the card the same way and notes where
 // it stands.
 // It writes status.txt in ORIV_E2E_CARDS_OUT ("card", "undo", "status",
-// "results", "girder", "moved", "placed" lines, then "ok <text>" or
-// "failed <text>") and card.png.
+// "results", "girder", "girder lines", "moved", "placed" lines, then "ok
+// <text>" or "failed <text>"), card.png and girderlines.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
+#include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
 #include "E2eView.h"
 
@@ -38,6 +41,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -342,6 +346,60 @@ bool cardsGirderShown()
     return true;
 }
 
+// The girder lines' ratio labels shown over the view.
+QList<QLabel*> cardsGirderLineLabels()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    QList<QLabel*> shown;
+    for (QLabel* label : view ? view->findChildren<QLabel*>() : QList<QLabel*>())
+        if (label->objectName().startsWith(QLatin1String("GirderLineRatio_")) && label->isVisible())
+            shown << label;
+    return shown;
+}
+
+// Each girder's line with its ratio to two decimals, the pixel under each
+// label (its line's midpoint) in a colour of the lines' scale.
+bool cardsGirderLinesShown()
+{
+    CardsState& s = cardsState();
+    const QList<QLabel*> labels = cardsGirderLineLabels();
+    if (labels.size() < s.girders)
+        return false;
+    QApplication::processEvents();
+    const QImage now = oriv::e2e::activeView()->grab().toImage();
+    now.save(QDir(cardsFlow().out).filePath(QStringLiteral("girderlines.png")));
+    static const QRegularExpression twoDecimals(QStringLiteral("^\\d+\\.\\d\\d$"));
+    QStringList texts;
+    int coloured = 0;
+    for (QLabel* label : labels) {
+        texts << label->text();
+        if (!twoDecimals.match(label->text()).hasMatch())
+            return cardsFail(QStringLiteral("a girder line's ratio reads '%1'").arg(label->text()));
+        // The line runs under the label's anchor, a few pixels below it.
+        const QPoint anchor(label->x() + label->width() / 2, label->y() + label->height() + 4);
+        bool hit = false;
+        for (int dy = -3; dy <= 3 && !hit; ++dy)
+            for (int dx = -3; dx <= 3 && !hit; ++dx) {
+                const QPoint at = anchor + QPoint(dx, dy);
+                if (!now.rect().contains(at))
+                    continue;
+                const QColor c = now.pixelColor(at);
+                // Red, amber, green, blue or grey of the scale, not the deck's.
+                hit = (c.red() > 180 && c.green() < 120 && c.blue() < 110) || (c.red() > 200 && c.green() > 130 && c.blue() < 60)
+                      || (c.green() > 110 && c.red() < 60 && c.blue() < 60) || (c.blue() > 170 && c.red() < 90);
+            }
+        coloured += hit;
+    }
+    cardsFlow().note(QStringLiteral("girder lines %1 of %2 girders, %3 coloured under their labels, ratios %4")
+                         .arg(labels.size())
+                         .arg(s.girders)
+                         .arg(coloured)
+                         .arg(texts.join(QLatin1Char(' '))));
+    if (coloured == 0)
+        return cardsFail(QStringLiteral("no girder line drawn under its ratio"));
+    return true;
+}
+
 // With one girder (group) selected its object card stands beside the
 // analysis card: its summary counts girders and its trail names it.
 QFrame* cardsObjectWindow(const char* title)
@@ -370,6 +428,17 @@ bool cardsObjectCard(const char* title, const char* countName, const char* note)
     if (count.toInt(&numeric) <= 0 || !numeric || !current || current->text().isEmpty())
         return cardsFail(QStringLiteral("the card %1 shows no girders (\"%2\", \"%3\")")
                              .arg(QLatin1String(title), count, current ? current->text() : QStringLiteral("no trail")));
+    // It stands clear of the girder-line card, also once that grew.
+    QFrame* analysis = cardsObjectWindow("LINE GIRDER ANALYSIS");
+    if (analysis && analysis->geometry().intersects(card->geometry())) {
+        static int polls = 0;
+        if (++polls % 100 == 0)
+            cardsFlow().note(QStringLiteral("card %1 at %2,%3 %4x%5 over the analysis card at %6,%7 %8x%9")
+                                 .arg(QLatin1String(title)).arg(card->x()).arg(card->y()).arg(card->width())
+                                 .arg(card->height()).arg(analysis->x()).arg(analysis->y()).arg(analysis->width())
+                                 .arg(analysis->height()));
+        return false;
+    }
     cardsFlow().note(QStringLiteral("%1 %2 of %3").arg(QLatin1String(note), current->text(), count));
     return true;
 }
@@ -401,6 +470,27 @@ bool cardsRefused(const char* title, const char* name, const QString& stored)
     if (!edit || edit->text() != stored || edit->toolTip().isEmpty())
         return false;
     cardsFlow().note(QStringLiteral("refused %1 shows %2: %3").arg(QLatin1String(name), edit->text(), edit->toolTip()));
+    return true;
+}
+
+// A field showing `text`, noted once it does.
+bool cardsFieldShows(const char* title, const char* name, const QString& text)
+{
+    QLineEdit* edit = cardsObjectField(title, name);
+    if (!edit || edit->text() != text)
+        return false;
+    cardsFlow().note(QStringLiteral("%1 shows %2").arg(QLatin1String(name), text));
+    return true;
+}
+
+// Undo as a user asks for it, from the Edit menu's action.
+bool cardsUndo()
+{
+    QAction* undo = oriv::e2e::action("action_Undo");
+    if (!undo || !undo->isEnabled())
+        return cardsFail(QStringLiteral("no Undo to trigger"));
+    cardsFlow().note(QStringLiteral("undone ") + undo->text());
+    undo->trigger();
     return true;
 }
 
@@ -451,7 +541,10 @@ bool cardsPlaced()
     QFrame* card = cardsWindow();
     if (!card)
         return false;
-    cardsFlow().note(QStringLiteral("placed %1,%2").arg(card->x()).arg(card->y()));
+    // Its place; where it stands is aside of a wider property stack.
+    const QPoint place = card->property("objectCardPlace").isValid() ? card->property("objectCardPlace").toPoint()
+                                                                     : card->pos();
+    cardsFlow().note(QStringLiteral("placed %1,%2").arg(place.x()).arg(place.y()));
     return true;
 }
 
@@ -482,10 +575,28 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the company stored"), &cardsCompanyStored});
         steps.push_back({QStringLiteral("click Start Analysis"), &cardsStart});
         steps.push_back({QStringLiteral("the analysis complete"), &cardsComplete});
+        steps.push_back({QStringLiteral("the girder lines"), &cardsGirderLinesShown});
         steps.push_back({QStringLiteral("select a girder"), &cardsSelectGirder});
         steps.push_back({QStringLiteral("the girder's ratios"), &cardsGirderShown});
         steps.push_back({QStringLiteral("the girder's object card"),
                          [] { return cardsObjectCard("GIRDER", "girder_card_girders", "girder card"); }});
+        steps.push_back({QStringLiteral("type a negative offset"), [] {
+                             return cardsTypeInto("GIRDER", "girder_card_start_offset", QStringLiteral("-1"));
+                         }});
+        steps.push_back({QStringLiteral("the negative offset refused"), [] {
+                             return cardsRefused("GIRDER", "girder_card_start_offset", cardsState().shownBefore);
+                         }});
+        steps.push_back({QStringLiteral("type an offset"), [] {
+                             return cardsTypeInto("GIRDER", "girder_card_start_offset", QStringLiteral("0.5"));
+                         }});
+        steps.push_back({QStringLiteral("the girder's edit step"), [] { return cardsEditStep("Edit girder"); }});
+        steps.push_back({QStringLiteral("the girder's new offset"), [] {
+                             return cardsFieldShows("GIRDER", "girder_card_start_offset", QStringLiteral("0.50 m"));
+                         }});
+        steps.push_back({QStringLiteral("undo the offset"), &cardsUndo});
+        steps.push_back({QStringLiteral("the offset undone"), [] {
+                             return cardsFieldShows("GIRDER", "girder_card_start_offset", cardsState().shownBefore);
+                         }});
         steps.push_back({QStringLiteral("select a girder group"),
                          [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
         steps.push_back({QStringLiteral("the group's object card"),
@@ -519,6 +630,28 @@ std::vector<Step> cardsSteps()
                              return true;
                          }});
         steps.push_back({QStringLiteral("drag the card and close it"), &cardsDragAndClose});
+        // Closing the card hides the girder lines; the part's menu shows them again.
+        steps.push_back({QStringLiteral("the girder lines gone"), [] {
+                             if (!cardsGirderLineLabels().isEmpty() || cardsWindow())
+                                 return false;
+                             cardsFlow().note(QStringLiteral("girder lines hidden with the card"));
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("right-click the deck"), [&s] {
+                             oriv::e2e::clickViewLater(cardsPixel(s.deckMid), Qt::RightButton);
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("choose Show Girder-Line Results"), [] {
+                             return oriv::e2e::chooseMenuItemNoted(cardsFlow(), QStringLiteral("Show Girder-Line Results"));
+                         }});
+        steps.push_back({QStringLiteral("the girder lines shown again"), [] {
+                             if (cardsGirderLineLabels().isEmpty())
+                                 return false;
+                             cardsFlow().note(QStringLiteral("girder lines again %1, card %2")
+                                                  .arg(cardsGirderLineLabels().size())
+                                                  .arg(cardsWindow() ? "shown" : "closed"));
+                             return true;
+                         }});
     }
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("analysis cards flow done")));
     return steps;
