@@ -20,6 +20,15 @@ bool AssetInfoGenerator::AssetModel::getElevation(Vec3d& point) const
     return true;
 }
 
+bool AssetInfoGenerator::AssetModel::getSurveyedElevation(Vec3d& point) const
+{
+    double z = 0.0;
+    if (!m_area.contains(Vec2d(point.x, point.y)) || !m_ground->surveyedElevation(point.x, point.y, z))
+        return false;
+    point.z = z;
+    return true;
+}
+
 AssetInfoGenerator::AssetInfoGenerator(Database* db, std::wstring resourceDataPath, std::wstring resourceCacheFolder,
                                        const BBox2d& area)
     : m_db(db), m_resourceDataPath(std::move(resourceDataPath)),

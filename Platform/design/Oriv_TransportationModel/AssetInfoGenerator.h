@@ -27,6 +27,8 @@ public:
         // Sets the point's z to the ground's; false outside the area or where
         // the model has no terrain.
         bool getElevation(Vec3d& point) const;
+        // The same before any grading: the ground as surveyed.
+        bool getSurveyedElevation(Vec3d& point) const;
 
     private:
         BBox2d m_area;
