@@ -5,8 +5,10 @@
 // tool, looks down on it, right-clicks it and chooses Add Structure > Bridge, then clicks the
 // road at two stations 60 m apart beyond the sample's bridge: a second
 // bridge row with its deck lies between them (within 0.5 m), the undo step
-// is "New bridge" and the deck's midpoint picks as the new deck; Undo takes
-// every row back to what it was, byte for byte. Then once more with the
+// is "New bridge" and the deck's midpoint picks as the new deck; seen from
+// beside the bridge its pier and both abutments are drawn at their
+// mid-heights (the road's earthwork stops at the bridge's ends); Undo takes
+// every row back to what it was, the road's gradings too, byte for byte. Then once more with the
 // start clicked and the length typed in the tool's mini tool bar; the new
 // bridge selected, its end grip is dragged 10 m on along the road: the row
 // ends there, the undo step is "Edit bridge", and Undo gives the rows of
@@ -17,8 +19,8 @@
 // nothing written; the grip clicked takes an offset of 50 typed in its
 // bar as another step; two Undos give the rows as opened.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
-// "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
-// and layout.png.
+// "bridge", "deck", "standing", "undone" lines, then "ok <text>" or
+// "failed <text>"), layout.png and standing.png.
 
 #include "E2eBookmark.h"
 #include "E2eDesignGeometry.h"
@@ -81,16 +83,19 @@ constexpr double kLayoutMovedEnd = 285.0, kLayoutRefusedStart = 195.0;
 constexpr double kLayoutTypedEnd = 290.0;
 // The bridge parts' tables and the road's: what the new bridge writes.
 const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", "Pier", "PierFoundation",
-                                     "Abutment", "Bearing", "Road"};
+                                     "Abutment", "Bearing", "Road", "kvon_terrain_operation"};
 
 struct LayoutState {
-    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone;
+    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone,
+        settledSide, settledDownAgain;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     ClassFeatureID road;
     Vec3d points[4]; // the start, the end, where the end and the start are dragged
     QByteArray rowsBefore, rowsLaidOut;
     int64_t bridge = -1, deck = -1;
     Vec3d deckMid;
+    // The new bridge's parts halfway down, as seen from beside it.
+    std::vector<std::pair<ClassFeatureID, Vec3d>> standing;
     // The sample's bridge: its deck's midpoint, its first pier's column and
     // first span as opened, the rows once the pier moved.
     Vec3d sampleDeckMid, pierColumn;
@@ -325,6 +330,79 @@ bool layoutDeckPicks()
     oriv::e2e::screenFrame(*view).save(QDir(layoutFlow().out).filePath(QStringLiteral("layout.png")));
     if (object != kvon::ObjectInfo(view->Db()->GetClassID(L"Deck"), s.deck))
         return layoutFail(QStringLiteral("the new deck's midpoint does not pick as the deck"));
+    return true;
+}
+
+QPoint layoutScreen(const Vec3d& world);
+
+// The new bridge's pier and abutments, each at half its height below its
+// top, and a view from beside the bridge, level with its pier, onto them.
+bool layoutSideView()
+{
+    LayoutState& s = layoutState();
+    const QString file = layoutFile();
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    s.standing.clear();
+    for (const char* table : {"Pier", "Abutment"}) {
+        const QStringList ids =
+            oriv::e2e::modelFileText(file, QByteArray("SELECT group_concat(\"ID\") FROM \"") + table
+                                               + "\" WHERE \"ParentGuid\" = (SELECT \"Guid\" FROM \"Bridge\" WHERE \"ID\" = ?)",
+                                     s.bridge)
+                .value_or(QString())
+                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& text : ids) {
+            const int64_t id = text.toLongLong();
+            std::vector<Vec3d> top;
+            const auto height = oriv::e2e::modelFileValue(
+                file, QByteArray("SELECT \"Height\" FROM \"") + table + "\" WHERE \"ID\" = ?", id);
+            if (!height || !oriv::e2e::fileOutline(file, QString::fromLatin1(table), id, top) || top.empty())
+                return layoutFail(QStringLiteral("the new bridge's %1 %2 has no place or height").arg(table).arg(id));
+            // A pier's column stands under its 2 m cap.
+            const double drop = std::string(table) == "Pier" ? 2.0 + *height / 2 : *height / 2;
+            s.standing.emplace_back(ClassFeatureID(db->GetClassID(QString::fromLatin1(table).toStdWString()), id),
+                                    Vec3d(top[0].x, top[0].y, top[0].z - drop));
+        }
+    }
+    if (s.standing.size() != 3) {
+        QStringList found;
+        for (const auto& [part, middle] : s.standing)
+            found << QStringLiteral("%1/%2").arg(part.classID).arg(part.featureID);
+        return layoutFail(QStringLiteral("the new bridge has %1 piers and abutments, not 3: %2")
+                              .arg(s.standing.size())
+                              .arg(found.join(QLatin1Char(' '))));
+    }
+    // Beside the deck's middle, 100 m out and 12 m above it (clear of the
+    // valley's sides), looking at the pier's middle.
+    const Vec3d along = s.points[1] - s.points[0];
+    const double length = std::hypot(along.x, along.y);
+    const Vec3d side(along.y / length, -along.x / length, 0.0);
+    const Vec3d target = s.standing.front().second;
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(s.deckMid + side * 100.0 + Vec3d(0.0, 0.0, 12.0), target, Vec3d(0.0, 0.0, 1.0)));
+    oriv::e2e::activeView()->postUpdate();
+    return true;
+}
+
+// From beside the bridge the view draws each of its pier and abutments at
+// its mid-height: none lies buried in the road's earthwork.
+bool layoutPartsStand()
+{
+    LayoutState& s = layoutState();
+    if (oriv::e2e::activeView()->cameraMoveRunning() || !s.settledSide())
+        return false;
+    QStringList seen;
+    int drawn = 0;
+    for (const auto& [part, middle] : s.standing) {
+        const QPoint at = layoutScreen(middle);
+        const bool shown = oriv::e2e::featureDrawnIn(QRect(at - QPoint(2, 2), QSize(5, 5)), part);
+        drawn += shown;
+        seen << QStringLiteral("%1/%2 at %3,%4 %5").arg(part.classID).arg(part.featureID).arg(at.x()).arg(at.y())
+                    .arg(shown ? "drawn" : "hidden");
+    }
+    oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(layoutFlow().out).filePath(QStringLiteral("standing.png")));
+    layoutFlow().note(QStringLiteral("standing %1 of %2: %3").arg(drawn).arg(s.standing.size()).arg(seen.join(QStringLiteral(", "))));
+    if (drawn != int(s.standing.size()))
+        return layoutFail(QStringLiteral("a pier or abutment of the new bridge is not drawn at its mid-height"));
     return true;
 }
 
@@ -755,6 +833,19 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the new bridge"), &layoutBridgeMade});
     steps.push_back({QStringLiteral("the creator tool ended"), [] { return !layoutCreatorRunning(); }});
     steps.push_back({QStringLiteral("the new deck drawn"), &layoutDeckPicks});
+    steps.push_back({QStringLiteral("look at the new bridge from beside it"), &layoutSideView});
+    steps.push_back({QStringLiteral("its pier and abutments stand"), &layoutPartsStand});
+    // The new bridge is selected now, not the road: down on the stations' middle.
+    steps.push_back({QStringLiteral("look down on the stretch again"), [&s] {
+                         const Vec3d middle = (s.points[0] + s.points[1]) * 0.5;
+                         oriv::e2e::activeGC()->camera()->setViewPoint(
+                             kvon::ViewPoint(middle + Vec3d(0.0, 0.0, 200.0), middle, Vec3d(0.0, 1.0, 0.0)));
+                         oriv::e2e::activeView()->postUpdate();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the stretch in sight again"), [&s] {
+                         return !oriv::e2e::activeView()->cameraMoveRunning() && s.settledDownAgain();
+                     }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before"), &layoutUndone});
     // Again with the end given by its length in the tool's mini tool bar.
