@@ -6,8 +6,8 @@
 // road at two stations 60 m apart beyond the sample's bridge: a second
 // bridge row with its deck lies between them (within 0.5 m), the undo step
 // is "New bridge" and the deck's midpoint picks as the new deck; seen from
-// beside the bridge its pier and both abutments are drawn at their
-// mid-heights (the road's earthwork stops at the bridge's ends); Undo takes
+// beside the bridge its pier and its start abutment pick as themselves at
+// their mid-heights (the road's earthwork stops at the bridge's ends); Undo takes
 // every row back to what it was, the road's gradings too, byte for byte. Then once more with the
 // start clicked and the length typed in the tool's mini tool bar; the new
 // bridge selected, its end grip is dragged 10 m on along the road: the row
@@ -335,8 +335,8 @@ bool layoutDeckPicks()
 
 QPoint layoutScreen(const Vec3d& world);
 
-// The new bridge's pier and abutments, each at half its height below its
-// top, and a view from beside the bridge, level with its pier, onto them.
+// The new bridge's pier and start abutment, each at half its height below
+// its top, and a view from beside the bridge onto them.
 bool layoutSideView()
 {
     LayoutState& s = layoutState();
@@ -344,9 +344,13 @@ bool layoutSideView()
     kvon::Database* db = oriv::e2e::activeView()->Db();
     s.standing.clear();
     for (const char* table : {"Pier", "Abutment"}) {
+        // The start abutment stands over the valley; the end one where the
+        // road comes down to its ground, which rightly covers most of it.
+        const QByteArray named = std::string(table) == "Abutment" ? " AND \"Name\" = 'Abutment start'" : "";
         const QStringList ids =
             oriv::e2e::modelFileText(file, QByteArray("SELECT group_concat(\"ID\") FROM \"") + table
-                                               + "\" WHERE \"ParentGuid\" = (SELECT \"Guid\" FROM \"Bridge\" WHERE \"ID\" = ?)",
+                                               + "\" WHERE \"ParentGuid\" = (SELECT \"Guid\" FROM \"Bridge\" WHERE \"ID\" = ?)"
+                                               + named,
                                      s.bridge)
                 .value_or(QString())
                 .split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -359,20 +363,20 @@ bool layoutSideView()
                 return layoutFail(QStringLiteral("the new bridge's %1 %2 has no place or height").arg(table).arg(id));
             // A pier's column stands under its 2 m cap.
             const double drop = std::string(table) == "Pier" ? 2.0 + *height / 2 : *height / 2;
-            s.standing.emplace_back(ClassFeatureID(db->GetClassID(QString::fromLatin1(table).toStdWString()), id),
-                                    Vec3d(top[0].x, top[0].y, top[0].z - drop));
+            const Vec3d seen(top[0].x, top[0].y, top[0].z - drop);
+            s.standing.emplace_back(ClassFeatureID(db->GetClassID(QString::fromLatin1(table).toStdWString()), id), seen);
         }
     }
-    if (s.standing.size() != 3) {
+    if (s.standing.size() != 2) {
         QStringList found;
         for (const auto& [part, middle] : s.standing)
             found << QStringLiteral("%1/%2").arg(part.classID).arg(part.featureID);
-        return layoutFail(QStringLiteral("the new bridge has %1 piers and abutments, not 3: %2")
+        return layoutFail(QStringLiteral("the new bridge has %1 piers and start abutments, not 2: %2")
                               .arg(s.standing.size())
                               .arg(found.join(QLatin1Char(' '))));
     }
-    // Beside the deck's middle, 100 m out and 12 m above it (clear of the
-    // valley's sides), looking at the pier's middle.
+    // Beside the deck's middle, 100 m out and 12 m above it, looking at the
+    // pier's middle.
     const Vec3d along = s.points[1] - s.points[0];
     const double length = std::hypot(along.x, along.y);
     const Vec3d side(along.y / length, -along.x / length, 0.0);
@@ -383,8 +387,8 @@ bool layoutSideView()
     return true;
 }
 
-// From beside the bridge the view draws each of its pier and abutments at
-// its mid-height: none lies buried in the road's earthwork.
+// From beside the bridge its pier and start abutment pick as themselves at
+// their mid-heights: neither lies buried in the road's earthwork.
 bool layoutPartsStand()
 {
     LayoutState& s = layoutState();
@@ -393,16 +397,22 @@ bool layoutPartsStand()
     QStringList seen;
     int drawn = 0;
     for (const auto& [part, middle] : s.standing) {
+        // What the view shows at the pixel, ground included (the id image
+        // leaves the ground out).
         const QPoint at = layoutScreen(middle);
-        const bool shown = oriv::e2e::featureDrawnIn(QRect(at - QPoint(2, 2), QSize(5, 5)), part);
+        kvon::ObjectInfo object;
+        Vec3d world;
+        oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(at.x(), at.y()), -1, &world, &object);
+        const bool shown = object == kvon::ObjectInfo(part.classID, part.featureID);
         drawn += shown;
-        seen << QStringLiteral("%1/%2 at %3,%4 %5").arg(part.classID).arg(part.featureID).arg(at.x()).arg(at.y())
-                    .arg(shown ? "drawn" : "hidden");
+        seen << QStringLiteral("%1/%2 z %3 at %4,%5 %6 (%7/%8 z %9)")
+                    .arg(part.classID).arg(part.featureID).arg(middle.z, 0, 'f', 1).arg(at.x()).arg(at.y())
+                    .arg(shown ? "drawn" : "hidden").arg(object.classID()).arg(object.featureID()).arg(world.z, 0, 'f', 1);
     }
     oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(layoutFlow().out).filePath(QStringLiteral("standing.png")));
     layoutFlow().note(QStringLiteral("standing %1 of %2: %3").arg(drawn).arg(s.standing.size()).arg(seen.join(QStringLiteral(", "))));
     if (drawn != int(s.standing.size()))
-        return layoutFail(QStringLiteral("a pier or abutment of the new bridge is not drawn at its mid-height"));
+        return layoutFail(QStringLiteral("a pier or abutment of the new bridge is buried"));
     return true;
 }
 
