@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -951,6 +952,12 @@ TEST(BridgeStructures, TheRoadsEarthworkStopsAtItsBridgesEndsAsTheyAreLaidOutMov
     KvonDocument::DeleteObjects(model.db.get(), &selection, classes, told, regions);
     ASSERT_EQ(model.rows(model.bridgeClass), 0);
     EXPECT_EQ(ground({15, 40, 60, 85}), none) << "deleted";
+    // The road's own row is drawn anew over the gap, not only the bridge's.
+    const auto roadArea = regions.find(static_cast<short>(model.roadClass));
+    ASSERT_NE(roadArea, regions.end());
+    const Vec2d gap(TileMeshModel::X0 + 50, TileMeshModel::Y0 + 50);
+    EXPECT_TRUE(std::any_of(roadArea->second.begin(), roadArea->second.end(),
+                            [&gap](const BBox2d& box) { return box.contains(gap); }));
     ASSERT_TRUE(model.db->CommitChanges("Delete features", kvon::UndoType_Default));
     ASSERT_TRUE(model.db->UndoCommit(diff));
     EXPECT_EQ(ground({15, 40, 60, 85}), (Heights{20, 0, 0, 20})) << "the deletion undone";
