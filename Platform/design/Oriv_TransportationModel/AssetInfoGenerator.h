@@ -31,6 +31,7 @@ public:
         bool getSurveyedElevation(Vec3d& point) const;
 
     private:
+        bool elevationAt(Vec3d& point, bool surveyed) const;
         BBox2d m_area;
         std::unique_ptr<TileMeshGenerator> m_ground;
     };
