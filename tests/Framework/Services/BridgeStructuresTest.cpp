@@ -12,6 +12,8 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
@@ -963,4 +965,49 @@ TEST(BridgeStructures, TheRoadsEarthworkStopsAtItsBridgesEndsAsTheyAreLaidOutMov
     EXPECT_EQ(ground({15, 40, 60, 85}), (Heights{20, 0, 0, 20})) << "the deletion undone";
     ASSERT_TRUE(model.db->UndoCommit(diff));
     EXPECT_EQ(ground({15, 40, 60, 85}), none) << "the bridge undone";
+}
+
+TEST(BridgeStructures, TheGroundAtBothEndsOfABridgeStaysDownInItsOpening)
+{
+    // Ends between the ground's lattice nodes and on them.
+    for (const auto& [from, to] : {std::pair{33.0, 67.0}, std::pair{30.0, 70.0}}) {
+        SCOPED_TRACE(from);
+        BridgeStructuresModel model(false, [](double, double) { return 0.0; });
+        ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+        model.addPartClasses();
+        namespace um = LogicLayer::UpdateManager;
+        const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
+        ASSERT_TRUE(road && road->getDesignGeometry());
+        const um::StartStateInfo start = um::StartUpdate(road);
+        road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
+        std::set<short> changed;
+        ASSERT_TRUE(um::CommitUpdates(road, -1, start, changed, nullptr));
+        const BridgeServicesImpl service;
+        ASSERT_TRUE(service.createBridge(model.road, model.ctx, nullptr, nullptr, from, to));
+
+        // The ground drawn under the deck, by the station of each raised
+        // triangle's centre: the embankment ends where the deck begins.
+        TileMeshGenerator generator(model.db.get());
+        const TileSetInfo ground(Layer::GroundLayerID, L"Ground", {}, true, nullptr);
+        std::set<int> raised;
+        size_t drawn = 0;
+        for (const TileCoords& tile : generator.tiles(ground))
+            for (const auto& mesh : generator.generateTile(ground, tile))
+                for (size_t t = 0; t < mesh->triangleCount(); ++t) {
+                    if (mesh->colors[mesh->indices[3 * t]] != TileMeshGenerator::GroundColor())
+                        continue;
+                    const Vec3d centre = (mesh->position(mesh->indices[3 * t]) + mesh->position(mesh->indices[3 * t + 1])
+                                          + mesh->position(mesh->indices[3 * t + 2]))
+                                         * (1.0 / 3.0);
+                    const double station = centre.x - TileMeshModel::X0;
+                    if (station <= from + 0.01 || station >= to - 0.01
+                        || std::abs(centre.y - TileMeshModel::Y0 - 50) > 20)
+                        continue;
+                    ++drawn;
+                    if (centre.z > 0.5)
+                        raised.insert(int(std::round(station)));
+                }
+        EXPECT_GT(drawn, 0u) << "the ground is drawn in the opening";
+        EXPECT_EQ(raised, std::set<int>()) << "stations of the ground raised towards the deck";
+    }
 }
