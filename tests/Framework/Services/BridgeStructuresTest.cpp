@@ -899,13 +899,11 @@ TEST(BridgeStructures, ABridgeFollowsItsRoadsNewProfile)
     EXPECT_EQ(model.rows(model.partClass[ClassType_Pier]), 1);
 }
 
-// A road 20 m above flat ground keeps its embankment under the stretch of
-// every bridge laid on it: the ground there stays where it was surveyed
-// once a bridge is laid out, follows a moved end, and comes back when the
-// bridge is deleted; each undo gives the earthwork of the step before.
-TEST(BridgeStructures, TheRoadsEarthworkStopsAtItsBridgesEndsAsTheyAreLaidOutMovedDeletedAndUndone)
+namespace {
+
+// The model's road held 20 m above its flat ground, on its embankment.
+void raiseRoadTo20(BridgeStructuresModel& model)
 {
-    BridgeStructuresModel model(false, [](double, double) { return 0.0; });
     ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
     model.addPartClasses();
     namespace um = LogicLayer::UpdateManager;
@@ -915,6 +913,18 @@ TEST(BridgeStructures, TheRoadsEarthworkStopsAtItsBridgesEndsAsTheyAreLaidOutMov
     road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
     std::set<short> changed;
     ASSERT_TRUE(um::CommitUpdates(road, -1, start, changed, nullptr));
+}
+
+} // namespace
+
+// A road 20 m above flat ground keeps its embankment under the stretch of
+// every bridge laid on it: the ground there stays where it was surveyed
+// once a bridge is laid out, follows a moved end, and comes back when the
+// bridge is deleted; each undo gives the earthwork of the step before.
+TEST(BridgeStructures, TheRoadsEarthworkStopsAtItsBridgesEndsAsTheyAreLaidOutMovedDeletedAndUndone)
+{
+    BridgeStructuresModel model(false, [](double, double) { return 0.0; });
+    ASSERT_NO_FATAL_FAILURE(raiseRoadTo20(model));
     ASSERT_TRUE(model.db->CommitChanges("Raise road", kvon::UndoType_Default));
 
     // The ground drawn on the road's centreline at these stations.
@@ -973,15 +983,7 @@ TEST(BridgeStructures, TheGroundAtBothEndsOfABridgeStaysDownInItsOpening)
     for (const auto& [from, to] : {std::pair{33.0, 67.0}, std::pair{30.0, 70.0}}) {
         SCOPED_TRACE(from);
         BridgeStructuresModel model(false, [](double, double) { return 0.0; });
-        ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
-        model.addPartClasses();
-        namespace um = LogicLayer::UpdateManager;
-        const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
-        ASSERT_TRUE(road && road->getDesignGeometry());
-        const um::StartStateInfo start = um::StartUpdate(road);
-        road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
-        std::set<short> changed;
-        ASSERT_TRUE(um::CommitUpdates(road, -1, start, changed, nullptr));
+        ASSERT_NO_FATAL_FAILURE(raiseRoadTo20(model));
         const BridgeServicesImpl service;
         ASSERT_TRUE(service.createBridge(model.road, model.ctx, nullptr, nullptr, from, to));
 

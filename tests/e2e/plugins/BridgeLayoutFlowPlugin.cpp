@@ -7,7 +7,9 @@
 // bridge row with its deck lies between them (within 0.5 m), the undo step
 // is "New bridge" and the deck's midpoint picks as the new deck; seen from
 // beside the bridge its pier and its start abutment pick as themselves at
-// their mid-heights (the road's earthwork stops at the bridge's ends); Undo takes
+// their mid-heights (the road's earthwork stops at the bridge's ends), and
+// from its other side its end abutment just under its top (the ground of
+// the opening is not raised to the road's end); Undo takes
 // every row back to what it was, the road's gradings too, byte for byte. Then once more with the
 // start clicked and the length typed in the tool's mini tool bar; the new
 // bridge selected, its end grip is dragged 10 m on along the road: the row
@@ -19,8 +21,8 @@
 // nothing written; the grip clicked takes an offset of 50 typed in its
 // bar as another step; two Undos give the rows as opened.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
-// "bridge", "deck", "standing", "undone" lines, then "ok <text>" or
-// "failed <text>"), layout.png and standing.png.
+// "bridge", "deck", "standing", "end standing", "undone" lines, then
+// "ok <text>" or "failed <text>"), layout.png, standing.png and end.png.
 
 #include "E2eBookmark.h"
 #include "E2eDesignGeometry.h"
@@ -87,7 +89,7 @@ const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", 
 
 struct LayoutState {
     oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone,
-        settledSide, settledDownAgain;
+        settledSide, settledEnd, settledDownAgain;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     ClassFeatureID road;
     Vec3d points[4]; // the start, the end, where the end and the start are dragged
@@ -96,6 +98,8 @@ struct LayoutState {
     Vec3d deckMid;
     // The new bridge's parts halfway down, as seen from beside it.
     std::vector<std::pair<ClassFeatureID, Vec3d>> standing;
+    // Its end abutment just under its top, seen from the bridge's other side.
+    std::vector<std::pair<ClassFeatureID, Vec3d>> endStanding;
     // The sample's bridge: its deck's midpoint, its first pier's column and
     // first span as opened, the rows once the pier moved.
     Vec3d sampleDeckMid, pierColumn;
@@ -389,14 +393,12 @@ bool layoutSideView()
 
 // From beside the bridge its pier and start abutment pick as themselves at
 // their mid-heights: neither lies buried in the road's earthwork.
-bool layoutPartsStand()
+bool layoutPartsSeen(const std::vector<std::pair<ClassFeatureID, Vec3d>>& parts, const QString& shot,
+                     const QString& what)
 {
-    LayoutState& s = layoutState();
-    if (oriv::e2e::activeView()->cameraMoveRunning() || !s.settledSide())
-        return false;
     QStringList seen;
     int drawn = 0;
-    for (const auto& [part, middle] : s.standing) {
+    for (const auto& [part, middle] : parts) {
         // What the view shows at the pixel, ground included (the id image
         // leaves the ground out).
         const QPoint at = layoutScreen(middle);
@@ -409,11 +411,52 @@ bool layoutPartsStand()
                     .arg(part.classID).arg(part.featureID).arg(middle.z, 0, 'f', 1).arg(at.x()).arg(at.y())
                     .arg(shown ? "drawn" : "hidden").arg(object.classID()).arg(object.featureID()).arg(world.z, 0, 'f', 1);
     }
-    oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(layoutFlow().out).filePath(QStringLiteral("standing.png")));
-    layoutFlow().note(QStringLiteral("standing %1 of %2: %3").arg(drawn).arg(s.standing.size()).arg(seen.join(QStringLiteral(", "))));
-    if (drawn != int(s.standing.size()))
+    oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(layoutFlow().out).filePath(shot));
+    layoutFlow().note(QStringLiteral("%1 %2 of %3: %4").arg(what).arg(drawn).arg(parts.size()).arg(seen.join(QStringLiteral(", "))));
+    if (drawn != int(parts.size()))
         return layoutFail(QStringLiteral("a pier or abutment of the new bridge is buried"));
     return true;
+}
+
+bool layoutPartsStand()
+{
+    LayoutState& s = layoutState();
+    if (oriv::e2e::activeView()->cameraMoveRunning() || !s.settledSide())
+        return false;
+    return layoutPartsSeen(s.standing, QStringLiteral("standing.png"), QStringLiteral("standing"));
+}
+
+// The end abutment's face under the deck, from the valley side: the
+// ground of the opening stays below it, not raised to the road's end.
+bool layoutEndView()
+{
+    LayoutState& s = layoutState();
+    const QString file = layoutFile();
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    const auto id = oriv::e2e::modelFileValue(
+        file,
+        "SELECT \"ID\" FROM \"Abutment\" WHERE \"Name\" = 'Abutment end' AND \"ParentGuid\" = "
+        "(SELECT \"Guid\" FROM \"Bridge\" WHERE \"ID\" = ?)",
+        s.bridge);
+    std::vector<Vec3d> top;
+    if (!id || !oriv::e2e::fileOutline(file, QStringLiteral("Abutment"), int64_t(*id), top) || top.empty())
+        return layoutFail(QStringLiteral("the new bridge has no end abutment with a place"));
+    s.endStanding = {{ClassFeatureID(db->GetClassID(L"Abutment"), int64_t(*id)), top[0] - Vec3d(0.0, 0.0, 0.5)}};
+    const Vec3d along = s.points[1] - s.points[0];
+    const double length = std::hypot(along.x, along.y);
+    const Vec3d side(-along.y / length, along.x / length, 0.0);
+    oriv::e2e::activeGC()->camera()->setViewPoint(kvon::ViewPoint(
+        s.deckMid + side * 100.0 + Vec3d(0.0, 0.0, 12.0), s.endStanding.front().second, Vec3d(0.0, 0.0, 1.0)));
+    oriv::e2e::activeView()->postUpdate();
+    return true;
+}
+
+bool layoutEndStands()
+{
+    LayoutState& s = layoutState();
+    if (oriv::e2e::activeView()->cameraMoveRunning() || !s.settledEnd())
+        return false;
+    return layoutPartsSeen(s.endStanding, QStringLiteral("end.png"), QStringLiteral("end standing"));
 }
 
 // The length typed in the creator's mini tool bar, Return.
@@ -845,6 +888,8 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the new deck drawn"), &layoutDeckPicks});
     steps.push_back({QStringLiteral("look at the new bridge from beside it"), &layoutSideView});
     steps.push_back({QStringLiteral("its pier and abutments stand"), &layoutPartsStand});
+    steps.push_back({QStringLiteral("look at its end abutment from the other side"), &layoutEndView});
+    steps.push_back({QStringLiteral("its end abutment stands clear of the ground"), &layoutEndStands});
     // The new bridge is selected now, not the road: down on the stations' middle.
     steps.push_back({QStringLiteral("look down on the stretch again"), [&s] {
                          const Vec3d middle = (s.points[0] + s.points[1]) * 0.5;
