@@ -20,6 +20,7 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -47,6 +48,8 @@ constexpr ClassType kDeleteSiteFeatureTypes[] = {ClassType_Coverage, ClassType_P
                                                  ClassType_Parcel, ClassType_Easement};
 // Dependents of a site road closer than this go with it.
 constexpr double kDeleteSiteRoadTolerance = 0.5;
+// The road's transitions and the abutments reach past a bridge's ends.
+constexpr double kDeleteRoadMargin = 10.0;
 
 // Classes the delete command never deletes: they go with their owners.
 const wchar_t* const kDeleteNeverJunctionClasses[] = {L"TGTessalyIntersection", L"IntersectionRegion",
@@ -95,6 +98,24 @@ void deleteRemoveTerrainOperations(Database* db, bool tessaly, const ClassFeatur
     }
     if (!terrain.removeOperations(filter))
         KVON_LOG(Log::Warning, L"The terrain operations of " << feature << L" were not removed");
+}
+
+// The road under a deleted bridge is drawn whole again there, its
+// earthwork across the gap: its own rows' tiles over the bridge's stretch.
+void deleteAddRoadRegion(int64_t ctx, const ClassFeatureID& bridge, std::map<short, std::vector<BBox2d>>& regions)
+{
+    const auto structure = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(ctx, bridge);
+    const auto road = structure ? structure->hostRoadModel() : nullptr;
+    std::vector<ClassFeatureID> rows;
+    if (!road || !road->getAssociatedFeatures(rows))
+        return;
+    const BBox2d box = structure->extent();
+    if (!box.isValid())
+        return;
+    const BBox2d wider(box.min - Vec2d(kDeleteRoadMargin, kDeleteRoadMargin),
+                       box.max + Vec2d(kDeleteRoadMargin, kDeleteRoadMargin));
+    for (const ClassFeatureID& row : rows)
+        deleteAddRegion(regions, row.classID, wider);
 }
 
 } // namespace
@@ -242,6 +263,7 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
         } else if (type == ClassType_Bridge) {
             for (const ClassFeatureID& bridge : features) {
                 bridges.push_back(bridge);
+                deleteAddRoadRegion(ctx, bridge, regions);
                 bridgeRefresh.AddBridgeForRemoval(bridge);
             }
         } else if (Bridge::IsComponentClassType(type, true)) {

@@ -241,6 +241,15 @@ void ProposalHandler::WidenToRelatedClasses(const Database& db, const BBox2d& bo
             if (regions.count(cid) == 0)
                 regions[cid].push_back(box);
     }
+    // A road is cut over its bridges' decks and its earthwork stops at their
+    // ends: a bridge changed (laid out, moved, gone or back), the roads there
+    // are drawn anew.
+    const std::vector<ClassID> bridges = db.GetClassIDs(ClassType_Bridge);
+    if (std::none_of(bridges.begin(), bridges.end(), [&regions](ClassID cid) { return regions.count(cid) != 0; }))
+        return;
+    for (const ClassID cid : db.GetClassIDs(ClassType_Road))
+        if (regions.count(cid) == 0)
+            regions[cid].push_back(box);
 }
 
 bool ProposalHandler::GetTileCacheDiff(ITileCache* cache, DiffStat& diff, KvonModel* model)

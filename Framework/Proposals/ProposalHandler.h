@@ -95,7 +95,8 @@ public:
     static std::set<std::wstring> ChangedStyles(const DiffStat& diff);
     // Gives every intersection class, then every road class, the box when a
     // class related to it as a child (by the relationship bits that make it
-    // depend on that child) is in the map already.
+    // depend on that child) is in the map already; every road class too when
+    // a bridge class is.
     static void WidenToRelatedClasses(const Database& db, const BBox2d& box, RegionMap& regions);
     // The roads a changed junction cuts or cut back: each is drawn by the
     // tile holding its middle, which may lie outside the changed extent.

@@ -2,7 +2,10 @@
 # A bridge laid out in the real terrovan: the test plug-in opens "Sample
 # Village" at its bookmark "Bridge", chooses Add Structure > Bridge in the
 # menu of Viaduct Road and clicks two of its stations; the new bridge and
-# its deck are in the model file and drawn, and Undo takes them away. The
+# its deck are in the model file and drawn, its pier and start abutment stand
+# in sight from beside it (not buried in the road's earthwork), its end
+# abutment from the other side (no ground raised across the opening), and Undo
+# takes them away. The
 # new bridge's end grip dragged along the road moves its end; Undo puts it
 # back; its start dragged onto the sample's bridge snaps back; an end
 # station typed in the grip's bar moves the end too. The selected bridge
@@ -22,12 +25,14 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_TIMEOUT=280 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
-grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes) ' "$OUT/status.txt"
-for note in "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
+grep -E '^(stations|menu|bridge|deck|standing|end|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes) ' "$OUT/status.txt"
+for note in "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'standing 2 of 2' 'end standing 1 of 1' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 # Dragged, then typed.
 [ "$(grep -c '^moved bridge ' "$OUT/status.txt")" -eq 2 ] || fail "the bridge's end did not move twice"
-[ -s "$OUT/layout.png" ] || fail "no screenshot layout.png"
+for shot in layout.png standing.png end.png; do
+  [ -s "$OUT/$shot" ] || fail "no screenshot $shot"
+done
 e2e_log_clean
 echo "PASS: bridge_layout"

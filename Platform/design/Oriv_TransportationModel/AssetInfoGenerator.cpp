@@ -13,8 +13,19 @@ AssetInfoGenerator::AssetModel::~AssetModel() = default;
 
 bool AssetInfoGenerator::AssetModel::getElevation(Vec3d& point) const
 {
+    return elevationAt(point, false);
+}
+
+bool AssetInfoGenerator::AssetModel::getSurveyedElevation(Vec3d& point) const
+{
+    return elevationAt(point, true);
+}
+
+bool AssetInfoGenerator::AssetModel::elevationAt(Vec3d& point, bool surveyed) const
+{
     double z = 0.0;
-    if (!m_area.contains(Vec2d(point.x, point.y)) || !m_ground->terrainElevation(point.x, point.y, z))
+    if (!m_area.contains(Vec2d(point.x, point.y))
+        || !(surveyed ? m_ground->surveyedElevation(point.x, point.y, z) : m_ground->terrainElevation(point.x, point.y, z)))
         return false;
     point.z = z;
     return true;

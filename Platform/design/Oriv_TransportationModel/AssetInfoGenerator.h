@@ -27,8 +27,11 @@ public:
         // Sets the point's z to the ground's; false outside the area or where
         // the model has no terrain.
         bool getElevation(Vec3d& point) const;
+        // The same before any grading: the ground as surveyed.
+        bool getSurveyedElevation(Vec3d& point) const;
 
     private:
+        bool elevationAt(Vec3d& point, bool surveyed) const;
         BBox2d m_area;
         std::unique_ptr<TileMeshGenerator> m_ground;
     };

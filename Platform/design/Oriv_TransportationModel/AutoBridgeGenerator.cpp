@@ -40,7 +40,9 @@ bool AutoBridgeGenerator::ProcessPossiblePathAreasIntersections(std::vector<std:
     const auto sample = [&](double station, Vec3d p) {
         const double road = p.z;
         std::optional<double> clearance;
-        if (ground.getElevation(p) && std::isfinite(p.z))
+        // Against the ground as surveyed: the road's own earthwork, refiled
+        // as each bridge is made, must not move the next bridge's ends.
+        if (ground.getSurveyedElevation(p) && std::isfinite(p.z))
             clearance = road - p.z;
         samples.push_back({station, clearance});
     };

@@ -348,6 +348,21 @@ ClassFeatureID DesignRoadModel::roadRowID() const
     return row < 0 ? ClassFeatureID() : ClassFeatureID(roadClass, row);
 }
 
+bool DesignRoadModel::refileGradings(Database& db) const
+{
+    const ClassFeatureID row = roadRowID();
+    if (!row.isValid())
+        return false;
+    // The stored geometry: the gradings follow what the model keeps.
+    DesignGeometryFeaturizerBase reader(&db);
+    if (!reader.initializeDesignGeometry(row) || !reader.designGeometry())
+        return false;
+    const std::wstring why = designRoadFileGradings(db, row, reader.designGeometry());
+    if (!why.empty())
+        KVON_LOG(Log::Warning, L"Road " << row.featureID << L": " << why);
+    return why.empty();
+}
+
 int64_t DesignRoadModel::roadRowOf(const Database* db, int64_t definitionRow, const std::wstring& guid,
                                    ClassID& roadClass)
 {

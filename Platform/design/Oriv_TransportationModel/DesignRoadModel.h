@@ -81,6 +81,11 @@ public:
     std::shared_ptr<ModelCore::Superelevation::ISuperelevation> superelevation() const override;
     // The road row that names the definition as its parent; invalid for none.
     ClassFeatureID roadRowID() const;
+    // Files the side gradings of the stored road anew in the caller's change
+    // of the model, for when what cuts them changed without the road (a
+    // bridge laid out, moved or removed). False when there is no stored road
+    // or its gradings could not be written.
+    bool refileGradings(Database& db) const;
 
 private:
     struct NewRoad;

@@ -16,9 +16,11 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/BridgeLayoutGenerator.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -367,6 +369,15 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     return true;
 }
 
+bool refileRoadGradings(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    const auto design = std::dynamic_pointer_cast<DesignRoadModel>(road);
+    Database* db = road ? ModelCore::CacheManager::DatabaseFromContext(road->context()) : nullptr;
+    if (!design || !db)
+        return true; // only design roads file gradings
+    return !db->IsReadOnly() && design->refileGradings(*db);
+}
+
 namespace {
 
 // The bridge's parts follow its row in the same pending changes, so the
@@ -395,6 +406,9 @@ std::shared_ptr<ModelCore::IBridgeModel> createBridgeAndSave(const std::shared_p
                                   streetStyleId.empty() ? fdo::Value::Null() : fdo::Value(streetStyleId));
             structureSetIfPresent(row, sf::_Automatic(), fdo::Value(0));
         });
+    // The road's earthwork stops at the new bridge's ends.
+    if (bridge && !refileRoadGradings(road))
+        KVON_LOG(Log::Warning, L"The gradings of the road under bridge " << bridge->guid() << L" were not refiled");
     return bridgeWithParts(bridge);
 }
 
@@ -404,9 +418,15 @@ std::shared_ptr<ModelCore::IBridgeModel> updateBridgeGeometryAndSave(
 {
     if (!bridge)
         return nullptr;
-    return bridgeWithParts(structureSave<ModelCore::IBridgeModel>(road, Bridge::ClassTypeNumber, bridge->id(),
-                                                                  startStation, endStation, nullptr),
-                           placement);
+    const double lo = std::min(startStation, endStation), hi = std::max(startStation, endStation);
+    const bool moved = lo != bridge->startStation() || hi != bridge->endStation();
+    const auto saved = structureSave<ModelCore::IBridgeModel>(road, Bridge::ClassTypeNumber, bridge->id(),
+                                                               startStation, endStation, nullptr);
+    // Moved ends move where the road's earthwork stops; a bridge laid anew
+    // where it stood leaves the gradings as the road's own commit filed them.
+    if (saved && moved && !refileRoadGradings(road))
+        KVON_LOG(Log::Warning, L"The gradings of the road under bridge " << saved->guid() << L" were not refiled");
+    return bridgeWithParts(saved, placement);
 }
 
 namespace {

@@ -136,6 +136,11 @@ void noteStructureRegion(const Database* db, const BBox2d& extent, std::map<shor
 // a row cannot be written.
 bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
                       const ModelCore::BridgeLayout* placement = nullptr);
+// Files a design road's side gradings anew, in the caller's pending
+// changes, over the bridges it now carries (none under their decks). True
+// for a road of another kind (it files none); false when they could not be
+// written.
+bool refileRoadGradings(const std::shared_ptr<ModelCore::IRoadModel>& road);
 // Deletes the bridge or tunnel part rows whose "ParentGuid" is that GUID.
 bool removeStructureParts(Database* db, const std::wstring& parentGuid);
 

@@ -2032,10 +2032,21 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
                     continue;
                 }
                 // The graded ground at the road's outline is where its
-                // slopes end.
-                for (const Vec3d& p : pieces) {
-                    indices.push_back(uint32_t(corners.size()));
-                    corners.push_back(Vec3d(p.x, p.y, g.elevation(p.x, p.y, ops, has)));
+                // slopes end. It is read a hair inside the piece: where the
+                // outline is also the end of the road's surface (at a
+                // bridge's end) a point on it may count as the road's, and
+                // the piece would rise to the deck across the opening.
+                for (size_t t = 0; t + 2 < pieces.size(); t += 3) {
+                    const Vec3d centre = (pieces[t] + pieces[t + 1] + pieces[t + 2]) * (1.0 / 3.0);
+                    for (size_t v = t; v < t + 3; ++v) {
+                        const Vec3d& p = pieces[v];
+                        const double toCentre = std::hypot(centre.x - p.x, centre.y - p.y);
+                        const double f = toCentre > 0.0 ? std::min(0.5, 1e-3 / toCentre) : 0.0;
+                        indices.push_back(uint32_t(corners.size()));
+                        corners.push_back(Vec3d(p.x, p.y,
+                                                g.elevation(p.x + (centre.x - p.x) * f, p.y + (centre.y - p.y) * f,
+                                                            ops, has)));
+                    }
                 }
             }
         // Under the road, once: in the cell holding each triangle's centre.

@@ -122,6 +122,7 @@ TEST(ProposalHandlerRegions, ChangedChildClassesWidenToTheirParents)
     const kvon::ClassID roundabout = db->AddClass(L"Roundabout", kvon::ClassType_Intersection, {});
     const kvon::ClassID marking = db->AddClass(L"Marking", 250, {});
     const kvon::ClassID tree = db->AddClass(L"Tree", kvon::ClassType_Tree, {});
+    const kvon::ClassID bridge = db->AddClass(L"Bridge", kvon::ClassType_Bridge, {});
     ASSERT_TRUE(db->AddChildRelationship(kvon::ClassType_Intersection, L"Road", 0x4));
     ASSERT_TRUE(db->AddChildRelationship(kvon::ClassType_Road, L"Marking", 0x8));
     ASSERT_TRUE(db->AddChildRelationship(kvon::ClassType_Road, L"Tree", 0x10));
@@ -140,6 +141,8 @@ TEST(ProposalHandlerRegions, ChangedChildClassesWidenToTheirParents)
         // does not reach the intersections.
         {"a marking regenerates the roads", {{marking, {box}}}, {marking, road}},
         {"bits that do not count", {{tree, {box}}}, {tree}},
+        // A road is cut over its bridges: a bridge undone or redone draws the roads again.
+        {"a bridge regenerates the roads", {{bridge, {box}}}, {bridge, road}},
         {"a class already there keeps its boxes", {{road, {box}}, {junction, {own}}}, {road, junction, roundabout}},
     };
     for (const Case& c : cases) {

@@ -2,14 +2,18 @@
 // a real model file over a known terrain, and the ground and terrain
 // operations the services' providers give for them.
 
+#include <Framework/KvonDocument.h>
 #include <Framework/Services/BridgeServicesImpl.h>
 
 #include <BridgeStructure/BridgeLibrary.h>
 
+#include <Oriv_CoreAPI/InternalSelectionSet.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
@@ -41,7 +45,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 
 using namespace kvon;
 namespace mc = kvon::ModelCore;
@@ -890,4 +897,119 @@ TEST(BridgeStructures, ABridgeFollowsItsRoadsNewProfile)
     ASSERT_TRUE(after->deck());
     EXPECT_NEAR(after->deck()->points()[10].z, 22.0, 1e-9);
     EXPECT_EQ(model.rows(model.partClass[ClassType_Pier]), 1);
+}
+
+namespace {
+
+// The model's road held 20 m above its flat ground, on its embankment.
+void raiseRoadTo20(BridgeStructuresModel& model)
+{
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    model.addPartClasses();
+    namespace um = LogicLayer::UpdateManager;
+    const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
+    ASSERT_TRUE(road && road->getDesignGeometry());
+    const um::StartStateInfo start = um::StartUpdate(road);
+    road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
+    std::set<short> changed;
+    ASSERT_TRUE(um::CommitUpdates(road, -1, start, changed, nullptr));
+}
+
+} // namespace
+
+// A road 20 m above flat ground keeps its embankment under the stretch of
+// every bridge laid on it: the ground there stays where it was surveyed
+// once a bridge is laid out, follows a moved end, and comes back when the
+// bridge is deleted; each undo gives the earthwork of the step before.
+TEST(BridgeStructures, TheRoadsEarthworkStopsAtItsBridgesEndsAsTheyAreLaidOutMovedDeletedAndUndone)
+{
+    BridgeStructuresModel model(false, [](double, double) { return 0.0; });
+    ASSERT_NO_FATAL_FAILURE(raiseRoadTo20(model));
+    ASSERT_TRUE(model.db->CommitChanges("Raise road", kvon::UndoType_Default));
+
+    // The ground drawn on the road's centreline at these stations.
+    const auto ground = [&model](std::initializer_list<double> stations) {
+        const TileMeshGenerator terrain(model.db.get());
+        std::vector<double> heights;
+        for (const double station : stations) {
+            double z = NAN;
+            terrain.terrainElevation(TileMeshModel::X0 + station, TileMeshModel::Y0 + 50, z);
+            heights.push_back(std::round(z));
+        }
+        return heights;
+    };
+    using Heights = std::vector<double>;
+    const Heights none{20, 20, 20, 20};
+    ASSERT_EQ(ground({15, 40, 60, 85}), none) << "the road's embankment all along";
+
+    const BridgeServicesImpl service;
+    const auto bridge = service.createBridge(model.road, model.ctx, nullptr, nullptr, 30, 70);
+    ASSERT_TRUE(bridge);
+    EXPECT_EQ(ground({15, 40, 60, 85}), (Heights{20, 0, 0, 20})) << "laid out";
+    ASSERT_TRUE(model.db->CommitChanges("New bridge", kvon::UndoType_Default));
+
+    ASSERT_TRUE(service.updateBridgeGeometry(bridge->id(), model.ctx, 30, 50));
+    EXPECT_EQ(ground({15, 40, 60, 85}), (Heights{20, 0, 20, 20})) << "its end moved back";
+    ASSERT_TRUE(model.db->CommitChanges("Edit bridge", kvon::UndoType_Default));
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(ground({15, 40, 60, 85}), (Heights{20, 0, 0, 20})) << "the move undone";
+
+    mc::CacheManager::Instance()->removeFeatureFromCache(model.ctx, bridge->id());
+    api::InternalSelectionSet selection(model.db.get());
+    selection.combineFeature(api::SelectionSet::Add, bridge->id().classID, bridge->id().featureID);
+    std::vector<short> classes;
+    std::vector<ClassFeatureID> told;
+    std::map<short, std::vector<BBox2d>> regions;
+    KvonDocument::DeleteObjects(model.db.get(), &selection, classes, told, regions);
+    ASSERT_EQ(model.rows(model.bridgeClass), 0);
+    EXPECT_EQ(ground({15, 40, 60, 85}), none) << "deleted";
+    // The road's own row is drawn anew over the gap, not only the bridge's.
+    const auto roadArea = regions.find(static_cast<short>(model.roadClass));
+    ASSERT_NE(roadArea, regions.end());
+    const Vec2d gap(TileMeshModel::X0 + 50, TileMeshModel::Y0 + 50);
+    EXPECT_TRUE(std::any_of(roadArea->second.begin(), roadArea->second.end(),
+                            [&gap](const BBox2d& box) { return box.contains(gap); }));
+    ASSERT_TRUE(model.db->CommitChanges("Delete features", kvon::UndoType_Default));
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(ground({15, 40, 60, 85}), (Heights{20, 0, 0, 20})) << "the deletion undone";
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(ground({15, 40, 60, 85}), none) << "the bridge undone";
+}
+
+TEST(BridgeStructures, TheGroundAtBothEndsOfABridgeStaysDownInItsOpening)
+{
+    // Ends between the ground's lattice nodes and on them.
+    for (const auto& [from, to] : {std::pair{33.0, 67.0}, std::pair{30.0, 70.0}}) {
+        SCOPED_TRACE(from);
+        BridgeStructuresModel model(false, [](double, double) { return 0.0; });
+        ASSERT_NO_FATAL_FAILURE(raiseRoadTo20(model));
+        const BridgeServicesImpl service;
+        ASSERT_TRUE(service.createBridge(model.road, model.ctx, nullptr, nullptr, from, to));
+
+        // The ground drawn under the deck, by the station of each raised
+        // triangle's centre: the embankment ends where the deck begins.
+        TileMeshGenerator generator(model.db.get());
+        const TileSetInfo ground(Layer::GroundLayerID, L"Ground", {}, true, nullptr);
+        std::set<int> raised;
+        size_t drawn = 0;
+        for (const TileCoords& tile : generator.tiles(ground))
+            for (const auto& mesh : generator.generateTile(ground, tile))
+                for (size_t t = 0; t < mesh->triangleCount(); ++t) {
+                    if (mesh->colors[mesh->indices[3 * t]] != TileMeshGenerator::GroundColor())
+                        continue;
+                    const Vec3d centre = (mesh->position(mesh->indices[3 * t]) + mesh->position(mesh->indices[3 * t + 1])
+                                          + mesh->position(mesh->indices[3 * t + 2]))
+                                         * (1.0 / 3.0);
+                    const double station = centre.x - TileMeshModel::X0;
+                    if (station <= from + 0.01 || station >= to - 0.01
+                        || std::abs(centre.y - TileMeshModel::Y0 - 50) > 20)
+                        continue;
+                    ++drawn;
+                    if (centre.z > 0.5)
+                        raised.insert(int(std::round(station)));
+                }
+        EXPECT_GT(drawn, 0u) << "the ground is drawn in the opening";
+        EXPECT_EQ(raised, std::set<int>()) << "stations of the ground raised towards the deck";
+    }
 }

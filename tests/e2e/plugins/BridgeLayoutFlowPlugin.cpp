@@ -5,8 +5,12 @@
 // tool, looks down on it, right-clicks it and chooses Add Structure > Bridge, then clicks the
 // road at two stations 60 m apart beyond the sample's bridge: a second
 // bridge row with its deck lies between them (within 0.5 m), the undo step
-// is "New bridge" and the deck's midpoint picks as the new deck; Undo takes
-// every row back to what it was, byte for byte. Then once more with the
+// is "New bridge" and the deck's midpoint picks as the new deck; seen from
+// beside the bridge its pier and its start abutment pick as themselves at
+// their mid-heights (the road's earthwork stops at the bridge's ends), and
+// from its other side its end abutment just under its top (the ground of
+// the opening is not raised to the road's end); Undo takes
+// every row back to what it was, the road's gradings too, byte for byte. Then once more with the
 // start clicked and the length typed in the tool's mini tool bar; the new
 // bridge selected, its end grip is dragged 10 m on along the road: the row
 // ends there, the undo step is "Edit bridge", and Undo gives the rows of
@@ -17,8 +21,8 @@
 // nothing written; the grip clicked takes an offset of 50 typed in its
 // bar as another step; two Undos give the rows as opened.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
-// "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
-// and layout.png.
+// "bridge", "deck", "standing", "end standing", "undone" lines, then
+// "ok <text>" or "failed <text>"), layout.png, standing.png and end.png.
 
 #include "E2eBookmark.h"
 #include "E2eDesignGeometry.h"
@@ -81,16 +85,21 @@ constexpr double kLayoutMovedEnd = 285.0, kLayoutRefusedStart = 195.0;
 constexpr double kLayoutTypedEnd = 290.0;
 // The bridge parts' tables and the road's: what the new bridge writes.
 const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", "Pier", "PierFoundation",
-                                     "Abutment", "Bearing", "Road"};
+                                     "Abutment", "Bearing", "Road", "kvon_terrain_operation"};
 
 struct LayoutState {
-    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone;
+    oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone,
+        settledSide, settledEnd, settledDownAgain;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     ClassFeatureID road;
     Vec3d points[4]; // the start, the end, where the end and the start are dragged
     QByteArray rowsBefore, rowsLaidOut;
     int64_t bridge = -1, deck = -1;
     Vec3d deckMid;
+    // The new bridge's parts halfway down, as seen from beside it.
+    std::vector<std::pair<ClassFeatureID, Vec3d>> standing;
+    // Its end abutment just under its top, seen from the bridge's other side.
+    std::vector<std::pair<ClassFeatureID, Vec3d>> endStanding;
     // The sample's bridge: its deck's midpoint, its first pier's column and
     // first span as opened, the rows once the pier moved.
     Vec3d sampleDeckMid, pierColumn;
@@ -326,6 +335,128 @@ bool layoutDeckPicks()
     if (object != kvon::ObjectInfo(view->Db()->GetClassID(L"Deck"), s.deck))
         return layoutFail(QStringLiteral("the new deck's midpoint does not pick as the deck"));
     return true;
+}
+
+QPoint layoutScreen(const Vec3d& world);
+
+// The new bridge's pier and start abutment, each at half its height below
+// its top, and a view from beside the bridge onto them.
+bool layoutSideView()
+{
+    LayoutState& s = layoutState();
+    const QString file = layoutFile();
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    s.standing.clear();
+    for (const char* table : {"Pier", "Abutment"}) {
+        // The start abutment stands over the valley; the end one where the
+        // road comes down to its ground, which rightly covers most of it.
+        const QByteArray named = std::string(table) == "Abutment" ? " AND \"Name\" = 'Abutment start'" : "";
+        const QStringList ids =
+            oriv::e2e::modelFileText(file, QByteArray("SELECT group_concat(\"ID\") FROM \"") + table
+                                               + "\" WHERE \"ParentGuid\" = (SELECT \"Guid\" FROM \"Bridge\" WHERE \"ID\" = ?)"
+                                               + named,
+                                     s.bridge)
+                .value_or(QString())
+                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& text : ids) {
+            const int64_t id = text.toLongLong();
+            std::vector<Vec3d> top;
+            const auto height = oriv::e2e::modelFileValue(
+                file, QByteArray("SELECT \"Height\" FROM \"") + table + "\" WHERE \"ID\" = ?", id);
+            if (!height || !oriv::e2e::fileOutline(file, QString::fromLatin1(table), id, top) || top.empty())
+                return layoutFail(QStringLiteral("the new bridge's %1 %2 has no place or height").arg(table).arg(id));
+            // A pier's column stands under its 2 m cap.
+            const double drop = std::string(table) == "Pier" ? 2.0 + *height / 2 : *height / 2;
+            const Vec3d seen(top[0].x, top[0].y, top[0].z - drop);
+            s.standing.emplace_back(ClassFeatureID(db->GetClassID(QString::fromLatin1(table).toStdWString()), id), seen);
+        }
+    }
+    if (s.standing.size() != 2) {
+        QStringList found;
+        for (const auto& [part, middle] : s.standing)
+            found << QStringLiteral("%1/%2").arg(part.classID).arg(part.featureID);
+        return layoutFail(QStringLiteral("the new bridge has %1 piers and start abutments, not 2: %2")
+                              .arg(s.standing.size())
+                              .arg(found.join(QLatin1Char(' '))));
+    }
+    // Beside the deck's middle, 100 m out and 12 m above it, looking at the
+    // pier's middle.
+    const Vec3d along = s.points[1] - s.points[0];
+    const double length = std::hypot(along.x, along.y);
+    const Vec3d side(along.y / length, -along.x / length, 0.0);
+    const Vec3d target = s.standing.front().second;
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(s.deckMid + side * 100.0 + Vec3d(0.0, 0.0, 12.0), target, Vec3d(0.0, 0.0, 1.0)));
+    oriv::e2e::activeView()->postUpdate();
+    return true;
+}
+
+// From beside the bridge its pier and start abutment pick as themselves at
+// their mid-heights: neither lies buried in the road's earthwork.
+bool layoutPartsSeen(const std::vector<std::pair<ClassFeatureID, Vec3d>>& parts, const QString& shot,
+                     const QString& what)
+{
+    QStringList seen;
+    int drawn = 0;
+    for (const auto& [part, middle] : parts) {
+        // What the view shows at the pixel, ground included (the id image
+        // leaves the ground out).
+        const QPoint at = layoutScreen(middle);
+        kvon::ObjectInfo object;
+        Vec3d world;
+        oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(at.x(), at.y()), -1, &world, &object);
+        const bool shown = object == kvon::ObjectInfo(part.classID, part.featureID);
+        drawn += shown;
+        seen << QStringLiteral("%1/%2 z %3 at %4,%5 %6 (%7/%8 z %9)")
+                    .arg(part.classID).arg(part.featureID).arg(middle.z, 0, 'f', 1).arg(at.x()).arg(at.y())
+                    .arg(shown ? "drawn" : "hidden").arg(object.classID()).arg(object.featureID()).arg(world.z, 0, 'f', 1);
+    }
+    oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(layoutFlow().out).filePath(shot));
+    layoutFlow().note(QStringLiteral("%1 %2 of %3: %4").arg(what).arg(drawn).arg(parts.size()).arg(seen.join(QStringLiteral(", "))));
+    if (drawn != int(parts.size()))
+        return layoutFail(QStringLiteral("a pier or abutment of the new bridge is buried"));
+    return true;
+}
+
+bool layoutPartsStand()
+{
+    LayoutState& s = layoutState();
+    if (oriv::e2e::activeView()->cameraMoveRunning() || !s.settledSide())
+        return false;
+    return layoutPartsSeen(s.standing, QStringLiteral("standing.png"), QStringLiteral("standing"));
+}
+
+// The end abutment's face under the deck, from the valley side: the
+// ground of the opening stays below it, not raised to the road's end.
+bool layoutEndView()
+{
+    LayoutState& s = layoutState();
+    const QString file = layoutFile();
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    const auto id = oriv::e2e::modelFileValue(
+        file,
+        "SELECT \"ID\" FROM \"Abutment\" WHERE \"Name\" = 'Abutment end' AND \"ParentGuid\" = "
+        "(SELECT \"Guid\" FROM \"Bridge\" WHERE \"ID\" = ?)",
+        s.bridge);
+    std::vector<Vec3d> top;
+    if (!id || !oriv::e2e::fileOutline(file, QStringLiteral("Abutment"), int64_t(*id), top) || top.empty())
+        return layoutFail(QStringLiteral("the new bridge has no end abutment with a place"));
+    s.endStanding = {{ClassFeatureID(db->GetClassID(L"Abutment"), int64_t(*id)), top[0] - Vec3d(0.0, 0.0, 0.5)}};
+    const Vec3d along = s.points[1] - s.points[0];
+    const double length = std::hypot(along.x, along.y);
+    const Vec3d side(-along.y / length, along.x / length, 0.0);
+    oriv::e2e::activeGC()->camera()->setViewPoint(kvon::ViewPoint(
+        s.deckMid + side * 100.0 + Vec3d(0.0, 0.0, 12.0), s.endStanding.front().second, Vec3d(0.0, 0.0, 1.0)));
+    oriv::e2e::activeView()->postUpdate();
+    return true;
+}
+
+bool layoutEndStands()
+{
+    LayoutState& s = layoutState();
+    if (oriv::e2e::activeView()->cameraMoveRunning() || !s.settledEnd())
+        return false;
+    return layoutPartsSeen(s.endStanding, QStringLiteral("end.png"), QStringLiteral("end standing"));
 }
 
 // The length typed in the creator's mini tool bar, Return.
@@ -755,6 +886,21 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the new bridge"), &layoutBridgeMade});
     steps.push_back({QStringLiteral("the creator tool ended"), [] { return !layoutCreatorRunning(); }});
     steps.push_back({QStringLiteral("the new deck drawn"), &layoutDeckPicks});
+    steps.push_back({QStringLiteral("look at the new bridge from beside it"), &layoutSideView});
+    steps.push_back({QStringLiteral("its pier and abutments stand"), &layoutPartsStand});
+    steps.push_back({QStringLiteral("look at its end abutment from the other side"), &layoutEndView});
+    steps.push_back({QStringLiteral("its end abutment stands clear of the ground"), &layoutEndStands});
+    // The new bridge is selected now, not the road: down on the stations' middle.
+    steps.push_back({QStringLiteral("look down on the stretch again"), [&s] {
+                         const Vec3d middle = (s.points[0] + s.points[1]) * 0.5;
+                         oriv::e2e::activeGC()->camera()->setViewPoint(
+                             kvon::ViewPoint(middle + Vec3d(0.0, 0.0, 200.0), middle, Vec3d(0.0, 1.0, 0.0)));
+                         oriv::e2e::activeView()->postUpdate();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the stretch in sight again"), [&s] {
+                         return !oriv::e2e::activeView()->cameraMoveRunning() && s.settledDownAgain();
+                     }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before"), &layoutUndone});
     // Again with the end given by its length in the tool's mini tool bar.
