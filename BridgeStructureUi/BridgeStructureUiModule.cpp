@@ -4,6 +4,7 @@
 #include "Tools/ClearanceEnvelopeGizmo.h"
 #include "Tools/StructureCreatorTool.h"
 #include "Tools/PierOffsetGizmo.h"
+#include "Tools/SliceMenuEntries.h"
 #include "Tools/StructureEndsGizmo.h"
 
 #include <Framework/KvonApplication.h>
@@ -187,6 +188,8 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
         if (!BridgeVolumesDialog::open(context, part, parent ? parent->window() : nullptr))
             KVON_LOG(Log::Info, L"No volumes for part " << part.featureID << L": its bridge cannot be read");
     });
+    if (type == ModelCore::FeatureType_Girder || type == ModelCore::FeatureType_Deck)
+        slice_menu::addEntries(*menu, doc, tool, part, QPoint(x, y));
     if (own)
         own->exec(QPoint(x, y));
 }
