@@ -15,7 +15,10 @@
 // from offset 35 to 45 (one step "Edit pier", the first span 10 m longer),
 // then to 69, next to the other pier: refused with the pier rule's tip,
 // nothing written; the grip clicked takes an offset of 50 typed in its
-// bar as another step; two Undos give the rows as opened.
+// bar as another step; two Undos give the rows as opened. A first-span
+// girder clicked from the bookmark takes "Add Slice at…" 25 % from its
+// menu: its row keeps the slice (relative kind, 25), one step "Edit
+// slices", and Undo gives the rows as opened again.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
 // and layout.png.
@@ -58,6 +61,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -99,6 +107,8 @@ struct LayoutState {
     QElapsedTimer lastClick;
     int clicks = 0;
     oriv::e2e::SceneSettled settledBack;
+    ClassFeatureID girder;
+    QPoint girderPixel;
 };
 
 LayoutState& layoutState()
@@ -697,6 +707,94 @@ bool layoutPierTyped()
 }
 
 // The road's menu, Add Structure > Bridge: the creator tool runs.
+// The sample's first-span girders, left to right.
+std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>> layoutFirstSpanGirders()
+{
+    const auto bridge = layoutSampleBridge();
+    const auto groups = bridge ? bridge->girderGroups() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirderGroup>>();
+    return groups.empty() ? std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>() : groups.front()->girders();
+}
+
+// A pixel where a first-span girder shows from the bookmark (under the
+// deck's edge), and that girder.
+bool layoutGirderPixel()
+{
+    LayoutState& s = layoutState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    for (const auto& girder : layoutFirstSpanGirders())
+        if (const auto at = oriv::e2e::featureDrawnPixel(view->rect(), girder->id())) {
+            s.girder = girder->id();
+            s.girderPixel = *at;
+            layoutFlow().note(QStringLiteral("girder %1 shown at %2,%3").arg(girder->id().featureID).arg(at->x()).arg(at->y()));
+            return true;
+        }
+    return layoutFail(QStringLiteral("no first-span girder shows from the bookmark"));
+}
+
+bool layoutGirderSelected()
+{
+    LayoutState& s = layoutState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (only == s.girder)
+        return true;
+    if (s.lastClick.elapsed() > 1500 && s.clicks++ < 10) {
+        oriv::e2e::clickViewLater(s.girderPixel, Qt::LeftButton);
+        s.lastClick.start();
+    }
+    return false;
+}
+
+// The slice place typed in the "Add Slice at…" dialog, as the user types it.
+bool layoutTypeSlicePlace()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QInputDialog*>(top);
+        if (!dialog || dialog->objectName() != QLatin1String("BridgeSliceOffsetDialog") || !dialog->isVisible())
+            continue;
+        auto* edit = dialog->findChild<QLineEdit*>();
+        if (!edit)
+            return layoutFail(QStringLiteral("the slice dialog has no field"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("25 %"));
+        QTimer::singleShot(0, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        layoutFlow().note(QStringLiteral("typed slice place '25 %'"));
+        return true;
+    }
+    return false;
+}
+
+// The girder's row now keeps a slice at 25 % (kind 0x10000000), one step.
+bool layoutSliceAdded()
+{
+    LayoutState& s = layoutState();
+    sqlite3* db = nullptr;
+    QByteArray definition;
+    if (sqlite3_open_v2(QFile::encodeName(layoutFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT \"Definition\" FROM \"Girder\" WHERE \"ID\" = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int64(stmt, 1, s.girder.featureID);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                definition = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    const QJsonArray slices = QJsonDocument::fromJson(definition).object().value(QStringLiteral("slices")).toArray();
+    if (slices.isEmpty())
+        return false;
+    const QJsonObject slice = slices.last().toObject();
+    const qint64 kind = qint64(slice.value(QStringLiteral("kind")).toDouble(-1));
+    const double value = slice.value(QStringLiteral("offset")).toDouble(NAN);
+    const QString undo = oriv::e2e::undoText();
+    layoutFlow().note(QStringLiteral("slice added kind 0x%1 value %2 slices %3 undo '%4'")
+                          .arg(kind, 0, 16).arg(value, 0, 'f', 2).arg(slices.size()).arg(undo));
+    if (kind != 0x10000000 || std::abs(value - 25.0) > 1e-9 || undo != QLatin1String("Undo: Edit slices"))
+        return layoutFail(QStringLiteral("the girder's new slice is not at 25 % as one step"));
+    return true;
+}
+
 void appendAddBridge(std::vector<Step>& steps)
 {
     steps.push_back({QStringLiteral("right-click the road"), [] { return layoutClickStation(0, Qt::RightButton); }});
@@ -827,6 +925,24 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened"), &layoutUndone});
+    // A first-span girder's slice, typed as a percent in its menu.
+    steps.push_back({QStringLiteral("a first-span girder in sight"), &layoutGirderPixel});
+    steps.push_back({QStringLiteral("click the girder"), [&s] {
+                         s.clicks = 0;
+                         oriv::e2e::clickViewLater(s.girderPixel, Qt::LeftButton);
+                         s.lastClick.start();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the girder selected"), &layoutGirderSelected});
+    steps.push_back({QStringLiteral("right-click the girder"), [&s] {
+                         oriv::e2e::clickViewLater(s.girderPixel, Qt::RightButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("choose Add Slice at"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Add Slice at…")); }});
+    steps.push_back({QStringLiteral("type 25 % in the slice dialog"), &layoutTypeSlicePlace});
+    steps.push_back({QStringLiteral("the girder's slice at 25 %"), &layoutSliceAdded});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the rows as opened again"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
 }
