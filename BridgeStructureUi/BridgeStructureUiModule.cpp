@@ -2,8 +2,8 @@
 
 #include "Tools/BridgeVolumesDialog.h"
 #include "Tools/ClearanceEnvelopeGizmo.h"
+#include "Tools/ComponentOffsetGizmo.h"
 #include "Tools/StructureCreatorTool.h"
-#include "Tools/PierOffsetGizmo.h"
 #include "Tools/SliceMenuEntries.h"
 #include "Tools/StructureEndsGizmo.h"
 
@@ -123,8 +123,8 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
     auto* tool = target ? dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool()) : nullptr;
     if (!tool)
         return;
-    if (type == ClassType_Pier)
-        PierOffsetGizmo::addTo(tool, document(), part, type);
+    if (type == ClassType_Pier || type == ClassType_PierFoundation)
+        ComponentOffsetGizmo::addTo(tool, document(), part, type);
     else
         StructureEndsGizmo::addTo(tool, document(), part, type);
     // The tool's gizmos were made anew: so is the envelope.

@@ -706,7 +706,6 @@ bool layoutPierTyped()
            || layoutFail(QStringLiteral("the typed offset made no step \"Edit pier\""));
 }
 
-// The road's menu, Add Structure > Bridge: the creator tool runs.
 // The sample's first-span girders, left to right.
 std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>> layoutFirstSpanGirders()
 {
@@ -795,6 +794,7 @@ bool layoutSliceAdded()
     return true;
 }
 
+// The road's menu, Add Structure > Bridge: the creator tool runs.
 void appendAddBridge(std::vector<Step>& steps)
 {
     steps.push_back({QStringLiteral("right-click the road"), [] { return layoutClickStation(0, Qt::RightButton); }});
