@@ -18,7 +18,9 @@
 // bar as another step; two Undos give the rows as opened. A first-span
 // girder clicked from the bookmark takes "Add Slice at…" 25 % from its
 // menu: its row keeps the slice (relative kind, 25), one step "Edit
-// slices", and Undo gives the rows as opened again.
+// slices", and Undo gives the rows as opened again. The first pier's
+// foundation, clicked, is dragged by its grip 3 m along the bridge (one step
+// "Edit foundation") and undone.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
 // and layout.png.
@@ -107,8 +109,9 @@ struct LayoutState {
     QElapsedTimer lastClick;
     int clicks = 0;
     oriv::e2e::SceneSettled settledBack;
-    ClassFeatureID girder;
-    QPoint girderPixel;
+    // The girder or foundation clicked, and where.
+    ClassFeatureID part;
+    QPoint partPixel;
 };
 
 LayoutState& layoutState()
@@ -722,26 +725,97 @@ bool layoutGirderPixel()
     kvon::KvonView* view = oriv::e2e::activeView();
     for (const auto& girder : layoutFirstSpanGirders())
         if (const auto at = oriv::e2e::featureDrawnPixel(view->rect(), girder->id())) {
-            s.girder = girder->id();
-            s.girderPixel = *at;
+            s.part = girder->id();
+            s.partPixel = *at;
             layoutFlow().note(QStringLiteral("girder %1 shown at %2,%3").arg(girder->id().featureID).arg(at->x()).arg(at->y()));
             return true;
         }
     return layoutFail(QStringLiteral("no first-span girder shows from the bookmark"));
 }
 
-bool layoutGirderSelected()
+// The footing under the first pier: the one nearest its column in plan.
+std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> layoutFirstFoundation()
+{
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    const std::vector<Vec3d> column = pier ? pier->points() : std::vector<Vec3d>();
+    std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> nearest;
+    double best = 1e300;
+    for (const auto& foundation : bridge && !column.empty() ? bridge->pierFoundations()
+                                                            : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeModelComponent>>()) {
+        const std::vector<Vec3d> at = foundation->points();
+        const double d = at.empty() ? 1e300 : std::hypot(at[0].x - column[0].x, at[0].y - column[0].y);
+        if (d < best)
+            best = d, nearest = foundation;
+    }
+    return nearest;
+}
+
+bool layoutFoundationPixel()
+{
+    LayoutState& s = layoutState();
+    const auto foundation = layoutFirstFoundation();
+    const auto at = foundation ? oriv::e2e::featureDrawnPixel(oriv::e2e::activeView()->rect(), foundation->id())
+                               : std::nullopt;
+    if (!at)
+        return layoutFail(QStringLiteral("the first pier's foundation does not show from the bookmark"));
+    s.part = foundation->id();
+    s.partPixel = *at;
+    layoutFlow().note(QStringLiteral("foundation %1 shown at %2,%3").arg(s.part.featureID).arg(at->x()).arg(at->y()));
+    return true;
+}
+
+// The clicked part is the only one selected; a click that only activated
+// the window is made again.
+bool layoutPartSelected()
 {
     LayoutState& s = layoutState();
     kvon::KvonView* view = oriv::e2e::activeView();
     const ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
-    if (only == s.girder)
+    if (only == s.part)
         return true;
     if (s.lastClick.elapsed() > 1500 && s.clicks++ < 10) {
-        oriv::e2e::clickViewLater(s.girderPixel, Qt::LeftButton);
+        oriv::e2e::clickViewLater(s.partPixel, Qt::LeftButton);
         s.lastClick.start();
     }
     return false;
+}
+
+bool layoutClickPart()
+{
+    LayoutState& s = layoutState();
+    s.clicks = 0;
+    oriv::e2e::clickViewLater(s.partPixel, Qt::LeftButton);
+    s.lastClick.start();
+    return true;
+}
+
+// The foundation's grip, on the bridge over its pier, dragged 3 m on
+// along the bridge.
+bool layoutDragFoundation()
+{
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    Vec3d from, to;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), from)
+        || !bridge->alignmentPoint(bridge->startStation() + pier->offset() + 3.0, to))
+        return layoutFail(QStringLiteral("the bridge has no point over the pier"));
+    if (!layoutGripAt(layoutScreen(from)))
+        return false;
+    layoutDragScreen(layoutScreen(from), layoutScreen(to));
+    layoutFlow().note(QStringLiteral("dragged foundation 3 m along the bridge"));
+    return true;
+}
+
+bool layoutFoundationMoved()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit foundation"))
+        return false;
+    const auto foundation = layoutFirstFoundation();
+    const double offset = foundation ? foundation->definition()["longitudinalOffset"].asDouble(NAN) : NAN;
+    layoutFlow().note(QStringLiteral("moved foundation offset %1 from its pier").arg(offset, 0, 'f', 1));
+    // A pixel is some 0.2 m here.
+    return std::abs(offset - 3.0) <= 0.25 || layoutFail(QStringLiteral("the dragged foundation grip did not move it 3 m"));
 }
 
 // The slice place typed in the "Add Slice at…" dialog, as the user types it.
@@ -773,7 +847,7 @@ bool layoutSliceAdded()
         sqlite3_busy_timeout(db, 2000);
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT \"Definition\" FROM \"Girder\" WHERE \"ID\" = ?", -1, &stmt, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int64(stmt, 1, s.girder.featureID);
+            sqlite3_bind_int64(stmt, 1, s.part.featureID);
             if (sqlite3_step(stmt) == SQLITE_ROW)
                 definition = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         }
@@ -927,15 +1001,10 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the rows as opened"), &layoutUndone});
     // A first-span girder's slice, typed as a percent in its menu.
     steps.push_back({QStringLiteral("a first-span girder in sight"), &layoutGirderPixel});
-    steps.push_back({QStringLiteral("click the girder"), [&s] {
-                         s.clicks = 0;
-                         oriv::e2e::clickViewLater(s.girderPixel, Qt::LeftButton);
-                         s.lastClick.start();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the girder selected"), &layoutGirderSelected});
+    steps.push_back({QStringLiteral("click the girder"), &layoutClickPart});
+    steps.push_back({QStringLiteral("the girder selected"), &layoutPartSelected});
     steps.push_back({QStringLiteral("right-click the girder"), [&s] {
-                         oriv::e2e::clickViewLater(s.girderPixel, Qt::RightButton);
+                         oriv::e2e::clickViewLater(s.partPixel, Qt::RightButton);
                          return true;
                      }});
     steps.push_back({QStringLiteral("choose Add Slice at"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Add Slice at…")); }});
@@ -943,6 +1012,14 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the girder's slice at 25 %"), &layoutSliceAdded});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened again"), &layoutUndone});
+    // The first pier's foundation moved along the bridge by its grip.
+    steps.push_back({QStringLiteral("the first pier's foundation in sight"), &layoutFoundationPixel});
+    steps.push_back({QStringLiteral("click the foundation"), &layoutClickPart});
+    steps.push_back({QStringLiteral("the foundation selected"), &layoutPartSelected});
+    steps.push_back({QStringLiteral("drag the foundation's grip 3 m"), &layoutDragFoundation});
+    steps.push_back({QStringLiteral("the foundation 3 m from its pier"), &layoutFoundationMoved});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the rows as opened once more"), &layoutUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
 }
