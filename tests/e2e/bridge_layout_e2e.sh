@@ -11,7 +11,8 @@
 # pier dragged by its grip moves 10 m; dragged next to the other pier it
 # snaps back with the pier rule's tip; an offset typed in its grip's bar
 # moves it too. A first-span girder's menu adds a slice at a typed 25 %,
-# undone again; the first pier's foundation dragged 3 m by its grip, undone. The
+# undone again; the first pier's foundation dragged 3 m by its grip, undone;
+# the clearance envelope shows under the span with "Show clearance" on. The
 # script checks the plug-in's notes and its screenshot.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bridge_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -23,8 +24,8 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_TIMEOUT=280 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
-grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes|girder|slice|foundation) ' "$OUT/status.txt"
-for note in 'moved foundation offset ' "slice added kind 0x10000000 value 25.00 slices 1 undo 'Undo: Edit slices'" "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
+grep -E '^(stations|menu|bridge|deck|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes|girder|slice|foundation|envelope|clearance) ' "$OUT/status.txt"
+for note in 'envelope shown ' 'envelope hidden 0 pixels' 'moved foundation offset ' "slice added kind 0x10000000 value 25.00 slices 1 undo 'Undo: Edit slices'" "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 # Dragged, then typed.

@@ -20,7 +20,9 @@
 // menu: its row keeps the slice (relative kind, 25), one step "Edit
 // slices", and Undo gives the rows as opened again. The first pier's
 // foundation, clicked, is dragged by its grip 3 m along the bridge (one step
-// "Edit foundation") and undone.
+// "Edit foundation") and undone. With the pier selected, the pixels under
+// the first span change once "Show clearance" is switched on in the
+// bridge's panel, and are as before once it is off again.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "undone" lines, then "ok <text>" or "failed <text>")
 // and layout.png.
@@ -32,6 +34,7 @@
 #include "E2eModelFile.h"
 #include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
+#include "E2eStack.h"
 #include "E2eView.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -45,6 +48,7 @@
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
+#include <UIPlatform/API/Qt/LabeledToggleButtonQWidget.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <Oriv_CoreAPI/UserNotification.h>
@@ -112,6 +116,9 @@ struct LayoutState {
     // The girder or foundation clicked, and where.
     ClassFeatureID part;
     QPoint partPixel;
+    // Under the first span with the pier selected, clearance not shown.
+    std::vector<QRgb> underSpan;
+    oriv::e2e::SceneSettled settledEnvelope;
 };
 
 LayoutState& layoutState()
@@ -868,6 +875,61 @@ bool layoutSliceAdded()
     return true;
 }
 
+// The pixels down a plumb line under the middle of the first span, from
+// the deck to 30 m below it, as the screen shows them now.
+std::vector<QRgb> layoutUnderSpan()
+{
+    const auto bridge = layoutSampleBridge();
+    Vec3d top;
+    std::vector<QRgb> out;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + 17.5, top))
+        return out;
+    const QImage frame = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    QPoint last(-1, -1);
+    for (double down = 1.0; down <= 30.0; down += 0.25) {
+        const QPoint at = layoutScreen(top - Vec3d(0.0, 0.0, down));
+        if (at == last || !frame.rect().contains(at))
+            continue;
+        last = at;
+        out.push_back(frame.pixel(at));
+    }
+    return out;
+}
+
+int layoutPixelsChanged(const std::vector<QRgb>& a, const std::vector<QRgb>& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int changed = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        changed += a[i] != b[i];
+    return changed;
+}
+
+// The bridge panel's "Show clearance" switch flipped by a click.
+bool layoutToggleClearance()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    for (auto* row : column ? column->findChildren<kvon::uiplatform::qt::LabeledToggleButtonQWidget*>()
+                            : QList<kvon::uiplatform::qt::LabeledToggleButtonQWidget*>())
+        if (row->getTitle() == "Show clearance" && row->isVisibleTo(column) && row->toggleButton()->isEnabled()) {
+            const bool was = row->getChecked();
+            QTest::mouseClick(row->toggleButton(), Qt::LeftButton);
+            layoutFlow().note(QStringLiteral("clearance shown %1").arg(was ? "off" : "on"));
+            return true;
+        }
+    return false;
+}
+
+// Selected and drawn a while: the grips and the envelope come after the
+// selection, on later turns.
+bool layoutDrawnAfterClick()
+{
+    LayoutState& s = layoutState();
+    return s.lastClick.elapsed() > 2000 && s.settledEnvelope();
+}
+
 // The road's menu, Add Structure > Bridge: the creator tool runs.
 void appendAddBridge(std::vector<Step>& steps)
 {
@@ -1020,6 +1082,44 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the foundation 3 m from its pier"), &layoutFoundationMoved});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened once more"), &layoutUndone});
+    // The clearance envelope: shown under the bridge with the switch in
+    // the bridge's panel, gone again without it.
+    const auto selectPier = [&steps, &s](const QString& when) {
+        steps.push_back({QStringLiteral("click the first pier ") + when, [&s] {
+                             s.clicks = 0;
+                             return layoutClickWorld(s.pierColumn);
+                         }});
+        steps.push_back({QStringLiteral("the first pier selected ") + when, [&s] { return layoutSelectedIs("Pier", s.pierColumn); }});
+        steps.push_back({QStringLiteral("the pier drawn selected ") + when, &layoutDrawnAfterClick});
+    };
+    const auto selectBridge = [&steps, &s](const QString& when) {
+        steps.push_back({QStringLiteral("click the deck ") + when, [&s] {
+                             s.clicks = 0;
+                             return layoutClickWorld(s.sampleDeckMid);
+                         }});
+        steps.push_back({QStringLiteral("the bridge selected ") + when, [&s] { return layoutSelectedIs("Bridge", s.sampleDeckMid); }});
+        steps.push_back({QStringLiteral("flip Show clearance ") + when, &layoutToggleClearance});
+    };
+    selectPier(QStringLiteral("without clearance"));
+    steps.push_back({QStringLiteral("under the span without clearance"), [&s] {
+                         s.underSpan = layoutUnderSpan();
+                         return !s.underSpan.empty() || layoutFail(QStringLiteral("the first span is not in sight"));
+                     }});
+    selectBridge(QStringLiteral("to show clearance"));
+    selectPier(QStringLiteral("with clearance"));
+    steps.push_back({QStringLiteral("the envelope under the span"), [&s] {
+                         const int changed = layoutPixelsChanged(s.underSpan, layoutUnderSpan());
+                         layoutFlow().note(QStringLiteral("envelope shown %1 of %2 pixels under the span changed")
+                                               .arg(changed).arg(s.underSpan.size()));
+                         return changed > 0 || layoutFail(QStringLiteral("no envelope shows under the bridge"));
+                     }});
+    selectBridge(QStringLiteral("to hide clearance"));
+    selectPier(QStringLiteral("clearance hidden"));
+    steps.push_back({QStringLiteral("the span as before"), [&s] {
+                         const int changed = layoutPixelsChanged(s.underSpan, layoutUnderSpan());
+                         layoutFlow().note(QStringLiteral("envelope hidden %1 pixels under the span changed").arg(changed));
+                         return changed == 0 || layoutFail(QStringLiteral("the envelope stays under the bridge"));
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
 }
