@@ -8,6 +8,7 @@
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/editors/BridgeCompEditorController.h>
+#include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierFoundationAttributesViewModel.h>
 
 #include <Oriv_ModelCore/IBridgeModel.h>
@@ -179,6 +180,40 @@ TEST(BridgeCompEditor, AnAbutmentKeepsItsPlaceAndOtherPartsAreNotEdited)
     EXPECT_EQ(offset->maximum(), 0.0);
     EXPECT_FALSE(proposal->isComplete());
     EXPECT_EQ(proposal->commit(), ClassFeatureID(-1, -1));
+}
+
+TEST(BridgeCompEditor, ASkewIsWrittenInDegreesOnlyWhenItWasChanged)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    using Abutment = BridgeViewModels::AbutmentAttributesViewModel;
+    const auto skewOf = [&m] {
+        Abutment panel(m.ctx, m.current()->abutments().front()->id(), std::string());
+        return panel.getPropertyValue(Abutment::SkewName).asDouble(NAN);
+    };
+    {
+        Abutment panel(m.ctx, m.current()->abutments().front()->id(), std::string());
+        ASSERT_TRUE(panel.setPropertyValue(Abutment::SkewName, Dom(30.0)));
+    }
+    ASSERT_EQ(skewOf(), 30.0);
+    {
+        Editor untouched(m.ctx, m.current()->abutments().front()->id());
+        RecordingView view;
+        untouched.initialize(&view);
+        EXPECT_DOUBLE_EQ(view.skewShown, 30.0 * M_PI / 180.0);
+        ASSERT_NE(untouched.commit(), ClassFeatureID(-1, -1));
+        EXPECT_EQ(skewOf(), 30.0) << "an untouched skew stays exactly as it was";
+    }
+    Editor turned(m.ctx, m.current()->abutments().front()->id());
+    turned.updateSkew(0.5);
+    ASSERT_NE(turned.commit(), ClassFeatureID(-1, -1));
+    EXPECT_NEAR(skewOf(), 28.6479, 1e-4);
+    // Beyond the abutment rule: refused, the skew put back.
+    Editor over(m.ctx, m.current()->abutments().front()->id());
+    over.updateSkew(1.6);
+    EXPECT_EQ(over.commit(), ClassFeatureID(-1, -1));
+    EXPECT_NEAR(over.skew(), skewOf() * M_PI / 180.0, 1e-12);
+    EXPECT_FALSE(over.lastRefusal().empty());
 }
 
 } // namespace compeditortest
