@@ -198,14 +198,7 @@ bool BridgeCompEditorController::validateParameter(StructureParameterType type, 
         const auto bridge = bridgeModel();
         if (!bridge)
             return false;
-        double start = 0.0, end = 0.0;
-        for (const auto& abutment : bridge->abutments())
-            (abutment->isStartAbutment() ? start : end) = abutment->offset();
-        std::vector<double> others;
-        for (const auto& pier : bridge->piers())
-            if (pier->id() != m_componentId)
-                others.push_back(pier->offset());
-        check = BridgeViewModels::checkPierOffset(offset, m_length, start, end, others);
+        check = PierAttributesViewModel::checkOffsetOnBridge(*bridge, m_componentId, offset);
     } else {
         return false;
     }

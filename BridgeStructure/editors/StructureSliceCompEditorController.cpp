@@ -1,5 +1,7 @@
 #include "StructureSliceCompEditorController.h"
 
+#include "StationValidators.h"
+
 #include <BridgeStructure/view_models/SliceGeometry.h>
 
 #include <Oriv_ModelCore/BridgeSlices.h>
@@ -134,23 +136,8 @@ private:
     std::shared_ptr<IStructureSliceViewOffset> m_slice;
 };
 
-class StructureSliceCompEditorController::Proposal : public IStructureProposalValidator {
-public:
-    explicit Proposal(StructureSliceCompEditorController* owner) : m_owner(owner) {}
-    bool isComplete() const override { return m_owner && m_owner->isComplete(); }
-    ClassFeatureID commit() override { return m_owner ? m_owner->commit() : ClassFeatureID(-1, -1); }
-    mc::FeatureType structureType() const override
-    {
-        return m_owner ? m_owner->structureType() : mc::FeatureType_None;
-    }
-    bool getAffectedClassIds(std::set<short>& classIds) override
-    {
-        return m_owner && m_owner->getAffectedClassIds(classIds);
-    }
-    void detach() { m_owner = nullptr; }
-
-private:
-    StructureSliceCompEditorController* m_owner;
+struct StructureSliceCompEditorController::Proposal : station_validators::Proposal<StructureSliceCompEditorController> {
+    using station_validators::Proposal<StructureSliceCompEditorController>::Proposal;
 };
 
 StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t context,

@@ -185,7 +185,7 @@ private:
     std::shared_ptr<IStructureSliceViewOffset> m_startSlice, m_endSlice;
     std::vector<std::shared_ptr<SliceValidator>> m_issued;
     std::shared_ptr<SliceValidator> m_sliceValidator;
-    class Proposal;
+    struct Proposal;
     std::shared_ptr<Proposal> m_proposal;
 };
 
