@@ -84,6 +84,8 @@ public:
     // False for a part that is no girder or deck, or whose bridge or road
     // cannot be read: such an editor refuses everything.
     bool isSetUp() const { return m_setUp; }
+    // Whether the part keeps slices here (a steel plate girder keeps none).
+    bool hasSliceCollection() const { return m_hasSlices; }
     void initialize(IStructureSlicesCompEditorView* view);
 
     // A new slice `offset` from the part's start (or at the part's point

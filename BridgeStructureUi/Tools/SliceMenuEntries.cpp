@@ -115,7 +115,7 @@ bool addEntries(QMenu& menu, KvonDocument* document, EditTool* tool, const Class
     const int64_t context = document->sessionHandler();
     {
         StructureSliceCompEditorController probe(context, part);
-        if (!probe.isSetUp() || !probe.getSliceParameterValidator())
+        if (!probe.isSetUp() || !probe.hasSliceCollection() || !(probe.length() > 0.0))
             return false;
     }
     QPointer<KvonDocument> doc(document);
