@@ -42,8 +42,8 @@ void refused()
     structure_steps::tip(kSliceContext, sliceText("A slice must lie on the part with at most one other within 0.1 m"));
 }
 
-// The model point of the part under the pixel; none where the click fell
-// beside the bridge.
+// The model point of the scene under the pixel (the canvas answers model
+// coordinates; gizmos left out); none where the click fell on nothing.
 std::optional<Vec3d> pointUnder(EditTool* tool, const QPoint& globalAt)
 {
     KvonView* view = tool ? tool->View() : nullptr;
@@ -51,9 +51,9 @@ std::optional<Vec3d> pointUnder(EditTool* tool, const QPoint& globalAt)
         return std::nullopt;
     const QPoint at = view->mapFromGlobal(globalAt);
     Vec3d world;
-    if (!tool->hitTest(Vec<2, int>(at.x(), at.y()), -1, &world, nullptr))
+    if (!tool->hitTest(Vec<2, int>(at.x(), at.y()), 1, &world, nullptr))
         return std::nullopt;
-    return tool->localEdit2World_D(world);
+    return world;
 }
 
 // Commits the editor's change as one step; false (with a tip) when it
@@ -79,7 +79,8 @@ bool commitSlices(KvonDocument* doc, StructureSliceCompEditorController& editor,
     std::set<short> classes;
     proposal->getAffectedClassIds(classes);
     classes.insert(part.classID);
-    structure_steps::finish(doc, sliceText("Edit slices"), bridgeId, area, classes);
+    // The part stays selected, for its next slice.
+    structure_steps::finish(doc, sliceText("Edit slices"), part, area, classes);
     return true;
 }
 

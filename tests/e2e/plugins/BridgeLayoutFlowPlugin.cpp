@@ -18,7 +18,8 @@
 // bar as another step; two Undos give the rows as opened. A first-span
 // girder clicked from the bookmark takes "Add Slice at…" 25 % from its
 // menu: its row keeps the slice (relative kind, 25), one step "Edit
-// slices", and Undo gives the rows as opened again. The first pier's
+// slices"; "Remove Slice" takes it away and "Add Slice Here" adds one at
+// the click, a step each, and three Undos give the rows as opened again. The first pier's
 // foundation, clicked, is dragged by its grip 3 m along the bridge (one step
 // "Edit foundation") and undone. With the pier selected, the pixels under
 // the first span change once "Show clearance" is switched on in the
@@ -118,6 +119,7 @@ struct LayoutState {
     QPoint partPixel;
     // Under the first span with the pier selected, clearance not shown.
     std::vector<QRgb> underSpan;
+    QByteArray rowsSliced;
     oriv::e2e::SceneSettled settledEnvelope;
 };
 
@@ -730,13 +732,19 @@ bool layoutGirderPixel()
 {
     LayoutState& s = layoutState();
     kvon::KvonView* view = oriv::e2e::activeView();
-    for (const auto& girder : layoutFirstSpanGirders())
-        if (const auto at = oriv::e2e::featureDrawnPixel(view->rect(), girder->id())) {
-            s.part = girder->id();
-            s.partPixel = *at;
-            layoutFlow().note(QStringLiteral("girder %1 shown at %2,%3").arg(girder->id().featureID).arg(at->x()).arg(at->y()));
-            return true;
-        }
+    for (const auto& girder : layoutFirstSpanGirders()) {
+        // Near its middle, where a click lies well inside it.
+        const std::vector<Vec3d> line = girder->points();
+        const QPoint middle = line.size() < 2 ? view->rect().center() : layoutScreen((line.front() + line.back()) * 0.5);
+        const QRect near = QRect(middle - QPoint(30, 30), QSize(61, 61)) & view->rect();
+        auto at = oriv::e2e::featureDrawnPixel(near, girder->id());
+        if (!at)
+            continue;
+        s.part = girder->id();
+        s.partPixel = *at;
+        layoutFlow().note(QStringLiteral("girder %1 shown at %2,%3").arg(girder->id().featureID).arg(at->x()).arg(at->y()));
+        return true;
+    }
     return layoutFail(QStringLiteral("no first-span girder shows from the bookmark"));
 }
 
@@ -844,24 +852,29 @@ bool layoutTypeSlicePlace()
     return false;
 }
 
-// The girder's row now keeps a slice at 25 % (kind 0x10000000), one step.
-bool layoutSliceAdded()
+// The clicked girder's slices as its row keeps them.
+QJsonArray layoutGirderSlices()
 {
-    LayoutState& s = layoutState();
     sqlite3* db = nullptr;
     QByteArray definition;
     if (sqlite3_open_v2(QFile::encodeName(layoutFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT \"Definition\" FROM \"Girder\" WHERE \"ID\" = ?", -1, &stmt, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int64(stmt, 1, s.part.featureID);
+            sqlite3_bind_int64(stmt, 1, layoutState().part.featureID);
             if (sqlite3_step(stmt) == SQLITE_ROW)
                 definition = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         }
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
-    const QJsonArray slices = QJsonDocument::fromJson(definition).object().value(QStringLiteral("slices")).toArray();
+    return QJsonDocument::fromJson(definition).object().value(QStringLiteral("slices")).toArray();
+}
+
+// The girder's row now keeps a slice at 25 % (kind 0x10000000), one step.
+bool layoutSliceAdded()
+{
+    const QJsonArray slices = layoutGirderSlices();
     if (slices.isEmpty())
         return false;
     const QJsonObject slice = slices.last().toObject();
@@ -872,7 +885,48 @@ bool layoutSliceAdded()
                           .arg(kind, 0, 16).arg(value, 0, 'f', 2).arg(slices.size()).arg(undo));
     if (kind != 0x10000000 || std::abs(value - 25.0) > 1e-9 || undo != QLatin1String("Undo: Edit slices"))
         return layoutFail(QStringLiteral("the girder's new slice is not at 25 % as one step"));
+    layoutState().rowsSliced = layoutRows();
     return true;
+}
+
+// "Remove Slice": the girder keeps none, another step.
+bool layoutSliceRemoved()
+{
+    const LayoutState& s = layoutState();
+    if (!layoutGirderSlices().isEmpty() || layoutRows() == s.rowsSliced)
+        return false;
+    layoutFlow().note(QStringLiteral("slice removed undo '%1'").arg(oriv::e2e::undoText()));
+    return oriv::e2e::undoText() == QLatin1String("Undo: Edit slices")
+           || layoutFail(QStringLiteral("the removed slice made no step \"Edit slices\""));
+}
+
+// "Add Slice Here": one slice where the girder was clicked, stored from
+// its nearer end.
+bool layoutSliceHere()
+{
+    const QJsonArray slices = layoutGirderSlices();
+    if (slices.size() != 1)
+        return false;
+    const QJsonObject slice = slices.first().toObject();
+    const int kind = int(slice.value(QStringLiteral("kind")).toDouble(-1));
+    const double value = slice.value(QStringLiteral("offset")).toDouble(NAN);
+    // Where the click met the girder, along it from its start.
+    const auto bridge = layoutSampleBridge();
+    const auto girder = std::dynamic_pointer_cast<kvon::ModelCore::IBridgeModelComponent>(
+        kvon::ModelCore::CacheManager::Instance()->getFeature(layoutDoc()->sessionHandler(), layoutState().part));
+    Vec3d hit;
+    double clicked = NAN, start = NAN;
+    const std::vector<Vec3d> line = girder ? girder->points() : std::vector<Vec3d>();
+    if (!bridge || line.empty() || !oriv::e2e::pick(layoutState().partPixel, hit) || !bridge->stationAt(hit, clicked)
+        || !bridge->stationAt(line.front(), start))
+        return layoutFail(QStringLiteral("the clicked girder has no place on its bridge"));
+    const double length = girder->definition()["girderData"]["length"].asDouble(NAN);
+    const double offset = kind == 16 ? length - value : value;
+    layoutFlow().note(QStringLiteral("slice here kind %1 at %2 m, clicked %3 m undo '%4'")
+                          .arg(kind).arg(offset, 0, 'f', 2).arg(clicked - start, 0, 'f', 2).arg(oriv::e2e::undoText()));
+    return ((kind == 0 || kind == 16) && std::abs(offset - (clicked - start)) < 0.05
+            && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
+           || layoutFail(QStringLiteral("the slice added at the click is not where the girder was clicked"));
 }
 
 // The pixels down a plumb line under the middle of the first span, from
@@ -1072,7 +1126,19 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("choose Add Slice at"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Add Slice at…")); }});
     steps.push_back({QStringLiteral("type 25 % in the slice dialog"), &layoutTypeSlicePlace});
     steps.push_back({QStringLiteral("the girder's slice at 25 %"), &layoutSliceAdded});
-    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    const auto girderMenu = [&steps, &s](const QString& item) {
+        steps.push_back({QStringLiteral("right-click the girder for ") + item, [&s] {
+                             oriv::e2e::clickViewLater(s.partPixel, Qt::RightButton);
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("choose ") + item, [item] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), item); }});
+    };
+    girderMenu(QStringLiteral("Remove Slice"));
+    steps.push_back({QStringLiteral("the girder without its slice"), &layoutSliceRemoved});
+    girderMenu(QStringLiteral("Add Slice Here"));
+    steps.push_back({QStringLiteral("the girder's slice at the click"), &layoutSliceHere});
+    for (int i = 0; i < 3; ++i)
+        steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened again"), &layoutUndone});
     // The first pier's foundation moved along the bridge by its grip.
     steps.push_back({QStringLiteral("the first pier's foundation in sight"), &layoutFoundationPixel});
