@@ -3,6 +3,7 @@
 #include "Tools/BridgeVolumesDialog.h"
 #include "Tools/ClearanceEnvelopeGizmo.h"
 #include "Tools/ComponentOffsetGizmo.h"
+#include "Tools/ComponentSkewGizmo.h"
 #include "Tools/StructureCreatorTool.h"
 #include "Tools/SliceMenuEntries.h"
 #include "Tools/StructureEndsGizmo.h"
@@ -123,10 +124,14 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
     auto* tool = target ? dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool()) : nullptr;
     if (!tool)
         return;
-    if (type == ClassType_Pier || type == ClassType_PierFoundation)
+    if (type == ClassType_Pier || type == ClassType_PierFoundation || type == ClassType_Abutment) {
+        // Piers and foundations move along the bridge; foundations and
+        // abutments turn.
         ComponentOffsetGizmo::addTo(tool, document(), part, type);
-    else
+        ComponentSkewGizmo::addTo(tool, document(), part, type);
+    } else {
         StructureEndsGizmo::addTo(tool, document(), part, type);
+    }
     // The tool's gizmos were made anew: so is the envelope.
     showEnvelope(tool);
 }

@@ -984,6 +984,62 @@ bool layoutDrawnAfterClick()
     return s.lastClick.elapsed() > 2000 && s.settledEnvelope();
 }
 
+// The sample's start abutment: its skew as its row keeps it (0 unless set).
+std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> layoutStartAbutment()
+{
+    const auto bridge = layoutSampleBridge();
+    for (const auto& abutment : bridge ? bridge->abutments() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeModelComponent>>())
+        if (abutment->isStartAbutment())
+            return abutment;
+    return nullptr;
+}
+
+bool layoutAbutmentPixel()
+{
+    LayoutState& s = layoutState();
+    const auto abutment = layoutStartAbutment();
+    const auto at = abutment ? oriv::e2e::featureDrawnPixel(oriv::e2e::activeView()->rect(), abutment->id()) : std::nullopt;
+    if (!at)
+        return layoutFail(QStringLiteral("the sample's start abutment does not show from the bookmark"));
+    s.part = abutment->id();
+    s.partPixel = *at;
+    layoutFlow().note(QStringLiteral("abutment %1 shown at %2,%3").arg(s.part.featureID).arg(at->x()).arg(at->y()));
+    return true;
+}
+
+// The abutment's skew grip, a quarter circle round it: a pixel of it near
+// the abutment's point, pressed and dragged 30 pixels sideways.
+bool layoutTurnAbutment()
+{
+    const auto abutment = layoutStartAbutment();
+    const std::vector<Vec3d> points = abutment ? abutment->points() : std::vector<Vec3d>();
+    if (points.empty())
+        return layoutFail(QStringLiteral("the start abutment has no place"));
+    const QPoint centre = layoutScreen(points.front());
+    for (int r = 0; r <= 30; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r || !layoutGripAt(centre + QPoint(dx, dy)))
+                    continue;
+                const QPoint from = centre + QPoint(dx, dy);
+                layoutDragScreen(from, from + QPoint(30, 0));
+                layoutFlow().note(QStringLiteral("turned abutment grip at %1,%2 by 30 pixels").arg(from.x()).arg(from.y()));
+                return true;
+            }
+    return false;
+}
+
+bool layoutAbutmentTurned()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit abutment"))
+        return false;
+    const auto abutment = layoutStartAbutment();
+    const double skew = abutment ? abutment->definition()["skew"].asDouble(NAN) : NAN;
+    layoutFlow().note(QStringLiteral("abutment skew %1 degrees").arg(skew, 0, 'f', 1));
+    // 30 pixels at 0.01 radian each: 17.2 degrees one way or the other.
+    return std::abs(std::abs(skew) - 17.2) < 0.1 || layoutFail(QStringLiteral("the turned grip did not skew the abutment"));
+}
+
 // The road's menu, Add Structure > Bridge: the creator tool runs.
 void appendAddBridge(std::vector<Step>& steps)
 {
@@ -1185,6 +1241,18 @@ std::vector<Step> layoutSteps()
                          const int changed = layoutPixelsChanged(s.underSpan, layoutUnderSpan());
                          layoutFlow().note(QStringLiteral("envelope hidden %1 pixels under the span changed").arg(changed));
                          return changed == 0 || layoutFail(QStringLiteral("the envelope stays under the bridge"));
+                     }});
+    // The start abutment turned by its skew grip, and back by Undo.
+    steps.push_back({QStringLiteral("the start abutment in sight"), &layoutAbutmentPixel});
+    steps.push_back({QStringLiteral("click the abutment"), &layoutClickPart});
+    steps.push_back({QStringLiteral("the abutment selected"), &layoutPartSelected});
+    steps.push_back({QStringLiteral("turn the abutment's grip"), &layoutTurnAbutment});
+    steps.push_back({QStringLiteral("the abutment skewed"), &layoutAbutmentTurned});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the abutment square again"), [] {
+                         const auto abutment = layoutStartAbutment();
+                         const double skew = abutment ? abutment->definition()["skew"].asDouble(0.0) : NAN;
+                         return skew == 0.0;
                      }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
