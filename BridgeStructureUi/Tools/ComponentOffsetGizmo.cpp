@@ -220,35 +220,21 @@ bool ComponentOffsetGizmo::commitMove()
         putBack();
         return false;
     }
-    const ClassFeatureID bridgeId = m_editor->bridgeId();
-    const BBox2d area = structure_steps::extentOf(doc, bridgeId);
     m_editor->updateOffset(offset);
-    const auto proposal = m_editor->proposalValidator();
-    if (!proposal->isComplete()) {
+    if (!m_editor->isComplete()) {
         putBack();
         structure_steps::tip(kPartContext, QString::fromStdString(m_editor->lastRefusal()));
         return false;
     }
-    const ClassFeatureID moved = proposal->commit();
-    if (moved.featureID == -1) {
-        KVON_LOG(Log::Warning, L"Bridge part could not be moved to offset " << offset);
+    const bool saved = structure_steps::commitPart(
+        doc, *m_editor, kPartContext,
+        m_isPier ? QCoreApplication::translate(kPartContext, "Edit pier")
+                 : QCoreApplication::translate(kPartContext, "Edit foundation"),
+        m_isPier ? QCoreApplication::translate(kPartContext, "The pier could not be moved.")
+                 : QCoreApplication::translate(kPartContext, "The foundation could not be moved."));
+    if (!saved)
         putBack();
-        const std::string why = m_editor->lastRefusal();
-        structure_steps::tip(kPartContext, !why.empty() ? QString::fromStdString(why)
-                                           : m_isPier ? QCoreApplication::translate(kPartContext, "The pier could not be moved.")
-                                                      : QCoreApplication::translate(kPartContext, "The foundation could not be moved."));
-        return false;
-    }
-    std::set<short> classes;
-    proposal->getAffectedClassIds(classes);
-    classes.insert(bridgeId.classID);
-    // Selecting the moved part rebuilds the tool's gizmos: this one is
-    // then done.
-    structure_steps::finish(doc,
-                            m_isPier ? QCoreApplication::translate(kPartContext, "Edit pier")
-                                     : QCoreApplication::translate(kPartContext, "Edit foundation"),
-                            moved, area, classes);
-    return true;
+    return saved;
 }
 
 } // namespace kvon

@@ -129,26 +129,15 @@ bool ComponentSkewGizmo::commitTurn()
         turnBack();
         return false;
     }
-    const ClassFeatureID bridgeId = m_editor->bridgeId();
-    const BBox2d area = structure_steps::extentOf(doc, bridgeId);
     m_editor->updateSkew(m_editor->skew() + double(angle));
-    const auto proposal = m_editor->proposalValidator();
-    const ClassFeatureID turned = proposal ? proposal->commit() : ClassFeatureID(-1, -1);
-    if (turned.featureID == -1) {
+    const bool saved = structure_steps::commitPart(
+        doc, *m_editor, kSkewContext,
+        m_abutment ? QCoreApplication::translate(kSkewContext, "Edit abutment")
+                   : QCoreApplication::translate(kSkewContext, "Edit foundation"),
+        QCoreApplication::translate(kSkewContext, "The skew could not be saved."));
+    if (!saved)
         turnBack();
-        const std::string why = m_editor->lastRefusal();
-        structure_steps::tip(kSkewContext, !why.empty() ? QString::fromStdString(why)
-                                                        : QCoreApplication::translate(kSkewContext, "The skew could not be saved."));
-        return false;
-    }
-    std::set<short> classes;
-    proposal->getAffectedClassIds(classes);
-    classes.insert(bridgeId.classID);
-    structure_steps::finish(doc,
-                            m_abutment ? QCoreApplication::translate(kSkewContext, "Edit abutment")
-                                       : QCoreApplication::translate(kSkewContext, "Edit foundation"),
-                            turned, area, classes);
-    return true;
+    return saved;
 }
 
 } // namespace kvon
