@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <utility>
 
 namespace kvon {
@@ -37,8 +38,12 @@ ComponentSkewGizmo::ComponentSkewGizmo(EditTool* tool, KvonDocument* document,
       m_modelPoint(modelPoint)
 {
     const Vec3f at = tool->world2LocalEditCS(modelPoint);
+    // It measures the skew itself (its bar shows it in degrees) and stands
+    // turned by it.
+    const float skew = float(m_editor->skew());
     m_turn = std::make_shared<RotationGrip>(tool, tool->localEditCS(), RotationGrip::RotationAxis{at, Vec3f(0, 0, 1)},
-                                            at, 0.0f, 0.0f);
+                                            at, 0.0f, skew);
+    m_turn->SetRotateZ(skew);
     addChildGizmoShape(m_turn.get());
 }
 
@@ -72,6 +77,7 @@ bool ComponentSkewGizmo::OnMouseButtonDown(const MouseEvent& event)
     if (event.button != Qt::LeftButton || !m_turn->hitTest(Vec2f(event.x, event.y), -1, own))
         return false;
     m_turning = m_turn->OnMouseButtonDown(event);
+    m_pressedAt = QPointF(event.x, event.y);
     return m_turning;
 }
 
@@ -88,7 +94,9 @@ bool ComponentSkewGizmo::OnMouseButtonUp(const MouseEvent& event)
 {
     if (!std::exchange(m_turning, false))
         return false;
-    if (m_turn->OnMouseButtonUp(event))
+    const bool clicked = QPointF(event.x, event.y) == m_pressedAt;
+    // A click keeps the grip selected with its bar; a drag is saved.
+    if (m_turn->OnMouseButtonUp(event) && !clicked)
         commitTurn();
     return true;
 }
@@ -100,6 +108,14 @@ bool ComponentSkewGizmo::KeyTest(int key)
         turnBack();
         return true;
     }
+    // A skew typed in the selected grip's bar, in degrees.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_turning && m_turn->IsSelected()) {
+        if (m_turn->KeyTest(key))
+            commitTurn();
+        return true;
+    }
+    if (key == Qt::Key_Escape && m_turn->IsSelected())
+        return m_turn->KeyTest(key);
     return false;
 }
 
@@ -116,20 +132,21 @@ bool ComponentSkewGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
 
 void ComponentSkewGizmo::turnBack()
 {
-    m_turn->setInitialRotationAngle(0.0f);
-    m_turn->SetRotateZ(0.0f);
+    const float skew = float(m_editor->skew());
+    m_turn->setInitialRotationAngle(skew);
+    m_turn->SetRotateZ(skew);
     m_turn->SetSelected(false);
 }
 
 bool ComponentSkewGizmo::commitTurn()
 {
-    const float angle = m_turn->RotationAngle();
+    const double skew = double(m_turn->RotationAngle());
     KvonDocument* doc = m_document.data();
-    if (angle == 0.0f || !doc) {
+    if (skew == double(float(m_editor->skew())) || !std::isfinite(skew) || !doc) {
         turnBack();
         return false;
     }
-    m_editor->updateSkew(m_editor->skew() + double(angle));
+    m_editor->updateSkew(skew);
     const bool saved = structure_steps::commitPart(
         doc, *m_editor, kSkewContext,
         m_abutment ? QCoreApplication::translate(kSkewContext, "Edit abutment")

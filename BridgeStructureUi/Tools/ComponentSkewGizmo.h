@@ -5,14 +5,17 @@
 // (0.01 radian a pixel); the release hands the new skew to the part's
 // editor (BridgeCompEditorController), which writes it in degrees through
 // the part's panel logic as one undo step "Edit foundation" or "Edit
-// abutment". A skew the rule refuses (beyond ±89°) turns back with the
-// rule's tip and writes nothing; Escape during a drag turns it back. Piers
-// keep no skew here. Main thread only.
+// abutment". A clicked grip stays selected with the skew in degrees in its
+// bar; a skew typed there (Return) is saved the same way. A skew the rule
+// refuses (beyond ±89°) turns back with the rule's tip and writes nothing;
+// Escape during a drag turns it back. Piers keep no skew here. Main thread
+// only.
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
 
+#include <QPointF>
 #include <QPointer>
 
 #include <memory>
@@ -52,6 +55,7 @@ private:
     Vec3d m_modelPoint;
     std::shared_ptr<RotationGrip> m_turn;
     bool m_turning = false;
+    QPointF m_pressedAt;
 };
 
 } // namespace kvon

@@ -1008,8 +1008,8 @@ bool layoutAbutmentPixel()
 }
 
 // The abutment's skew grip, a quarter circle round it: a pixel of it near
-// the abutment's point, pressed and dragged 30 pixels sideways.
-bool layoutTurnAbutment()
+// the abutment's point, pressed and dragged `pixels` sideways (0: a click).
+bool layoutTurnAbutment(int pixels)
 {
     const auto abutment = layoutStartAbutment();
     const std::vector<Vec3d> points = abutment ? abutment->points() : std::vector<Vec3d>();
@@ -1022,8 +1022,15 @@ bool layoutTurnAbutment()
                 if (std::max(std::abs(dx), std::abs(dy)) != r || !layoutGripAt(centre + QPoint(dx, dy)))
                     continue;
                 const QPoint from = centre + QPoint(dx, dy);
-                layoutDragScreen(from, from + QPoint(30, 0));
-                layoutFlow().note(QStringLiteral("turned abutment grip at %1,%2 by 30 pixels").arg(from.x()).arg(from.y()));
+                if (pixels == 0) {
+                    oriv::e2e::focusView();
+                    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+                    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+                    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+                    return true;
+                }
+                layoutDragScreen(from, from + QPoint(pixels, 0));
+                layoutFlow().note(QStringLiteral("turned abutment grip at %1,%2 by %3 pixels").arg(from.x()).arg(from.y()).arg(pixels));
                 return true;
             }
     return false;
@@ -1246,8 +1253,21 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the start abutment in sight"), &layoutAbutmentPixel});
     steps.push_back({QStringLiteral("click the abutment"), &layoutClickPart});
     steps.push_back({QStringLiteral("the abutment selected"), &layoutPartSelected});
-    steps.push_back({QStringLiteral("turn the abutment's grip"), &layoutTurnAbutment});
+    steps.push_back({QStringLiteral("turn the abutment's grip"), [] { return layoutTurnAbutment(30); }});
     steps.push_back({QStringLiteral("the abutment skewed"), &layoutAbutmentTurned});
+    // Its grip clicked, a skew typed in its bar: another step.
+    steps.push_back({QStringLiteral("click the abutment's skew grip"), [] { return layoutTurnAbutment(0); }});
+    steps.push_back({QStringLiteral("type the abutment's skew"), [] { return layoutTypeInBar("skew", 10.0); }});
+    steps.push_back({QStringLiteral("the abutment at the typed skew"), [] {
+                         const auto abutment = layoutStartAbutment();
+                         const double skew = abutment ? abutment->definition()["skew"].asDouble(NAN) : NAN;
+                         if (std::abs(skew - 10.0) > 1e-6)
+                             return false;
+                         layoutFlow().note(QStringLiteral("typed abutment skew %1 undo '%2'").arg(skew, 0, 'f', 1).arg(oriv::e2e::undoText()));
+                         return oriv::e2e::undoText() == QLatin1String("Undo: Edit abutment")
+                                || layoutFail(QStringLiteral("the typed skew made no step \"Edit abutment\""));
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the abutment square again"), [] {
                          const auto abutment = layoutStartAbutment();
