@@ -3,6 +3,7 @@
 #include "Tools/BridgeVolumesDialog.h"
 #include "Tools/ClearanceEnvelopeGizmo.h"
 #include "Tools/ComponentOffsetGizmo.h"
+#include "Tools/SliceGripsGizmo.h"
 #include "Tools/ComponentSkewGizmo.h"
 #include "Tools/StructureCreatorTool.h"
 #include "Tools/SliceMenuEntries.h"
@@ -129,6 +130,8 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
         // abutments turn.
         ComponentOffsetGizmo::addTo(tool, document(), part, type);
         ComponentSkewGizmo::addTo(tool, document(), part, type);
+    } else if (type == ClassType_Girder || type == ClassType_Deck) {
+        SliceGripsGizmo::addTo(tool, document(), part, type);
     } else {
         StructureEndsGizmo::addTo(tool, document(), part, type);
     }

@@ -37,10 +37,14 @@ QString sliceText(const char* text)
     return QCoreApplication::translate(kSliceContext, text);
 }
 
+} // namespace
+
 void refused()
 {
     structure_steps::tip(kSliceContext, sliceText("A slice must lie on the part with at most one other within 0.1 m"));
 }
+
+namespace {
 
 // The model point of the scene under the pixel (the canvas answers model
 // coordinates; gizmos left out); none where the click fell on nothing.
@@ -56,8 +60,8 @@ std::optional<Vec3d> pointUnder(EditTool* tool, const QPoint& globalAt)
     return world;
 }
 
-// Commits the editor's change as one step; false (with a tip) when it
-// could not be written.
+} // namespace
+
 bool commitSlices(KvonDocument* doc, StructureSliceCompEditorController& editor, const ClassFeatureID& part)
 {
     const auto proposal = editor.getProposalValidator();
@@ -83,8 +87,6 @@ bool commitSlices(KvonDocument* doc, StructureSliceCompEditorController& editor,
     structure_steps::finish(doc, sliceText("Edit slices"), part, area, classes);
     return true;
 }
-
-} // namespace
 
 bool parseSlicePlace(const QString& text, double length, double& offsetMetres, bool& percent)
 {

@@ -17,6 +17,7 @@ namespace kvon {
 
 class EditTool;
 class KvonDocument;
+class StructureSliceCompEditorController;
 
 namespace slice_menu {
 
@@ -24,6 +25,12 @@ namespace slice_menu {
 // false when the part has no slices to edit.
 bool addEntries(QMenu& menu, KvonDocument* document, EditTool* tool, const ClassFeatureID& part,
                 const QPoint& globalAt);
+
+// Commits the editor's change to `part` as one step "Edit slices", the
+// part staying selected; false (with a tip) when refused or not written.
+bool commitSlices(KvonDocument* doc, StructureSliceCompEditorController& editor, const ClassFeatureID& part);
+// The tip of a refused slice place.
+void refused();
 
 // A typed slice place: "25 %" (percent of `length`) or a length in the
 // display unit, its abbreviation optional. False for anything else.

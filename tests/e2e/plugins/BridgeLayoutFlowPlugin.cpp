@@ -19,7 +19,9 @@
 // girder clicked from the bookmark takes "Add Slice at…" 25 % from its
 // menu: its row keeps the slice (relative kind, 25), one step "Edit
 // slices"; "Remove Slice" takes it away and "Add Slice Here" adds one at
-// the click, a step each, and three Undos give the rows as opened again. The first pier's
+// the click, a step each; that slice's grip dragged 3 m along the girder
+// moves it (another step), dragged off the girder it is refused with
+// nothing written, and four Undos give the rows as opened again. The first pier's
 // foundation, clicked, is dragged by its grip 3 m along the bridge (one step
 // "Edit foundation") and undone. With the pier selected, the pixels under
 // the first span change once "Show clearance" is switched on in the
@@ -120,6 +122,10 @@ struct LayoutState {
     // Under the first span with the pier selected, clearance not shown.
     std::vector<QRgb> underSpan;
     QByteArray rowsSliced;
+    // The slice added at the click: its station, where its grip was
+    // dragged (metres along the girder) and the rows then.
+    double sliceStation = NAN, sliceDraggedTo = NAN;
+    QByteArray rowsSliceHere;
     oriv::e2e::SceneSettled settledEnvelope;
 };
 
@@ -900,33 +906,106 @@ bool layoutSliceRemoved()
            || layoutFail(QStringLiteral("the removed slice made no step \"Edit slices\""));
 }
 
-// "Add Slice Here": one slice where the girder was clicked, stored from
-// its nearer end.
-bool layoutSliceHere()
+// The clicked girder's one slice: its offset from the girder's start, the
+// girder's length and the station of its start; false without one.
+bool layoutOneSlice(int& kind, double& offset, double& length, double& start)
 {
     const QJsonArray slices = layoutGirderSlices();
     if (slices.size() != 1)
         return false;
     const QJsonObject slice = slices.first().toObject();
-    const int kind = int(slice.value(QStringLiteral("kind")).toDouble(-1));
+    kind = int(slice.value(QStringLiteral("kind")).toDouble(-1));
     const double value = slice.value(QStringLiteral("offset")).toDouble(NAN);
-    // Where the click met the girder, along it from its start.
     const auto bridge = layoutSampleBridge();
     const auto girder = std::dynamic_pointer_cast<kvon::ModelCore::IBridgeModelComponent>(
         kvon::ModelCore::CacheManager::Instance()->getFeature(layoutDoc()->sessionHandler(), layoutState().part));
-    Vec3d hit;
-    double clicked = NAN, start = NAN;
     const std::vector<Vec3d> line = girder ? girder->points() : std::vector<Vec3d>();
-    if (!bridge || line.empty() || !oriv::e2e::pick(layoutState().partPixel, hit) || !bridge->stationAt(hit, clicked)
-        || !bridge->stationAt(line.front(), start))
+    if (!bridge || line.empty() || !bridge->stationAt(line.front(), start))
+        return false;
+    // Kind 16 counts from the girder's end.
+    length = girder->definition()["girderData"]["length"].asDouble(NAN);
+    offset = kind == 16 ? length - value : value;
+    return std::isfinite(offset);
+}
+
+// "Add Slice Here": one slice where the girder was clicked, stored from
+// its nearer end.
+bool layoutSliceHere()
+{
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    if (!layoutOneSlice(kind, offset, length, start))
+        return false;
+    // Where the click met the girder, along it from its start.
+    const auto bridge = layoutSampleBridge();
+    Vec3d hit;
+    double clicked = NAN;
+    if (!oriv::e2e::pick(layoutState().partPixel, hit) || !bridge->stationAt(hit, clicked))
         return layoutFail(QStringLiteral("the clicked girder has no place on its bridge"));
-    const double length = girder->definition()["girderData"]["length"].asDouble(NAN);
-    const double offset = kind == 16 ? length - value : value;
     layoutFlow().note(QStringLiteral("slice here kind %1 at %2 m, clicked %3 m undo '%4'")
                           .arg(kind).arg(offset, 0, 'f', 2).arg(clicked - start, 0, 'f', 2).arg(oriv::e2e::undoText()));
+    layoutState().sliceStation = start + offset;
+    layoutState().rowsSliceHere = layoutRows();
     return ((kind == 0 || kind == 16) && std::abs(offset - (clicked - start)) < 0.05
             && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
            || layoutFail(QStringLiteral("the slice added at the click is not where the girder was clicked"));
+}
+
+// The selected girder's slice grip, on the bridge at the slice, dragged
+// along the bridge to `offset` metres from the girder's start (relative:
+// 3 m towards the girder's middle).
+bool layoutDragSlice(bool beyondEnd)
+{
+    LayoutState& s = layoutState();
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    const auto bridge = layoutSampleBridge();
+    if (!bridge || !layoutOneSlice(kind, offset, length, start))
+        return layoutFail(QStringLiteral("the girder has no slice to drag"));
+    const double to = beyondEnd ? length + 5.0 : offset + (offset < 0.5 * length ? 3.0 : -3.0);
+    Vec3d fromPoint, toPoint;
+    if (!bridge->alignmentPoint(start + offset, fromPoint) || !bridge->alignmentPoint(start + to, toPoint))
+        return layoutFail(QStringLiteral("the bridge has no point at the slice"));
+    if (!layoutGripAt(layoutScreen(fromPoint)))
+        return false;
+    s.sliceDraggedTo = to;
+    s.rowsSliceHere = layoutRows();
+    layoutDragScreen(layoutScreen(fromPoint), layoutScreen(toPoint));
+    layoutFlow().note(QStringLiteral("dragged slice from %1 to %2 m").arg(offset, 0, 'f', 2).arg(to, 0, 'f', 2));
+    return true;
+}
+
+// The dragged slice stands where it was dropped, one step "Edit slices".
+bool layoutSliceDragged()
+{
+    const LayoutState& s = layoutState();
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    if (layoutRows() == s.rowsSliceHere || !layoutOneSlice(kind, offset, length, start))
+        return false;
+    layoutFlow().note(QStringLiteral("slice moved to %1 m undo '%2'").arg(offset, 0, 'f', 2).arg(oriv::e2e::undoText()));
+    // A pixel is some 0.2 m here.
+    return (std::abs(offset - s.sliceDraggedTo) <= 0.25 && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
+           || layoutFail(QStringLiteral("the dragged slice grip did not move the slice 3 m as one step"));
+}
+
+// A slice dragged beyond the girder's end: nothing written, no step, the
+// grip back at the slice.
+bool layoutSliceDragRefused()
+{
+    const kvon::UserNotification told = kvon::UserNotificationDispatcher::Instance().lastNotification();
+    if (told.text.rfind("A slice must lie", 0) != 0)
+        return false;
+    const LayoutState& s = layoutState();
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    const auto bridge = layoutSampleBridge();
+    Vec3d at;
+    const bool same = layoutRows() == s.rowsSliceHere;
+    layoutFlow().note(QStringLiteral("refused slice drag rows kept %1 undo '%2'").arg(same ? "yes" : "no", oriv::e2e::undoText()));
+    if (!same || !layoutOneSlice(kind, offset, length, start) || !bridge->alignmentPoint(start + offset, at))
+        return layoutFail(QStringLiteral("a slice dragged off its girder changed the model"));
+    return layoutGripAt(layoutScreen(at)) || layoutFail(QStringLiteral("the refused slice grip did not go back"));
 }
 
 // The pixels down a plumb line under the middle of the first span, from
@@ -1200,7 +1279,12 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the girder without its slice"), &layoutSliceRemoved});
     girderMenu(QStringLiteral("Add Slice Here"));
     steps.push_back({QStringLiteral("the girder's slice at the click"), &layoutSliceHere});
-    for (int i = 0; i < 3; ++i)
+    // The slice's own grip, dragged along the girder and off it.
+    steps.push_back({QStringLiteral("drag the slice's grip 3 m"), [] { return layoutDragSlice(false); }});
+    steps.push_back({QStringLiteral("the slice 3 m on"), &layoutSliceDragged});
+    steps.push_back({QStringLiteral("drag the slice's grip off the girder"), [] { return layoutDragSlice(true); }});
+    steps.push_back({QStringLiteral("the slice where it was"), &layoutSliceDragRefused});
+    for (int i = 0; i < 4; ++i)
         steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened again"), &layoutUndone});
     // The first pier's foundation moved along the bridge by its grip.
