@@ -6,7 +6,8 @@
 // (BridgeCompEditorController), which checks it (a pier against the
 // abutments and the other piers, a foundation to stay under the bridge)
 // and lays the bridge out again around it: one undo step "Edit pier" or
-// "Edit foundation". A refused offset snaps back with the rule's reason as
+// "Edit foundation". While dragged, the part's outline stands at the new
+// place, green where the rule takes it and red where it refuses it. A refused offset snaps back with the rule's reason as
 // a tip and writes nothing; Escape during a drag puts the grip back. A grip
 // clicked stays selected with the offset in a mini tool bar: an offset
 // typed there (Return) is saved the same way. Main thread only.
@@ -65,7 +66,7 @@ private:
 class ComponentOffsetGizmo : public Gizmo3D {
 public:
     ComponentOffsetGizmo(EditTool* tool, KvonDocument* document, std::unique_ptr<BridgeCompEditorController> editor,
-                         std::shared_ptr<ModelCore::IBridgeModel> bridge, bool isPier);
+                         std::shared_ptr<ModelCore::IBridgeModel> bridge, bool isPier, const ClassFeatureID& part);
     ~ComponentOffsetGizmo() override;
 
     // Adds the grip of the pier or foundation (a part of class type `type`)
@@ -78,7 +79,13 @@ public:
     bool KeyTest(int key) override;
     bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
 
+    // The outline's shapes while dragged (taken, refused); -1 when none.
+    int outlineShape(bool taken) const { return taken ? m_outlineTaken : m_outlineRefused; }
+
 private:
+    void showOutline();
+    void moveOutline();
+    void hideOutline();
     void putBack();
     // True when the offset was saved.
     bool commitMove();
@@ -93,6 +100,11 @@ private:
     bool m_dragging = false;
     bool m_selected = false;
     double m_savedOffset = 0.0;
+    ClassFeatureID m_part;
+    std::shared_ptr<ModelCore::IBridgeModel> m_bridge;
+    int m_outlineTaken = -1, m_outlineRefused = -1;
+    // The bridge's local point the outline was built at.
+    Vec3d m_outlineFrom;
 };
 
 } // namespace kvon

@@ -13,7 +13,8 @@
 // the bridge as laid out, byte for byte. Back at the bookmark, the
 // sample's first pier is selected and its grip dragged along the bridge
 // from offset 35 to 45 (one step "Edit pier", the first span 10 m longer),
-// then to 69, next to the other pier: refused with the pier rule's tip,
+// its outline green at the new place while held, then to 69, next to the
+// other pier, its outline red: refused with the pier rule's tip,
 // nothing written; the grip clicked takes an offset of 50 typed in its
 // bar as another step; two Undos give the rows as opened. A first-span
 // girder clicked from the bookmark takes "Add Slice at…" 25 % from its
@@ -125,6 +126,11 @@ struct LayoutState {
     // The slice added at the click: its station, where its grip was
     // dragged (metres along the girder) and the rows then.
     double sliceStation = NAN, sliceDraggedTo = NAN;
+    // A held pier drag: the pixel it is held at, whether the rule takes
+    // that place, and the outline's colour counted there before the press.
+    QPoint heldAt;
+    bool heldTaken = true;
+    int heldBefore = 0;
     QByteArray rowsSliceHere;
     oriv::e2e::SceneSettled settledEnvelope;
 };
@@ -583,10 +589,30 @@ bool layoutSamplePoints()
     return true;
 }
 
+// Pixels of the colour kind (red or green outline) round `at` and under
+// it, where a pier's column stands.
+int layoutOutlinePixels(const QPoint& at, bool red)
+{
+    const QImage frame = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    int count = 0;
+    for (int y = at.y() - 40; y <= at.y() + 120; ++y)
+        for (int x = at.x() - 40; x <= at.x() + 40; ++x) {
+            if (!frame.rect().contains(x, y))
+                continue;
+            const QColor c(frame.pixel(x, y));
+            const int main = red ? c.red() : c.green(), other = red ? c.green() : c.red();
+            count += main > 150 && other < 100 && c.blue() < 100;
+        }
+    return count;
+}
+
 // The pier's grip, on the bridge at the pier's offset, pressed and dragged
-// along the bridge to the point at `offset`.
+// along the bridge to the point at `offset`, held there: the pier's
+// outline shows at the new place, green where it may stand, red where not;
+// then released.
 bool layoutDragPier(double offset)
 {
+    LayoutState& s = layoutState();
     const auto pier = layoutFirstPier();
     const auto bridge = pier ? pier->bridgeModel() : nullptr;
     Vec3d from, to;
@@ -596,8 +622,32 @@ bool layoutDragPier(double offset)
     if (!layoutGripAt(layoutScreen(from)))
         return false;
     const double before = pier->offset();
-    layoutDragScreen(layoutScreen(from), layoutScreen(to));
+    s.heldAt = layoutScreen(to);
+    s.heldTaken = offset < 60.0;
+    s.heldBefore = layoutOutlinePixels(s.heldAt, !s.heldTaken);
+    const QPoint a = layoutScreen(from), b = s.heldAt;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, a + (b - a) * step / 5, Qt::NoButton, Qt::LeftButton);
     layoutFlow().note(QStringLiteral("dragged pier from offset %1 to %2").arg(before, 0, 'f', 1).arg(offset));
+    return true;
+}
+
+// The held pier's outline in its colour at the new place; then released.
+bool layoutPierOutlineHeld()
+{
+    const LayoutState& s = layoutState();
+    const int now = layoutOutlinePixels(s.heldAt, !s.heldTaken);
+    if (now < s.heldBefore + 20) {
+        oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(layoutFlow().out).filePath(QStringLiteral("held.png")));
+        layoutFlow().waiting = QStringLiteral("%1 outline pixels, %2 before").arg(now).arg(s.heldBefore);
+        return false;
+    }
+    layoutFlow().note(QStringLiteral("pier outline %1 %2 pixels (%3 before)")
+                          .arg(s.heldTaken ? "green" : "red").arg(now).arg(s.heldBefore));
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, s.heldAt, Qt::LeftButton, Qt::NoButton);
     return true;
 }
 
@@ -1243,8 +1293,10 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("choose Volumes"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Volumes")); }});
     steps.push_back({QStringLiteral("the pier's volumes"), &layoutVolumesShown});
     steps.push_back({QStringLiteral("drag the pier's grip to 45"), [] { return layoutDragPier(45.0); }});
+    steps.push_back({QStringLiteral("the pier's green outline at 45"), &layoutPierOutlineHeld});
     steps.push_back({QStringLiteral("the pier at 45"), &layoutPierMoved});
     steps.push_back({QStringLiteral("drag the pier's grip to 69"), [] { return layoutDragPier(69.0); }});
+    steps.push_back({QStringLiteral("the pier's red outline at 69"), &layoutPierOutlineHeld});
     steps.push_back({QStringLiteral("the pier refused at 69"), &layoutPierRefused});
     steps.push_back({QStringLiteral("click the pier's grip"), [] { return layoutClickPierGrip(); }});
     steps.push_back({QStringLiteral("type the pier's offset"), [] { return layoutTypeInBar("offset", 50.0); }});
