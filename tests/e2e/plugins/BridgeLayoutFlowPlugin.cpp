@@ -22,7 +22,8 @@
 // slices"; "Remove Slice" takes it away and "Add Slice Here" adds one at
 // the click, a step each; that slice's grip dragged 3 m along the girder
 // moves it (another step), dragged off the girder it is refused with
-// nothing written, and four Undos give the rows as opened again. The first pier's
+// nothing written, an offset of 10 typed in its bar moves it again, and
+// five Undos give the rows as opened again. The first pier's
 // foundation, clicked, is dragged by its grip 3 m along the bridge (one step
 // "Edit foundation") and undone. With the pier selected, the pixels under
 // the first span change once "Show clearance" is switched on in the
@@ -1039,6 +1040,40 @@ bool layoutSliceDragged()
            || layoutFail(QStringLiteral("the dragged slice grip did not move the slice 3 m as one step"));
 }
 
+// The slice's grip clicked (it stays selected with its bar).
+bool layoutClickSliceGrip()
+{
+    LayoutState& s = layoutState();
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    const auto bridge = layoutSampleBridge();
+    Vec3d at;
+    if (!bridge || !layoutOneSlice(kind, offset, length, start) || !bridge->alignmentPoint(start + offset, at))
+        return layoutFail(QStringLiteral("the girder has no slice to click"));
+    const QPoint pixel = layoutScreen(at);
+    if (!layoutGripAt(pixel))
+        return false;
+    s.rowsSliceHere = layoutRows();
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The offset typed in the slice grip's bar: the slice 10 m from the
+// girder's start, one more step.
+bool layoutSliceTyped()
+{
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    if (layoutRows() == layoutState().rowsSliceHere || !layoutOneSlice(kind, offset, length, start))
+        return false;
+    layoutFlow().note(QStringLiteral("typed slice at %1 m undo '%2'").arg(offset, 0, 'f', 3).arg(oriv::e2e::undoText()));
+    return (std::abs(offset - 10.0) < 1e-6 && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
+           || layoutFail(QStringLiteral("the slice offset typed in its bar did not move it to 10 m as one step"));
+}
+
 // A slice dragged beyond the girder's end: nothing written, no step, the
 // grip back at the slice.
 bool layoutSliceDragRefused()
@@ -1336,7 +1371,10 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the slice 3 m on"), &layoutSliceDragged});
     steps.push_back({QStringLiteral("drag the slice's grip off the girder"), [] { return layoutDragSlice(true); }});
     steps.push_back({QStringLiteral("the slice where it was"), &layoutSliceDragRefused});
-    for (int i = 0; i < 4; ++i)
+    steps.push_back({QStringLiteral("click the slice's grip"), &layoutClickSliceGrip});
+    steps.push_back({QStringLiteral("type the slice's offset"), [] { return layoutTypeInBar("slice offset", 10.0); }});
+    steps.push_back({QStringLiteral("the slice at the typed offset"), &layoutSliceTyped});
+    for (int i = 0; i < 5; ++i)
         steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened again"), &layoutUndone});
     // The first pier's foundation moved along the bridge by its grip.
