@@ -2,9 +2,12 @@
 
 #include "Tools/BridgeVolumesDialog.h"
 #include "Tools/ClearanceEnvelopeGizmo.h"
+#include "Tools/ComponentOffsetGizmo.h"
+#include "Tools/ComponentSkewGizmo.h"
 #include "Tools/GirderLineGadget.h"
+#include "Tools/SliceGripsGizmo.h"
 #include "Tools/StructureCreatorTool.h"
-#include "Tools/PierOffsetGizmo.h"
+#include "Tools/SliceMenuEntries.h"
 #include "Tools/StructureEndsGizmo.h"
 
 #include <Framework/KvonApplication.h>
@@ -134,10 +137,16 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
     auto* tool = target ? dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool()) : nullptr;
     if (!tool)
         return;
-    if (type == ClassType_Pier)
-        PierOffsetGizmo::addTo(tool, document(), part, type);
-    else
+    if (type == ClassType_Pier || type == ClassType_PierFoundation || type == ClassType_Abutment) {
+        // Piers and foundations move along the bridge; foundations and
+        // abutments turn.
+        ComponentOffsetGizmo::addTo(tool, document(), part, type);
+        ComponentSkewGizmo::addTo(tool, document(), part, type);
+    } else if (type == ClassType_Girder || type == ClassType_Deck) {
+        SliceGripsGizmo::addTo(tool, document(), part, type);
+    } else {
         StructureEndsGizmo::addTo(tool, document(), part, type);
+    }
     // The tool's gizmos were made anew: so are the envelope and the lines.
     showEnvelope(tool);
     showGirderLines(tool);
@@ -251,6 +260,8 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
         const auto request = m_girderLineRequest;
         QObject::connect(results, &QAction::triggered, target, [request] { request->setValue(Dom(true)); });
     }
+    if (type == ModelCore::FeatureType_Girder || type == ModelCore::FeatureType_Deck)
+        slice_menu::addEntries(*menu, doc, tool, part, QPoint(x, y));
     if (own)
         own->exec(QPoint(x, y));
 }

@@ -23,6 +23,7 @@ bool StructureStationCreatorController::validateParameter(StructureParameterType
     case StartStation: return m_startProvided ? validateStations(x, m_end) : validateStartStation(x);
     case EndStation: return m_startProvided && validateStations(m_start, x);
     case Length: return x > 0 && m_startProvided && validateStations(m_start, m_start + x);
+    default: break;
     }
     return false;
 }

@@ -36,6 +36,18 @@ enum StructureParameterType : int32_t {
     StartStation = 0,
     EndStation = 1,
     Length = 2,
+    // A pier's offset from the bridge start, a foundation's from its pier.
+    PierOffset = 3,
+    PierFoundationOffset = 4,
+    // A slice's offset along a deck, girder or tunnel segment, and its
+    // typed position from the part's start, its end and its neighbours.
+    DeckSliceOffset = 5,
+    GirderSliceOffset = 6,
+    TunnelSegmentSliceOffset = 7,
+    SliceStartOffset = 8,
+    SliceEndOffset = 9,
+    SlicePrevOffset = 10,
+    SliceNextOffset = 11,
 };
 
 class IStructureParameterValidator {

@@ -21,6 +21,7 @@ bool StructureStationEditorController::validateParameter(StructureParameterType 
     case StartStation: return validateStations(x, m_end);
     case EndStation: return validateStations(m_start, x);
     case Length: return x > 0 && validateStations(m_start, m_start + x);
+    default: break;
     }
     return false;
 }

@@ -149,6 +149,13 @@ BridgeValueCheck checkFoundationPlacement(double metres)
                                  .arg(bridgeRulesLength(-1000.0), bridgeRulesLength(1000.0)));
 }
 
+BridgeValueCheck checkFoundationOffset(double offset, double pierOffset, double bridgeLength)
+{
+    if (std::isfinite(pierOffset) && bridgeRulesWithin(offset, -pierOffset, bridgeLength - pierOffset))
+        return {};
+    return bridgeRulesRefuse(bridgeRulesText("A foundation must stay under the bridge"));
+}
+
 BridgeValueCheck checkSliceOffset(double parentLength, double percent, const std::vector<double>& otherSlicePercents,
                                   double* adjustedPercent)
 {

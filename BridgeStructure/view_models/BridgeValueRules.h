@@ -53,6 +53,10 @@ BridgeValueCheck checkNumberGirders(double count);
 // are negative).
 BridgeValueCheck checkFoundationPlacement(double metres);
 
+// A foundation's offset along the bridge from its pier (at `pierOffset`
+// from the bridge start): it must stay between the bridge's ends.
+BridgeValueCheck checkFoundationOffset(double offset, double pierOffset, double bridgeLength);
+
 // A slice's offset in percent of its parent's length: strictly inside 0 to
 // 100, on a parent of positive finite length, and within 0.1 m of at most one
 // other slice (given in percent). When `adjustedPercent` is given and the one

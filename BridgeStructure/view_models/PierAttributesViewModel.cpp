@@ -105,19 +105,25 @@ void PierAttributesViewModel::onOffsetPropertyChanging(const Property*, const Do
     const auto bridge = pier ? pier->bridgeModel() : nullptr;
     if (!bridge)
         return;
-    double start = 0.0, end = 0.0;
-    for (const auto& abutment : bridge->abutments())
-        (abutment->isStartAbutment() ? start : end) = abutment->offset();
-    std::vector<double> others;
-    for (const auto& other : bridge->piers())
-        if (other->id() != m_activeFeature)
-            others.push_back(other->offset());
     const BridgeValueCheck check =
-        checkPierOffset(value.isNumber() ? value.asDouble(NAN) : NAN, bridge->length(), start, end, others);
+        checkOffsetOnBridge(*bridge, m_activeFeature, value.isNumber() ? value.asDouble(NAN) : NAN);
     if (!check) {
         *cancel = true;
         m_lastRefusal = check.message;
     }
+}
+
+BridgeValueCheck PierAttributesViewModel::checkOffsetOnBridge(const mc::IBridgeModel& bridge, const ClassFeatureID& pier,
+                                                              double offset)
+{
+    double start = 0.0, end = 0.0;
+    for (const auto& abutment : bridge.abutments())
+        (abutment->isStartAbutment() ? start : end) = abutment->offset();
+    std::vector<double> others;
+    for (const auto& other : bridge.piers())
+        if (other->id() != pier)
+            others.push_back(other->offset());
+    return checkPierOffset(offset, bridge.length(), start, end, others);
 }
 
 void PierAttributesViewModel::onContinuityPropertyChanging(const Property*, const Dom& value, bool* cancel)

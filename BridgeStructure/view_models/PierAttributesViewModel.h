@@ -5,6 +5,7 @@
 // at once: the bridge is laid out again around it) and the diaphragm width
 // over it, kept pending until the panel saves.
 
+#include "BridgeValueRules.h"
 #include "StructureAttributesViewModelBase.h"
 
 #include <string>
@@ -41,6 +42,11 @@ public:
                                                        const std::string& titlePrefix) override;
 
     std::shared_ptr<ModelCore::IBridgeModelComponent> pierModel() const;
+
+    // The pier rule for moving the pier `pier` of `bridge` to `offset`,
+    // against the bridge's abutments and its other piers.
+    static BridgeValueCheck checkOffsetOnBridge(const ModelCore::IBridgeModel& bridge, const ClassFeatureID& pier,
+                                                double offset);
 
 private:
     std::string featureName() const;

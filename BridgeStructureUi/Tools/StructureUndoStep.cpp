@@ -1,5 +1,6 @@
 #include "StructureUndoStep.h"
 
+#include <BridgeStructure/editors/BridgeCompEditorController.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
@@ -10,6 +11,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_Platform/Log.h>
 
 #include <map>
 #include <vector>
@@ -66,6 +68,30 @@ void finish(KvonDocument* doc, const QString& undoText, const ClassFeatureID& st
         doc->SignalFeaturesChanged(classId);
     if (const auto selection = doc->GetSelectionSet())
         selection->combineFeature(api::SelectionSet::Replace, structure.classID, structure.featureID);
+}
+
+bool commitPart(KvonDocument* doc, BridgeCompEditorController& editor, const char* context, const QString& undoText,
+                const QString& failed)
+{
+    const auto proposal = editor.proposalValidator();
+    if (!doc || !proposal)
+        return false;
+    const ClassFeatureID bridgeId = editor.bridgeId();
+    const BBox2d area = extentOf(doc, bridgeId);
+    const ClassFeatureID written = proposal->commit();
+    if (written.featureID == -1) {
+        const std::string why = editor.lastRefusal();
+        if (why.empty())
+            KVON_LOG(Log::Warning, L"A bridge part of bridge " << bridgeId.featureID << L" could not be written");
+        tip(context, why.empty() ? failed : QString::fromStdString(why));
+        return false;
+    }
+    std::set<short> classes;
+    proposal->getAffectedClassIds(classes);
+    classes.insert(bridgeId.classID);
+    // Selecting the written part rebuilds the tool's gizmos.
+    finish(doc, undoText, written, area, classes);
+    return true;
 }
 
 void tip(const char* context, const QString& text)

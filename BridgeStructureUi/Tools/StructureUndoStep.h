@@ -13,6 +13,7 @@
 
 namespace kvon {
 
+class BridgeCompEditorController;
 class KvonDocument;
 
 namespace structure_steps {
@@ -23,6 +24,12 @@ BBox2d extentOf(KvonDocument* doc, const ClassFeatureID& structure);
 // `before` is the area it covered before the change (invalid for a new one).
 void finish(KvonDocument* doc, const QString& undoText, const ClassFeatureID& structure, const BBox2d& before,
             std::set<short> classes);
+
+// Commits a bridge part's editor as one step `undoText`, the part then
+// selected; false, with the editor's refusal (else `failed`) as a tip in
+// `context`, when nothing was written.
+bool commitPart(KvonDocument* doc, BridgeCompEditorController& editor, const char* context, const QString& undoText,
+                const QString& failed);
 
 // A tip at the bottom of the screen that goes by itself, so the same
 // refusal can be told again.

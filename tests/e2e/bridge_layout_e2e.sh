@@ -11,9 +11,13 @@
 # station typed in the grip's bar moves the end too. The selected bridge
 # shows a tick across its deck at each pier. A selected pier's menu opens
 # its "Volumes". The sample's first
-# pier dragged by its grip moves 10 m; dragged next to the other pier it
-# snaps back with the pier rule's tip; an offset typed in its grip's bar
-# moves it too. The
+# pier dragged by its grip moves 10 m (its outline green while held);
+# dragged next to the other pier it
+# snaps back with the pier rule's tip (outline red while held); an offset typed in its grip's bar
+# moves it too. A first-span girder's menu adds a slice at a typed 25 %,
+# undone again; a slice's own grip dragged moves it, off its girder snaps
+# back; the first pier's foundation dragged 3 m by its grip, undone;
+# the clearance envelope shows under the span with "Show clearance" on. The
 # script checks the plug-in's notes and its screenshot.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bridge_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -25,8 +29,8 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_TIMEOUT=280 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
-grep -E '^(stations|menu|bridge|deck|standing|end|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes) ' "$OUT/status.txt"
-for note in "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'standing 2 of 2' 'end standing 1 of 1' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
+grep -E '^(pier|stations|menu|bridge|deck|standing|end|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes|girder|slice|foundation|envelope|clearance|abutment|turned) ' "$OUT/status.txt"
+for note in "typed slice at 10.000 m undo 'Undo: Edit slices'" 'pier outline green ' 'pier outline red ' "slice moved to " "refused slice drag rows kept yes undo 'Undo: Edit slices'" 'abutment skew ' "typed abutment skew 10.0 undo 'Undo: Edit abutment'" "slice removed undo 'Undo: Edit slices'" "slice here kind " 'envelope shown ' 'envelope hidden 0 pixels' 'moved foundation offset ' "slice added kind 0x10000000 value 25.00 slices 1 undo 'Undo: Edit slices'" "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'standing 2 of 2' 'end standing 1 of 1' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 # Dragged, then typed.

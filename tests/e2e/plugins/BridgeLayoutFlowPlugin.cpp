@@ -17,9 +17,21 @@
 // the bridge as laid out, byte for byte. Back at the bookmark, the
 // sample's first pier is selected and its grip dragged along the bridge
 // from offset 35 to 45 (one step "Edit pier", the first span 10 m longer),
-// then to 69, next to the other pier: refused with the pier rule's tip,
+// its outline green at the new place while held, then to 69, next to the
+// other pier, its outline red: refused with the pier rule's tip,
 // nothing written; the grip clicked takes an offset of 50 typed in its
-// bar as another step; two Undos give the rows as opened.
+// bar as another step; two Undos give the rows as opened. A first-span
+// girder clicked from the bookmark takes "Add Slice at…" 25 % from its
+// menu: its row keeps the slice (relative kind, 25), one step "Edit
+// slices"; "Remove Slice" takes it away and "Add Slice Here" adds one at
+// the click, a step each; that slice's grip dragged 3 m along the girder
+// moves it (another step), dragged off the girder it is refused with
+// nothing written, an offset of 10 typed in its bar moves it again, and
+// five Undos give the rows as opened again. The first pier's
+// foundation, clicked, is dragged by its grip 3 m along the bridge (one step
+// "Edit foundation") and undone. With the pier selected, the pixels under
+// the first span change once "Show clearance" is switched on in the
+// bridge's panel, and are as before once it is off again.
 // It writes status.txt in ORIV_E2E_BRIDGELAYOUT_OUT ("stations", "menu",
 // "bridge", "deck", "standing", "end standing", "undone" lines, then
 // "ok <text>" or "failed <text>"), layout.png, standing.png and end.png.
@@ -31,6 +43,7 @@
 #include "E2eModelFile.h"
 #include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
+#include "E2eStack.h"
 #include "E2eView.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -44,6 +57,7 @@
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
+#include <UIPlatform/API/Qt/LabeledToggleButtonQWidget.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <Oriv_CoreAPI/UserNotification.h>
@@ -62,6 +76,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -108,6 +127,22 @@ struct LayoutState {
     QElapsedTimer lastClick;
     int clicks = 0;
     oriv::e2e::SceneSettled settledBack;
+    // The girder or foundation clicked, and where.
+    ClassFeatureID part;
+    QPoint partPixel;
+    // Under the first span with the pier selected, clearance not shown.
+    std::vector<QRgb> underSpan;
+    QByteArray rowsSliced;
+    // The slice added at the click: its station, where its grip was
+    // dragged (metres along the girder) and the rows then.
+    double sliceStation = NAN, sliceDraggedTo = NAN;
+    // A held pier drag: the pixel it is held at, whether the rule takes
+    // that place, and the outline's colour counted there before the press.
+    QPoint heldAt;
+    bool heldTaken = true;
+    int heldBefore = 0;
+    QByteArray rowsSliceHere;
+    oriv::e2e::SceneSettled settledEnvelope;
 };
 
 LayoutState& layoutState()
@@ -686,10 +721,30 @@ bool layoutSamplePoints()
     return true;
 }
 
+// Pixels of the colour kind (red or green outline) round `at` and under
+// it, where a pier's column stands.
+int layoutOutlinePixels(const QPoint& at, bool red)
+{
+    const QImage frame = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    int count = 0;
+    for (int y = at.y() - 40; y <= at.y() + 120; ++y)
+        for (int x = at.x() - 40; x <= at.x() + 40; ++x) {
+            if (!frame.rect().contains(x, y))
+                continue;
+            const QColor c(frame.pixel(x, y));
+            const int main = red ? c.red() : c.green(), other = red ? c.green() : c.red();
+            count += main > 150 && other < 100 && c.blue() < 100;
+        }
+    return count;
+}
+
 // The pier's grip, on the bridge at the pier's offset, pressed and dragged
-// along the bridge to the point at `offset`.
+// along the bridge to the point at `offset`, held there: the pier's
+// outline shows at the new place, green where it may stand, red where not;
+// then released.
 bool layoutDragPier(double offset)
 {
+    LayoutState& s = layoutState();
     const auto pier = layoutFirstPier();
     const auto bridge = pier ? pier->bridgeModel() : nullptr;
     Vec3d from, to;
@@ -699,8 +754,32 @@ bool layoutDragPier(double offset)
     if (!layoutGripAt(layoutScreen(from)))
         return false;
     const double before = pier->offset();
-    layoutDragScreen(layoutScreen(from), layoutScreen(to));
+    s.heldAt = layoutScreen(to);
+    s.heldTaken = offset < 60.0;
+    s.heldBefore = layoutOutlinePixels(s.heldAt, !s.heldTaken);
+    const QPoint a = layoutScreen(from), b = s.heldAt;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, a + (b - a) * step / 5, Qt::NoButton, Qt::LeftButton);
     layoutFlow().note(QStringLiteral("dragged pier from offset %1 to %2").arg(before, 0, 'f', 1).arg(offset));
+    return true;
+}
+
+// The held pier's outline in its colour at the new place; then released.
+bool layoutPierOutlineHeld()
+{
+    const LayoutState& s = layoutState();
+    const int now = layoutOutlinePixels(s.heldAt, !s.heldTaken);
+    if (now < s.heldBefore + 20) {
+        oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(layoutFlow().out).filePath(QStringLiteral("held.png")));
+        layoutFlow().waiting = QStringLiteral("%1 outline pixels, %2 before").arg(now).arg(s.heldBefore);
+        return false;
+    }
+    layoutFlow().note(QStringLiteral("pier outline %1 %2 pixels (%3 before)")
+                          .arg(s.heldTaken ? "green" : "red").arg(now).arg(s.heldBefore));
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, s.heldAt, Qt::LeftButton, Qt::NoButton);
     return true;
 }
 
@@ -825,6 +904,442 @@ bool layoutPierTyped()
     layoutFlow().note(QStringLiteral("typed pier offset %1 undo '%2'").arg(pier->offset(), 0, 'f', 3).arg(oriv::e2e::undoText()));
     return oriv::e2e::undoText() == QLatin1String("Undo: Edit pier")
            || layoutFail(QStringLiteral("the typed offset made no step \"Edit pier\""));
+}
+
+// The sample's first-span girders, left to right.
+std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>> layoutFirstSpanGirders()
+{
+    const auto bridge = layoutSampleBridge();
+    const auto groups = bridge ? bridge->girderGroups() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirderGroup>>();
+    return groups.empty() ? std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>() : groups.front()->girders();
+}
+
+// A pixel where a first-span girder shows from the bookmark (under the
+// deck's edge), and that girder.
+bool layoutGirderPixel()
+{
+    LayoutState& s = layoutState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    for (const auto& girder : layoutFirstSpanGirders()) {
+        // Near its middle, where a click lies well inside it.
+        const std::vector<Vec3d> line = girder->points();
+        const QPoint middle = line.size() < 2 ? view->rect().center() : layoutScreen((line.front() + line.back()) * 0.5);
+        const QRect near = QRect(middle - QPoint(30, 30), QSize(61, 61)) & view->rect();
+        auto at = oriv::e2e::featureDrawnPixel(near, girder->id());
+        if (!at)
+            continue;
+        s.part = girder->id();
+        s.partPixel = *at;
+        layoutFlow().note(QStringLiteral("girder %1 shown at %2,%3").arg(girder->id().featureID).arg(at->x()).arg(at->y()));
+        return true;
+    }
+    return layoutFail(QStringLiteral("no first-span girder shows from the bookmark"));
+}
+
+// The footing under the first pier: the one nearest its column in plan.
+std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> layoutFirstFoundation()
+{
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    const std::vector<Vec3d> column = pier ? pier->points() : std::vector<Vec3d>();
+    std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> nearest;
+    double best = 1e300;
+    for (const auto& foundation : bridge && !column.empty() ? bridge->pierFoundations()
+                                                            : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeModelComponent>>()) {
+        const std::vector<Vec3d> at = foundation->points();
+        const double d = at.empty() ? 1e300 : std::hypot(at[0].x - column[0].x, at[0].y - column[0].y);
+        if (d < best)
+            best = d, nearest = foundation;
+    }
+    return nearest;
+}
+
+bool layoutFoundationPixel()
+{
+    LayoutState& s = layoutState();
+    const auto foundation = layoutFirstFoundation();
+    const auto at = foundation ? oriv::e2e::featureDrawnPixel(oriv::e2e::activeView()->rect(), foundation->id())
+                               : std::nullopt;
+    if (!at)
+        return layoutFail(QStringLiteral("the first pier's foundation does not show from the bookmark"));
+    s.part = foundation->id();
+    s.partPixel = *at;
+    layoutFlow().note(QStringLiteral("foundation %1 shown at %2,%3").arg(s.part.featureID).arg(at->x()).arg(at->y()));
+    return true;
+}
+
+// The clicked part is the only one selected; a click that only activated
+// the window is made again.
+bool layoutPartSelected()
+{
+    LayoutState& s = layoutState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (only == s.part)
+        return true;
+    if (s.lastClick.elapsed() > 1500 && s.clicks++ < 10) {
+        oriv::e2e::clickViewLater(s.partPixel, Qt::LeftButton);
+        s.lastClick.start();
+    }
+    return false;
+}
+
+bool layoutClickPart()
+{
+    LayoutState& s = layoutState();
+    s.clicks = 0;
+    oriv::e2e::clickViewLater(s.partPixel, Qt::LeftButton);
+    s.lastClick.start();
+    return true;
+}
+
+// The foundation's grip, on the bridge over its pier, dragged 3 m on
+// along the bridge.
+bool layoutDragFoundation()
+{
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    Vec3d from, to;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), from)
+        || !bridge->alignmentPoint(bridge->startStation() + pier->offset() + 3.0, to))
+        return layoutFail(QStringLiteral("the bridge has no point over the pier"));
+    if (!layoutGripAt(layoutScreen(from)))
+        return false;
+    layoutDragScreen(layoutScreen(from), layoutScreen(to));
+    layoutFlow().note(QStringLiteral("dragged foundation 3 m along the bridge"));
+    return true;
+}
+
+bool layoutFoundationMoved()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit foundation"))
+        return false;
+    const auto foundation = layoutFirstFoundation();
+    const double offset = foundation ? foundation->definition()["longitudinalOffset"].asDouble(NAN) : NAN;
+    layoutFlow().note(QStringLiteral("moved foundation offset %1 from its pier").arg(offset, 0, 'f', 1));
+    // A pixel is some 0.2 m here.
+    return std::abs(offset - 3.0) <= 0.25 || layoutFail(QStringLiteral("the dragged foundation grip did not move it 3 m"));
+}
+
+// The slice place typed in the "Add Slice at…" dialog, as the user types it.
+bool layoutTypeSlicePlace()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QInputDialog*>(top);
+        if (!dialog || dialog->objectName() != QLatin1String("BridgeSliceOffsetDialog") || !dialog->isVisible())
+            continue;
+        auto* edit = dialog->findChild<QLineEdit*>();
+        if (!edit)
+            return layoutFail(QStringLiteral("the slice dialog has no field"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("25 %"));
+        QTimer::singleShot(0, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        layoutFlow().note(QStringLiteral("typed slice place '25 %'"));
+        return true;
+    }
+    return false;
+}
+
+// The clicked girder's slices as its row keeps them.
+QJsonArray layoutGirderSlices()
+{
+    sqlite3* db = nullptr;
+    QByteArray definition;
+    if (sqlite3_open_v2(QFile::encodeName(layoutFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT \"Definition\" FROM \"Girder\" WHERE \"ID\" = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int64(stmt, 1, layoutState().part.featureID);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                definition = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return QJsonDocument::fromJson(definition).object().value(QStringLiteral("slices")).toArray();
+}
+
+// The girder's row now keeps a slice at 25 % (kind 0x10000000), one step.
+bool layoutSliceAdded()
+{
+    const QJsonArray slices = layoutGirderSlices();
+    if (slices.isEmpty())
+        return false;
+    const QJsonObject slice = slices.last().toObject();
+    const qint64 kind = qint64(slice.value(QStringLiteral("kind")).toDouble(-1));
+    const double value = slice.value(QStringLiteral("offset")).toDouble(NAN);
+    const QString undo = oriv::e2e::undoText();
+    layoutFlow().note(QStringLiteral("slice added kind 0x%1 value %2 slices %3 undo '%4'")
+                          .arg(kind, 0, 16).arg(value, 0, 'f', 2).arg(slices.size()).arg(undo));
+    if (kind != 0x10000000 || std::abs(value - 25.0) > 1e-9 || undo != QLatin1String("Undo: Edit slices"))
+        return layoutFail(QStringLiteral("the girder's new slice is not at 25 % as one step"));
+    layoutState().rowsSliced = layoutRows();
+    return true;
+}
+
+// "Remove Slice": the girder keeps none, another step.
+bool layoutSliceRemoved()
+{
+    const LayoutState& s = layoutState();
+    if (!layoutGirderSlices().isEmpty() || layoutRows() == s.rowsSliced)
+        return false;
+    layoutFlow().note(QStringLiteral("slice removed undo '%1'").arg(oriv::e2e::undoText()));
+    return oriv::e2e::undoText() == QLatin1String("Undo: Edit slices")
+           || layoutFail(QStringLiteral("the removed slice made no step \"Edit slices\""));
+}
+
+// The clicked girder's one slice: its offset from the girder's start, the
+// girder's length and the station of its start; false without one.
+bool layoutOneSlice(int& kind, double& offset, double& length, double& start)
+{
+    const QJsonArray slices = layoutGirderSlices();
+    if (slices.size() != 1)
+        return false;
+    const QJsonObject slice = slices.first().toObject();
+    kind = int(slice.value(QStringLiteral("kind")).toDouble(-1));
+    const double value = slice.value(QStringLiteral("offset")).toDouble(NAN);
+    const auto bridge = layoutSampleBridge();
+    const auto girder = std::dynamic_pointer_cast<kvon::ModelCore::IBridgeModelComponent>(
+        kvon::ModelCore::CacheManager::Instance()->getFeature(layoutDoc()->sessionHandler(), layoutState().part));
+    const std::vector<Vec3d> line = girder ? girder->points() : std::vector<Vec3d>();
+    if (!bridge || line.empty() || !bridge->stationAt(line.front(), start))
+        return false;
+    // Kind 16 counts from the girder's end.
+    length = girder->definition()["girderData"]["length"].asDouble(NAN);
+    offset = kind == 16 ? length - value : value;
+    return std::isfinite(offset);
+}
+
+// "Add Slice Here": one slice where the girder was clicked, stored from
+// its nearer end.
+bool layoutSliceHere()
+{
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    if (!layoutOneSlice(kind, offset, length, start))
+        return false;
+    // Where the click met the girder, along it from its start.
+    const auto bridge = layoutSampleBridge();
+    Vec3d hit;
+    double clicked = NAN;
+    if (!oriv::e2e::pick(layoutState().partPixel, hit) || !bridge->stationAt(hit, clicked))
+        return layoutFail(QStringLiteral("the clicked girder has no place on its bridge"));
+    layoutFlow().note(QStringLiteral("slice here kind %1 at %2 m, clicked %3 m undo '%4'")
+                          .arg(kind).arg(offset, 0, 'f', 2).arg(clicked - start, 0, 'f', 2).arg(oriv::e2e::undoText()));
+    layoutState().sliceStation = start + offset;
+    layoutState().rowsSliceHere = layoutRows();
+    return ((kind == 0 || kind == 16) && std::abs(offset - (clicked - start)) < 0.05
+            && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
+           || layoutFail(QStringLiteral("the slice added at the click is not where the girder was clicked"));
+}
+
+// The selected girder's slice grip, on the bridge at the slice, dragged
+// along the bridge to `offset` metres from the girder's start (relative:
+// 3 m towards the girder's middle).
+bool layoutDragSlice(bool beyondEnd)
+{
+    LayoutState& s = layoutState();
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    const auto bridge = layoutSampleBridge();
+    if (!bridge || !layoutOneSlice(kind, offset, length, start))
+        return layoutFail(QStringLiteral("the girder has no slice to drag"));
+    const double to = beyondEnd ? length + 5.0 : offset + (offset < 0.5 * length ? 3.0 : -3.0);
+    Vec3d fromPoint, toPoint;
+    if (!bridge->alignmentPoint(start + offset, fromPoint) || !bridge->alignmentPoint(start + to, toPoint))
+        return layoutFail(QStringLiteral("the bridge has no point at the slice"));
+    if (!layoutGripAt(layoutScreen(fromPoint)))
+        return false;
+    s.sliceDraggedTo = to;
+    s.rowsSliceHere = layoutRows();
+    layoutDragScreen(layoutScreen(fromPoint), layoutScreen(toPoint));
+    layoutFlow().note(QStringLiteral("dragged slice from %1 to %2 m").arg(offset, 0, 'f', 2).arg(to, 0, 'f', 2));
+    return true;
+}
+
+// The dragged slice stands where it was dropped, one step "Edit slices".
+bool layoutSliceDragged()
+{
+    const LayoutState& s = layoutState();
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    if (layoutRows() == s.rowsSliceHere || !layoutOneSlice(kind, offset, length, start))
+        return false;
+    layoutFlow().note(QStringLiteral("slice moved to %1 m undo '%2'").arg(offset, 0, 'f', 2).arg(oriv::e2e::undoText()));
+    // A pixel is some 0.2 m here.
+    return (std::abs(offset - s.sliceDraggedTo) <= 0.25 && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
+           || layoutFail(QStringLiteral("the dragged slice grip did not move the slice 3 m as one step"));
+}
+
+// The slice's grip clicked (it stays selected with its bar).
+bool layoutClickSliceGrip()
+{
+    LayoutState& s = layoutState();
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    const auto bridge = layoutSampleBridge();
+    Vec3d at;
+    if (!bridge || !layoutOneSlice(kind, offset, length, start) || !bridge->alignmentPoint(start + offset, at))
+        return layoutFail(QStringLiteral("the girder has no slice to click"));
+    const QPoint pixel = layoutScreen(at);
+    if (!layoutGripAt(pixel))
+        return false;
+    s.rowsSliceHere = layoutRows();
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The offset typed in the slice grip's bar: the slice 10 m from the
+// girder's start, one more step.
+bool layoutSliceTyped()
+{
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    if (layoutRows() == layoutState().rowsSliceHere || !layoutOneSlice(kind, offset, length, start))
+        return false;
+    layoutFlow().note(QStringLiteral("typed slice at %1 m undo '%2'").arg(offset, 0, 'f', 3).arg(oriv::e2e::undoText()));
+    return (std::abs(offset - 10.0) < 1e-6 && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
+           || layoutFail(QStringLiteral("the slice offset typed in its bar did not move it to 10 m as one step"));
+}
+
+// A slice dragged beyond the girder's end: nothing written, no step, the
+// grip back at the slice.
+bool layoutSliceDragRefused()
+{
+    const kvon::UserNotification told = kvon::UserNotificationDispatcher::Instance().lastNotification();
+    if (told.text.rfind("A slice must lie", 0) != 0)
+        return false;
+    const LayoutState& s = layoutState();
+    int kind = -1;
+    double offset = NAN, length = NAN, start = NAN;
+    const auto bridge = layoutSampleBridge();
+    Vec3d at;
+    const bool same = layoutRows() == s.rowsSliceHere;
+    layoutFlow().note(QStringLiteral("refused slice drag rows kept %1 undo '%2'").arg(same ? "yes" : "no", oriv::e2e::undoText()));
+    if (!same || !layoutOneSlice(kind, offset, length, start) || !bridge->alignmentPoint(start + offset, at))
+        return layoutFail(QStringLiteral("a slice dragged off its girder changed the model"));
+    return layoutGripAt(layoutScreen(at)) || layoutFail(QStringLiteral("the refused slice grip did not go back"));
+}
+
+// The pixels down a plumb line under the middle of the first span, from
+// the deck to 30 m below it, as the screen shows them now.
+std::vector<QRgb> layoutUnderSpan()
+{
+    const auto bridge = layoutSampleBridge();
+    Vec3d top;
+    std::vector<QRgb> out;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + 17.5, top))
+        return out;
+    const QImage frame = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    QPoint last(-1, -1);
+    for (double down = 1.0; down <= 30.0; down += 0.25) {
+        const QPoint at = layoutScreen(top - Vec3d(0.0, 0.0, down));
+        if (at == last || !frame.rect().contains(at))
+            continue;
+        last = at;
+        out.push_back(frame.pixel(at));
+    }
+    return out;
+}
+
+int layoutPixelsChanged(const std::vector<QRgb>& a, const std::vector<QRgb>& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int changed = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        changed += a[i] != b[i];
+    return changed;
+}
+
+// The bridge panel's "Show clearance" switch flipped by a click.
+bool layoutToggleClearance()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    for (auto* row : column ? column->findChildren<kvon::uiplatform::qt::LabeledToggleButtonQWidget*>()
+                            : QList<kvon::uiplatform::qt::LabeledToggleButtonQWidget*>())
+        if (row->getTitle() == "Show clearance" && row->isVisibleTo(column) && row->toggleButton()->isEnabled()) {
+            const bool was = row->getChecked();
+            QTest::mouseClick(row->toggleButton(), Qt::LeftButton);
+            layoutFlow().note(QStringLiteral("clearance shown %1").arg(was ? "off" : "on"));
+            return true;
+        }
+    return false;
+}
+
+// Selected and drawn a while: the grips and the envelope come after the
+// selection, on later turns.
+bool layoutDrawnAfterClick()
+{
+    LayoutState& s = layoutState();
+    return s.lastClick.elapsed() > 2000 && s.settledEnvelope();
+}
+
+// The sample's start abutment: its skew as its row keeps it (0 unless set).
+std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> layoutStartAbutment()
+{
+    const auto bridge = layoutSampleBridge();
+    for (const auto& abutment : bridge ? bridge->abutments() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeModelComponent>>())
+        if (abutment->isStartAbutment())
+            return abutment;
+    return nullptr;
+}
+
+bool layoutAbutmentPixel()
+{
+    LayoutState& s = layoutState();
+    const auto abutment = layoutStartAbutment();
+    const auto at = abutment ? oriv::e2e::featureDrawnPixel(oriv::e2e::activeView()->rect(), abutment->id()) : std::nullopt;
+    if (!at)
+        return layoutFail(QStringLiteral("the sample's start abutment does not show from the bookmark"));
+    s.part = abutment->id();
+    s.partPixel = *at;
+    layoutFlow().note(QStringLiteral("abutment %1 shown at %2,%3").arg(s.part.featureID).arg(at->x()).arg(at->y()));
+    return true;
+}
+
+// The abutment's skew grip, a quarter circle round it: a pixel of it near
+// the abutment's point, pressed and dragged `pixels` sideways (0: a click).
+bool layoutTurnAbutment(int pixels)
+{
+    const auto abutment = layoutStartAbutment();
+    const std::vector<Vec3d> points = abutment ? abutment->points() : std::vector<Vec3d>();
+    if (points.empty())
+        return layoutFail(QStringLiteral("the start abutment has no place"));
+    const QPoint centre = layoutScreen(points.front());
+    for (int r = 0; r <= 30; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r || !layoutGripAt(centre + QPoint(dx, dy)))
+                    continue;
+                const QPoint from = centre + QPoint(dx, dy);
+                if (pixels == 0) {
+                    oriv::e2e::focusView();
+                    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+                    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+                    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+                    return true;
+                }
+                layoutDragScreen(from, from + QPoint(pixels, 0));
+                layoutFlow().note(QStringLiteral("turned abutment grip at %1,%2 by %3 pixels").arg(from.x()).arg(from.y()).arg(pixels));
+                return true;
+            }
+    return false;
+}
+
+bool layoutAbutmentTurned()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit abutment"))
+        return false;
+    const auto abutment = layoutStartAbutment();
+    const double skew = abutment ? abutment->definition()["skew"].asDouble(NAN) : NAN;
+    layoutFlow().note(QStringLiteral("abutment skew %1 degrees").arg(skew, 0, 'f', 1));
+    // 30 pixels at 0.01 radian each: 17.2 degrees one way or the other.
+    return std::abs(std::abs(skew) - 17.2) < 0.1 || layoutFail(QStringLiteral("the turned grip did not skew the abutment"));
 }
 
 // The road's menu, Add Structure > Bridge: the creator tool runs.
@@ -959,8 +1474,10 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("choose Volumes"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Volumes")); }});
     steps.push_back({QStringLiteral("the pier's volumes"), &layoutVolumesShown});
     steps.push_back({QStringLiteral("drag the pier's grip to 45"), [] { return layoutDragPier(45.0); }});
+    steps.push_back({QStringLiteral("the pier's green outline at 45"), &layoutPierOutlineHeld});
     steps.push_back({QStringLiteral("the pier at 45"), &layoutPierMoved});
     steps.push_back({QStringLiteral("drag the pier's grip to 69"), [] { return layoutDragPier(69.0); }});
+    steps.push_back({QStringLiteral("the pier's red outline at 69"), &layoutPierOutlineHeld});
     steps.push_back({QStringLiteral("the pier refused at 69"), &layoutPierRefused});
     steps.push_back({QStringLiteral("click the pier's grip"), [] { return layoutClickPierGrip(); }});
     steps.push_back({QStringLiteral("type the pier's offset"), [] { return layoutTypeInBar("offset", 50.0); }});
@@ -973,6 +1490,110 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened"), &layoutUndone});
+    // A first-span girder's slice, typed as a percent in its menu.
+    steps.push_back({QStringLiteral("a first-span girder in sight"), &layoutGirderPixel});
+    steps.push_back({QStringLiteral("click the girder"), &layoutClickPart});
+    steps.push_back({QStringLiteral("the girder selected"), &layoutPartSelected});
+    steps.push_back({QStringLiteral("right-click the girder"), [&s] {
+                         oriv::e2e::clickViewLater(s.partPixel, Qt::RightButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("choose Add Slice at"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Add Slice at…")); }});
+    steps.push_back({QStringLiteral("type 25 % in the slice dialog"), &layoutTypeSlicePlace});
+    steps.push_back({QStringLiteral("the girder's slice at 25 %"), &layoutSliceAdded});
+    const auto girderMenu = [&steps, &s](const QString& item) {
+        steps.push_back({QStringLiteral("right-click the girder for ") + item, [&s] {
+                             oriv::e2e::clickViewLater(s.partPixel, Qt::RightButton);
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("choose ") + item, [item] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), item); }});
+    };
+    girderMenu(QStringLiteral("Remove Slice"));
+    steps.push_back({QStringLiteral("the girder without its slice"), &layoutSliceRemoved});
+    girderMenu(QStringLiteral("Add Slice Here"));
+    steps.push_back({QStringLiteral("the girder's slice at the click"), &layoutSliceHere});
+    // The slice's own grip, dragged along the girder and off it.
+    steps.push_back({QStringLiteral("drag the slice's grip 3 m"), [] { return layoutDragSlice(false); }});
+    steps.push_back({QStringLiteral("the slice 3 m on"), &layoutSliceDragged});
+    steps.push_back({QStringLiteral("drag the slice's grip off the girder"), [] { return layoutDragSlice(true); }});
+    steps.push_back({QStringLiteral("the slice where it was"), &layoutSliceDragRefused});
+    steps.push_back({QStringLiteral("click the slice's grip"), &layoutClickSliceGrip});
+    steps.push_back({QStringLiteral("type the slice's offset"), [] { return layoutTypeInBar("slice offset", 10.0); }});
+    steps.push_back({QStringLiteral("the slice at the typed offset"), &layoutSliceTyped});
+    for (int i = 0; i < 5; ++i)
+        steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the rows as opened again"), &layoutUndone});
+    // The first pier's foundation moved along the bridge by its grip.
+    steps.push_back({QStringLiteral("the first pier's foundation in sight"), &layoutFoundationPixel});
+    steps.push_back({QStringLiteral("click the foundation"), &layoutClickPart});
+    steps.push_back({QStringLiteral("the foundation selected"), &layoutPartSelected});
+    steps.push_back({QStringLiteral("drag the foundation's grip 3 m"), &layoutDragFoundation});
+    steps.push_back({QStringLiteral("the foundation 3 m from its pier"), &layoutFoundationMoved});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the rows as opened once more"), &layoutUndone});
+    // The clearance envelope: shown under the bridge with the switch in
+    // the bridge's panel, gone again without it.
+    const auto selectPier = [&steps, &s](const QString& when) {
+        steps.push_back({QStringLiteral("click the first pier ") + when, [&s] {
+                             s.clicks = 0;
+                             return layoutClickWorld(s.pierColumn);
+                         }});
+        steps.push_back({QStringLiteral("the first pier selected ") + when, [&s] { return layoutSelectedIs("Pier", s.pierColumn); }});
+        steps.push_back({QStringLiteral("the pier drawn selected ") + when, &layoutDrawnAfterClick});
+    };
+    const auto selectBridge = [&steps, &s](const QString& when) {
+        steps.push_back({QStringLiteral("click the deck ") + when, [&s] {
+                             s.clicks = 0;
+                             return layoutClickWorld(s.sampleDeckMid);
+                         }});
+        steps.push_back({QStringLiteral("the bridge selected ") + when, [&s] { return layoutSelectedIs("Bridge", s.sampleDeckMid); }});
+        steps.push_back({QStringLiteral("flip Show clearance ") + when, &layoutToggleClearance});
+    };
+    selectPier(QStringLiteral("without clearance"));
+    steps.push_back({QStringLiteral("under the span without clearance"), [&s] {
+                         s.underSpan = layoutUnderSpan();
+                         return !s.underSpan.empty() || layoutFail(QStringLiteral("the first span is not in sight"));
+                     }});
+    selectBridge(QStringLiteral("to show clearance"));
+    selectPier(QStringLiteral("with clearance"));
+    steps.push_back({QStringLiteral("the envelope under the span"), [&s] {
+                         const int changed = layoutPixelsChanged(s.underSpan, layoutUnderSpan());
+                         layoutFlow().note(QStringLiteral("envelope shown %1 of %2 pixels under the span changed")
+                                               .arg(changed).arg(s.underSpan.size()));
+                         return changed > 0 || layoutFail(QStringLiteral("no envelope shows under the bridge"));
+                     }});
+    selectBridge(QStringLiteral("to hide clearance"));
+    selectPier(QStringLiteral("clearance hidden"));
+    steps.push_back({QStringLiteral("the span as before"), [&s] {
+                         const int changed = layoutPixelsChanged(s.underSpan, layoutUnderSpan());
+                         layoutFlow().note(QStringLiteral("envelope hidden %1 pixels under the span changed").arg(changed));
+                         return changed == 0 || layoutFail(QStringLiteral("the envelope stays under the bridge"));
+                     }});
+    // The start abutment turned by its skew grip, and back by Undo.
+    steps.push_back({QStringLiteral("the start abutment in sight"), &layoutAbutmentPixel});
+    steps.push_back({QStringLiteral("click the abutment"), &layoutClickPart});
+    steps.push_back({QStringLiteral("the abutment selected"), &layoutPartSelected});
+    steps.push_back({QStringLiteral("turn the abutment's grip"), [] { return layoutTurnAbutment(30); }});
+    steps.push_back({QStringLiteral("the abutment skewed"), &layoutAbutmentTurned});
+    // Its grip clicked, a skew typed in its bar: another step.
+    steps.push_back({QStringLiteral("click the abutment's skew grip"), [] { return layoutTurnAbutment(0); }});
+    steps.push_back({QStringLiteral("type the abutment's skew"), [] { return layoutTypeInBar("skew", 10.0); }});
+    steps.push_back({QStringLiteral("the abutment at the typed skew"), [] {
+                         const auto abutment = layoutStartAbutment();
+                         const double skew = abutment ? abutment->definition()["skew"].asDouble(NAN) : NAN;
+                         if (std::abs(skew - 10.0) > 1e-6)
+                             return false;
+                         layoutFlow().note(QStringLiteral("typed abutment skew %1 undo '%2'").arg(skew, 0, 'f', 1).arg(oriv::e2e::undoText()));
+                         return oriv::e2e::undoText() == QLatin1String("Undo: Edit abutment")
+                                || layoutFail(QStringLiteral("the typed skew made no step \"Edit abutment\""));
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the abutment square again"), [] {
+                         const auto abutment = layoutStartAbutment();
+                         const double skew = abutment ? abutment->definition()["skew"].asDouble(0.0) : NAN;
+                         return skew == 0.0;
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
 }

@@ -1,0 +1,695 @@
+#include "StructureSliceCompEditorController.h"
+
+#include "StationValidators.h"
+
+#include <BridgeStructure/view_models/SliceGeometry.h>
+
+#include <Oriv_ModelCore/BridgeSlices.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kvon {
+
+namespace mc = ModelCore;
+
+namespace {
+
+// Slices this close share a place: a pair at most.
+constexpr double kCloseSlices = 0.1;
+// How far a slice is kept off the one it would lie on.
+constexpr double kSliceNudge = 0.001;
+
+bool isInvalidId(const ClassFeatureID& id)
+{
+    return id.classID == -1 || id.featureID == -1;
+}
+
+std::map<std::string, double> utf8Keys(const std::map<std::wstring, double>& values)
+{
+    std::map<std::string, double> out;
+    for (const auto& [name, value] : values)
+        out[QString::fromStdWString(name).toStdString()] = value;
+    return out;
+}
+
+// The part's own values, which a new slice falls back on.
+std::map<std::string, double> defaultDimensions(const mc::IBridgeModelComponent& part)
+{
+    std::map<std::string, double> out;
+    const Dom definition = part.definition();
+    for (const Dom::Member& member : definition["parametricValues"].objects())
+        if (member.second.isNumber())
+            out[member.first] = member.second.asDouble(0.0);
+    return out.empty() ? utf8Keys(part.parameters()) : out;
+}
+
+} // namespace
+
+class StructureSliceCompEditorController::StructureSliceViewOffset : public IStructureSliceViewOffset {
+public:
+    StructureSliceViewOffset(const ClassFeatureID& id, bool fixed, double offset, bool valid, double station,
+                             bool percent, const ClassFeatureID& source = ClassFeatureID(-1, -1),
+                             bool interpolating = false)
+        : id(id), source(source), at(station), distance(offset), valid(valid), fixed(fixed), percent(percent),
+          modified(isInvalidId(id)), interpolating(interpolating)
+    {
+    }
+    double station() const override { return at; }
+    bool isFixed() const override { return fixed; }
+    bool isSuperelevation() const override { return false; }
+    bool interpolatesDimensions() const override { return interpolating; }
+    const ClassFeatureID& sliceId() const override { return id; }
+    const ClassFeatureID& sourceSliceId() const override { return source; }
+    double offset() const override { return distance; }
+    bool isValid() const override { return valid; }
+    bool isPercentOffset() const override { return percent; }
+
+    ClassFeatureID id;
+    ClassFeatureID source;
+    double at;
+    double distance;
+    bool valid;
+    bool fixed;
+    bool percent;
+    bool modified;
+    bool interpolating;
+};
+
+// The part's offset range, or one slice's typed position: from the start,
+// from the end, from the previous and from the next slice. Detached, it
+// refuses every value and answers bounds 0.
+class StructureSliceCompEditorController::SliceValidator : public IStructureParameterValidator {
+public:
+    SliceValidator(StructureParameterType type, const StructureSliceCompEditorController* owner, double maximum,
+                   std::shared_ptr<IStructureSliceViewOffset> slice = nullptr)
+        : m_type(type), m_owner(owner), m_max(maximum), m_slice(std::move(slice))
+    {
+    }
+    StructureParameterType parameterType() const override { return m_type; }
+    bool isEnabled() const override { return true; }
+    double minimum() const override { return 0.0; }
+    double maximum() const override
+    {
+        if (!m_owner)
+            return 0.0;
+        const double whole = m_owner->m_length;
+        switch (m_type) {
+        case SlicePrevOffset: return m_slice ? whole - m_slice->offset() : 0.0;
+        case SliceNextOffset: {
+            const auto next = m_owner->getNextSlice(m_slice, false);
+            return next ? whole - next->offset() : 0.0;
+        }
+        case SliceStartOffset:
+        case SliceEndOffset: return whole;
+        default: return m_max;
+        }
+    }
+    bool validate(double x) const override
+    {
+        if (!m_owner || !std::isfinite(x))
+            return false;
+        const IStructureSliceViewOffset* slice = m_slice.get();
+        switch (m_type) {
+        case SliceStartOffset: return m_owner->validateOffset(x, m_type, slice, false);
+        case SliceEndOffset: return m_owner->validateOffset(m_owner->convertEndToStartOffset(x), m_type, slice, false);
+        case SlicePrevOffset:
+            return m_owner->validateOffset(m_owner->convertPrevToStartOffset(x, m_slice), m_type, slice, false);
+        case SliceNextOffset:
+            return m_owner->validateOffset(m_owner->convertNextToStartOffset(x, m_slice), m_type, slice, false);
+        default: return m_owner->hasUsableLength() && x >= 0.0 && x <= m_max;
+        }
+    }
+    void detach() { m_owner = nullptr; }
+
+private:
+    StructureParameterType m_type;
+    const StructureSliceCompEditorController* m_owner;
+    double m_max;
+    std::shared_ptr<IStructureSliceViewOffset> m_slice;
+};
+
+struct StructureSliceCompEditorController::Proposal : station_validators::Proposal<StructureSliceCompEditorController> {
+    using station_validators::Proposal<StructureSliceCompEditorController>::Proposal;
+};
+
+StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t context,
+                                                                       const ClassFeatureID& componentId)
+    : m_context(context), m_componentId(componentId)
+{
+    const auto part = componentModel();
+    // Parts answer their kind by their class.
+    const mc::FeatureType type = part ? mc::StructureFeatureType(part->classType()) : mc::FeatureType_None;
+    if (type != mc::FeatureType_Girder && type != mc::FeatureType_Deck)
+        return;
+    const auto bridge = part->bridgeModel();
+    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
+    if (!road)
+        return;
+    m_componentType = type;
+    m_structureStart = bridge->startStation();
+    m_structureId = bridge->id();
+    m_structureName = bridge->featureAttribute(mc::FeatureAttribute::Name);
+    m_roadId = road->id();
+    const auto deck = bridge->deck();
+    m_deckThickness = deck ? deck->dimension(L"Thickness") : 0.0;
+    m_proposal = std::make_shared<Proposal>(this);
+    StructureParameterType rangeType = DeckSliceOffset;
+    if (type == mc::FeatureType_Girder) {
+        m_componentName = L"Girder";
+        rangeType = GirderSliceOffset;
+        const auto girder = std::dynamic_pointer_cast<mc::IBridgeGirder>(part);
+        const std::vector<Vec3d> line = part->points();
+        double station = 0.0;
+        if (!line.empty() && bridge->stationAt(line.front(), station) && std::isfinite(station))
+            m_componentStart = station - m_structureStart;
+        const auto group = girder ? girder->girderGroup() : nullptr;
+        m_length = group ? group->length() : 0.0;
+        if (girder && girder->girderTypeNumber() == 0) {
+            const std::vector<mc::BridgeGirderSegment> segments = girder->segments();
+            if (!segments.empty()) {
+                m_startLateral = segments.front().offset;
+                m_endLateral = segments.back().offset;
+            }
+            m_length = BridgeViewModels::girderParentLength(*girder);
+            m_hasSlices = part->definition().isObject();
+        }
+    } else {
+        m_componentName = L"Deck";
+        m_length = bridge->length();
+        m_hasSlices = part->definition().isObject();
+    }
+    if (m_hasSlices)
+        loadSlices(*part);
+    m_sliceValidator = std::make_shared<SliceValidator>(rangeType, this, m_length);
+    m_setUp = true;
+}
+
+StructureSliceCompEditorController::~StructureSliceCompEditorController()
+{
+    for (const auto& validator : m_issued)
+        validator->detach();
+    if (m_sliceValidator)
+        m_sliceValidator->detach();
+    if (m_proposal)
+        m_proposal->detach();
+}
+
+std::shared_ptr<mc::IBridgeModelComponent> StructureSliceCompEditorController::componentModel() const
+{
+    return std::dynamic_pointer_cast<mc::IBridgeModelComponent>(
+        mc::CacheManager::Instance()->getFeature(m_context, m_componentId));
+}
+
+std::shared_ptr<mc::IBridgeModel> StructureSliceCompEditorController::structureModel() const
+{
+    if (isInvalidId(m_structureId))
+        return nullptr;
+    return std::dynamic_pointer_cast<mc::IBridgeModel>(
+        mc::CacheManager::Instance()->getFeature(m_context, m_structureId));
+}
+
+bool StructureSliceCompEditorController::hasUsableLength() const
+{
+    // Offsets are measured along it: without one a slice would store ±inf or NaN.
+    return std::isfinite(m_length) && m_length > 0.0;
+}
+
+void StructureSliceCompEditorController::loadSlices(const mc::IBridgeModelComponent& part)
+{
+    const bool girder = m_componentType == mc::FeatureType_Girder;
+    for (const mc::BridgeSlice& slice : mc::ReadBridgeSlices(part.definition())) {
+        double offset = slice.offset;
+        const bool percent = mc::BridgeSliceKindIsRelative(slice.kind);
+        if (!slice.fixed) {
+            if (percent)
+                offset = slice.offset * m_length * 0.01;
+            else if (mc::BridgeSliceKindIsFromEnd(slice.kind))
+                offset = m_length - slice.offset;
+        }
+        // A slice that keeps no offset lies at the far end.
+        if (std::isnan(slice.offset))
+            offset = m_length;
+        auto view = std::make_shared<StructureSliceViewOffset>(ClassFeatureID(m_componentId.classID, slice.number),
+                                                               slice.fixed, offset, true, offsetToStation(offset),
+                                                               percent);
+        if (girder && slice.fixed && offset == 0.0)
+            m_startSlice = view;
+        if (girder && slice.fixed && offset == m_length)
+            m_endSlice = view;
+        m_slices.push_back(std::move(view));
+    }
+}
+
+void StructureSliceCompEditorController::initialize(IStructureSlicesCompEditorView* view)
+{
+    m_view = view;
+    if (!m_view)
+        return;
+    m_view->setProposalValidator(m_proposal);
+    m_view->setSliceParameterValidator(m_sliceValidator);
+    m_view->setStructureName(m_structureName);
+    m_view->setComponentName(m_componentName);
+    showSlices();
+    m_view->setDeckThickness(m_deckThickness);
+    m_view->setStartSlice(m_startSlice);
+    m_view->setEndSlice(m_endSlice);
+    m_view->setLength(m_length);
+    m_view->setEndLateralOffset(m_endLateral);
+    m_view->setStartLateralOffset(m_startLateral);
+}
+
+void StructureSliceCompEditorController::showSlices()
+{
+    if (m_view)
+        m_view->setSlices(m_slices, m_superelevationPoints);
+}
+
+StructureSliceCompEditorController::StructureSliceViewOffset* StructureSliceCompEditorController::own(
+    const std::shared_ptr<IStructureSliceViewOffset>& slice) const
+{
+    // Only records of this editor are changed.
+    if (!slice || std::find(m_slices.begin(), m_slices.end(), slice) == m_slices.end())
+        return nullptr;
+    return static_cast<StructureSliceViewOffset*>(slice.get());
+}
+
+bool StructureSliceCompEditorController::offsetAt(const Vec3d& point, double& offset) const
+{
+    const auto bridge = structureModel();
+    double station = 0.0;
+    if (!bridge || !bridge->stationAt(point, station) || !std::isfinite(station))
+        return false;
+    offset = station - m_structureStart - m_componentStart;
+    return true;
+}
+
+std::shared_ptr<IStructureSliceViewOffset> StructureSliceCompEditorController::addNewSliceAt(
+    double offset, const std::shared_ptr<IStructureSliceViewOffset>& source, bool percent)
+{
+    if (!m_setUp || !m_hasSlices || !hasUsableLength() || !std::isfinite(offset) || offset < 0.0
+        || offset > m_length)
+        return nullptr;
+    std::shared_ptr<IStructureSliceViewOffset> from = source;
+    if (!from && !m_slices.empty())
+        from = getClosestSlice(offset, nullptr);
+    auto slice = std::make_shared<StructureSliceViewOffset>(ClassFeatureID(-1, -1), false, offset, true,
+                                                            m_structureStart + m_componentStart + offset, percent,
+                                                            from ? from->sliceId() : ClassFeatureID(-1, -1),
+                                                            !source);
+    m_slices.push_back(slice);
+    showSlices();
+    return slice;
+}
+
+std::shared_ptr<IStructureSliceViewOffset> StructureSliceCompEditorController::addNewSliceAt(
+    const Vec3d& point, const std::shared_ptr<IStructureSliceViewOffset>& source, bool percent)
+{
+    double offset = 0.0;
+    if (!m_setUp || !offsetAt(point, offset))
+        return nullptr;
+    return addNewSliceAt(offset, source, percent);
+}
+
+bool StructureSliceCompEditorController::removeSlice(const std::shared_ptr<IStructureSliceViewOffset>& slice)
+{
+    StructureSliceViewOffset* mine = own(slice);
+    if (!mine || mine->fixed)
+        return false;
+    if (!isInvalidId(mine->id))
+        m_removed.push_back(slice);
+    m_slices.erase(std::find(m_slices.begin(), m_slices.end(), slice));
+    showSlices();
+    return true;
+}
+
+void StructureSliceCompEditorController::updateSliceOffset(double offset,
+                                                           const std::shared_ptr<IStructureSliceViewOffset>& slice)
+{
+    StructureSliceViewOffset* mine = own(slice);
+    if (!mine || mine->fixed || !std::isfinite(offset) || !hasUsableLength())
+        return;
+    if (offset != mine->distance) {
+        mine->distance = offset;
+        mine->modified = true;
+    }
+    mine->valid = validateOffset(offset, m_sliceValidator->parameterType(), mine, false);
+    mine->at = offsetToStation(offset);
+    if (m_view)
+        m_view->sliceChanged(slice);
+}
+
+void StructureSliceCompEditorController::updateSliceOffset(const Vec3d& point,
+                                                           const std::shared_ptr<IStructureSliceViewOffset>& slice)
+{
+    double offset = 0.0;
+    const StructureSliceViewOffset* mine = own(slice);
+    if (mine && !mine->fixed && offsetAt(point, offset))
+        updateSliceOffset(offset, slice);
+}
+
+std::shared_ptr<IStructureSliceViewOffset> StructureSliceCompEditorController::getClosestSlice(
+    double offset, const std::shared_ptr<IStructureSliceViewOffset>& exclude) const
+{
+    std::shared_ptr<IStructureSliceViewOffset> best;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const auto& slice : m_slices) {
+        if (exclude && (slice == exclude || (!isInvalidId(exclude->sliceId()) && slice->sliceId() == exclude->sliceId())))
+            continue;
+        const double distance = std::abs(slice->offset() - offset);
+        if (!best || distance < bestDistance) {
+            best = slice;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::shared_ptr<IStructureSliceViewOffset> StructureSliceCompEditorController::getClosestSlice(
+    const std::shared_ptr<IStructureSliceViewOffset>& slice) const
+{
+    return slice ? getClosestSlice(slice->offset(), slice) : nullptr;
+}
+
+std::shared_ptr<IStructureSliceViewOffset> StructureSliceCompEditorController::getNextSlice(
+    const std::shared_ptr<IStructureSliceViewOffset>& slice, bool skipClose) const
+{
+    if (!slice)
+        return nullptr;
+    std::shared_ptr<IStructureSliceViewOffset> best;
+    for (const auto& other : m_slices) {
+        if (other == slice || other->offset() <= slice->offset())
+            continue;
+        if (skipClose && other->offset() - slice->offset() <= kCloseSlices)
+            continue;
+        if (!best || other->offset() < best->offset())
+            best = other;
+    }
+    return best;
+}
+
+std::shared_ptr<IStructureSliceViewOffset> StructureSliceCompEditorController::getPreviousSlice(
+    const std::shared_ptr<IStructureSliceViewOffset>& slice, bool skipClose) const
+{
+    if (!slice)
+        return nullptr;
+    std::shared_ptr<IStructureSliceViewOffset> best;
+    for (const auto& other : m_slices) {
+        if (other == slice || other->offset() >= slice->offset())
+            continue;
+        if (skipClose && slice->offset() - other->offset() <= kCloseSlices)
+            continue;
+        if (!best || other->offset() > best->offset())
+            best = other;
+    }
+    return best;
+}
+
+double StructureSliceCompEditorController::getNextOffset(const std::shared_ptr<IStructureSliceViewOffset>& slice,
+                                                         bool skipClose) const
+{
+    const auto next = getNextSlice(slice, skipClose);
+    return next ? next->offset() - slice->offset() : NAN;
+}
+
+double StructureSliceCompEditorController::getPrevOffset(const std::shared_ptr<IStructureSliceViewOffset>& slice,
+                                                         bool skipClose) const
+{
+    const auto previous = getPreviousSlice(slice, skipClose);
+    return previous ? slice->offset() - previous->offset() : NAN;
+}
+
+double StructureSliceCompEditorController::getEndOffset(const std::shared_ptr<IStructureSliceViewOffset>& slice) const
+{
+    return slice ? convertEndToStartOffset(slice->offset()) : NAN;
+}
+
+double StructureSliceCompEditorController::convertEndToStartOffset(double x) const
+{
+    return m_length - x;
+}
+
+double StructureSliceCompEditorController::convertNextToStartOffset(
+    double x, const std::shared_ptr<IStructureSliceViewOffset>& slice) const
+{
+    const auto next = getNextSlice(slice, false);
+    return next ? next->offset() - x : 0.0;
+}
+
+double StructureSliceCompEditorController::convertPrevToStartOffset(
+    double x, const std::shared_ptr<IStructureSliceViewOffset>& slice) const
+{
+    const auto previous = getPreviousSlice(slice, false);
+    return previous ? previous->offset() + x : 0.0;
+}
+
+double StructureSliceCompEditorController::offsetToStation(double offset) const
+{
+    return m_structureStart + m_componentStart + offset;
+}
+
+StructureSliceOffsetType StructureSliceCompEditorController::sliceOffsetType(const IStructureSliceViewOffset* slice) const
+{
+    if (!slice || m_slices.empty())
+        return Standalone;
+    const IStructureSliceViewOffset* partner = nullptr;
+    int near = 0;
+    for (const auto& other : m_slices)
+        if (other.get() != slice && std::abs(other->offset() - slice->offset()) <= kCloseSlices) {
+            partner = other.get();
+            ++near;
+        }
+    if (near != 1)
+        return Standalone;
+    return slice->offset() >= partner->offset() ? SecondOfPair : FirstOfPair;
+}
+
+std::shared_ptr<IStructureParameterValidator> StructureSliceCompEditorController::getSliceParameterValidator() const
+{
+    return m_sliceValidator;
+}
+
+std::shared_ptr<IStructureProposalValidator> StructureSliceCompEditorController::getProposalValidator() const
+{
+    return m_proposal;
+}
+
+std::shared_ptr<IStructureParameterValidator> StructureSliceCompEditorController::issue(
+    StructureParameterType type, const std::shared_ptr<IStructureSliceViewOffset>& slice)
+{
+    auto validator = std::make_shared<SliceValidator>(type, m_setUp ? this : nullptr, 0.0, slice);
+    m_issued.push_back(validator);
+    return validator;
+}
+
+std::shared_ptr<IStructureParameterValidator> StructureSliceCompEditorController::getNewStartOffsetValidator(
+    const std::shared_ptr<IStructureSliceViewOffset>& slice)
+{
+    return issue(SliceStartOffset, slice);
+}
+
+std::shared_ptr<IStructureParameterValidator> StructureSliceCompEditorController::getNewEndOffsetValidator(
+    const std::shared_ptr<IStructureSliceViewOffset>& slice)
+{
+    return issue(SliceEndOffset, slice);
+}
+
+std::shared_ptr<IStructureParameterValidator> StructureSliceCompEditorController::getNewPrevOffsetValidator(
+    const std::shared_ptr<IStructureSliceViewOffset>& slice)
+{
+    return issue(SlicePrevOffset, slice);
+}
+
+std::shared_ptr<IStructureParameterValidator> StructureSliceCompEditorController::getNewNextOffsetValidator(
+    const std::shared_ptr<IStructureSliceViewOffset>& slice)
+{
+    return issue(SliceNextOffset, slice);
+}
+
+mc::FeatureType StructureSliceCompEditorController::structureType() const
+{
+    const auto bridge = structureModel();
+    return bridge ? bridge->featureType() : mc::FeatureType_None;
+}
+
+bool StructureSliceCompEditorController::validateOffset(double offset, StructureParameterType,
+                                                        const IStructureSliceViewOffset* slice,
+                                                        bool ignoreNeighbours) const
+{
+    if (!m_setUp || !hasUsableLength() || !std::isfinite(offset) || offset < 0.0 || offset > m_length)
+        return false;
+    if (ignoreNeighbours || !slice)
+        return true;
+    int near = 0;
+    for (const auto& other : m_slices)
+        if (other.get() != slice && std::abs(other->offset() - offset) <= kCloseSlices)
+            ++near;
+    return near <= 1;
+}
+
+bool StructureSliceCompEditorController::isComplete() const
+{
+    if (!m_setUp)
+        return false;
+    return std::all_of(m_slices.begin(), m_slices.end(), [this](const auto& slice) {
+        return slice->isFixed() || validateOffset(slice->offset(), m_sliceValidator->parameterType(), slice.get(), false);
+    });
+}
+
+void StructureSliceCompEditorController::ensureNoClashOffsets(StructureSliceViewOffset& slice)
+{
+    if (slice.fixed)
+        return;
+    const IStructureSliceViewOffset* partner = nullptr;
+    int near = 0;
+    for (const auto& other : m_slices)
+        if (other.get() != &slice && std::abs(other->offset() - slice.distance) <= kCloseSlices) {
+            partner = other.get();
+            ++near;
+        }
+    if (near != 1 || std::abs(partner->offset() - slice.distance) >= kSliceNudge)
+        return;
+    double moved = slice.distance + kSliceNudge;
+    if (partner->offset() > slice.distance)
+        moved = partner->offset() - kSliceNudge;
+    else if (partner->offset() < slice.distance)
+        moved = partner->offset() + kSliceNudge;
+    if (moved != slice.distance) {
+        slice.distance = moved;
+        slice.modified = true;
+    }
+}
+
+std::map<std::string, double> StructureSliceCompEditorController::interpolateDimensions(
+    const std::map<std::string, double>& defaults, const std::map<std::string, double>& previous,
+    const std::map<std::string, double>& next, double ratio)
+{
+    std::map<std::string, double> out;
+    for (const auto& [name, fallback] : defaults) {
+        const auto p = previous.find(name);
+        const auto n = next.find(name);
+        if (p == previous.end() && n == next.end())
+            continue;
+        const double a = p != previous.end() ? p->second : fallback;
+        const double b = n != next.end() ? n->second : fallback;
+        out[name] = (1.0 - ratio) * a + ratio * b;
+    }
+    return out;
+}
+
+const ClassFeatureID& StructureSliceCompEditorController::commit()
+{
+    if (!m_setUp || !m_hasSlices || !isComplete())
+        return m_invalidId;
+    for (const auto& slice : m_slices) {
+        auto* mine = static_cast<StructureSliceViewOffset*>(slice.get());
+        if (mine->modified) {
+            ensureNoClashOffsets(*mine);
+            break;
+        }
+    }
+    const auto part = componentModel();
+    const auto bridge = structureModel();
+    if (!part || !bridge || mc::StructureFeatureType(part->classType()) != m_componentType)
+        return m_invalidId;
+    const bool changed = !m_removed.empty() || std::any_of(m_slices.begin(), m_slices.end(), [](const auto& slice) {
+        return static_cast<const StructureSliceViewOffset*>(slice.get())->modified;
+    });
+    // Nothing to write is no failure.
+    if (!changed)
+        return m_componentId;
+
+    // The list is rebuilt on a copy of the stored one and written once.
+    std::vector<mc::BridgeSlice> stored = mc::ReadBridgeSlices(part->definition());
+    const auto findStored = [&stored](const ClassFeatureID& id) -> mc::BridgeSlice* {
+        for (mc::BridgeSlice& s : stored)
+            if (!isInvalidId(id) && s.number == id.featureID)
+                return &s;
+        return nullptr;
+    };
+    for (const auto& removed : m_removed) {
+        const int64_t number = removed->sliceId().featureID;
+        stored.erase(std::remove_if(stored.begin(), stored.end(),
+                                    [number](const mc::BridgeSlice& s) { return s.number == number && !s.fixed; }),
+                     stored.end());
+    }
+    const auto place = [this](const StructureSliceViewOffset& slice, int& kind, double& value) {
+        const double percent = slice.distance * 100.0 / m_length;
+        if (slice.percent) {
+            kind = mc::BridgeSliceKind(m_componentType, true, false);
+            value = percent;
+        } else if (percent > 50.0) {
+            kind = mc::BridgeSliceKind(m_componentType, false, true);
+            value = m_length - slice.distance;
+        } else {
+            kind = mc::BridgeSliceKind(m_componentType, false, false);
+            value = slice.distance;
+        }
+    };
+    const std::map<std::string, double> defaults = defaultDimensions(*part);
+    std::vector<std::pair<StructureSliceViewOffset*, int64_t>> created;
+    for (const auto& slice : m_slices) {
+        auto* mine = static_cast<StructureSliceViewOffset*>(slice.get());
+        if (!mine->modified)
+            continue;
+        int kind = 0;
+        double value = 0.0;
+        place(*mine, kind, value);
+        if (isInvalidId(mine->id)) {
+            std::map<std::string, double> values = defaults;
+            const mc::BridgeSlice* source = findStored(mine->source);
+            if (source && !mine->interpolating) {
+                if (!source->parametricValues.empty())
+                    values = source->parametricValues;
+            } else {
+                const auto previous = getPreviousSlice(slice, false);
+                const auto next = getNextSlice(slice, false);
+                const mc::BridgeSlice* a = previous ? findStored(previous->sliceId()) : nullptr;
+                const mc::BridgeSlice* b = next ? findStored(next->sliceId()) : nullptr;
+                // Neighbours at one offset give no ratio: the earlier one's values.
+                if (a && b && next->offset() > previous->offset())
+                    values = interpolateDimensions(
+                        defaults, a->parametricValues, b->parametricValues,
+                        (mine->distance - previous->offset()) / (next->offset() - previous->offset()));
+                else if (a && b)
+                    values = a->parametricValues;
+                else if (source && !source->parametricValues.empty())
+                    values = source->parametricValues;
+            }
+            stored.push_back(mc::NewBridgeSlice(stored, kind, value, values));
+            created.emplace_back(mine, stored.back().number);
+        } else if (mc::BridgeSlice* s = findStored(mine->id); s && !s->fixed) {
+            s->kind = kind;
+            s->offset = value;
+        }
+    }
+    mc::IFeatureUpdate* update = part->getFeatureUpdate();
+    const bool written = mc::WriteBridgeSlices(*part, stored) && update && update->commit();
+    if (!written) {
+        // The part keeps what it was given pending: read it again from its row.
+        mc::CacheManager::Instance()->removeFeatureFromCache(m_context, m_componentId);
+        KVON_LOG(Log::Warning, L"The slices of part " << m_componentId.featureID << L" could not be written");
+        return m_invalidId;
+    }
+    for (const auto& [slice, number] : created)
+        slice->id = ClassFeatureID(m_componentId.classID, number);
+    return m_componentId;
+}
+
+bool StructureSliceCompEditorController::getAffectedClassIds(std::set<short>& classIds)
+{
+    const auto bridge = structureModel();
+    if (!bridge)
+        return false;
+    bridge->addAffectedClassIDs(classIds);
+    return true;
+}
+
+} // namespace kvon

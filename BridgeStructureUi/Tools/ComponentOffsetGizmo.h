@@ -1,0 +1,110 @@
+#pragma once
+
+// The grip of a selected pier or foundation: it stands on the bridge's
+// alignment at the part's place, and a drag along the bridge previews the
+// new offset. The release hands the offset to the part's editor
+// (BridgeCompEditorController), which checks it (a pier against the
+// abutments and the other piers, a foundation to stay under the bridge)
+// and lays the bridge out again around it: one undo step "Edit pier" or
+// "Edit foundation". While dragged, the part's outline stands at the new
+// place, green where the rule takes it and red where it refuses it. A refused offset snaps back with the rule's reason as
+// a tip and writes nothing; Escape during a drag puts the grip back. A grip
+// clicked stays selected with the offset in a mini tool bar: an offset
+// typed there (Return) is saved the same way. Main thread only.
+
+#include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
+#include <Framework/Tools/DrawTools/GripGizmos.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace kvon {
+
+class BridgeCompEditorController;
+class EditTool;
+class KvonDocument;
+class MiniToolBarEdit;
+
+namespace ModelCore {
+class IBridgeModel;
+}
+
+class ComponentOffsetGrip : public CFGripGizmoBase {
+public:
+    // `offset` counts from `base` along the bridge (a foundation's from its
+    // pier's offset; 0 for a pier).
+    ComponentOffsetGrip(DrawToolBase* tool, const LocalCS* localCS, std::shared_ptr<ModelCore::IBridgeModel> bridge,
+                        double base, double offset);
+
+    bool GetPoint(Vec3d& point) const override;
+    bool SetPoint(const Vec3d& point) override;
+
+    double offset() const { return m_offset; }
+    void setOffset(double offset) { m_offset = offset; }
+    // What a typed offset is handed to; its answer: taken.
+    void setTypedOffsetHandler(std::function<bool(double)> handler) { m_typed = std::move(handler); }
+
+protected:
+    bool SetupToolBar() override;
+    void UpdateToolBarImpl() override;
+    bool UpdateValues() override;
+
+private:
+    std::shared_ptr<ModelCore::IBridgeModel> m_bridge;
+    double m_base;
+    double m_offset;
+    QPointer<MiniToolBarEdit> m_offsetEdit;
+    std::function<bool(double)> m_typed;
+};
+
+class ComponentOffsetGizmo : public Gizmo3D {
+public:
+    ComponentOffsetGizmo(EditTool* tool, KvonDocument* document, std::unique_ptr<BridgeCompEditorController> editor,
+                         std::shared_ptr<ModelCore::IBridgeModel> bridge, bool isPier, const ClassFeatureID& part);
+    ~ComponentOffsetGizmo() override;
+
+    // Adds the grip of the pier or foundation (a part of class type `type`)
+    // to the tool; false for another part or one whose bridge cannot be read.
+    static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type);
+
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    bool OnMousePosition(const MouseEvent& event) override;
+    bool OnMouseButtonUp(const MouseEvent& event) override;
+    bool KeyTest(int key) override;
+    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
+
+    // The outline's shapes while dragged (taken, refused); -1 when none.
+    int outlineShape(bool taken) const { return taken ? m_outlineTaken : m_outlineRefused; }
+
+private:
+    void showOutline();
+    void moveOutline();
+    void hideOutline();
+    void putBack();
+    // True when the offset was saved.
+    bool commitMove();
+    void deselect();
+
+    EditTool* m_tool;
+    QPointer<KvonDocument> m_document;
+    std::unique_ptr<BridgeCompEditorController> m_editor;
+    bool m_isPier;
+    GripGizmos m_grips;
+    std::shared_ptr<ComponentOffsetGrip> m_grip;
+    bool m_dragging = false;
+    bool m_selected = false;
+    double m_savedOffset = 0.0;
+    ClassFeatureID m_part;
+    std::shared_ptr<ModelCore::IBridgeModel> m_bridge;
+    int m_outlineTaken = -1, m_outlineRefused = -1;
+    // The bridge's local point the outline was built at.
+    Vec3d m_outlineFrom;
+};
+
+} // namespace kvon

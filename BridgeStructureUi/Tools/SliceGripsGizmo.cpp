@@ -1,0 +1,181 @@
+#include "SliceGripsGizmo.h"
+
+#include "ComponentOffsetGizmo.h"
+#include "SliceMenuEntries.h"
+
+#include <BridgeStructure/editors/StructureSliceCompEditorController.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_Platform/ObjectInfo.h>
+
+#include <cmath>
+#include <utility>
+
+namespace kvon {
+
+namespace mc = ModelCore;
+
+SliceGripsGizmo::SliceGripsGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part,
+                                 std::unique_ptr<StructureSliceCompEditorController> editor)
+    : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
+      m_tool(tool),
+      m_document(document),
+      m_part(part),
+      m_editor(std::move(editor)),
+      m_grips(tool)
+{
+    const auto feature = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(
+        mc::CacheManager::Instance()->getFeature(document->sessionHandler(), part));
+    const auto bridge = feature ? feature->bridgeModel() : nullptr;
+    if (!bridge)
+        return;
+    // Offsets count from the part's start, which stands this far into the bridge.
+    const double base = m_editor->offsetToStation(0.0) - bridge->startStation();
+    m_sliceGrips.reserve(m_editor->slices().size());
+    for (const auto& slice : m_editor->slices()) {
+        if (slice->isFixed())
+            continue;
+        auto grip = std::make_shared<ComponentOffsetGrip>(tool, tool->localEditCS(), bridge, base, slice->offset());
+        if (!grip->isShapeValid())
+            continue;
+        m_sliceGrips.push_back({grip, slice});
+    }
+    for (SliceGrip& entry : m_sliceGrips) {
+        SliceGrip* self = &entry;
+        entry.grip->setTypedOffsetHandler([this, self](double typed) {
+            m_active = self;
+            m_savedOffset = self->grip->offset();
+            self->grip->setOffset(typed);
+            return commitMove(*self);
+        });
+        m_grips.add(entry.grip, this);
+    }
+}
+
+SliceGripsGizmo::~SliceGripsGizmo()
+{
+    deselect();
+}
+
+bool SliceGripsGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type)
+{
+    if (!tool || !document || (type != ClassType_Girder && type != ClassType_Deck))
+        return false;
+    auto editor = std::make_unique<StructureSliceCompEditorController>(document->sessionHandler(), part);
+    if (!editor->isSetUp() || !editor->hasSliceCollection() || !(editor->length() > 0.0))
+        return false;
+    auto gizmo = std::make_unique<SliceGripsGizmo>(tool, document, part, std::move(editor));
+    if (gizmo->m_grips.empty())
+        return false;
+    tool->AddGizmo(gizmo.release(), true);
+    return true;
+}
+
+SliceGripsGizmo::SliceGrip* SliceGripsGizmo::find(const std::shared_ptr<CFGripGizmoBase>& grip)
+{
+    for (SliceGrip& entry : m_sliceGrips)
+        if (grip && entry.grip == grip)
+            return &entry;
+    return nullptr;
+}
+
+void SliceGripsGizmo::deselect()
+{
+    if (std::exchange(m_selected, false) && m_active)
+        m_active->grip->SetSelected(false);
+}
+
+bool SliceGripsGizmo::OnMouseButtonDown(const MouseEvent& event)
+{
+    ObjectInfo picked;
+    SliceGrip* hit = nullptr;
+    if (event.button == Qt::LeftButton && hitTest(Vec2f(event.x, event.y), -1, picked))
+        hit = find(m_grips.findHitGrip(picked));
+    deselect();
+    if (!hit)
+        return false;
+    m_active = hit;
+    m_dragging = true;
+    m_savedOffset = hit->grip->offset();
+    m_selected = true;
+    hit->grip->SetSelected(true);
+    return hit->grip->OnMouseButtonDown(event);
+}
+
+bool SliceGripsGizmo::OnMousePosition(const MouseEvent& event)
+{
+    if (!m_dragging || !m_active || !m_active->grip->OnMousePosition(event))
+        return false;
+    m_grips.updateScaling(event.x, event.y, 0.0, this);
+    return true;
+}
+
+bool SliceGripsGizmo::OnMouseButtonUp(const MouseEvent& event)
+{
+    if (!std::exchange(m_dragging, false) || !m_active)
+        return false;
+    // A click keeps the grip selected, with its bar; a drag is saved.
+    if (m_active->grip->OnMouseButtonUp(event)) {
+        SliceGrip* moved = m_active;
+        deselect();
+        commitMove(*moved);
+    }
+    return true;
+}
+
+bool SliceGripsGizmo::KeyTest(int key)
+{
+    if (key == Qt::Key_Escape && m_dragging) {
+        m_dragging = false;
+        deselect();
+        putBack();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selected && !m_dragging && m_active)
+        return m_active->grip->KeyTest(key);
+    return false;
+}
+
+bool SliceGripsGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
+{
+    if (!IsDone())
+        m_grips.updateScaling(mouseX, mouseY, time, this);
+    return Gizmo3D::onGizmoUpdate(mouseX, mouseY, time);
+}
+
+void SliceGripsGizmo::putBack()
+{
+    if (m_active) {
+        m_active->grip->setOffset(m_savedOffset);
+        m_editor->updateSliceOffset(m_savedOffset, m_active->slice);
+    }
+    m_grips.updateScaling(0.0f, 0.0f, 0.0, this);
+}
+
+bool SliceGripsGizmo::commitMove(SliceGrip& moved)
+{
+    m_active = &moved;
+    const double offset = moved.grip->offset();
+    KvonDocument* doc = m_document.data();
+    if (offset == m_savedOffset || !doc) {
+        putBack();
+        return false;
+    }
+    m_editor->updateSliceOffset(offset, moved.slice);
+    if (!moved.slice->isValid()) {
+        slice_menu::refused();
+        putBack();
+        return false;
+    }
+    // Not written: the tip is told there, the editor has read the part back.
+    if (!slice_menu::commitSlices(doc, *m_editor, m_part)) {
+        putBack();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvon

@@ -1,0 +1,73 @@
+#pragma once
+
+// The grips of a selected girder's or deck's movable slices: each stands on
+// the bridge's alignment at its slice, and a drag along the bridge moves
+// that slice. The release hands the new place to the part's slice editor,
+// which checks it (on the part, at most one other slice within 0.1 m) and
+// writes the list back: one undo step "Edit slices". A refused place snaps
+// back with the rule's tip and writes nothing; Escape during a drag puts
+// the grip back. A grip clicked stays selected with its offset from the
+// part's start in a mini tool bar, a typed one (Return) saved the same way.
+// Fixed slices have no grip. Main thread only.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
+
+#include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
+#include <Framework/Tools/DrawTools/GripGizmos.h>
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace kvon {
+
+class ComponentOffsetGrip;
+class EditTool;
+class IStructureSliceViewOffset;
+class KvonDocument;
+class StructureSliceCompEditorController;
+
+class SliceGripsGizmo : public Gizmo3D {
+public:
+    SliceGripsGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part,
+                    std::unique_ptr<StructureSliceCompEditorController> editor);
+    ~SliceGripsGizmo() override;
+
+    // Adds the grips of a girder's or deck's slices (a part of class type
+    // `type`); false for another part or one without movable slices.
+    static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type);
+
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    bool OnMousePosition(const MouseEvent& event) override;
+    bool OnMouseButtonUp(const MouseEvent& event) override;
+    bool KeyTest(int key) override;
+    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
+
+private:
+    struct SliceGrip {
+        std::shared_ptr<ComponentOffsetGrip> grip;
+        std::shared_ptr<IStructureSliceViewOffset> slice;
+    };
+
+    SliceGrip* find(const std::shared_ptr<CFGripGizmoBase>& grip);
+    void putBack();
+    // True when the slice's new place was saved.
+    bool commitMove(SliceGrip& moved);
+    void deselect();
+
+    EditTool* m_tool;
+    QPointer<KvonDocument> m_document;
+    ClassFeatureID m_part;
+    std::unique_ptr<StructureSliceCompEditorController> m_editor;
+    GripGizmos m_grips;
+    std::vector<SliceGrip> m_sliceGrips;
+    SliceGrip* m_active = nullptr;
+    bool m_dragging = false;
+    bool m_selected = false;
+    double m_savedOffset = 0.0;
+};
+
+} // namespace kvon
