@@ -35,6 +35,8 @@ const wchar_t* const kStreetAssembly = L"Component/Two Lane Urban";
 constexpr double kStreetGrade = 0.02;
 constexpr double kStreetCurve = 40.0;
 constexpr double kFittedLength = 300.0;
+// Half the street's section, curbs and sidewalks.
+constexpr double kFittedHalfWidth = 6.0;
 
 Dom streetReadStyle(const QString& styles, const std::wstring& id, bool* ok)
 {
@@ -271,10 +273,28 @@ SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options)
                 if (spread < best) {
                     best = spread;
                     street.points = {p0, Vec2d(p0.x + d.x * kFittedLength, p0.y + d.y * kFittedLength)};
-                    // Its curbs a little above the ground it follows.
-                    street.startElevation = mean + 0.3;
+                    street.startElevation = mean;
                 }
             }
+    // Its curbs a little above the ground it follows, all along it and
+    // across its width: nothing grades the ground over a street in cut, which
+    // would hide its gutters and inlets under it.
+    if (street.points.size() == 2) {
+        const Vec2d p0 = street.points[0];
+        const Vec2d d((street.points[1].x - p0.x) / kFittedLength, (street.points[1].y - p0.y) / kFittedLength);
+        double above = -std::numeric_limits<double>::infinity();
+        const int along = 301;
+        for (int k = 0; k < along; ++k) {
+            const double s = kFittedLength * k / (along - 1);
+            double height = 0.0;
+            profile.elevationAt(s, height);
+            for (double across : {-kFittedHalfWidth, 0.0, kFittedHalfWidth})
+                above = std::max(above, SampleModelElevation(options, p0.x + d.x * s - d.y * across,
+                                                             p0.y + d.y * s + d.x * across)
+                                            - height);
+        }
+        street.startElevation = above + 0.3;
+    }
     return street;
 }
 

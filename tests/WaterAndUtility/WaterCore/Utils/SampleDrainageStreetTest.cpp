@@ -155,6 +155,7 @@ void checkSampleStreet(const QStringList& options, double expectedLength,
         EXPECT_NEAR(row.get(L"RimElevation").AsReal(), p.z, 1e-9);
         if (ground) {
             EXPECT_LT(std::abs(p.z - ground(p.x, p.y)), 3.0) << "on the ground it follows";
+            EXPECT_GT(p.z, ground(p.x, p.y) + 0.1) << "above the ground, not buried under it";
         }
         if (inlet.station >= 0)
             EXPECT_NEAR(station, inlet.station, 1e-3);
