@@ -1024,11 +1024,14 @@ bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchmen
         UOM_Foot, allowableSpread(m_inletLocation.station, type, m_laneWidth, m_inletLocation.leftSide));
     spread.MaxDepth = UnitConverter::UnitToMeters(UOM_Foot, analysed.MaxDepth);
 
-    const bool towards = spreadBetween(spread, farEnd, first, b, a);
+    const StyleManager* styles = styleManager();
+    const std::shared_ptr<const ComponentRoadSectionSource> sections =
+        styles && m_db ? ComponentRoadSectionSource::ForRoad(*m_road, *styles, m_db) : nullptr;
+    const bool towards = spreadBetween(spread, farEnd, first, b, a, sections);
     if (towards)
         spread.InletRecord = spread.Records.back();
     const size_t before = spread.Records.size();
-    const bool past = spreadBetween(spread, first, second, a, d);
+    const bool past = spreadBetween(spread, first, second, a, d, sections);
     if (!towards && past)
         spread.InletRecord = spread.Records[before];
     if (!towards && !past)
@@ -1037,7 +1040,7 @@ bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchmen
         const double half = inletLengthMeters(m_inletData) / 2.0;
         const double beyond = second + (second >= farEnd ? half : -half);
         SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, second, beyond,
-                          m_inletLocation.leftSide)
+                          m_inletLocation.leftSide, sections)
             .addSpreadAt(spread, beyond, d);
     }
     return true;
@@ -1069,11 +1072,12 @@ bool InletAnalysisRoadHelper::spreadStationRange(double& farEnd, double& first, 
     return false;
 }
 
-bool InletAnalysisRoadHelper::spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart,
-                                            double spreadAtEnd) const
+bool InletAnalysisRoadHelper::spreadBetween(
+    WaterSpread& spread, double start, double end, double spreadAtStart, double spreadAtEnd,
+    const std::shared_ptr<const ComponentRoadSectionSource>& sections) const
 {
     return SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, start, end,
-                             m_inletLocation.leftSide)
+                             m_inletLocation.leftSide, sections)
         .buildSpread(spread, spreadAtStart, spreadAtEnd);
 }
 

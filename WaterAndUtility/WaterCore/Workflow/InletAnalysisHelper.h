@@ -23,6 +23,7 @@
 
 namespace kvon {
 
+class ComponentRoadSectionSource;
 class CompositeInletCatchmentProvider;
 class Database;
 class GeometryBuffer;
@@ -188,8 +189,9 @@ public:
     bool generateWaterSpread(const InletCatchment& catchment, const WaterSpreadInput& analysed,
                              RoadLocationType type, WaterSpread& spread);
     bool spreadStationRange(double& farEnd, double& firstInletStation, double& secondInletStation) const;
-    bool spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart,
-                       double spreadAtEnd) const;
+    // `sections`: a component road's, whose curb faces the flow line takes.
+    bool spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart, double spreadAtEnd,
+                       const std::shared_ptr<const ComponentRoadSectionSource>& sections = nullptr) const;
 
 private:
     void finishCatchment(InletCatchment& catchment);
