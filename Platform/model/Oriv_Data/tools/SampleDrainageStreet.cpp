@@ -80,8 +80,10 @@ private:
 
 // Where water runs along each curb: the lowest point of a curb component
 // above its base, as (offset, height below the centreline's profile),
-// left then right.
-bool streetCurbLines(const QString& styles, const Dom& references, std::pair<double, double> lines[2], QString* error)
+// left then right; and how steeply the gutter rises from it towards the
+// road (to its top point nearest the centreline).
+bool streetCurbLines(const QString& styles, const Dom& references, std::pair<double, double> lines[2],
+                     double gutterSlopes[2], QString* error)
 {
     vrex::api::ComponentModel::Assembly assembly;
     Dom body = Dom::Object();
@@ -104,6 +106,16 @@ bool streetCurbLines(const QString& styles, const Dom& references, std::pair<dou
                 lines[side] = p;
             }
         found[side] = std::isfinite(best);
+        // The gutter's edge at the road: of the outline above the base, the
+        // point nearest the centreline.
+        gutterSlopes[side] = 0.0;
+        double edge = std::numeric_limits<double>::infinity();
+        for (const auto& p : part.outline)
+            if (p.second > part.min[1] + 1e-6 && std::abs(p.first) < edge
+                && std::abs(p.first - lines[side].first) > 1e-6) {
+                edge = std::abs(p.first);
+                gutterSlopes[side] = (p.second - lines[side].second) / std::abs(p.first - lines[side].first);
+            }
     }
     if (!found[0] || !found[1]) {
         *error = QStringLiteral("The street's assembly has no curb on each side");
@@ -148,8 +160,9 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
         return fail(QStringLiteral("Cannot read the assembly %1").arg(QString::fromWCharArray(kStreetAssembly)));
     const Dom references = assembly["references"];
     std::pair<double, double> curbs[2];
+    double gutterSlopes[2] = {0.0, 0.0};
     QString why;
-    if (!streetCurbLines(styles, references, curbs, &why))
+    if (!streetCurbLines(styles, references, curbs, gutterSlopes, &why))
         return fail(why);
 
     const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
@@ -231,6 +244,8 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
         row.set(DrainageConnectorColumns::_UtilityType(), 1);
         row.set(DrainageConnectorColumns::_RimElevation(), rim);
         row.set(DrainageConnectorColumns::_LongitudinalSlope(), kStreetGrade);
+        // The grate lies in the gutter's fall, flush with it.
+        row.set(DrainageConnectorColumns::_CrossSlope(), gutterSlopes[inlet.side]);
         row.set(DrainageConnectorColumns::_NetworkName(), std::wstring(L"Drainage Network"));
         if (row.insert() < 0)
             return fail(QStringLiteral("Cannot add the street's inlets"));

@@ -121,7 +121,8 @@ void checkSampleStreet(const QStringList& options, double expectedLength,
 
     // The inlets: 3.95 m off the centre (a 3.5 m lane and the gutter to the
     // curb face), their rims 0.10 m below the profile (the lane's fall and
-    // the gutter's drop); the sag's grate at the low point.
+    // the gutter's drop), lying in the gutter's fall; the sag's grate at the
+    // low point.
     const kvon::ClassID connectors = db->GetClassID(L"PipeConnector");
     const struct {
         const wchar_t* name;
@@ -153,6 +154,8 @@ void checkSampleStreet(const QStringList& options, double expectedLength,
         ASSERT_TRUE(profile->getElevationAtStationEx(station, elevation));
         EXPECT_NEAR(p.z, elevation - 0.10, 1e-3);
         EXPECT_NEAR(row.get(L"RimElevation").AsReal(), p.z, 1e-9);
+        // The gutter's fall, 0.03 m over its 0.45 m, that its part's top follows.
+        EXPECT_NEAR(row.get(L"CrossSlope").AsReal(), 0.03 / 0.45, 1e-6);
         if (ground) {
             EXPECT_LT(std::abs(p.z - ground(p.x, p.y)), 3.0) << "on the ground it follows";
             EXPECT_GT(p.z, ground(p.x, p.y) + 0.1) << "above the ground, not buried under it";
