@@ -218,6 +218,7 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
         if (d->editor && !d->filling) {
             d->editor->setDescription(rainfallUtf8(text));
             d->dirty = true;
+            setMessage(QString()); // not saved any more
         }
     });
     connect(d->equation, &QLineEdit::textEdited, this, [this](const QString& text) { onEquationEdited(text); });
@@ -230,6 +231,7 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
         if (d->editor && !d->filling) {
             d->editor->setAsDefaultRainfall(on);
             d->dirty = true;
+            setMessage(QString()); // it takes a save
         }
     });
     connect(d->returnPeriods, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {

@@ -22,6 +22,9 @@ namespace {
 
 const wchar_t* const kPartMesherSizeColumn = L"PartSizeId";
 const wchar_t* const kPartMesherRotationColumn = L"ModelRotateZ";
+// A drainage structure's surface falls this much towards its curb side (its
+// -y): its top lies in the gutter, not level through it.
+const wchar_t* const kPartMesherCrossSlopeColumn = L"CrossSlope";
 const wchar_t* const kPartMesherPartTypeColumn = L"PartType";
 // Loaded meshes kept at most; beyond it the store starts afresh.
 constexpr size_t kPartMesherMaxMeshes = 4096;
@@ -210,6 +213,8 @@ std::vector<std::wstring> ParametricPartMesher::numberColumns(ClassType type) co
         columns.push_back(L"BarrelCount");
     if (type == ClassType_DrainageEndStructure)
         columns.push_back(kPartMesherPartTypeColumn);
+    if (type == ClassType_PipeConnector)
+        columns.push_back(kPartMesherCrossSlopeColumn);
     return columns;
 }
 
@@ -444,6 +449,13 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
                 rotation != row.numbers.end() && std::isfinite(rotation->second) ? rotation->second * M_PI / 180.0 : 0.0;
             p.x = Vec3d(std::cos(angle), std::sin(angle), 0.0);
             p.y = Vec3d(-std::sin(angle), std::cos(angle), 0.0);
+            const auto slope = row.numbers.find(kPartMesherCrossSlopeColumn);
+            if (type == ClassType_PipeConnector && slope != row.numbers.end() && std::isfinite(slope->second)
+                && std::abs(slope->second) < 1.0) {
+                // Sheared, not tilted: its top follows the surface from its
+                // point (the rim at the flow line) while its walls stay plumb.
+                p.y.z = slope->second;
+            }
         }
         // Our end-treatment families carry no geometry: the row's sizes
         // (as the layout fitted them to the slope) over the size's.

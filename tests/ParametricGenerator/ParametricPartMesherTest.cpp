@@ -50,6 +50,7 @@ protected:
         girders = m.addClass(L"Girder", kvon::ClassType_Girder, girderColumns);
         auto connectorColumns = common;
         connectorColumns.push_back({L"Height", fdo::DataType_Double});
+        connectorColumns.push_back({L"CrossSlope", fdo::DataType_Double});
         connectors = m.addClass(L"PipeConnector", kvon::ClassType_PipeConnector, connectorColumns);
         ASSERT_GE(girders, 0);
         ASSERT_GE(connectors, 0);
@@ -169,6 +170,39 @@ TEST_F(ParametricPartMesherTest, PartsAreDrawnAsTheirFamiliesSolidsPlacedAtTheir
     QStringList sent = requests();
     sent.sort();
     EXPECT_EQ(sent, (QStringList{"MSFF IGirder IG-1600 1", "MSFF IGirder IG-2000 2", "MSFF RoundManhole MH-1500 1"}));
+}
+
+TEST_F(ParametricPartMesherTest, AGrateLiesInTheFallOfItsGutterThroughItsRimAtTheCurb)
+{
+    // GI-600: a 0.9 m by 0.6 m frame set 0.3 m out from its point (the rim
+    // at the curb's flow line), its grate 0.02 m proud, 0.05 m in from the
+    // frame's edges.
+    const auto grate = [&](double x, std::map<std::wstring, double> numbers) {
+        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(TileMeshModel::X0 + x, TileMeshModel::Y0, 10.0);
+        return part(connectors, g, "GrateInlet", "GI-600", numbers);
+    };
+    const struct {
+        const char* what;
+        int64_t id;
+        double top; // its highest point: the grate's edge away from the curb
+    } cases[] = {
+        {"level", grate(0, {}), 10.02},
+        // Flush: as high over the gutter there as at the curb.
+        {"in a gutter rising 1:15 from the curb", grate(10, {{L"CrossSlope", 1.0 / 15}}), 10.02 + 0.55 / 15},
+        {"turned a half, the same", grate(20, {{L"CrossSlope", 1.0 / 15}, {L"ModelRotateZ", 180.0}}),
+         10.02 + 0.55 / 15},
+    };
+    const auto drawn = draw();
+    for (const auto& c : cases) {
+        const Drawn& d = drawn.at({connectors, c.id});
+        EXPECT_GT(d.triangles, kMarkerTriangles) << c.what;
+        EXPECT_GT(d.volume, 0.0) << c.what;
+        EXPECT_NEAR(d.box.max.z, c.top, 1e-3) << c.what;
+        EXPECT_NEAR(d.box.max.x - d.box.min.x, 0.9, 1e-3) << c.what;
+        EXPECT_NEAR(d.box.max.y - d.box.min.y, 0.6, 1e-3) << c.what; // its walls plumb
+    }
 }
 
 TEST_F(ParametricPartMesherTest, AChangedParameterIsGeneratedOnceAndTheOldOneComesFromTheCache)

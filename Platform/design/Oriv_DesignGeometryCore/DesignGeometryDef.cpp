@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -195,14 +196,51 @@ std::vector<Vec3d> DesignGeometryDef::tessellateModel(double chordTolerance) con
 {
     std::vector<Vec3d> out;
     const HAlignment& h = m_manager->horizontal();
-    for (const Vec2d& p : h.tessellate(chordTolerance)) {
-        double z = m_reference.z;
-        double station = 0.0;
-        double elevation = 0.0;
-        if (m_manager->hasProfile() && m_manager->getStationAtPoint(Vec3d(p.x, p.y, 0.0), station)
-            && m_manager->getElevationAtStation(station, elevation))
+    const std::vector<Vec2d> plan = h.tessellate(chordTolerance);
+    if (!m_manager->hasProfile()) {
+        for (const Vec2d& p : plan)
+            out.emplace_back(m_reference.x + p.x, m_reference.y + p.y, m_reference.z);
+        return out;
+    }
+    // The line's heights follow the profile between its points too: a grade
+    // break or a vertical curve between two plan points gets points of its
+    // own, the curves as chords within the tolerance (a parabola's chord c
+    // lies off it by A c^2 / 8 L).
+    std::vector<double> breaks;
+    const DesignGeom::VProfile& v = m_manager->vertical();
+    for (std::size_t i = 0; i < v.getPVICount(); ++i) {
+        const DesignGeom::PVI& pvi = v.pvi(i);
+        const double change = i > 0 && i + 1 < v.getPVICount() ? std::abs(v.gradeOut(i) - v.gradeIn(i)) : 0.0;
+        if (!(pvi.curveLength > 0.0) || !(change > 0.0)) {
+            breaks.push_back(pvi.station);
+            continue;
+        }
+        const double chord = std::sqrt(8.0 * pvi.curveLength * chordTolerance / change);
+        const int pieces = int(std::clamp(std::ceil(pvi.curveLength / chord), 1.0, 256.0));
+        for (int k = 0; k <= pieces; ++k)
+            breaks.push_back(pvi.station - pvi.curveLength / 2.0 + pvi.curveLength * k / pieces);
+    }
+    std::sort(breaks.begin(), breaks.end());
+    auto add = [&](const Vec2d& p, double station, bool known) {
+        double z = m_reference.z, elevation = 0.0;
+        if (known && m_manager->getElevationAtStation(station, elevation))
             z = elevation;
         out.emplace_back(m_reference.x + p.x, m_reference.y + p.y, z);
+    };
+    double previous = -std::numeric_limits<double>::infinity();
+    for (const Vec2d& p : plan) {
+        double station = 0.0;
+        const bool known = m_manager->getStationAtPoint(Vec3d(p.x, p.y, 0.0), station);
+        if (known && std::isfinite(previous))
+            for (auto b = std::upper_bound(breaks.begin(), breaks.end(), previous + 1e-6);
+                 b != breaks.end() && *b < station - 1e-6; ++b) {
+                Vec2d at;
+                if (h.pointAt(*b, at))
+                    add(at, *b, true);
+            }
+        add(p, station, known);
+        if (known)
+            previous = station;
     }
     return out;
 }

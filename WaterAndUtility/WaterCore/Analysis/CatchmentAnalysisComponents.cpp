@@ -8,6 +8,9 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_StormSeries/Rainfall.h>
 
+#include <mutex>
+#include <tuple>
+
 namespace kvon {
 namespace analysis {
 
@@ -68,20 +71,37 @@ Dom CatchmentInfo::getObjectMetadata() const
 
 std::wstring CatchmentConfig::getHashID() const
 {
-    SHA1Util sha;
-    sha.append(Method);
-    sha.append(RainfallID);
     // An edited curve gives a new id, so records of the old curve are not
     // reused; the attached rainfall does not count.
     const std::string text = RainfallID.empty() ? std::string() : RainfallManager::Instance().getRainfallText(RainfallID);
+    if (text.empty())
+        KVON_LOG(Log::Warning, "Empty rainfall data to generate Hash ID of CatchmentConfig on Storage Framework... ");
+    const bool withDuration = catchmentNumberGiven(Duration);
+    // Every catchment of a run has the same configuration: the curve's text
+    // is hashed once, not for each of them.
+    using Key = std::tuple<std::wstring, std::wstring, std::string, double, bool, double>;
+    static std::mutex mutex;
+    static Key lastKey;
+    static std::wstring lastHash;
+    Key key(Method, RainfallID, text, ARI, withDuration, withDuration ? Duration : 0.0);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!lastHash.empty() && key == lastKey)
+            return lastHash;
+    }
+    SHA1Util sha;
+    sha.append(Method);
+    sha.append(RainfallID);
     if (!text.empty())
         sha.append(Utf8ToW(text));
-    else
-        KVON_LOG(Log::Warning, "Empty rainfall data to generate Hash ID of CatchmentConfig on Storage Framework... ");
     sha.append(&ARI, sizeof ARI);
-    if (catchmentNumberGiven(Duration))
+    if (withDuration)
         sha.append(&Duration, sizeof Duration);
-    return sha.finish().toGuid();
+    const std::wstring hash = sha.finish().toGuid();
+    std::lock_guard<std::mutex> lock(mutex);
+    lastKey = std::move(key);
+    lastHash = hash;
+    return hash;
 }
 
 bool CatchmentConfig::fromJson(const std::wstring& path)

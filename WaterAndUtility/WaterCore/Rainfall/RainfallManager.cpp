@@ -422,6 +422,8 @@ bool RainfallManager::setModelDefaultRainfall(const std::wstring& id)
     if (!bound || !IsValidRainfallID(id) || getModelDefaultRainfall() == id)
         return false;
     bound->setDefaultRainfallID(id);
+    // The analyses shown take the default: they are asked again.
+    notify();
     return true;
 }
 

@@ -311,6 +311,9 @@ void WaterModelSessionModule::onLoad()
         if (!m_panels[asset])
             KVON_LOG(Log::Warning, "The " << asset << " panels are missing from " << PanelSchemaFile);
     m_connection = water->connectSelectionChanged([this](bool selection) { onModelChanged(selection); });
+    // A rainfall curve or the model's default changes no feature, yet the
+    // shown analysis takes its intensity from it.
+    m_rainfallConnection = RainfallManager::Instance().rainfallsChanged.connect([this] { onModelChanged(false); });
     showSelection();
 }
 
@@ -322,6 +325,7 @@ void WaterModelSessionModule::onUnload()
 void WaterModelSessionModule::teardown()
 {
     m_connection.disconnect();
+    m_rainfallConnection.disconnect();
     if (m_stackClient) {
         m_stackClient->showPanelsAsync(nullptr, nullptr, {});
         if (const std::shared_ptr<StackFeature> feature = StackFeature::Get())

@@ -91,6 +91,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<PanelLayoutTemplatesCollection>> m_panels;
     std::shared_ptr<WaterAssetViewModelHelper> m_helper;
     signals::connection m_connection;
+    signals::connection m_rainfallConnection;
     // The panels' captions name these units: taken when they are made.
     WaterPanelUnits m_units = WaterPanelUnits::Current();
     std::wstring m_lastReport;

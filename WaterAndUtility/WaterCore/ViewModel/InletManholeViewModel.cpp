@@ -4,6 +4,7 @@
 #include <WaterAndUtility/WaterCore/Analysis/InletAnalysis.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
+#include <WaterAndUtility/WaterCore/Workflow/InletAnalysisWorkflow.h>
 #include <WaterAndUtility/WaterCore/Workflow/WaterSpread.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
@@ -434,6 +435,13 @@ InletAnalysisData InletManholeViewModel::runAnalysis(const ClassFeatureID& id, b
     config.InletLocation = catchment.InletLocation;
     config.Catchment = m_catchmentInfo;
     config.CatchmentConfiguration = m_catchmentConfig;
+    // On a road the flow that passes the inlets upstream along the gutter
+    // reaches this one as well.
+    if (!catchment.IsDefault) {
+        PavementInletAnalysisWorkflow upstream(m_model);
+        if (upstream.update(id))
+            config.UpstreamBypassFlow = upstream.bypassFlowFromUpstream();
+    }
     const double intensity = inlets.rainfallIntensity(m_catchmentConfig.RainfallID, m_catchmentConfig.ARI,
                                                       m_catchmentInfo.TOC / 60.0);
     if (std::isfinite(intensity) && intensity > 0.0)

@@ -58,12 +58,10 @@ CompositeInletCatchmentProvider::CompositeInletCatchmentProvider(api::CoreModel*
 
 CompositeInletCatchmentProvider::~CompositeInletCatchmentProvider() = default;
 
-std::unique_ptr<InletAnalysisRoadHelper> CompositeInletCatchmentProvider::roadHelper(const ClassFeatureID& inlet) const
+std::unique_ptr<InletAnalysisRoadHelper>
+CompositeInletCatchmentProvider::roadHelper(const std::shared_ptr<const ModelCore::IRoadModel>& road) const
 {
-    if (!m_model)
-        return nullptr;
-    std::shared_ptr<const ModelCore::IRoadModel> road;
-    if (!InletAnalysisRoadHelper::FindRoadByFeature(m_model, inlet, road) || !road)
+    if (!m_model || !road)
         return nullptr;
     const auto roadData = RoadDataFactory::instance()->createRoadData(m_model->Db(), road->id());
     if (!roadData)
@@ -75,6 +73,14 @@ std::unique_ptr<InletAnalysisRoadHelper> CompositeInletCatchmentProvider::roadHe
                                                                  std::numeric_limits<double>::infinity(), road,
                                                                  highLow);
     return std::make_unique<InletAnalysisRoadHelper>(m_model, m_rule, road, roadData, roadLines, highLow);
+}
+
+void CompositeInletCatchmentProvider::useManagers(const std::shared_ptr<analysis::InletAnalysisManager>& inlets)
+{
+    if (!inlets)
+        return;
+    m_inletManager = inlets;
+    m_catchmentManager = inlets->catchmentManager();
 }
 
 bool CompositeInletCatchmentProvider::makeManagers()
@@ -96,7 +102,7 @@ bool CompositeInletCatchmentProvider::calculateCatchment(const ClassFeatureID& i
     std::shared_ptr<const ModelCore::IRoadModel> road;
     if (!InletAnalysisRoadHelper::FindRoadByFeature(m_model, inlet, road) || !road)
         return catchmentFromRecords(inlet, catchment);
-    std::unique_ptr<InletAnalysisRoadHelper> helper = roadHelper(inlet);
+    std::unique_ptr<InletAnalysisRoadHelper> helper = roadHelper(road);
     if (!helper || !helper->calculateCatchment(inlet, catchment))
         return false;
     // Kept for the water spread, which walks the same road and inlet place.

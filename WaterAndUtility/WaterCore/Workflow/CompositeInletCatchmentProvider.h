@@ -23,6 +23,9 @@ struct WaterSpreadInput;
 namespace api {
 class CoreModel;
 }
+namespace ModelCore {
+class IRoadModel;
+}
 
 class CompositeInletCatchmentProvider : public ICatchmentProvider {
 public:
@@ -45,8 +48,11 @@ public:
     bool generateWaterSpread(const ClassFeatureID& inlet, const InletCatchment& catchment,
                              const WaterSpreadInput& analysed, WaterSpread& spread);
 
+    // Reads stored analyses through the caller's managers instead of its own.
+    void useManagers(const std::shared_ptr<analysis::InletAnalysisManager>& inlets);
+
 private:
-    std::unique_ptr<InletAnalysisRoadHelper> roadHelper(const ClassFeatureID& inlet) const;
+    std::unique_ptr<InletAnalysisRoadHelper> roadHelper(const std::shared_ptr<const ModelCore::IRoadModel>& road) const;
     // Made on first use: most catchments come from the road.
     bool makeManagers();
 

@@ -18,6 +18,7 @@
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelInfo.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <limits>
 
 namespace kvon {
@@ -102,6 +104,35 @@ std::shared_ptr<GeometryBuffer> ringOf(const GeometryBuffer& first, const Geomet
     return ring;
 }
 
+// The working frame of the last road asked, while that road object lives.
+// The frame only moves the origin to the road's reference point, so an
+// in-place edit of the road leaves it as good a frame as before; it saves
+// reading the road's whole definition for every inlet analysed.
+std::shared_ptr<LocalCSTransforms> workingFrameOf(const Database* db,
+                                                  const std::shared_ptr<const ModelCore::IRoadModel>& road)
+{
+    static std::mutex mutex;
+    static std::weak_ptr<const ModelCore::IRoadModel> lastRoad;
+    static const Database* lastDb = nullptr;
+    static std::shared_ptr<LocalCSTransforms> lastFrame;
+    if (!db || !road)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const bool same = !lastRoad.expired() && !lastRoad.owner_before(road) && !road.owner_before(lastRoad);
+        if (same && lastDb == db && lastFrame)
+            return lastFrame;
+    }
+    std::shared_ptr<LocalCSTransforms> frame;
+    if (!ConstraintUtils::getWorkingCSForConstraints(db, road->id(), frame) || !frame)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    lastRoad = road;
+    lastDb = db;
+    lastFrame = frame;
+    return frame;
+}
+
 StyleManager* styleManager()
 {
     const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
@@ -131,8 +162,7 @@ InletAnalysisRoadHelper::InletAnalysisRoadHelper(api::CoreModel* model, const st
     if (!m_rule)
         m_rule = m_catchmentProvider->rule();
     if (m_road) {
-        if (m_db)
-            ConstraintUtils::getWorkingCSForConstraints(m_db, m_road->id(), m_localTransforms);
+        m_localTransforms = workingFrameOf(m_db, m_road);
         updateRoadWidthSolver();
     }
 }
@@ -268,7 +298,8 @@ bool InletAnalysisRoadHelper::findRoad(api::CoreModel* model, const ClassFeature
 {
     if (!FindRoadByFeature(model, inlet, m_road))
         return false;
-    if (!ConstraintUtils::getWorkingCSForConstraints(model->Db(), m_road->id(), m_localTransforms))
+    m_localTransforms = workingFrameOf(model->Db(), m_road);
+    if (!m_localTransforms)
         return false;
     return updateRoadWidthSolver();
 }
@@ -279,9 +310,7 @@ bool InletAnalysisRoadHelper::setRoad(api::CoreModel* model, const std::shared_p
         return false;
     // The same road object is the same definition: its frame stands.
     if (road != m_road || !m_localTransforms)
-        updateLocalTransforms(m_db, road->guid());
-    if (!m_localTransforms)
-        ConstraintUtils::getWorkingCSForConstraints(m_db, road->id(), m_localTransforms);
+        m_localTransforms = workingFrameOf(m_db, road);
     const bool same = road == m_road;
     m_road = road;
     return same || updateRoadWidthSolver();
@@ -304,9 +333,14 @@ bool InletAnalysisRoadHelper::initRoad(api::CoreModel* model, const ClassFeature
     if (!model || !m_db || !inlet.isValid())
         return false;
     m_roadLines = roadLines;
+    if (roadData)
+        m_roadData = roadData;
     const bool ok = road && roadLines ? setRoad(model, road) : findRoad(model, inlet);
     if (!ok)
         return false;
+    // The data the width solver was taken from serves the lines too.
+    if (!roadData && m_roadData && ownsRoadData(m_roadData))
+        roadData = m_roadData;
     initRoadLineData(model, m_road->id(), roadData, m_roadLines, m_laneWidth);
     if (roadData)
         m_roadData = roadData;
@@ -318,11 +352,41 @@ bool InletAnalysisRoadHelper::updateRoadWidthSolver()
     if (!m_road || !m_db)
         return false;
     m_roadStyleName.clear();
-    std::shared_ptr<RoadWidthSolver> solver;
-    if (!RoadUtils::getRoadWidthSolver(m_db, m_road, solver, m_roadStyleName, true))
+    // Road data of this road already made has its width solver: making it
+    // again lays out the road's cross sections again.
+    if (!m_roadData || !ownsRoadData(m_roadData))
+        m_roadData = RoadDataFactory::instance()->createRoadData(m_db, m_road->id());
+    if (!m_roadData || !m_roadData->widthSolver())
         return false;
-    m_widthSolver = solver;
+    m_widthSolver = m_roadData->widthSolver();
+    const auto style = m_road->getStyleProvider();
+    m_roadStyleName = style ? style->getStyleName() : std::wstring();
     return true;
+}
+
+bool InletAnalysisRoadHelper::ownsRoadData(const std::shared_ptr<RoadData>& data) const
+{
+    return data && m_road && (data->road() == m_road || data->id() == m_road->id());
+}
+
+void InletAnalysisRoadHelper::useAnalysisManagers(const std::shared_ptr<analysis::InletAnalysisManager>& inlets)
+{
+    if (m_catchmentProvider)
+        m_catchmentProvider->useManagers(inlets);
+}
+
+void InletAnalysisRoadHelper::shareRoad(const InletAnalysisRoadHelper& other)
+{
+    m_road = other.m_road;
+    m_roadLines = other.m_roadLines;
+    m_roadData = other.m_roadData;
+    m_laneWidth = other.m_laneWidth;
+    m_highLowPoints = other.m_highLowPoints;
+    m_localTransforms = other.m_localTransforms;
+    m_widthSolver = other.m_widthSolver;
+    m_roadStyleName = other.m_roadStyleName;
+    m_componentRoadOf = other.m_componentRoadOf;
+    m_componentRoad = other.m_componentRoad;
 }
 
 bool InletAnalysisRoadHelper::updateLocalTransforms(const Database* db, const std::wstring& definitionGuid)
@@ -846,7 +910,17 @@ double InletAnalysisRoadHelper::catchmentRunoffCoefficient() const
 double InletAnalysisRoadHelper::componentRunoffCoefficient() const
 {
     double coefficient = 0.0;
-    return m_road && m_road->isComponentRoad() && weightedRunoffCoefficient(coefficient) ? coefficient : 0.0;
+    if (!m_road)
+        return 0.0;
+    // The road answers from its rows each time; a helper asks for every
+    // catchment of a bypass chain.
+    const bool known = !m_componentRoadOf.expired() && !m_componentRoadOf.owner_before(m_road)
+                       && !m_road.owner_before(m_componentRoadOf);
+    if (!known) {
+        m_componentRoad = m_road->isComponentRoad();
+        m_componentRoadOf = m_road;
+    }
+    return m_componentRoad && weightedRunoffCoefficient(coefficient) ? coefficient : 0.0;
 }
 
 bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) const
@@ -950,11 +1024,14 @@ bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchmen
         UOM_Foot, allowableSpread(m_inletLocation.station, type, m_laneWidth, m_inletLocation.leftSide));
     spread.MaxDepth = UnitConverter::UnitToMeters(UOM_Foot, analysed.MaxDepth);
 
-    const bool towards = spreadBetween(spread, farEnd, first, b, a);
+    const StyleManager* styles = styleManager();
+    const std::shared_ptr<const ComponentRoadSectionSource> sections =
+        styles && m_db ? ComponentRoadSectionSource::ForRoad(*m_road, *styles, m_db) : nullptr;
+    const bool towards = spreadBetween(spread, farEnd, first, b, a, sections);
     if (towards)
         spread.InletRecord = spread.Records.back();
     const size_t before = spread.Records.size();
-    const bool past = spreadBetween(spread, first, second, a, d);
+    const bool past = spreadBetween(spread, first, second, a, d, sections);
     if (!towards && past)
         spread.InletRecord = spread.Records[before];
     if (!towards && !past)
@@ -963,7 +1040,7 @@ bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchmen
         const double half = inletLengthMeters(m_inletData) / 2.0;
         const double beyond = second + (second >= farEnd ? half : -half);
         SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, second, beyond,
-                          m_inletLocation.leftSide)
+                          m_inletLocation.leftSide, sections)
             .addSpreadAt(spread, beyond, d);
     }
     return true;
@@ -995,11 +1072,12 @@ bool InletAnalysisRoadHelper::spreadStationRange(double& farEnd, double& first, 
     return false;
 }
 
-bool InletAnalysisRoadHelper::spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart,
-                                            double spreadAtEnd) const
+bool InletAnalysisRoadHelper::spreadBetween(
+    WaterSpread& spread, double start, double end, double spreadAtStart, double spreadAtEnd,
+    const std::shared_ptr<const ComponentRoadSectionSource>& sections) const
 {
     return SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, start, end,
-                             m_inletLocation.leftSide)
+                             m_inletLocation.leftSide, sections)
         .buildSpread(spread, spreadAtStart, spreadAtEnd);
 }
 

@@ -23,6 +23,7 @@
 
 namespace kvon {
 
+class ComponentRoadSectionSource;
 class CompositeInletCatchmentProvider;
 class Database;
 class GeometryBuffer;
@@ -33,6 +34,9 @@ class RoadData;
 class RoadLineProvider;
 class RoadWidthSolver;
 
+namespace analysis {
+class InletAnalysisManager;
+}
 namespace api {
 class CoreModel;
 }
@@ -104,6 +108,11 @@ public:
                   const std::shared_ptr<const ModelCore::IRoadModel>& road, std::shared_ptr<RoadData>& roadData,
                   const std::shared_ptr<RoadLineProvider>& roadLines);
     bool updateRoadWidthSolver();
+    // Its catchment provider reads stored analyses through these managers.
+    void useAnalysisManagers(const std::shared_ptr<analysis::InletAnalysisManager>& inlets);
+    // Takes the other helper's road, its data, lines, frame and width, so a
+    // second helper on the same road measures none of them again.
+    void shareRoad(const InletAnalysisRoadHelper& other);
     bool updateLocalTransforms(const Database* db, const std::wstring& definitionGuid);
 
     // The road zones starting strictly between the stations, with the
@@ -180,11 +189,14 @@ public:
     bool generateWaterSpread(const InletCatchment& catchment, const WaterSpreadInput& analysed,
                              RoadLocationType type, WaterSpread& spread);
     bool spreadStationRange(double& farEnd, double& firstInletStation, double& secondInletStation) const;
-    bool spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart,
-                       double spreadAtEnd) const;
+    // `sections`: a component road's, whose curb faces the flow line takes.
+    bool spreadBetween(WaterSpread& spread, double start, double end, double spreadAtStart, double spreadAtEnd,
+                       const std::shared_ptr<const ComponentRoadSectionSource>& sections = nullptr) const;
 
 private:
     void finishCatchment(InletCatchment& catchment);
+    // Whether the data is of the helper's road.
+    bool ownsRoadData(const std::shared_ptr<RoadData>& data) const;
 
     Database* m_db = nullptr;
     api::CoreModel* m_model = nullptr;
@@ -206,6 +218,9 @@ private:
     std::shared_ptr<InletDataHelper> m_inletDataHelper;
     InletData m_inletData;
     std::shared_ptr<CompositeInletCatchmentProvider> m_catchmentProvider;
+    // Whether m_componentRoadOf is a component road, while it is the road.
+    mutable std::weak_ptr<const ModelCore::IRoadModel> m_componentRoadOf;
+    mutable bool m_componentRoad = false;
 };
 
 } // namespace kvon

@@ -32,6 +32,7 @@ PavementInletAnalysisWorkflow::PavementInletAnalysisWorkflow(api::CoreModel* mod
     // The inlet's head packs the catchment record the workflow made: one
     // manager knows it without reading it back.
     m_catchmentManager = m_inletManager->catchmentManager();
+    m_roadHelper->useAnalysisManagers(m_inletManager);
 }
 
 PavementInletAnalysisWorkflow::~PavementInletAnalysisWorkflow() = default;
@@ -145,9 +146,8 @@ bool PavementInletAnalysisWorkflow::calculateBypassFromUpstream(const analysis::
     }
     // The upstream inlets' catchments go to a second helper, so the first
     // keeps the analysed inlet's.
-    InletAnalysisRoadHelper chainHelper(m_model, m_rule, m_roadHelper->roadModel(), nullptr,
-                                        m_roadHelper->roadLineProvider(), std::vector<RoadLocation>());
-    chainHelper.setRoad(m_model, m_roadHelper->roadModel(), m_roadHelper->roadLineProvider());
+    InletAnalysisRoadHelper chainHelper(m_model, m_rule, nullptr, nullptr, nullptr, std::vector<RoadLocation>());
+    chainHelper.shareRoad(*m_roadHelper);
     auto inlets = m_roadHelper->upstreamInlets();
     const RoadLocationType type = m_roadHelper->locationType();
     const std::vector<double> stations = m_roadHelper->stationRange();

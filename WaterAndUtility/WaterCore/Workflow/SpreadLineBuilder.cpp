@@ -2,11 +2,14 @@
 
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
 
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
 #include <Oriv_ModelEvaluationEngine/RoadLineProvider.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/ComponentRoadSectionSource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +74,9 @@ SpreadLineBuilder::SpreadLineBuilder(const std::shared_ptr<LocalCSTransforms>& c
                                      const std::shared_ptr<const ModelCore::IRoadModel>& road,
                                      const std::shared_ptr<RoadLineProvider>& roadLines,
                                      const std::shared_ptr<RoadWidthSolver>& widthSolver, double start, double end,
-                                     bool leftSide)
-    : m_cs(cs), m_road(road), m_roadLines(roadLines), m_widthSolver(widthSolver), m_start(start), m_end(end),
-      m_leftSide(leftSide)
+                                     bool leftSide, const std::shared_ptr<const ComponentRoadSectionSource>& sections)
+    : m_cs(cs), m_road(road), m_roadLines(roadLines), m_widthSolver(widthSolver), m_sections(sections),
+      m_start(start), m_end(end), m_leftSide(leftSide)
 {
     if (!m_road || !m_roadLines)
         return;
@@ -163,23 +166,40 @@ bool SpreadLineBuilder::addSpreadAt(WaterSpread& spread, double station, double 
     return firstLinePoint(station, p) && addSpreadRecord(spread, station, p, width);
 }
 
+bool SpreadLineBuilder::flowLineAt(double station, double& offset, double& rise) const
+{
+    // A component road's section reaches past its curb to the sidewalk's
+    // back: the water runs at the curb face.
+    vrex::api::ComponentModel::AssemblyCrossSection section;
+    ComponentRoadCurbs::Gutter gutters[2];
+    if (m_sections && m_sections->sectionAt(station, section) && ComponentRoadCurbs::guttersOf(section, gutters)
+        && gutters[m_leftSide ? 0 : 1].found) {
+        offset = std::fabs(gutters[m_leftSide ? 0 : 1].offset);
+        rise = gutters[m_leftSide ? 0 : 1].height;
+        return offset > 0.0;
+    }
+    // Our width solver gives plan widths only: the edge has no rise.
+    double left = 0.0, right = 0.0;
+    if (!m_widthSolver || !m_widthSolver->getRoadWidths(station, left, right))
+        return false;
+    offset = std::fabs(m_leftSide ? left : right);
+    rise = 0.0;
+    return offset > 0.0;
+}
+
 bool SpreadLineBuilder::addSpreadRecord(WaterSpread& spread, double station, const Vec3d& onFirstLine,
                                         double width) const
 {
     Vec3d p = onFirstLine, q;
-    double left = 0.0, right = 0.0;
-    if (!secondLinePoint(station, q) || !m_widthSolver || !m_widthSolver->getRoadWidths(station, left, right))
-        return false;
-    // Our width solver gives plan widths only: the edge has no rise.
-    const double half = std::fabs(m_leftSide ? left : right);
-    if (half <= 0.0 || !toLocal(p) || !toLocal(q))
+    double half = 0.0, rise = 0.0;
+    if (!secondLinePoint(station, q) || !flowLineAt(station, half, rise) || !toLocal(p) || !toLocal(q))
         return false;
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double d = std::hypot(dx, dy);
     if (d <= 0.0)
         return false;
     const double ux = dx / d, uy = dy / d;
-    const double z = p.z + 0.1;
+    const double z = p.z + (half - width) * rise / half + 0.1;
     Vec3d flow(p.x + half * ux, p.y + half * uy, z);
     Vec3d edge(p.x + (half - width) * ux, p.y + (half - width) * uy, z);
     if (!toWorld(flow) || !toWorld(edge))

@@ -11,6 +11,7 @@
 
 namespace kvon {
 
+class ComponentRoadSectionSource;
 class GeometryBuffer;
 class LocalCSTransforms;
 class RoadLineProvider;
@@ -42,14 +43,16 @@ struct WaterSpreadInput {
     double MaxDepth = 0.0;
 };
 
-// Spread records along one stretch of a road that is not a component road:
-// between the centre line and the inlet side's edge.
+// Spread records along one stretch of a road, across from the centre line
+// towards the inlet side's edge: the flow line at a curbed component road's
+// curb face (`sections`), else at the road's edge.
 class SpreadLineBuilder {
 public:
     SpreadLineBuilder(const std::shared_ptr<LocalCSTransforms>& cs,
                       const std::shared_ptr<const ModelCore::IRoadModel>& road,
                       const std::shared_ptr<RoadLineProvider>& roadLines,
-                      const std::shared_ptr<RoadWidthSolver>& widthSolver, double start, double end, bool leftSide);
+                      const std::shared_ptr<RoadWidthSolver>& widthSolver, double start, double end, bool leftSide,
+                      const std::shared_ptr<const ComponentRoadSectionSource>& sections = nullptr);
 
     // Eased from `spreadAtStart` to `spreadAtEnd`; a record at exactly the
     // allowable spread where the spread crosses it. True when records were
@@ -61,6 +64,8 @@ private:
     bool firstLinePoint(double station, Vec3d& point) const;
     bool secondLinePoint(double station, Vec3d& point) const;
     bool addSpreadRecord(WaterSpread& spread, double station, const Vec3d& onFirstLine, double width) const;
+    // The flow line's offset from the centre line and its rise over it.
+    bool flowLineAt(double station, double& offset, double& rise) const;
     bool toLocal(Vec3d& point) const;
     bool toWorld(Vec3d& point) const;
 
@@ -68,6 +73,7 @@ private:
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
     std::shared_ptr<RoadLineProvider> m_roadLines;
     std::shared_ptr<RoadWidthSolver> m_widthSolver;
+    std::shared_ptr<const ComponentRoadSectionSource> m_sections;
     double m_start = 0.0;
     double m_end = 0.0;
     bool m_leftSide = false;

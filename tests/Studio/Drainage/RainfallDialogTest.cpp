@@ -14,11 +14,15 @@
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,27 @@ TEST_F(RainfallDialogTest, UnsavedEditsStayUntilTheUserLetsThemGo)
     std::set<std::wstring> ids;
     ASSERT_TRUE(kvon::RainfallManager::Instance().getRainfalls(ids, L"", true));
     EXPECT_EQ(ids.size(), 1u);
+}
+
+// An edit after a save takes back the "Saved." note: the edit itself waits
+// for the next save (ticking the default as much as typing).
+TEST_F(RainfallDialogTest, AnEditAfterASaveTakesBackTheSavedNote)
+{
+    kvon::RainfallDialog dialog(model, window.data());
+    QTest::mouseClick(child<QPushButton>(dialog, "copyRainfall"), Qt::LeftButton);
+    auto* message = child<QLabel>(dialog, "rainfallMessage");
+    const std::vector<std::pair<const char*, std::function<void()>>> edits{
+        {"description typed", [&] { QTest::keyClicks(child<QLineEdit>(dialog, "rainfallDescription"), "x"); }},
+        {"default ticked", [&] { child<QCheckBox>(dialog, "defaultRainfall")->click(); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        QTest::mouseClick(child<QPushButton>(dialog, "saveRainfall"), Qt::LeftButton);
+        ASSERT_EQ(message->text(), "Saved.");
+        edit();
+        EXPECT_EQ(message->text(), "");
+    }
+    EXPECT_EQ(modelDefault(), kvon::ModelSettings::DefaultRainfallID) << "the tick was not saved";
 }
 
 } // namespace

@@ -31,7 +31,9 @@
 #include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoCamera.h>
@@ -174,7 +176,23 @@ bool dsZoomOnInlet()
     return false;
 }
 
-// A pixel of the inlet's drawn box where the view shows it, clicked.
+// A point of the grate on its road side, 0.42 m out from its rim at the
+// curb face (the grate spans 0.05 to 0.55 m of its frame): where the gutter
+// rises above the rim.
+std::optional<Vec3d> dsGratePoint()
+{
+    kvon::CityObject row(oriv::e2e::activeView()->Db(), dsConnectors());
+    kvon::GeometryBuffer g;
+    if (!row.queryID(dsState().inlet) || !row.getGeometryBuffer(g) || g.point_count() != 1)
+        return std::nullopt;
+    const double angle = row.get(L"ModelRotateZ").AsReal() * M_PI / 180.0;
+    row.endQuery();
+    const Vec3d rim = g.GetPoint(0);
+    return Vec3d(rim.x - std::sin(angle) * 0.42, rim.y + std::cos(angle) * 0.42, rim.z + 0.04);
+}
+
+// The inlet clicked on its grate, where the gutter rises to meet it: the
+// view must draw the grate there, not the road around it.
 bool dsClickInlet()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -183,14 +201,16 @@ bool dsClickInlet()
         window->activateWindow();
         return false;
     }
-    const kvon::BBox3d box = dsInletBox();
-    const QRectF drawn = QRectF(dsPixel(box.min), dsPixel(box.max)).normalized();
-    const QRect around = drawn.toAlignedRect().adjusted(-2, -2, 2, 2) & view->rect();
+    const std::optional<Vec3d> grate = dsGratePoint();
+    if (!grate)
+        return dsFail(QStringLiteral("the inlet's point was not read"));
+    const QPoint at = dsPixel(*grate).toPoint();
+    const QRect around = QRect(at, QSize(1, 1)).adjusted(-1, -1, 1, 1) & view->rect();
     const std::optional<QPoint> pixel =
         around.isEmpty() ? std::nullopt
                          : oriv::e2e::featureDrawnPixel(around, kvon::ClassFeatureID(dsConnectors(), dsState().inlet));
     if (!pixel)
-        return dsFail(QStringLiteral("the view draws the inlet nowhere in its box"));
+        return dsFail(QStringLiteral("the view draws something else over the grate at %1,%2").arg(at.x()).arg(at.y()));
     dsState().clickedAt = *pixel;
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
     dsState().clicks = 1;

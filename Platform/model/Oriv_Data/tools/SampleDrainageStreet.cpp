@@ -35,6 +35,8 @@ const wchar_t* const kStreetAssembly = L"Component/Two Lane Urban";
 constexpr double kStreetGrade = 0.02;
 constexpr double kStreetCurve = 40.0;
 constexpr double kFittedLength = 300.0;
+// Half the street's section, curbs and sidewalks.
+constexpr double kFittedHalfWidth = 6.0;
 
 Dom streetReadStyle(const QString& styles, const std::wstring& id, bool* ok)
 {
@@ -78,8 +80,10 @@ private:
 
 // Where water runs along each curb: the lowest point of a curb component
 // above its base, as (offset, height below the centreline's profile),
-// left then right.
-bool streetCurbLines(const QString& styles, const Dom& references, std::pair<double, double> lines[2], QString* error)
+// left then right; and how steeply the gutter rises from it towards the
+// road (to its top point nearest the centreline).
+bool streetCurbLines(const QString& styles, const Dom& references, std::pair<double, double> lines[2],
+                     double gutterSlopes[2], QString* error)
 {
     vrex::api::ComponentModel::Assembly assembly;
     Dom body = Dom::Object();
@@ -102,6 +106,16 @@ bool streetCurbLines(const QString& styles, const Dom& references, std::pair<dou
                 lines[side] = p;
             }
         found[side] = std::isfinite(best);
+        // The gutter's edge at the road: of the outline above the base, the
+        // point nearest the centreline.
+        gutterSlopes[side] = 0.0;
+        double edge = std::numeric_limits<double>::infinity();
+        for (const auto& p : part.outline)
+            if (p.second > part.min[1] + 1e-6 && std::abs(p.first) < edge
+                && std::abs(p.first - lines[side].first) > 1e-6) {
+                edge = std::abs(p.first);
+                gutterSlopes[side] = (p.second - lines[side].second) / std::abs(p.first - lines[side].first);
+            }
     }
     if (!found[0] || !found[1]) {
         *error = QStringLiteral("The street's assembly has no curb on each side");
@@ -146,8 +160,9 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
         return fail(QStringLiteral("Cannot read the assembly %1").arg(QString::fromWCharArray(kStreetAssembly)));
     const Dom references = assembly["references"];
     std::pair<double, double> curbs[2];
+    double gutterSlopes[2] = {0.0, 0.0};
     QString why;
-    if (!streetCurbLines(styles, references, curbs, &why))
+    if (!streetCurbLines(styles, references, curbs, gutterSlopes, &why))
         return fail(why);
 
     const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
@@ -229,6 +244,8 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
         row.set(DrainageConnectorColumns::_UtilityType(), 1);
         row.set(DrainageConnectorColumns::_RimElevation(), rim);
         row.set(DrainageConnectorColumns::_LongitudinalSlope(), kStreetGrade);
+        // The grate lies in the gutter's fall, flush with it.
+        row.set(DrainageConnectorColumns::_CrossSlope(), gutterSlopes[inlet.side]);
         row.set(DrainageConnectorColumns::_NetworkName(), std::wstring(L"Drainage Network"));
         if (row.insert() < 0)
             return fail(QStringLiteral("Cannot add the street's inlets"));
@@ -271,10 +288,28 @@ SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options)
                 if (spread < best) {
                     best = spread;
                     street.points = {p0, Vec2d(p0.x + d.x * kFittedLength, p0.y + d.y * kFittedLength)};
-                    // Its curbs a little above the ground it follows.
-                    street.startElevation = mean + 0.3;
+                    street.startElevation = mean;
                 }
             }
+    // Its curbs a little above the ground it follows, all along it and
+    // across its width: nothing grades the ground over a street in cut, which
+    // would hide its gutters and inlets under it.
+    if (street.points.size() == 2) {
+        const Vec2d p0 = street.points[0];
+        const Vec2d d((street.points[1].x - p0.x) / kFittedLength, (street.points[1].y - p0.y) / kFittedLength);
+        double above = -std::numeric_limits<double>::infinity();
+        const int along = 301;
+        for (int k = 0; k < along; ++k) {
+            const double s = kFittedLength * k / (along - 1);
+            double height = 0.0;
+            profile.elevationAt(s, height);
+            for (double across : {-kFittedHalfWidth, 0.0, kFittedHalfWidth})
+                above = std::max(above, SampleModelElevation(options, p0.x + d.x * s - d.y * across,
+                                                             p0.y + d.y * s + d.x * across)
+                                            - height);
+        }
+        street.startElevation = above + 0.3;
+    }
     return street;
 }
 

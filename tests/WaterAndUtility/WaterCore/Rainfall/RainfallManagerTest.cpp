@@ -131,9 +131,15 @@ TEST_F(RainfallManagerTest, ScriptFormsAndTheModelDefault)
     model->setDefaultRainfallID(L"");
     EXPECT_EQ(manager().getModelDefaultRainfall(), kvon::ModelSettings::DefaultRainfallID);
     EXPECT_EQ(model->getDefaultRainfallID(), kvon::ModelSettings::DefaultRainfallID);
+    // Only a default that changes tells the shown analyses to run again.
+    int told = 0;
+    signals::connections heard;
+    heard += manager().rainfallsChanged.connect([&told] { ++told; });
     EXPECT_FALSE(manager().setModelDefaultRainfall(kvon::ModelSettings::DefaultRainfallID));
     EXPECT_FALSE(manager().setModelDefaultRainfall(L"IDF/../x"));
+    EXPECT_EQ(told, 0);
     EXPECT_TRUE(manager().setModelDefaultRainfall(L"IDF/Js"));
+    EXPECT_EQ(told, 1);
     EXPECT_TRUE(manager().isModelDefaultRainfall(L"IDF/Js"));
     EXPECT_FALSE(manager().isModelDefaultRainfall(L"IDF/js"));
 }

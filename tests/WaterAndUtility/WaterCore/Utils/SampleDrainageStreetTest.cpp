@@ -97,9 +97,32 @@ void checkSampleStreet(const QStringList& options, double expectedLength,
         EXPECT_NEAR(found[i].second.y, expected[i].second.y, 1e-6);
     }
 
+    // The road's line, which the view sweeps its section along, runs at the
+    // profile's heights, over the crest and through the sag as well: the
+    // midpoint of each of its pieces within 1 cm of the profile.
+    const kvon::Vec3d origin = street->getDesignGeometry()->getReferencePoint();
+    {
+        kvon::CityObject road(db.get(), roads);
+        kvon::GeometryBuffer line;
+        ASSERT_TRUE(road.queryID(avenue) && road.getGeometryBuffer(line) && line.point_count() >= 2);
+        double worst = 0.0, worstStation = 0.0;
+        for (size_t i = 0; i + 1 < line.point_count(); ++i) {
+            const kvon::Vec3d m = (line.GetPoint(i) + line.GetPoint(i + 1)) * 0.5;
+            double station = 0.0, offset = 0.0, elevation = 0.0;
+            ASSERT_TRUE(alignment.getStationOffset(kvon::Vec2d(m.x - origin.x, m.y - origin.y), station, offset));
+            ASSERT_TRUE(profile->getElevationAtStationEx(station, elevation));
+            if (std::abs(m.z - elevation) > worst) {
+                worst = std::abs(m.z - elevation);
+                worstStation = station;
+            }
+        }
+        EXPECT_LT(worst, 0.01) << "the line leaves the profile at station " << worstStation;
+    }
+
     // The inlets: 3.95 m off the centre (a 3.5 m lane and the gutter to the
     // curb face), their rims 0.10 m below the profile (the lane's fall and
-    // the gutter's drop); the sag's grate at the low point.
+    // the gutter's drop), lying in the gutter's fall; the sag's grate at the
+    // low point.
     const kvon::ClassID connectors = db->GetClassID(L"PipeConnector");
     const struct {
         const wchar_t* name;
@@ -131,8 +154,11 @@ void checkSampleStreet(const QStringList& options, double expectedLength,
         ASSERT_TRUE(profile->getElevationAtStationEx(station, elevation));
         EXPECT_NEAR(p.z, elevation - 0.10, 1e-3);
         EXPECT_NEAR(row.get(L"RimElevation").AsReal(), p.z, 1e-9);
+        // The gutter's fall, 0.03 m over its 0.45 m, that its part's top follows.
+        EXPECT_NEAR(row.get(L"CrossSlope").AsReal(), 0.03 / 0.45, 1e-6);
         if (ground) {
             EXPECT_LT(std::abs(p.z - ground(p.x, p.y)), 3.0) << "on the ground it follows";
+            EXPECT_GT(p.z, ground(p.x, p.y) + 0.1) << "above the ground, not buried under it";
         }
         if (inlet.station >= 0)
             EXPECT_NEAR(station, inlet.station, 1e-3);

@@ -8,6 +8,7 @@
 #include "InletManholeWaterServices.h"
 
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Workflow/InletAnalysisWorkflow.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -20,6 +21,10 @@
 #include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
@@ -173,6 +178,35 @@ TEST_F(HarbourAvenueInletTest, TheOnGradeGrateIsAnalysedOnItsRoadAndAnUndoneSize
         for (const kvon::Vec3d& p : line)
             nearest = std::min(nearest, std::hypot(p.x - at.x, p.y - at.y));
     EXPECT_LT(nearest, 2.0);
+    // The wet strip runs along the gutter at the curb face, 3.95 m off the
+    // centre (not at the sidewalk's back, where the road's width ends), and
+    // reaches the spread's width out across the lane.
+    {
+        const kvon::ClassID roads = db->GetClassID(L"Road");
+        kvon::CityObject road(db, roads);
+        int64_t avenue = -1;
+        for (int64_t fid : road.queryIDs())
+            if (road.queryID(fid) && road.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue")
+                avenue = fid;
+        const auto street = CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+            context, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, ClassFeatureID(roads, avenue)));
+        ASSERT_TRUE(street && street->getDesignGeometry());
+        const auto& alignment = street->getDesignGeometry()->getConstraintManager()->horizontal();
+        const kvon::Vec3d origin = street->getDesignGeometry()->getReferencePoint();
+        const std::vector<kvon::Vec3d>& strip = water->layers[InletManholeViewModel::SpreadLayer].front();
+        ASSERT_GE(strip.size(), 5u);
+        const size_t records = (strip.size() - 1) / 2;
+        for (size_t i = 0; i + 1 < strip.size(); ++i) {
+            double station = 0.0, offset = 0.0;
+            ASSERT_TRUE(alignment.getStationOffset(kvon::Vec2d(strip[i].x - origin.x, strip[i].y - origin.y),
+                                                   station, offset));
+            if (i < records)
+                EXPECT_NEAR(std::abs(offset), 3.95, 0.01) << "flow line point " << i;
+            else
+                EXPECT_TRUE(std::abs(offset) < 3.95 + 1e-6 && std::abs(offset) > 3.95 - first.spread - 0.01)
+                    << "spread edge point " << i << " at " << offset;
+        }
+    }
 
     // The longer grate intercepts more of the same flow, in one undo step.
     ASSERT_TRUE(vm->setPropertyValue("partSizeId", Dom("GI-900")));
@@ -195,6 +229,26 @@ TEST_F(HarbourAvenueInletTest, TheOnGradeGrateIsAnalysedOnItsRoadAndAnUndoneSize
     EXPECT_NEAR(undone.intercepted, first.intercepted, 1e-9);
     EXPECT_NEAR(undone.efficiency, first.efficiency, 1e-9);
     EXPECT_NEAR(undone.spread, first.spread, 1e-9);
+}
+
+// The sag's grate also takes what passes the on-grade inlets above it on its
+// gutter: the panel's design flow is the workflow's, bypass included.
+TEST_F(HarbourAvenueInletTest, TheSagGratesDesignFlowTakesTheBypassOfTheInletsUpstream)
+{
+    ClassFeatureID sag;
+    kvon::CityObject rows(db, L"PipeConnector");
+    for (int64_t fid : rows.queryIDs())
+        if (rows.queryID(fid) && rows.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue Inlet 4")
+            sag = ClassFeatureID(rows.getClassID(), fid);
+    ASSERT_TRUE(sag.isValid());
+    kvon::PavementInletAnalysisWorkflow workflow(model.get());
+    ASSERT_TRUE(workflow.update(sag));
+    const double bypass = workflow.bypassFlowFromUpstream();
+    EXPECT_GT(bypass, 0.001);
+    // The panel's own catchment may differ from the workflow's by a trace.
+    InletManholeViewModel vm(context, model.get(), {sag}, "Inlet", kvon::UC_Metric);
+    EXPECT_NEAR(value(vm, "designFlow"), workflow.totalFlow(), 0.1 * bypass);
+    EXPECT_NEAR(value(vm, "interceptedFlow"), workflow.interceptedFlow(), 0.1 * bypass);
 }
 
 TEST_F(HarbourAvenueInletTest, TypedCatchmentInputsStayThroughASizeChangeAndItsUndo)

@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 using kvon::ClassFeatureID;
 using kvon::InletAnalysisRoadHelper;
@@ -801,9 +802,10 @@ protected:
 };
 
 // Run by hand with --gtest_also_run_disabled_tests: 200 grates, one every
-// 50 m on each curb line, each analysed as its panel does after an edit
-// (catchment, bypass chain from the crest, engine), first with nothing
-// stored, then again.
+// 50 m on each curb line, each analysed as after an edit of the street
+// (catchment, bypass chain from the crest, engine) in one run that finds the
+// road, its data, lines and turning points once: first with nothing stored,
+// then again; last, each inlet finding its road again as a lone analysis does.
 TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TwoHundredInletsOfAFiveKilometreStreet)
 {
     // Bound as the panel binds it, so the catchments name the model's curve.
@@ -816,13 +818,30 @@ TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TwoHundredInletsOfAFiveKilometre
         QElapsedTimer timer;
         timer.start();
         int analysed = 0;
+        std::shared_ptr<const kvon::ModelCore::IRoadModel> road;
+        std::shared_ptr<kvon::RoadData> roadData;
+        std::shared_ptr<kvon::RoadLineProvider> roadLines;
+        std::vector<RoadUtils::RoadLocation> highLow;
         for (const auto& inlet : inlets) {
             kvon::PavementInletAnalysisWorkflow w(model.get());
-            analysed += w.update(inlet);
+            analysed += w.update(inlet, road, roadData, roadLines, highLow);
+            if (highLow.empty() && road)
+                RoadUtils::getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
+                                                                  std::numeric_limits<double>::infinity(), road,
+                                                                  highLow);
         }
         std::cout << "200 inlets " << pass << ": " << timer.elapsed() << " ms, " << analysed << " analysed"
                   << std::endl;
     }
+    QElapsedTimer timer;
+    timer.start();
+    int analysed = 0;
+    for (const auto& inlet : inlets) {
+        kvon::PavementInletAnalysisWorkflow w(model.get());
+        analysed += w.update(inlet);
+    }
+    std::cout << "200 inlets, each finding its road: " << timer.elapsed() << " ms, " << analysed << " analysed"
+              << std::endl;
 }
 
 // Inlets spaced by analysis down the street's grades under the shipped
