@@ -1,5 +1,6 @@
 #include "DrainageNetworkUtils.h"
 
+#include "../ComponentRoad/ComponentRoadDrainageHelper.h"
 #include "../DrainageGraph.h"
 #include "KeyPositions.h"
 #include "ManholesAndPipeRuns.h"
@@ -401,8 +402,9 @@ struct EndStructureCatalog {
 };
 
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
-                const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const std::wstring& pipeStyle,
+                const ComponentRoadSectionSource* sections, const ComponentRoadDrainageHelper* components,
+                const RoadWidthSolver* widths, const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize,
+                const std::wstring& pipeStyle,
                 const GroundElevation& ground, const EndStructureCatalog& ends,
                 const std::shared_ptr<DrainageContentManager>& content, const GeometryBuffer (&boundaries)[2],
                 NetworkLayout& layout)
@@ -421,12 +423,13 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         return std::wstring();
     };
 
-    // A styled road's inlets and manholes stand at their key positions.
+    // Inlets and manholes stand at their key positions: a styled road's
+    // from its widths, a component road's from its gutters.
     std::vector<KeyPosInfo> keys;
-    if (!sections) {
+    if (!sections || components) {
         double negative = 0.0, positive = 0.0;
         createKeyPositionsInfo(rule, road, content, widths, negative, positive, std::get<2>(zone), std::get<3>(zone),
-                               points, keys, nullptr);
+                               points, keys, nullptr, components);
     }
     const auto keyAt = [&keys](double station) -> const KeyPosInfo* {
         for (const KeyPosInfo& key : keys)
@@ -756,10 +759,11 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     GeometryBuffer boundaries[2];
     if (!component && !RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road->id(), boundaries[0], boundaries[1]))
         boundaries[0] = boundaries[1] = GeometryBuffer();
+    const auto components = ComponentRoadDrainageHelper::create(road, sections);
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
-        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, ends, content,
-                         boundaries, layout)
+        any = layOutZone(zone, road, sections.get(), components.get(), widths.get(), rule, pipeSize, pipeStyle, ground,
+                         ends, content, boundaries, layout)
               || any;
     return any;
 }

@@ -1,6 +1,6 @@
 // The sample's Harbour Avenue, a component road (two lanes between curbs
-// and gutters) with a crest and a sag: its network's inlets sit on the
-// gutters' flow lines of its curb components.
+// and gutters) with a crest and a sag: its network stands at key positions
+// read from its own cross section.
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 
@@ -22,11 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 
-TEST(ComponentStreetNetworkTest, InletsSitOnTheCurbComponentsGutters)
+TEST(ComponentStreetNetworkTest, InletsSitOnTheGuttersAndManholesOnTheSectionsSurface)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -59,29 +60,52 @@ TEST(ComponentStreetNetworkTest, InletsSitOnTheCurbComponentsGutters)
     kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
                                                    QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
     rule.LoadClp();
-    Network::NetworkLayout layout;
-    const bool laid = Network::layOutNetworkAlongRoad(street, db.get(), &styles, Network::metricRuleInfo(rule), {}, layout);
+    // The shipped standard, and one whose manholes stand 5 m right of the
+    // centre (behind the curb) and 3 m along, clear of the inlets' flow lines.
+    auto shipped = Network::metricRuleInfo(rule), moved = shipped;
+    moved.horizontalOffset = 5.0;
+    moved.longitudinalOffset = 3.0;
+    Network::NetworkLayout layouts[2];
+    const bool laid[2] = {Network::layOutNetworkAlongRoad(street, db.get(), &styles, shipped, {}, layouts[0]),
+                          Network::layOutNetworkAlongRoad(street, db.get(), &styles, moved, {}, layouts[1])};
     kvon::DesignRoadModel::UnregisterRoadModelFactory();
     cache->unregisterSession(ctx);
-    ASSERT_TRUE(laid);
-
-    // 3.95 m off the centre: a 3.5 m lane and the gutter to the curb face;
-    // the rim below the profile by the lane's fall and the gutter's.
-    int inlets = 0, manholes = 0;
-    for (const Network::NetworkStructure& s : layout.structures) {
-        if (s.kind == 2) {
-            ++manholes;
-            continue;
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r == 0 ? "shipped standard" : "manholes moved clear");
+        ASSERT_TRUE(laid[r]);
+        const Network::NetworkLayout& layout = layouts[r];
+        // Inlets on the gutters' flow lines, 3.95 m out (a 3.5 m lane and
+        // the gutter to the curb face), their rims 0.10 m below the crown
+        // (the lane's fall and the gutter's drop); manhole rims on the
+        // section's surface: on the sidewalk 5 m out, 0.068 m above the crown
+        // (the curb's top 0.05 m and 0.9 m of the sidewalk's 2 % rise).
+        int inlets = 0, manholes = 0;
+        for (const Network::NetworkStructure& s : layout.structures) {
+            kvon::Vec3d centre;
+            ASSERT_TRUE(street->centrelinePoint(s.station, centre));
+            const double offset = std::hypot(s.position.x - centre.x, s.position.y - centre.y);
+            if (s.kind == 2) {
+                ++manholes;
+                EXPECT_NEAR(offset, 5.0, 0.01) << s.station;
+                EXPECT_NEAR(s.position.z - centre.z, 0.068, 0.002) << s.station;
+                double along = 1e9;
+                for (const Network::NetworkStructure& inlet : layout.structures)
+                    if (inlet.kind == 1)
+                        along = std::min(along, std::abs(inlet.station - s.station));
+                EXPECT_NEAR(along, 3.0, 1e-6) << "towards the water from its inlets";
+                continue;
+            }
+            ++inlets;
+            EXPECT_NEAR(offset, 3.95, 0.01) << s.station;
+            EXPECT_NEAR(s.position.z - centre.z, -0.10, 0.005) << s.station;
         }
-        ++inlets;
-        kvon::Vec3d centre;
-        ASSERT_TRUE(street->centrelinePoint(s.station, centre));
-        EXPECT_NEAR(std::hypot(s.position.x - centre.x, s.position.y - centre.y), 3.95, 0.01) << s.station;
-        EXPECT_LT(s.position.z, centre.z) << s.station;
+        // Both gutters at the low start and at the sag; the sag's water leaves
+        // from its manhole, or, where the manhole stood on an inlet's flow
+        // line, from that inlet.
+        EXPECT_EQ(inlets, 4);
+        EXPECT_EQ(manholes, r == 0 ? 0 : 2);
+        EXPECT_EQ(layout.outfalls.size(), 2u);
+        for (const Network::NetworkPipe& p : layout.pipes)
+            EXPECT_LT(p.end.z, p.start.z);
     }
-    // The sag, the low start and the stretches between them.
-    EXPECT_GE(manholes, 1);
-    EXPECT_EQ(inlets % 2, 0);
-    EXPECT_GE(inlets, 4);
-    EXPECT_FALSE(layout.pipes.empty());
 }
