@@ -293,16 +293,13 @@ bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadMode
     return true;
 }
 
-// The road's outer edges between two stations as a closed ring in model
+// The road's outer edges between two stations, every 2 m, in model
 // coordinates: the section's outermost points of a component road, the
-// widths of a styled one. Our sections carry no grading beyond their
-// components, so the outline is the border with grading.
-bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
-                       const ModelCore::IRoadModel& road, double from, double to, double start, double end,
-                       GeometryBuffer& border)
+// widths of a styled one; the alignment's directions at the first and last.
+void roadEdgesBetween(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                      const ModelCore::IRoadModel& road, double from, double to, double start, double end,
+                      std::vector<Vec3d>& left, std::vector<Vec3d>& right, Vec2d& firstTangent, Vec2d& lastTangent)
 {
-    std::vector<Vec3d> left, right;
-    Vec2d firstTangent, lastTangent;
     for (double s = from;; s = std::min(to, s + 2.0)) {
         StationFrame frame;
         if (frameAt(road, s, start, end, frame)) {
@@ -337,6 +334,43 @@ bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWid
         if (s >= to)
             break;
     }
+}
+
+// A component road's edges as the lines its manholes keep inside (negative
+// side, positive side); false when its sections give none.
+bool componentRoadBoundaries(const ComponentRoadSectionSource& sections, const ModelCore::IRoadModel& road,
+                             GeometryBuffer (&boundaries)[2])
+{
+    const auto alignment = road.horizontalGeometry();
+    if (!alignment)
+        return false;
+    const double start = alignment->getStartStation(), end = alignment->getEndStation();
+    std::vector<Vec3d> edges[2];
+    Vec2d first, last;
+    roadEdgesBetween(&sections, nullptr, road, start, end, start, end, edges[0], edges[1], first, last);
+    if (edges[0].size() < 2)
+        return false;
+    for (int side = 0; side < 2; ++side) {
+        GeometryBuffer line(static_cast<int>(edges[side].size()), GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(GeometryBuffer::GT_LineString);
+        line.MoveTo(edges[side].front());
+        for (size_t i = 1; i < edges[side].size(); ++i)
+            line.LineTo(edges[side][i]);
+        boundaries[side] = std::move(line);
+    }
+    return true;
+}
+
+// The road's outer edges between two stations as a closed ring in model
+// coordinates. Our sections carry no grading beyond their components, so
+// the outline is the border with grading.
+bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                       const ModelCore::IRoadModel& road, double from, double to, double start, double end,
+                       GeometryBuffer& border)
+{
+    std::vector<Vec3d> left, right;
+    Vec2d firstTangent, lastTangent;
+    roadEdgesBetween(sections, widths, road, from, to, start, end, left, right, firstTangent, lastTangent);
     if (left.size() < 2)
         return false;
     // Ends moved out a little, so a structure at the road's very end still
@@ -391,6 +425,23 @@ bool outfallSectionOfRoad(const ComponentRoadSectionSource* sections, const Road
     near = toModel(section.getVecXYZStaVecLCS());
     other = toModel(section.getVecXYZStaVecOtherSideLCS());
     return true;
+}
+
+// A point moved onto the component road's surface above it (pipes find
+// their structures by plan position).
+void placeOnSurface(const ModelCore::IRoadModel& road, const ComponentRoadDrainageHelper& components, Vec3d& point)
+{
+    const auto alignment = road.horizontalGeometry();
+    ModelCore::HorizLocation foot;
+    Vec3d centre;
+    Vec2d cross, grade;
+    bool curve = false;
+    double surface = 0.0;
+    if (!alignment || !alignment->getGeomDataNearPoint(point, foot)
+        || !locationAtStation(road, foot.station, centre, cross, curve, grade)
+        || !components.getSurfaceElevationAtOffset(foot.station, foot.offset, surface))
+        return;
+    point.z = centre.z + surface;
 }
 
 // The sizes of the rule's end-structure family and the structure an
@@ -482,6 +533,11 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         double positive = keys.back().positiveSideInlets.empty() ? 0.0 : keys.back().positiveSideInlets.back().offset;
         createDrainageComponentsInfo(rule, road, zoneEnd, widths, boundaries[0], boundaries[1], negative, positive,
                                      std::get<2>(zone), std::get<3>(zone), keys, inlets, manholes, pipes);
+        // A manhole pulled inside a component road's edge keeps its rim on
+        // the section's surface where it now stands.
+        if (components)
+            for (ConnectorBaseInfo& manhole : manholes)
+                placeOnSurface(*road, *components, manhole.locAndDir.point);
         // A structure's turn follows the road; a grate's gutter edge lies to
         // the left of it, so the right curb's inlets face back along the road.
         const auto along = [](const LocAndDirInfo& at) { return Vec2d{-at.crossDir.y, at.crossDir.x}; };
@@ -757,7 +813,8 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     std::tie(ends.type, ends.record) = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled, content, rule);
     // Manhole runs stay inside the design road's edges.
     GeometryBuffer boundaries[2];
-    if (!component && !RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road->id(), boundaries[0], boundaries[1]))
+    if (component ? !componentRoadBoundaries(*sections, *road, boundaries)
+                  : !RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road->id(), boundaries[0], boundaries[1]))
         boundaries[0] = boundaries[1] = GeometryBuffer();
     const auto components = ComponentRoadDrainageHelper::create(road, sections);
     bool any = false;

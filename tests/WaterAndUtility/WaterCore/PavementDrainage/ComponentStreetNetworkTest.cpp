@@ -60,25 +60,38 @@ TEST(ComponentStreetNetworkTest, InletsSitOnTheGuttersAndManholesOnTheSectionsSu
     kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
                                                    QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
     rule.LoadClp();
-    // The shipped standard, and one whose manholes stand 5 m right of the
-    // centre (behind the curb) and 3 m along, clear of the inlets' flow lines.
-    auto shipped = Network::metricRuleInfo(rule), moved = shipped;
-    moved.horizontalOffset = 5.0;
-    moved.longitudinalOffset = 3.0;
-    Network::NetworkLayout layouts[2];
-    const bool laid[2] = {Network::layOutNetworkAlongRoad(street, db.get(), &styles, shipped, {}, layouts[0]),
-                          Network::layOutNetworkAlongRoad(street, db.get(), &styles, moved, {}, layouts[1])};
+    // The shipped standard, whose sag manholes stand on an inlet's flow line
+    // (0.914 m along), so the inlet takes their place; manholes 5 m right of
+    // the centre (behind the curb) and 3 m along, clear of the flow lines;
+    // and 7 m right, beyond the sidewalk's edge at 5.9 m, so pulled 1 m
+    // inside it. Their rims lie on the sidewalk: the curb's top 0.05 m above
+    // the crown and the sidewalk's 2 % rise beyond 4.1 m.
+    const struct {
+        double across, along;
+        int manholes;
+        double offset, rim;
+    } cases[] = {{-1.0, -1.0, 0, 0.0, 0.0}, {5.0, 3.0, 2, 5.0, 0.068}, {7.0, 3.0, 2, 4.9, 0.066}};
+    std::vector<Network::NetworkLayout> layouts;
+    std::vector<bool> laid;
+    for (const auto& c : cases) {
+        auto metric = Network::metricRuleInfo(rule);
+        if (c.across >= 0.0) {
+            metric.horizontalOffset = c.across;
+            metric.longitudinalOffset = c.along;
+        }
+        layouts.emplace_back();
+        laid.push_back(Network::layOutNetworkAlongRoad(street, db.get(), &styles, metric, {}, layouts.back()));
+    }
     kvon::DesignRoadModel::UnregisterRoadModelFactory();
     cache->unregisterSession(ctx);
-    for (int r = 0; r < 2; ++r) {
-        SCOPED_TRACE(r == 0 ? "shipped standard" : "manholes moved clear");
+    for (size_t r = 0; r < layouts.size(); ++r) {
+        SCOPED_TRACE("manholes " + std::to_string(cases[r].across) + " m across");
         ASSERT_TRUE(laid[r]);
         const Network::NetworkLayout& layout = layouts[r];
         // Inlets on the gutters' flow lines, 3.95 m out (a 3.5 m lane and
         // the gutter to the curb face), their rims 0.10 m below the crown
         // (the lane's fall and the gutter's drop); manhole rims on the
-        // section's surface: on the sidewalk 5 m out, 0.068 m above the crown
-        // (the curb's top 0.05 m and 0.9 m of the sidewalk's 2 % rise).
+        // section's surface.
         int inlets = 0, manholes = 0;
         for (const Network::NetworkStructure& s : layout.structures) {
             kvon::Vec3d centre;
@@ -86,8 +99,8 @@ TEST(ComponentStreetNetworkTest, InletsSitOnTheGuttersAndManholesOnTheSectionsSu
             const double offset = std::hypot(s.position.x - centre.x, s.position.y - centre.y);
             if (s.kind == 2) {
                 ++manholes;
-                EXPECT_NEAR(offset, 5.0, 0.01) << s.station;
-                EXPECT_NEAR(s.position.z - centre.z, 0.068, 0.002) << s.station;
+                EXPECT_NEAR(offset, cases[r].offset, 0.01) << s.station;
+                EXPECT_NEAR(s.position.z - centre.z, cases[r].rim, 0.002) << s.station;
                 double along = 1e9;
                 for (const Network::NetworkStructure& inlet : layout.structures)
                     if (inlet.kind == 1)
@@ -103,7 +116,7 @@ TEST(ComponentStreetNetworkTest, InletsSitOnTheGuttersAndManholesOnTheSectionsSu
         // from its manhole, or, where the manhole stood on an inlet's flow
         // line, from that inlet.
         EXPECT_EQ(inlets, 4);
-        EXPECT_EQ(manholes, r == 0 ? 0 : 2);
+        EXPECT_EQ(manholes, cases[r].manholes);
         EXPECT_EQ(layout.outfalls.size(), 2u);
         for (const Network::NetworkPipe& p : layout.pipes)
             EXPECT_LT(p.end.z, p.start.z);
