@@ -143,9 +143,11 @@ bool ComponentRoadDrainageHelper::getKeyPointsAtStation(double station, std::vec
         const SectionFace& gutter = gutterFace(p.before) ? p.before : p.after;
         // A low point inside one gutter component (between two of its own
         // faces on both hands) is no flow line of its own.
-        const bool sameBefore = i == 0 || found[i - 1].after.componentIndex == p.before.componentIndex;
-        const bool sameAfter = i + 1 == found.size() || p.after.componentIndex == found[i + 1].before.componentIndex;
-        if (gutterFace(p.before) && gutterFace(p.after) && sameBefore && sameAfter)
+        const bool sameBefore =
+            i == 0 || (gutterFace(p.before) && found[i - 1].after.componentIndex == p.before.componentIndex);
+        const bool sameAfter = i + 1 == found.size()
+                               || (gutterFace(p.after) && p.after.componentIndex == found[i + 1].before.componentIndex);
+        if (sameBefore && sameAfter)
             continue;
         const cm::CrossSectionPart* part = crdhPart(section, gutter);
         if (!part || part->id == 0)
