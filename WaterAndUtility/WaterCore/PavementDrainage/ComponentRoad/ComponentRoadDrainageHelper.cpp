@@ -166,9 +166,12 @@ bool ComponentRoadDrainageHelper::getCrossDirAtStation(double station, double of
     const SectionFace none;
     const SectionFace& lastLeft = left.empty() ? none : left.back();
     const SectionFace& firstRight = right.empty() ? none : right.front();
-    // On a crown between the two middle faces the road is level across.
+    // Both middle faces run out from the centre: the same sign is a crown
+    // (or a valley), whose ridge has no fall across. Only the ridge itself,
+    // as at any other joint below; the lanes beside it keep their own fall.
     if (isValidFace(lastLeft) && isValidFace(firstRight) && (crdhSlope(lastLeft) > 0.0) == (crdhSlope(firstRight) > 0.0)
-        && crdhBetween(offset, lastLeft.end.first, firstRight.end.first)) {
+        && crdhBetween(offset, std::min(lastLeft.start.first, firstRight.start.first) - 0.001,
+                       std::max(lastLeft.start.first, firstRight.start.first) + 0.001)) {
         direction = {1.0, 0.0};
         return true;
     }

@@ -167,13 +167,16 @@ TEST_F(ComponentRoadDrainageHelperTest, TheSectionsFacesAndGutterLowPointsComeFr
     ASSERT_EQ(later.size(), 2u);
     EXPECT_EQ(later[1].componentId, gutters[1].componentId);
 
-    // Both lanes falling from the crown count as level across; outside
-    // them the face's own slope: the gutter's 6.7 %, the sidewalk rising
-    // away from the road (negative at a positive offset); at the gutter's
-    // joint with the curb's level top, the gutter.
+    // The crown itself, to within 1 mm, is level across; the lanes falling
+    // from it keep their 2 % (towards the kerb on each side); outside them
+    // the face's own slope: the gutter's 6.7 %, the sidewalk rising away
+    // from the road (negative at a positive offset); at the gutter's joint
+    // with the curb's level top, the gutter.
     const struct {
         double offset, slope;
-    } across[] = {{0.0, 0.0}, {-2.0, 0.0}, {3.7, 0.03 / 0.45}, {3.95, 0.03 / 0.45}, {5.0, -0.02}, {-5.0, 0.02}};
+    } across[] = {{0.0, 0.0},      {0.0009, 0.0},          {-0.0009, 0.0},          {-2.0, -0.02},
+                  {2.0, 0.02},     {0.002, 0.02},          {3.7, 0.03 / 0.45},      {3.95, 0.03 / 0.45},
+                  {5.0, -0.02},    {-5.0, 0.02}};
     for (const auto& c : across) {
         kvon::Vec2d direction;
         ASSERT_TRUE(m_helper->getCrossDirAtStation(station, c.offset, direction)) << c.offset;
