@@ -3,6 +3,7 @@
 #include "CompositeInletCatchmentProvider.h"
 #include "InletDataHelper.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
@@ -789,9 +790,34 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
                                                           std::vector<CatchmentSectionRecord>& sections,
                                                           GutterLocation& gutter)
 {
-    (void)sections; // sampled cross-sections come with component roads
     if (!m_road || !m_roadLines || !m_widthSolver)
         return false;
+    if (m_road->isComponentRoad() && m_inletData.isValid()) {
+        // The strip of the road's own sections that drains to the inlet's
+        // gutter, and that gutter's slopes, width and roughness.
+        const auto components = componentHelper();
+        GutterAtStation found;
+        std::vector<std::pair<double, Vec3d>> flow;
+        if (!components || !gutterLocationAtInlet(*components, m_inletLocation, m_inletData, found)
+            || !components->sampleSectionsBetweenStations(start, end, found, polygon, flow))
+            return false;
+        sections.clear();
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const auto& [station, point] : flow) {
+            sections.push_back({station, point.x, point.y, point.z});
+            if (std::fabs(station - found.station) < nearest) {
+                nearest = std::fabs(station - found.station);
+                gutter.Elevation = point.z;
+            }
+        }
+        gutter.GutterComponentID = found.componentId;
+        gutter.LeftSide = found.leftSide;
+        gutter.PositionKind = found.edge;
+        gutter.OrientationMatches = found.sameSide;
+        gutter.Station = found.station;
+        gutter.Gutter = found.gutter;
+        return true;
+    }
     // Not a component road: the lanes between the centre line and the
     // inlet side's edge, which is where the curb stands.
     GeometryBuffer centre, edge;
@@ -804,6 +830,43 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
     gutter.LeftSide = left;
     gutter.Station = m_inletLocation.station;
     return true;
+}
+
+std::shared_ptr<ComponentRoadDrainageHelper> InletAnalysisRoadHelper::componentHelper() const
+{
+    if (!m_road || !m_road->isComponentRoad())
+        return nullptr;
+    if (m_componentRoad != m_road) {
+        const StyleManager* styles = styleManager();
+        m_componentRoad = m_road;
+        m_componentHelper = styles && m_db ? ComponentRoadDrainageHelper::create(
+                                                 m_road, ComponentRoadSectionSource::ForRoad(*m_road, *styles, m_db))
+                                           : nullptr;
+    }
+    return m_componentHelper;
+}
+
+bool InletAnalysisRoadHelper::gutterLocationAtInlet(const ComponentRoadDrainageHelper& components,
+                                                    const InletLocation& location, const InletData& data,
+                                                    GutterAtStation& gutter) const
+{
+    const double halfWidth = UnitConverter::UnitToMeters(UOM_Foot, data.grateWidth) / 2.0;
+    GutterAtStation found;
+    if (components.getGutterInfoAtStation(location.station, location.gutterOffset, halfWidth, found)
+        && found.componentId != 0) {
+        gutter = found;
+        return true;
+    }
+    // A grate turned the other way has its gutter point on the far side.
+    found = GutterAtStation();
+    if (data.inletType == InletData::Grate
+        && components.getGutterInfoAtStation(location.station, 2.0 * location.insertionOffset - location.gutterOffset,
+                                             halfWidth, found)
+        && found.componentId != 0) {
+        gutter = found;
+        return true;
+    }
+    return false;
 }
 
 void InletAnalysisRoadHelper::finishCatchment(InletCatchment& catchment)

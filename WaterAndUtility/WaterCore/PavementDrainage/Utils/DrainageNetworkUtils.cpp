@@ -281,8 +281,7 @@ bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadMode
 {
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
-    // A component road's gutters are analysed per curb component.
-    if (!model || !road || road->isComponentRoad() || points.size() < 2)
+    if (!model || !road || points.size() < 2)
         return false;
     std::vector<DefectiveDrainageRegion> defects;
     if (!InletsUtils::placeAndResizeInletsByAnalysis(model, road, rule, points, sagSizes, defects, content))
