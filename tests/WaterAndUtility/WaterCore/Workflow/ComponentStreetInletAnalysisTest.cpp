@@ -297,4 +297,52 @@ TEST_F(ComponentStreetInletAnalysisTest, InletsDownTheGradeKeepTheSpreadAndTheSa
     }
 }
 
+// Harbour Avenue's first 130 m run due east.
+TEST_F(ComponentStreetInletAnalysisTest, TheSlopesUnderPointsComeFromTheComponentsThere)
+{
+    const double station = street->horizontalGeometry()->getStartStation() + 50.0;
+    // Across, as the section's faces give it: the crown (lanes falling away
+    // from each other) has no one fall; the lanes fall 2 % outwards, the
+    // gutter 6.7 % up to the curb face (the curb's level top beyond it does
+    // not rise), the sidewalks rise 2 %; beyond the sidewalks no component.
+    const struct {
+        double offset, slope;
+    } across[] = {{0.0, 0.0},         {0.0005, 0.0},       {2.0, 0.02},   {-2.0, -0.02}, {3.7, 0.03 / 0.45},
+                  {3.95, 0.03 / 0.45}, {-3.7, -0.03 / 0.45}, {5.0, -0.02}, {-5.0, 0.02},  {8.0, 0.0}};
+    for (const auto& c : across) {
+        SCOPED_TRACE(c.offset);
+        const kvon::Vec2d direction = RoadUtils::getCrossDirFromRoad(street, station, c.offset);
+        EXPECT_DOUBLE_EQ(direction.x, 1.0);
+        EXPECT_NEAR(direction.y, c.slope, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(RoadUtils::getCrossDirFromRoad(nullptr, station, 2.0).y, 0.0);
+
+    kvon::Vec3d centre;
+    ASSERT_TRUE(street->centrelinePoint(station, centre));
+    const std::vector<kvon::Vec3d> under = {{centre.x, centre.y - 2.0, centre.z},
+                                            {centre.x, centre.y + 2.0, centre.z},
+                                            {centre.x, centre.y, centre.z}};
+    std::vector<RoadUtils::SlopeInfo> slopes;
+    ASSERT_TRUE(RoadUtils::getRoadSlopeInfo(street, under, slopes));
+    ASSERT_EQ(slopes.size(), 3u);
+    const double expectedOffsets[] = {2.0, -2.0, 0.0}, expectedCross[] = {0.02, -0.02, 0.0};
+    for (size_t i = 0; i < slopes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [valid, at, offset, angle, grade, cross] = slopes[i];
+        EXPECT_TRUE(valid);
+        EXPECT_NEAR(at, station, 1e-6);
+        EXPECT_NEAR(offset, expectedOffsets[i], 1e-6) << "right of the alignment positive";
+        EXPECT_NEAR(std::fmod(angle + 180.0, 360.0) - 180.0, 0.0, 1e-6) << "due east";
+        EXPECT_GT(std::fabs(grade), 0.001);
+        EXPECT_NEAR(cross, expectedCross[i], 1e-9);
+    }
+    // From all roads: these points lie on Harbour Avenue alone.
+    const auto all = RoadUtils::getSlopeInfosFromRoads(model->Db(), nullptr, under);
+    ASSERT_EQ(all.size(), 3u);
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_NEAR(std::get<2>(all[i]), expectedOffsets[i], 1e-6);
+    EXPECT_TRUE(RoadUtils::getSlopeInfosFromRoads(nullptr, nullptr, under).empty());
+    EXPECT_FALSE(RoadUtils::getRoadSlopeInfo(street, {}, slopes));
+}
+
 } // namespace
