@@ -10,7 +10,12 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Styles/ComponentModelStyles.h>
 #include <Styles/ComponentRoadSectionSource.h>
+#include <Styles/StyleManager.h>
 
 #include <QString>
 
@@ -564,6 +569,29 @@ GeometryBuffer makeStripPolygon(const std::vector<Vec3d>& left, const std::vecto
     if (!left.empty())
         ring.LineTo(left.front().x, left.front().y, left.front().z);
     return ring;
+}
+
+std::wstring handleRoadStyle(const std::wstring& style)
+{
+    StyleType type = StyleType(0);
+    if (StyleManager::IsInstancedStyle(style)) {
+        if (ComponentModel::AssemblyStyle::AssemblyStyleFromInstancedStyle(style))
+            return style;
+        bool ok = false;
+        const Dom body = Dom::FromJson(ToUtf8(style), &ok);
+        if (ok && body.has("styleType"))
+            type = Style::GetType(Utf8ToW(body["styleType"].asString()));
+    } else {
+        type = StyleManager::StyleTypeFromID(style);
+    }
+    if (type != ComponentModel::AssemblyStyle::GetType())
+        return style;
+    const auto library = ContentManagement::ContentManager::Instance().top();
+    if (!library)
+        return style;
+    const StyleManager manager(library);
+    const std::wstring instantiated = ComponentModel::AssemblyStyle::Instantiate(style, manager, false);
+    return instantiated.empty() ? style : instantiated;
 }
 
 } // namespace ComponentRoadUtils

@@ -109,6 +109,11 @@ namespace ComponentRoadUtils {
 // Missing gutter values from the inlet rule; the width from metres to feet.
 void fillGutterDefaults(InletAnalysisRule& rule, analysis::GutterInfo& gutter);
 GeometryBuffer makeStripPolygon(const std::vector<Vec3d>& left, const std::vector<Vec3d>& right);
+// A road style as component roads take it: a component style's id (or
+// inline text of that type) becomes its instantiated assembly text from the
+// top content library; any other style, inline text that already holds an
+// assembly, or a style that cannot be instantiated stays as given.
+std::wstring handleRoadStyle(const std::wstring& style);
 
 } // namespace ComponentRoadUtils
 

@@ -5,6 +5,7 @@
 // 7.0 m a side, so a catchment taken from the widths instead of the road's
 // own sections shows.
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
@@ -30,6 +31,7 @@
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleManager.h>
 #include <Styles/parametric/ParametricInstanceManager.h>
 #include <Styles/parametric/workers/WorkerProcess.h>
@@ -343,6 +345,22 @@ TEST_F(ComponentStreetInletAnalysisTest, TheSlopesUnderPointsComeFromTheComponen
         EXPECT_NEAR(std::get<2>(all[i]), expectedOffsets[i], 1e-6);
     EXPECT_TRUE(RoadUtils::getSlopeInfosFromRoads(nullptr, nullptr, under).empty());
     EXPECT_FALSE(RoadUtils::getRoadSlopeInfo(street, {}, slopes));
+}
+
+TEST_F(ComponentStreetInletAnalysisTest, AComponentStyleBecomesItsAssemblyAndOtherStylesStayAsGiven)
+{
+    using kvon::ComponentModel::AssemblyStyle;
+    const std::wstring component = L"Component/Two Lane Rural";
+    const std::wstring instantiated = kvon::ComponentRoadUtils::handleRoadStyle(component);
+    ASSERT_NE(instantiated, component);
+    EXPECT_TRUE(AssemblyStyle::AssemblyStyleFromInstancedStyle(instantiated)) << "an assembly of its own";
+    // Text that already holds an assembly, another kind of style and a
+    // style that is not there stay as given.
+    for (const std::wstring& kept : {instantiated, std::wstring(L"Default/Street"), std::wstring(L"Component/Gone")})
+        EXPECT_EQ(kvon::ComponentRoadUtils::handleRoadStyle(kept), kept);
+    // Without a content library nothing can be instantiated.
+    ContentManagement::ContentManager::Instance().setTop(nullptr);
+    EXPECT_EQ(kvon::ComponentRoadUtils::handleRoadStyle(component), component);
 }
 
 } // namespace
