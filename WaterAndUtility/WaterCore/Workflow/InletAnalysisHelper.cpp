@@ -816,6 +816,13 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
         gutter.OrientationMatches = found.sameSide;
         gutter.Station = found.station;
         gutter.Gutter = found.gutter;
+        // At a crest or sag the profile is level at the inlet itself: the
+        // water runs down the stretch's mean grade, as on a styled road.
+        if (gutter.Gutter.LongtitudeSlope * gutter.Gutter.LongtitudeSlope <= 1e-10) {
+            analysis::GutterInfo mean;
+            if (gutterInfoFromRule(start, end, mean))
+                gutter.Gutter.LongtitudeSlope = mean.LongtitudeSlope;
+        }
         return true;
     }
     // Not a component road: the lanes between the centre line and the

@@ -283,6 +283,11 @@ bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadMode
     api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
     if (!model || !road || points.size() < 2)
         return false;
+    // Gutter flow needs a grade: a level road keeps the rule's spacing.
+    const auto [lowest, highest] = std::minmax_element(
+        points.begin(), points.end(), [](const RoadLocation& a, const RoadLocation& b) { return a.second.y < b.second.y; });
+    if (highest->second.y - lowest->second.y <= 1e-6)
+        return false;
     std::vector<DefectiveDrainageRegion> defects;
     if (!InletsUtils::placeAndResizeInletsByAnalysis(model, road, rule, points, sagSizes, defects, content))
         return false;

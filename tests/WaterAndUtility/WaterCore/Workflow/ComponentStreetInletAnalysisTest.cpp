@@ -211,6 +211,18 @@ TEST_F(ComponentStreetInletAnalysisTest, ATrialInletOnTheFlowLineDrainsTheStripO
         EXPECT_GT(workflow.spread(), 0.0);
         EXPECT_GT(workflow.totalFlow(), 0.0);
     }
+
+    // At the crest the profile is level at the inlet itself: the gutter
+    // runs at the stretch's mean grade, which the analysis needs.
+    helper->setLeftSide(false);
+    helper->setInletStation(high.second.x);
+    helper->setInletOffsets(3.65, 3.95);
+    auto road = street;
+    EXPECT_TRUE(workflow.update(road, lines, high.second.x - 30.0, high.second.x, 0.0, grate, config));
+    kvon::InletCatchment crest;
+    kvon::InletData same = grate;
+    ASSERT_TRUE(helper->calculateCatchment(road, lines, high.second.x - 30.0, high.second.x, same, crest));
+    EXPECT_GT(crest.Gutter.Gutter.LongtitudeSlope, 0.001);
 }
 
 // The grade from the crest at 80.7 down to the sag at 180.1 (about 1.6 %),
