@@ -43,7 +43,6 @@ drawn=$(grep '^drawn redone ' "$OUT/status.txt" | awk '{print $5}')
   || fail "the model file holds an end structure without a part type"
 grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
 [ -s "$OUT/network.png" ] || fail "no screenshot"
-# Drawing a component road logs these, as in the roads test; the sample
-# binds no rainfall curve, so its inlet analyses take the standard's intensity.
-e2e_log_clean 'The draw configurator offers no layout action this controller has|\[Warning\] Style "\{|Empty rainfall data to generate Hash ID'
+# Drawing a component road logs these, as in the roads test.
+e2e_log_clean 'The draw configurator offers no layout action this controller has|\[Warning\] Style "\{'
 echo "PASS: drainage_network"

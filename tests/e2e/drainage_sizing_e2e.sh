@@ -39,5 +39,5 @@ grep -q '^quantities tabs 7 Drainage Pipes,' "$OUT/status.txt" || fail "the quan
 head -c 7 "$OUT/quantities.csv" | grep -q '^"Name";' || fail "the quantities CSV does not start with \"Name\";"
 # Every sized inlet and manhole finds its size in the shipped families; the
 # take-off warns of the outfall pipes, whose far ends have no structure.
-e2e_log_clean 'No inlet or manhole at an end of pipeline|Empty rainfall data to generate Hash ID'
+e2e_log_clean 'No inlet or manhole at an end of pipeline'
 echo "PASS: drainage_sizing"

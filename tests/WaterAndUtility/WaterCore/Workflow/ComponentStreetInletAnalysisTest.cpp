@@ -8,6 +8,8 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisWorkflow.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
@@ -15,6 +17,7 @@
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
 #include "../CurbedStreet.h"
+#include "common/LogCapture.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -22,6 +25,7 @@
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -373,6 +377,36 @@ TEST_F(ComponentStreetInletAnalysisTest, AComponentStyleBecomesItsAssemblyAndOth
     // Without a content library nothing can be instantiated.
     ContentManagement::ContentManager::Instance().setTop(nullptr);
     EXPECT_EQ(kvon::ComponentRoadUtils::handleRoadStyle(component), component);
+}
+
+// The sample's own grate on the avenue: found on its road, and its catchment
+// analysed with the model's default curve (the sample binds none of its own),
+// which the rainfall manager reads although no rainfall panel bound it.
+TEST_F(ComponentStreetInletAnalysisTest, TheSamplesGrateIsFoundOnItsRoadAndAnalysedWithTheDefaultCurve)
+{
+    kvon::CityObject rows(model->Db(), L"PipeConnector");
+    ASSERT_TRUE(rows.isValid());
+    kvon::ClassFeatureID grate;
+    for (int64_t fid : rows.queryIDs())
+        if (rows.queryID(fid) && rows.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue Inlet 1")
+            grate = kvon::ClassFeatureID(rows.getClassID(), fid);
+    ASSERT_TRUE(grate.isValid());
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> road;
+    ASSERT_TRUE(kvon::InletAnalysisRoadHelper::FindRoadByFeature(model.get(), grate, road));
+    ASSERT_TRUE(road);
+    EXPECT_EQ(road->id(), street->id());
+
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    kvon::CompositeInletCatchmentProvider provider(model.get(), nullptr);
+    kvon::analysis::CatchmentConfig config;
+    ASSERT_TRUE(provider.getCatchmentConfig(grate, config));
+    EXPECT_EQ(config.RainfallID, kvon::ModelSettings::DefaultRainfallID);
+    EXPECT_GT(config.ARI, 0.0);
+    EXPECT_FALSE(kvon::RainfallManager::Instance().getRainfallText(config.RainfallID).empty());
+    config.getHashID();
+    EXPECT_EQ(log.count(kvon::Log::Warning,
+                        L"Empty rainfall data to generate Hash ID of CatchmentConfig on Storage Framework... "),
+              0u);
 }
 
 } // namespace
