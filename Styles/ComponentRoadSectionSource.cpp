@@ -41,18 +41,27 @@ private:
 
 class AssemblyStyleSource final : public ComponentRoadSectionSource {
 public:
-    AssemblyStyleSource(cm::Toolkit toolkit, std::shared_ptr<const ComponentModel::AssemblyStyle> assembly)
-        : m_toolkit(std::move(toolkit)), m_assembly(std::move(assembly))
+    AssemblyStyleSource(cm::Toolkit toolkit, const ComponentModel::AssemblyStyle& style)
+        : m_toolkit(std::move(toolkit)), m_assembly(style.assembly())
     {
+        // A style's references carry no ids; the road's components get
+        // their own, kept for the source's life, so that a component can be
+        // found again in the sections of other stations.
+        std::vector<cm::Reference> references = m_assembly.references(), second = m_assembly.secondReferences();
+        for (auto* list : {&references, &second})
+            for (cm::Reference& reference : *list)
+                if (reference.id == 0)
+                    m_toolkit.generateNewId(reference);
+        m_assembly.setReferenceIds(references, second);
     }
     bool sectionAt(double station, cm::AssemblyCrossSection& section) const override
     {
-        return m_toolkit.computeCrossSection(m_assembly->assembly(), station, section);
+        return m_toolkit.computeCrossSection(m_assembly, station, section);
     }
 
 private:
     cm::Toolkit m_toolkit;
-    std::shared_ptr<const ComponentModel::AssemblyStyle> m_assembly;
+    cm::Assembly m_assembly;
 };
 
 } // namespace
@@ -81,7 +90,7 @@ std::shared_ptr<ComponentRoadSectionSource> ComponentRoadSectionSource::ForRoad(
     else if (const auto* style =
                  dynamic_cast<const AssemblyStyle*>(styles.getStyle(styleId, AssemblyStyle::GetType(), false)))
         assembly = std::make_shared<AssemblyStyle>(*style);
-    return assembly ? std::make_shared<AssemblyStyleSource>(toolkit, assembly) : nullptr;
+    return assembly ? std::make_shared<AssemblyStyleSource>(toolkit, *assembly) : nullptr;
 }
 
 } // namespace kvon

@@ -54,7 +54,7 @@ bool definitionValue(const ExpressionEvaluator& values, const kvon::Dom& value, 
 
 bool Definition::evaluateOutline(const std::map<std::string, double>& overrides,
                                  std::vector<std::pair<double, double>>& outline, size_t& attach,
-                                 std::string& error) const
+                                 std::string& error, std::map<std::string, double>* parameters) const
 {
     ExpressionEvaluator values;
     for (const kvon::Dom::Member& attribute : getAttributes().objects())
@@ -88,6 +88,8 @@ bool Definition::evaluateOutline(const std::map<std::string, double>& overrides,
         }
         pending.swap(left);
     }
+    if (parameters)
+        *parameters = values.values();
 
     const kvon::Dom& coordinates = getCoordinates();
     outline.clear();

@@ -38,8 +38,11 @@ public:
     // and the index of its attach point. False, with the reason, when an
     // expression fails, an override names no attribute or the outline has
     // fewer than three points.
+    // `parameters`, when given, receives every attribute and expression
+    // value the outline was evaluated with.
     bool evaluateOutline(const std::map<std::string, double>& overrides,
-                         std::vector<std::pair<double, double>>& outline, size_t& attach, std::string& error) const;
+                         std::vector<std::pair<double, double>>& outline, size_t& attach, std::string& error,
+                         std::map<std::string, double>* parameters = nullptr) const;
 
 private:
     kvon::Dom m_body = kvon::Dom::Object();

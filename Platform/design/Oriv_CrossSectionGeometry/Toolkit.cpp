@@ -63,7 +63,8 @@ bool Toolkit::computeCrossSection(const Assembly& assembly, double station, Asse
         std::map<std::string, double> attributes = reference.attributes;
         if (!definition->getAttributes().has("width"))
             attributes.erase("width");
-        if (!definition->evaluateOutline(attributes, outline, attach, error))
+        std::map<std::string, double> parameters;
+        if (!definition->evaluateOutline(attributes, outline, attach, error, &parameters))
             return fail(reference, error);
         // Narrowed across only, so its heights (a curb's) stay as they are.
         if (reference.widthFactor < 1.0)
@@ -80,6 +81,8 @@ bool Toolkit::computeCrossSection(const Assembly& assembly, double station, Asse
         part.definitionId = reference.definitionId;
         part.id = reference.id;
         part.name = reference.name;
+        part.parameters = std::move(parameters);
+        part.flipped = reference.left;
         part.material = reference.secondId.empty() ? definition->material() : reference.secondId;
         const double sign = reference.left ? -1.0 : 1.0;
         for (const auto& point : outline)

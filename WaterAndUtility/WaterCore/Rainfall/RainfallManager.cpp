@@ -171,6 +171,11 @@ bool RainfallManager::isValid() const
     return m_library && model();
 }
 
+bool RainfallManager::isBoundTo(const api::CoreModel* bound) const
+{
+    return bound && isValid() && model() == bound;
+}
+
 std::wstring RainfallManager::fullFileName(const std::wstring& id) const
 {
     if (!isValid())

@@ -47,6 +47,8 @@ public:
     // binding ends when the model closes or is destroyed.
     bool init(api::CoreModel* model);
     bool isValid() const;
+    // Bound to this model with its library (init need not run again).
+    bool isBoundTo(const api::CoreModel* model) const;
 
     virtual bool getRainfalls(std::set<std::wstring>& ids, const std::wstring& catalog,
                               bool includeSubCatalogues) const;

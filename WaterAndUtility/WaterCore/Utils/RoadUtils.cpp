@@ -1,5 +1,6 @@
 #include "RoadUtils.h"
 
+#include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -19,6 +20,11 @@
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_CrossSectionGeometry/Assembly.h>
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_Platform/Log.h>
+#include <Styles/ComponentRoadSectionSource.h>
+#include <WaterAndUtility/WaterCore/DrainageGeometry/DrainageGeometryUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleCache.h>
@@ -288,19 +294,14 @@ bool getHighAndLowPointsFromConstrainedRoad(double fromStation, double toStation
     return !locations.empty();
 }
 
-std::vector<LocatedRoadLocation> getHighLowPtsFromRoadsInsideBBox(const Database* db, const LocalCSTransforms* cs,
-                                                                  const BBox2d& box, bool clip)
+namespace {
+
+// The design roads whose rows meet `box` (model coordinates), each once,
+// by their definition.
+std::vector<std::shared_ptr<const ModelCore::IRoadModel>> roadsThroughBox(const Database* db, int64_t context,
+                                                                           const BBox2d& box)
 {
-    std::vector<LocatedRoadLocation> found;
-    if (!db || !cs || box.min.x > box.max.x || box.min.y > box.max.y)
-        return found;
-    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    int64_t context = services ? services->modelContext() : 0;
-    if (context == 0)
-        context = ModelCore::CacheManager::GenerateContext(db);
-    if (context == 0)
-        return found;
-    // The design roads through the box, each once, by their definition.
+    std::vector<std::shared_ptr<const ModelCore::IRoadModel>> roads;
     std::set<std::wstring> definitions;
     const fdo::Expression fromDefinitions = fdo::Expression::And(
         CityObject::CreateFilterByParentTable(ConstrainedDefinition::DbTableName()),
@@ -321,7 +322,32 @@ std::vector<LocatedRoadLocation> getHighLowPtsFromRoadsInsideBBox(const Database
             continue;
         const ClassFeatureID id = definition.getClassFeatureID();
         definition.endQuery();
-        const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, id);
+        if (auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, id))
+            roads.push_back(std::move(road));
+    }
+    return roads;
+}
+
+// The model-core service's feature-cache context, else the database's own.
+int64_t roadQueryContext(const Database* db)
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const int64_t context = services ? services->modelContext() : 0;
+    return context != 0 ? context : ModelCore::CacheManager::GenerateContext(db);
+}
+
+} // namespace
+
+std::vector<LocatedRoadLocation> getHighLowPtsFromRoadsInsideBBox(const Database* db, const LocalCSTransforms* cs,
+                                                                  const BBox2d& box, bool clip)
+{
+    std::vector<LocatedRoadLocation> found;
+    if (!db || !cs || box.min.x > box.max.x || box.min.y > box.max.y)
+        return found;
+    const int64_t context = roadQueryContext(db);
+    if (context == 0)
+        return found;
+    for (const auto& road : roadsThroughBox(db, context, box)) {
         const auto alignment = road ? road->horizontalGeometry() : nullptr;
         std::vector<RoadLocation> locations;
         if (!alignment
@@ -359,6 +385,154 @@ bool isPointInBridgeRegion(const Database* db, const Vec3d& point,
         const double to = std::max(bridge.startStation, bridge.endStation);
         return station > from && station < to;
     });
+}
+
+namespace {
+
+namespace cm = vrex::api::ComponentModel;
+
+// The top face that holds the offset, null when none does.
+const cm::Segment* rsFaceAt(const cm::AssemblyCrossSection& section, const std::vector<cm::Segment>& left,
+                            const std::vector<cm::Segment>& right, double offset)
+{
+    for (const cm::Segment& face : offset < 0.0 ? left : right)
+        if (face.componentIndex >= 0 && static_cast<size_t>(face.componentIndex) < section.parts.size()
+            && std::min(face.start.first, face.end.first) <= offset
+            && offset <= std::max(face.start.first, face.end.first))
+            return &face;
+    return nullptr;
+}
+
+// A component's rise outwards at a face of it: a parameter named for a
+// slope (names matched ignoring case), else the face's own rise. Our
+// definitions state their fall in expressions, whose sign a parameter's
+// name does not tell (a lane's crossfall falls, a sidewalk's rises).
+double rsComponentSlope(const cm::CrossSectionPart& part, const cm::Segment& face)
+{
+    for (const auto& [name, value] : part.parameters)
+        if (QString::fromStdString(name).contains(QLatin1String("Slope"), Qt::CaseInsensitive))
+            return value;
+    const double run = std::fabs(face.end.first - face.start.first);
+    return run > 1e-9 ? (face.end.second - face.start.second) / run : 0.0;
+}
+
+} // namespace
+
+Vec2d getCrossDirFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, double station, double offset)
+{
+    const Vec2d level{1.0, 0.0};
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const StyleManager* styles = services ? services->stylePreviewManager() : nullptr;
+    if (!road || !road->isComponentRoad() || !styles)
+        return level;
+    const Database* db = services->activeDatabase();
+    if (!db && services->activeModel())
+        db = services->activeModel()->Db();
+    const auto sections = ComponentRoadSectionSource::ForRoad(*road, *styles, db);
+    cm::AssemblyCrossSection section;
+    std::vector<cm::Segment> left, right;
+    if (!sections || !sections->sectionAt(station, section) || !section.valid()
+        || !section.getFacesAboveGround(left, right))
+        return level;
+    // A joint where the two components fall away from each other (a crown)
+    // or towards each other has no one fall across.
+    const cm::Segment *before = rsFaceAt(section, left, right, offset - 0.001), *after = rsFaceAt(section, left, right, offset + 0.001);
+    if (before && after) {
+        const cm::CrossSectionPart &first = section.parts[before->componentIndex],
+                                   &second = section.parts[after->componentIndex];
+        if ((first.flipped != second.flipped)
+            != ((rsComponentSlope(second, *after) > 0.0) != (rsComponentSlope(first, *before) > 0.0)))
+            return level;
+    }
+    const cm::Segment* at = rsFaceAt(section, left, right, offset);
+    if (!at) {
+        KVON_LOG(Log::Warning, "This offset point is NOT on any component of road");
+        return level;
+    }
+    const cm::CrossSectionPart& part = section.parts[at->componentIndex];
+    // A component across the centre line lies on both sides of it.
+    if (part.min[0] < -1e-6 && part.max[0] > 1e-6)
+        return level;
+    const double slope = rsComponentSlope(part, *at);
+    return {1.0, part.flipped ? slope : -slope};
+}
+
+bool getRoadSlopeInfo(const std::shared_ptr<const ModelCore::IRoadModel>& road, const std::vector<Vec3d>& points,
+                      std::vector<SlopeInfo>& slopes)
+{
+    using WaterModelAPI::DrainageDesignUtils::MathUtils::GM_GetAzm;
+    const auto alignment = road ? road->horizontalGeometry() : nullptr;
+    if (!alignment || points.empty())
+        return false;
+    constexpr double degrees = 57.29577951308232;
+    // Counter-clockwise from east, [0, 360).
+    const auto angle = [](const Vec2d& direction) {
+        const double a = 90.0 - GM_GetAzm(direction) * degrees;
+        return a < 0.0 ? a + 360.0 : a;
+    };
+    for (const Vec3d& point : points) {
+        ModelCore::HorizLocation foot;
+        Vec3d at;
+        Vec2d cross, grade{0.0, 0.0};
+        bool curve = false;
+        if (!alignment->getGeomDataNearPoint(point, foot)
+            || !WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::locationAtStation(*road, foot.station, at,
+                                                                                        cross, curve, grade)
+            || grade.x * grade.x <= 0.0) {
+            slopes.emplace_back(false, 0.0, 0.0, 0.0, 0.0, 0.0);
+            continue;
+        }
+        const double d = angle({foot.direction.x, foot.direction.y});
+        const double longitudinal = grade.x * grade.x > 1e-8 ? grade.y / grade.x : 0.0;
+        double side = angle({point.x - foot.point.x, point.y - foot.point.y}) - d;
+        if (side < 0.0)
+            side += 360.0;
+        const double distance = std::fabs(foot.offset);
+        const double offset = distance * distance <= 1e-12 ? 0.0 : side > 180.0 ? distance : -distance;
+        const Vec2d across = getCrossDirFromRoad(road, foot.station, offset);
+        const double crossSlope = across.x * across.x > 1e-8 ? across.y / across.x : 0.0;
+        slopes.emplace_back(true, foot.station, offset, d, longitudinal, crossSlope);
+    }
+    return true;
+}
+
+std::vector<SlopeInfo> getSlopeInfosFromRoads(const Database* db, const LocalCSTransforms*,
+                                              const std::vector<Vec3d>& points, bool)
+{
+    std::vector<SlopeInfo> result;
+    if (!db || points.empty())
+        return result;
+    BBox2d box{{points.front().x, points.front().y}, {points.front().x, points.front().y}};
+    for (const Vec3d& p : points) {
+        box.min.x = std::min(box.min.x, p.x);
+        box.min.y = std::min(box.min.y, p.y);
+        box.max.x = std::max(box.max.x, p.x);
+        box.max.y = std::max(box.max.y, p.y);
+    }
+    box.min.x -= 100.0;
+    box.min.y -= 100.0;
+    box.max.x += 100.0;
+    box.max.y += 100.0;
+    const int64_t context = roadQueryContext(db);
+    if (context == 0)
+        return result;
+    for (const auto& road : roadsThroughBox(db, context, box)) {
+        std::vector<SlopeInfo> slopes;
+        if (!getRoadSlopeInfo(road, points, slopes))
+            continue;
+        if (result.empty()) {
+            result = std::move(slopes);
+            continue;
+        }
+        // Per point, the road whose alignment is nearest; a tie keeps the first.
+        for (size_t i = 0; i < result.size() && i < slopes.size(); ++i) {
+            const bool valid = std::get<0>(slopes[i]), kept = std::get<0>(result[i]);
+            if ((valid && !kept)
+                || (valid && kept && std::fabs(std::get<2>(result[i])) > std::fabs(std::get<2>(slopes[i]))))
+                result[i] = slopes[i];
+        }
+    }
+    return result;
 }
 
 } // namespace kvon::WaterCore::RoadUtils

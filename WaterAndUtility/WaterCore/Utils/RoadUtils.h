@@ -105,4 +105,29 @@ std::vector<LocatedRoadLocation> getHighLowPtsFromRoadsInsideBBox(const Database
 bool isPointInBridgeRegion(const Database* db, const Vec3d& point,
                            const std::shared_ptr<const ModelCore::IRoadModel>& road, const LocalCSTransforms* cs);
 
+// Which way the surface of a component road falls across it at a station
+// and offset (negative to the left): (1, cross slope) from the component
+// there, (1, 0) at a joint where the components fall away from each other,
+// on a component across the centre line, off the components, and on any
+// other road.
+Vec2d getCrossDirFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, double station, double offset);
+
+// (valid, station, signed offset (negative to the left), direction
+// counter-clockwise from east in degrees [0, 360), longitudinal slope, cross
+// slope); all zero when not valid.
+using SlopeInfo = std::tuple<bool, double, double, double, double, double>;
+
+// The slopes under each point (model coordinates) on the road, appended to
+// `slopes`; an invalid entry where a point does not project onto it. False
+// without an alignment or points.
+bool getRoadSlopeInfo(const std::shared_ptr<const ModelCore::IRoadModel>& road, const std::vector<Vec3d>& points,
+                      std::vector<SlopeInfo>& slopes);
+
+// The slopes under each point from the design road nearest it across, of
+// those through the points' box grown by 100; empty without a database or
+// without a road there. The roads answer in model coordinates, so the frame
+// `cs` converts nothing.
+std::vector<SlopeInfo> getSlopeInfosFromRoads(const Database* db, const LocalCSTransforms* cs,
+                                              const std::vector<Vec3d>& points, bool unused = false);
+
 } // namespace kvon::WaterCore::RoadUtils

@@ -147,6 +147,11 @@ bool CompositeInletCatchmentProvider::getCatchmentConfig(const ClassFeatureID& i
 {
     if (!m_model)
         return false;
+    // The analyses read the curve through the rainfall manager: it must hold
+    // this model's library, also where no rainfall panel bound it first.
+    RainfallManager& rainfalls = RainfallManager::Instance();
+    if (!rainfalls.isBoundTo(m_model))
+        rainfalls.init(m_model);
     // A model that never chose a curve takes the one the drainage rules name.
     std::wstring rainfallID = m_model->getDefaultRainfallID();
     if (rainfallID.empty())

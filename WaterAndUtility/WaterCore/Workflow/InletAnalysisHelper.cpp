@@ -3,6 +3,7 @@
 #include "CompositeInletCatchmentProvider.h"
 #include "InletDataHelper.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
@@ -386,7 +387,7 @@ void InletAnalysisRoadHelper::shareRoad(const InletAnalysisRoadHelper& other)
     m_widthSolver = other.m_widthSolver;
     m_roadStyleName = other.m_roadStyleName;
     m_componentRoadOf = other.m_componentRoadOf;
-    m_componentRoad = other.m_componentRoad;
+    m_isComponentRoad = other.m_isComponentRoad;
 }
 
 bool InletAnalysisRoadHelper::updateLocalTransforms(const Database* db, const std::wstring& definitionGuid)
@@ -853,9 +854,41 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
                                                           std::vector<CatchmentSectionRecord>& sections,
                                                           GutterLocation& gutter)
 {
-    (void)sections; // sampled cross-sections come with component roads
     if (!m_road || !m_roadLines || !m_widthSolver)
         return false;
+    if (m_road->isComponentRoad() && m_inletData.isValid()) {
+        // The strip of the road's own sections that drains to the inlet's
+        // gutter, and that gutter's slopes, width and roughness.
+        const auto components = componentHelper();
+        GutterAtStation found;
+        std::vector<std::pair<double, Vec3d>> flow;
+        if (!components || !gutterLocationAtInlet(*components, m_inletLocation, m_inletData, found)
+            || !components->sampleSectionsBetweenStations(start, end, found, polygon, flow))
+            return false;
+        sections.clear();
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const auto& [station, point] : flow) {
+            sections.push_back({station, point.x, point.y, point.z});
+            if (std::fabs(station - found.station) < nearest) {
+                nearest = std::fabs(station - found.station);
+                gutter.Elevation = point.z;
+            }
+        }
+        gutter.GutterComponentID = found.componentId;
+        gutter.LeftSide = found.leftSide;
+        gutter.PositionKind = found.edge;
+        gutter.OrientationMatches = found.sameSide;
+        gutter.Station = found.station;
+        gutter.Gutter = found.gutter;
+        // At a crest or sag the profile is level at the inlet itself: the
+        // water runs down the stretch's mean grade, as on a styled road.
+        if (gutter.Gutter.LongtitudeSlope * gutter.Gutter.LongtitudeSlope <= 1e-10) {
+            analysis::GutterInfo mean;
+            if (gutterInfoFromRule(start, end, mean))
+                gutter.Gutter.LongtitudeSlope = mean.LongtitudeSlope;
+        }
+        return true;
+    }
     // Not a component road: the lanes between the centre line and the
     // inlet side's edge, which is where the curb stands.
     GeometryBuffer centre, edge;
@@ -868,6 +901,43 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
     gutter.LeftSide = left;
     gutter.Station = m_inletLocation.station;
     return true;
+}
+
+std::shared_ptr<ComponentRoadDrainageHelper> InletAnalysisRoadHelper::componentHelper() const
+{
+    if (!m_road || !m_road->isComponentRoad())
+        return nullptr;
+    if (m_componentRoad != m_road) {
+        const StyleManager* styles = styleManager();
+        m_componentRoad = m_road;
+        m_componentHelper = styles && m_db ? ComponentRoadDrainageHelper::create(
+                                                 m_road, ComponentRoadSectionSource::ForRoad(*m_road, *styles, m_db))
+                                           : nullptr;
+    }
+    return m_componentHelper;
+}
+
+bool InletAnalysisRoadHelper::gutterLocationAtInlet(const ComponentRoadDrainageHelper& components,
+                                                    const InletLocation& location, const InletData& data,
+                                                    GutterAtStation& gutter) const
+{
+    const double halfWidth = UnitConverter::UnitToMeters(UOM_Foot, data.grateWidth) / 2.0;
+    GutterAtStation found;
+    if (components.getGutterInfoAtStation(location.station, location.gutterOffset, halfWidth, found)
+        && found.componentId != 0) {
+        gutter = found;
+        return true;
+    }
+    // A grate turned the other way has its gutter point on the far side.
+    found = GutterAtStation();
+    if (data.inletType == InletData::Grate
+        && components.getGutterInfoAtStation(location.station, 2.0 * location.insertionOffset - location.gutterOffset,
+                                             halfWidth, found)
+        && found.componentId != 0) {
+        gutter = found;
+        return true;
+    }
+    return false;
 }
 
 void InletAnalysisRoadHelper::finishCatchment(InletCatchment& catchment)
@@ -917,10 +987,10 @@ double InletAnalysisRoadHelper::componentRunoffCoefficient() const
     const bool known = !m_componentRoadOf.expired() && !m_componentRoadOf.owner_before(m_road)
                        && !m_road.owner_before(m_componentRoadOf);
     if (!known) {
-        m_componentRoad = m_road->isComponentRoad();
+        m_isComponentRoad = m_road->isComponentRoad();
         m_componentRoadOf = m_road;
     }
-    return m_componentRoad && weightedRunoffCoefficient(coefficient) ? coefficient : 0.0;
+    return m_isComponentRoad && weightedRunoffCoefficient(coefficient) ? coefficient : 0.0;
 }
 
 bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) const

@@ -23,9 +23,11 @@
 
 namespace kvon {
 
+class ComponentRoadDrainageHelper;
 class ComponentRoadSectionSource;
 class CompositeInletCatchmentProvider;
 class Database;
+struct GutterAtStation;
 class GeometryBuffer;
 class InletAnalysisRule;
 class InletDataHelper;
@@ -164,6 +166,14 @@ public:
     bool lanesCatchmentBetweenStations(double start, double end, InletCatchment& catchment);
     bool lanesPolygonBetweenStations(double& start, double& end, GeometryBuffer& polygon,
                                      std::vector<CatchmentSectionRecord>& sections, GutterLocation& gutter);
+    // A component road's drainage view, made once per road; null for any
+    // other road.
+    std::shared_ptr<ComponentRoadDrainageHelper> componentHelper() const;
+    // The gutter a component road's inlet drains at its station, reached
+    // from its gutter point within half its width; a grate also from the
+    // mirrored point. False without a gutter component.
+    bool gutterLocationAtInlet(const ComponentRoadDrainageHelper& components, const InletLocation& location,
+                               const InletData& data, GutterAtStation& gutter) const;
     bool getCatchmentConfig(const ClassFeatureID& inlet, analysis::CatchmentConfig& config) override;
 
     // Manning's n, cross slopes and width from the rule; the longitudinal
@@ -220,7 +230,9 @@ private:
     std::shared_ptr<CompositeInletCatchmentProvider> m_catchmentProvider;
     // Whether m_componentRoadOf is a component road, while it is the road.
     mutable std::weak_ptr<const ModelCore::IRoadModel> m_componentRoadOf;
-    mutable bool m_componentRoad = false;
+    mutable bool m_isComponentRoad = false;
+    mutable std::shared_ptr<ComponentRoadDrainageHelper> m_componentHelper;
+    mutable std::shared_ptr<const ModelCore::IRoadModel> m_componentRoad; // the road it was made for
 };
 
 } // namespace kvon

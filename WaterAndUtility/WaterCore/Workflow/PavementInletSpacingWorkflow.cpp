@@ -5,6 +5,7 @@
 #include "InletAnalysisWorkflow.h"
 #include "InletDataHelper.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
@@ -33,13 +34,15 @@ const char pisInletCategory[] = "InletOrAccessStructure";
 
 double pisStation(const PavementInletSpacingWorkflow::RoadLocation& p) { return p.second.x; }
 
-// A styled road's one gutter: the first entry without gutter key.
-double pisStyledRoadBypass(const std::vector<PavementInletSpacingWorkflow::BypassInformation>& list)
+// The bypass carried down the gutter: a styled road's one gutter has no
+// key; a component road's the gutter component's, or, where the gutter
+// changed component on the way, the stretch's first.
+double pisBypassOf(const std::vector<PavementInletSpacingWorkflow::BypassInformation>& list, uint64_t gutter)
 {
     for (const auto& entry : list)
-        if (entry.gutterKey == 0)
+        if (entry.gutterKey == gutter)
             return entry.bypassFlow;
-    return 0.0;
+    return gutter != 0 && !list.empty() ? list.front().bypassFlow : 0.0;
 }
 
 // The wider side collects more water: its spread governs.
@@ -113,10 +116,6 @@ bool PavementInletSpacingWorkflow::calculateInletPositionsBetweenStations(
 {
     using WaterCore::RoadUtils::OnGrade;
     if (!m_model || !m_road || !(pisStation(end) > pisStation(start)) || !(m_maxSpacing > 0.0))
-        return false;
-    // A component road's gutters are analysed per curb component; this
-    // workflow reads a styled road's widths only.
-    if (m_road->isComponentRoad())
         return false;
     PavementInletAnalysisWorkflow workflow(m_model);
     workflow.setRoadModel(m_road);
@@ -328,7 +327,24 @@ bool PavementInletSpacingWorkflow::placeTrialInlet(PavementInletAnalysisWorkflow
         return false;
     const double e = data.offsetValue * pisFeetToMetres;
     const bool left = helper->isLeftSide();
-    const double d = left ? w2 : w1;
+    double d = left ? w2 : w1;
+    m_trialGutter = 0;
+    if (m_road->isComponentRoad()) {
+        // On the flow line of the side's outermost gutter, read from the
+        // road's own section.
+        const auto components = helper->componentHelper();
+        std::vector<GutterKeyPoint> gutters;
+        if (!components || !components->getKeyPointsAtStation(station, gutters))
+            return false;
+        const GutterKeyPoint* outermost = nullptr;
+        for (const GutterKeyPoint& g : gutters)
+            if ((g.point.x < 0.0) == left && (!outermost || std::fabs(g.point.x) > std::fabs(outermost->point.x)))
+                outermost = &g;
+        if (!outermost)
+            return false;
+        d = outermost->point.x;
+        m_trialGutter = outermost->componentId;
+    }
     helper->setInletStation(station);
     helper->setInletOffsets(left ? d + e : d - e, d);
     return true;
@@ -345,10 +361,10 @@ bool PavementInletSpacingWorkflow::analyzeInletAtStation(PavementInletAnalysisWo
     if (!placeTrialInlet(workflow, station, m_inlet))
         return false;
     std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
-    if (!workflow.update(road, m_roadLines, a, b, pisStyledRoadBypass(incoming), m_inlet, m_config))
+    if (!workflow.update(road, m_roadLines, a, b, pisBypassOf(incoming, m_trialGutter), m_inlet, m_config))
         return false;
     spread = workflow.spread();
-    bypass.push_back({workflow.bypassFlow(), 0});
+    bypass.push_back({workflow.bypassFlow(), m_trialGutter});
     return true;
 }
 
@@ -365,9 +381,10 @@ bool PavementInletSpacingWorkflow::analyzeSag(PavementInletAnalysisWorkflow& wor
     if (!placeTrialInlet(workflow, station, data))
         return false;
     std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
-    if (!workflow.update(road, m_roadLines, a, b, pisStyledRoadBypass(u) + pisStyledRoadBypass(v), data, m_config))
+    if (!workflow.update(road, m_roadLines, a, b, pisBypassOf(u, m_trialGutter) + pisBypassOf(v, m_trialGutter), data,
+                         m_config))
         return false;
-    bypass.push_back({workflow.bypassFlow(), 0});
+    bypass.push_back({workflow.bypassFlow(), m_trialGutter});
     if (check && !(allowable >= workflow.spread()))
         within = false;
     return true;
@@ -414,10 +431,6 @@ void PavementInletSpacingWorkflow::calculateSagInletResizing(SagInletResizingInf
     const double s = pisStation(info.sagPoint), a = info.rangeStart, b = info.rangeEnd;
     if ((s < a - 0.0001 && s < b - 0.0001) || (s > a + 0.0001 && s > b + 0.0001))
         return;
-    if (m_road->isComponentRoad()) {
-        KVON_LOG(Log::Warning, "The sag inlet at station " << s << " of a component road keeps its size");
-        return;
-    }
     PavementInletAnalysisWorkflow workflow(m_model);
     workflow.setRoadModel(m_road);
     const auto helper = workflow.helper();

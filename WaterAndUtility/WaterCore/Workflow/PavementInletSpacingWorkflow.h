@@ -142,6 +142,7 @@ private:
     double m_maxSpacing = 0.0;
     double m_minStep = 5.0;
     double m_structureClearance = 2.0;
+    uint64_t m_trialGutter = 0; // the gutter component the last trial inlet drains, 0 on a styled road
     analysis::CatchmentConfig m_config;
 };
 

@@ -3,8 +3,9 @@
 // with the navigation cube and the wheel, selects the component street
 // "Harbour Avenue" (a crest and a sag, curbs and gutters either side),
 // starts the edit tool, right-clicks the street and chooses Drainage > Add
-// Drainage Network: the model file holds inlets and manholes of the street
-// and pipelines, every pipe falling at least the standard's minimum slope
+// Drainage Network: the model file holds inlets of the street (its sag's
+// water leaves from a junction inlet: the standard's manholes stand on an
+// inlet's flow line) and pipelines, every pipe falling at least the standard's minimum slope
 // and covered at least its minimum cover at every structure; Undo reads
 // "Undo: Add Drainage Network", one Undo leaves none of them in the file and
 // Redo brings them back; the street stays the active road throughout.
@@ -210,7 +211,7 @@ bool dnNetworkInFile()
 {
     qint64 inlets = 0, manholes = 0, pipes = 0;
     dnCountRows(inlets, manholes, pipes);
-    if (inlets <= 0 || manholes <= 0 || pipes <= 0)
+    if (inlets <= 0 || pipes <= 0)
         return false;
     DnState& s = dnState();
     if (s.inlets > 0 && (inlets != s.inlets || manholes != s.manholes || pipes != s.pipes))

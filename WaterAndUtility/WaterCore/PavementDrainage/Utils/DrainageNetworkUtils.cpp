@@ -1,5 +1,6 @@
 #include "DrainageNetworkUtils.h"
 
+#include "../ComponentRoad/ComponentRoadDrainageHelper.h"
 #include "../DrainageGraph.h"
 #include "KeyPositions.h"
 #include "ManholesAndPipeRuns.h"
@@ -280,8 +281,12 @@ bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadMode
 {
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
-    // A component road's gutters are analysed per curb component.
-    if (!model || !road || road->isComponentRoad() || points.size() < 2)
+    if (!model || !road || points.size() < 2)
+        return false;
+    // Gutter flow needs a grade: a level road keeps the rule's spacing.
+    const auto [lowest, highest] = std::minmax_element(
+        points.begin(), points.end(), [](const RoadLocation& a, const RoadLocation& b) { return a.second.y < b.second.y; });
+    if (highest->second.y - lowest->second.y <= 1e-6)
         return false;
     std::vector<DefectiveDrainageRegion> defects;
     if (!InletsUtils::placeAndResizeInletsByAnalysis(model, road, rule, points, sagSizes, defects, content))
@@ -292,16 +297,13 @@ bool addInletStationsByAnalysis(const std::shared_ptr<const ModelCore::IRoadMode
     return true;
 }
 
-// The road's outer edges between two stations as a closed ring in model
+// The road's outer edges between two stations, every 2 m, in model
 // coordinates: the section's outermost points of a component road, the
-// widths of a styled one. Our sections carry no grading beyond their
-// components, so the outline is the border with grading.
-bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
-                       const ModelCore::IRoadModel& road, double from, double to, double start, double end,
-                       GeometryBuffer& border)
+// widths of a styled one; the alignment's directions at the first and last.
+void roadEdgesBetween(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                      const ModelCore::IRoadModel& road, double from, double to, double start, double end,
+                      std::vector<Vec3d>& left, std::vector<Vec3d>& right, Vec2d& firstTangent, Vec2d& lastTangent)
 {
-    std::vector<Vec3d> left, right;
-    Vec2d firstTangent, lastTangent;
     for (double s = from;; s = std::min(to, s + 2.0)) {
         StationFrame frame;
         if (frameAt(road, s, start, end, frame)) {
@@ -336,6 +338,43 @@ bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWid
         if (s >= to)
             break;
     }
+}
+
+// A component road's edges as the lines its manholes keep inside (negative
+// side, positive side); false when its sections give none.
+bool componentRoadBoundaries(const ComponentRoadSectionSource& sections, const ModelCore::IRoadModel& road,
+                             GeometryBuffer (&boundaries)[2])
+{
+    const auto alignment = road.horizontalGeometry();
+    if (!alignment)
+        return false;
+    const double start = alignment->getStartStation(), end = alignment->getEndStation();
+    std::vector<Vec3d> edges[2];
+    Vec2d first, last;
+    roadEdgesBetween(&sections, nullptr, road, start, end, start, end, edges[0], edges[1], first, last);
+    if (edges[0].size() < 2)
+        return false;
+    for (int side = 0; side < 2; ++side) {
+        GeometryBuffer line(static_cast<int>(edges[side].size()), GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(GeometryBuffer::GT_LineString);
+        line.MoveTo(edges[side].front());
+        for (size_t i = 1; i < edges[side].size(); ++i)
+            line.LineTo(edges[side][i]);
+        boundaries[side] = std::move(line);
+    }
+    return true;
+}
+
+// The road's outer edges between two stations as a closed ring in model
+// coordinates. Our sections carry no grading beyond their components, so
+// the outline is the border with grading.
+bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                       const ModelCore::IRoadModel& road, double from, double to, double start, double end,
+                       GeometryBuffer& border)
+{
+    std::vector<Vec3d> left, right;
+    Vec2d firstTangent, lastTangent;
+    roadEdgesBetween(sections, widths, road, from, to, start, end, left, right, firstTangent, lastTangent);
     if (left.size() < 2)
         return false;
     // Ends moved out a little, so a structure at the road's very end still
@@ -392,6 +431,23 @@ bool outfallSectionOfRoad(const ComponentRoadSectionSource* sections, const Road
     return true;
 }
 
+// A point moved onto the component road's surface above it (pipes find
+// their structures by plan position).
+void placeOnSurface(const ModelCore::IRoadModel& road, const ComponentRoadDrainageHelper& components, Vec3d& point)
+{
+    const auto alignment = road.horizontalGeometry();
+    ModelCore::HorizLocation foot;
+    Vec3d centre;
+    Vec2d cross, grade;
+    bool curve = false;
+    double surface = 0.0;
+    if (!alignment || !alignment->getGeomDataNearPoint(point, foot)
+        || !locationAtStation(road, foot.station, centre, cross, curve, grade)
+        || !components.getSurfaceElevationAtOffset(foot.station, foot.offset, surface))
+        return;
+    point.z = centre.z + surface;
+}
+
 // The sizes of the rule's end-structure family and the structure an
 // outfall starts from, read from the content once per network.
 struct EndStructureCatalog {
@@ -401,8 +457,9 @@ struct EndStructureCatalog {
 };
 
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
-                const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize, const std::wstring& pipeStyle,
+                const ComponentRoadSectionSource* sections, const ComponentRoadDrainageHelper* components,
+                const RoadWidthSolver* widths, const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize,
+                const std::wstring& pipeStyle,
                 const GroundElevation& ground, const EndStructureCatalog& ends,
                 const std::shared_ptr<DrainageContentManager>& content, const GeometryBuffer (&boundaries)[2],
                 NetworkLayout& layout)
@@ -421,12 +478,13 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         return std::wstring();
     };
 
-    // A styled road's inlets and manholes stand at their key positions.
+    // Inlets and manholes stand at their key positions: a styled road's
+    // from its widths, a component road's from its gutters.
     std::vector<KeyPosInfo> keys;
-    if (!sections) {
+    if (!sections || components) {
         double negative = 0.0, positive = 0.0;
         createKeyPositionsInfo(rule, road, content, widths, negative, positive, std::get<2>(zone), std::get<3>(zone),
-                               points, keys, nullptr);
+                               points, keys, nullptr, components);
     }
     const auto keyAt = [&keys](double station) -> const KeyPosInfo* {
         for (const KeyPosInfo& key : keys)
@@ -479,6 +537,11 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         double positive = keys.back().positiveSideInlets.empty() ? 0.0 : keys.back().positiveSideInlets.back().offset;
         createDrainageComponentsInfo(rule, road, zoneEnd, widths, boundaries[0], boundaries[1], negative, positive,
                                      std::get<2>(zone), std::get<3>(zone), keys, inlets, manholes, pipes);
+        // A manhole pulled inside a component road's edge keeps its rim on
+        // the section's surface where it now stands.
+        if (components)
+            for (ConnectorBaseInfo& manhole : manholes)
+                placeOnSurface(*road, *components, manhole.locAndDir.point);
         // A structure's turn follows the road; a grate's gutter edge lies to
         // the left of it, so the right curb's inlets face back along the road.
         const auto along = [](const LocAndDirInfo& at) { return Vec2d{-at.crossDir.y, at.crossDir.x}; };
@@ -754,12 +817,14 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     std::tie(ends.type, ends.record) = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled, content, rule);
     // Manhole runs stay inside the design road's edges.
     GeometryBuffer boundaries[2];
-    if (!component && !RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road->id(), boundaries[0], boundaries[1]))
+    if (component ? !componentRoadBoundaries(*sections, *road, boundaries)
+                  : !RoadLineProviderFactory::getDesignRoadBufferBoundary(db, road->id(), boundaries[0], boundaries[1]))
         boundaries[0] = boundaries[1] = GeometryBuffer();
+    const auto components = ComponentRoadDrainageHelper::create(road, sections);
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
-        any = layOutZone(zone, road, sections.get(), widths.get(), rule, pipeSize, pipeStyle, ground, ends, content,
-                         boundaries, layout)
+        any = layOutZone(zone, road, sections.get(), components.get(), widths.get(), rule, pipeSize, pipeStyle, ground,
+                         ends, content, boundaries, layout)
               || any;
     return any;
 }

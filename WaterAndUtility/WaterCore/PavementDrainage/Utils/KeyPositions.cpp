@@ -1,5 +1,7 @@
 #include "KeyPositions.h"
 
+#include "../ComponentRoad/ComponentRoadDrainageHelper.h"
+
 #include "PavementDrainageUtils.h"
 #include "../../Workflow/InletDataHelper.h"
 
@@ -56,6 +58,31 @@ KpInletDimensions kpInletDimensions(const DrainageContentManager* content, const
     return d;
 }
 
+// A component road's curb lines at a station: per side the outermost
+// gutter low point (offset, height above the profile); false for none.
+bool kpComponentCurbLines(const ComponentRoadDrainageHelper& components, double station, bool (&sides)[2],
+                          double& negative, double& positive, double& riseNegative, double& risePositive)
+{
+    std::vector<GutterKeyPoint> gutters;
+    sides[0] = sides[1] = false;
+    if (!components.getKeyPointsAtStation(station, gutters))
+        return false;
+    double offset[2] = {0.0, 0.0}, rise[2] = {0.0, 0.0};
+    for (const GutterKeyPoint& gutter : gutters) {
+        const int side = gutter.point.x < 0.0 ? 0 : 1;
+        if (!sides[side] || std::abs(gutter.point.x) > std::abs(offset[side])) {
+            sides[side] = true;
+            offset[side] = gutter.point.x;
+            rise[side] = gutter.point.y;
+        }
+    }
+    negative = offset[0];
+    positive = offset[1];
+    riseNegative = rise[0];
+    risePositive = rise[1];
+    return sides[0] || sides[1];
+}
+
 } // namespace
 
 bool locationAtStation(const ModelCore::IRoadModel& road, double station, Vec3d& point, Vec2d& crossDir,
@@ -104,7 +131,7 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
                             const RoadWidthSolver* widths, double& negativeOffset,
                             double& positiveOffset, bool afterBridge, bool beforeBridge,
                             const std::vector<RoadLocation>& points, std::vector<KeyPosInfo>& keys,
-                            StyleManager* styles)
+                            StyleManager* styles, const ComponentRoadDrainageHelper* components)
 {
     (void)styles;      // our inlet styles carry no size: the part gives it
     (void)afterBridge; // read by the pipe runs: a zone after a bridge places like any other
@@ -141,7 +168,15 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
         // the road's own widths, never from the last station's inlets.
         double w1 = 0.0, w2 = 0.0, left = 0.0, right = 0.0;
         double curbNegative = 0.0, curbPositive = 0.0;
-        if (widths && widths->getRoadWidths(station, w1, w2)) {
+        double riseNegative = 0.0, risePositive = 0.0;
+        bool sides[2] = {true, true};
+        if (components) {
+            if (!kpComponentCurbLines(*components, station, sides, curbNegative, curbPositive, riseNegative,
+                                      risePositive)) {
+                KVON_LOG(Log::Warning, "No key position at station " << station << ": the road has no gutter there");
+                continue;
+            }
+        } else if (widths && widths->getRoadWidths(station, w1, w2)) {
             curbNegative = -std::abs(w1);
             curbPositive = std::abs(w2);
         } else if (road->getRoadWidths(station, station, left, right)) {
@@ -151,8 +186,10 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
             KVON_LOG(Log::Warning, "No key position at station " << station << ": the road has no widths there");
             continue;
         }
-        const double riseNegative = -KpNormalCrossFall * std::abs(curbNegative);
-        const double risePositive = -KpNormalCrossFall * std::abs(curbPositive);
+        if (!components) {
+            riseNegative = -KpNormalCrossFall * std::abs(curbNegative);
+            risePositive = -KpNormalCrossFall * std::abs(curbPositive);
+        }
 
         KeyPosInfo key;
         key.locationType = type;
@@ -162,8 +199,10 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
             const Vec3d p{point.x + cross.x * offset, point.y + cross.y * offset, point.z + rise - inlet.height};
             return LocAndDirInfo(station, offset, p, cross, grade, {1.0, 0.0}, curve, positive, 0.0, flow);
         };
-        key.negativeSideInlets.push_back(inletAt(negativeOffset, riseNegative, false));
-        key.positiveSideInlets.push_back(inletAt(positiveOffset, risePositive, true));
+        if (sides[0])
+            key.negativeSideInlets.push_back(inletAt(negativeOffset, riseNegative, false));
+        if (sides[1])
+            key.positiveSideInlets.push_back(inletAt(positiveOffset, risePositive, true));
 
         // The manhole stands the longitudinal offset towards the water.
         double manholeStation = station;
@@ -176,7 +215,12 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
             locationAtStation(*road, manholeStation, manholePoint, manholeCross, manholeCurve, manholeGrade);
         }
         const double h = rule.getHorizontalOffset();
-        const Vec3d placed{manholePoint.x + manholeCross.x * h, manholePoint.y + manholeCross.y * h, manholePoint.z};
+        // A component road's manhole rim lies on its section's surface.
+        double surface = 0.0;
+        if (!components || !components->getSurfaceElevationAtOffset(manholeStation, h, surface))
+            surface = 0.0;
+        const Vec3d placed{manholePoint.x + manholeCross.x * h, manholePoint.y + manholeCross.y * h,
+                           manholePoint.z + surface};
         key.manholeLoc = LocAndDirInfo(manholeStation, h, placed, manholeCross, manholeGrade, {1.0, 0.0},
                                        manholeCurve, false, 0.0, flow);
         keys.push_back(std::move(key));

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace kvon {
+class ComponentRoadDrainageHelper;
 class DrainageContentManager;
 class RoadWidthSolver;
 class StyleManager;
@@ -43,6 +44,9 @@ bool locationAtStation(const ModelCore::IRoadModel& road, double station, Vec3d&
 // road can place, appended to `keys`; one inlet a side. The two offsets end
 // as the last station's inlet offsets. A station whose widths cannot be
 // read takes the road's own widths there, else it is skipped (logged).
+// A component road (`components` set) takes its curb lines from its
+// sections' outermost gutter low points and its manhole rims from their
+// surface; a station without a gutter is skipped (logged).
 // False for no road or no points.
 bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
                             std::shared_ptr<const ModelCore::IRoadModel> road,
@@ -50,6 +54,7 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
                             const RoadWidthSolver* widths, double& negativeOffset,
                             double& positiveOffset, bool afterBridge, bool beforeBridge,
                             const std::vector<WaterCore::RoadUtils::RoadLocation>& points,
-                            std::vector<KeyPosInfo>& keys, StyleManager* styles);
+                            std::vector<KeyPosInfo>& keys, StyleManager* styles,
+                            const ComponentRoadDrainageHelper* components = nullptr);
 
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils

@@ -1,6 +1,6 @@
 // The sample's Harbour Avenue, a component road (two lanes between curbs
-// and gutters) with a crest and a sag: its network's inlets sit on the
-// gutters' flow lines of its curb components.
+// and gutters) with a crest and a sag: its network stands at key positions
+// read from its own cross section.
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 
@@ -22,11 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 
-TEST(ComponentStreetNetworkTest, InletsSitOnTheCurbComponentsGutters)
+TEST(ComponentStreetNetworkTest, InletsSitOnTheGuttersAndManholesOnTheSectionsSurface)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -59,29 +60,65 @@ TEST(ComponentStreetNetworkTest, InletsSitOnTheCurbComponentsGutters)
     kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
                                                    QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
     rule.LoadClp();
-    Network::NetworkLayout layout;
-    const bool laid = Network::layOutNetworkAlongRoad(street, db.get(), &styles, Network::metricRuleInfo(rule), {}, layout);
+    // The shipped standard, whose sag manholes stand on an inlet's flow line
+    // (0.914 m along), so the inlet takes their place; manholes 5 m right of
+    // the centre (behind the curb) and 3 m along, clear of the flow lines;
+    // and 7 m right, beyond the sidewalk's edge at 5.9 m, so pulled 1 m
+    // inside it. Their rims lie on the sidewalk: the curb's top 0.05 m above
+    // the crown and the sidewalk's 2 % rise beyond 4.1 m.
+    const struct {
+        double across, along;
+        int manholes;
+        double offset, rim;
+    } cases[] = {{-1.0, -1.0, 0, 0.0, 0.0}, {5.0, 3.0, 2, 5.0, 0.068}, {7.0, 3.0, 2, 4.9, 0.066}};
+    std::vector<Network::NetworkLayout> layouts;
+    std::vector<bool> laid;
+    for (const auto& c : cases) {
+        auto metric = Network::metricRuleInfo(rule);
+        if (c.across >= 0.0) {
+            metric.horizontalOffset = c.across;
+            metric.longitudinalOffset = c.along;
+        }
+        layouts.emplace_back();
+        laid.push_back(Network::layOutNetworkAlongRoad(street, db.get(), &styles, metric, {}, layouts.back()));
+    }
     kvon::DesignRoadModel::UnregisterRoadModelFactory();
     cache->unregisterSession(ctx);
-    ASSERT_TRUE(laid);
-
-    // 3.95 m off the centre: a 3.5 m lane and the gutter to the curb face;
-    // the rim below the profile by the lane's fall and the gutter's.
-    int inlets = 0, manholes = 0;
-    for (const Network::NetworkStructure& s : layout.structures) {
-        if (s.kind == 2) {
-            ++manholes;
-            continue;
+    for (size_t r = 0; r < layouts.size(); ++r) {
+        SCOPED_TRACE("manholes " + std::to_string(cases[r].across) + " m across");
+        ASSERT_TRUE(laid[r]);
+        const Network::NetworkLayout& layout = layouts[r];
+        // Inlets on the gutters' flow lines, 3.95 m out (a 3.5 m lane and
+        // the gutter to the curb face), their rims 0.10 m below the crown
+        // (the lane's fall and the gutter's drop); manhole rims on the
+        // section's surface.
+        int inlets = 0, manholes = 0;
+        for (const Network::NetworkStructure& s : layout.structures) {
+            kvon::Vec3d centre;
+            ASSERT_TRUE(street->centrelinePoint(s.station, centre));
+            const double offset = std::hypot(s.position.x - centre.x, s.position.y - centre.y);
+            if (s.kind == 2) {
+                ++manholes;
+                EXPECT_NEAR(offset, cases[r].offset, 0.01) << s.station;
+                EXPECT_NEAR(s.position.z - centre.z, cases[r].rim, 0.002) << s.station;
+                double along = 1e9;
+                for (const Network::NetworkStructure& inlet : layout.structures)
+                    if (inlet.kind == 1)
+                        along = std::min(along, std::abs(inlet.station - s.station));
+                EXPECT_NEAR(along, 3.0, 1e-6) << "towards the water from its inlets";
+                continue;
+            }
+            ++inlets;
+            EXPECT_NEAR(offset, 3.95, 0.01) << s.station;
+            EXPECT_NEAR(s.position.z - centre.z, -0.10, 0.005) << s.station;
         }
-        ++inlets;
-        kvon::Vec3d centre;
-        ASSERT_TRUE(street->centrelinePoint(s.station, centre));
-        EXPECT_NEAR(std::hypot(s.position.x - centre.x, s.position.y - centre.y), 3.95, 0.01) << s.station;
-        EXPECT_LT(s.position.z, centre.z) << s.station;
+        // Both gutters at the low start and at the sag; the sag's water leaves
+        // from its manhole, or, where the manhole stood on an inlet's flow
+        // line, from that inlet.
+        EXPECT_EQ(inlets, 4);
+        EXPECT_EQ(manholes, cases[r].manholes);
+        EXPECT_EQ(layout.outfalls.size(), 2u);
+        for (const Network::NetworkPipe& p : layout.pipes)
+            EXPECT_LT(p.end.z, p.start.z);
     }
-    // The sag, the low start and the stretches between them.
-    EXPECT_GE(manholes, 1);
-    EXPECT_EQ(inlets % 2, 0);
-    EXPECT_GE(inlets, 4);
-    EXPECT_FALSE(layout.pipes.empty());
 }

@@ -32,6 +32,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_StormSeries/Rainfall.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_ModelEvaluationEngine/RoadLineProvider.h>
@@ -985,6 +986,19 @@ protected:
                            .arg(sag, feet(spreadMetres))},
                       {QStringLiteral("\"slope\": 0.08"), QStringLiteral("\"slope\": 0.02")},
                       {QStringLiteral("\"intensity\": [0-9.]+"), QStringLiteral("\"intensity\": 5.905512")}});
+        // The analyses read the model's curve before the rule's intensity:
+        // the model's default gives the same 150 mm/h at every duration.
+        const std::wstring id = L"IDF/Hec22";
+        kvon::RainfallManager& rainfalls = kvon::RainfallManager::Instance();
+        ASSERT_TRUE(rainfalls.init(model.get()));
+        if (!rainfalls.hasLocal(id)) {
+            auto curve = std::make_shared<solvane::EquationRainfall>();
+            curve->setUnit(solvane::RainfallUnit_InchPerHour);
+            curve->setExpression("B/(D+TOC)^E", false);
+            curve->setParamTable({{10.0, {{"B", 5.905512}, {"D", 10.0}, {"E", 0.0}}}}, true);
+            ASSERT_TRUE(rainfalls.addRainfall(id, curve));
+            ASSERT_TRUE(rainfalls.setModelDefaultRainfall(id));
+        }
     }
 };
 
@@ -1025,6 +1039,7 @@ TEST_F(Hec22StreetTest, TheFirstInletStandsWhereTheGutterFlowFillsTheAllowableSp
     const kvon::InletData grate = spacing.templateInlet();
     kvon::analysis::CatchmentConfig config;
     config.ARI = 10.0;
+    config.RainfallID = L"IDF/Hec22";
     double previous = 0.0, carried = 0.0;
     for (const auto& p : positions) {
         SCOPED_TRACE(p.second.x);
@@ -1075,6 +1090,7 @@ TEST_F(Hec22SagTest, TheSagGrateTakesTheSmallestSizeThatKeepsTheSpreadOrFlanking
         InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, lane);
         kvon::analysis::CatchmentConfig config;
         config.ARI = 10.0;
+        config.RainfallID = L"IDF/Hec22";
         struct Case {
             double from, to;
             const kvon::InletData* grate;

@@ -1,0 +1,244 @@
+// Drainage read from a component road's own cross section: the sample's
+// Harbour Avenue (two 3.5 m lanes at 2 %, a 0.6 m curb and gutter whose
+// gutter drops 0.03 m over 0.45 m to the curb face, 1.8 m sidewalks rising
+// at 2 %), and hand-made face chains for the crests and sags across it.
+
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
+#include <WaterAndUtility/WaterCore/Utils/SectionHighLowPoints.h>
+
+#include "../TestModelCoreServices.h"
+
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Styles/ComponentRoadSectionSource.h>
+#include <Styles/StyleManager.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+namespace cm = vrex::api::ComponentModel;
+using kvon::WaterCore::RoadUtils::SectionFace;
+using kvon::WaterCore::RoadUtils::SectionHighLowPoint;
+
+// Right-side faces through the given (offset, height) points.
+std::vector<SectionFace> rightFaces(const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<SectionFace> faces;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        faces.push_back({points[i], points[i + 1], cm::FaceKind_Pavement, 0});
+    return faces;
+}
+
+TEST(SectionHighLowPointsTest, FlatStretchesBecomeCrestsAndSagsAsTheirNeighboursSay)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        bool found;
+        std::vector<std::pair<int, double>> expected; // type, offset
+    };
+    const std::vector<Case> cases = {
+        {"fall, level, fall: one crest", {{0, 0}, {1, -1}, {2, -1}, {3, -2}}, true, {{1, 0}, {2, 3}}},
+        {"rise, level, rise: one sag", {{0, 0}, {1, 1}, {2, 1}, {3, 2}}, true, {{2, 0}, {1, 3}}},
+        {"level trough after a crest: a sag at each end", {{0, 0}, {1, -1}, {2, -1}, {3, 0}}, true,
+         {{1, 0}, {2, 1}, {2, 2}, {1, 3}}},
+        {"plateau after a sag: a crest in its middle", {{0, 0}, {1, -1}, {2, 0}, {4, 0}, {5, -1}}, true,
+         {{1, 0}, {2, 1}, {1, 3}, {2, 5}}},
+        {"one level face", {{0, 0}, {5, 0}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<SectionHighLowPoint> points;
+        EXPECT_EQ(kvon::WaterCore::RoadUtils::getSectionHighAndLowPoints({}, rightFaces(c.points), points), c.found)
+            << c.what;
+        ASSERT_EQ(points.size(), c.expected.size()) << c.what;
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].type, c.expected[i].first) << c.what << " point " << i;
+            EXPECT_NEAR(points[i].point.x, c.expected[i].second, 1e-9) << c.what << " point " << i;
+        }
+    }
+}
+
+class ComponentRoadDrainageHelperTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        QProcess maker;
+        maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), QStringList{s_dir->path(), QStringLiteral("Small")});
+        ASSERT_TRUE(maker.waitForFinished(120000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        auto services = std::make_shared<water_test::ModelCoreServices>();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        QString error;
+        m_db = kvon::Database::Open(s_dir->filePath(QStringLiteral("Small.sqlite")).toStdWString(), &error);
+        ASSERT_TRUE(m_db) << error.toStdString();
+        m_ctx = kvon::ModelCore::CacheManager::GenerateContext(m_db.get());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(m_ctx, m_db.get());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+        m_street = road(L"Harbour Avenue");
+        ASSERT_TRUE(m_street && m_street->isComponentRoad());
+        m_helper = kvon::ComponentRoadDrainageHelper::create(
+            m_street, kvon::ComponentRoadSectionSource::ForRoad(*m_street, m_styles, m_db.get()));
+        ASSERT_TRUE(m_helper);
+    }
+    void TearDown() override
+    {
+        m_helper.reset();
+        m_street.reset();
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(m_ctx);
+        water_test::ModelCoreServices::unregisterService();
+    }
+
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> road(const std::wstring& name) const
+    {
+        const kvon::ClassID roads = m_db->GetClassID(L"Road");
+        kvon::DatabaseTable table(m_db.get(), roads);
+        for (int64_t id : table.queryIDs()) {
+            kvon::CityObject row(m_db.get(), roads);
+            if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == name)
+                return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+                    m_ctx,
+                    kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(m_db.get(), kvon::ClassFeatureID(roads, id)));
+        }
+        return nullptr;
+    }
+
+    static QTemporaryDir* s_dir;
+    std::unique_ptr<kvon::Database> m_db;
+    int64_t m_ctx = 0;
+    kvon::StyleManager m_styles{QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY "/Styles").toStdWString()};
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> m_street;
+    std::shared_ptr<kvon::ComponentRoadDrainageHelper> m_helper;
+};
+
+QTemporaryDir* ComponentRoadDrainageHelperTest::s_dir = nullptr;
+
+TEST_F(ComponentRoadDrainageHelperTest, OnlyAComponentRoadGetsAHelper)
+{
+    EXPECT_FALSE(kvon::ComponentRoadDrainageHelper::create(nullptr));
+    EXPECT_FALSE(kvon::ComponentRoadDrainageHelper::create(m_street, nullptr));
+}
+
+TEST_F(ComponentRoadDrainageHelperTest, TheSectionsFacesAndGutterLowPointsComeFromTheComponents)
+{
+    const double station = m_street->horizontalGeometry()->getStartStation() + 50.0;
+    std::vector<kvon::GutterKeyPoint> gutters;
+    ASSERT_TRUE(m_helper->getKeyPointsAtStation(station, gutters));
+    // The lane's fall (0.07) and the gutter's drop (0.03) below the crown,
+    // at the curb face: one flow line a side, the left one mirrored.
+    ASSERT_EQ(gutters.size(), 2u);
+    EXPECT_NEAR(gutters[0].point.x, -3.95, 1e-9);
+    EXPECT_NEAR(gutters[1].point.x, 3.95, 1e-9);
+    for (const auto& g : gutters) {
+        EXPECT_NEAR(g.point.y, -0.10, 1e-9);
+        EXPECT_NE(g.componentId, 0u);
+    }
+    EXPECT_FALSE(gutters[0].notFlipped);
+    EXPECT_TRUE(gutters[1].notFlipped);
+    EXPECT_NE(gutters[0].componentId, gutters[1].componentId);
+    // The same components at another station.
+    std::vector<kvon::GutterKeyPoint> later;
+    ASSERT_TRUE(m_helper->getKeyPointsAtStation(station + 100.0, later));
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later[1].componentId, gutters[1].componentId);
+
+    // The crown itself, to within 1 mm, is level across; the lanes falling
+    // from it keep their 2 % (towards the kerb on each side); outside them
+    // the face's own slope: the gutter's 6.7 %, the sidewalk rising away
+    // from the road (negative at a positive offset); at the gutter's joint
+    // with the curb's level top, the gutter.
+    const struct {
+        double offset, slope;
+    } across[] = {{0.0, 0.0},      {0.0009, 0.0},          {-0.0009, 0.0},          {-2.0, -0.02},
+                  {2.0, 0.02},     {0.002, 0.02},          {3.7, 0.03 / 0.45},      {3.95, 0.03 / 0.45},
+                  {5.0, -0.02},    {-5.0, 0.02}};
+    for (const auto& c : across) {
+        kvon::Vec2d direction;
+        ASSERT_TRUE(m_helper->getCrossDirAtStation(station, c.offset, direction)) << c.offset;
+        EXPECT_DOUBLE_EQ(direction.x, 1.0);
+        EXPECT_NEAR(direction.y, c.slope, 1e-9) << c.offset;
+    }
+    double elevation = 0.0;
+    ASSERT_TRUE(m_helper->getSurfaceElevationAtOffset(station, 4.0, elevation));
+    EXPECT_NEAR(elevation, 0.05, 1e-9); // the curb's top
+}
+
+TEST_F(ComponentRoadDrainageHelperTest, TheGutterBesideAnOffsetCarriesItsSlopesWidthAndRoughness)
+{
+    const double station = m_street->horizontalGeometry()->getStartStation() + 50.0;
+    kvon::InletAnalysisRule rule;
+    ASSERT_TRUE(rule.initialize(QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString()));
+    for (const double offset : {-3.95, 3.95, 3.6}) {
+        kvon::GutterAtStation gutter;
+        ASSERT_TRUE(m_helper->getGutterInfoAtStation(station, offset, 0.0, gutter)) << offset;
+        EXPECT_EQ(gutter.leftSide, offset < 0.0);
+        EXPECT_TRUE(gutter.sameSide);
+        EXPECT_EQ(gutter.edge, 1) << "nothing paved beyond the curb";
+        EXPECT_NEAR(gutter.flowOffset, offset < 0.0 ? -3.95 : 3.95, 1e-9);
+        EXPECT_DOUBLE_EQ(gutter.station, station);
+        EXPECT_NEAR(gutter.gutter.SX, 0.02, 1e-9) << "the lane's fall";
+        EXPECT_NEAR(gutter.gutter.Width, 0.45 / 0.3048, 1e-9) << "the gutter's width in feet";
+        EXPECT_DOUBLE_EQ(gutter.gutter.SW, rule.crossSlopeW()) << "no gutter slope parameter";
+        EXPECT_GT(gutter.gutter.Manning, 0.0);
+        EXPECT_GT(gutter.gutter.LongtitudeSlope, 0.0);
+    }
+    // Beside the gutter face (from 3.5 out): reached within the half width
+    // only; the crown's offset 0 is looked for on the right.
+    kvon::GutterAtStation gutter;
+    EXPECT_TRUE(m_helper->getGutterInfoAtStation(station, 3.0, 0.5, gutter));
+    gutter = kvon::GutterAtStation();
+    EXPECT_FALSE(m_helper->getGutterInfoAtStation(station, 3.0, 0.49, gutter));
+    EXPECT_EQ(gutter.componentId, 0u) << "a failure writes nothing but the side";
+    EXPECT_FALSE(m_helper->getGutterInfoAtStation(station, 0.0, 0.5, gutter));
+    EXPECT_FALSE(gutter.leftSide);
+}
+
+TEST_F(ComponentRoadDrainageHelperTest, TheStripDrainingToAGutterRunsFromTheCrownToTheSidewalksEdge)
+{
+    const double start = m_street->horizontalGeometry()->getStartStation();
+    kvon::GutterAtStation gutter;
+    ASSERT_TRUE(m_helper->getGutterInfoAtStation(start + 20.0, 3.95, 0.0, gutter));
+    double from = start + 30.0, to = start + 10.0;
+    kvon::GeometryBuffer strip;
+    std::vector<std::pair<double, kvon::Vec3d>> flow;
+    ASSERT_TRUE(m_helper->sampleSectionsBetweenStations(from, to, gutter, strip, flow));
+    EXPECT_DOUBLE_EQ(from, start + 10.0) << "a reversed range is swapped";
+    EXPECT_DOUBLE_EQ(to, start + 30.0);
+    ASSERT_EQ(flow.size(), 21u);
+    // Crown to the sidewalk's outer edge: 5.9 m; the flow line 3.95 m out
+    // on the right, 0.10 m below the profile.
+    EXPECT_NEAR(strip.PolygonArea(0), 20.0 * 5.9, 0.5);
+    for (const auto& [station, point] : flow) {
+        kvon::Vec3d centre;
+        ASSERT_TRUE(m_street->centrelinePoint(station, centre));
+        EXPECT_NEAR(std::hypot(point.x - centre.x, point.y - centre.y), 3.95, 0.01) << station;
+        EXPECT_NEAR(point.z - centre.z, -0.10, 0.01) << station;
+    }
+}
+
+} // namespace

@@ -1,0 +1,412 @@
+// Inlet analysis on the sample's Harbour Avenue, a component road: two
+// 3.5 m lanes at 2 %, a 0.6 m curb and gutter (its 0.45 m gutter drops to
+// the curb face 3.95 m out) and a 1.8 m sidewalk each side, so the pavement
+// draining to a gutter runs 5.9 m from the crown. Its width solver is given
+// 7.0 m a side, so a catchment taken from the widths instead of the road's
+// own sections shows.
+
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
+#include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
+#include <WaterAndUtility/WaterCore/Workflow/InletAnalysisWorkflow.h>
+#include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
+#include <WaterAndUtility/WaterCore/Workflow/PavementInletSpacingWorkflow.h>
+#include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
+
+#include "../CurbedStreet.h"
+#include "common/LogCapture.h"
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_ModelEvaluationEngine/RoadLineProvider.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Styles/ComponentModelStyles.h>
+#include <Styles/StyleManager.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+namespace RoadUtils = kvon::WaterCore::RoadUtils;
+using Spacing = kvon::PavementInletSpacingWorkflow;
+
+class ComponentStreetInletAnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QProcess maker;
+        maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), QStringList{dir.path(), QStringLiteral("Small")});
+        ASSERT_TRUE(maker.waitForFinished(120000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+        kvon::ParametricInstanceManager::clearWorkerPool();
+        previousTop = ContentManagement::ContentManager::Instance().top();
+        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+        model = models.openCityModel(dir.filePath(QStringLiteral("Small.sqlite")).toStdWString(), journal);
+        ASSERT_TRUE(model);
+        services->styles = &styles;
+        services->active = model.get();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        ctx = kvon::ModelCore::CacheManager::GenerateContext(model->Db());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(ctx, model->Db());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+        kvon::RoadDataFactory::instance()->setWidthProvider(
+            [](const std::shared_ptr<const kvon::ModelCore::IRoadModel>& road) {
+                return std::make_shared<kvon::RoadWidthSolver>(road, 14.0);
+            });
+        const kvon::ClassID roads = model->Db()->GetClassID(L"Road");
+        kvon::DatabaseTable table(model->Db(), roads);
+        for (int64_t id : table.queryIDs()) {
+            kvon::CityObject row(model->Db(), roads);
+            if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue")
+                street = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+                    ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(),
+                                                                             kvon::ClassFeatureID(roads, id)));
+        }
+        ASSERT_TRUE(street && street->isComponentRoad());
+        ASSERT_TRUE(RoadUtils::getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
+                                                                      std::numeric_limits<double>::infinity(),
+                                                                      street, points));
+        rule = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::metricRuleInfo(shippedRule());
+    }
+    void TearDown() override
+    {
+        street.reset();
+        kvon::InletDataHelper::clearCache(nullptr);
+        kvon::RoadDataFactory::instance()->setWidthProvider(nullptr);
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(ctx);
+        water_test::ModelCoreServices::unregisterService();
+        ContentManagement::ContentManager::Instance().setTop(previousTop);
+    }
+    static kvon::WaterCore::PavementDrainageRuleInfo shippedRule()
+    {
+        kvon::WaterCore::PavementDrainageRuleInfo shipped(L"PavementDrainage_Metric",
+                                                          QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+        shipped.LoadClp();
+        return shipped;
+    }
+    // A copy of the shipped standards whose inlet rule allows the spreads
+    // given (metres) on grade and in a sag.
+    void useAllowableSpreads(double onGrade, double sag)
+    {
+        const auto feet = [](double metres) { return QString::number(metres / 0.3048, 'f', 6); };
+        const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
+        const QString folder = dir.filePath(QStringLiteral("resources-") + feet(onGrade) + feet(sag));
+        QDir().mkpath(folder + QStringLiteral("/Standards/Drainage"));
+        for (const QString& file : QDir(shipped).entryList(QDir::Files)) {
+            QFile in(shipped + QLatin1Char('/') + file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(in.readAll());
+            if (file == QLatin1String("InletAnalysis.template"))
+                text.replace(QRegularExpression(QStringLiteral("(?s)\"MaxAllowableSpread\": \\[.*?\n    \\],")),
+                             QStringLiteral("\"MaxAllowableSpread\": [{\"when\": {\"sag\": \"TRUE\"}, \"then\": "
+                                            "{\"spread\": %1}}, {\"then\": {\"spread\": %2}}],")
+                                 .arg(feet(sag), feet(onGrade)));
+            QFile out(folder + QStringLiteral("/Standards/Drainage/") + file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text.toUtf8());
+        }
+        services->resources = folder.toStdWString();
+    }
+    // The first grade from a high point down to a low one.
+    bool grade(RoadUtils::RoadLocation& high, RoadUtils::RoadLocation& low) const
+    {
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            if (!RoadUtils::IsSag(points[i].first) && RoadUtils::IsSag(points[i + 1].first)) {
+                high = points[i];
+                low = points[i + 1];
+                return true;
+            }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    kvon::api::CoreModelManager models;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+    std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
+    kvon::StyleManager styles{QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY "/Styles").toStdWString()};
+    std::shared_ptr<water_test::StreetServices> services = std::make_shared<water_test::StreetServices>();
+    int64_t ctx = 0;
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> street;
+    std::vector<RoadUtils::RoadLocation> points;
+    kvon::WaterCore::PavementDrainageRuleInfo rule{L"PavementDrainage_Metric", std::wstring()};
+};
+
+TEST_F(ComponentStreetInletAnalysisTest, ATrialInletOnTheFlowLineDrainsTheStripOfTheRoadsOwnSections)
+{
+    RoadUtils::RoadLocation high, low;
+    ASSERT_TRUE(grade(high, low));
+    // On the straight before the bend.
+    const double a = street->horizontalGeometry()->getStartStation() + 10.0, b = a + 30.0;
+    Spacing spacing(model.get(), street, rule);
+    const kvon::InletData grate = spacing.templateInlet();
+    ASSERT_TRUE(grate.isValid());
+
+    kvon::PavementInletAnalysisWorkflow workflow(model.get());
+    workflow.setRoadModel(street);
+    const auto helper = workflow.helper();
+    ASSERT_TRUE(helper && helper->componentHelper());
+    ASSERT_TRUE(helper->updateRoadWidthSolver());
+    std::shared_ptr<kvon::RoadData> data;
+    std::shared_ptr<kvon::RoadLineProvider> lines;
+    double lane = 0.0;
+    kvon::InletAnalysisRoadHelper::initRoadLineData(model.get(), street->id(), data, lines, lane);
+    ASSERT_TRUE(lines);
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = 10.0;
+    // Either side, and a grate set from the other side (its gutter point
+    // mirrored about its insertion point) finds the same gutter.
+    const struct {
+        const char* what;
+        bool left;
+        double insertion, gutter;
+    } cases[] = {{"right", false, 3.65, 3.95}, {"left", true, -3.65, -3.95}, {"right, turned", false, 3.6, 3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        helper->setLocationType(RoadUtils::OnGrade);
+        helper->setLeftSide(c.left);
+        helper->setInletStation(b);
+        helper->setInletOffsets(c.insertion, c.gutter);
+        auto road = street;
+        ASSERT_TRUE(workflow.update(road, lines, a, b, 0.0, grate, config));
+        kvon::InletCatchment catchment;
+        kvon::InletData same = grate;
+        ASSERT_TRUE(helper->calculateCatchment(road, lines, a, b, same, catchment));
+        EXPECT_NE(catchment.Gutter.GutterComponentID, 0u);
+        EXPECT_EQ(catchment.Gutter.LeftSide, c.left);
+        // 30 m of the 5.9 m strip (not of the 7.0 m widths), in hectares.
+        EXPECT_NEAR(catchment.Area, 30.0 * 5.9 / 10000.0, 0.005 * 30.0 * 5.9 / 10000.0);
+        EXPECT_EQ(catchment.SectionRecords.size(), 31u);
+        EXPECT_NEAR(catchment.Gutter.Gutter.SX, 0.02, 1e-9) << "the lane's fall";
+        EXPECT_NEAR(catchment.Gutter.Gutter.Width, 0.45 / 0.3048, 1e-9) << "the gutter's width in feet";
+        EXPECT_GT(workflow.spread(), 0.0);
+        EXPECT_GT(workflow.totalFlow(), 0.0);
+    }
+
+    // At the crest the profile is level at the inlet itself: the gutter
+    // runs at the stretch's mean grade, which the analysis needs.
+    helper->setLeftSide(false);
+    helper->setInletStation(high.second.x);
+    helper->setInletOffsets(3.65, 3.95);
+    auto road = street;
+    EXPECT_TRUE(workflow.update(road, lines, high.second.x - 30.0, high.second.x, 0.0, grate, config));
+    kvon::InletCatchment crest;
+    kvon::InletData same = grate;
+    ASSERT_TRUE(helper->calculateCatchment(road, lines, high.second.x - 30.0, high.second.x, same, crest));
+    EXPECT_GT(crest.Gutter.Gutter.LongtitudeSlope, 0.001);
+}
+
+// The grade from the crest at 80.7 down to the sag at 180.1 (about 1.6 %),
+// the next crest at 268.9.
+TEST_F(ComponentStreetInletAnalysisTest, InletsDownTheGradeKeepTheSpreadAndTheSagInletIsSized)
+{
+    RoadUtils::RoadLocation high, low;
+    ASSERT_TRUE(grade(high, low));
+    // The tighter the spread allowed on grade, the closer the inlets; each,
+    // analysed again down the gutter with the bypass of the one above,
+    // keeps it.
+    size_t before = 0;
+    for (const double spread : {1.0, 0.6, 0.4}) {
+        SCOPED_TRACE(spread);
+        useAllowableSpreads(spread, 3.0);
+        Spacing spacing(model.get(), street, rule);
+        std::vector<RoadUtils::RoadLocation> positions;
+        std::vector<kvon::DefectiveDrainageRegion> defects;
+        std::vector<Spacing::BypassInformation> bypass;
+        ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(high, low, positions, defects, bypass));
+        EXPECT_TRUE(defects.empty());
+        ASSERT_FALSE(positions.empty());
+        EXPECT_GT(positions.size(), before);
+        before = positions.size();
+        ASSERT_EQ(bypass.size(), 1u);
+        EXPECT_NE(bypass[0].gutterKey, 0u) << "carried down the gutter component";
+
+        kvon::PavementInletAnalysisWorkflow workflow(model.get());
+        workflow.setRoadModel(street);
+        const auto helper = workflow.helper();
+        ASSERT_TRUE(helper->updateRoadWidthSolver());
+        helper->setLocationType(RoadUtils::OnGrade);
+        helper->setLeftSide(false);
+        std::shared_ptr<kvon::RoadData> data;
+        std::shared_ptr<kvon::RoadLineProvider> lines;
+        double lane = 0.0;
+        kvon::InletAnalysisRoadHelper::initRoadLineData(model.get(), street->id(), data, lines, lane);
+        const kvon::InletData grate = spacing.templateInlet();
+        kvon::analysis::CatchmentConfig config;
+        config.ARI = 10.0;
+        double previous = high.second.x, carried = 0.0;
+        for (const auto& p : positions) {
+            SCOPED_TRACE(p.second.x);
+            EXPECT_GT(p.second.x, high.second.x);
+            EXPECT_LT(p.second.x, low.second.x);
+            helper->setInletStation(p.second.x);
+            helper->setInletOffsets(3.95 - grate.offsetValue * 0.3048, 3.95);
+            auto road = street;
+            ASSERT_TRUE(workflow.update(road, lines, previous, p.second.x, carried, grate, config));
+            EXPECT_LE(workflow.spread(), helper->allowableSpreadBothSides(p.second.x, RoadUtils::OnGrade, 0.0) + 1e-6);
+            previous = p.second.x;
+            carried = workflow.bypassFlow();
+        }
+    }
+
+    // The sag draining both grades whole: the smallest grate that keeps the
+    // spread allowed there, else the largest with flanking inlets, the
+    // farther side (the start, 99.5 m against 88 m) first.
+    struct Case {
+        double sagSpread;
+        bool resized;
+        std::string size;
+        bool first, second;
+    };
+    for (const Case& c : {Case{3.0, true, "", false, false}, Case{1.0, true, "GI-900", false, false},
+                          Case{0.5, true, "GI-900", true, false}, Case{0.3, true, "GI-900", true, true},
+                          Case{0.1, false, "GI-900", true, true}}) {
+        SCOPED_TRACE(c.sagSpread);
+        useAllowableSpreads(3.0, c.sagSpread);
+        Spacing sag(model.get(), street, rule);
+        Spacing::SagInletResizingInfo info;
+        info.sagPoint = low;
+        info.rangeStart = high.second.x;
+        info.rangeEnd = low.second.x + 88.0;
+        sag.calculateSagInletResizing(info);
+        EXPECT_EQ(info.resized, c.resized);
+        EXPECT_EQ(info.partSizeId, c.size);
+        EXPECT_EQ(info.firstFlankingInlet.first, c.first);
+        EXPECT_EQ(info.secondFlankingInlet.first, c.second);
+        if (c.first) {
+            EXPECT_LT(info.firstFlankingInlet.second, low.second.x);
+        }
+        if (c.second) {
+            EXPECT_GT(info.secondFlankingInlet.second, low.second.x);
+        }
+    }
+}
+
+// Harbour Avenue's first 130 m run due east.
+TEST_F(ComponentStreetInletAnalysisTest, TheSlopesUnderPointsComeFromTheComponentsThere)
+{
+    const double station = street->horizontalGeometry()->getStartStation() + 50.0;
+    // Across, as the section's faces give it: the crown (lanes falling away
+    // from each other) has no one fall; the lanes fall 2 % outwards, the
+    // gutter 6.7 % up to the curb face (the curb's level top beyond it does
+    // not rise), the sidewalks rise 2 %; beyond the sidewalks no component.
+    const struct {
+        double offset, slope;
+    } across[] = {{0.0, 0.0},         {0.0005, 0.0},       {2.0, 0.02},   {-2.0, -0.02}, {3.7, 0.03 / 0.45},
+                  {3.95, 0.03 / 0.45}, {-3.7, -0.03 / 0.45}, {5.0, -0.02}, {-5.0, 0.02},  {8.0, 0.0}};
+    for (const auto& c : across) {
+        SCOPED_TRACE(c.offset);
+        const kvon::Vec2d direction = RoadUtils::getCrossDirFromRoad(street, station, c.offset);
+        EXPECT_DOUBLE_EQ(direction.x, 1.0);
+        EXPECT_NEAR(direction.y, c.slope, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(RoadUtils::getCrossDirFromRoad(nullptr, station, 2.0).y, 0.0);
+
+    kvon::Vec3d centre;
+    ASSERT_TRUE(street->centrelinePoint(station, centre));
+    const std::vector<kvon::Vec3d> under = {{centre.x, centre.y - 2.0, centre.z},
+                                            {centre.x, centre.y + 2.0, centre.z},
+                                            {centre.x, centre.y, centre.z}};
+    std::vector<RoadUtils::SlopeInfo> slopes;
+    ASSERT_TRUE(RoadUtils::getRoadSlopeInfo(street, under, slopes));
+    ASSERT_EQ(slopes.size(), 3u);
+    const double expectedOffsets[] = {2.0, -2.0, 0.0}, expectedCross[] = {0.02, -0.02, 0.0};
+    for (size_t i = 0; i < slopes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [valid, at, offset, angle, grade, cross] = slopes[i];
+        EXPECT_TRUE(valid);
+        EXPECT_NEAR(at, station, 1e-6);
+        EXPECT_NEAR(offset, expectedOffsets[i], 1e-6) << "right of the alignment positive";
+        EXPECT_NEAR(std::fmod(angle + 180.0, 360.0) - 180.0, 0.0, 1e-6) << "due east";
+        EXPECT_GT(std::fabs(grade), 0.001);
+        EXPECT_NEAR(cross, expectedCross[i], 1e-9);
+    }
+    // From all roads: these points lie on Harbour Avenue alone.
+    const auto all = RoadUtils::getSlopeInfosFromRoads(model->Db(), nullptr, under);
+    ASSERT_EQ(all.size(), 3u);
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_NEAR(std::get<2>(all[i]), expectedOffsets[i], 1e-6);
+    EXPECT_TRUE(RoadUtils::getSlopeInfosFromRoads(nullptr, nullptr, under).empty());
+    EXPECT_FALSE(RoadUtils::getRoadSlopeInfo(street, {}, slopes));
+}
+
+TEST_F(ComponentStreetInletAnalysisTest, AComponentStyleBecomesItsAssemblyAndOtherStylesStayAsGiven)
+{
+    using kvon::ComponentModel::AssemblyStyle;
+    const std::wstring component = L"Component/Two Lane Rural";
+    const std::wstring instantiated = kvon::ComponentRoadUtils::handleRoadStyle(component);
+    ASSERT_NE(instantiated, component);
+    EXPECT_TRUE(AssemblyStyle::AssemblyStyleFromInstancedStyle(instantiated)) << "an assembly of its own";
+    // Text that already holds an assembly, another kind of style and a
+    // style that is not there stay as given.
+    for (const std::wstring& kept : {instantiated, std::wstring(L"Default/Street"), std::wstring(L"Component/Gone")})
+        EXPECT_EQ(kvon::ComponentRoadUtils::handleRoadStyle(kept), kept);
+    // Without a content library nothing can be instantiated.
+    ContentManagement::ContentManager::Instance().setTop(nullptr);
+    EXPECT_EQ(kvon::ComponentRoadUtils::handleRoadStyle(component), component);
+}
+
+// The sample's own grate on the avenue: found on its road, and its catchment
+// analysed with the model's default curve (the sample binds none of its own),
+// which the rainfall manager reads although no rainfall panel bound it.
+TEST_F(ComponentStreetInletAnalysisTest, TheSamplesGrateIsFoundOnItsRoadAndAnalysedWithTheDefaultCurve)
+{
+    kvon::CityObject rows(model->Db(), L"PipeConnector");
+    ASSERT_TRUE(rows.isValid());
+    kvon::ClassFeatureID grate;
+    for (int64_t fid : rows.queryIDs())
+        if (rows.queryID(fid) && rows.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue Inlet 1")
+            grate = kvon::ClassFeatureID(rows.getClassID(), fid);
+    ASSERT_TRUE(grate.isValid());
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> road;
+    ASSERT_TRUE(kvon::InletAnalysisRoadHelper::FindRoadByFeature(model.get(), grate, road));
+    ASSERT_TRUE(road);
+    EXPECT_EQ(road->id(), street->id());
+
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    kvon::CompositeInletCatchmentProvider provider(model.get(), nullptr);
+    kvon::analysis::CatchmentConfig config;
+    ASSERT_TRUE(provider.getCatchmentConfig(grate, config));
+    EXPECT_EQ(config.RainfallID, kvon::ModelSettings::DefaultRainfallID);
+    EXPECT_GT(config.ARI, 0.0);
+    EXPECT_FALSE(kvon::RainfallManager::Instance().getRainfallText(config.RainfallID).empty());
+    config.getHashID();
+    EXPECT_EQ(log.count(kvon::Log::Warning,
+                        L"Empty rainfall data to generate Hash ID of CatchmentConfig on Storage Framework... "),
+              0u);
+}
+
+} // namespace
