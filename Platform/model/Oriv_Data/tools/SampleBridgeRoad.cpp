@@ -107,16 +107,6 @@ namespace {
 constexpr double kBookmarkDistance = 130.0;
 constexpr double kBookmarkAbove = 15.0;
 
-// Whether the plan segment meets the box.
-bool bridgeRoadSegmentMeets(const Vec2d& a, const Vec2d& b, const BBox2d& box)
-{
-    for (int k = 0; k <= 40; ++k) {
-        const double t = k / 40.0;
-        if (box.contains(Vec2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)))
-            return true;
-    }
-    return false;
-}
 
 // Whether the plan triangle and the box overlap: no axis of either
 // separates them. The view sees the bridge through the whole triangle of
@@ -148,6 +138,16 @@ bool bridgeRoadTriangleMeets(const Vec2d (&triangle)[3], const BBox2d& box)
 }
 
 } // namespace
+
+bool SampleSegmentMeetsBox(const Vec2d& a, const Vec2d& b, const BBox2d& box)
+{
+    for (int k = 0; k <= 40; ++k) {
+        const double t = k / 40.0;
+        if (box.contains(Vec2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)))
+            return true;
+    }
+    return false;
+}
 
 SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const std::vector<BBox2d>& obstacles)
 {
@@ -188,7 +188,7 @@ SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const st
                 for (const BBox2d& box : obstacles) {
                     const BBox2d wide(Vec2d(box.min.x - 12, box.min.y - 12), Vec2d(box.max.x + 12, box.max.y + 12));
                     const BBox2d near(Vec2d(box.min.x - 3, box.min.y - 3), Vec2d(box.max.x + 3, box.max.y + 3));
-                    if (bridgeRoadSegmentMeets(from, to, wide) || bridgeRoadTriangleMeets(sight, near)) {
+                    if (SampleSegmentMeetsBox(from, to, wide) || bridgeRoadTriangleMeets(sight, near)) {
                         clear = false;
                         break;
                     }

@@ -10,10 +10,48 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon {
+
+class Database;
+class IDesignGeometryDef;
+class ProfileGeomManip;
+
+// A street drawn into an open model: where its curb lines run (where water
+// gathers), and the GUID of its design geometry, the parent of what is laid
+// for it.
+class SampleStreetDrawing {
+public:
+    ~SampleStreetDrawing();
+    // The curb line's point (side 0 left, 1 right) at that share of the
+    // street's length, with the centre line's heading (radians).
+    bool sidePoint(double share, int side, Vec3d& point, double& heading) const;
+    double startStation = 0.0, length = 0.0;
+    std::wstring guid;
+
+private:
+    friend std::unique_ptr<SampleStreetDrawing>
+    DrawSampleStreet(Database&, const std::wstring&, const std::vector<Vec2d>&,
+                     const std::function<std::vector<Vec3d>(double)>&, const QString&, QString*);
+    SampleStreetDrawing() = default;
+    std::shared_ptr<IDesignGeometryDef> m_geometry;
+    std::unique_ptr<ProfileGeomManip> m_profile;
+    std::pair<double, double> m_sides[2];
+};
+
+// Draws a component street of the shipped assembly through `points` as the
+// road tool draws one, its profile the PVIs (station from its start,
+// elevation, curve length) that `profilePVIs` gives for its length. Null,
+// with `error`, on failure.
+std::unique_ptr<SampleStreetDrawing> DrawSampleStreet(Database& db, const std::wstring& name,
+                                                      const std::vector<Vec2d>& points,
+                                                      const std::function<std::vector<Vec3d>(double)>& profilePVIs,
+                                                      const QString& styles, QString* error);
 
 struct SampleDrainageStreet {
     std::wstring name;

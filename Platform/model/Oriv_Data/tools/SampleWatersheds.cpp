@@ -37,6 +37,13 @@ struct SampleArea {
 
 } // namespace
 
+BBox2d SampleWatershedsBlock(const SampleModelOptions& options)
+{
+    // A third of the way into the square, away from its edges.
+    const Vec2d corner(options.originX + options.size / 3.0, options.originY + options.size / 3.0);
+    return BBox2d(corner, Vec2d(corner.x + 701.17, corner.y + 600.0));
+}
+
 bool AddSampleWatersheds(const QString& folder, const QString& name, const SampleModelOptions& options,
                          QString* error)
 {
@@ -44,9 +51,8 @@ bool AddSampleWatersheds(const QString& folder, const QString& name, const Sampl
     std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
     if (!db)
         return false;
-    // A third of the way into the square, away from its edges.
-    const double x = options.originX + options.size / 3.0;
-    const double y = options.originY + options.size / 3.0;
+    const Vec2d corner = SampleWatershedsBlock(options).min;
+    const double x = corner.x, y = corner.y;
     const std::wstring& landUse = WatershedColumns::_LandUseCode();
     const std::wstring& soil = WatershedColumns::_SoilCode();
     // W1: land use 42 west, 63 east; soil B north, C south (CN 75, 83, 55, 70).
