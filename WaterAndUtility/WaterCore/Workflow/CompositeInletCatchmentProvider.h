@@ -6,12 +6,17 @@
 
 #include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
 
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
 class InletAnalysisRoadHelper;
 class InletAnalysisRule;
+class RoadData;
+class RoadLineProvider;
 struct WaterSpread;
 
 namespace analysis {
@@ -22,6 +27,9 @@ struct WaterSpreadInput;
 
 namespace api {
 class CoreModel;
+}
+namespace ModelCore {
+class IRoadModel;
 }
 
 class CompositeInletCatchmentProvider : public ICatchmentProvider {
@@ -46,7 +54,7 @@ public:
                              const WaterSpreadInput& analysed, WaterSpread& spread);
 
 private:
-    std::unique_ptr<InletAnalysisRoadHelper> roadHelper(const ClassFeatureID& inlet) const;
+    std::unique_ptr<InletAnalysisRoadHelper> roadHelper(const std::shared_ptr<const ModelCore::IRoadModel>& road) const;
     // Made on first use: most catchments come from the road.
     bool makeManagers();
 
@@ -56,6 +64,11 @@ private:
     std::shared_ptr<analysis::InletAnalysisManager> m_inletManager;
     std::unique_ptr<InletAnalysisRoadHelper> m_lastHelper;
     ClassFeatureID m_lastInlet;
+    // What a road's inlets share, made once per road for the provider's
+    // life (one sizing asks every inlet of the road): its data, lines and
+    // high and low points.
+    struct RoadPieces;
+    mutable std::map<std::pair<int64_t, int64_t>, std::shared_ptr<const RoadPieces>> m_roads;
 };
 
 } // namespace kvon
