@@ -34,8 +34,7 @@ namespace {
 
 bool addStandardClasses(const QString& folder, const QString& name, QString* error)
 {
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
+    std::unique_ptr<kvon::Database> db = kvon::OpenSampleModelFile(folder, name, error);
     return db && kvon::StandardClasses::AddMissing(*db, error);
 }
 
@@ -61,8 +60,7 @@ bool addStream(const QString& folder, const QString& name, QString* error,
                const kvon::Vec2d& from = kvon::Vec2d(500083.0, 5500040.0),
                const kvon::Vec2d& to = kvon::Vec2d(500088.0, 5500200.0))
 {
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
+    std::unique_ptr<kvon::Database> db = kvon::OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
     const kvon::ClassID streams = db->GetClassID(L"Stream");

@@ -1,5 +1,7 @@
 #include "SampleBridgeRoad.h"
 
+#include "SampleModelParts.h"
+
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -222,8 +224,7 @@ SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const st
 std::vector<BBox2d> SampleBridgeObstacles(const QString& folder, const QString& name)
 {
     std::vector<BBox2d> boxes;
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), nullptr);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, nullptr);
     if (!db)
         return boxes;
     for (const ClassType type : {ClassType_Building, ClassType_Tree})
@@ -246,8 +247,7 @@ bool AddSampleBridgeRoad(const QString& folder, const QString& name, const Sampl
             *error = why;
         return false;
     };
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
     const ClassID roads = db->GetClassID(L"Road");

@@ -1,5 +1,7 @@
 #include "SampleDrainageStreet.h"
 
+#include "SampleModelParts.h"
+
 #include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/Definition.h>
@@ -221,8 +223,7 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
             *error = why;
         return false;
     };
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
     const ClassID connectors = db->GetClassID(L"PipeConnector");
@@ -270,10 +271,41 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
     return db->FlushUndoStack() || fail(QStringLiteral("Cannot finish the street"));
 }
 
+SampleStreetFit FitSampleStreet(const SampleModelOptions& options, double length, double margin,
+                                const std::vector<double>& heights,
+                                const std::function<bool(const Vec2d&, const Vec2d&, double)>& accept)
+{
+    const double step = std::max(25.0, options.size / 60.0);
+    const int samples = static_cast<int>(heights.size());
+    double best = std::numeric_limits<double>::infinity();
+    SampleStreetFit fit;
+    if (samples < 2)
+        return fit;
+    for (double cx = margin; cx <= options.size - margin; cx += step)
+        for (double cy = margin; cy <= options.size - margin; cy += step)
+            for (int a = 0; a < 8; ++a) {
+                const double angle = a * M_PI / 4;
+                const Vec2d d(std::cos(angle), std::sin(angle));
+                const Vec2d p0(options.originX + cx - d.x * length / 2, options.originY + cy - d.y * length / 2);
+                // The best height is the mean difference; the fit its spread.
+                double sum = 0.0, squares = 0.0;
+                for (int k = 0; k < samples; ++k) {
+                    const double s = length * k / (samples - 1);
+                    const double e = SampleModelElevation(options, p0.x + d.x * s, p0.y + d.y * s) - heights[k];
+                    sum += e;
+                    squares += e * e;
+                }
+                const double mean = sum / samples, spread = squares / samples - mean * mean;
+                if (spread < best && (!accept || accept(p0, d, mean))) {
+                    best = spread;
+                    fit = {true, p0, d, mean};
+                }
+            }
+    return fit;
+}
+
 SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options)
 {
-    const double margin = kFittedLength / 2 + 20.0;
-    const double step = std::max(25.0, options.size / 60.0);
     const int samples = 31;
     const std::vector<Vec3d> shape = SampleDrainageStreetProfile(kFittedLength, 0.0);
     DesignGeom::VProfile profile({{shape[0].x, shape[0].y, shape[0].z},
@@ -283,32 +315,15 @@ SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options)
     std::vector<double> heights(samples);
     for (int k = 0; k < samples; ++k)
         profile.elevationAt(kFittedLength * k / (samples - 1), heights[k]);
-    double best = std::numeric_limits<double>::infinity();
     SampleDrainageStreet street;
     street.name = L"Harbour Avenue";
-    for (double cx = margin; cx <= options.size - margin; cx += step)
-        for (double cy = margin; cy <= options.size - margin; cy += step)
-            for (int a = 0; a < 8; ++a) {
-                const double angle = a * M_PI / 4;
-                const Vec2d d(std::cos(angle), std::sin(angle));
-                const Vec2d p0(options.originX + cx - d.x * kFittedLength / 2,
-                               options.originY + cy - d.y * kFittedLength / 2);
-                // The best height is the mean difference; the fit its spread.
-                double sum = 0.0, squares = 0.0;
-                for (int k = 0; k < samples; ++k) {
-                    const double s = kFittedLength * k / (samples - 1);
-                    const double e = SampleModelElevation(options, p0.x + d.x * s, p0.y + d.y * s) - heights[k];
-                    sum += e;
-                    squares += e * e;
-                }
-                const double mean = sum / samples, spread = squares / samples - mean * mean;
-                if (spread < best) {
-                    best = spread;
-                    street.points = {p0, Vec2d(p0.x + d.x * kFittedLength, p0.y + d.y * kFittedLength)};
-                    // Its curbs a little above the ground it follows.
-                    street.startElevation = mean + 0.3;
-                }
-            }
+    const SampleStreetFit fit = FitSampleStreet(options, kFittedLength, kFittedLength / 2 + 20.0, heights, nullptr);
+    if (fit.found) {
+        street.points = {fit.start, Vec2d(fit.start.x + fit.direction.x * kFittedLength,
+                                          fit.start.y + fit.direction.y * kFittedLength)};
+        // Its curbs a little above the ground it follows.
+        street.startElevation = fit.mean + 0.3;
+    }
     return street;
 }
 

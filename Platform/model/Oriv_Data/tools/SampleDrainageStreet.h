@@ -71,6 +71,20 @@ std::vector<Vec3d> SampleDrainageStreetProfile(double length, double startElevat
 bool AddSampleDrainageStreet(const QString& folder, const QString& name, const SampleDrainageStreet& street,
                              const QString& styles, QString* error);
 
+// The best place of a straight street of `length` on the generated ground of
+// a features sample, over middles on a grid `margin` in from its edges and
+// eight headings: the least spread of the ground against `heights` (the
+// street's profile at equal steps from its start to its end) among the
+// places `accept` takes (start, direction, mean difference; null takes all).
+struct SampleStreetFit {
+    bool found = false;
+    Vec2d start, direction;
+    double mean = 0.0; // of the ground above the profile
+};
+SampleStreetFit FitSampleStreet(const SampleModelOptions& options, double length, double margin,
+                                const std::vector<double>& heights,
+                                const std::function<bool(const Vec2d&, const Vec2d&, double)>& accept);
+
 // A straight street of 300 m where the generated ground of a features sample
 // follows its profile best (least squares over candidate places and headings).
 SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options);

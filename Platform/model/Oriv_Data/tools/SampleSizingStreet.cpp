@@ -2,6 +2,7 @@
 
 #include "SampleBridgeRoad.h"
 #include "SampleDrainageStreet.h"
+#include "SampleModelParts.h"
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -10,11 +11,9 @@
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
-#include <QDir>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace kvon {
@@ -50,57 +49,36 @@ SampleSizingStreet FitSampleSizingStreet(const SampleModelOptions& options, cons
                                          const std::vector<BBox2d>& standing)
 {
     const double length = SampleSizingStreetLength;
-    const double margin = length / 2 + kSizingOutfallOffset + 20.0;
-    const double step = std::max(25.0, options.size / 60.0);
-    const int samples = 31;
-    double best = std::numeric_limits<double>::infinity();
+    std::vector<double> heights(31);
+    for (size_t k = 0; k < heights.size(); ++k)
+        heights[k] = -SampleSizingStreetGrade * length * double(k) / double(heights.size() - 1);
+    const auto meets = [](const std::vector<BBox2d>& boxes, const Vec2d& a, const Vec2d& b, double margin) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const BBox2d& box) {
+            return SampleSegmentMeetsBox(
+                a, b, BBox2d(Vec2d(box.min.x - margin, box.min.y - margin), Vec2d(box.max.x + margin, box.max.y + margin)));
+        });
+    };
+    const auto accept = [&](const Vec2d& p0, const Vec2d& d, double mean) {
+        const Vec2d right = sizingRight(d);
+        const double atManhole = kSizingManholeShare * length;
+        const Vec2d manhole(p0.x + d.x * atManhole + right.x * kSizingHalfWidth,
+                            p0.y + d.y * atManhole + right.y * kSizingHalfWidth);
+        const Vec2d outfall(manhole.x + right.x * kSizingOutfallOffset, manhole.y + right.y * kSizingOutfallOffset);
+        if (SampleModelElevation(options, outfall.x, outfall.y)
+            > mean + 0.3 - SampleSizingStreetGrade * atManhole - kSizingOutfallBelow)
+            return false;
+        const Vec2d p1(p0.x + d.x * length, p0.y + d.y * length);
+        return !meets(keepOff, p0, p1, 25.0) && !meets(standing, manhole, outfall, 8.0);
+    };
+    const SampleStreetFit fit =
+        FitSampleStreet(options, length, length / 2 + kSizingOutfallOffset + 20.0, heights, accept);
     SampleSizingStreet street;
     street.name = L"Canal Road";
-    for (double cx = margin; cx <= options.size - margin; cx += step)
-        for (double cy = margin; cy <= options.size - margin; cy += step)
-            for (int a = 0; a < 8; ++a) {
-                const double angle = a * M_PI / 4;
-                const Vec2d d(std::cos(angle), std::sin(angle));
-                const Vec2d p0(options.originX + cx - d.x * length / 2, options.originY + cy - d.y * length / 2);
-                // The best height is the mean difference; the fit its spread.
-                double sum = 0.0, squares = 0.0;
-                for (int k = 0; k < samples; ++k) {
-                    const double s = length * k / (samples - 1);
-                    const double e = SampleModelElevation(options, p0.x + d.x * s, p0.y + d.y * s)
-                                     + SampleSizingStreetGrade * s;
-                    sum += e;
-                    squares += e * e;
-                }
-                const double mean = sum / samples, spread = squares / samples - mean * mean;
-                if (!(spread < best))
-                    continue;
-                const double z0 = mean + 0.3;
-                const Vec2d right = sizingRight(d);
-                const double atManhole = kSizingManholeShare * length;
-                const Vec2d manhole(p0.x + d.x * atManhole + right.x * kSizingHalfWidth,
-                                    p0.y + d.y * atManhole + right.y * kSizingHalfWidth);
-                const Vec2d outfall(manhole.x + right.x * kSizingOutfallOffset,
-                                    manhole.y + right.y * kSizingOutfallOffset);
-                if (SampleModelElevation(options, outfall.x, outfall.y)
-                    > z0 - SampleSizingStreetGrade * atManhole - kSizingOutfallBelow)
-                    continue;
-                const Vec2d p1(p0.x + d.x * length, p0.y + d.y * length);
-                const auto meets = [](const std::vector<BBox2d>& boxes, const Vec2d& a, const Vec2d& b,
-                                      double margin) {
-                    return std::any_of(boxes.begin(), boxes.end(), [&](const BBox2d& box) {
-                        return SampleSegmentMeetsBox(
-                            a, b,
-                            BBox2d(Vec2d(box.min.x - margin, box.min.y - margin),
-                                   Vec2d(box.max.x + margin, box.max.y + margin)));
-                    });
-                };
-                if (meets(keepOff, p0, p1, 25.0) || meets(standing, manhole, outfall, 8.0))
-                    continue;
-                best = spread;
-                street.start = p0;
-                street.end = p1;
-                street.startElevation = z0;
-            }
+    if (fit.found) {
+        street.start = fit.start;
+        street.end = Vec2d(fit.start.x + fit.direction.x * length, fit.start.y + fit.direction.y * length);
+        street.startElevation = fit.mean + 0.3;
+    }
     return street;
 }
 
@@ -114,8 +92,7 @@ bool AddSampleSizingStreet(const QString& folder, const QString& name, const Sam
     };
     if (!(std::hypot(street.end.x - street.start.x, street.end.y - street.start.y) > 0.0))
         return fail(QStringLiteral("No place in the sample fits the sizing street"));
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
     // The standard classes: a features sample has other classes of these

@@ -1,11 +1,12 @@
 #include "SampleWatersheds.h"
 
+#include "SampleModelParts.h"
+
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
-#include <QDir>
 
 #include <memory>
 
@@ -47,8 +48,7 @@ BBox2d SampleWatershedsBlock(const SampleModelOptions& options)
 bool AddSampleWatersheds(const QString& folder, const QString& name, const SampleModelOptions& options,
                          QString* error)
 {
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
     const Vec2d corner = SampleWatershedsBlock(options).min;
