@@ -373,3 +373,48 @@ TEST(MeshSimplifier, ColoursSideBySideStayJoinedWhenAThinOneGoes)
         for (double x = 0.01; x < 10.1; x += 0.02)
             EXPECT_TRUE(covered(x, y)) << "a gap at " << x << ", " << y;
 }
+
+TEST(MeshSimplifier, UnderlaysKeepTheirFullSurfaceAtEveryLevel)
+{
+    // A watershed draped over a hill beside a road on it: the road's levels
+    // may move its surface within their error, but the watershed lies one
+    // depth offset over the land uses under it at every distance, so each
+    // level draws it as it is, rank and all.
+    const int n = 40;
+    const auto hillAt = [](int i, int j) {
+        const double x = i - n / 2.0, y = j - n / 2.0;
+        return Vec3d(500.0 + i, 700.0 + j, 6.0 * std::exp(-(x * x + y * y) / 60.0) + 0.05 * i);
+    };
+    const auto drape = [&](const ObjectInfo& object) {
+        auto mesh = std::make_shared<SceneMesh>();
+        std::vector<Vec3d> p;
+        std::vector<uint32_t> t;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                p.push_back(hillAt(i, j));
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const auto a = uint32_t(j * (n + 1) + i), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
+                t.insert(t.end(), {a, b, d, a, d, c});
+            }
+        mesh->addFeature(object, p, t, Color(120, 60, 140));
+        return mesh;
+    };
+    auto shed = drape(ObjectInfo(220, 1));
+    shed->underlay = true;
+    shed->underlayRank = 2;
+    const auto road = drape(ObjectInfo(104, 1));
+    const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({shed, road});
+    ASSERT_FALSE(levels.empty()) << "the road's coarser forms save triangles";
+    for (size_t k = 0; k < levels.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto kept = std::find_if(levels[k].meshes.begin(), levels[k].meshes.end(),
+                                       [](const auto& mesh) { return mesh->underlay; });
+        ASSERT_NE(kept, levels[k].meshes.end());
+        const SceneMesh& under = **kept;
+        EXPECT_EQ(under.underlayRank, 2);
+        ASSERT_EQ(under.triangleCount(), shed->triangleCount());
+        for (size_t v = 0; v < under.positions.size(); ++v)
+            EXPECT_LT((under.position(uint32_t(v)) - shed->position(uint32_t(v))).length(), 1e-6);
+    }
+}
