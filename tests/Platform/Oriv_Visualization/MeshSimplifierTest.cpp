@@ -211,11 +211,11 @@ TEST(MeshSimplifier, LevelsOnlyWhereTheySaveTriangles)
 // An open surface that is no ground (a road's ribbon, an area): each level
 // is made from the one before, and its error still bounds how far every
 // point of the full surface lies from it.
-TEST(MeshSimplifier, OpenLevelsBoundTheirDistanceFromTheFullSurface)
+// An open lattice of 40 x 40 unit cells over a round hill on a slope.
+static std::shared_ptr<SceneMesh> simplifierHill(const ObjectInfo& object, std::vector<Vec3d>& p)
 {
     const int n = 40;
     auto hill = std::make_shared<SceneMesh>();
-    std::vector<Vec3d> p;
     std::vector<uint32_t> t;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i) {
@@ -227,7 +227,14 @@ TEST(MeshSimplifier, OpenLevelsBoundTheirDistanceFromTheFullSurface)
             const auto a = uint32_t(j * (n + 1) + i), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
             t.insert(t.end(), {a, b, d, a, d, c});
         }
-    hill->addFeature(ObjectInfo(104, 1), p, t, Color(70, 72, 80));
+    hill->addFeature(object, p, t, Color(70, 72, 80));
+    return hill;
+}
+
+TEST(MeshSimplifier, OpenLevelsBoundTheirDistanceFromTheFullSurface)
+{
+    std::vector<Vec3d> p;
+    const auto hill = simplifierHill(ObjectInfo(104, 1), p);
     const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({hill});
     ASSERT_GE(levels.size(), 2u);
     size_t triangles = hill->triangleCount();
@@ -380,30 +387,11 @@ TEST(MeshSimplifier, UnderlaysKeepTheirFullSurfaceAtEveryLevel)
     // may move its surface within their error, but the watershed lies one
     // depth offset over the land uses under it at every distance, so each
     // level draws it as it is, rank and all.
-    const int n = 40;
-    const auto hillAt = [](int i, int j) {
-        const double x = i - n / 2.0, y = j - n / 2.0;
-        return Vec3d(500.0 + i, 700.0 + j, 6.0 * std::exp(-(x * x + y * y) / 60.0) + 0.05 * i);
-    };
-    const auto drape = [&](const ObjectInfo& object) {
-        auto mesh = std::make_shared<SceneMesh>();
-        std::vector<Vec3d> p;
-        std::vector<uint32_t> t;
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i)
-                p.push_back(hillAt(i, j));
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                const auto a = uint32_t(j * (n + 1) + i), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
-                t.insert(t.end(), {a, b, d, a, d, c});
-            }
-        mesh->addFeature(object, p, t, Color(120, 60, 140));
-        return mesh;
-    };
-    auto shed = drape(ObjectInfo(220, 1));
+    std::vector<Vec3d> p, q;
+    auto shed = simplifierHill(ObjectInfo(220, 1), p);
     shed->underlay = true;
     shed->underlayRank = 2;
-    const auto road = drape(ObjectInfo(104, 1));
+    const auto road = simplifierHill(ObjectInfo(104, 1), q);
     const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({shed, road});
     ASSERT_FALSE(levels.empty()) << "the road's coarser forms save triangles";
     for (size_t k = 0; k < levels.size(); ++k) {
