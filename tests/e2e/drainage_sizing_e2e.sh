@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A road's drainage network sized through the road's menu in the real
-# terrovan: the sample model is made, the test plug-in adds a network to the
-# component street "Harbour Avenue" through its menu and chooses Drainage >
-# Size Drainage Network; pipes change size, none smaller than the one above
-# it, one undo step; one Undo gives every size and invert back; Drainage >
-# Drainage Quantities shows 7 tabs and exports the current one as CSV.
-# The script checks the plug-in's notes and the two reports: their header
-# lines exactly, CR LF line ends, one sizing row per pipe.
+# terrovan: the test plug-in opens the shipped "Sample Village" from its
+# tile, whose "Canal Road" carries a chain of four 0.3 m pipes too small for
+# it, measures the outfall pipe's drawn width (the ground left out), then
+# chooses Drainage > Size Drainage Network on the street: pipes grow, none
+# smaller than the one above it, the outfall pipe is drawn at least a third
+# wider, one undo step; one Undo gives every size, invert and the width
+# back; Drainage > Drainage Quantities shows 7 tabs and exports the current
+# one as CSV. The script checks the plug-in's notes and the two reports:
+# their header lines exactly, CR LF line ends, four rows each.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 # Needs openbox.
 #   drainage_sizing_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -16,11 +18,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin drainsize-e2e zz_drainagesizing.orivplugin.so "$@"
 e2e_window_manager
 
-e2e_sample_model SizingModel
+[ -f "$APP/SampleModels/Sample Village.sqlite" ] || fail "the build made no sample model"
+MODEL="Sample Village"
 e2e_run DRAINSIZE "did not finish the drainage sizing flow"
-grep -E '^(pipes|sized|reports|undone|menu|quantities) ' "$OUT/status.txt"
+grep -E '^(pipes|width|sized|reports|undone|menu|quantities) ' "$OUT/status.txt"
 pipes=$(grep '^pipes ' "$OUT/status.txt" | awk '{print $2}')
-[ -n "$pipes" ] && [ "$pipes" -gt 0 ] || fail "no pipes noted"
+[ "$pipes" = 4 ] || fail "the sample's chain has not 4 pipes: ${pipes:-none}"
 folder=$(grep '^reports ' "$OUT/status.txt" | sed 's/^reports //')
 sizing="$folder/PipeSizingReport.csv"
 grades="$folder/PipeGradeLineReport.csv"
@@ -32,8 +35,11 @@ sizing_header='Pipe ID,Str. ID - From,Str. ID - To,Manning,Length (m),C*A (m2),D
 head -n 1 "$grades" | grep -q $'^Strcture ID,.*\r$' || fail "the grade-line report's header"
 [ "$(grep -c $'\r$' "$sizing")" = "$(wc -l < "$sizing")" ] || fail "a sizing line without CR LF"
 [ "$(( $(wc -l < "$sizing") - 1 ))" = "$pipes" ] || fail "the sizing report has not one row per pipe"
-[ "$(wc -l < "$grades")" -ge 2 ] || fail "the grade-line report has no row"
+[ "$(grep -c $'\r$' "$grades")" = "$(wc -l < "$grades")" ] || fail "a grade-line line without CR LF"
+[ "$(( $(wc -l < "$grades") - 1 ))" = 4 ] || fail "the grade-line report has not 4 rows"
 grep -q '^undone ' "$OUT/status.txt" || fail "Undo did not give the sizes back"
+grep -q '^width sized ' "$OUT/status.txt" || fail "the sized outfall pipe's width was not measured"
+grep -q '^width undone ' "$OUT/status.txt" || fail "the outfall pipe's width after Undo was not measured"
 [ -s "$OUT/sized.png" ] || fail "no screenshot"
 grep -q '^quantities tabs 7 Drainage Pipes,' "$OUT/status.txt" || fail "the quantities window has not 7 tabs, Drainage Pipes first"
 head -c 7 "$OUT/quantities.csv" | grep -q '^"Name";' || fail "the quantities CSV does not start with \"Name\";"

@@ -544,7 +544,14 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
         if (!mesh || mesh->triangleCount() == 0)
             continue;
         std::shared_ptr<const SceneMesh> coarse;
-        if (mesh->closed) {
+        if (mesh->underlay) {
+            // An underlay lies in the plane of the ground and of the other
+            // underlays over it, the renderer's depth offset apart: a
+            // coarser copy, off that plane by up to its error, would sink
+            // under a lower rank's or rise over a higher one's in patches.
+            // Cut on the ground's lattice, it has few triangles anyway.
+            coarse = mesh;
+        } else if (mesh->closed) {
             coarse = meshSimplifierClosed(mesh, cell, level.error);
         } else {
             // The ground only merges per cell: its tile borders must meet
@@ -554,12 +561,6 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
         }
         if (!coarse)
             continue;
-        if (mesh->underlay && (!coarse->underlay || coarse->underlayRank != mesh->underlayRank)) {
-            auto under = std::make_shared<SceneMesh>(*coarse);
-            under->underlay = true;
-            under->underlayRank = mesh->underlayRank;
-            coarse = std::move(under);
-        }
         level.triangles += coarse->triangleCount();
         level.bounds.push_back(coarse->bounds());
         level.meshes.push_back(std::move(coarse));

@@ -5,7 +5,8 @@
 // smaller than the level's cell left out, the ground with its vertices
 // merged per cell, and other open meshes (ribbons, areas) with their edges
 // collapsed where the surface stays within the cell's size of the full
-// one. Each level knows how far its
+// one; underlay areas stay whole, as they must keep lying over each other.
+// Each level knows how far its
 // surfaces may lie from the full ones, so a renderer chooses by the error's
 // size on screen.
 

@@ -724,8 +724,9 @@ public:
     SceneMesh under[TileMeshGenerator::UnderlayRanks];
     SceneMesh closed; // markers and prisms: seen from outside only
     std::shared_ptr<const TilePartMesher> parts; // null: parts are markers
-    // The tile's area: a draped triangle too large to cut cell by cell as a
-    // whole is cut over this area's cells (other tiles draw the rest).
+    // The tile's area when the feature drawn is shared by the tiles it
+    // meets: a draped triangle is cut over this area's cells (other tiles
+    // draw the rest); empty: whole.
     BBox2d cutBox;
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
@@ -1191,8 +1192,9 @@ private:
     // and their diagonals, each piece a flat over one flat triangle of the
     // ground: a triangle across cells cut through their folds, and the smooth
     // ground between the nodes dips under the mesh, which hid parts of an
-    // area under the ground. Past 4096 cells a triangle is cut in halves
-    // instead (at most 4^5 pieces), each corner over the mesh. `above`
+    // area under the ground. Only the cells of the tile (cutBox) are cut;
+    // past kMeshCutCells of them a triangle is cut in halves instead (at
+    // most 4^5 pieces), each corner over the mesh. `above`
     // gives the height over the ground at a plan point (linear, so each
     // piece stays flat); by default DrapeOffset.
     std::vector<Vec3d> draped(const std::vector<Vec3d>& triangles,
@@ -1227,14 +1229,16 @@ private:
             double i1 = std::floor((std::max({a.x, b.x, c.x}) - m_ground.anchor.x) / step);
             double j0 = std::floor((std::min({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
             double j1 = std::floor((std::max({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
-            if ((i1 - i0 + 1) * (j1 - j0 + 1) > 4096 && !cutBox.isEmpty()) {
-                // Only the tile's cells (and one round them): cut on the
+            if (!cutBox.isEmpty()) {
+                // Only the cells meeting the tile (those on its edges drawn
+                // by both neighbours, so they meet without a gap): other
+                // tiles draw the rest. Cut on the
                 // lattice, two areas over one place lie in one plane, which
                 // halves between the cells would not give them.
-                i0 = std::max(i0, std::floor((cutBox.min[0] - m_ground.anchor.x) / step) - 1.0);
-                i1 = std::min(i1, std::floor((cutBox.max[0] - m_ground.anchor.x) / step) + 1.0);
-                j0 = std::max(j0, std::floor((cutBox.min[1] - m_ground.anchor.y) / step) - 1.0);
-                j1 = std::min(j1, std::floor((cutBox.max[1] - m_ground.anchor.y) / step) + 1.0);
+                i0 = std::max(i0, std::floor((cutBox.min[0] - m_ground.anchor.x) / step));
+                i1 = std::min(i1, std::floor((cutBox.max[0] - m_ground.anchor.x) / step));
+                j0 = std::max(j0, std::floor((cutBox.min[1] - m_ground.anchor.y) / step));
+                j1 = std::min(j1, std::floor((cutBox.max[1] - m_ground.anchor.y) / step));
                 if (i1 < i0 || j1 < j0)
                     continue;
             }
@@ -1859,7 +1863,6 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         parts = partMesher;
     }
     MeshBuilder builder(*ground);
-    builder.cutBox = tileBox;
     builder.roadSections = sections.get();
     builder.roadStretches = stretches.get();
     builder.roadTransitions = transitions.get();
@@ -2315,10 +2318,22 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         for (size_t k = 0; k < drawn.size() && k < index.size(); ++k)
             partMeshes[index[k]] = std::move(drawn[k]);
     }
+    const bool underlay = TileMeshGenerator::UnderlayRank(info.type) > 0 && !tileBox.isEmpty();
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (!owned[i])
-            continue;
         const Row& row = rows[i];
+        // An area lying on the ground under others (a watershed over its
+        // land uses) is drawn by every tile it meets, each over its own
+        // cells: meshed whole by one tile, a large one would hold that
+        // tile's mesh to the whole area's size. Anything else is drawn
+        // whole by the tile holding its centre.
+        const auto kind = row.geometry.geom_type();
+        const bool shared = underlay && !std::isfinite(row.top)
+                            && (kind == GeometryBuffer::GT_Polygon || kind == GeometryBuffer::GT_MultiPolygon
+                                || kind == GeometryBuffer::GT_CurvePolygon
+                                || kind == GeometryBuffer::GT_MultiCurvePolygon);
+        if (!owned[i] && !shared)
+            continue;
+        builder.cutBox = shared ? tileBox : BBox2d();
         const ObjectInfo object(cls, row.id);
         Color color = colorOf(row.style);
         bool themed = false;

@@ -58,21 +58,34 @@ CompositeInletCatchmentProvider::CompositeInletCatchmentProvider(api::CoreModel*
 
 CompositeInletCatchmentProvider::~CompositeInletCatchmentProvider() = default;
 
+struct CompositeInletCatchmentProvider::RoadPieces {
+    std::shared_ptr<RoadData> roadData;
+    std::shared_ptr<RoadLineProvider> roadLines;
+    std::vector<WaterCore::RoadUtils::RoadLocation> highLow;
+};
+
 std::unique_ptr<InletAnalysisRoadHelper>
 CompositeInletCatchmentProvider::roadHelper(const std::shared_ptr<const ModelCore::IRoadModel>& road) const
 {
     if (!m_model || !road)
         return nullptr;
-    const auto roadData = RoadDataFactory::instance()->createRoadData(m_model->Db(), road->id());
-    if (!roadData)
-        return nullptr;
-    const auto roadLines =
-        RoadLineProviderFactory::instance()->createRoadLineProvider(roadData, 10.0, RoadLineOptions(), 2);
-    std::vector<WaterCore::RoadUtils::RoadLocation> highLow;
-    WaterCore::RoadUtils::getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
-                                                                 std::numeric_limits<double>::infinity(), road,
-                                                                 highLow);
-    return std::make_unique<InletAnalysisRoadHelper>(m_model, m_rule, road, roadData, roadLines, highLow);
+    const std::pair<int64_t, int64_t> key(road->id().classID, road->id().featureID);
+    auto known = m_roads.find(key);
+    if (known == m_roads.end()) {
+        auto pieces = std::make_shared<RoadPieces>();
+        pieces->roadData = RoadDataFactory::instance()->createRoadData(m_model->Db(), road->id());
+        if (!pieces->roadData)
+            return nullptr;
+        pieces->roadLines =
+            RoadLineProviderFactory::instance()->createRoadLineProvider(pieces->roadData, 10.0, RoadLineOptions(), 2);
+        WaterCore::RoadUtils::getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
+                                                                     std::numeric_limits<double>::infinity(), road,
+                                                                     pieces->highLow);
+        known = m_roads.emplace(key, std::move(pieces)).first;
+    }
+    const RoadPieces& pieces = *known->second;
+    return std::make_unique<InletAnalysisRoadHelper>(m_model, m_rule, road, pieces.roadData, pieces.roadLines,
+                                                     pieces.highLow);
 }
 
 void CompositeInletCatchmentProvider::useManagers(const std::shared_ptr<analysis::InletAnalysisManager>& inlets)

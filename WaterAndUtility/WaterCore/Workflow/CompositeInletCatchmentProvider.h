@@ -6,12 +6,17 @@
 
 #include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
 
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
 class InletAnalysisRoadHelper;
 class InletAnalysisRule;
+class RoadData;
+class RoadLineProvider;
 struct WaterSpread;
 
 namespace analysis {
@@ -62,6 +67,11 @@ private:
     std::shared_ptr<analysis::InletAnalysisManager> m_inletManager;
     std::unique_ptr<InletAnalysisRoadHelper> m_lastHelper;
     ClassFeatureID m_lastInlet;
+    // What a road's inlets share, made once per road for the provider's
+    // life (one sizing asks every inlet of the road): its data, lines and
+    // high and low points.
+    struct RoadPieces;
+    mutable std::map<std::pair<int64_t, int64_t>, std::shared_ptr<const RoadPieces>> m_roads;
 };
 
 } // namespace kvon

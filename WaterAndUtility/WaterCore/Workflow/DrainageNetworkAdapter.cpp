@@ -1,6 +1,7 @@
 #include "DrainageNetworkAdapter.h"
 
 #include "CompositeInletCatchmentProvider.h"
+#include "InletDataHelper.h"
 
 #include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
@@ -614,7 +615,7 @@ const FamilySizeList& DrainageNetworkAdapter::familySizes(const std::shared_ptr<
 std::shared_ptr<DrainageContentManager> DrainageNetworkAdapter::content() const
 {
     if (!m_content && m_model)
-        m_content = std::make_shared<DrainageContentManager>(m_model->Db(), dnaUnitCulture());
+        m_content = SharedDrainageContent(m_model->Db(), dnaUnitCulture());
     return m_content;
 }
 

@@ -44,6 +44,9 @@ struct InletDataCache {
     std::map<InletDataKey, InletData> entries;
     // (content library, family, size): the points its geometry gives.
     std::map<std::tuple<std::wstring, std::string, std::string>, RefPoints> refPoints;
+    // (content library, unit culture): the drainage catalogues as read once,
+    // which takes the larger part of a second per read.
+    std::map<std::pair<std::wstring, int>, std::shared_ptr<DrainageContentManager>> contents;
     signals::connection closing;
 };
 
@@ -162,12 +165,27 @@ void InletDataHelper::clearCache(const api::CoreModel* model)
     if (!model) {
         cache.entries.clear();
         cache.refPoints.clear();
+        cache.contents.clear();
         return;
     }
+    for (auto it = cache.contents.begin(); it != cache.contents.end();)
+        it = it->first.first == library ? cache.contents.erase(it) : std::next(it);
     for (auto it = cache.entries.begin(); it != cache.entries.end();)
         it = std::get<0>(it->first) == library ? cache.entries.erase(it) : std::next(it);
     for (auto it = cache.refPoints.begin(); it != cache.refPoints.end();)
         it = std::get<0>(it->first) == library ? cache.refPoints.erase(it) : std::next(it);
+}
+
+std::shared_ptr<DrainageContentManager> SharedDrainageContent(const Database* db, UnitCulture culture)
+{
+    if (!db)
+        return nullptr;
+    InletDataCache& cache = inletDataCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto& content = cache.contents[std::make_pair(libraryOf(db), static_cast<int>(culture))];
+    if (!content || !content->validate(db, culture))
+        content = std::make_shared<DrainageContentManager>(db, culture);
+    return content;
 }
 
 namespace {
@@ -175,7 +193,10 @@ namespace {
 bool readInletPartDataUncached(api::CoreModel* model, UnitCulture culture, const std::wstring& familyId,
                                const std::wstring& sizeId, InletData& data)
 {
-    const DrainageContentManager content(model->Db(), culture);
+    const std::shared_ptr<DrainageContentManager> shared = SharedDrainageContent(model->Db(), culture);
+    if (!shared)
+        return false;
+    const DrainageContentManager& content = *shared;
     const auto properties = content.getPartSizeProperties(utf8(sizeId), std::string());
     if (properties.empty())
         return false; // no such size: the record stays as it was

@@ -10,11 +10,13 @@
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <memory>
 #include <string>
 
 namespace kvon {
 
 class Database;
+class DrainageContentManager;
 class Dom;
 struct ClassFeatureID;
 
@@ -40,6 +42,10 @@ private:
     api::CoreModel* m_model = nullptr;
     Database* m_db = nullptr;
 };
+
+// The drainage content of the model's library in that unit culture, read
+// once and shared (its lookups lock), until the model closes.
+std::shared_ptr<DrainageContentManager> SharedDrainageContent(const Database* db, UnitCulture culture);
 
 // Reads one part size through the helpers' cache (a valid read is kept); the
 // record's validity afterwards, false when nothing was read. Lengths follow the family's "LengthUnit".

@@ -1011,3 +1011,54 @@ TEST(TileMeshGenerator, AWatershedTooLargeToCutWholeLiesInThePlaneOfTheLandUseOn
                                << " leaves the drawn ground's plane";
     }
 }
+
+TEST(TileMeshGenerator, AnAreaAcrossTilesIsCutIntoTheirOwnParts)
+{
+    // A watershed over many tiles: each tile draws the part over its own
+    // cells (those on its edges shared, so the parts meet), not the tile
+    // holding its centre the whole area, and the parts cover all of it.
+    oriv::test::app();
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const ClassID grid = m.addClass(L"Grid", 102, {{L"Elevation", fdo::DataType_Double}});
+    constexpr int cells = 60, step = 50;
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j <= cells; ++j) {
+            GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(GeometryBuffer::GT_Point);
+            g.MoveTo(TileMeshModel::X0 + step * i, TileMeshModel::Y0 + step * j, 0.0);
+            m.add(grid, g, [&](CityObject& row) { row.set(L"Elevation", fdo::Value(20.0 + 0.05 * i + 0.1 * j)); });
+        }
+    const ClassID sheds = m.addClass(L"Watershed", ClassType_Watershed);
+    ASSERT_GE(sheds, 0) << m.error.toStdString();
+    const double side = cells * step - 200.0;
+    const ObjectInfo shed(sheds, m.add(sheds, TileMeshModel::square(100, 100, side)));
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+
+    TileMeshGenerator generator(m.db.get());
+    double drawn = 0.0;
+    std::set<std::pair<int, int>> tiles;
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const TileSetInfo&, const TileCoords& tile,
+                                                          const SceneMesh& mesh) {
+        BBox2d own = generator.tileArea(tile);
+        own.min = own.min - Vec2d(step, step);
+        own.max = own.max + Vec2d(step, step);
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            if (!(mesh.triangleObject(t) == shed))
+                continue;
+            tiles.insert({tile.x, tile.y});
+            const Vec3d a = mesh.position(mesh.indices[3 * t]), b = mesh.position(mesh.indices[3 * t + 1]),
+                        c = mesh.position(mesh.indices[3 * t + 2]);
+            for (const Vec3d& p : {a, b, c})
+                ASSERT_TRUE(p.x >= own.min.x - 1e-6 && p.x <= own.max.x + 1e-6 && p.y >= own.min.y - 1e-6
+                            && p.y <= own.max.y + 1e-6)
+                    << "tile " << tile.x << "," << tile.y << " draws the area at " << p.x - TileMeshModel::X0
+                    << ", " << p.y - TileMeshModel::Y0 << ", outside " << own.min.x - TileMeshModel::X0 << ", "
+                    << own.min.y - TileMeshModel::Y0 << " - " << own.max.x - TileMeshModel::X0 << ", "
+                    << own.max.y - TileMeshModel::Y0;
+            drawn += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+        }
+    });
+    ASSERT_GE(tiles.size(), 4u) << "the area lies in several tiles";
+    EXPECT_GE(drawn, side * side * 0.999) << "the parts cover the area";
+}

@@ -211,11 +211,11 @@ TEST(MeshSimplifier, LevelsOnlyWhereTheySaveTriangles)
 // An open surface that is no ground (a road's ribbon, an area): each level
 // is made from the one before, and its error still bounds how far every
 // point of the full surface lies from it.
-TEST(MeshSimplifier, OpenLevelsBoundTheirDistanceFromTheFullSurface)
+// An open lattice of 40 x 40 unit cells over a round hill on a slope.
+static std::shared_ptr<SceneMesh> simplifierHill(const ObjectInfo& object, std::vector<Vec3d>& p)
 {
     const int n = 40;
     auto hill = std::make_shared<SceneMesh>();
-    std::vector<Vec3d> p;
     std::vector<uint32_t> t;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i) {
@@ -227,7 +227,14 @@ TEST(MeshSimplifier, OpenLevelsBoundTheirDistanceFromTheFullSurface)
             const auto a = uint32_t(j * (n + 1) + i), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
             t.insert(t.end(), {a, b, d, a, d, c});
         }
-    hill->addFeature(ObjectInfo(104, 1), p, t, Color(70, 72, 80));
+    hill->addFeature(object, p, t, Color(70, 72, 80));
+    return hill;
+}
+
+TEST(MeshSimplifier, OpenLevelsBoundTheirDistanceFromTheFullSurface)
+{
+    std::vector<Vec3d> p;
+    const auto hill = simplifierHill(ObjectInfo(104, 1), p);
     const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({hill});
     ASSERT_GE(levels.size(), 2u);
     size_t triangles = hill->triangleCount();
@@ -372,4 +379,30 @@ TEST(MeshSimplifier, ColoursSideBySideStayJoinedWhenAThinOneGoes)
     for (const double y : {1.0, 13.0, 27.0})
         for (double x = 0.01; x < 10.1; x += 0.02)
             EXPECT_TRUE(covered(x, y)) << "a gap at " << x << ", " << y;
+}
+
+TEST(MeshSimplifier, UnderlaysKeepTheirFullSurfaceAtEveryLevel)
+{
+    // A watershed draped over a hill beside a road on it: the road's levels
+    // may move its surface within their error, but the watershed lies one
+    // depth offset over the land uses under it at every distance, so each
+    // level draws it as it is, rank and all.
+    std::vector<Vec3d> p, q;
+    auto shed = simplifierHill(ObjectInfo(220, 1), p);
+    shed->underlay = true;
+    shed->underlayRank = 2;
+    const auto road = simplifierHill(ObjectInfo(104, 1), q);
+    const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({shed, road});
+    ASSERT_FALSE(levels.empty()) << "the road's coarser forms save triangles";
+    for (size_t k = 0; k < levels.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto kept = std::find_if(levels[k].meshes.begin(), levels[k].meshes.end(),
+                                       [](const auto& mesh) { return mesh->underlay; });
+        ASSERT_NE(kept, levels[k].meshes.end());
+        const SceneMesh& under = **kept;
+        EXPECT_EQ(under.underlayRank, 2);
+        ASSERT_EQ(under.triangleCount(), shed->triangleCount());
+        for (size_t v = 0; v < under.positions.size(); ++v)
+            EXPECT_LT((under.position(uint32_t(v)) - shed->position(uint32_t(v))).length(), 1e-6);
+    }
 }

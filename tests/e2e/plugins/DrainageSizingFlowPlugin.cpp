@@ -1,24 +1,27 @@
 // A plug-in for the drainage-sizing end-to-end test, built only with the
-// tests. In the real program it opens the sample model, looks down on it,
-// selects the component street "Harbour Avenue", starts the edit tool and
-// through the street's menu chooses Drainage > Add Drainage Network, then
-// Drainage > Size Drainage Network: the undo step reads "Undo: Size
-// Drainage Network", pipes in the model file changed size, none is smaller
-// than the pipe draining into it, the report folder holds both reports;
-// one Undo gives every pipe its size and inverts back. Drainage > Drainage
-// Quantities then shows the street's tables, Drainage Pipes first, and its
-// Export to CSV writes the current tab where the save dialog is answered.
-// It writes status.txt in ORIV_E2E_DRAINSIZE_OUT ("pipes", "sized",
-// "reports", "menu", "quantities" lines, then "ok <text>" or "failed <text>") and
-// sized.png. ORIV_E2E_DRAINSIZE_MODEL names the model. Without the
-// variables it does nothing.
+// tests. In the real program it opens the shipped "Sample Village" from its
+// tile, whose street "Canal Road" carries a chain inlet -> inlet -> inlet ->
+// manhole -> outfall of 0.3 m pipes too small for the road they drain. It
+// looks straight down on the outfall pipe and measures its drawn width in
+// the features' id image (the ground left out); it selects the street, starts the edit
+// tool and through the street's menu chooses Drainage > Size Drainage
+// Network: the undo step reads "Undo: Size Drainage Network", a pipe in the
+// file is larger than 0.3 m and none is smaller than the pipe draining into
+// it, and the outfall pipe is drawn at least a third wider; one Undo gives
+// every pipe its size and inverts back and the old width (within a pixel).
+// Drainage > Drainage Quantities then shows the street's tables, Drainage
+// Pipes first, and its Export to CSV writes the current tab where the save
+// dialog is answered. It writes status.txt in ORIV_E2E_DRAINSIZE_OUT
+// ("pipes", "width", "sized", "reports", "undone", "menu", "quantities"
+// lines, then "ok <text>" or "failed <text>") and sized.png. Without
+// ORIV_E2E_DRAINSIZE_MODEL and the output variable it does nothing.
 
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
-#include "E2eNadrix.h"
 #include "E2eRoadMenu.h"
+#include "E2eSampleTile.h"
 #include "E2eView.h"
 
 #include <Studio/StudioMainWindow.h>
@@ -34,6 +37,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/BrivoCamera.h>
 
 #include <QApplication>
 #include <QDir>
@@ -43,11 +47,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -75,6 +81,8 @@ struct DsState {
     Vec3d target;
     bool targetKnown = false;
     std::map<int64_t, DsPipe> before;
+    int64_t outfallPipe = -1;
+    int widthBefore = 0;
 };
 
 DsState& dsState()
@@ -109,11 +117,19 @@ bool dsFindStreet()
     kvon::DatabaseTable table(db, roads);
     for (int64_t id : table.isValid() ? table.queryIDs() : std::vector<int64_t>()) {
         kvon::CityObject row(db, roads);
-        if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue")
+        if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == L"Canal Road") {
             dsState().road = ClassFeatureID(roads, id);
+            // What is laid for a road names its design geometry as parent.
+            dsState().roadGuid = row.get(kvon::CityObject::_ParentGuid()).AsString();
+        }
     }
     if (!dsState().road.isValid())
-        return dsFail(QStringLiteral("the sample has no Harbour Avenue"));
+        return dsFail(QStringLiteral("the sample has no Canal Road"));
+    return true;
+}
+
+bool dsSelectStreet()
+{
     dsDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {dsState().road});
     return true;
 }
@@ -126,18 +142,45 @@ bool dsEditTool()
     return oriv::e2e::designEditGizmo() && dsActiveRoad();
 }
 
+// Straight down on `target` from `height`, north up, as the view's cube
+// and wheel would put the camera; the frames drawn so far are noted.
+void dsLookDownAt(const Vec3d& target, double height)
+{
+    DsState& s = dsState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    s.framesBefore = view->renderedFrames();
+    s.settled = oriv::e2e::SceneSettled();
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(target + Vec3d(0.0, 0.0, height), target, Vec3d(0.0, 1.0, 0.0)));
+    view->postUpdate();
+}
+
+bool dsDrawnSettled()
+{
+    DsState& s = dsState();
+    oriv::e2e::activeView()->postUpdate();
+    return oriv::e2e::activeView()->renderedFrames() > s.framesBefore && s.settled();
+}
+
+// Near the street's end, where the chain reaches its manhole.
+bool dsLookAtStreet()
+{
+    DsState& s = dsState();
+    const auto road = dsActiveRoad();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    if (!horizontal
+        || !road->centrelinePoint(horizontal->getStartStation() + horizontal->getLength() * 0.9, s.target))
+        return false;
+    s.targetKnown = true;
+    dsLookDownAt(s.target, 150.0);
+    return true;
+}
+
 bool dsRightClickStreet()
 {
     DsState& s = dsState();
-    if (!s.targetKnown) {
-        const auto road = dsActiveRoad();
-        const auto horizontal = road ? road->horizontalGeometry() : nullptr;
-        if (!horizontal
-            || !road->centrelinePoint(horizontal->getStartStation() + horizontal->getLength() / 3.0, s.target))
-            return false;
-        s.roadGuid = road->guid();
-        s.targetKnown = true;
-    }
+    if (!s.targetKnown)
+        return false;
     QPoint at;
     QString error;
     if (!oriv::e2e::roadPixel(s.target, at, error))
@@ -193,11 +236,69 @@ bool dsNetworkInFile()
     DsState& s = dsState();
     s.before = dsPipes();
     if (s.before.empty())
-        return false;
+        return dsFail(QStringLiteral("Canal Road has no pipes"));
     QStringList sizes;
-    for (const auto& [id, p] : s.before)
+    for (const auto& [id, p] : s.before) {
         sizes << QString::number(p.diameter, 'f', 3);
+        // The outfall pipe drains into no other pipe.
+        bool drainsOn = false;
+        for (const auto& [other, q] : s.before)
+            drainsOn = drainsOn || (other != id && std::hypot(q.start.x - p.end.x, q.start.y - p.end.y) < 1.0);
+        if (!drainsOn)
+            s.outfallPipe = id;
+    }
     dsFlow().note(QStringLiteral("pipes %1 sizes %2").arg(s.before.size()).arg(sizes.join(QLatin1Char(','))));
+    return s.outfallPipe >= 0 || dsFail(QStringLiteral("the chain has no outfall pipe"));
+}
+
+// Straight down on the middle of the outfall pipe from close above.
+bool dsLookAtOutfallPipe()
+{
+    const DsPipe& p = dsState().before.at(dsState().outfallPipe);
+    dsLookDownAt((p.start + p.end) * 0.5, 25.0);
+    return true;
+}
+
+// The outfall pipe's drawn width in pixels across its middle, as the id
+// image a click on a feature is resolved with has it (the ground is not in
+// it, so the buried pipe shows); nothing when it is not drawn there.
+std::optional<int> dsOutfallPipeWidth()
+{
+    const DsState& s = dsState();
+    const DsPipe& p = s.before.at(s.outfallPipe);
+    const ClassFeatureID pipe(oriv::e2e::activeView()->Db()->GetClassID(L"Pipeline"), s.outfallPipe);
+    const Vec3d a = oriv::e2e::activeGC()->world2Screen(p.start), b = oriv::e2e::activeGC()->world2Screen(p.end);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(length > 1.0))
+        return std::nullopt;
+    const double ux = -(b.y - a.y) / length, uy = (b.x - a.x) / length;
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    const auto drawn = [&](int k) {
+        const QPoint at(int(std::lround(mx + ux * k)), int(std::lround(my + uy * k)));
+        return oriv::e2e::featureDrawnIn(QRect(at, QSize(1, 1)), pipe);
+    };
+    int centre = 0;
+    while (!drawn(centre) && centre <= 3)
+        centre = centre > 0 ? -centre : 1 - centre;
+    if (centre > 3)
+        return std::nullopt;
+    int low = centre, high = centre;
+    while (high - centre < 200 && drawn(high + 1))
+        ++high;
+    while (centre - low < 200 && drawn(low - 1))
+        --low;
+    return high - low + 1;
+}
+
+bool dsWidthBefore()
+{
+    if (!dsDrawnSettled())
+        return false;
+    const std::optional<int> width = dsOutfallPipeWidth();
+    if (!width)
+        return dsFail(QStringLiteral("the outfall pipe is not drawn in the features' id image"));
+    dsState().widthBefore = *width;
+    dsFlow().note(QStringLiteral("width before %1 px").arg(*width));
     return true;
 }
 
@@ -230,7 +331,12 @@ bool dsSized()
                                   .arg(other)
                                   .arg(q.diameter));
     }
+    double largest = 0.0;
+    for (const auto& [id, p] : after)
+        largest = std::max(largest, p.diameter);
     dsFlow().note(QStringLiteral("sized %1 changed sizes %2").arg(changed).arg(sizes.join(QLatin1Char(','))));
+    if (!(largest > 0.3 + 1e-6))
+        return dsFail(QStringLiteral("no pipe is larger than 0.3 m"));
     const kvon::KvonApplication* app = kvon::KvonApplication::Instance();
     const QString folder = QDir(app->GetUserDataSourcePath()).filePath(QStringLiteral("Drainage Reports"));
     dsFlow().note(QStringLiteral("reports %1").arg(folder));
@@ -243,6 +349,30 @@ bool dsShot()
 {
     const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
     return !frame.isNull() && frame.save(QDir(dsFlow().out).filePath(QStringLiteral("sized.png")));
+}
+
+bool dsWidthSized()
+{
+    if (!dsDrawnSettled())
+        return false;
+    const std::optional<int> width = dsOutfallPipeWidth();
+    const int before = dsState().widthBefore;
+    dsFlow().note(QStringLiteral("width sized %1 px, before %2 px").arg(width.value_or(-1)).arg(before));
+    if (!width || *width * 3 < before * 4)
+        return dsFail(QStringLiteral("the sized outfall pipe is not drawn a third wider"));
+    return true;
+}
+
+bool dsWidthUndone()
+{
+    if (!dsDrawnSettled())
+        return false;
+    const std::optional<int> width = dsOutfallPipeWidth();
+    const int before = dsState().widthBefore;
+    dsFlow().note(QStringLiteral("width undone %1 px, before %2 px").arg(width.value_or(-1)).arg(before));
+    if (!width || std::abs(*width - before) > 1)
+        return dsFail(QStringLiteral("after Undo the outfall pipe is not drawn as before"));
+    return true;
 }
 
 bool dsUndone()
@@ -328,16 +458,27 @@ std::vector<Step> dsSteps()
     oriv::e2e::Flow& flow = dsFlow();
     DsState& s = dsState();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 400.0);
-    steps.push_back({QStringLiteral("select Harbour Avenue"), &dsFindStreet});
-    steps.push_back({QStringLiteral("Tools.Edit"), &dsEditTool});
-    appendMenuChoice(steps, QStringLiteral("Add Drainage Network"));
+    oriv::e2e::appendOpenSample(steps, QStringLiteral("Sample Village"));
+    steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("find Canal Road"), &dsFindStreet});
     steps.push_back({QStringLiteral("the network in the file"), &dsNetworkInFile});
+    steps.push_back({QStringLiteral("look down on the outfall pipe"), &dsLookAtOutfallPipe});
+    steps.push_back({QStringLiteral("the outfall pipe's width"), &dsWidthBefore});
+    steps.push_back({QStringLiteral("select Canal Road"), &dsSelectStreet});
+    steps.push_back({QStringLiteral("Tools.Edit"), &dsEditTool});
+    steps.push_back({QStringLiteral("look down on the street"), &dsLookAtStreet});
+    steps.push_back({QStringLiteral("the street drawn"), &dsDrawnSettled});
     appendMenuChoice(steps, QStringLiteral("Size Drainage Network"));
     steps.push_back({QStringLiteral("the network sized, Undo: Size Drainage Network"), &dsSized});
     steps.push_back({QStringLiteral("the screenshot"), &dsShot});
+    steps.push_back({QStringLiteral("look down on the sized outfall pipe"), &dsLookAtOutfallPipe});
+    steps.push_back({QStringLiteral("the sized outfall pipe's width"), &dsWidthSized});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("every size and invert back after Undo"), &dsUndone});
+    steps.push_back({QStringLiteral("look down on the outfall pipe again"), &dsLookAtOutfallPipe});
+    steps.push_back({QStringLiteral("the outfall pipe's width after Undo"), &dsWidthUndone});
+    steps.push_back({QStringLiteral("look down on the street again"), &dsLookAtStreet});
+    steps.push_back({QStringLiteral("the street drawn again"), &dsDrawnSettled});
     appendMenuChoice(steps, QStringLiteral("Drainage Quantities"));
     steps.push_back({QStringLiteral("the quantities, Drainage Pipes first"), &dsQuantitiesShown});
     steps.push_back({QStringLiteral("Export to CSV..."), &dsClickExport});
@@ -356,7 +497,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     flow.logName = QStringLiteral("drainage sizing flow");
     flow.noteSteps = true;
-    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.ready = [] { return oriv::e2e::windowShown(); };
     flow.steps = dsSteps();
     flow.timeoutDetail = [] {
         auto* popup = QApplication::activePopupWidget();
@@ -364,9 +505,6 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
             .arg(oriv::e2e::undoText(), popup ? popup->objectName() : QStringLiteral("none"))
             .arg(dsActiveRoad() ? QStringLiteral("yes") : QStringLiteral("no"));
     };
-    const QString model = flow.model;
-    StudioMainWindow::SetOpenFileQuestion(
-        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
     flow.start(50);
     return 0;
 }

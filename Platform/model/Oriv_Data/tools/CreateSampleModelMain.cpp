@@ -2,7 +2,8 @@
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
 //   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street] [--watersheds]
-// (--street: the drainage sample street and a road with a bridge over a dip)
+// (--street: the drainage sample street, a road with a bridge over a dip and
+// a street whose storm drain is too small)
 // and the store's benchmark on such models (<name>-1 .. <name>-5):
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
 
@@ -10,6 +11,7 @@
 #include "SampleDrainageStreet.h"
 #include "SampleModelBenchmark.h"
 #include "SampleModelParts.h"
+#include "SampleSizingStreet.h"
 #include "SampleWatersheds.h"
 
 #include <Oriv_Data/CityObject.h>
@@ -25,13 +27,14 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
 bool addStandardClasses(const QString& folder, const QString& name, QString* error)
 {
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
+    std::unique_ptr<kvon::Database> db = kvon::OpenSampleModelFile(folder, name, error);
     return db && kvon::StandardClasses::AddMissing(*db, error);
 }
 
@@ -57,8 +60,7 @@ bool addStream(const QString& folder, const QString& name, QString* error,
                const kvon::Vec2d& from = kvon::Vec2d(500083.0, 5500040.0),
                const kvon::Vec2d& to = kvon::Vec2d(500088.0, 5500200.0))
 {
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
+    std::unique_ptr<kvon::Database> db = kvon::OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
     const kvon::ClassID streams = db->GetClassID(L"Stream");
@@ -79,21 +81,46 @@ bool addStream(const QString& folder, const QString& name, QString* error,
     return db->FlushUndoStack();
 }
 
-// The brook across the fitted street a quarter along it, 80 m each side.
-bool addStreamAcross(const QString& folder, const QString& name, const kvon::SampleDrainageStreet& street,
-                     QString* error)
+// The brook across the fitted street a quarter along it, 80 m each side;
+// false for a street without length.
+bool streamAcross(const kvon::SampleDrainageStreet& street, std::pair<kvon::Vec2d, kvon::Vec2d>& line)
 {
     if (street.points.size() < 2)
-        return true;
+        return false;
     const kvon::Vec2d a = street.points[0], b = street.points[1];
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     if (!(length > 0.0))
-        return true;
+        return false;
     const kvon::Vec2d d((b.x - a.x) / length, (b.y - a.y) / length), n(-d.y, d.x);
     const kvon::Vec2d c(a.x + (b.x - a.x) * 0.25, a.y + (b.y - a.y) * 0.25);
-    return addStandardClasses(folder, name, error)
-           && addStream(folder, name, error, kvon::Vec2d(c.x - n.x * 80.0 - d.x * 2.5, c.y - n.y * 80.0 - d.y * 2.5),
-                        kvon::Vec2d(c.x + n.x * 80.0 + d.x * 2.5, c.y + n.y * 80.0 + d.y * 2.5));
+    line = {kvon::Vec2d(c.x - n.x * 80.0 - d.x * 2.5, c.y - n.y * 80.0 - d.y * 2.5),
+            kvon::Vec2d(c.x + n.x * 80.0 + d.x * 2.5, c.y + n.y * 80.0 + d.y * 2.5)};
+    return true;
+}
+
+bool addStreamAcross(const QString& folder, const QString& name, const kvon::SampleDrainageStreet& street,
+                     QString* error)
+{
+    std::pair<kvon::Vec2d, kvon::Vec2d> line;
+    return !streamAcross(street, line)
+           || (addStandardClasses(folder, name, error) && addStream(folder, name, error, line.first, line.second));
+}
+
+// What the sizing street keeps clear of: the other roads, the brook and the
+// watersheds.
+std::vector<kvon::BBox2d> sizingStreetKeepOff(const kvon::SampleModelOptions& options,
+                                              const std::vector<std::pair<kvon::Vec2d, kvon::Vec2d>>& lines)
+{
+    std::vector<kvon::BBox2d> boxes = {kvon::SampleWatershedsBlock(options)};
+    for (const auto& [a, b] : lines) {
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        for (double s = 0.0; s <= length + 1e-9; s += 10.0) {
+            const double t = length > 0.0 ? s / length : 0.0;
+            const kvon::Vec2d p(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+            boxes.emplace_back(kvon::Vec2d(p.x - 30.0, p.y - 30.0), kvon::Vec2d(p.x + 30.0, p.y + 30.0));
+        }
+    }
+    return boxes;
 }
 
 } // namespace
@@ -169,13 +196,26 @@ int main(int argc, char** argv)
         kvon::SampleDrainageStreet fitted;
         if (ok && parser.isSet(street))
             fitted = kvon::FitSampleDrainageStreet(options);
+        kvon::SampleBridgeRoad bridgeRoad;
+        const auto sizingStreet = [&] {
+            std::vector<std::pair<kvon::Vec2d, kvon::Vec2d>> lines = {{fitted.points.front(), fitted.points.back()},
+                                                                      {bridgeRoad.start, bridgeRoad.end}};
+            std::pair<kvon::Vec2d, kvon::Vec2d> brook;
+            if (streamAcross(fitted, brook))
+                lines.push_back(brook);
+            const kvon::SampleSizingStreet fit = kvon::FitSampleSizingStreet(
+                options, sizingStreetKeepOff(options, lines), kvon::SampleBridgeObstacles(args[0], args[1]));
+            return kvon::AddSampleSizingStreet(args[0], args[1], fit, options, sampleStyles(), &error);
+        };
         ok = ok
              && (!parser.isSet(street)
                  || (kvon::AddSampleDrainageStreet(args[0], args[1], fitted, sampleStyles(), &error)
                      && addStreamAcross(args[0], args[1], fitted, &error)
                      && kvon::AddSampleBridgeRoad(
                          args[0], args[1],
-                         kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])), &error)))
+                         bridgeRoad = kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])),
+                         &error)
+                     && sizingStreet()))
              && (!parser.isSet(watersheds) || kvon::AddSampleWatersheds(args[0], args[1], options, &error));
     }
     if (!ok) {

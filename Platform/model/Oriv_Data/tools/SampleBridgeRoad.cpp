@@ -1,5 +1,7 @@
 #include "SampleBridgeRoad.h"
 
+#include "SampleModelParts.h"
+
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -109,16 +111,6 @@ namespace {
 constexpr double kBookmarkDistance = 130.0;
 constexpr double kBookmarkAbove = 15.0;
 
-// Whether the plan segment meets the box.
-bool bridgeRoadSegmentMeets(const Vec2d& a, const Vec2d& b, const BBox2d& box)
-{
-    for (int k = 0; k <= 40; ++k) {
-        const double t = k / 40.0;
-        if (box.contains(Vec2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)))
-            return true;
-    }
-    return false;
-}
 
 // Whether the plan triangle and the box overlap: no axis of either
 // separates them. The view sees the bridge through the whole triangle of
@@ -150,6 +142,16 @@ bool bridgeRoadTriangleMeets(const Vec2d (&triangle)[3], const BBox2d& box)
 }
 
 } // namespace
+
+bool SampleSegmentMeetsBox(const Vec2d& a, const Vec2d& b, const BBox2d& box)
+{
+    for (int k = 0; k <= 40; ++k) {
+        const double t = k / 40.0;
+        if (box.contains(Vec2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)))
+            return true;
+    }
+    return false;
+}
 
 SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const std::vector<BBox2d>& obstacles)
 {
@@ -190,7 +192,7 @@ SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const st
                 for (const BBox2d& box : obstacles) {
                     const BBox2d wide(Vec2d(box.min.x - 12, box.min.y - 12), Vec2d(box.max.x + 12, box.max.y + 12));
                     const BBox2d near(Vec2d(box.min.x - 3, box.min.y - 3), Vec2d(box.max.x + 3, box.max.y + 3));
-                    if (bridgeRoadSegmentMeets(from, to, wide) || bridgeRoadTriangleMeets(sight, near)) {
+                    if (SampleSegmentMeetsBox(from, to, wide) || bridgeRoadTriangleMeets(sight, near)) {
                         clear = false;
                         break;
                     }
@@ -224,8 +226,7 @@ SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const st
 std::vector<BBox2d> SampleBridgeObstacles(const QString& folder, const QString& name)
 {
     std::vector<BBox2d> boxes;
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), nullptr);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, nullptr);
     if (!db)
         return boxes;
     for (const ClassType type : {ClassType_Building, ClassType_Tree})
@@ -248,8 +249,7 @@ bool AddSampleBridgeRoad(const QString& folder, const QString& name, const Sampl
             *error = why;
         return false;
     };
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
     const ClassID roads = db->GetClassID(L"Road");

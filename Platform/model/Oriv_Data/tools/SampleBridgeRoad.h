@@ -32,6 +32,8 @@ constexpr double SampleBridgeLength = 105.0;
 // under its middle against its ends, with none of the `obstacles` (plan
 // boxes) on the bridge's stretch or between it and its bookmark.
 SampleBridgeRoad FitSampleBridgeRoad(const SampleModelOptions& options, const std::vector<BBox2d>& obstacles);
+// Whether the plan segment meets the box (sampled every 1/40 of it).
+bool SampleSegmentMeetsBox(const Vec2d& a, const Vec2d& b, const BBox2d& box);
 // The boxes of the buildings and trees of the model <folder>/<name>.sqlite.
 std::vector<BBox2d> SampleBridgeObstacles(const QString& folder, const QString& name);
 

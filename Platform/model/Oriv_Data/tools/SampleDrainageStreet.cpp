@@ -1,5 +1,7 @@
 #include "SampleDrainageStreet.h"
 
+#include "SampleModelParts.h"
+
 #include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/Definition.h>
@@ -144,62 +146,75 @@ std::vector<Vec3d> SampleDrainageStreetProfile(double length, double startElevat
             {length, bottom + kStreetGrade * (length - sag), 0.0}};
 }
 
-bool AddSampleDrainageStreet(const QString& folder, const QString& name, const SampleDrainageStreet& street,
-                             const QString& styles, QString* error)
+bool SampleStreetDrawing::sidePoint(double share, int side, Vec3d& point, double& heading) const
+{
+    const auto& alignment = m_geometry->getConstraintManager()->horizontal();
+    const double station = startStation + share * length;
+    Vec2d centre;
+    double elevation = 0.0;
+    if (!alignment.pointAt(station, centre, &heading) || !m_profile->getElevationAtStationEx(station, elevation))
+        return false;
+    // Offsets are to the right of the direction of travel.
+    const double offset = m_sides[side].first;
+    const Vec2d right(std::sin(heading), -std::cos(heading));
+    const Vec3d reference = m_geometry->getReferencePoint();
+    point = Vec3d(reference.x + centre.x + right.x * offset, reference.y + centre.y + right.y * offset,
+                  elevation + m_sides[side].second);
+    return true;
+}
+
+std::unique_ptr<SampleStreetDrawing> DrawSampleStreet(Database& db, const std::wstring& name,
+                                                      const std::vector<Vec2d>& points,
+                                                      const std::function<std::vector<Vec3d>(double)>& profilePVIs,
+                                                      const QString& styles, QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
-        return false;
+        return std::unique_ptr<SampleStreetDrawing>();
     };
-    if (street.points.size() < 2)
+    if (points.size() < 2)
         return fail(QStringLiteral("The street needs two points"));
     bool readable = false;
     const Dom assembly = streetReadStyle(styles, kStreetAssembly, &readable);
     if (!readable || !assembly["references"].isArray())
         return fail(QStringLiteral("Cannot read the assembly %1").arg(QString::fromWCharArray(kStreetAssembly)));
     const Dom references = assembly["references"];
-    std::pair<double, double> curbs[2];
-    double gutterSlopes[2] = {0.0, 0.0};
+    auto drawing = std::unique_ptr<SampleStreetDrawing>(new SampleStreetDrawing);
     QString why;
-    if (!streetCurbLines(styles, references, curbs, gutterSlopes, &why))
+    if (!streetCurbLines(styles, references, drawing->m_sides, drawing->m_gutterSlopes, &why))
         return fail(why);
-
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
-    if (!db)
-        return false;
-    const ClassID roads = db->GetClassID(L"Road");
-    const ClassID connectors = db->GetClassID(L"PipeConnector");
-    if (roads < 0 || connectors < 0)
-        return fail(QStringLiteral("The model has no Road or PipeConnector class"));
+    const ClassID roads = db.GetClassID(L"Road");
+    if (roads < 0)
+        return fail(QStringLiteral("The model has no Road class"));
 
     // Drawn as the road tool draws a component road: a click per point.
-    auto featurizer = std::make_unique<RoadAlignmentFeaturizer>(db.get());
+    auto featurizer = std::make_unique<RoadAlignmentFeaturizer>(&db);
     featurizer->setOverrideStyle(kStreetAssembly);
     featurizer->setAssemblyReferences(references);
-    featurizer->setName(street.name);
+    featurizer->setName(name);
     DesignGeometry::DrawToolController controller(std::move(featurizer));
-    const Vec2d first = street.points.front();
+    const Vec2d first = points.front();
     if (!controller.initialize({Vec3d(first.x, first.y, 0.0), Vec3d()}, roads))
         return fail(QStringLiteral("Cannot start drawing the street"));
-    for (size_t i = 1; i < street.points.size(); ++i)
-        if (!controller.addPoint(Vec3d(street.points[i].x - first.x, street.points[i].y - first.y, 0.0)))
+    for (size_t i = 1; i < points.size(); ++i)
+        if (!controller.addPoint(Vec3d(points[i].x - first.x, points[i].y - first.y, 0.0)))
             return fail(QStringLiteral("The street's point %1 is refused").arg(i + 1));
-    const std::shared_ptr<IDesignGeometryDef> geometry = controller.designGeometry();
-    if (!geometry)
+    drawing->m_geometry = controller.designGeometry();
+    if (!drawing->m_geometry)
         return fail(QStringLiteral("The street has no design geometry"));
-    const std::shared_ptr<ConstraintManager> constraints = geometry->getConstraintManager();
+    const std::shared_ptr<ConstraintManager> constraints = drawing->m_geometry->getConstraintManager();
     const auto& alignment = constraints->horizontal();
-    const double start = alignment.startStation(), length = alignment.length();
-    ProfileGeomManip profile(constraints);
+    drawing->startStation = alignment.startStation();
+    drawing->length = alignment.length();
+    drawing->m_profile = std::make_unique<ProfileGeomManip>(constraints);
     // As the profile view adds them: the PVIs, then the curves of the inner ones.
-    const std::vector<Vec3d> pvis = SampleDrainageStreetProfile(length, street.startElevation);
+    const std::vector<Vec3d> pvis = profilePVIs(drawing->length);
     for (const Vec3d& pvi : pvis)
-        if (!profile.addPVI(start + pvi.x, pvi.y, 0.0))
+        if (!drawing->m_profile->addPVI(drawing->startStation + pvi.x, pvi.y, 0.0))
             return fail(QStringLiteral("The street's profile is refused"));
     for (unsigned i = 1; i + 1 < pvis.size(); ++i)
-        if (!profile.addVerticalCurve(i, pvis[i].z))
+        if (!drawing->m_profile->addVerticalCurve(i, pvis[i].z))
             return fail(QStringLiteral("The street's vertical curve %1 is refused").arg(i));
     // The road model files the road's side gradings with every commit, as
     // in the program.
@@ -208,6 +223,32 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
     DesignRoadModel::UnregisterRoadModelFactory();
     if (!committed)
         return fail(QStringLiteral("Cannot write the street"));
+    drawing->guid = drawing->m_geometry->getGuid();
+    return drawing;
+}
+
+SampleStreetDrawing::~SampleStreetDrawing() = default;
+
+bool AddSampleDrainageStreet(const QString& folder, const QString& name, const SampleDrainageStreet& street,
+                             const QString& styles, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
+    if (!db)
+        return false;
+    const ClassID connectors = db->GetClassID(L"PipeConnector");
+    if (connectors < 0)
+        return fail(QStringLiteral("The model has no PipeConnector class"));
+    const double startElevation = street.startElevation;
+    const std::unique_ptr<SampleStreetDrawing> drawn = DrawSampleStreet(
+        *db, street.name, street.points, [startElevation](double length) { return SampleDrainageStreetProfile(length, startElevation); }, styles,
+        error);
+    if (!drawn)
+        return false;
 
     // Two on the grade down from the crest and one on the grade up from the
     // sag, a grate at the sag's low point (its PVI: the grades are equal).
@@ -218,22 +259,15 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
         {L"GrateInlet", L"GI-900", 0.67, 1},
     };
     const std::wstring prefix = street.inletPrefix.empty() ? street.name : street.inletPrefix;
-    const Vec3d reference = geometry->getReferencePoint();
     int number = 0;
     for (const StreetInlet& inlet : inlets) {
-        const double station = start + inlet.share * length;
-        Vec2d centre;
-        double heading = 0.0, elevation = 0.0;
-        if (!alignment.pointAt(station, centre, &heading) || !profile.getElevationAtStationEx(station, elevation))
-            return fail(QStringLiteral("No point of the street at station %1").arg(station));
-        // Offsets are to the right of the direction of travel.
-        const double offset = curbs[inlet.side].first;
-        const Vec2d right(std::sin(heading), -std::cos(heading));
-        const double x = reference.x + centre.x + right.x * offset, y = reference.y + centre.y + right.y * offset;
-        const double rim = elevation + curbs[inlet.side].second;
+        Vec3d at;
+        double heading = 0.0;
+        if (!drawn->sidePoint(inlet.share, inlet.side, at, heading))
+            return fail(QStringLiteral("No point of the street at %1 of its length").arg(inlet.share));
         GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
         g.SetGeometryType(GeometryBuffer::GT_Point);
-        g.MoveTo(x, y, rim);
+        g.MoveTo(at.x, at.y, at.z);
         CityObject row(db.get(), connectors);
         row.setGeometryBuffer(g);
         row.set(CityObject::_Name(), prefix + L" Inlet " + std::to_wstring(++number));
@@ -242,10 +276,10 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
         row.set(DrainageConnectorColumns::_ModelRotateZ(), heading * 180.0 / M_PI);
         row.set(DrainageConnectorColumns::_Kind(), 1);
         row.set(DrainageConnectorColumns::_UtilityType(), 1);
-        row.set(DrainageConnectorColumns::_RimElevation(), rim);
+        row.set(DrainageConnectorColumns::_RimElevation(), at.z);
         row.set(DrainageConnectorColumns::_LongitudinalSlope(), kStreetGrade);
         // The grate lies in the gutter's fall, flush with it.
-        row.set(DrainageConnectorColumns::_CrossSlope(), gutterSlopes[inlet.side]);
+        row.set(DrainageConnectorColumns::_CrossSlope(), drawn->gutterSlope(inlet.side));
         row.set(DrainageConnectorColumns::_NetworkName(), std::wstring(L"Drainage Network"));
         if (row.insert() < 0)
             return fail(QStringLiteral("Cannot add the street's inlets"));
@@ -253,10 +287,41 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
     return db->FlushUndoStack() || fail(QStringLiteral("Cannot finish the street"));
 }
 
+SampleStreetFit FitSampleStreet(const SampleModelOptions& options, double length, double margin,
+                                const std::vector<double>& heights,
+                                const std::function<bool(const Vec2d&, const Vec2d&, double)>& accept)
+{
+    const double step = std::max(25.0, options.size / 60.0);
+    const int samples = static_cast<int>(heights.size());
+    double best = std::numeric_limits<double>::infinity();
+    SampleStreetFit fit;
+    if (samples < 2)
+        return fit;
+    for (double cx = margin; cx <= options.size - margin; cx += step)
+        for (double cy = margin; cy <= options.size - margin; cy += step)
+            for (int a = 0; a < 8; ++a) {
+                const double angle = a * M_PI / 4;
+                const Vec2d d(std::cos(angle), std::sin(angle));
+                const Vec2d p0(options.originX + cx - d.x * length / 2, options.originY + cy - d.y * length / 2);
+                // The best height is the mean difference; the fit its spread.
+                double sum = 0.0, squares = 0.0;
+                for (int k = 0; k < samples; ++k) {
+                    const double s = length * k / (samples - 1);
+                    const double e = SampleModelElevation(options, p0.x + d.x * s, p0.y + d.y * s) - heights[k];
+                    sum += e;
+                    squares += e * e;
+                }
+                const double mean = sum / samples, spread = squares / samples - mean * mean;
+                if (spread < best && (!accept || accept(p0, d, mean))) {
+                    best = spread;
+                    fit = {true, p0, d, mean};
+                }
+            }
+    return fit;
+}
+
 SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options)
 {
-    const double margin = kFittedLength / 2 + 20.0;
-    const double step = std::max(25.0, options.size / 60.0);
     const int samples = 31;
     const std::vector<Vec3d> shape = SampleDrainageStreetProfile(kFittedLength, 0.0);
     DesignGeom::VProfile profile({{shape[0].x, shape[0].y, shape[0].z},
@@ -266,37 +331,16 @@ SampleDrainageStreet FitSampleDrainageStreet(const SampleModelOptions& options)
     std::vector<double> heights(samples);
     for (int k = 0; k < samples; ++k)
         profile.elevationAt(kFittedLength * k / (samples - 1), heights[k]);
-    double best = std::numeric_limits<double>::infinity();
     SampleDrainageStreet street;
     street.name = L"Harbour Avenue";
-    for (double cx = margin; cx <= options.size - margin; cx += step)
-        for (double cy = margin; cy <= options.size - margin; cy += step)
-            for (int a = 0; a < 8; ++a) {
-                const double angle = a * M_PI / 4;
-                const Vec2d d(std::cos(angle), std::sin(angle));
-                const Vec2d p0(options.originX + cx - d.x * kFittedLength / 2,
-                               options.originY + cy - d.y * kFittedLength / 2);
-                // The best height is the mean difference; the fit its spread.
-                double sum = 0.0, squares = 0.0;
-                for (int k = 0; k < samples; ++k) {
-                    const double s = kFittedLength * k / (samples - 1);
-                    const double e = SampleModelElevation(options, p0.x + d.x * s, p0.y + d.y * s) - heights[k];
-                    sum += e;
-                    squares += e * e;
-                }
-                const double mean = sum / samples, spread = squares / samples - mean * mean;
-                if (spread < best) {
-                    best = spread;
-                    street.points = {p0, Vec2d(p0.x + d.x * kFittedLength, p0.y + d.y * kFittedLength)};
-                    street.startElevation = mean;
-                }
-            }
-    // Its curbs a little above the ground it follows, all along it and
-    // across its width: nothing grades the ground over a street in cut, which
-    // would hide its gutters and inlets under it.
-    if (street.points.size() == 2) {
-        const Vec2d p0 = street.points[0];
-        const Vec2d d((street.points[1].x - p0.x) / kFittedLength, (street.points[1].y - p0.y) / kFittedLength);
+    const SampleStreetFit fit = FitSampleStreet(options, kFittedLength, kFittedLength / 2 + 20.0, heights, nullptr);
+    if (fit.found) {
+        street.points = {fit.start, Vec2d(fit.start.x + fit.direction.x * kFittedLength,
+                                          fit.start.y + fit.direction.y * kFittedLength)};
+        // Its curbs a little above the ground it follows, all along it and
+        // across its width: nothing grades the ground over a street in cut,
+        // which would hide its gutters and inlets under it.
+        const Vec2d p0 = fit.start, d = fit.direction;
         double above = -std::numeric_limits<double>::infinity();
         const int along = 301;
         for (int k = 0; k < along; ++k) {

@@ -27,10 +27,14 @@ struct SamplePart {
 
 } // namespace
 
+std::unique_ptr<Database> OpenSampleModelFile(const QString& folder, const QString& name, QString* error)
+{
+    return Database::Open(QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite")).toStdWString(), error);
+}
+
 bool AddSampleModelParts(const QString& folder, const QString& name, QString* error)
 {
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
     const auto columns = [](std::vector<fdo::ColumnDef> own) {

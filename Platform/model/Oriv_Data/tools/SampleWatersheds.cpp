@@ -1,11 +1,12 @@
 #include "SampleWatersheds.h"
 
+#include "SampleModelParts.h"
+
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
-#include <QDir>
 
 #include <memory>
 
@@ -37,16 +38,21 @@ struct SampleArea {
 
 } // namespace
 
+BBox2d SampleWatershedsBlock(const SampleModelOptions& options)
+{
+    // A third of the way into the square, away from its edges.
+    const Vec2d corner(options.originX + options.size / 3.0, options.originY + options.size / 3.0);
+    return BBox2d(corner, Vec2d(corner.x + 701.17, corner.y + 600.0));
+}
+
 bool AddSampleWatersheds(const QString& folder, const QString& name, const SampleModelOptions& options,
                          QString* error)
 {
-    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
-    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), error);
+    std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
-    // A third of the way into the square, away from its edges.
-    const double x = options.originX + options.size / 3.0;
-    const double y = options.originY + options.size / 3.0;
+    const Vec2d corner = SampleWatershedsBlock(options).min;
+    const double x = corner.x, y = corner.y;
     const std::wstring& landUse = WatershedColumns::_LandUseCode();
     const std::wstring& soil = WatershedColumns::_SoilCode();
     // W1: land use 42 west, 63 east; soil B north, C south (CN 75, 83, 55, 70).

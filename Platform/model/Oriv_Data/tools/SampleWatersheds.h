@@ -5,10 +5,14 @@
 // and W2 "South Creek" (rational method), beside the town's centre.
 
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Platform/Math/BBox.h>
 
 #include <QString>
 
 namespace kvon {
+
+// The plan box the watersheds and the project site take.
+BBox2d SampleWatershedsBlock(const SampleModelOptions& options);
 
 bool AddSampleWatersheds(const QString& folder, const QString& name, const SampleModelOptions& options,
                          QString* error);

@@ -318,3 +318,26 @@ TEST(InletDataRefPoints, TheGeneratorsMetadataGivesTheSurfaceStructurePoints)
     EXPECT_FALSE(points(R"({"BoundingBox": {"Min": [1, 1, 1], "Max": [1, 1, 1]},
         "RefPoints": {"SurfaceStructure": {"P1": [0, 0.25, 0]}}})", p));
 }
+
+TEST_F(InletDataHelperTest, TheDrainageContentIsReadOncePerLibraryAndCultureUntilTheModelCloses)
+{
+    const auto metric = kvon::SharedDrainageContent(model->Db(), kvon::UC_Metric);
+    ASSERT_TRUE(metric);
+    EXPECT_EQ(kvon::SharedDrainageContent(model->Db(), kvon::UC_Metric), metric);
+    EXPECT_NE(kvon::SharedDrainageContent(model->Db(), kvon::UC_Imperial), metric);
+    EXPECT_FALSE(kvon::SharedDrainageContent(nullptr, kvon::UC_Metric));
+    EXPECT_FALSE(metric->getPartSizeProperties("FT-G", std::string()).empty());
+
+    // The family's size renamed on disk: the read content stands until the
+    // model closes, then the content is read anew.
+    QFile item(fixture.filePath(QStringLiteral("Parts/DrainageStructure/FootInlet/FootInlet.PraxItem")));
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+    item.write(fixtureFamily("FootInlet", "ft", R"({"PartSizeId": "FT-H", "CGLength": 2, "CGWidth": 2, "CurbHeight": 0})"));
+    item.close();
+    EXPECT_TRUE(kvon::SharedDrainageContent(model->Db(), kvon::UC_Metric)->getPartSizeProperties("FT-H", std::string()).empty());
+    kvon::ApplicationContextDrainage::GetInstance()->onDocumentClosing(model.get());
+    const auto reread = kvon::SharedDrainageContent(model->Db(), kvon::UC_Metric);
+    EXPECT_NE(reread, metric);
+    EXPECT_FALSE(reread->getPartSizeProperties("FT-H", std::string()).empty());
+    EXPECT_TRUE(reread->getPartSizeProperties("FT-G", std::string()).empty());
+}
