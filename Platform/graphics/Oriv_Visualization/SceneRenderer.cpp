@@ -1334,11 +1334,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 // grazing angle. Closed bodies take the same offset, so a
                 // part set into a road (a grate in its gutter) meets the
                 // road at their true depths, as the picking sees them.
-                // Underlay areas take less: over the ground, under the roads
-                // and areas lying on them; a higher rank more, so it shows
-                // over the lower ones it covers. Their triangles differ, so
-                // their depths differ by a rounding step or two: the ranks
-                // lie whole steps apart, else they fight in patches.
+                // Underlay areas take half of it: over the ground, under the
+                // roads and areas lying on them; a higher rank a little more,
+                // so it shows over the lower ones it covers (their triangles
+                // differ, so equal depths would fight).
                 constexpr int UnderlayLifts = 3;
                 const int lift = entry->ground    ? 0
                                  : mesh->underlay ? std::clamp(mesh->underlayRank, 1, UnderlayLifts)
@@ -1349,9 +1348,9 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                         gl->glEnable(GL_POLYGON_OFFSET_FILL);
                         gl->glEnable(GL_POLYGON_OFFSET_LINE);
                         if (lifted <= UnderlayLifts)
-                            gl->glPolygonOffset(-0.5f - 0.5f * float(lifted - 1), -1.0f - 2.0f * float(lifted - 1));
+                            gl->glPolygonOffset(-0.5f - 0.1f * float(lifted - 1), -1.0f - 0.3f * float(lifted - 1));
                         else
-                            gl->glPolygonOffset(-2.0f, -7.0f);
+                            gl->glPolygonOffset(-1.0f, -2.0f);
                     } else {
                         gl->glDisable(GL_POLYGON_OFFSET_FILL);
                         gl->glDisable(GL_POLYGON_OFFSET_LINE);
