@@ -9,7 +9,8 @@
 // added in the middle, the end PVIs dragged to 106 m and the middle one to
 // 103 m (grades of about -1 % and +1 %, the road on fill); each drag lays
 // the network again along the new profile. The model file then holds inlets
-// and manholes, pipelines and an end structure of a part type 1 to 3; every
+// (manholes where the standard keeps them), pipelines and an end structure of
+// a part type 1 to 3; every
 // pipe falls at least the standard's minimum slope and is covered at least
 // its minimum cover at every structure. Zoomed on the sag, the road clicked,
 // the edit tool's right-click menu: Drainage > Delete Drainage Network
@@ -124,7 +125,7 @@ struct RdState {
     size_t plotted = 0;
     int dragged = 0;
     RdRows network;   // the sag road's network as first checked
-    Vec3d sag;        // its manhole
+    Vec3d sag;        // its junction: the manhole, or the lowest inlet
     Vec3d onRoad;     // a point of the centreline clear of structures
     int wheels = 0, framesAtWheel = 0;
     int blue = 0, red = 0; // network-coloured pixels about the sag
@@ -312,14 +313,17 @@ bool rdFallsAndCover()
     return oriv::e2e::drainageFallsAndCover(rdFlow(), rdState().parent.toStdWString(), kRdMinCover, kRdMinSlope);
 }
 
-// Inlets and manholes, pipelines and end structures, each of a part type.
+// Inlets, pipelines and end structures, each of a part type. With the
+// shipped standard the sag's manhole, within its longitudinal offset of the
+// inlet's flow line, gives way to that inlet, which becomes the junction the
+// outfall leaves from: manholes are counted, not required.
 bool rdNetworkKinds()
 {
     const RdRows rows = rdRows();
     const qint64 typed = rdCount("SELECT count(*) FROM \"DrainageEndStructure\" WHERE \"ParentGuid\" IS NOT NULL "
                                  "AND \"PartType\" BETWEEN 1 AND 3");
     rdFlow().note(QStringLiteral("rows %1, %2 end structures of a part type").arg(rows.text()).arg(typed));
-    if (rows.inlets <= 0 || rows.manholes <= 0 || rows.pipes <= 0)
+    if (rows.inlets <= 0 || rows.pipes <= 0)
         return rdFail(QStringLiteral("the sag road's network lacks a kind: ") + rows.text());
     if (rows.ends <= 0 || typed != rows.ends)
         return rdFail(QStringLiteral("%1 end structures, %2 of a part type 1 to 3").arg(rows.ends).arg(typed));
@@ -407,21 +411,33 @@ QPointF rdPixel(const Vec3d& world)
     return QPointF(s.x, s.y);
 }
 
-// The sag's manhole from the file and a centreline point 15 m up the road
-// from it (between the inlets), for the clicks that follow.
+// The sag's junction from the file (its manhole, or the lowest inlet where
+// the manhole gave way to it) and a centreline point 15 m up the road from
+// it (between the inlets), for the clicks that follow.
 bool rdNoteSag()
 {
     RdState& s = rdState();
     s.network = rdRows();
     kvon::Database* db = oriv::e2e::activeView()->Db();
     kvon::DatabaseTable connectors(db, db->GetClassID(L"PipeConnector"));
-    const fdo::Expression manholes =
-        fdo::Expression::CreateValueFilter(L"Kind", fdo::Expression::Op_Equal, fdo::Value(int32_t(2)));
-    const std::vector<int64_t> ids = connectors.queryIDs(manholes);
-    kvon::GeometryBuffer g;
-    if (ids.size() != 1 || !connectors.queryID(ids.front()) || !connectors.getGeometryBuffer(g) || g.point_count() != 1)
-        return rdFail(QStringLiteral("the sag road has %1 manholes").arg(ids.size()));
-    s.sag = g.GetPoint(0);
+    bool found = false;
+    for (const int32_t kind : {2, 1}) {
+        const fdo::Expression ofKind =
+            fdo::Expression::CreateValueFilter(L"Kind", fdo::Expression::Op_Equal, fdo::Value(kind));
+        for (const int64_t id : connectors.queryIDs(ofKind)) {
+            kvon::GeometryBuffer g;
+            if (!connectors.queryID(id) || !connectors.getGeometryBuffer(g) || g.point_count() != 1)
+                continue;
+            const Vec3d p = g.GetPoint(0);
+            if (!found || p.z < s.sag.z)
+                s.sag = p;
+            found = true;
+        }
+        if (found)
+            break;
+    }
+    if (!found)
+        return rdFail(QStringLiteral("the sag road has no manhole or inlet"));
     const auto road = rdActiveRoad();
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
     if (!horizontal)
