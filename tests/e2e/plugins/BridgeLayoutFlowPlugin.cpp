@@ -73,6 +73,9 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -855,6 +858,25 @@ bool layoutPierTicks()
 // The "Volumes" window of the selected pier: the selection's cast-in-place
 // volume is the pier's own, part of the substructure's, and the total is
 // the substructure and the superstructure.
+// The girder-line card opens beside the stack when a bridge part is
+// selected with the edit tool and stands over the middle of the bridge: it
+// is closed with its close button, as a user clears the view to drag a pier.
+bool layoutCloseGirderLineCard()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    for (QFrame* frame : view ? view->findChildren<QFrame*>() : QList<QFrame*>()) {
+        auto* title = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
+        auto* close = frame->findChild<QAbstractButton*>(QStringLiteral("ObjectCardClose"));
+        if (title && close && title->text() == QLatin1String("LINE GIRDER ANALYSIS") && frame->isVisible()) {
+            // The click deletes the card and its frames: nothing more of the list is read.
+            QTest::mouseClick(close, Qt::LeftButton);
+            layoutFlow().note(QStringLiteral("girder-line card closed"));
+            return true;
+        }
+    }
+    return true;
+}
+
 bool layoutVolumesShown()
 {
     QTableWidget* table = nullptr;
@@ -1473,6 +1495,7 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back({QStringLiteral("choose Volumes"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Volumes")); }});
     steps.push_back({QStringLiteral("the pier's volumes"), &layoutVolumesShown});
+    steps.push_back({QStringLiteral("close the girder-line card"), &layoutCloseGirderLineCard});
     steps.push_back({QStringLiteral("drag the pier's grip to 45"), [] { return layoutDragPier(45.0); }});
     steps.push_back({QStringLiteral("the pier's green outline at 45"), &layoutPierOutlineHeld});
     steps.push_back({QStringLiteral("the pier at 45"), &layoutPierMoved});
