@@ -90,20 +90,11 @@ std::shared_ptr<Shape> CreateBox(const Vec3f& centre, const Vec3f& size, const C
 
 std::shared_ptr<Shape> CreateWiredBox(const BBox<3, float>& box, const Color& color, float width)
 {
-    auto shape = simpleShapesNew(color);
-    if (box.isEmpty())
-        return shape;
-    const Vec3f lo = box.min, hi = box.max;
-    if (!(width > 0.0f))
+    if (!box.isEmpty() && !(width > 0.0f)) {
+        const Vec3f lo = box.min, hi = box.max;
         width = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) / 100.0f;
-    const auto corner = [&](int c) {
-        return Vec3f((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
-    };
-    for (int c = 0; c < 8; ++c)
-        for (int bit : {1, 2, 4})
-            if (!(c & bit))
-                simpleShapesSegment(*shape, corner(c), corner(c | bit), width);
-    return shape;
+    }
+    return CreateWiredBox(box, color, 1, [width](const Vec3f&, const Vec3f&) { return width; });
 }
 
 std::shared_ptr<Shape> CreateWiredBox(const BBox<3, float>& box, const Color& color, int pieces,
@@ -122,8 +113,9 @@ std::shared_ptr<Shape> CreateWiredBox(const BBox<3, float>& box, const Color& co
             if (!(c & bit)) {
                 const Vec3f from = corner(c), to = corner(c | bit);
                 for (int i = 0; i < pieces; ++i) {
-                    const Vec3f a = from + (to - from) * (float(i) / float(pieces));
-                    const Vec3f b = from + (to - from) * (float(i + 1) / float(pieces));
+                    // The edge's own corners at its ends, not a rounding off them.
+                    const Vec3f a = i == 0 ? from : from + (to - from) * (float(i) / float(pieces));
+                    const Vec3f b = i + 1 == pieces ? to : from + (to - from) * (float(i + 1) / float(pieces));
                     const float width = widthOf(a, b);
                     if (width > 0.0f)
                         simpleShapesSegment(*shape, a, b, width);
