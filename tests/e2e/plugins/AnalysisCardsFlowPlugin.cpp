@@ -13,6 +13,7 @@
 // "results", "girder", "girder lines", "moved", "placed" lines, then "ok
 // <text>" or "failed <text>"), card.png and girderlines.png.
 
+#include "E2eCards.h"
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
@@ -148,15 +149,7 @@ bool cardsAtBookmark()
 // The card window whose title reads "LINE GIRDER ANALYSIS"; null while none.
 QFrame* cardsWindow()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    if (!view)
-        return nullptr;
-    for (QFrame* frame : view->findChildren<QFrame*>()) {
-        auto* title = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
-        if (title && title->text() == QLatin1String("LINE GIRDER ANALYSIS") && frame->isVisible())
-            return frame;
-    }
-    return nullptr;
+    return oriv::e2e::cardWindow("LINE GIRDER ANALYSIS");
 }
 
 template <typename Widget>
@@ -404,14 +397,7 @@ bool cardsGirderLinesShown()
 // analysis card: its summary counts girders and its trail names it.
 QFrame* cardsObjectWindow(const char* title)
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    QFrame* card = nullptr;
-    for (QFrame* frame : view ? view->findChildren<QFrame*>() : QList<QFrame*>()) {
-        auto* heading = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
-        if (heading && heading->text() == QLatin1String(title) && frame->isVisible())
-            card = frame;
-    }
-    return card;
+    return oriv::e2e::cardWindow(title);
 }
 
 bool cardsObjectCard(const char* title, const char* countName, const char* note)

@@ -37,6 +37,7 @@
 // "ok <text>" or "failed <text>"), layout.png, standing.png and end.png.
 
 #include "E2eBookmark.h"
+#include "E2eCards.h"
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
@@ -863,16 +864,11 @@ bool layoutPierTicks()
 // is closed with its close button, as a user clears the view to drag a pier.
 bool layoutCloseGirderLineCard()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    for (QFrame* frame : view ? view->findChildren<QFrame*>() : QList<QFrame*>()) {
-        auto* title = frame->findChild<QLabel*>(QStringLiteral("ObjectCardTitle"));
-        auto* close = frame->findChild<QAbstractButton*>(QStringLiteral("ObjectCardClose"));
-        if (title && close && title->text() == QLatin1String("LINE GIRDER ANALYSIS") && frame->isVisible()) {
-            // The click deletes the card and its frames: nothing more of the list is read.
-            QTest::mouseClick(close, Qt::LeftButton);
-            layoutFlow().note(QStringLiteral("girder-line card closed"));
-            return true;
-        }
+    QFrame* card = oriv::e2e::cardWindow("LINE GIRDER ANALYSIS");
+    auto* close = card ? card->findChild<QAbstractButton*>(QStringLiteral("ObjectCardClose")) : nullptr;
+    if (close) {
+        QTest::mouseClick(close, Qt::LeftButton);
+        layoutFlow().note(QStringLiteral("girder-line card closed"));
     }
     return true;
 }
