@@ -189,7 +189,8 @@ bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road)
     if (!model || !geometry)
         return false;
     QWidget* window = app->MainWindow();
-    const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Export Road to Shapefile"), QString(),
+    const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Export Road to Shapefile"),
+                                                      app->GetUserSaveAsPath(),
                                                       QStringLiteral("Shapefiles (*.shp)"));
     if (path.isEmpty())
         return false;

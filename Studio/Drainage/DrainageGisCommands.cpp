@@ -129,10 +129,13 @@ void DrainageGisCommands::Add(KvonMainWindow& window, QWidget* parent)
                 if (!document)
                     return;
                 const QString title = gisTr(text).remove(QStringLiteral("..."));
+                // Start in the user's own folders, not the program's working folder.
                 const QString path =
                     gisIsImport(kind)
-                        ? QFileDialog::getOpenFileName(owner, title, QString(), gisTr("Shapefiles (*.shp)"))
-                        : QFileDialog::getSaveFileName(owner, title, QString(), gisTr("GeoTIFF (*.tif)"));
+                        ? QFileDialog::getOpenFileName(owner, title, app->GetUserDataSourcePath(),
+                                                       gisTr("Shapefiles (*.shp)"))
+                        : QFileDialog::getSaveFileName(owner, title, app->GetUserSaveAsPath(),
+                                                       gisTr("GeoTIFF (*.tif)"));
                 if (path.isEmpty())
                     return;
                 bool ok = false;
