@@ -37,7 +37,11 @@ function(oriv_add_test_suite target)
   if(ORIV_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     # The test sources build unoptimised: at -O1 the optimiser took most of
     # their compile time (expanded assertions); the code under test stays -O1.
-    target_compile_options(${target} PRIVATE -O0)
+    # The suites' own code keeps the address checks of heap, globals and stack
+    # buffers but not the scope poisoning of every local nor UBSan: those
+    # nearly doubled a batch's compile time and guard test code, not the code
+    # under test, which keeps every check.
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined -fno-sanitize-address-use-after-scope)
   endif()
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"

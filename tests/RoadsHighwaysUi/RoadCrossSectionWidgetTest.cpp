@@ -62,12 +62,12 @@ namespace {
 using kvon::RoadCrossSectionWidget;
 using kvon::RoadViewModels::CrossSectionViewModel;
 using kvon::uiplatform::service::UIPlatform;
-using Section = vrex::api::ComponentModel::AssemblyCrossSection;
+using AssemblySection = vrex::api::ComponentModel::AssemblyCrossSection;
 
 // A section of named rectangles side by side from x = 0, 3 m wide, tops at y = 0.
 CrossSectionViewModel::SectionSource partsNamed(std::vector<std::string> names)
 {
-    return [names](double station, Section& section) {
+    return [names](double station, AssemblySection& section) {
         section.station = station;
         double x = 0.0;
         for (const std::string& name : names) {
@@ -249,7 +249,7 @@ TEST_F(RoadCrossSectionWidgetTest, TheShippedAssemblyIsDrawnPartByPartWithItsLan
     const auto* urban = dynamic_cast<const kvon::ComponentModel::AssemblyStyle*>(styles.getStyle(
         L"Component/Two Lane Urban", kvon::ComponentModel::AssemblyStyle::GetType(), false));
     ASSERT_TRUE(urban);
-    showRoad(100.0, [&](double station, Section& section) {
+    showRoad(100.0, [&](double station, AssemblySection& section) {
         return toolkit.computeCrossSection(urban->assembly(), station, section);
     });
 
@@ -287,7 +287,7 @@ TEST_F(RoadCrossSectionWidgetTest, TheTopSurfaceRunsChangeWithTheComponentKind)
 
 TEST_F(RoadCrossSectionWidgetTest, LanesAndShouldersAreLabelledWithTheirGradeButAVerticalEdgeIsNot)
 {
-    showRoad(50.0, [](double, Section& section) {
+    showRoad(50.0, [](double, AssemblySection& section) {
         const struct {
             const char* name;
             std::vector<std::pair<double, double>> outline;

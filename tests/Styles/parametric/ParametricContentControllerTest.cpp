@@ -80,7 +80,7 @@ public:
     std::string translate(const std::string& text) override { return "[" + text + "]"; }
 };
 
-void write(const QString& path, const QByteArray& bytes)
+void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -110,7 +110,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     std::wstring file(const QString& rel, const QByteArray& bytes = "x")
     {
-        write(dir.path() + "/" + rel, bytes);
+        writeFile(dir.path() + "/" + rel, bytes);
         return (dir.path() + "/" + rel).toStdWString();
     }
     // A bridge controller over a model's content library; answers its root.
@@ -307,16 +307,16 @@ protected:
     std::shared_ptr<ContentManagement::ContentLibrary> library(const QString& root, const char* references)
     {
         const QString templ = root + "Parts/Templates/Gi/rder/";
-        write(templ + "param.xml", description("Girder", param("Length", "LENGTH", "10")));
-        write(templ + "geom.kassy", "{}");
-        write(templ + "geom.halvor", "{}");
+        writeFile(templ + "param.xml", description("Girder", param("Length", "LENGTH", "10")));
+        writeFile(templ + "geom.kassy", "{}");
+        writeFile(templ + "geom.halvor", "{}");
         const QByteArray item = QByteArray(R"({"LocalName":"Deck","LocalDescription":"D","ContentDomain":"BridgeStructure",
             "Uri":"/Parts/BridgeStructure/Girder/G1.PraxItem","References":)") + references + R"(,
             "EmbeddedData":{"PartFamilyClassName":"Girder","PartFamilyId":"G1","LengthUnit":"mm",
               "GeometryParamDetails":{"Length":{"Details":["Length","",false,false,0]}},
               "PartRecords":[{"PartSizeId":"S1","Size":"A","PartSizeLocalName":"A","GeometryParamValues":{"Length":250}}]}})";
-        write(root + "Parts/BridgeStructure/Girder/G1.PraxItem", item);
-        write(root + "Parts/BridgeStructure/Girder/G0.PraxItem", "not json");
+        writeFile(root + "Parts/BridgeStructure/Girder/G1.PraxItem", item);
+        writeFile(root + "Parts/BridgeStructure/Girder/G0.PraxItem", "not json");
         return std::make_shared<ContentManagement::ContentLibrary>(root.toStdWString(), L"", nullptr);
     }
 };
@@ -705,8 +705,8 @@ TEST_F(ParametricControllerTest, SavingWritesNothingWhenReadOnlyOrASourceIsGone)
 
     const QString outside = dir.path() + "/Library/";
     const QString templ = outside + "Parts/Templates/Gi/rder/";
-    write(templ + "param.xml", description("Girder", param("Length", "LENGTH", "10")));
-    write(outside + "Parts/BridgeStructure/Girder/G1.PraxItem",
+    writeFile(templ + "param.xml", description("Girder", param("Length", "LENGTH", "10")));
+    writeFile(outside + "Parts/BridgeStructure/Girder/G1.PraxItem",
           R"({"LocalName":"Deck","ContentDomain":"BridgeStructure","Uri":"/Parts/BridgeStructure/Girder/G1.PraxItem",
               "References":[{"Uri":"/Parts/Templates/Gi/rder/"}],"EmbeddedData":{"PartFamilyClassName":"Girder"}})");
     Controller locked;

@@ -11,6 +11,8 @@
 #include <cmath>
 
 using namespace kvon::UtilityModelAPI::ConnectivityUtils;
+// Another network library of this program names its vertex kinds alike.
+namespace Connectivity = kvon::UtilityModelAPI::ConnectivityUtils;
 using kvon::WaterCore::OutfallUtils::OutfallHandler;
 using kvon::WaterModelAPI::DrainageGraph;
 namespace RoadUtils = kvon::WaterCore::RoadUtils;
@@ -28,7 +30,7 @@ kvon::WaterCore::PavementDrainageRuleInfo fixtureRule()
     return rule;
 }
 
-int vertex(DrainageGraph& g, double x, double rim, eVertexType type)
+int vertex(DrainageGraph& g, double x, double rim, Connectivity::eVertexType type)
 {
     VertexInfo v;
     v.position = {x, 0.0, rim};
@@ -69,10 +71,10 @@ std::shared_ptr<OutfallHandler> handlerOn(const kvon::SectionLine& ground,
 TEST(DrainageGraphTest, RulesGovernTheInvertsAndTheOutfallPipeDaylights)
 {
     DrainageGraph g(fixtureRule(), L"");
-    const int i1 = vertex(g, 0, 100.00, VertexType_Inlet);
-    const int i2 = vertex(g, 40, 99.90, VertexType_Inlet);
-    const int m = vertex(g, 80, 99.30, VertexType_Manhole);
-    const int out = vertex(g, 95, 97.0, VertexType_Outfall);
+    const int i1 = vertex(g, 0, 100.00, Connectivity::VertexType_Inlet);
+    const int i2 = vertex(g, 40, 99.90, Connectivity::VertexType_Inlet);
+    const int m = vertex(g, 80, 99.30, Connectivity::VertexType_Manhole);
+    const int out = vertex(g, 95, 97.0, Connectivity::VertexType_Outfall);
     pipe(g, 0, 40);
     pipe(g, 40, 80);
     const int last = pipe(g, 80, 95);
@@ -104,11 +106,11 @@ TEST(DrainageGraphTest, RulesGovernTheInvertsAndTheOutfallPipeDaylights)
 TEST(DrainageGraphTest, OutfallHandlersBelongToOutfallsWithOnePipeIn)
 {
     DrainageGraph g(fixtureRule(), L"");
-    const int inlet = vertex(g, 0, 100, VertexType_Inlet);
-    const int lone = vertex(g, 10, 100, VertexType_Outfall);
-    const int twice = vertex(g, 20, 100, VertexType_Outfall);
-    const int once = vertex(g, 30, 100, VertexType_Outfall);
-    vertex(g, 40, 100, VertexType_Manhole);
+    const int inlet = vertex(g, 0, 100, Connectivity::VertexType_Inlet);
+    const int lone = vertex(g, 10, 100, Connectivity::VertexType_Outfall);
+    const int twice = vertex(g, 20, 100, Connectivity::VertexType_Outfall);
+    const int once = vertex(g, 30, 100, Connectivity::VertexType_Outfall);
+    vertex(g, 40, 100, Connectivity::VertexType_Manhole);
     pipe(g, 0, 20);
     pipe(g, 40, 20);
     pipe(g, 40, 30);
