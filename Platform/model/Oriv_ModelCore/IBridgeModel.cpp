@@ -1,6 +1,8 @@
 #include "IBridgeModel.h"
 
+#include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
@@ -533,6 +535,19 @@ Dom girderPlatesWrite(const std::vector<BridgeGirderPlate>& plates, const char* 
 int IBridgeGirder::girderTypeNumber() const
 {
     return definition()["girderData"]["designType"].asInt(0) == BridgeModel::SC_BEAM ? 1 : 0;
+}
+
+bool IBridgeGirder::setShape(const std::wstring& shape)
+{
+    if (shape.empty() || girderTypeNumber() == 1)
+        return false;
+    // Only a size the layout can give the girder: one it would skip would
+    // be stored but never drawn.
+    const auto services = DynamicServiceManager::getService<IBridgeServices>();
+    BridgeLayout sized;
+    if (!services || !services->sizeLayout(sized, shape) || sized.girderSize != shape || !sized.girdersConcrete)
+        return false;
+    return setPartSizeId(shape);
 }
 
 bool IBridgeGirder::girderPlates(BridgeGirderPlates& plates) const

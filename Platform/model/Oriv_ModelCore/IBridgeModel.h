@@ -322,6 +322,13 @@ public:
     // and web's start values become its section's (its drawing and
     // volumes follow). False without girder data.
     bool setGirderPlates(const BridgeGirderPlates& plates);
+    // Its shape: the catalogue girder size it is made of (its part size).
+    std::wstring shape() const { return partSizeId(); }
+    // A new shape, pending as its definition values are and kept through a
+    // new layout of the bridge. False, nothing changed, for a steel plate
+    // girder (its plates make its shape) and for an id that names no precast
+    // girder size of the catalogue.
+    bool setShape(const std::wstring& shape);
     // How far its ends stand in from its supports (metres; 0 unless set).
     double startOffset() const;
     double endOffset() const;
