@@ -410,6 +410,41 @@ double IBridgeGirderGroup::length() const
     return dimension(L"Length");
 }
 
+double IBridgeGirderGroup::startLateralSpacing() const
+{
+    return definition()["startLateralSpacing"].asDouble(girderSpacing());
+}
+
+double IBridgeGirderGroup::endLateralSpacing() const
+{
+    return definition()["endLateralSpacing"].asDouble(girderSpacing());
+}
+
+namespace {
+
+// Both ends' spacings are written, so that the layout reads the pair the
+// user sees.
+bool girderGroupSetSpacings(IBridgeGirderGroup& group, double start, double end)
+{
+    if (!std::isfinite(start) || !std::isfinite(end) || start < 0.0 || end < 0.0)
+        return false;
+    return group.setDefinitionValue("startLateralSpacing", Dom(start))
+           && group.setDefinitionValue("endLateralSpacing", Dom(end))
+           && group.setDefinitionValue("spacingEdited", Dom(true));
+}
+
+} // namespace
+
+bool IBridgeGirderGroup::setStartLateralSpacing(double spacing)
+{
+    return girderGroupSetSpacings(*this, spacing, endLateralSpacing());
+}
+
+bool IBridgeGirderGroup::setEndLateralSpacing(double spacing)
+{
+    return girderGroupSetSpacings(*this, startLateralSpacing(), spacing);
+}
+
 IBridgeGirder::~IBridgeGirder() = default;
 
 std::shared_ptr<IBridgeGirderGroup> IBridgeGirder::girderGroup() const

@@ -297,6 +297,15 @@ public:
     virtual int girderCount() const;
     virtual double girderSpacing() const;
     virtual double length() const;
+    // How far apart its girders stand, centre to centre, at its start and at
+    // its end (metres): as laid out, else its girder spacing.
+    double startLateralSpacing() const;
+    double endLateralSpacing() const;
+    // A spacing its span is laid out with from its next layout on, pending
+    // as its definition values are (the other end keeps its own); false for
+    // a spacing below 0 or one that is no number.
+    bool setStartLateralSpacing(double spacing);
+    bool setEndLateralSpacing(double spacing);
 };
 
 class IBridgeGirder : public IBridgeModelComponent {
