@@ -405,12 +405,14 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             girder.definition["span"] = i;
             girder.definition["index"] = static_cast<int>(j);
             girder.definition["segments"] = Dom::Array();
-            // A precast girder is one section over its length; a steel
-            // plate girder is a run of plates, stated by the segments at its
-            // two ends, each sliced where the plates end.
+            // A precast girder is one section over its length (stated at
+            // both ends where its span's spacing differs from start to end,
+            // so that each end keeps its lateral offset); a steel plate
+            // girder is a run of plates, stated by the segments at its two
+            // ends, each sliced where the plates end.
             const Dom values = bridgeLayoutSegmentValues(g);
-            for (const double position : layout.girdersConcrete ? std::vector<double>{0.0}
-                                                                : std::vector<double>{0.0, girderLength}) {
+            const bool oneSegment = layout.girdersConcrete && oEnd == o;
+            for (const double position : oneSegment ? std::vector<double>{0.0} : std::vector<double>{0.0, girderLength}) {
                 Dom segment = Dom::Object();
                 segment["position"] = position;
                 segment["offset"] = position > 0.0 ? oEnd : o;

@@ -121,6 +121,11 @@ TEST(GirderGroupAttributesViewModel, ItsLateralSpacingsPlaceItsGirders)
             }
         EXPECT_NEAR(groups[1]->startLateralSpacing(), 2.5, 1e-12);
         EXPECT_NEAR(groups[1]->endLateralSpacing(), 3.0, 1e-12);
+        // Each end of a precast girder keeps its own lateral offset.
+        const auto segments = groups[1]->girders()[0]->segments();
+        ASSERT_EQ(segments.size(), 2u);
+        EXPECT_NEAR(std::abs(segments.front().offset), 2.5, 1e-9);
+        EXPECT_NEAR(std::abs(segments.back().offset), 3.0, 1e-9);
         // The middle girder stays on the centreline: the others are centred.
         const auto middle = groups[1]->girders()[1]->points();
         const auto before = groups[0]->girders()[1]->points();

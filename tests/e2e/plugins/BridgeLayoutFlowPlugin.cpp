@@ -1679,6 +1679,47 @@ std::vector<Step> layoutSteps()
                          layoutFlow().note(QStringLiteral("girder spacing undone %1").arg(kept.first, 0, 'f', 2));
                          return true;
                      }});
+    // Its end grip dragged 5 m wider across the bridge: another step.
+    steps.push_back({QStringLiteral("select the first girder group again"), [] {
+                         const auto group = layoutFirstGroup();
+                         if (!group)
+                             return false;
+                         layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drag the end spacing grip"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto girders = group ? group->girders() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>();
+                         if (girders.size() < 2)
+                             return false;
+                         const Vec3d a = girders[0]->points().back(), b = girders[1]->points().back();
+                         const double apart = std::hypot(b.x - a.x, b.y - a.y);
+                         const Vec3d to(b.x + 5.0 * (b.x - a.x) / apart, b.y + 5.0 * (b.y - a.y) / apart, b.z);
+                         if (!layoutGripAt(layoutScreen(b)))
+                             return false;
+                         layoutDragScreen(layoutScreen(b), layoutScreen(to));
+                         layoutFlow().note(QStringLiteral("dragged the end spacing grip 5 m across from %1").arg(apart, 0, 'f', 2));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the span spaced by the drag"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto kept = layoutState().spacings;
+                         if (!group || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder group"))
+                             return false;
+                         layoutFlow().note(QStringLiteral("dragged girder spacing %1 %2")
+                                               .arg(group->startLateralSpacing(), 0, 'f', 2)
+                                               .arg(group->endLateralSpacing(), 0, 'f', 2));
+                         // A pixel is about a metre from the bookmark.
+                         return (group->startLateralSpacing() == kept.first
+                                 && std::abs(group->endLateralSpacing() - kept.second - 5.0) <= 1.5)
+                                || layoutFail(QStringLiteral("the dragged spacing grip did not widen the span's end by 5 m"));
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the drag undone"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto kept = layoutState().spacings;
+                         return group && group->startLateralSpacing() == kept.first && group->endLateralSpacing() == kept.second;
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
 }
