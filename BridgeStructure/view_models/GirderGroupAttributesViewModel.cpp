@@ -50,14 +50,7 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
                                         std::make_pair(EndLateralSpacingName, model->endLateralSpacing())}) {
         const auto row = addProperty(name, Dom(spacing), Property::ReadWrite);
         row->bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {
-            if (m_updating || !cancel)
-                return;
-            m_lastRefusal.clear();
-            const BridgeValueCheck check = checkNonNegative(value.isNumber() ? value.asDouble(NAN) : NAN);
-            if (!check) {
-                *cancel = true;
-                m_lastRefusal = check.message;
-            }
+            refuseUnlessNonNegative(value, cancel);
         });
         row->bindChanged(this, changed);
     }
