@@ -5,6 +5,7 @@
 #include "Tools/ComponentOffsetGizmo.h"
 #include "Tools/ComponentSkewGizmo.h"
 #include "Tools/GirderLineGadget.h"
+#include "Tools/GirderGroupSpacingGizmo.h"
 #include "Tools/SliceGripsGizmo.h"
 #include "Tools/StructureCreatorTool.h"
 #include "Tools/SliceMenuEntries.h"
@@ -144,6 +145,8 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
         ComponentSkewGizmo::addTo(tool, document(), part, type);
     } else if (type == ClassType_Girder || type == ClassType_Deck) {
         SliceGripsGizmo::addTo(tool, document(), part, type);
+    } else if (type == ClassType_GirderGroup) {
+        GirderGroupSpacingGizmo::addTo(tool, document(), part, type);
     } else {
         StructureEndsGizmo::addTo(tool, document(), part, type);
     }

@@ -68,7 +68,8 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
         "BearingMasonryPlateWidth", "BearingMasonryPlateDepth1", "BearingMasonryPlateDepth2",
         "StartWidth", "EndWidth", "WearingSurfaceThickness", "LeftBarrierWidth", "RightBarrierWidth",
         "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing",
-        "HeightAboveGround", "LateralOffsetFromPier", "LongitudinalOffsetFromPier", "StartOffset", "EndOffset"};
+        "HeightAboveGround", "LateralOffsetFromPier", "LongitudinalOffsetFromPier", "StartOffset", "EndOffset",
+        "StartLateralSpacing", "EndLateralSpacing"};
     static const std::set<std::string> withPlates = [] {
         std::set<std::string> all = rows;
         // A girder's plates: every offset, thickness, width and depth.

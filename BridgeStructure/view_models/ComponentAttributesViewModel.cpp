@@ -270,10 +270,14 @@ std::string ComponentVM::getPartIdFromContentBrowserId(const std::string& conten
 
 Dom ComponentVM::partSizeChoices()
 {
+    return PartSizeChoices(catalog().get(), m_catalogType);
+}
+
+Dom ComponentVM::PartSizeChoices(ppc::CatalogManager* manager, ppc::CatalogType type)
+{
     Dom items = Dom::Array();
     std::vector<const ppc::PartSizeDefinition*> sizes;
-    const auto manager = catalog();
-    if (!manager || !manager->GetCatalogPartSizes(m_catalogType, sizes, nullptr))
+    if (!manager || !manager->GetCatalogPartSizes(type, sizes, nullptr))
         return items;
     for (const ppc::PartSizeDefinition* size : sizes) {
         if (!size || size->Id().empty())

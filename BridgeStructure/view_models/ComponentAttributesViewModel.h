@@ -93,6 +93,8 @@ public:
     std::string getPartIdFromContentBrowserId(const std::string& contentBrowserId);
     // The catalogue's sizes of the part's type: [{"text": name, "key": id}].
     Dom partSizeChoices();
+    // The same for any catalogue and type; empty without a catalogue.
+    static Dom PartSizeChoices(ParametricPartCatalog::CatalogManager* catalog, ParametricPartCatalog::CatalogType type);
 
     void setComponentPartDefinition(const ComponentPartDefinitions& definitions);
 

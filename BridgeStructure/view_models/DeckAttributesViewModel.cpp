@@ -192,14 +192,7 @@ std::string DeckAttributesViewModel::featureName() const
 
 void DeckAttributesViewModel::onDeckValueChanging(const Property*, const Dom& value, bool* cancel)
 {
-    if (m_updating || !cancel)
-        return;
-    m_lastRefusal.clear();
-    const BridgeValueCheck check = checkNonNegative(value.isNumber() ? value.asDouble(NAN) : NAN);
-    if (!check) {
-        *cancel = true;
-        m_lastRefusal = check.message;
-    }
+    refuseUnlessNonNegative(value, cancel);
 }
 
 // A height the layout cannot stack (below 0, no number) is refused.

@@ -103,14 +103,7 @@ std::shared_ptr<mc::IFeature> GirderAttributesViewModel::featureModel() const
 
 void GirderAttributesViewModel::onValueChanging(const Dom& value, bool* cancel)
 {
-    if (m_updating || !cancel)
-        return;
-    m_lastRefusal.clear();
-    const BridgeValueCheck check = checkNonNegative(value.isNumber() ? value.asDouble(NAN) : NAN);
-    if (!check) {
-        *cancel = true;
-        m_lastRefusal = check.message;
-    }
+    refuseUnlessNonNegative(value, cancel);
 }
 
 void GirderAttributesViewModel::initAttributeProperties()

@@ -22,6 +22,8 @@ using GroupVM = GirderGroupAttributesViewModel;
 const char* const GroupVM::NumberGirdersName = "NumberGirders";
 const char* const GroupVM::LengthName = "Length";
 const char* const GroupVM::GirderSpacingName = "GirderSpacing";
+const char* const GroupVM::StartLateralSpacingName = "StartLateralSpacing";
+const char* const GroupVM::EndLateralSpacingName = "EndLateralSpacing";
 
 GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelContext, const ClassFeatureID& group,
                                                                const std::string& typeName)
@@ -44,6 +46,14 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
         }
     });
     count->bindChanged(this, changed);
+    for (const auto& [name, spacing] : {std::make_pair(StartLateralSpacingName, model->startLateralSpacing()),
+                                        std::make_pair(EndLateralSpacingName, model->endLateralSpacing())}) {
+        const auto row = addProperty(name, Dom(spacing), Property::ReadWrite);
+        row->bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {
+            refuseUnlessNonNegative(value, cancel);
+        });
+        row->bindChanged(this, changed);
+    }
     addProperty(LengthName, Dom(model->length()), Property::Read);
     addProperty(GirderSpacingName, Dom(model->girderSpacing()), Property::Read);
 }
@@ -87,22 +97,34 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
         m_pendingValues.clear();
         return;
     }
-    bool count = false;
+    // A new number of girders or spacing lays the span out again.
+    bool layOut = false;
+    bool refused = false;
     for (const auto& [key, value] : m_pendingValues) {
         if (key == Name)
             group->setFeatureAttribute(mc::FeatureAttribute::Name,
                                        QString::fromStdString(value.asString()).toStdWString());
         else if (key == NumberGirdersName && checkNumberGirders(value.asDouble(NAN)))
-            count = group->setDefinitionValue("girderCount", Dom(value.asInt(0)))
-                    && group->setDefinitionValue("girderCountEdited", Dom(true));
+            layOut = (group->setDefinitionValue("girderCount", Dom(value.asInt(0)))
+                      && group->setDefinitionValue("girderCountEdited", Dom(true)))
+                     || layOut;
+        else if (key == StartLateralSpacingName || key == EndLateralSpacingName) {
+            const double spacing = value.isNumber() ? value.asDouble(NAN) : 0.0;
+            const bool set = key == StartLateralSpacingName ? group->setStartLateralSpacing(spacing)
+                                                            : group->setEndLateralSpacing(spacing);
+            refused = refused || !set;
+            layOut = layOut || set;
+        }
     }
     m_pendingValues.clear();
+    if (refused)
+        refreshFromModel();
     if (!group->isModified())
         return;
     const int span = group->spanIndex();
     if (mc::IFeatureUpdate* update = group->getFeatureUpdate())
         update->commit();
-    if (!count) {
+    if (!layOut) {
         createUndoPointOnlyAndReselect();
         return;
     }
@@ -125,6 +147,8 @@ void GirderGroupAttributesViewModel::refreshFromModel()
     m_updating = true;
     setPropertyValue(Name, Dom(featureName()));
     setPropertyValue(NumberGirdersName, Dom(int64_t(group->girderCount())));
+    setPropertyValue(StartLateralSpacingName, Dom(group->startLateralSpacing()));
+    setPropertyValue(EndLateralSpacingName, Dom(group->endLateralSpacing()));
     setPropertyValueIgnoreReadOnly(LengthName, Dom(group->length()));
     setPropertyValueIgnoreReadOnly(GirderSpacingName, Dom(group->girderSpacing()));
     m_updating = false;

@@ -2,8 +2,9 @@
 
 // The panel's view model of one girder group (the girders of a span): its
 // name, its number of girders (1 to 100; the span is laid out again with
-// them spread evenly across the deck) and its read-only length and girder
-// spacing.
+// them spread evenly across the deck), its lateral spacings at start and end
+// (0 or more; the span is laid out again with its girders that far apart)
+// and its read-only length and girder spacing.
 
 #include "StructureAttributesViewModelBase.h"
 
@@ -21,6 +22,8 @@ public:
     static const char* const NumberGirdersName;
     static const char* const LengthName;
     static const char* const GirderSpacingName;
+    static const char* const StartLateralSpacingName;
+    static const char* const EndLateralSpacingName;
 
     // `typeName`: put before its place in its bridge when it has no name
     // ("Girder Group 3"); empty: its own name as it is.

@@ -1,5 +1,7 @@
 #include "StructureAttributesViewModelBase.h"
 
+#include "BridgeValueRules.h"
+
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IFeature.h>
@@ -7,6 +9,8 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
+
+#include <cmath>
 
 namespace kvon {
 namespace BridgeViewModels {
@@ -120,6 +124,18 @@ bool StructureAttributesViewModelBase::isDirty() const
     if (!cached || !model)
         return false;
     return cached->isModified() || model->isModified();
+}
+
+void StructureAttributesViewModelBase::refuseUnlessNonNegative(const Dom& value, bool* cancel)
+{
+    if (m_updating || !cancel)
+        return;
+    m_lastRefusal.clear();
+    const BridgeValueCheck check = checkNonNegative(value.isNumber() ? value.asDouble(NAN) : NAN);
+    if (!check) {
+        *cancel = true;
+        m_lastRefusal = check.message;
+    }
 }
 
 void StructureAttributesViewModelBase::refreshFromModel()

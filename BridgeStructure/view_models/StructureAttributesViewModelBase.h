@@ -92,6 +92,10 @@ protected:
     // The cached feature of the active feature; null when it left the cache.
     std::shared_ptr<ModelCore::IFeature> cachedFeature() const;
     void requestRefresh(const char* word);
+    // A changing value that is not 0 or more (or no number) is refused,
+    // `cancel` set and the rule's words kept for lastRefusal; nothing while
+    // the view model writes its own values.
+    void refuseUnlessNonNegative(const Dom& value, bool* cancel);
 
     bool m_updating = false;
     ClassFeatureID m_activeFeature;

@@ -6,6 +6,8 @@
 
 #include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
+#include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
+#include <BridgeStructure/view_models/ComponentAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderNames.h>
@@ -18,9 +20,12 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
@@ -50,7 +55,8 @@ const Rows& girderSummaryRows()
     static const Rows rows{{"girder_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name"),
                             BridgeViewModels::StructureAttributesViewModelBase::Name},
                            {"girder_card_position", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Position")},
-                           {"girder_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape")},
+                           {"girder_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape"),
+                            nullptr, false, true},
                            {"girder_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")},
                            {"girder_card_girders", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girders in group")},
                            {"girder_card_length", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Length")}};
@@ -101,7 +107,9 @@ void objectCardRegisterForm(const char* instance, const Rows& rows)
         layout->setContentsMargins(0, 0, 0, 0);
         for (const auto& row : rows) {
             QWidget* value = nullptr;
-            if (row.property) {
+            if (row.chooser) {
+                value = new QComboBox(form);
+            } else if (row.property) {
                 value = new QLineEdit(form);
             } else {
                 auto* label = new QLabel(form);
@@ -141,6 +149,16 @@ BridgeObjectCardSection::BridgeObjectCardSection(AnalysisCardManager* manager, A
     , m_title(std::move(title))
 {
     for (const auto& row : rows) {
+        if (row.chooser) {
+            m_choices.push_back(std::make_shared<FlarexValueBindingWithEnums>(row.binding, Dom::Array()));
+            addBinding(m_choices.back());
+            connect(m_choices.back().get(), &FlarexBinding::valueChanged, this,
+                    [this, row](const std::string& flag, const Dom& value) {
+                        if (flag == FlarexBindingFlags::Value && m_choose && value.isNumber())
+                            m_choose(row, static_cast<int>(value.asInt(-1)));
+                    });
+            continue;
+        }
         m_values.push_back(std::make_shared<FlarexSimpleValueBinding>(row.binding, Dom(" ")));
         m_values.back()->setValueAt(FlarexBindingFlags::Editable, Dom(row.property != nullptr), this, false);
         addBinding(m_values.back());
@@ -182,8 +200,30 @@ void BridgeObjectCardSection::setValue(const char* binding, const QString& text)
             value->setValueAt(FlarexBindingFlags::Value, Dom(text.toUtf8().toStdString()), this, false);
 }
 
-void BridgeObjectCardSection::refuse(const char* binding, const QString& message, const QString& stored)
+void BridgeObjectCardSection::setChoices(const char* binding, const QStringList& entries, int chosen, bool editable,
+                                         const QString& tooltip)
 {
+    Dom list = Dom::Array();
+    for (const QString& entry : entries)
+        list.append(Dom(entry.toUtf8().toStdString()));
+    for (const auto& choice : m_choices)
+        if (choice->name() == binding) {
+            choice->setEnums(list, this);
+            choice->setValueAt(FlarexBindingFlags::Value, Dom(chosen), this, false);
+            choice->setValueAt(FlarexBindingFlags::Editable, Dom(editable), this, false);
+            choice->setValueAt(FlarexBindingFlags::Tooltip, Dom(tooltip.toUtf8().toStdString()), this, false);
+        }
+}
+
+void BridgeObjectCardSection::refuse(const char* binding, const QString& message, const QString& stored, int chosen)
+{
+    for (const auto& choice : m_choices)
+        if (choice->name() == binding) {
+            choice->setValueAt(FlarexBindingFlags::Tooltip, Dom(message.toUtf8().toStdString()), this, false);
+            // Through no entry, so that a chooser still showing the refused one hears it.
+            choice->setValueAt(FlarexBindingFlags::Value, Dom(-1), this, false);
+            choice->setValueAt(FlarexBindingFlags::Value, Dom(chosen), this, false);
+        }
     for (const auto& value : m_values)
         if (value->name() == binding) {
             value->setValueAt(FlarexBindingFlags::Tooltip, Dom(message.toUtf8().toStdString()), this, false);
@@ -371,6 +411,11 @@ BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int
                                                              tr("Attributes"), girderAttributeRows());
     addChild(m_summary);
     addChild(m_attributes);
+    m_context = context;
+    m_summary->setChoose([this](const BridgeObjectCardSection::Row&, int index) {
+        if (index >= 0 && index < static_cast<int>(m_shapes.size()))
+            updateShape(m_shapes[static_cast<size_t>(index)]);
+    });
     load(context);
     // Its own name only: an unnamed girder is shown by its place, typed over it names it.
     bindEdits(std::make_shared<BridgeViewModels::GirderAttributesViewModel>(
@@ -427,6 +472,63 @@ QString BridgeGirderObjectCard::groupLinkText(const QString& name, int position,
     return name.isEmpty() ? labels.parent + QLatin1Char(' ') + QString::number(position + 1) : name;
 }
 
+int BridgeGirderObjectCard::shapeIndex(const std::wstring& shape) const
+{
+    const auto found = std::find(m_shapes.begin(), m_shapes.end(), shape);
+    return found == m_shapes.end() ? -1 : static_cast<int>(found - m_shapes.begin());
+}
+
+bool BridgeGirderObjectCard::updateShape(const std::wstring& shape)
+{
+    const auto girder =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_context, classFeatureID());
+    const auto bridge = girder ? girder->bridgeModel() : nullptr;
+    if (!girder || !bridge)
+        return false;
+    const std::wstring stored = girder->shape();
+    const auto refuse = [&](const QString& message) {
+        m_summary->refuse("girder_card_shape", message, QString(), shapeIndex(stored));
+        return false;
+    };
+    if (girder->girderTypeNumber() == 1)
+        return refuse(steelShapeMessage());
+    if (shape == stored)
+        return true;
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
+    if (!services)
+        return false;
+    const Dom place = girder->definition();
+    ClassFeatureID laidOut;
+    bool taken = false;
+    services->recordUndoStep(tr("Edit girder").toStdWString(), [&](BBox2d& area, std::set<short>& classes) {
+        if (!girder->setShape(shape))
+            return false;
+        taken = true;
+        if (ModelCore::IFeatureUpdate* update = girder->getFeatureUpdate())
+            update->commit();
+        // The shape's section comes with a new layout; the girder in the
+        // same place is a new row.
+        const auto laid = BridgeViewModels::layOutBridgeAgain(m_context, bridge->id());
+        for (const auto& other : laid ? laid->girders() : std::vector<std::shared_ptr<ModelCore::IBridgeGirder>>())
+            if (other->definition()["span"].asInt(-1) == place["span"].asInt(-2)
+                && other->definition()["index"].asInt(-1) == place["index"].asInt(-2))
+                laidOut = other->id();
+        BridgeViewModels::wholeBridgeAffected(laid ? *laid : *bridge, area, classes);
+        return true;
+    });
+    if (!taken)
+        return refuse(tr("The girder catalogue has no precast girder of that shape."));
+    m_summary->refuse("girder_card_shape", QString(), QString(), shapeIndex(shape));
+    if (laidOut.isValid())
+        services->selectAndZoomTo(laidOut);
+    return true;
+}
+
+QString BridgeGirderObjectCard::steelShapeMessage()
+{
+    return tr("A steel plate girder takes its shape from its plates.");
+}
+
 void BridgeGirderObjectCard::load(int64_t context)
 {
     const auto girder =
@@ -466,7 +568,25 @@ void BridgeGirderObjectCard::load(int64_t context)
     const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
     m_summary->setValue("girder_card_name", own);
     m_summary->setValue("girder_card_position", position < 0 ? QStringLiteral("--") : QString::number(position));
-    m_summary->setValue("girder_card_shape", QString::fromStdWString(girder->partSizeId()));
+    // A steel plate girder's plates make its shape: its own size is all it shows.
+    const bool plates = girder->girderTypeNumber() == 1;
+    QStringList shapeTexts;
+    m_shapes.clear();
+    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const auto catalog =
+        core && !plates ? core->catalogManager(ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN) : nullptr;
+    const Dom sizes =
+        BridgeViewModels::ComponentAttributesViewModel::PartSizeChoices(catalog.get(), ParametricPartCatalog::Girder);
+    for (const Dom& size : sizes.array()) {
+        m_shapes.push_back(QString::fromStdString(size["key"].asString()).toStdWString());
+        shapeTexts << QString::fromStdString(size["key"].asString());
+    }
+    if (shapeIndex(girder->shape()) < 0 && !girder->shape().empty()) {
+        m_shapes.insert(m_shapes.begin(), girder->shape());
+        shapeTexts.prepend(QString::fromStdWString(girder->shape()));
+    }
+    m_summary->setChoices("girder_card_shape", shapeTexts, shapeIndex(girder->shape()), !plates && m_shapes.size() > 1,
+                          plates ? steelShapeMessage() : QString());
     m_summary->setValue("girder_card_type", steel ? tr("Steel plate") : tr("Parametric"));
     m_summary->setValue("girder_card_girders", QString::number(count));
     m_summary->setValue("girder_card_length", objectCardMetres(length));

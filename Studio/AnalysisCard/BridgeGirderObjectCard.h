@@ -4,7 +4,7 @@
 // while a single girder is selected: a navigation trail to the bridge's
 // girder groups and the girders of its group, a summary (name, position,
 // shape, girder type, girders in its group, length) and its lateral offsets
-// at start and end. Its name and its offsets are edited here.
+// at start and end. Its name, its shape and its offsets are edited here.
 //
 // Main thread only.
 
@@ -14,6 +14,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +31,7 @@ namespace BridgeViewModels {
 class StructureAttributesViewModelBase;
 }
 class FlarexSimpleValueBinding;
+class FlarexValueBindingWithEnums;
 
 // The words that name unnamed girders by their place in their group.
 struct BridgeGirderLinkLabels {
@@ -51,9 +53,13 @@ public:
         const char* property = nullptr;
         // Shown in metres ("1.50 m"); a typed value may keep the unit.
         bool metres = false;
+        // A chooser among entries the card gives (setChoices).
+        bool chooser = false;
     };
     // A value the user typed into an editable row.
     using Edit = std::function<void(const Row& row, const QString& text)>;
+    // An entry the user chose in a chooser row.
+    using Choose = std::function<void(const Row& row, int index)>;
 
     BridgeObjectCardSection(AnalysisCardManager* manager, AnalysisCard* parent, const char* instance,
                             QString title, std::vector<Row> rows);
@@ -65,8 +71,14 @@ public:
 
     void setValue(const char* binding, const QString& text);
     void setEdit(Edit edit) { m_edit = std::move(edit); }
-    // A refused value: the row shows the stored one again, and why.
-    void refuse(const char* binding, const QString& message, const QString& stored);
+    void setChoose(Choose choose) { m_choose = std::move(choose); }
+    // A chooser row's entries, the chosen one (-1: none), whether the user
+    // may choose and, where not, why (its tooltip).
+    void setChoices(const char* binding, const QStringList& entries, int chosen, bool editable,
+                    const QString& tooltip);
+    // A refused value: the row shows the stored one again, and why; a
+    // chooser row its stored entry `chosen`.
+    void refuse(const char* binding, const QString& message, const QString& stored, int chosen = -1);
 
     // The movie of the object cards' sections.
     static const char* movie();
@@ -75,7 +87,9 @@ private:
     QString m_instance;
     QString m_title;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_values;
+    std::vector<std::shared_ptr<FlarexValueBindingWithEnums>> m_choices;
     Edit m_edit;
+    Choose m_choose;
 };
 
 // A top card of a bridge part: it stands below the girder-line card unless
@@ -138,10 +152,22 @@ public:
     std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
     std::shared_ptr<BridgeObjectCardSection> attributes() const { return m_attributes; }
 
+    // The girder made of another precast size of the catalogue, its bridge
+    // laid out again with it: one undo step "Edit girder", the new girder
+    // selected. False, the girder as it was and the row telling why, for a
+    // steel plate girder or a shape it cannot take; true for its own shape.
+    bool updateShape(const std::wstring& shape);
+    // The shapes the chooser lists, in its order.
+    const std::vector<std::wstring>& shapes() const { return m_shapes; }
+
 private:
     // Reads the girder anew; the card stays empty when it is gone.
     void load(int64_t context);
+    int shapeIndex(const std::wstring& shape) const;
+    static QString steelShapeMessage();
 
+    int64_t m_context = 0;
+    std::vector<std::wstring> m_shapes;
     std::shared_ptr<BridgeObjectCardSection> m_summary;
     std::shared_ptr<BridgeObjectCardSection> m_attributes;
 };

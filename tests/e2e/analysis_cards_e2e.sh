@@ -3,7 +3,8 @@
 # "Sample Village", flies to its bookmark "Bridge", clicks the deck with the
 # edit tool current (the card appears over the view), names the job (one
 # undo step), runs the analysis to its results, reads one girder's first
-# ratio after the girder lines with their ratios show, drags the card 100 px left
+# ratio after the girder lines with their ratios show, edits the girder's
+# offset and shape in its object card (each one step, undone), drags the card 100 px left
 # and closes it (the lines go), shows them again from the deck's menu
 # "Show Girder-Line Results"; a second run opens the card where
 # it was left. The script checks the notes and the run's output file.
@@ -32,6 +33,9 @@ grep -q '^refused girder_card_start_offset shows 0.00 m: Enter a value of 0 or m
   || fail "the refused girder offset was not shown again with its rule"
 grep -q '^edit undo Undo: Edit girder$' "$OUT/status.txt" || fail "the girder's offset was not one undo step"
 grep -q '^girder_card_start_offset shows 0.50 m' "$OUT/status.txt" || fail "the girder card did not show its new offset"
+# A shape chosen in the girder card is stored as one step and undone with it.
+grep -E '^(shape|girders of shape) ' "$OUT/status.txt"
+[ "$(grep -c '^girders of shape ' "$OUT/status.txt")" = 2 ] || fail "the chosen shape was not stored and undone"
 [ -s "$OUT/card.png" ] || fail "no screenshot card.png"
 # The girder lines come with the results, go with the card, come back from the part's menu.
 grep -q '^girder lines [0-9]* of ' "$OUT/status.txt" || fail "no girder lines with the results"

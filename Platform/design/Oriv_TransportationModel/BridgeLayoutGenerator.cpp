@@ -152,6 +152,15 @@ void BridgeLayoutGenerator::ReadGroupGirderCount(ModelCore::BridgeLayout& layout
         layout.spanGirderCounts[int(groupDefinition["span"].asInt(0))] = int(count);
 }
 
+void BridgeLayoutGenerator::ReadGroupSpacings(ModelCore::BridgeLayout& layout, const Dom& groupDefinition)
+{
+    const double start = groupDefinition["startLateralSpacing"].asDouble(NAN);
+    const double end = groupDefinition["endLateralSpacing"].asDouble(NAN);
+    if (groupDefinition["spacingEdited"].asBool(false) && std::isfinite(start) && std::isfinite(end) && start >= 0.0
+        && end >= 0.0)
+        layout.spanSpacings[int(groupDefinition["span"].asInt(0))] = {start, end};
+}
+
 void BridgeLayoutGenerator::ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition)
 {
     const Dom& values = deckDefinition["parametricValues"];
@@ -223,11 +232,16 @@ void BridgeLayoutGenerator::FromRoad(ModelCore::BridgeLayout& layout, const Mode
 
 std::vector<double> BridgeLayoutGenerator::girderOffsets(const ModelCore::BridgeLayout& layout)
 {
-    std::vector<double> offsets;
     const int m = std::max(1, layout.girderCount);
-    const double spacing = layout.deckWidth / m;
+    return girderOffsets(m, layout.deckWidth / m);
+}
+
+std::vector<double> BridgeLayoutGenerator::girderOffsets(int count, double spacing)
+{
+    std::vector<double> offsets;
+    const int m = std::max(1, count);
     for (int j = 0; j < m; ++j)
-        offsets.push_back(layout.deckWidth / 2.0 - spacing * (j + 0.5));
+        offsets.push_back(spacing * ((m - 1) / 2.0 - j));
     return offsets;
 }
 
@@ -331,6 +345,16 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             counted.girderCount = own->second;
             offsets = girderOffsets(counted);
         }
+        // Spread across the deck unless the user spaced them; then the
+        // spacing may differ from the span's start to its end.
+        double startSpacing = layout.deckWidth / offsets.size(), endSpacing = startSpacing;
+        const auto spaced = layout.spanSpacings.find(i);
+        if (spaced != layout.spanSpacings.end()) {
+            startSpacing = spaced->second.first;
+            endSpacing = spaced->second.second;
+            offsets = girderOffsets(int(offsets.size()), startSpacing);
+        }
+        const std::vector<double> endOffsets = girderOffsets(int(offsets.size()), endSpacing);
         BridgePartPlan group;
         group.classType = ClassType_GirderGroup;
         group.name = L"Span " + std::to_wstring(i + 1);
@@ -341,10 +365,14 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         group.definition["girderCount"] = static_cast<int>(offsets.size());
         if (own != layout.spanGirderCounts.end())
             group.definition["girderCountEdited"] = true;
-        group.definition["spacing"] = layout.deckWidth / offsets.size();
+        group.definition["spacing"] = startSpacing;
+        group.definition["startLateralSpacing"] = startSpacing;
+        group.definition["endLateralSpacing"] = endSpacing;
+        if (spaced != layout.spanSpacings.end())
+            group.definition["spacingEdited"] = true;
         out.push_back(std::move(group));
         for (size_t j = 0; j < offsets.size(); ++j) {
-            const double o = offsets[j];
+            const double o = offsets[j], oEnd = endOffsets[j];
             // A girder of a size of its own takes that size's section;
             // its bearings follow its underside.
             const ModelCore::BridgeLayout* sized = &layout;
@@ -366,8 +394,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             girder.partSizeId = g.girderSize;
             // Its top under the deck slab at its offset.
             girder.points = {at(a, o, deckTopAt(layout, a.centre.z, o) - deckUnder),
-                             at(b, o, deckTopAt(layout, b.centre.z, o) - deckUnder)};
-            const double girderLength = std::sqrt(std::pow(b.station - a.station, 2)
+                             at(b, oEnd, deckTopAt(layout, b.centre.z, oEnd) - deckUnder)};
+            const double girderLength = std::sqrt(std::pow(b.station - a.station, 2) + std::pow(oEnd - o, 2)
                                                   + std::pow(girder.points[1].z - girder.points[0].z, 2));
             girder.rotation = heading(a);
             girder.dimensions = {{L"Length", girderLength},
@@ -377,15 +405,17 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             girder.definition["span"] = i;
             girder.definition["index"] = static_cast<int>(j);
             girder.definition["segments"] = Dom::Array();
-            // A precast girder is one section over its length; a steel
-            // plate girder is a run of plates, stated by the segments at its
-            // two ends, each sliced where the plates end.
+            // A precast girder is one section over its length (stated at
+            // both ends where its span's spacing differs from start to end,
+            // so that each end keeps its lateral offset); a steel plate
+            // girder is a run of plates, stated by the segments at its two
+            // ends, each sliced where the plates end.
             const Dom values = bridgeLayoutSegmentValues(g);
-            for (const double position : layout.girdersConcrete ? std::vector<double>{0.0}
-                                                                : std::vector<double>{0.0, girderLength}) {
+            const bool oneSegment = layout.girdersConcrete && oEnd == o;
+            for (const double position : oneSegment ? std::vector<double>{0.0} : std::vector<double>{0.0, girderLength}) {
                 Dom segment = Dom::Object();
                 segment["position"] = position;
-                segment["offset"] = o;
+                segment["offset"] = position > 0.0 ? oEnd : o;
                 segment["parametricValues"] = values;
                 segment["crossSection"] = bridgeLayoutSegmentOutline(values);
                 segment["slices"] = Dom::Array();

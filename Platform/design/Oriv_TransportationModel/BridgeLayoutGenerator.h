@@ -73,6 +73,8 @@ public:
                          double start, double end);
     // The girders' offsets across the deck, left to right.
     static std::vector<double> girderOffsets(const ModelCore::BridgeLayout& layout);
+    // `count` girders centred on the deck, `spacing` apart.
+    static std::vector<double> girderOffsets(int count, double spacing);
     // The keys every haunch height of a deck is kept under, the nominal one first.
     static const std::vector<const char*>& HaunchHeightKeys();
     // A deck's parametric values: whether it has haunches and their heights.
@@ -86,6 +88,8 @@ public:
     static void ReadFoundationShape(ModelCore::BridgeLayout& layout, const Dom& foundationDefinition);
     // The number of girders the user gave a span's group (1 to 100) stays.
     static void ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
+    // So do the lateral spacings the user gave it.
+    static void ReadGroupSpacings(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
 
 private:
     Centreline m_centreline;

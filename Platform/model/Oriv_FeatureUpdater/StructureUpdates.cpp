@@ -287,14 +287,16 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         layout.pierStations = placement->pierStations;
     }
     // A regenerated deck keeps its haunches, the abutments their shapes,
-    // the footings their placement, the girder groups the counts the user
-    // gave them.
+    // the footings their placement, the girder groups the counts and
+    // spacings the user gave them.
     if (const auto deck = bridge->deck())
         BridgeLayoutGenerator::ReadDeckHaunches(layout, deck->definition());
     for (const auto& abutment : bridge->abutments())
         BridgeLayoutGenerator::ReadAbutmentShape(layout, abutment->definition());
-    for (const auto& group : bridge->girderGroups())
+    for (const auto& group : bridge->girderGroups()) {
         BridgeLayoutGenerator::ReadGroupGirderCount(layout, group->definition());
+        BridgeLayoutGenerator::ReadGroupSpacings(layout, group->definition());
+    }
     for (const auto& foundation : bridge->pierFoundations())
         BridgeLayoutGenerator::ReadFoundationShape(layout, foundation->definition());
     readBridgePartSizes(*bridge, layout);

@@ -35,6 +35,10 @@ struct BridgeLayout {
     int girderCount = 3;
     // Spans (0 first) whose group the user gave its own number of girders.
     std::map<int, int> spanGirderCounts;
+    // Spans whose group the user gave its own lateral spacings (metres,
+    // centre to centre at the span's start and end), girders centred on the
+    // deck.
+    std::map<int, std::pair<double, double>> spanSpacings;
     bool girdersConcrete = true;
     std::wstring girderSize = L"IG-1600";
     double girderDepth = 1.6;

@@ -1,6 +1,8 @@
 #include "IBridgeModel.h"
 
+#include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
@@ -408,6 +410,41 @@ double IBridgeGirderGroup::length() const
     return dimension(L"Length");
 }
 
+double IBridgeGirderGroup::startLateralSpacing() const
+{
+    return definition()["startLateralSpacing"].asDouble(girderSpacing());
+}
+
+double IBridgeGirderGroup::endLateralSpacing() const
+{
+    return definition()["endLateralSpacing"].asDouble(girderSpacing());
+}
+
+namespace {
+
+// Both ends' spacings are written, so that the layout reads the pair the
+// user sees.
+bool girderGroupSetSpacings(IBridgeGirderGroup& group, double start, double end)
+{
+    if (!std::isfinite(start) || !std::isfinite(end) || start < 0.0 || end < 0.0)
+        return false;
+    return group.setDefinitionValue("startLateralSpacing", Dom(start))
+           && group.setDefinitionValue("endLateralSpacing", Dom(end))
+           && group.setDefinitionValue("spacingEdited", Dom(true));
+}
+
+} // namespace
+
+bool IBridgeGirderGroup::setStartLateralSpacing(double spacing)
+{
+    return girderGroupSetSpacings(*this, spacing, endLateralSpacing());
+}
+
+bool IBridgeGirderGroup::setEndLateralSpacing(double spacing)
+{
+    return girderGroupSetSpacings(*this, startLateralSpacing(), spacing);
+}
+
 IBridgeGirder::~IBridgeGirder() = default;
 
 std::shared_ptr<IBridgeGirderGroup> IBridgeGirder::girderGroup() const
@@ -533,6 +570,19 @@ Dom girderPlatesWrite(const std::vector<BridgeGirderPlate>& plates, const char* 
 int IBridgeGirder::girderTypeNumber() const
 {
     return definition()["girderData"]["designType"].asInt(0) == BridgeModel::SC_BEAM ? 1 : 0;
+}
+
+bool IBridgeGirder::setShape(const std::wstring& shape)
+{
+    if (shape.empty() || girderTypeNumber() == 1)
+        return false;
+    // Only a size the layout can give the girder: one it would skip would
+    // be stored but never drawn.
+    const auto services = DynamicServiceManager::getService<IBridgeServices>();
+    BridgeLayout sized;
+    if (!services || !services->sizeLayout(sized, shape) || sized.girderSize != shape || !sized.girdersConcrete)
+        return false;
+    return setPartSizeId(shape);
 }
 
 bool IBridgeGirder::girderPlates(BridgeGirderPlates& plates) const

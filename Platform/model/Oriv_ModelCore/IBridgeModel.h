@@ -297,6 +297,15 @@ public:
     virtual int girderCount() const;
     virtual double girderSpacing() const;
     virtual double length() const;
+    // How far apart its girders stand, centre to centre, at its start and at
+    // its end (metres): as laid out, else its girder spacing.
+    double startLateralSpacing() const;
+    double endLateralSpacing() const;
+    // A spacing its span is laid out with from its next layout on, pending
+    // as its definition values are (the other end keeps its own); false for
+    // a spacing below 0 or one that is no number.
+    bool setStartLateralSpacing(double spacing);
+    bool setEndLateralSpacing(double spacing);
 };
 
 class IBridgeGirder : public IBridgeModelComponent {
@@ -322,6 +331,13 @@ public:
     // and web's start values become its section's (its drawing and
     // volumes follow). False without girder data.
     bool setGirderPlates(const BridgeGirderPlates& plates);
+    // Its shape: the catalogue girder size it is made of (its part size).
+    std::wstring shape() const { return partSizeId(); }
+    // A new shape, pending as its definition values are and kept through a
+    // new layout of the bridge. False, nothing changed, for a steel plate
+    // girder (its plates make its shape) and for an id that names no precast
+    // girder size of the catalogue.
+    bool setShape(const std::wstring& shape);
     // How far its ends stand in from its supports (metres; 0 unless set).
     double startOffset() const;
     double endOffset() const;

@@ -1,6 +1,7 @@
 // A girder group's panel view model on the hand-worked bridge (three 35 m
 // spans of three girders across a 12 m deck): its number of girders checked
-// and laid out in its span alone, kept through a later layout, its names
+// and its lateral spacings laid out in its span alone, kept through a
+// later layout, its names
 // and the navigation between a bridge's groups.
 
 #include "../TextbookBridgeModel.h"
@@ -12,6 +13,8 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -66,6 +69,71 @@ TEST(GirderGroupAttributesViewModel, ItsGirdersAreLaidOutInItsSpanAlone)
     EXPECT_EQ(counts(), (std::vector<size_t>{3, 100, 3}));
     ASSERT_TRUE(again.setPropertyValue(VM::NumberGirdersName, Dom(int64_t(1))));
     EXPECT_EQ(counts(), (std::vector<size_t>{3, 1, 3}));
+}
+
+// The girders' plan offsets at the group's start (end 0) or end (end 1),
+// left to right, measured from the middle girder.
+std::vector<double> girderSpacingsAt(const mc::IBridgeGirderGroup& group, int end)
+{
+    std::vector<double> out;
+    const auto girders = group.girders();
+    for (size_t j = 0; j + 1 < girders.size(); ++j) {
+        const Vec3d a = girders[j]->points().at(size_t(end)), b = girders[j + 1]->points().at(size_t(end));
+        out.push_back(std::hypot(a.x - b.x, a.y - b.y));
+    }
+    return out;
+}
+
+// Spacings typed at either end lay its span out again, girders centred on
+// the deck that far apart at that end (the neighbours as they were), and
+// stay through a later layout; a negative one is refused with the rule.
+TEST(GirderGroupAttributesViewModel, ItsLateralSpacingsPlaceItsGirders)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    VM model(m.ctx, m.current()->girderGroups()[1]->id(), "Girder Group");
+    EXPECT_NEAR(model.getPropertyValue(VM::StartLateralSpacingName).asDouble(0), 4.0, 1e-9);
+    EXPECT_NEAR(model.getPropertyValue(VM::EndLateralSpacingName).asDouble(0), 4.0, 1e-9);
+    Words words(model);
+    for (const char* name : {VM::StartLateralSpacingName, VM::EndLateralSpacingName})
+        for (const double refused : {-0.5, double(NAN)}) {
+            EXPECT_FALSE(model.setPropertyValue(name, Dom(refused))) << name << " " << refused;
+            EXPECT_EQ(model.lastRefusal(), "Enter a value of 0 or more");
+        }
+    EXPECT_TRUE(words.take().empty());
+
+    ASSERT_TRUE(model.setPropertyValue(VM::StartLateralSpacingName, Dom(2.5)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    VM laid(m.ctx, model.activeFeature(), "Girder Group");
+    ASSERT_TRUE(laid.setPropertyValue(VM::EndLateralSpacingName, Dom(3.0)));
+    const auto check = [&m](const char* when) {
+        SCOPED_TRACE(when);
+        const auto groups = m.current()->girderGroups();
+        ASSERT_EQ(groups.size(), 3u);
+        const std::vector<double> spaced[][2] = {{{4.0, 4.0}, {4.0, 4.0}}, {{2.5, 2.5}, {3.0, 3.0}},
+                                                 {{4.0, 4.0}, {4.0, 4.0}}};
+        for (size_t g = 0; g < 3; ++g)
+            for (int end = 0; end < 2; ++end) {
+                const std::vector<double> got = girderSpacingsAt(*groups[g], end);
+                ASSERT_EQ(got.size(), 2u) << g;
+                for (size_t k = 0; k < 2; ++k)
+                    EXPECT_NEAR(got[k], spaced[g][end][k], 1e-6) << "group " << g << " end " << end;
+            }
+        EXPECT_NEAR(groups[1]->startLateralSpacing(), 2.5, 1e-12);
+        EXPECT_NEAR(groups[1]->endLateralSpacing(), 3.0, 1e-12);
+        // Each end of a precast girder keeps its own lateral offset.
+        const auto segments = groups[1]->girders()[0]->segments();
+        ASSERT_EQ(segments.size(), 2u);
+        EXPECT_NEAR(std::abs(segments.front().offset), 2.5, 1e-9);
+        EXPECT_NEAR(std::abs(segments.back().offset), 3.0, 1e-9);
+        // The middle girder stays on the centreline: the others are centred.
+        const auto middle = groups[1]->girders()[1]->points();
+        const auto before = groups[0]->girders()[1]->points();
+        EXPECT_NEAR(std::hypot(middle.front().x - before.back().x, middle.front().y - before.back().y), 0.0, 1e-6);
+    };
+    check("typed");
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+    check("laid out again");
 }
 
 TEST(GirderGroupAttributesViewModel, UnnamedGroupsAreNumberedByPlace)

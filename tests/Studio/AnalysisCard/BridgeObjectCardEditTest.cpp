@@ -2,17 +2,19 @@
 // edits, and a refused value, whose rule the row tells while it shows the
 // stored value again and the part stays as it was.
 
-#include "../../BridgeStructure/TextbookBridgeModel.h"
+#include "../../BridgeStructure/CatalogueBridgeModel.h"
 
 #include <Studio/AnalysisCard/BridgeGirderObjectCard.h>
 
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using bridge_textbook_test::CatalogueBridge;
 using bridge_textbook_test::TextbookBridgeModel;
 using kvon::Dom;
 using kvon::FlarexBinding;
@@ -86,6 +88,109 @@ TEST(BridgeObjectCardEdit, AGirderCardEditsItsNameAndOffsetsAndRefusesANegativeO
     ASSERT_TRUE(girder);
     EXPECT_EQ(girder->startOffset(), 0.0);
     EXPECT_EQ(girder->endOffset(), 0.0);
+}
+
+// The application's bridge services as far as the card reaches them: the
+// catalogue's sizes, each edit one step, the selection asked for.
+struct CardSteps : bridge_textbook_test::PartSizes {
+    bool recordUndoStep(const std::wstring& text, const StructureEdits& edits) const override
+    {
+        kvon::BBox2d area;
+        std::set<short> classes;
+        if (!edits(area, classes))
+            return false;
+        steps.push_back(text);
+        return true;
+    }
+    bool selectAndZoomTo(const kvon::ClassFeatureID& feature) const override
+    {
+        selected = feature;
+        return true;
+    }
+    mutable std::vector<std::wstring> steps;
+    mutable kvon::ClassFeatureID selected;
+};
+
+struct RegisteredCardSteps {
+    RegisteredCardSteps()
+    {
+        kvon::DynamicServiceManager::instance().registerService(steps, typeid(kvon::ModelCore::IBridgeServices));
+    }
+    ~RegisteredCardSteps()
+    {
+        kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IBridgeServices));
+    }
+    std::shared_ptr<CardSteps> steps = std::make_shared<CardSteps>();
+};
+
+std::shared_ptr<kvon::ModelCore::IBridgeGirder> girderAt(const TextbookBridgeModel& m, int span, int index)
+{
+    for (const auto& g : m.current()->girders())
+        if (g->definition()["span"].asInt(-1) == span && g->definition()["index"].asInt(-1) == index)
+            return g;
+    return nullptr;
+}
+
+// The shape chooser lists the catalogue's precast girders; a choice is one
+// step that lays the bridge out with it and selects the girder in its place.
+// A size of another kind, or one the catalogue lacks, leaves the girder.
+TEST(BridgeObjectCardEdit, AGirderCardChoosesItsShapeFromTheCatalogue)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredCardSteps services;
+    const auto girder = girderAt(m, 0, 1);
+    ASSERT_TRUE(girder);
+    kvon::BridgeGirderObjectCard card(nullptr, m.ctx, girder->id());
+    FlarexBinding* shape = card.summary()->getBindingByName("girder_card_shape");
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(card.shapes(), (std::vector<std::wstring>{L"BG-2400", L"IG-1600", L"IG-2000"}));
+    EXPECT_EQ(shape->valueAt("enums"), Dom::FromJson(R"(["BG-2400","IG-1600","IG-2000"])"));
+    EXPECT_EQ(shape->valueAt("value").asInt(-2), 1);
+    EXPECT_TRUE(shape->valueAt("editable").asBool(false));
+
+    for (const wchar_t* refused : {L"CP-1200", L"NOPE", L""}) {
+        EXPECT_FALSE(card.updateShape(refused));
+        EXPECT_EQ(flag(shape, "tooltip"), "The girder catalogue has no precast girder of that shape.");
+        EXPECT_EQ(shape->valueAt("value").asInt(-2), 1);
+    }
+    EXPECT_TRUE(services.steps->steps.empty());
+    EXPECT_EQ(girderAt(m, 0, 1)->shape(), L"IG-1600");
+
+    // Chosen as the user does, by its place in the list.
+    ASSERT_TRUE(shape->setValueAt("value", Dom(2), nullptr, true));
+    EXPECT_EQ(services.steps->steps, std::vector<std::wstring>{L"Edit girder"});
+    const auto laid = girderAt(m, 0, 1);
+    ASSERT_TRUE(laid);
+    EXPECT_NE(laid->id(), girder->id());
+    EXPECT_EQ(laid->shape(), L"IG-2000");
+    EXPECT_EQ(laid->dimension(L"Depth"), 2.0);
+    EXPECT_EQ(services.steps->selected, laid->id());
+    EXPECT_EQ(girderAt(m, 0, 0)->shape(), L"IG-1600");
+    EXPECT_EQ(flag(shape, "tooltip"), "");
+}
+
+// A steel plate girder's plates make its shape: the chooser shows its own
+// and stays shut, and a shape sent to it is refused with that reason.
+TEST(BridgeObjectCardEdit, ASteelPlateGirderKeepsItsShape)
+{
+    TextbookBridgeModel m(true);
+    ASSERT_TRUE(m.bridge);
+    const auto girder = girderAt(m, 0, 1);
+    ASSERT_TRUE(girder);
+    ASSERT_EQ(girder->girderTypeNumber(), 1);
+    const std::wstring own = girder->shape();
+    kvon::BridgeGirderObjectCard card(nullptr, m.ctx, girder->id());
+    FlarexBinding* shape = card.summary()->getBindingByName("girder_card_shape");
+    ASSERT_TRUE(shape);
+    EXPECT_FALSE(shape->valueAt("editable").asBool(true));
+    const std::string message = "A steel plate girder takes its shape from its plates.";
+    EXPECT_EQ(flag(shape, "tooltip"), message);
+    EXPECT_FALSE(girder->setShape(L"IG-2000"));
+    EXPECT_FALSE(card.updateShape(L"IG-2000"));
+    EXPECT_EQ(flag(shape, "tooltip"), message);
+    EXPECT_EQ(girderAt(m, 0, 1)->shape(), own);
+    EXPECT_EQ(girderAt(m, 0, 1)->id(), girder->id());
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QImage>
@@ -68,6 +69,8 @@ struct CardsState {
     QPoint movedTo;
     bool sawRunning = false;
     QString shownBefore; // an object card field's text before a typed value
+    QString shapeChosen;
+    int64_t girdersOfShape = -1; // girder rows of the chosen shape before the choice
 };
 
 CardsState& cardsState()
@@ -489,6 +492,55 @@ bool cardsEditStep(const char* undo)
     return true;
 }
 
+// Girder rows of a shape, as the model file keeps them.
+int64_t cardsGirdersOfShape(const QString& shape)
+{
+    return int64_t(oriv::e2e::modelFileValue(
+                       cardsModelFile(),
+                       QStringLiteral("SELECT count(*) FROM \"Girder\" WHERE json_extract(\"Definition\", '$.partSizeId') = '%1'")
+                           .arg(shape)
+                           .toUtf8())
+                       .value_or(-1));
+}
+
+// The next entry of the girder card's shape chooser, by the keyboard as a user
+// steps through it.
+bool cardsChooseShape()
+{
+    QFrame* card = cardsObjectWindow("GIRDER");
+    auto* box = card ? card->findChild<QComboBox*>(QStringLiteral("girder_card_shape")) : nullptr;
+    if (!box || !box->isEnabled() || box->count() < 2 || box->currentIndex() < 0)
+        return false;
+    CardsState& s = cardsState();
+    s.shownBefore = box->currentText();
+    const bool last = box->currentIndex() + 1 == box->count();
+    s.shapeChosen = box->itemText(box->currentIndex() + (last ? -1 : 1));
+    s.girdersOfShape = cardsGirdersOfShape(s.shapeChosen);
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, last ? Qt::Key_Up : Qt::Key_Down);
+    cardsFlow().note(QStringLiteral("shape %1 -> %2 of %3, %4 girders of it")
+                         .arg(s.shownBefore, s.shapeChosen)
+                         .arg(box->count())
+                         .arg(s.girdersOfShape));
+    return true;
+}
+
+// The girder of the chosen shape in the model file (one more than before,
+// `more` 1) and the card of the girder selected in its place shows it.
+bool cardsShapeStored(int more)
+{
+    const CardsState& s = cardsState();
+    const int64_t now = cardsGirdersOfShape(s.shapeChosen);
+    if (now != s.girdersOfShape + more)
+        return false;
+    QFrame* card = cardsObjectWindow("GIRDER");
+    auto* box = card ? card->findChild<QComboBox*>(QStringLiteral("girder_card_shape")) : nullptr;
+    if (more && (!box || box->currentText() != s.shapeChosen))
+        return false;
+    cardsFlow().note(QStringLiteral("girders of shape %1: %2").arg(s.shapeChosen).arg(now));
+    return true;
+}
+
 bool cardsSelectOne(const wchar_t* className, int64_t id)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -583,6 +635,11 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the offset undone"), [] {
                              return cardsFieldShows("GIRDER", "girder_card_start_offset", cardsState().shownBefore);
                          }});
+        steps.push_back({QStringLiteral("choose another shape"), &cardsChooseShape});
+        steps.push_back({QStringLiteral("the shape's edit step"), [] { return cardsEditStep("Edit girder"); }});
+        steps.push_back({QStringLiteral("the new shape stored and shown"), [] { return cardsShapeStored(1); }});
+        steps.push_back({QStringLiteral("undo the shape"), &cardsUndo});
+        steps.push_back({QStringLiteral("the shape undone"), [] { return cardsShapeStored(0); }});
         steps.push_back({QStringLiteral("select a girder group"),
                          [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
         steps.push_back({QStringLiteral("the group's object card"),

@@ -111,6 +111,7 @@ const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", 
                                      "Abutment", "Bearing", "Road", "kvon_terrain_operation"};
 
 struct LayoutState {
+    std::pair<double, double> spacings; // the first group's before a typed one
     oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone,
         settledSide, settledEnd, settledDownAgain;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
@@ -654,6 +655,16 @@ std::shared_ptr<kvon::ModelCore::IBridgeModel> layoutSampleBridge()
     const ClassFeatureID bridge(oriv::e2e::activeView()->Db()->GetClassID(L"Bridge"), int64_t(*id));
     return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IBridgeModel>(
         doc->sessionHandler(), bridge);
+}
+
+// The sample bridge's first span's group, as the model holds it now.
+std::shared_ptr<kvon::ModelCore::IBridgeGirderGroup> layoutFirstGroup()
+{
+    const auto bridge = layoutSampleBridge();
+    for (const auto& group : bridge ? bridge->girderGroups() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirderGroup>>())
+        if (group->spanIndex() == 0)
+            return group;
+    return nullptr;
 }
 
 std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> layoutFirstPier()
@@ -1612,6 +1623,102 @@ std::vector<Step> layoutSteps()
                          const auto abutment = layoutStartAbutment();
                          const double skew = abutment ? abutment->definition()["skew"].asDouble(0.0) : NAN;
                          return skew == 0.0;
+                     }});
+    // The first span's group selected: its spacing dimensions; one typed.
+    steps.push_back({QStringLiteral("select the first girder group"), [] {
+                         const auto group = layoutFirstGroup();
+                         if (!group)
+                             return layoutFail(QStringLiteral("the sample bridge has no girder group"));
+                         layoutState().spacings = {group->startLateralSpacing(), group->endLateralSpacing()};
+                         layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("type a girder spacing"), [] {
+                         // The start dimension's bar, as a user clicks into it.
+                         kvon::MiniToolBar* bar = nullptr;
+                         for (QWidget* top : QApplication::topLevelWidgets()) {
+                             QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
+                             if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
+                                 bars.append(self);
+                             for (kvon::MiniToolBar* candidate : bars)
+                                 if (candidate->title() == QLatin1String("StartLateralSpacing") && candidate->isVisible()
+                                     && candidate->edits().size() == 1)
+                                     bar = candidate;
+                         }
+                         if (!bar)
+                             return false;
+                         kvon::MiniToolBarEdit* edit = bar->edits()[0];
+                         edit->setFocus(Qt::MouseFocusReason);
+                         edit->selectAll();
+                         QTest::keyClicks(edit, QStringLiteral("3"));
+                         QTest::keyClick(edit, Qt::Key_Return);
+                         layoutFlow().note(QStringLiteral("typed girder spacing 3 over %1").arg(edit->text()));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the span spaced"), [] {
+                         const auto group = layoutFirstGroup();
+                         if (!group || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder group")
+                             || (std::abs(group->startLateralSpacing() - 3.0) > 1e-9
+                                 && std::abs(group->endLateralSpacing() - 3.0) > 1e-9))
+                             return false;
+                         const auto girders = group->girders();
+                         const std::vector<Vec3d> a = girders.at(0)->points(), b = girders.at(1)->points();
+                         layoutFlow().note(QStringLiteral("girder spacing %1 %2 drawn %3 %4")
+                                               .arg(group->startLateralSpacing(), 0, 'f', 2)
+                                               .arg(group->endLateralSpacing(), 0, 'f', 2)
+                                               .arg(std::hypot(a[0].x - b[0].x, a[0].y - b[0].y), 0, 'f', 2)
+                                               .arg(std::hypot(a[1].x - b[1].x, a[1].y - b[1].y), 0, 'f', 2));
+                         return true;
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the spacing undone"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto kept = layoutState().spacings;
+                         if (!group || group->startLateralSpacing() != kept.first || group->endLateralSpacing() != kept.second)
+                             return false;
+                         layoutFlow().note(QStringLiteral("girder spacing undone %1").arg(kept.first, 0, 'f', 2));
+                         return true;
+                     }});
+    // Its end grip dragged 5 m wider across the bridge: another step.
+    steps.push_back({QStringLiteral("select the first girder group again"), [] {
+                         const auto group = layoutFirstGroup();
+                         if (!group)
+                             return false;
+                         layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drag the end spacing grip"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto girders = group ? group->girders() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>();
+                         if (girders.size() < 2)
+                             return false;
+                         const Vec3d a = girders[0]->points().back(), b = girders[1]->points().back();
+                         const double apart = std::hypot(b.x - a.x, b.y - a.y);
+                         const Vec3d to(b.x + 5.0 * (b.x - a.x) / apart, b.y + 5.0 * (b.y - a.y) / apart, b.z);
+                         if (!layoutGripAt(layoutScreen(b)))
+                             return false;
+                         layoutDragScreen(layoutScreen(b), layoutScreen(to));
+                         layoutFlow().note(QStringLiteral("dragged the end spacing grip 5 m across from %1").arg(apart, 0, 'f', 2));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the span spaced by the drag"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto kept = layoutState().spacings;
+                         if (!group || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder group"))
+                             return false;
+                         layoutFlow().note(QStringLiteral("dragged girder spacing %1 %2")
+                                               .arg(group->startLateralSpacing(), 0, 'f', 2)
+                                               .arg(group->endLateralSpacing(), 0, 'f', 2));
+                         // A pixel is about a metre from the bookmark.
+                         return (group->startLateralSpacing() == kept.first
+                                 && std::abs(group->endLateralSpacing() - kept.second - 5.0) <= 1.5)
+                                || layoutFail(QStringLiteral("the dragged spacing grip did not widen the span's end by 5 m"));
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the drag undone"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto kept = layoutState().spacings;
+                         return group && group->startLateralSpacing() == kept.first && group->endLateralSpacing() == kept.second;
                      }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("bridge layout flow done")));
     return steps;
