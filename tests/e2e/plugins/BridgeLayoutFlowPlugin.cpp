@@ -26,8 +26,9 @@
 // slices"; "Remove Slice" takes it away and "Add Slice Here" adds one at
 // the click, a step each; that slice's grip dragged 3 m along the girder
 // moves it (another step), dragged off the girder it is refused with
-// nothing written, an offset of 10 typed in its bar moves it again, and
-// five Undos give the rows as opened again. The first pier's
+// nothing written, an offset of 10 typed in its bar moves it again, 5 m
+// typed there from the girder's end stores it 5 m from the end, and six
+// Undos give the rows as opened again. The first pier's
 // foundation, clicked, is dragged by its grip 3 m along the bridge (one step
 // "Edit foundation") and undone. With the pier selected, the pixels under
 // the first span change once "Show clearance" is switched on in the
@@ -73,6 +74,7 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QAbstractButton>
 #include <QFrame>
@@ -130,7 +132,7 @@ struct LayoutState {
     QByteArray rowsPierMoved;
     QElapsedTimer lastClick;
     int clicks = 0;
-    oriv::e2e::SceneSettled settledBack;
+    oriv::e2e::SceneSettled settledBack, settledOpened;
     // The girder or foundation clicked, and where.
     ClassFeatureID part;
     QPoint partPixel;
@@ -1223,6 +1225,51 @@ bool layoutSliceTyped()
            || layoutFail(QStringLiteral("the slice offset typed in its bar did not move it to 10 m as one step"));
 }
 
+// The selected slice grip's bar set to count from the girder's end, and a
+// place typed there, Return.
+bool layoutTypeSliceFromEnd(double value)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
+        if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
+            bars.append(self);
+        for (kvon::MiniToolBar* bar : bars) {
+            auto* from = bar->findChild<QComboBox*>(QStringLiteral("SliceOffsetFrom"));
+            if (!bar->isVisible() || !from || bar->edits().size() != 1)
+                continue;
+            const int end = from->findText(QStringLiteral("from the end"));
+            if (end < 0)
+                return layoutFail(QStringLiteral("the slice bar offers no place from the end"));
+            from->setCurrentIndex(end);
+            kvon::MiniToolBarEdit* edit = bar->edits()[0];
+            layoutFlow().note(QStringLiteral("slice bar from the end shows %1").arg(edit->getValue(), 0, 'f', 3));
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::number(value));
+            QTest::keyClick(edit, Qt::Key_Return);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The slice typed from the girder's end: stored from the end with the
+// typed value, one more step.
+bool layoutSliceTypedFromEnd()
+{
+    const QJsonArray slices = layoutGirderSlices();
+    if (slices.size() != 1 || layoutRows() == layoutState().rowsSliceHere)
+        return false;
+    const QJsonObject slice = slices.first().toObject();
+    const int kind = int(slice.value(QStringLiteral("kind")).toDouble(-1));
+    const double value = slice.value(QStringLiteral("offset")).toDouble(NAN);
+    layoutFlow().note(QStringLiteral("typed slice from the end kind %1 value %2 undo '%3'")
+                          .arg(kind)
+                          .arg(value, 0, 'f', 3)
+                          .arg(oriv::e2e::undoText()));
+    return (kind == 16 && std::abs(value - 5.0) < 1e-6 && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
+           || layoutFail(QStringLiteral("the slice place typed from the girder's end is not stored 5 m from its end"));
+}
+
 // A slice dragged beyond the girder's end: nothing written, no step, the
 // grip back at the slice.
 bool layoutSliceDragRefused()
@@ -1509,6 +1556,8 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened"), &layoutUndone});
+    // The undone bridge is meshed again before its girders are looked for.
+    steps.push_back({QStringLiteral("the bridge drawn as opened"), [&s] { return s.settledOpened(); }});
     // A first-span girder's slice, typed as a percent in its menu.
     steps.push_back({QStringLiteral("a first-span girder in sight"), &layoutGirderPixel});
     steps.push_back({QStringLiteral("click the girder"), &layoutClickPart});
@@ -1539,7 +1588,10 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("click the slice's grip"), &layoutClickSliceGrip});
     steps.push_back({QStringLiteral("type the slice's offset"), [] { return layoutTypeInBar("slice offset", 10.0); }});
     steps.push_back({QStringLiteral("the slice at the typed offset"), &layoutSliceTyped});
-    for (int i = 0; i < 5; ++i)
+    steps.push_back({QStringLiteral("click the slice's grip again"), &layoutClickSliceGrip});
+    steps.push_back({QStringLiteral("type the slice's place from the end"), [] { return layoutTypeSliceFromEnd(5.0); }});
+    steps.push_back({QStringLiteral("the slice 5 m from the end"), &layoutSliceTypedFromEnd});
+    for (int i = 0; i < 6; ++i)
         steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened again"), &layoutUndone});
     // The first pier's foundation moved along the bridge by its grip.
