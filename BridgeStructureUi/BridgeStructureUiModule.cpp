@@ -39,14 +39,34 @@
 
 namespace kvon {
 
+namespace {
+
+// The menu a part's entries go to: the edit tool's, which keeps its own
+// entries (copy and the rest) before them; asked from elsewhere, a menu of
+// the part's own, held by `own`.
+QMenu* partMenu(EditTool* tool, KvonView* target, std::unique_ptr<QMenu>& own)
+{
+    QMenu* menu = tool ? tool->contextMenuBeingFilled() : nullptr;
+    if (!menu) {
+        own = std::make_unique<QMenu>(target);
+        own->setObjectName(QStringLiteral("BridgePart_ContextMenu"));
+        return own.get();
+    }
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    return menu;
+}
+
+} // namespace
+
 BridgeStructureUiModule::BridgeStructureUiModule() = default;
 
 BridgeStructureUiModule::~BridgeStructureUiModule()
 {
     endCreator();
     for (const auto& request :
-         {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest, m_envelopeRequest,
-          m_girderLineRequest})
+         {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest, m_tunnelPartMenuRequest,
+          m_envelopeRequest, m_girderLineRequest})
         if (request)
             request->unbind(this);
 }
@@ -78,6 +98,11 @@ void BridgeStructureUiModule::onLoad()
     m_partMenuRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
         onOpenPartMenu(request);
     });
+    m_tunnelPartMenuRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_TUNNELCOMP_OPENMENU, Dom());
+    m_tunnelPartMenuRequest->setAlwaysNotify(true);
+    m_tunnelPartMenuRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
+        onOpenTunnelPartMenu(request);
+    });
     // The bridge whose clearance envelope is shown, by its identifier text.
     m_envelopeShown = reactors->installNewReactor(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_GUID, Dom(""));
     m_envelopeRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE, Dom());
@@ -98,8 +123,8 @@ void BridgeStructureUiModule::onUnload()
 {
     endCreator();
     for (auto* request :
-         {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest, &m_envelopeRequest,
-          &m_girderLineRequest}) {
+         {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest, &m_tunnelPartMenuRequest,
+          &m_envelopeRequest, &m_girderLineRequest}) {
         if (*request)
             (*request)->unbind(this);
         request->reset();
@@ -228,19 +253,9 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
     KvonView* target = targetView();
     if (!doc || !target || !BridgeFrameworkReactors::getContentAssetMousePointRequest(request, part, type, x, y))
         return;
-    // The edit tool's menu keeps its own entries (copy and the rest); the
-    // part's come after them. Asked from elsewhere, the part's menu stands alone.
     auto* tool = dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool());
-    QMenu* editMenu = tool ? tool->contextMenuBeingFilled() : nullptr;
     std::unique_ptr<QMenu> own;
-    QMenu* menu = editMenu;
-    if (!menu) {
-        own = std::make_unique<QMenu>(target);
-        own->setObjectName(QStringLiteral("BridgePart_ContextMenu"));
-        menu = own.get();
-    } else if (!menu->isEmpty()) {
-        menu->addSeparator();
-    }
+    QMenu* menu = partMenu(tool, target, own);
     QAction* volumes = menu->addAction(QCoreApplication::translate("kvon::BridgeStructureUiModule", "Volumes"));
     volumes->setObjectName(QStringLiteral("BridgePart_Volumes"));
     const int64_t context = doc->sessionHandler();
@@ -262,6 +277,27 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
     }
     if (type == ModelCore::FeatureType_Girder || type == ModelCore::FeatureType_Deck)
         slice_menu::addEntries(*menu, doc, tool, part, QPoint(x, y));
+    if (own)
+        own->exec(QPoint(x, y));
+}
+
+void BridgeStructureUiModule::onOpenTunnelPartMenu(const Dom& request)
+{
+    ClassFeatureID part;
+    ModelCore::FeatureType type = ModelCore::FeatureType_None;
+    int x = -1, y = -1;
+    KvonDocument* doc = document();
+    KvonView* target = targetView();
+    if (!doc || !target || !BridgeFrameworkReactors::getContentAssetMousePointRequest(request, part, type, x, y)
+        || type != ModelCore::FeatureType_Tunnel)
+        return;
+    // A tunnel's segments keep slices; the tunnel itself has no entries.
+    if (!slice_menu::hasEntries(doc, part))
+        return;
+    auto* tool = dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool());
+    std::unique_ptr<QMenu> own;
+    QMenu* menu = partMenu(tool, target, own);
+    slice_menu::addEntries(*menu, doc, tool, part, QPoint(x, y));
     if (own)
         own->exec(QPoint(x, y));
 }
