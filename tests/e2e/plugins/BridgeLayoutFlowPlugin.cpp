@@ -74,6 +74,7 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QAbstractButton>
@@ -133,6 +134,10 @@ struct LayoutState {
     QElapsedTimer lastClick;
     int clicks = 0;
     oriv::e2e::SceneSettled settledBack, settledOpened;
+    // The stretch's middle between the stations, and its colour there
+    // before the start was clicked.
+    QPoint stretchMiddle;
+    QRgb stretchBefore = 0;
     // The girder or foundation clicked, and where.
     ClassFeatureID part;
     QPoint partPixel;
@@ -318,6 +323,51 @@ bool layoutClickStation(int which, Qt::MouseButton button)
     if (!layoutPixel(layoutState().points[which], at, error))
         return layoutFail(error);
     oriv::e2e::clickViewLater(at, button);
+    return true;
+}
+
+// The colour of the stretch's middle between the two stations, as shown.
+bool layoutStretchMiddle(QRgb& colour)
+{
+    LayoutState& s = layoutState();
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen((s.points[0] + s.points[1]) * 0.5);
+    s.stretchMiddle = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    const QImage frame = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    if (!frame.rect().contains(s.stretchMiddle))
+        return layoutFail(QStringLiteral("the stretch's middle is out of sight"));
+    colour = frame.pixel(s.stretchMiddle);
+    return true;
+}
+
+// The pointer moved to the end station after the start was taken: the
+// stretch between them shows translucent blue over the road (the road
+// seen through it).
+bool layoutPointAtEnd()
+{
+    QPoint at;
+    QString error;
+    if (!layoutPixel(layoutState().points[1], at, error))
+        return layoutFail(error);
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    return true;
+}
+
+bool layoutStretchShown()
+{
+    const LayoutState& s = layoutState();
+    QRgb now = 0;
+    if (!layoutStretchMiddle(now))
+        return false;
+    const auto blueness = [](QRgb c) { return qBlue(c) - (qRed(c) + qGreen(c)) / 2; };
+    if (blueness(now) < blueness(s.stretchBefore) + 20)
+        return false;
+    // Seen through: the road under it mixes in (drawn opaque it shows its own green 150).
+    if (qGreen(now) > 135)
+        return layoutFail(QStringLiteral("the stretch to the pointer hides the road under it"));
+    layoutFlow().note(QStringLiteral("stretch shown at %1,%2: %3 before, %4 with the start taken")
+                          .arg(s.stretchMiddle.x())
+                          .arg(s.stretchMiddle.y())
+                          .arg(QColor(s.stretchBefore).name(), QColor(now).name()));
     return true;
 }
 
@@ -1448,7 +1498,10 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the styles chosen before"), &layoutPresetStyles});
     steps.push_back({QStringLiteral("the stations in sight"), &layoutStationPoints});
     appendAddBridge(steps);
+    steps.push_back({QStringLiteral("the stretch before its start"), [&s] { return layoutStretchMiddle(s.stretchBefore); }});
     steps.push_back({QStringLiteral("click the start station"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    steps.push_back({QStringLiteral("point at the end station"), &layoutPointAtEnd});
+    steps.push_back({QStringLiteral("the stretch to the pointer shown"), &layoutStretchShown});
     // The start clicked again as the end: a bridge without length is refused.
     steps.push_back({QStringLiteral("click the start station as the end"), [] { return layoutClickStation(0, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("no bridge without length"), [] {
