@@ -57,6 +57,23 @@ QMenu* partMenu(EditTool* tool, KvonView* target, std::unique_ptr<QMenu>& own)
     return menu;
 }
 
+// A part menu's request: the part, the feature type it is asked with and
+// the pointer's global position.
+struct PartMenuRequest {
+    ClassFeatureID part;
+    ModelCore::FeatureType type = ModelCore::FeatureType_None;
+    QPoint at;
+};
+
+bool readPartMenuRequest(const Dom& request, PartMenuRequest& out)
+{
+    int x = -1, y = -1;
+    if (!BridgeFrameworkReactors::getContentAssetMousePointRequest(request, out.part, out.type, x, y))
+        return false;
+    out.at = QPoint(x, y);
+    return true;
+}
+
 } // namespace
 
 BridgeStructureUiModule::BridgeStructureUiModule() = default;
@@ -246,13 +263,12 @@ void BridgeStructureUiModule::showEnvelope(EditTool* tool)
 
 void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
 {
-    ClassFeatureID part;
-    ModelCore::FeatureType type = ModelCore::FeatureType_None;
-    int x = -1, y = -1;
+    PartMenuRequest asked;
     KvonDocument* doc = document();
     KvonView* target = targetView();
-    if (!doc || !target || !BridgeFrameworkReactors::getContentAssetMousePointRequest(request, part, type, x, y))
+    if (!doc || !target || !readPartMenuRequest(request, asked))
         return;
+    const ClassFeatureID part = asked.part;
     auto* tool = dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool());
     std::unique_ptr<QMenu> own;
     QMenu* menu = partMenu(tool, target, own);
@@ -275,31 +291,27 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
         const auto request = m_girderLineRequest;
         QObject::connect(results, &QAction::triggered, target, [request] { request->setValue(Dom(true)); });
     }
-    if (type == ModelCore::FeatureType_Girder || type == ModelCore::FeatureType_Deck)
-        slice_menu::addEntries(*menu, doc, tool, part, QPoint(x, y));
+    if (asked.type == ModelCore::FeatureType_Girder || asked.type == ModelCore::FeatureType_Deck)
+        slice_menu::addEntries(*menu, doc, tool, part, asked.at);
     if (own)
-        own->exec(QPoint(x, y));
+        own->exec(asked.at);
 }
 
 void BridgeStructureUiModule::onOpenTunnelPartMenu(const Dom& request)
 {
-    ClassFeatureID part;
-    ModelCore::FeatureType type = ModelCore::FeatureType_None;
-    int x = -1, y = -1;
+    PartMenuRequest asked;
     KvonDocument* doc = document();
     KvonView* target = targetView();
-    if (!doc || !target || !BridgeFrameworkReactors::getContentAssetMousePointRequest(request, part, type, x, y)
-        || type != ModelCore::FeatureType_Tunnel)
-        return;
     // A tunnel's segments keep slices; the tunnel itself has no entries.
-    if (!slice_menu::hasEntries(doc, part))
+    if (!doc || !target || !readPartMenuRequest(request, asked) || asked.type != ModelCore::FeatureType_Tunnel
+        || !slice_menu::hasEntries(doc, asked.part))
         return;
     auto* tool = dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool());
     std::unique_ptr<QMenu> own;
     QMenu* menu = partMenu(tool, target, own);
-    slice_menu::addEntries(*menu, doc, tool, part, QPoint(x, y));
+    slice_menu::addEntries(*menu, doc, tool, asked.part, asked.at);
     if (own)
-        own->exec(QPoint(x, y));
+        own->exec(asked.at);
 }
 
 bool BridgeStructureUiModule::startCreator(const ClassFeatureID& road, ModelCore::FeatureType type)

@@ -182,12 +182,7 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
         const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
         if (!road)
             return;
-        m_componentType = type;
-        m_structureStart = tunnel->startStation();
-        m_structureId = tunnel->id();
-        m_structureName = tunnel->name();
-        m_roadId = road->id();
-        m_proposal = std::make_shared<Proposal>(this);
+        setOwner(type, *tunnel, tunnel->startStation(), tunnel->name(), *road);
         m_componentName = L"Segment";
         rangeType = TunnelSegmentSliceOffset;
         // A segment's stations are the road's.
@@ -202,14 +197,9 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
         const auto road = bridge ? bridge->hostRoadModel() : nullptr;
         if (!road)
             return;
-        m_componentType = type;
-        m_structureStart = bridge->startStation();
-        m_structureId = bridge->id();
-        m_structureName = bridge->featureAttribute(mc::FeatureAttribute::Name);
-        m_roadId = road->id();
+        setOwner(type, *bridge, bridge->startStation(), bridge->featureAttribute(mc::FeatureAttribute::Name), *road);
         const auto deck = bridge->deck();
         m_deckThickness = deck ? deck->dimension(L"Thickness") : 0.0;
-        m_proposal = std::make_shared<Proposal>(this);
         if (type == mc::FeatureType_Girder) {
             m_componentName = L"Girder";
             rangeType = GirderSliceOffset;
@@ -241,6 +231,17 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
     }
     m_sliceValidator = std::make_shared<SliceValidator>(rangeType, this, m_length);
     m_setUp = true;
+}
+
+void StructureSliceCompEditorController::setOwner(mc::FeatureType type, const mc::IFeature& owner, double start,
+                                                  const std::wstring& name, const mc::IFeature& road)
+{
+    m_componentType = type;
+    m_structureStart = start;
+    m_structureId = owner.id();
+    m_structureName = name;
+    m_roadId = road.id();
+    m_proposal = std::make_shared<Proposal>(this);
 }
 
 StructureSliceCompEditorController::~StructureSliceCompEditorController()

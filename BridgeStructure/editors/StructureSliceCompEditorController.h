@@ -160,6 +160,9 @@ private:
     // The part, and the bridge or tunnel it belongs to.
     std::shared_ptr<ModelCore::IFeature> componentModel() const;
     std::shared_ptr<ModelCore::IFeature> structureModel() const;
+    // The part's bridge or tunnel, read at set-up, and its road.
+    void setOwner(ModelCore::FeatureType type, const ModelCore::IFeature& owner, double start, const std::wstring& name,
+                  const ModelCore::IFeature& road);
     bool hasUsableLength() const;
     void loadSlices(const Dom& definition);
     void ensureNoClashOffsets(StructureSliceViewOffset& slice);
