@@ -40,14 +40,51 @@
 
 namespace kvon {
 
+namespace {
+
+// The menu a part's entries go to: the edit tool's, which keeps its own
+// entries (copy and the rest) before them; asked from elsewhere, a menu of
+// the part's own, held by `own`.
+QMenu* partMenu(EditTool* tool, KvonView* target, std::unique_ptr<QMenu>& own)
+{
+    QMenu* menu = tool ? tool->contextMenuBeingFilled() : nullptr;
+    if (!menu) {
+        own = std::make_unique<QMenu>(target);
+        own->setObjectName(QStringLiteral("BridgePart_ContextMenu"));
+        return own.get();
+    }
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    return menu;
+}
+
+// A part menu's request: the part, the feature type it is asked with and
+// the pointer's global position.
+struct PartMenuRequest {
+    ClassFeatureID part;
+    ModelCore::FeatureType type = ModelCore::FeatureType_None;
+    QPoint at;
+};
+
+bool readPartMenuRequest(const Dom& request, PartMenuRequest& out)
+{
+    int x = -1, y = -1;
+    if (!BridgeFrameworkReactors::getContentAssetMousePointRequest(request, out.part, out.type, x, y))
+        return false;
+    out.at = QPoint(x, y);
+    return true;
+}
+
+} // namespace
+
 BridgeStructureUiModule::BridgeStructureUiModule() = default;
 
 BridgeStructureUiModule::~BridgeStructureUiModule()
 {
     endCreator();
     for (const auto& request :
-         {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest, m_envelopeRequest,
-          m_girderLineRequest})
+         {m_createRequest, m_bridgeGizmoRequest, m_tunnelGizmoRequest, m_partMenuRequest, m_tunnelPartMenuRequest,
+          m_envelopeRequest, m_girderLineRequest})
         if (request)
             request->unbind(this);
 }
@@ -79,6 +116,11 @@ void BridgeStructureUiModule::onLoad()
     m_partMenuRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
         onOpenPartMenu(request);
     });
+    m_tunnelPartMenuRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_TUNNELCOMP_OPENMENU, Dom());
+    m_tunnelPartMenuRequest->setAlwaysNotify(true);
+    m_tunnelPartMenuRequest->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& request) {
+        onOpenTunnelPartMenu(request);
+    });
     // The bridge whose clearance envelope is shown, by its identifier text.
     m_envelopeShown = reactors->installNewReactor(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_GUID, Dom(""));
     m_envelopeRequest = reactors->installNewReactor(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE, Dom());
@@ -99,8 +141,8 @@ void BridgeStructureUiModule::onUnload()
 {
     endCreator();
     for (auto* request :
-         {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest, &m_envelopeRequest,
-          &m_girderLineRequest}) {
+         {&m_createRequest, &m_bridgeGizmoRequest, &m_tunnelGizmoRequest, &m_partMenuRequest, &m_tunnelPartMenuRequest,
+          &m_envelopeRequest, &m_girderLineRequest}) {
         if (*request)
             (*request)->unbind(this);
         request->reset();
@@ -224,26 +266,15 @@ void BridgeStructureUiModule::showEnvelope(EditTool* tool)
 
 void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
 {
-    ClassFeatureID part;
-    ModelCore::FeatureType type = ModelCore::FeatureType_None;
-    int x = -1, y = -1;
+    PartMenuRequest asked;
     KvonDocument* doc = document();
     KvonView* target = targetView();
-    if (!doc || !target || !BridgeFrameworkReactors::getContentAssetMousePointRequest(request, part, type, x, y))
+    if (!doc || !target || !readPartMenuRequest(request, asked))
         return;
-    // The edit tool's menu keeps its own entries (copy and the rest); the
-    // part's come after them. Asked from elsewhere, the part's menu stands alone.
+    const ClassFeatureID part = asked.part;
     auto* tool = dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool());
-    QMenu* editMenu = tool ? tool->contextMenuBeingFilled() : nullptr;
     std::unique_ptr<QMenu> own;
-    QMenu* menu = editMenu;
-    if (!menu) {
-        own = std::make_unique<QMenu>(target);
-        own->setObjectName(QStringLiteral("BridgePart_ContextMenu"));
-        menu = own.get();
-    } else if (!menu->isEmpty()) {
-        menu->addSeparator();
-    }
+    QMenu* menu = partMenu(tool, target, own);
     QAction* volumes = menu->addAction(QCoreApplication::translate("kvon::BridgeStructureUiModule", "Volumes"));
     volumes->setObjectName(QStringLiteral("BridgePart_Volumes"));
     const int64_t context = doc->sessionHandler();
@@ -263,10 +294,27 @@ void BridgeStructureUiModule::onOpenPartMenu(const Dom& request)
         const auto request = m_girderLineRequest;
         QObject::connect(results, &QAction::triggered, target, [request] { request->setValue(Dom(true)); });
     }
-    if (type == ModelCore::FeatureType_Girder || type == ModelCore::FeatureType_Deck)
-        slice_menu::addEntries(*menu, doc, tool, part, QPoint(x, y));
+    if (asked.type == ModelCore::FeatureType_Girder || asked.type == ModelCore::FeatureType_Deck)
+        slice_menu::addEntries(*menu, doc, tool, part, asked.at);
     if (own)
-        own->exec(QPoint(x, y));
+        own->exec(asked.at);
+}
+
+void BridgeStructureUiModule::onOpenTunnelPartMenu(const Dom& request)
+{
+    PartMenuRequest asked;
+    KvonDocument* doc = document();
+    KvonView* target = targetView();
+    // A tunnel's segments keep slices; the tunnel itself has no entries.
+    if (!doc || !target || !readPartMenuRequest(request, asked) || asked.type != ModelCore::FeatureType_Tunnel
+        || !slice_menu::hasEntries(doc, asked.part))
+        return;
+    auto* tool = dynamic_cast<EditTool*>(target->GetToolManager()->CurrentTool());
+    std::unique_ptr<QMenu> own;
+    QMenu* menu = partMenu(tool, target, own);
+    slice_menu::addEntries(*menu, doc, tool, asked.part, asked.at);
+    if (own)
+        own->exec(asked.at);
 }
 
 bool BridgeStructureUiModule::startCreator(const ClassFeatureID& road, ModelCore::FeatureType type)

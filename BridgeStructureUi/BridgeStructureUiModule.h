@@ -6,8 +6,8 @@
 // of structure; the module then starts the creator tool on the view. The
 // edit tool sets "CGizmo" ("CTGizmo") to a selected bridge's (tunnel's)
 // part; the module adds its grips to that tool. A right-click on a selected
-// bridge part sets "MComponent": the module adds the part's entries to the
-// edit tool's menu. "TCEnvelope" shows (hides) a bridge's clearance
+// bridge part sets "MComponent" ("MTComponent" on a tunnel's part): the
+// module adds the part's entries to the edit tool's menu. "TCEnvelope" shows (hides) a bridge's clearance
 // envelopes with the edit tool's gizmos; "GCEnvelope" names that bridge.
 // "TGAnalysis" shows (hides) the girder lines of the selected part's bridge
 // marked by its girder-line analysis.
@@ -53,6 +53,7 @@ private:
     void onCreateNewStructure(const Dom& request);
     void onPushGizmo(const Dom& request);
     void onOpenPartMenu(const Dom& request);
+    void onOpenTunnelPartMenu(const Dom& request);
     void onToggleEnvelope(const Dom& request);
     // Replaces the tool's clearance envelope with the shown bridge's, if any.
     void showEnvelope(EditTool* tool);
@@ -67,6 +68,7 @@ private:
     std::shared_ptr<Platform::Properties::Property> m_bridgeGizmoRequest;
     std::shared_ptr<Platform::Properties::Property> m_tunnelGizmoRequest;
     std::shared_ptr<Platform::Properties::Property> m_partMenuRequest;
+    std::shared_ptr<Platform::Properties::Property> m_tunnelPartMenuRequest;
     std::shared_ptr<Platform::Properties::Property> m_envelopeRequest;
     std::shared_ptr<Platform::Properties::Property> m_envelopeShown;
     ClassFeatureID m_envelopeBridge;

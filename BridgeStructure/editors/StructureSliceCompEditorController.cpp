@@ -8,6 +8,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QString>
@@ -40,15 +41,42 @@ std::map<std::string, double> utf8Keys(const std::map<std::wstring, double>& val
     return out;
 }
 
+Dom partDefinition(const mc::IFeature& part)
+{
+    if (const auto* bridgePart = dynamic_cast<const mc::IBridgeModelComponent*>(&part))
+        return bridgePart->definition();
+    if (const auto* segment = dynamic_cast<const mc::IStructureComponentPart*>(&part))
+        return segment->definition();
+    return Dom();
+}
+
+std::map<std::wstring, double> partParameters(const mc::IFeature& part)
+{
+    if (const auto* bridgePart = dynamic_cast<const mc::IBridgeModelComponent*>(&part))
+        return bridgePart->parameters();
+    if (const auto* segment = dynamic_cast<const mc::IStructureComponentPart*>(&part))
+        return segment->parameters();
+    return {};
+}
+
+bool writePartSlices(mc::IFeature& part, const std::vector<mc::BridgeSlice>& slices)
+{
+    if (auto* bridgePart = dynamic_cast<mc::IBridgeModelComponent*>(&part))
+        return mc::WriteBridgeSlices(*bridgePart, slices);
+    if (auto* segment = dynamic_cast<mc::IStructureComponentPart*>(&part))
+        return mc::WriteBridgeSlices(*segment, slices);
+    return false;
+}
+
 // The part's own values, which a new slice falls back on.
-std::map<std::string, double> defaultDimensions(const mc::IBridgeModelComponent& part)
+std::map<std::string, double> defaultDimensions(const mc::IFeature& part)
 {
     std::map<std::string, double> out;
-    const Dom definition = part.definition();
+    const Dom definition = partDefinition(part);
     for (const Dom::Member& member : definition["parametricValues"].objects())
         if (member.second.isNumber())
             out[member.first] = member.second.asDouble(0.0);
-    return out.empty() ? utf8Keys(part.parameters()) : out;
+    return out.empty() ? utf8Keys(partParameters(part)) : out;
 }
 
 } // namespace
@@ -144,52 +172,76 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
                                                                        const ClassFeatureID& componentId)
     : m_context(context), m_componentId(componentId)
 {
-    const auto part = componentModel();
+    const auto feature = componentModel();
     // Parts answer their kind by their class.
-    const mc::FeatureType type = part ? mc::StructureFeatureType(part->classType()) : mc::FeatureType_None;
-    if (type != mc::FeatureType_Girder && type != mc::FeatureType_Deck)
-        return;
-    const auto bridge = part->bridgeModel();
-    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
-    if (!road)
-        return;
-    m_componentType = type;
-    m_structureStart = bridge->startStation();
-    m_structureId = bridge->id();
-    m_structureName = bridge->featureAttribute(mc::FeatureAttribute::Name);
-    m_roadId = road->id();
-    const auto deck = bridge->deck();
-    m_deckThickness = deck ? deck->dimension(L"Thickness") : 0.0;
-    m_proposal = std::make_shared<Proposal>(this);
+    const mc::FeatureType type = feature ? mc::StructureFeatureType(feature->classType()) : mc::FeatureType_None;
     StructureParameterType rangeType = DeckSliceOffset;
-    if (type == mc::FeatureType_Girder) {
-        m_componentName = L"Girder";
-        rangeType = GirderSliceOffset;
-        const auto girder = std::dynamic_pointer_cast<mc::IBridgeGirder>(part);
-        const std::vector<Vec3d> line = part->points();
-        double station = 0.0;
-        if (!line.empty() && bridge->stationAt(line.front(), station) && std::isfinite(station))
-            m_componentStart = station - m_structureStart;
-        const auto group = girder ? girder->girderGroup() : nullptr;
-        m_length = group ? group->length() : 0.0;
-        if (girder && girder->girderTypeNumber() == 0) {
-            const std::vector<mc::BridgeGirderSegment> segments = girder->segments();
-            if (!segments.empty()) {
-                m_startLateral = segments.front().offset;
-                m_endLateral = segments.back().offset;
+    if (type == mc::FeatureType_TunnelSegment) {
+        const auto segment = std::dynamic_pointer_cast<mc::IStructureComponentPart>(feature);
+        const auto tunnel = segment ? std::dynamic_pointer_cast<mc::ITunnelModel>(segment->ownerFeature()) : nullptr;
+        const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
+        if (!road)
+            return;
+        setOwner(type, *tunnel, tunnel->startStation(), tunnel->name(), *road);
+        m_componentName = L"Segment";
+        rangeType = TunnelSegmentSliceOffset;
+        // A segment's stations are the road's.
+        m_componentStart = segment->startStation() - m_structureStart;
+        m_length = segment->endStation() - segment->startStation();
+        m_hasSlices = segment->definition().isObject();
+        if (m_hasSlices)
+            loadSlices(segment->definition());
+    } else if (type == mc::FeatureType_Girder || type == mc::FeatureType_Deck) {
+        const auto part = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(feature);
+        const auto bridge = part ? part->bridgeModel() : nullptr;
+        const auto road = bridge ? bridge->hostRoadModel() : nullptr;
+        if (!road)
+            return;
+        setOwner(type, *bridge, bridge->startStation(), bridge->featureAttribute(mc::FeatureAttribute::Name), *road);
+        const auto deck = bridge->deck();
+        m_deckThickness = deck ? deck->dimension(L"Thickness") : 0.0;
+        if (type == mc::FeatureType_Girder) {
+            m_componentName = L"Girder";
+            rangeType = GirderSliceOffset;
+            const auto girder = std::dynamic_pointer_cast<mc::IBridgeGirder>(part);
+            const std::vector<Vec3d> line = part->points();
+            double station = 0.0;
+            if (!line.empty() && bridge->stationAt(line.front(), station) && std::isfinite(station))
+                m_componentStart = station - m_structureStart;
+            const auto group = girder ? girder->girderGroup() : nullptr;
+            m_length = group ? group->length() : 0.0;
+            if (girder && girder->girderTypeNumber() == 0) {
+                const std::vector<mc::BridgeGirderSegment> segments = girder->segments();
+                if (!segments.empty()) {
+                    m_startLateral = segments.front().offset;
+                    m_endLateral = segments.back().offset;
+                }
+                m_length = BridgeViewModels::girderParentLength(*girder);
+                m_hasSlices = part->definition().isObject();
             }
-            m_length = BridgeViewModels::girderParentLength(*girder);
+        } else {
+            m_componentName = L"Deck";
+            m_length = bridge->length();
             m_hasSlices = part->definition().isObject();
         }
+        if (m_hasSlices)
+            loadSlices(part->definition());
     } else {
-        m_componentName = L"Deck";
-        m_length = bridge->length();
-        m_hasSlices = part->definition().isObject();
+        return;
     }
-    if (m_hasSlices)
-        loadSlices(*part);
     m_sliceValidator = std::make_shared<SliceValidator>(rangeType, this, m_length);
     m_setUp = true;
+}
+
+void StructureSliceCompEditorController::setOwner(mc::FeatureType type, const mc::IFeature& owner, double start,
+                                                  const std::wstring& name, const mc::IFeature& road)
+{
+    m_componentType = type;
+    m_structureStart = start;
+    m_structureId = owner.id();
+    m_structureName = name;
+    m_roadId = road.id();
+    m_proposal = std::make_shared<Proposal>(this);
 }
 
 StructureSliceCompEditorController::~StructureSliceCompEditorController()
@@ -202,18 +254,19 @@ StructureSliceCompEditorController::~StructureSliceCompEditorController()
         m_proposal->detach();
 }
 
-std::shared_ptr<mc::IBridgeModelComponent> StructureSliceCompEditorController::componentModel() const
+std::shared_ptr<mc::IFeature> StructureSliceCompEditorController::componentModel() const
 {
-    return std::dynamic_pointer_cast<mc::IBridgeModelComponent>(
-        mc::CacheManager::Instance()->getFeature(m_context, m_componentId));
+    return mc::CacheManager::Instance()->getFeature(m_context, m_componentId);
 }
 
-std::shared_ptr<mc::IBridgeModel> StructureSliceCompEditorController::structureModel() const
+std::shared_ptr<mc::IFeature> StructureSliceCompEditorController::structureModel() const
 {
     if (isInvalidId(m_structureId))
         return nullptr;
-    return std::dynamic_pointer_cast<mc::IBridgeModel>(
-        mc::CacheManager::Instance()->getFeature(m_context, m_structureId));
+    const auto owner = mc::CacheManager::Instance()->getFeature(m_context, m_structureId);
+    return std::dynamic_pointer_cast<mc::IBridgeModel>(owner) || std::dynamic_pointer_cast<mc::ITunnelModel>(owner)
+               ? owner
+               : nullptr;
 }
 
 bool StructureSliceCompEditorController::hasUsableLength() const
@@ -222,10 +275,11 @@ bool StructureSliceCompEditorController::hasUsableLength() const
     return std::isfinite(m_length) && m_length > 0.0;
 }
 
-void StructureSliceCompEditorController::loadSlices(const mc::IBridgeModelComponent& part)
+void StructureSliceCompEditorController::loadSlices(const Dom& definition)
 {
-    const bool girder = m_componentType == mc::FeatureType_Girder;
-    for (const mc::BridgeSlice& slice : mc::ReadBridgeSlices(part.definition())) {
+    // A deck keeps no start and end slices of its own.
+    const bool ends = m_componentType != mc::FeatureType_Deck;
+    for (const mc::BridgeSlice& slice : mc::ReadBridgeSlices(definition)) {
         double offset = slice.offset;
         const bool percent = mc::BridgeSliceKindIsRelative(slice.kind);
         if (!slice.fixed) {
@@ -240,9 +294,9 @@ void StructureSliceCompEditorController::loadSlices(const mc::IBridgeModelCompon
         auto view = std::make_shared<StructureSliceViewOffset>(ClassFeatureID(m_componentId.classID, slice.number),
                                                                slice.fixed, offset, true, offsetToStation(offset),
                                                                percent);
-        if (girder && slice.fixed && offset == 0.0)
+        if (ends && slice.fixed && offset == 0.0)
             m_startSlice = view;
-        if (girder && slice.fixed && offset == m_length)
+        if (ends && slice.fixed && offset == m_length)
             m_endSlice = view;
         m_slices.push_back(std::move(view));
     }
@@ -283,9 +337,14 @@ StructureSliceCompEditorController::StructureSliceViewOffset* StructureSliceComp
 
 bool StructureSliceCompEditorController::offsetAt(const Vec3d& point, double& offset) const
 {
-    const auto bridge = structureModel();
+    const auto owner = structureModel();
     double station = 0.0;
-    if (!bridge || !bridge->stationAt(point, station) || !std::isfinite(station))
+    bool found = false;
+    if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(owner))
+        found = bridge->stationAt(point, station);
+    else if (const auto tunnel = std::dynamic_pointer_cast<mc::ITunnelModel>(owner))
+        found = tunnel->stationAt(point, station);
+    if (!found || !std::isfinite(station))
         return false;
     offset = station - m_structureStart - m_componentStart;
     return true;
@@ -515,8 +574,8 @@ std::shared_ptr<IStructureParameterValidator> StructureSliceCompEditorController
 
 mc::FeatureType StructureSliceCompEditorController::structureType() const
 {
-    const auto bridge = structureModel();
-    return bridge ? bridge->featureType() : mc::FeatureType_None;
+    const auto owner = structureModel();
+    return owner ? owner->featureType() : mc::FeatureType_None;
 }
 
 bool StructureSliceCompEditorController::validateOffset(double offset, StructureParameterType,
@@ -596,8 +655,7 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
         }
     }
     const auto part = componentModel();
-    const auto bridge = structureModel();
-    if (!part || !bridge || mc::StructureFeatureType(part->classType()) != m_componentType)
+    if (!part || !structureModel() || mc::StructureFeatureType(part->classType()) != m_componentType)
         return m_invalidId;
     const bool changed = !m_removed.empty() || std::any_of(m_slices.begin(), m_slices.end(), [](const auto& slice) {
         return static_cast<const StructureSliceViewOffset*>(slice.get())->modified;
@@ -607,7 +665,7 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
         return m_componentId;
 
     // The list is rebuilt on a copy of the stored one and written once.
-    std::vector<mc::BridgeSlice> stored = mc::ReadBridgeSlices(part->definition());
+    std::vector<mc::BridgeSlice> stored = mc::ReadBridgeSlices(partDefinition(*part));
     const auto findStored = [&stored](const ClassFeatureID& id) -> mc::BridgeSlice* {
         for (mc::BridgeSlice& s : stored)
             if (!isInvalidId(id) && s.number == id.featureID)
@@ -671,7 +729,7 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
         }
     }
     mc::IFeatureUpdate* update = part->getFeatureUpdate();
-    const bool written = mc::WriteBridgeSlices(*part, stored) && update && update->commit();
+    const bool written = writePartSlices(*part, stored) && update && update->commit();
     if (!written) {
         // The part keeps what it was given pending: read it again from its row.
         mc::CacheManager::Instance()->removeFeatureFromCache(m_context, m_componentId);
@@ -685,10 +743,13 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
 
 bool StructureSliceCompEditorController::getAffectedClassIds(std::set<short>& classIds)
 {
-    const auto bridge = structureModel();
-    if (!bridge)
+    const auto owner = structureModel();
+    if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(owner))
+        bridge->addAffectedClassIDs(classIds);
+    else if (const auto tunnel = std::dynamic_pointer_cast<mc::ITunnelModel>(owner))
+        tunnel->addAffectedClassIDs(classIds);
+    else
         return false;
-    bridge->addAffectedClassIDs(classIds);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Editing the slices of one bridge part (a girder or the deck): places
-// along it where its cross-section values are set. The part's slices are
+// Editing the slices of one structure part (a bridge's girder or deck, a
+// tunnel's segment): places along it where its cross-section values are set. The part's slices are
 // read into view records; a view adds, moves and removes them and checks
 // typed offsets through validators; the commit writes the whole list back
 // in one write of the part. Offsets are metres from the part's start.
@@ -22,9 +22,10 @@
 
 namespace kvon {
 
+class Dom;
+
 namespace ModelCore {
-class IBridgeModel;
-class IBridgeModelComponent;
+class IFeature;
 } // namespace ModelCore
 
 enum StructureSliceOffsetType : int32_t { Standalone = 0, SecondOfPair = 1, FirstOfPair = 2 };
@@ -81,8 +82,8 @@ public:
     StructureSliceCompEditorController(const StructureSliceCompEditorController&) = delete;
     StructureSliceCompEditorController& operator=(const StructureSliceCompEditorController&) = delete;
 
-    // False for a part that is no girder or deck, or whose bridge or road
-    // cannot be read: such an editor refuses everything.
+    // False for a part that is no girder, deck or tunnel segment, or whose
+    // bridge (tunnel) or road cannot be read: such an editor refuses everything.
     bool isSetUp() const { return m_setUp; }
     // Whether the part keeps slices here (a steel plate girder keeps none).
     bool hasSliceCollection() const { return m_hasSlices; }
@@ -156,10 +157,14 @@ public:
                                                                double ratio);
 
 private:
-    std::shared_ptr<ModelCore::IBridgeModelComponent> componentModel() const;
-    std::shared_ptr<ModelCore::IBridgeModel> structureModel() const;
+    // The part, and the bridge or tunnel it belongs to.
+    std::shared_ptr<ModelCore::IFeature> componentModel() const;
+    std::shared_ptr<ModelCore::IFeature> structureModel() const;
+    // The part's bridge or tunnel, read at set-up, and its road.
+    void setOwner(ModelCore::FeatureType type, const ModelCore::IFeature& owner, double start, const std::wstring& name,
+                  const ModelCore::IFeature& road);
     bool hasUsableLength() const;
-    void loadSlices(const ModelCore::IBridgeModelComponent& part);
+    void loadSlices(const Dom& definition);
     void ensureNoClashOffsets(StructureSliceViewOffset& slice);
     StructureSliceViewOffset* own(const std::shared_ptr<IStructureSliceViewOffset>& slice) const;
     std::shared_ptr<IStructureParameterValidator> issue(StructureParameterType type,

@@ -2,6 +2,7 @@
 
 #include "ComponentOffsetGizmo.h"
 #include "SliceMenuEntries.h"
+#include "SliceOffsetGrip.h"
 
 #include <BridgeStructure/editors/StructureSliceCompEditorController.h>
 #include <Framework/KvonDocument.h>
@@ -38,14 +39,14 @@ SliceGripsGizmo::SliceGripsGizmo(EditTool* tool, KvonDocument* document, const C
     for (const auto& slice : m_editor->slices()) {
         if (slice->isFixed())
             continue;
-        auto grip = std::make_shared<ComponentOffsetGrip>(tool, tool->localEditCS(), bridge, base, slice->offset());
+        auto grip = std::make_shared<SliceOffsetGrip>(tool, tool->localEditCS(), bridge, base, *m_editor, slice);
         if (!grip->isShapeValid())
             continue;
         m_sliceGrips.push_back({grip, slice});
     }
     for (SliceGrip& entry : m_sliceGrips) {
         SliceGrip* self = &entry;
-        entry.grip->setTypedOffsetHandler([this, self](double typed) {
+        entry.grip->setTypedStartOffsetHandler([this, self](double typed) {
             m_active = self;
             m_savedOffset = self->grip->offset();
             self->grip->setOffset(typed);

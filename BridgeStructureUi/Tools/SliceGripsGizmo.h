@@ -6,8 +6,9 @@
 // which checks it (on the part, at most one other slice within 0.1 m) and
 // writes the list back: one undo step "Edit slices". A refused place snaps
 // back with the rule's tip and writes nothing; Escape during a drag puts
-// the grip back. A grip clicked stays selected with its offset from the
-// part's start in a mini tool bar, a typed one (Return) saved the same way.
+// the grip back. A grip clicked stays selected with its place in a mini
+// tool bar (from the part's start or end, or from a neighbouring slice); a
+// typed one (Return) is saved the same way.
 // Fixed slices have no grip. Main thread only.
 
 #include <Oriv_Data/ClassTypes.h>
@@ -24,10 +25,10 @@
 
 namespace kvon {
 
-class ComponentOffsetGrip;
 class EditTool;
 class IStructureSliceViewOffset;
 class KvonDocument;
+class SliceOffsetGrip;
 class StructureSliceCompEditorController;
 
 class SliceGripsGizmo : public Gizmo3D {
@@ -48,7 +49,7 @@ public:
 
 private:
     struct SliceGrip {
-        std::shared_ptr<ComponentOffsetGrip> grip;
+        std::shared_ptr<SliceOffsetGrip> grip;
         std::shared_ptr<IStructureSliceViewOffset> slice;
     };
 

@@ -110,17 +110,20 @@ bool parseSlicePlace(const QString& text, double length, double& offsetMetres, b
     return std::isfinite(offsetMetres);
 }
 
-bool addEntries(QMenu& menu, KvonDocument* document, EditTool* tool, const ClassFeatureID& part,
-                const QPoint& globalAt)
+bool hasEntries(KvonDocument* document, const ClassFeatureID& part)
 {
     if (!document)
         return false;
+    const StructureSliceCompEditorController probe(document->sessionHandler(), part);
+    return probe.isSetUp() && probe.hasSliceCollection() && probe.length() > 0.0;
+}
+
+bool addEntries(QMenu& menu, KvonDocument* document, EditTool* tool, const ClassFeatureID& part,
+                const QPoint& globalAt)
+{
+    if (!hasEntries(document, part))
+        return false;
     const int64_t context = document->sessionHandler();
-    {
-        StructureSliceCompEditorController probe(context, part);
-        if (!probe.isSetUp() || !probe.hasSliceCollection() || !(probe.length() > 0.0))
-            return false;
-    }
     QPointer<KvonDocument> doc(document);
     // The click's place along the part, read while the menu opens.
     const std::optional<Vec3d> clicked = pointUnder(tool, globalAt);

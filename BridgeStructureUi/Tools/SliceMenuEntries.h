@@ -1,6 +1,6 @@
 #pragma once
 
-// The slice entries of a selected girder's or deck's menu: "Add Slice Here"
+// The slice entries of a selected girder's, deck's or tunnel segment's menu: "Add Slice Here"
 // at the clicked point, "Add Slice at…" a typed length from the part's
 // start or a percent of its length ("25 %"), and "Remove Slice" (the slice
 // nearest the click). Each is one undo step "Edit slices"; a refused value
@@ -21,8 +21,10 @@ class StructureSliceCompEditorController;
 
 namespace slice_menu {
 
-// Adds the entries for `part` (a girder or deck) clicked at `globalAt`;
-// false when the part has no slices to edit.
+// Whether `part` (a girder, deck or tunnel segment) has slices to edit.
+bool hasEntries(KvonDocument* document, const ClassFeatureID& part);
+// Adds the entries for `part` clicked at `globalAt`; false (nothing added)
+// when it has no slices to edit.
 bool addEntries(QMenu& menu, KvonDocument* document, EditTool* tool, const ClassFeatureID& part,
                 const QPoint& globalAt);
 

@@ -1,4 +1,5 @@
 #include "StructureCreatorTool.h"
+#include "StructureProposalGizmo.h"
 #include "StructureUndoStep.h"
 
 #include <Framework/KvonDocument.h>
@@ -13,6 +14,7 @@
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -58,6 +61,7 @@ StructureCreatorTool::StructureCreatorTool(KvonDocument* document, const ClassFe
                                            const StreetStyle* streetStyle)
     : ConstrainedRoadStationPickerTool(road.featureID, pickStationTip(), true, nullptr, nullptr),
       m_document(document),
+      m_road(road),
       m_type(type == ModelCore::FeatureType_Tunnel ? type : ModelCore::FeatureType_Bridge),
       m_controller(makeCreator(document ? document->sessionHandler() : 0, road, m_type, bridgeStyle))
 {
@@ -119,12 +123,53 @@ void StructureCreatorTool::showCursorLabel(QMouseEvent* event)
     label->move(event->x(), event->y() - label->height());
 }
 
+StructureProposalGizmo* StructureCreatorTool::proposalPreview() const
+{
+    const std::vector<Gizmo*> gizmos = AllGizmos();
+    const bool there = m_preview && std::find(gizmos.begin(), gizmos.end(), m_preview) != gizmos.end();
+    return there && !m_preview->getShapes().empty() ? m_preview : nullptr;
+}
+
+void StructureCreatorTool::showProposal(double station)
+{
+    // Gone with the view it was drawn in.
+    const std::vector<Gizmo*> gizmos = AllGizmos();
+    if (std::find(gizmos.begin(), gizmos.end(), m_preview) == gizmos.end())
+        m_preview = nullptr;
+    if (!m_controller->getStartStationProvided() || !canvas()) {
+        if (m_preview)
+            m_preview->clear();
+        return;
+    }
+    if (!m_preview) {
+        const auto road = m_document ? ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(
+                                           m_document->sessionHandler(), m_road)
+                                     : nullptr;
+        Vec3d at;
+        if (!road || !road->centrelinePoint(m_controller->getStartStation(), at))
+            return;
+        // Its shapes are kept near the frame's origin: at the start.
+        if (!localEditCSInitialized())
+            InitCoordinateSystems(BBox2d(Vec2d(at.x - 1.0, at.y - 1.0), Vec2d(at.x + 1.0, at.y + 1.0)));
+        if (!localEditCSInitialized())
+            return;
+        m_preview = new StructureProposalGizmo(this, road);
+        addGizmo(m_preview);
+        m_preview->Show();
+    }
+    m_preview->setStretch(m_controller->getStartStation(), station);
+    if (KvonView* view = View())
+        view->postUpdate();
+}
+
 bool StructureCreatorTool::OnMousePosition(QMouseEvent* event)
 {
     const bool handled = ConstrainedRoadStationPickerTool::OnMousePosition(event);
     if (QLabel* label = helpLabel(); label && !onRoad())
         label->setStyleSheet(QString());
     showCursorLabel(event);
+    if (onRoad())
+        showProposal(m_currentStationMeters);
     return handled;
 }
 

@@ -4,7 +4,9 @@
 // and its end station on the road (or types them in the view's station
 // fields) and the structure is made between them as one undo step. The
 // cursor label reads the station it would take, green where the station
-// may stand and red where it may not. Escape ends the tool with no change.
+// may stand and red where it may not; once the start is taken, the stretch
+// to the cursor shows translucent on the road. Escape ends the tool with
+// no change.
 //
 // Main thread only.
 
@@ -25,6 +27,7 @@ class QLabel;
 namespace kvon {
 
 class KvonDocument;
+class StructureProposalGizmo;
 struct BridgeStyle;
 struct StreetStyle;
 
@@ -62,6 +65,8 @@ public:
     bool typeLength(double length);
     // The structure made; invalid until one is.
     ClassFeatureID createdId() const { return m_created; }
+    // The stretch shown from the start to the cursor; null while none is.
+    StructureProposalGizmo* proposalPreview() const;
 
     // IStructureStationCreatorView
     void setStartStationValidator(std::shared_ptr<IStructureParameterValidator> validator) override;
@@ -82,6 +87,8 @@ private Q_SLOTS:
 
 private:
     void showCursorLabel(QMouseEvent* event);
+    // The stretch from the start station to `station`, once the start is taken.
+    void showProposal(double station);
     void tip(const QString& text) const;
     // Commits a complete proposal as one undo step, regenerates the area
     // it touched and selects the new structure.
@@ -91,6 +98,7 @@ private:
     void removeToolBar();
 
     QPointer<KvonDocument> m_document;
+    ClassFeatureID m_road;
     ModelCore::FeatureType m_type;
     std::unique_ptr<StructureStationCreatorController> m_controller;
     std::shared_ptr<IStructureParameterValidator> m_startValidator, m_endValidator, m_lengthValidator;
@@ -100,6 +108,8 @@ private:
     QPointer<QLabel> m_stationLabel;
     QPointer<StationMiniToolBarEdit> m_stationEdit;
     QPointer<MiniToolBarEdit> m_lengthEdit;
+    // Among the tool's gizmos, which go with the view.
+    StructureProposalGizmo* m_preview = nullptr;
 };
 
 } // namespace kvon

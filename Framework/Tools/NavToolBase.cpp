@@ -24,6 +24,9 @@
 #include <Oriv_Flarex/IView.h>
 #include <Oriv_Navigation/CanvasNavigationSupport.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Geo/Geocentric.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_Platform/TimingTool.h>
@@ -570,6 +573,28 @@ void NavToolBase::initLocalEditCS(const Vec<3, double>& world)
 {
     if (m_localEditCS)
         m_localEditCS->initialize(world);
+}
+
+void NavToolBase::InitCoordinateSystems(const BBox2d& region)
+{
+    if (!region.isValid())
+        return;
+    const Vec3d centre((region.min.x + region.max.x) / 2.0, (region.min.y + region.max.y) / 2.0, 0.0);
+    const ICanvas* target = canvas();
+    const KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    if (!target || !target->isGeocentric() || !db) {
+        // A scene drawn in the model's own coordinates.
+        initLocalEditCS(centre);
+        return;
+    }
+    // An earth-centred scene: through longitude and latitude to the globe.
+    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
+    const std::shared_ptr<SRSTransform> toLL = cs ? SRSTransform::Create(cs, SRSCoordSys::LL84()) : nullptr;
+    double x = centre.x, y = centre.y, z = 0.0;
+    if (!toLL || !toLL->TransformPoints(&x, &y, &z, 1))
+        return;
+    initLocalEditCS(Geocentric::FromGeodetic(x, y, 0.0));
 }
 
 void NavToolBase::clearLocalEditCS()

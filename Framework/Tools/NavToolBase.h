@@ -21,6 +21,7 @@
 
 #include <Oriv_Navigation/Navigation.h>
 #include <Oriv_VisAPI/MouseEvent.h>
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/HitTestFilter.h>
@@ -195,6 +196,10 @@ protected:
     // The world point becomes the origin of the local edit frame; nothing
     // without a frame.
     void initLocalEditCS(const Vec<3, double>& world);
+    // Places the local edit frame at the centre of a region given in the
+    // model's coordinates (height 0), through the globe for an earth-centred
+    // scene.
+    void InitCoordinateSystems(const BBox<2, double>& region);
     void clearLocalEditCS();
 
     // A document view gives the tool a new local edit frame for its model

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A bridge laid out in the real terrovan: the test plug-in opens "Sample
 # Village" at its bookmark "Bridge", chooses Add Structure > Bridge in the
-# menu of Viaduct Road and clicks two of its stations; the new bridge and
+# menu of Viaduct Road and clicks two of its stations (with the start taken,
+# the stretch to the pointer shows translucent on the road); the new bridge and
 # its deck are in the model file and drawn, its pier and start abutment stand
 # in sight from beside it (not buried in the road's earthwork), its end
 # abutment from the other side (no ground raised across the opening), and Undo
@@ -16,7 +17,8 @@
 # snaps back with the pier rule's tip (outline red while held); an offset typed in its grip's bar
 # moves it too. A first-span girder's menu adds a slice at a typed 25 %,
 # undone again; a slice's own grip dragged moves it, off its girder snaps
-# back; the first pier's foundation dragged 3 m by its grip, undone;
+# back, a place typed in its bar from the girder's end moves it too; the
+# first pier's foundation dragged 3 m by its grip, undone;
 # the clearance envelope shows under the span with "Show clearance" on. The
 # script checks the plug-in's notes and its screenshot.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -29,8 +31,8 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_TIMEOUT=280 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
-grep -E '^(pier|stations|menu|bridge|deck|standing|end|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes|girder|slice|foundation|envelope|clearance|abutment|turned) ' "$OUT/status.txt"
-for note in "typed slice at 10.000 m undo 'Undo: Edit slices'" 'pier outline green ' 'pier outline red ' "slice moved to " "refused slice drag rows kept yes undo 'Undo: Edit slices'" 'girder spacing 3.00 [0-9.]* drawn 3.00 ' 'girder spacing undone ' 'dragged girder spacing ' 'abutment skew ' "typed abutment skew 10.0 undo 'Undo: Edit abutment'" "slice removed undo 'Undo: Edit slices'" "slice here kind " 'envelope shown ' 'envelope hidden 0 pixels' 'moved foundation offset ' "slice added kind 0x10000000 value 25.00 slices 1 undo 'Undo: Edit slices'" "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'standing 2 of 2' 'end standing 1 of 1' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
+grep -E '^(pier|stretch|stations|menu|bridge|deck|standing|end|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes|girder|slice|foundation|envelope|clearance|abutment|turned) ' "$OUT/status.txt"
+for note in 'stretch shown at ' "typed slice at 10.000 m undo 'Undo: Edit slices'" "typed slice from the end kind 16 value 5.000 undo 'Undo: Edit slices'" 'pier outline green ' 'pier outline red ' "slice moved to " "refused slice drag rows kept yes undo 'Undo: Edit slices'" 'girder spacing 3.00 [0-9.]* drawn 3.00 ' 'girder spacing undone ' 'dragged girder spacing ' 'abutment skew ' "typed abutment skew 10.0 undo 'Undo: Edit abutment'" "slice removed undo 'Undo: Edit slices'" "slice here kind " 'envelope shown ' 'envelope hidden 0 pixels' 'moved foundation offset ' "slice added kind 0x10000000 value 25.00 slices 1 undo 'Undo: Edit slices'" "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'standing 2 of 2' 'end standing 1 of 1' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 # Dragged, then typed.

@@ -133,28 +133,6 @@ uint64_t DrawToolBase::GetSceneTransactionNumber() const
     return target ? target->getSceneTransactionNumber() : 0;
 }
 
-void DrawToolBase::InitCoordinateSystems(const BBox2d& region)
-{
-    if (!region.isValid())
-        return;
-    const Vec3d centre((region.min.x + region.max.x) / 2.0, (region.min.y + region.max.y) / 2.0, 0.0);
-    const ICanvas* target = canvas();
-    const KvonView* documentView = View();
-    const Database* db = documentView ? documentView->Db() : nullptr;
-    if (!target || !target->isGeocentric() || !db) {
-        // A scene drawn in the model's own coordinates.
-        initLocalEditCS(centre);
-        return;
-    }
-    // An earth-centred scene: through longitude and latitude to the globe.
-    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
-    const std::shared_ptr<SRSTransform> toLL = cs ? SRSTransform::Create(cs, SRSCoordSys::LL84()) : nullptr;
-    double x = centre.x, y = centre.y, z = 0.0;
-    if (!toLL || !toLL->TransformPoints(&x, &y, &z, 1))
-        return;
-    initLocalEditCS(Geocentric::FromGeodetic(x, y, 0.0));
-}
-
 bool DrawToolBase::WorldToScreen(const Vec3d& world, Vec<3, float>& screen) const
 {
     const ICanvas* target = canvas();

@@ -92,9 +92,6 @@ public:
     // The canvas's scene transaction number (changes with the scene); 0
     // without a canvas.
     uint64_t GetSceneTransactionNumber() const;
-    // Places the local edit frame at the centre of a region given in the
-    // model's coordinates (height 0).
-    void InitCoordinateSystems(const BBox<2, double>& region);
     // The pixel of a world point; false without a canvas or behind the camera.
     bool WorldToScreen(const Vec3d& world, Vec<3, float>& screen) const;
 

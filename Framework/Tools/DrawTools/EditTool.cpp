@@ -123,20 +123,24 @@ void requestStructureGizmos(KvonDocument* doc, const ClassFeatureID& part, Class
         request->setValue(BridgeFrameworkReactors::createAssetRequest(part, type));
 }
 
-// A single selected bridge part's request for its menu entries, answered
-// by the bridge plug-in; false when none is installed or the selection is
-// no single bridge part.
+// A single selected bridge (tunnel) part's request for its menu entries,
+// answered by the bridge plug-in; false when none is installed or the
+// selection is no single bridge or tunnel part. A tunnel's part is asked
+// with the tunnel's feature type, a bridge's with the part's own.
 bool requestStructureMenu(KvonDocument* doc, const std::vector<ClassFeatureID>& selected, ClassType type,
                           const QPoint& at)
 {
     const auto reactors = doc ? doc->bridgeReactors() : nullptr;
-    if (!reactors || selected.size() != 1 || !Bridge::IsComponentClassType(type, false))
+    const bool tunnel = Tunnel::IsComponentClassType(type, false);
+    if (!reactors || selected.size() != 1 || !(tunnel || Bridge::IsComponentClassType(type, false)))
         return false;
-    const auto request = reactors->getProperty(BridgeFrameworkReactors::BR_BRIDGECOMP_OPENMENU);
+    const auto request = reactors->getProperty(tunnel ? BridgeFrameworkReactors::BR_TUNNELCOMP_OPENMENU
+                                                      : BridgeFrameworkReactors::BR_BRIDGECOMP_OPENMENU);
     if (!request)
         return false;
     request->setValue(BridgeFrameworkReactors::createAssetMousePointRequest(
-        selected.front(), ModelCore::StructureFeatureType(type), at.x(), at.y()));
+        selected.front(), tunnel ? ModelCore::FeatureType_Tunnel : ModelCore::StructureFeatureType(type), at.x(),
+        at.y()));
     return true;
 }
 
@@ -1560,7 +1564,7 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
     // the tool a user right-clicks a selected feature with.
     ClipboardMenuEntries::add(menu, ClipboardMenuEntries::selectionCopyable(), ModelCanBeEditedByUser::IsTrue(),
                               menu.findChild<QAction*>(QStringLiteral("kShowProperties")));
-    // A bridge part keeps these entries; its plug-in adds the part's own.
+    // A bridge or tunnel part keeps these entries; its plug-in adds the part's own.
     KvonView* documentView = View();
     if (const Database* partDb = documentView ? documentView->Db() : nullptr; partDb && m_selectedIds.size() == 1) {
         m_menuBeingFilled = &menu;

@@ -439,6 +439,9 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
             vertices += node.shape->positions.size();
             corners += node.shape->indices.size();
             largest = std::max(largest, node.shape->positions.size());
+            // A colour partly see-through asks for it; alpha 0 has always drawn opaque.
+            if (node.shape->color.a > 0 && node.shape->color.a < 255)
+                mesh->translucent = true;
         }
         mesh->positions.reserve(vertices);
         mesh->colors.reserve(vertices);

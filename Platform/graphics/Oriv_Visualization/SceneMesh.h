@@ -33,6 +33,9 @@ struct SceneMesh {
     // Among underlays met at about one place, the higher rank is drawn on
     // top and wins the pick (a watershed over the land uses covering it).
     int underlayRank = 0;
+    // Blended by its colours' alpha (a preview or an envelope seen
+    // through); any other mesh is drawn opaque, whatever its alpha.
+    bool translucent = false;
 
     size_t triangleCount() const { return indices.size() / 3; }
     // Every index names a position, every triangle an object, every

@@ -1234,6 +1234,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                          camera.viewPoint().eye);
     uint32_t objectBase = 0;
     bool culling = false;
+    bool blending = false; // a translucent mesh's blending is on
     int lifted = 0; // depth offset: 0 none, 1 to UnderlayLifts an underlay's by rank, above that lifted
     GLsizei unflushed = 0; // triangles handed over since the last flush
     const GLsizei flushTriangles = sceneRendererFlushTriangles();
@@ -1244,6 +1245,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         if (groundLast && pass == 1) {
             gl->glEnable(GL_BLEND);
             gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            blending = true;
         }
         for (const auto& entry : entries) {
             if (groundLast && entry->ground != (pass == 1))
@@ -1362,6 +1364,17 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                         gl->glEnable(GL_CULL_FACE);
                     else
                         gl->glDisable(GL_CULL_FACE);
+                }
+                // The ground's own blended pass keeps its blending; ids never blend.
+                if (!idPass && !(groundLast && pass == 1) && mesh->translucent != blending) {
+                    blending = mesh->translucent;
+                    if (blending) {
+                        gl->glEnable(GL_BLEND);
+                        // Only the colour: the view's picture stays opaque.
+                        gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+                    } else {
+                        gl->glDisable(GL_BLEND);
+                    }
                 }
                 gl->glBindVertexArray(gpu.vao);
                 // The runs of indices handed over: the whole mesh, or the

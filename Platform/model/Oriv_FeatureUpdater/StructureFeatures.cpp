@@ -1008,9 +1008,25 @@ bool TunnelSegmentFeature::setFeatureAttribute(ModelCore::FeatureAttribute which
     return true;
 }
 
+Dom TunnelSegmentFeature::definition() const
+{
+    Dom out = m_values.definition;
+    for (const auto& [key, value] : m_pending.definition)
+        out[key] = value;
+    return out;
+}
+
+bool TunnelSegmentFeature::setDefinitionValue(const std::string& key, const Dom& value)
+{
+    if (key.empty() || key == "startStation" || key == "endStation")
+        return false;
+    m_pending.definition[key] = value;
+    return true;
+}
+
 bool TunnelSegmentFeature::writeBack()
 {
-    if (m_pending.parameters.empty() && m_pending.attributes.empty())
+    if (m_pending.parameters.empty() && m_pending.attributes.empty() && m_pending.definition.empty())
         return false;
     std::vector<std::pair<std::wstring, fdo::Value>> values;
     const auto renamed = m_pending.attributes.find(ModelCore::FeatureAttribute::Name);
@@ -1018,12 +1034,16 @@ bool TunnelSegmentFeature::writeBack()
         values.emplace_back(CityObject::_Name(), fdo::Value(renamed->second));
     for (const auto& [name, value] : m_pending.parameters)
         values.emplace_back(name, fdo::Value(value));
+    const Dom next = definition();
+    if (!m_pending.definition.empty())
+        values.emplace_back(L"Definition", fdo::Value(structureJsonText(next)));
     if (!structureWriteValues(*this, values))
         return false;
     if (renamed != m_pending.attributes.end())
         m_values.name = renamed->second;
     for (const auto& [name, value] : m_pending.parameters)
         m_values.dimensions[name] = value;
+    m_values.definition = next;
     m_pending = StructurePending();
     return true;
 }

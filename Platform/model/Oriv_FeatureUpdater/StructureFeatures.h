@@ -239,6 +239,10 @@ public:
     double endStation() const override { return m_values.definition["endStation"].asDouble(0.0); }
     std::map<std::wstring, double> parameters() const override;
     bool setParameter(const std::wstring& name, double value) override;
+    // Its slices and other definition values; the stations are the
+    // tunnel's, laid out with it, and are not set here.
+    Dom definition() const override;
+    bool setDefinitionValue(const std::string& key, const Dom& value) override;
     bool isModified() const override { return m_pending.any(); }
     ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
 

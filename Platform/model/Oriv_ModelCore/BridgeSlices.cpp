@@ -2,6 +2,7 @@
 
 #include "CacheManager.h"
 #include "IBridgeModel.h"
+#include "ITunnelModel.h"
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -83,6 +84,11 @@ Dom BridgeSlicesDom(const std::vector<BridgeSlice>& slices)
 }
 
 bool WriteBridgeSlices(IBridgeModelComponent& part, const std::vector<BridgeSlice>& slices)
+{
+    return part.setDefinitionValue("slices", BridgeSlicesDom(slices));
+}
+
+bool WriteBridgeSlices(IStructureComponentPart& part, const std::vector<BridgeSlice>& slices)
 {
     return part.setDefinitionValue("slices", BridgeSlicesDom(slices));
 }

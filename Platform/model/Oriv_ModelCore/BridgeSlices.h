@@ -1,8 +1,9 @@
 #pragma once
 
-// The slices of a sliced bridge part (its deck or a girder): cross-sections
-// at an offset along it, each with its own part values. They are kept in
-// the part's definition under "slices", in order along the part.
+// The slices of a sliced bridge part (its deck or a girder) or of a tunnel's
+// segment: cross-sections at an offset along it, each with its own part
+// values. They are kept in the part's definition under "slices", in order
+// along the part.
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/FeatureType.h>
@@ -19,6 +20,7 @@
 namespace kvon::ModelCore {
 
 class IBridgeModelComponent;
+class IStructureComponentPart;
 
 struct BridgeSlice {
     std::string guid;
@@ -41,6 +43,8 @@ std::vector<BridgeSlice> ReadBridgeSlices(const Dom& definition);
 Dom BridgeSlicesDom(const std::vector<BridgeSlice>& slices);
 // Sets them as the part's pending "slices" (written with the part).
 bool WriteBridgeSlices(IBridgeModelComponent& part, const std::vector<BridgeSlice>& slices);
+// The same for a tunnel's segment.
+bool WriteBridgeSlices(IStructureComponentPart& part, const std::vector<BridgeSlice>& slices);
 // A slice with a fresh GUID and the next free number among `slices`, above
 // `inUse` too (the model's numbers: NumbersInUseForBridgeSlices).
 BridgeSlice NewBridgeSlice(const std::vector<BridgeSlice>& slices, int kind, double offset,

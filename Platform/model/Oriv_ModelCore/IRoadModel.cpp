@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kvon::ModelCore {
@@ -268,6 +269,36 @@ bool IRoadModel::supportsSuperelevation() const
 std::shared_ptr<Superelevation::ISuperelevation> IRoadModel::superelevation() const
 {
     return nullptr;
+}
+
+bool StationAlongLine(const std::vector<Vec3d>& line, double startStation, const Vec3d& point, double& station,
+                      double* offset)
+{
+    double best = std::numeric_limits<double>::infinity(), along = 0.0, bestStation = 0.0, bestOffset = 0.0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const double dx = line[i + 1].x - line[i].x, dy = line[i + 1].y - line[i].y;
+        const double len2 = dx * dx + dy * dy;
+        const double len = std::sqrt(len2);
+        if (!(len > 0.0))
+            continue;
+        double t = ((point.x - line[i].x) * dx + (point.y - line[i].y) * dy) / len2;
+        t = std::min(1.0, std::max(0.0, t));
+        const double px = line[i].x + t * dx - point.x, py = line[i].y + t * dy - point.y;
+        const double d = std::hypot(px, py);
+        if (d < best) {
+            best = d;
+            bestStation = along + t * len;
+            // Left of the direction of travel is positive.
+            bestOffset = (dx * (point.y - line[i].y) - dy * (point.x - line[i].x)) / len;
+        }
+        along += len;
+    }
+    if (!std::isfinite(best))
+        return false;
+    station = startStation + bestStation;
+    if (offset)
+        *offset = bestOffset;
+    return true;
 }
 
 } // namespace kvon::ModelCore

@@ -141,4 +141,10 @@ public:
     virtual std::shared_ptr<Superelevation::ISuperelevation> superelevation() const;
 };
 
+// The distance along a plan line, plus `startStation`, of its point nearest
+// `point` (plan distances), with the point's lateral offset (left of the
+// line's direction positive); false for a line without length.
+bool StationAlongLine(const std::vector<Vec3d>& line, double startStation, const Vec3d& point, double& station,
+                      double* offset = nullptr);
+
 } // namespace kvon::ModelCore

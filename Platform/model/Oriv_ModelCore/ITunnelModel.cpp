@@ -1,5 +1,7 @@
 #include "ITunnelModel.h"
 
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
 namespace kvon::ModelCore {
 
 ITunnelModel::~ITunnelModel() = default;
@@ -22,6 +24,18 @@ double ITunnelModel::startStation() const
 double ITunnelModel::endStation() const
 {
     return 0.0;
+}
+
+bool ITunnelModel::stationAt(const Vec3d& point, double& station) const
+{
+    const std::shared_ptr<IRoadModel> road = hostRoadModel();
+    const auto line = road ? road->getStationRangeGeometry(startStation(), endStation(), 0) : nullptr;
+    if (!line)
+        return false;
+    std::vector<Vec3d> points;
+    for (size_t i = 0; i < line->point_count(); ++i)
+        points.push_back(line->GetPoint(i));
+    return StationAlongLine(points, startStation(), point, station);
 }
 
 LocalCS ITunnelModel::localCS() const
@@ -70,6 +84,16 @@ std::map<std::wstring, double> IStructureComponentPart::parameters() const
 }
 
 bool IStructureComponentPart::setParameter(const std::wstring&, double)
+{
+    return false;
+}
+
+Dom IStructureComponentPart::definition() const
+{
+    return Dom::Object();
+}
+
+bool IStructureComponentPart::setDefinitionValue(const std::string&, const Dom&)
 {
     return false;
 }

@@ -3,6 +3,7 @@
 // A tunnel, and the parts it is made of, as the model core holds them. A
 // tunnel runs along a host road.
 
+#include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 
@@ -34,6 +35,9 @@ public:
     virtual double startStation() const;
     virtual double endStation() const;
     double length() const { return endStation() - startStation(); }
+    // The station of its road's centreline point nearest a plan point,
+    // within the tunnel; false where the road gives no line there.
+    virtual bool stationAt(const Vec3d& point, double& station) const;
     // Its own local frame, anchored as a bridge's, at its start station.
     LocalCS localCS() const;
     // The first commit step, as a bridge's: its pending changes to its row.
@@ -62,6 +66,10 @@ public:
     // the part cannot keep.
     virtual std::map<std::wstring, double> parameters() const;
     virtual bool setParameter(const std::wstring& name, double value);
+    // Its "Definition" with its pending values (an empty object for a part
+    // that keeps none); a value set stays pending until the part's update.
+    virtual Dom definition() const;
+    virtual bool setDefinitionValue(const std::string& key, const Dom& value);
 };
 
 } // namespace kvon::ModelCore

@@ -3,7 +3,8 @@
 // slices are stored in the kind their place gives, kept 0.001 m off a
 // neighbour and given values between their neighbours'; the four typed
 // positions of a slice; a write the model refuses leaves the row as it was;
-// a part that is no sliced part, or has no length, refuses everything.
+// a part that is no sliced part, or has no length, refuses everything; a
+// tunnel's segment keeps slices too, in its own kinds.
 
 #include "../TextbookBridgeModel.h"
 
@@ -15,6 +16,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 
 #include <QString>
 
@@ -283,6 +285,70 @@ TEST(StructureSliceCompEditor, APartWithoutSlicesOrLengthRefusesEverything)
     for (const double offset : {-0.01, 40.01, double(NAN), double(INFINITY)})
         EXPECT_FALSE(editor.addNewSliceAt(offset, nullptr, false)) << offset;
     EXPECT_TRUE(editor.addNewSliceAt(40.0, nullptr, false));
+}
+
+TEST(StructureSliceCompEditor, ATunnelSegmentKeepsItsSlicesInItsOwnKinds)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.longRoad);
+    LogicLayer::UpdateManager::StartStateInfo state;
+    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10.0, 50.0, state);
+    ASSERT_TRUE(tunnel);
+    ASSERT_EQ(tunnel->segments().size(), 1u);
+    const ClassFeatureID segment = tunnel->segments().front()->id();
+    const auto stored = [&] {
+        mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, segment);
+        const auto part = mc::CacheManager::Instance()->getFeatureAs<mc::IStructureComponentPart>(m.ctx, segment);
+        return part ? mc::ReadBridgeSlices(part->definition()) : std::vector<mc::BridgeSlice>();
+    };
+
+    Editor editor(m.ctx, segment);
+    RecordingView view;
+    editor.initialize(&view);
+    ASSERT_TRUE(editor.isSetUp());
+    EXPECT_EQ(view.component, L"Segment");
+    EXPECT_DOUBLE_EQ(view.length, 40.0);
+    EXPECT_EQ(view.range->parameterType(), TunnelSegmentSliceOffset);
+    EXPECT_EQ(editor.structureType(), mc::FeatureType_Tunnel);
+    const struct {
+        double offset;
+        bool percent;
+        int kind;
+        double value;
+    } added[] = {{10.0, false, 256, 10.0}, {30.0, false, 257, 10.0}, {5.0, true, 0x10000010, 12.5}};
+    for (const auto& c : added)
+        ASSERT_TRUE(editor.addNewSliceAt(c.offset, nullptr, c.percent)) << c.offset;
+    EXPECT_FALSE(editor.addNewSliceAt(40.01, nullptr, false)) << "beyond the segment";
+    // A point of the road inside the tunnel, 25 m in.
+    Vec3d point;
+    ASSERT_TRUE(m.longRoad->centrelinePoint(35.0, point));
+    const auto clicked = editor.addNewSliceAt(point, nullptr, false);
+    ASSERT_TRUE(clicked);
+    EXPECT_NEAR(clicked->offset(), 25.0, 1e-6);
+    EXPECT_NEAR(clicked->station(), 35.0, 1e-6);
+    ASSERT_EQ(editor.commit(), segment);
+    std::set<short> classes;
+    ASSERT_TRUE(editor.getAffectedClassIds(classes));
+    EXPECT_TRUE(classes.count(short(tunnel->id().classID)) && classes.count(short(segment.classID)));
+
+    const std::vector<mc::BridgeSlice> kept = stored();
+    ASSERT_EQ(kept.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(added[i].offset);
+        EXPECT_EQ(kept[i].kind, added[i].kind);
+        EXPECT_NEAR(kept[i].offset, added[i].value, 1e-9);
+    }
+    // Read again, each at its place; the stations stay the tunnel's.
+    Editor again(m.ctx, segment);
+    ASSERT_EQ(again.slices().size(), 4u);
+    for (const double offset : {10.0, 30.0, 5.0, 25.0})
+        EXPECT_TRUE(at(again, offset)) << offset;
+    EXPECT_DOUBLE_EQ(at(again, 10.0)->station(), 20.0);
+    const auto part = mc::CacheManager::Instance()->getFeatureAs<mc::IStructureComponentPart>(m.ctx, segment);
+    ASSERT_TRUE(part);
+    EXPECT_DOUBLE_EQ(part->startStation(), 10.0);
+    EXPECT_DOUBLE_EQ(part->endStation(), 50.0);
+    EXPECT_FALSE(part->setDefinitionValue("startStation", Dom(0.0)));
 }
 
 } // namespace sliceeditortest

@@ -26,8 +26,9 @@
 // slices"; "Remove Slice" takes it away and "Add Slice Here" adds one at
 // the click, a step each; that slice's grip dragged 3 m along the girder
 // moves it (another step), dragged off the girder it is refused with
-// nothing written, an offset of 10 typed in its bar moves it again, and
-// five Undos give the rows as opened again. The first pier's
+// nothing written, an offset of 10 typed in its bar moves it again, 5 m
+// typed there from the girder's end stores it 5 m from the end, and six
+// Undos give the rows as opened again. The first pier's
 // foundation, clicked, is dragged by its grip 3 m along the bridge (one step
 // "Edit foundation") and undone. With the pier selected, the pixels under
 // the first span change once "Show clearance" is switched on in the
@@ -73,6 +74,8 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QAbstractButton>
 #include <QFrame>
@@ -131,7 +134,11 @@ struct LayoutState {
     QByteArray rowsPierMoved;
     QElapsedTimer lastClick;
     int clicks = 0;
-    oriv::e2e::SceneSettled settledBack;
+    oriv::e2e::SceneSettled settledBack, settledOpened;
+    // The stretch's middle between the stations, and its colour there
+    // before the start was clicked.
+    QPoint stretchMiddle;
+    QRgb stretchBefore = 0;
     // The girder or foundation clicked, and where.
     ClassFeatureID part;
     QPoint partPixel;
@@ -317,6 +324,51 @@ bool layoutClickStation(int which, Qt::MouseButton button)
     if (!layoutPixel(layoutState().points[which], at, error))
         return layoutFail(error);
     oriv::e2e::clickViewLater(at, button);
+    return true;
+}
+
+// The colour of the stretch's middle between the two stations, as shown.
+bool layoutStretchMiddle(QRgb& colour)
+{
+    LayoutState& s = layoutState();
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen((s.points[0] + s.points[1]) * 0.5);
+    s.stretchMiddle = QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    const QImage frame = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    if (!frame.rect().contains(s.stretchMiddle))
+        return layoutFail(QStringLiteral("the stretch's middle is out of sight"));
+    colour = frame.pixel(s.stretchMiddle);
+    return true;
+}
+
+// The pointer moved to the end station after the start was taken: the
+// stretch between them shows translucent blue over the road (the road
+// seen through it).
+bool layoutPointAtEnd()
+{
+    QPoint at;
+    QString error;
+    if (!layoutPixel(layoutState().points[1], at, error))
+        return layoutFail(error);
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    return true;
+}
+
+bool layoutStretchShown()
+{
+    const LayoutState& s = layoutState();
+    QRgb now = 0;
+    if (!layoutStretchMiddle(now))
+        return false;
+    const auto blueness = [](QRgb c) { return qBlue(c) - (qRed(c) + qGreen(c)) / 2; };
+    if (blueness(now) < blueness(s.stretchBefore) + 20)
+        return false;
+    // Seen through: the road under it mixes in (drawn opaque it shows its own green 150).
+    if (qGreen(now) > 135)
+        return layoutFail(QStringLiteral("the stretch to the pointer hides the road under it"));
+    layoutFlow().note(QStringLiteral("stretch shown at %1,%2: %3 before, %4 with the start taken")
+                          .arg(s.stretchMiddle.x())
+                          .arg(s.stretchMiddle.y())
+                          .arg(QColor(s.stretchBefore).name(), QColor(now).name()));
     return true;
 }
 
@@ -1234,6 +1286,51 @@ bool layoutSliceTyped()
            || layoutFail(QStringLiteral("the slice offset typed in its bar did not move it to 10 m as one step"));
 }
 
+// The selected slice grip's bar set to count from the girder's end, and a
+// place typed there, Return.
+bool layoutTypeSliceFromEnd(double value)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
+        if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
+            bars.append(self);
+        for (kvon::MiniToolBar* bar : bars) {
+            auto* from = bar->findChild<QComboBox*>(QStringLiteral("SliceOffsetFrom"));
+            if (!bar->isVisible() || !from || bar->edits().size() != 1)
+                continue;
+            const int end = from->findText(QStringLiteral("from the end"));
+            if (end < 0)
+                return layoutFail(QStringLiteral("the slice bar offers no place from the end"));
+            from->setCurrentIndex(end);
+            kvon::MiniToolBarEdit* edit = bar->edits()[0];
+            layoutFlow().note(QStringLiteral("slice bar from the end shows %1").arg(edit->getValue(), 0, 'f', 3));
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::number(value));
+            QTest::keyClick(edit, Qt::Key_Return);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The slice typed from the girder's end: stored from the end with the
+// typed value, one more step.
+bool layoutSliceTypedFromEnd()
+{
+    const QJsonArray slices = layoutGirderSlices();
+    if (slices.size() != 1 || layoutRows() == layoutState().rowsSliceHere)
+        return false;
+    const QJsonObject slice = slices.first().toObject();
+    const int kind = int(slice.value(QStringLiteral("kind")).toDouble(-1));
+    const double value = slice.value(QStringLiteral("offset")).toDouble(NAN);
+    layoutFlow().note(QStringLiteral("typed slice from the end kind %1 value %2 undo '%3'")
+                          .arg(kind)
+                          .arg(value, 0, 'f', 3)
+                          .arg(oriv::e2e::undoText()));
+    return (kind == 16 && std::abs(value - 5.0) < 1e-6 && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
+           || layoutFail(QStringLiteral("the slice place typed from the girder's end is not stored 5 m from its end"));
+}
+
 // A slice dragged beyond the girder's end: nothing written, no step, the
 // grip back at the slice.
 bool layoutSliceDragRefused()
@@ -1412,7 +1509,10 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the styles chosen before"), &layoutPresetStyles});
     steps.push_back({QStringLiteral("the stations in sight"), &layoutStationPoints});
     appendAddBridge(steps);
+    steps.push_back({QStringLiteral("the stretch before its start"), [&s] { return layoutStretchMiddle(s.stretchBefore); }});
     steps.push_back({QStringLiteral("click the start station"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    steps.push_back({QStringLiteral("point at the end station"), &layoutPointAtEnd});
+    steps.push_back({QStringLiteral("the stretch to the pointer shown"), &layoutStretchShown});
     // The start clicked again as the end: a bridge without length is refused.
     steps.push_back({QStringLiteral("click the start station as the end"), [] { return layoutClickStation(0, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("no bridge without length"), [] {
@@ -1520,6 +1620,8 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened"), &layoutUndone});
+    // The undone bridge is meshed again before its girders are looked for.
+    steps.push_back({QStringLiteral("the bridge drawn as opened"), [&s] { return s.settledOpened(); }});
     // A first-span girder's slice, typed as a percent in its menu.
     steps.push_back({QStringLiteral("a first-span girder in sight"), &layoutGirderPixel});
     steps.push_back({QStringLiteral("click the girder"), &layoutClickPart});
@@ -1550,7 +1652,10 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("click the slice's grip"), &layoutClickSliceGrip});
     steps.push_back({QStringLiteral("type the slice's offset"), [] { return layoutTypeInBar("slice offset", 10.0); }});
     steps.push_back({QStringLiteral("the slice at the typed offset"), &layoutSliceTyped});
-    for (int i = 0; i < 5; ++i)
+    steps.push_back({QStringLiteral("click the slice's grip again"), &layoutClickSliceGrip});
+    steps.push_back({QStringLiteral("type the slice's place from the end"), [] { return layoutTypeSliceFromEnd(5.0); }});
+    steps.push_back({QStringLiteral("the slice 5 m from the end"), &layoutSliceTypedFromEnd});
+    for (int i = 0; i < 6; ++i)
         steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as opened again"), &layoutUndone});
     // The first pier's foundation moved along the bridge by its grip.

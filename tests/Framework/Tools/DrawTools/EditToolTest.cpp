@@ -1160,7 +1160,7 @@ TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
                 ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2]);
 }
 
-TEST_F(EditToolTest, ABridgePartsMenuKeepsTheEditEntriesAndAddsThePlugInsOwn)
+TEST_F(EditToolTest, ABridgeOrTunnelPartsMenuKeepsTheEditEntriesAndAddsThePlugInsOwn)
 {
     // The plug-in's answerer, as it installs itself: it adds one entry to the
     // menu being filled.
@@ -1221,6 +1221,33 @@ TEST_F(EditToolTest, ABridgePartsMenuKeepsTheEditEntriesAndAddsThePlugInsOwn)
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(buildingMenu.contains(QStringLiteral("kCopy")));
     EXPECT_FALSE(buildingMenu.contains(QStringLiteral("partEntry")));
+
+    // A tunnel's segment asks its own request, with the tunnel's feature type.
+    auto tunnelRequest = doc->bridgeReactors()->installNewReactor(
+        kvon::BridgeFrameworkReactors::BR_TUNNELCOMP_OPENMENU, kvon::Dom());
+    tunnelRequest->setAlwaysNotify(true);
+    std::vector<kvon::ModelCore::FeatureType> tunnelAsked;
+    tunnelRequest->bindChanged(&tag, [&](const kvon::Platform::Properties::Property*, const kvon::Dom& value) {
+        kvon::ClassFeatureID part;
+        kvon::ModelCore::FeatureType type = kvon::ModelCore::FeatureType_None;
+        int x = -1, y = -1;
+        if (!kvon::BridgeFrameworkReactors::getContentAssetMousePointRequest(value, part, type, x, y))
+            return;
+        tunnelAsked.push_back(type);
+        if (QMenu* menu = tool->contextMenuBeingFilled())
+            menu->addAction(QStringLiteral("Add Slice Here"))->setObjectName(QStringLiteral("segmentEntry"));
+    });
+    kvon::CityObject segmentRow(model->Db(), model->Db()->GetClassID(L"TunnelSegment"));
+    const int64_t segment = segmentRow.insert();
+    ASSERT_GT(segment, 0);
+    asked.clear();
+    select(L"TunnelSegment", {segment});
+    const QStringList segmentMenu = openMenu();
+    EXPECT_TRUE(asked.empty()) << "not the bridge's request";
+    EXPECT_EQ(tunnelAsked, std::vector<kvon::ModelCore::FeatureType>{kvon::ModelCore::FeatureType_Tunnel});
+    EXPECT_TRUE(segmentMenu.contains(QStringLiteral("kCopy")));
+    EXPECT_TRUE(segmentMenu.contains(QStringLiteral("segmentEntry"))) << segmentMenu.join(',').toStdString();
+    tunnelRequest->unbind(&tag);
     request->unbind(&tag);
 }
 

@@ -1,0 +1,55 @@
+#include "StructureProposalGizmo.h"
+
+#include <Framework/Tools/NavToolBase.h>
+
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
+
+#include <vector>
+
+namespace kvon {
+
+StructureProposalGizmo::StructureProposalGizmo(NavToolBase* tool, std::shared_ptr<ModelCore::IRoadModel> road)
+    : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
+      m_road(std::move(road))
+{
+}
+
+Color StructureProposalGizmo::colour()
+{
+    return Color(40, 150, 255, 110);
+}
+
+void StructureProposalGizmo::clear()
+{
+    clearShapes();
+}
+
+bool StructureProposalGizmo::setStretch(double start, double end)
+{
+    clearShapes();
+    if (!m_road || !(std::abs(end - start) > 0.0))
+        return false;
+    // A closed ring: the left edge from the lower station to the higher, the
+    // right edge back, and the first point again.
+    const std::shared_ptr<GeometryBuffer> outline = m_road->getStationRangeOutline(start, end);
+    const size_t count = outline ? outline->point_count() : 0;
+    if (count < 7 || count % 2 == 0)
+        return false;
+    const size_t pieces = (count - 3) / 2;
+    const auto local = [this, &outline](size_t i) { return Vec3f(worldToLocal(outline->GetPoint(i))); };
+    std::vector<Vec3f> triangles;
+    triangles.reserve(pieces * 6);
+    for (size_t k = 0; k < pieces; ++k) {
+        const Vec3f left = local(k), nextLeft = local(k + 1);
+        const Vec3f right = local(2 * pieces + 1 - k), nextRight = local(2 * pieces - k);
+        triangles.insert(triangles.end(), {left, right, nextLeft, nextLeft, right, nextRight});
+    }
+    auto graph = std::make_shared<SceneGraph>();
+    graph->addShape(SimpleShapes::CreateTriangles(triangles, colour(), 0));
+    return addShape(graph, 0, "proposal") >= 0;
+}
+
+} // namespace kvon
