@@ -401,11 +401,12 @@ void ComponentVM::layOutSized()
     const auto component = part();
     const auto bridge = component ? component->bridgeModel() : nullptr;
     const ClassType type = component ? component->classType() : ClassType_Unknown;
-    if (!bridge || (type != ClassType_Girder && type != ClassType_Pier))
+    if (!bridge || CatalogTypeOf(*component) == ppc::NoCatalogType)
         return;
     // The size's dimensions come with a new layout of the bridge; its parts
     // are new rows and the card follows its part to its place (a girder by
-    // span and index, a pier by its order).
+    // span and index, a pier by its order, a footing by its pier's place, an
+    // abutment by its end).
     const Dom before = component->definition();
     int pierOrder = -1;
     if (type == ClassType_Pier) {
@@ -423,11 +424,31 @@ void ComponentVM::layOutSized()
             m_activeFeature = piers[pierOrder]->id();
         return;
     }
-    for (const auto& girder : laid->girders()) {
-        const Dom now = girder->definition();
-        if (now["span"].asInt(-1) == before["span"].asInt(-2) && now["index"].asInt(-1) == before["index"].asInt(-2))
-            m_activeFeature = girder->id();
+    if (type == ClassType_Deck) {
+        if (const auto deck = laid->deck())
+            m_activeFeature = deck->id();
+        return;
     }
+    const auto samePlace = [&before](const Dom& now, std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            if (now[key].asInt(-1) != before[key].asInt(-2))
+                return false;
+        return true;
+    };
+    const auto follow = [&](const std::vector<std::shared_ptr<mc::IBridgeModelComponent>>& parts,
+                            std::initializer_list<const char*> keys) {
+        for (const auto& made : parts)
+            if (made && samePlace(made->definition(), keys))
+                m_activeFeature = made->id();
+    };
+    if (type == ClassType_PierFoundation)
+        follow(laid->pierFoundations(), {"place"});
+    else if (type == ClassType_Abutment)
+        follow(laid->abutments(), {"end"});
+    else
+        for (const auto& girder : laid->girders())
+            if (samePlace(girder->definition(), {"span", "index"}))
+                m_activeFeature = girder->id();
 }
 
 void ComponentVM::refreshFromModel()

@@ -130,7 +130,7 @@ private:
     ComponentPartDefinition* activeDefinition();
     void writeIfPresent(const char* name, const Dom& value);
     void request(const char* word);
-    // A girder or pier of a new size: the bridge laid out again with it.
+    // A part of a new size: the bridge laid out again with it.
     void layOutSized();
 
     bool m_updating = false;

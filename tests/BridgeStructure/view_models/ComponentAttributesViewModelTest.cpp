@@ -89,6 +89,16 @@ struct PartSizes : oriv::test::BridgeServicesStub {
         } else if (id == L"CP-1200") {
             layout.pierSize = id;
             layout.columnWidth = layout.columnDepth = 1.2;
+        } else if (id == L"SD-250") {
+            layout.deckSize = id;
+            layout.deckThickness = 0.25;
+        } else if (id == L"FT-4") {
+            layout.footingSize = id;
+            layout.footingLength = layout.footingWidth = 4.0;
+            layout.footingDepth = 1.0;
+        } else if (id == L"AB-6") {
+            layout.abutmentSize = id;
+            layout.abutmentDepth = 1.2;
         } else {
             return false;
         }
@@ -255,6 +265,69 @@ TEST(ComponentAttributesViewModel, AChosenSizeGivesThePartItsDimensions)
     EXPECT_DOUBLE_EQ(m.pier(0)->definition()["columnWidth"].asDouble(), 1.2);
     EXPECT_DOUBLE_EQ(parameter(*m.pier(1), L"Diameter"), 2.0);
     EXPECT_DOUBLE_EQ(parameter(*m.girder(1, 0), L"Depth"), 2.0);
+}
+
+// A deck's, footing's or abutment's size is drawn as well: the deck's
+// thickness moves the girders under it, a footing takes the size's plan and
+// thickness, an abutment its thickness; each card follows its part, the
+// other parts keep the style's, and a later layout keeps all three.
+TEST(ComponentAttributesViewModel, ADeckFootingOrAbutmentSizeIsLaidOutWithIt)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredPartSizes sizes;
+    const auto top = [&m] {
+        GeometryBuffer line;
+        return m.girder(0, 0)->geometryBuffer(line) ? line.GetPoint(0).z : NAN;
+    };
+    const double girderTop = top();
+    const auto deck = m.current()->deck();
+    ASSERT_TRUE(deck);
+    ASSERT_DOUBLE_EQ(parameter(*deck, L"Thickness"), 0.3);
+    VM deckCard(m.ctx, deck->id(), VM::CatalogTypeOf(*deck), "Deck");
+    Words words(deckCard);
+    ASSERT_TRUE(deckCard.setPropertyValue(VM::PartCatalogIdName, Dom("SD-250")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    const auto sizedDeck = m.current()->deck();
+    EXPECT_EQ(deckCard.activeFeature(), sizedDeck->id());
+    EXPECT_EQ(sizedDeck->partSizeId(), L"SD-250");
+    EXPECT_DOUBLE_EQ(parameter(*sizedDeck, L"Thickness"), 0.25);
+    EXPECT_NEAR(top(), girderTop + 0.05, 1e-9) << "the girders stay under the thinner slab";
+
+    const auto footings = m.current()->pierFoundations();
+    ASSERT_EQ(footings.size(), 2u);
+    const int64_t place = footings[0]->definition()["place"].asInt(0);
+    VM footingCard(m.ctx, footings[0]->id(), VM::CatalogTypeOf(*footings[0]), "Foundation");
+    ASSERT_TRUE(footingCard.setPropertyValue(VM::PartCatalogIdName, Dom("FT-4")));
+    const auto followed = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(
+        m.ctx, footingCard.activeFeature());
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->definition()["place"].asInt(-1), place);
+    EXPECT_EQ(followed->partSizeId(), L"FT-4");
+    const auto abutments = m.current()->abutments();
+    ASSERT_EQ(abutments.size(), 2u);
+    const auto end = abutments[0]->isStartAbutment() ? abutments[1] : abutments[0];
+    VM abutmentCard(m.ctx, end->id(), VM::CatalogTypeOf(*end), "Abutment");
+    ASSERT_TRUE(abutmentCard.setPropertyValue(VM::PartCatalogIdName, Dom("AB-6")));
+    const auto followedEnd = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(
+        m.ctx, abutmentCard.activeFeature());
+    ASSERT_TRUE(followedEnd);
+    EXPECT_FALSE(followedEnd->isStartAbutment());
+    EXPECT_EQ(followedEnd->partSizeId(), L"AB-6");
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+
+    EXPECT_DOUBLE_EQ(parameter(*m.current()->deck(), L"Thickness"), 0.25);
+    for (const auto& footing : m.current()->pierFoundations()) {
+        const bool own = footing->definition()["place"].asInt(0) == place;
+        EXPECT_EQ(footing->partSizeId(), own ? L"FT-4" : L"");
+        EXPECT_DOUBLE_EQ(parameter(*footing, L"Length"), own ? 4.0 : mc::BridgeLayout().footingLength);
+        EXPECT_DOUBLE_EQ(parameter(*footing, L"Thickness"), own ? 1.0 : mc::BridgeLayout().footingDepth);
+    }
+    for (const auto& abutment : m.current()->abutments()) {
+        const bool own = !abutment->isStartAbutment();
+        EXPECT_EQ(abutment->partSizeId(), own ? L"AB-6" : L"");
+        EXPECT_DOUBLE_EQ(parameter(*abutment, L"Thickness"), own ? 1.2 : mc::BridgeLayout().abutmentDepth);
+    }
 }
 
 TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviveANewLayout)
