@@ -507,6 +507,7 @@ void BridgeStackViewModelHelper::editDimension(const std::string& name, const Do
         restoreRow(name);
         return;
     }
+    m_dimensions->onAfterSave();
     later([this] { refresh(); });
 }
 

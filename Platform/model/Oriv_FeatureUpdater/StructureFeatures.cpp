@@ -15,6 +15,7 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QString>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -615,6 +616,17 @@ bool BridgeFeature::updateSettings()
     m_values.piersEdited = p.piersEdited;
     m_values.abutmentsEdited = p.abutmentsEdited;
     m_pendingSettings.reset();
+    return true;
+}
+
+bool BridgeFeature::renewRecordGuid()
+{
+    if (m_values.recordGuid.empty())
+        return false;
+    const std::wstring guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
+    if (!structureWriteValues(*this, {{L"RecordGuid", fdo::Value(guid)}}))
+        return false;
+    m_values.recordGuid = guid;
     return true;
 }
 

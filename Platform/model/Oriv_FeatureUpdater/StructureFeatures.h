@@ -120,6 +120,7 @@ public:
     bool geometryBuffer(GeometryBuffer& geometry) const override;
     ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
     std::wstring recordGuid() const override { return m_values.recordGuid; }
+    bool renewRecordGuid() override;
     std::shared_ptr<ModelCore::IBridgeModelComponent> deck() const override;
     std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> piers() const override;
     std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> pierFoundations() const override;

@@ -143,6 +143,11 @@ std::wstring IBridgeModel::recordGuid() const
     return {};
 }
 
+bool IBridgeModel::renewRecordGuid()
+{
+    return false;
+}
+
 std::shared_ptr<IBridgeModelComponent> IBridgeModel::deck() const
 {
     return nullptr;

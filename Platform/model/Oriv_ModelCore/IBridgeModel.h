@@ -146,6 +146,10 @@ public:
     // The GUID of the bridge's current definition, renewed by each
     // regeneration; empty for a bridge that keeps none.
     virtual std::wstring recordGuid() const;
+    // A new GUID for its current definition (a part's dimensions changed:
+    // what was stored for the old one no longer holds), written to its row
+    // at once; false where it keeps none or the row refused it.
+    virtual bool renewRecordGuid();
 
     // Its parts, as the model holds them (rows whose "ParentGuid" is the
     // bridge's GUID), each list in the order of its rows. The deck holder is
