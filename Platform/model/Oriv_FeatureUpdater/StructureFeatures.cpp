@@ -1020,9 +1020,42 @@ bool TunnelSegmentFeature::setFeatureAttribute(ModelCore::FeatureAttribute which
     return true;
 }
 
+std::wstring TunnelSegmentFeature::partSizeId() const
+{
+    const auto pending = m_pending.definition.find(ModelCore::BridgePartSizeKey);
+    if (pending != m_pending.definition.end() && pending->second.isString())
+        return QString::fromStdString(pending->second.asString()).toStdWString();
+    return m_values.partSizeId;
+}
+
+Dom TunnelSegmentFeature::definition() const
+{
+    Dom out = m_values.definition;
+    for (const auto& [key, value] : m_pending.definition)
+        out[key] = value;
+    return out;
+}
+
+bool TunnelSegmentFeature::setDefinitionValue(const std::string& key, const Dom& value)
+{
+    // Where it lies is its tunnel's, laid out with it.
+    if (key.empty() || key == "startStation" || key == "endStation")
+        return false;
+    m_pending.definition[key] = value;
+    return true;
+}
+
+bool TunnelSegmentFeature::setPartSizeId(const std::wstring& id)
+{
+    if (id.empty())
+        return false;
+    m_pending.definition[ModelCore::BridgePartSizeKey] = Dom(QString::fromStdWString(id).toStdString());
+    return true;
+}
+
 bool TunnelSegmentFeature::writeBack()
 {
-    if (m_pending.parameters.empty() && m_pending.attributes.empty())
+    if (m_pending.parameters.empty() && m_pending.attributes.empty() && m_pending.definition.empty())
         return false;
     std::vector<std::pair<std::wstring, fdo::Value>> values;
     const auto renamed = m_pending.attributes.find(ModelCore::FeatureAttribute::Name);
@@ -1030,12 +1063,20 @@ bool TunnelSegmentFeature::writeBack()
         values.emplace_back(CityObject::_Name(), fdo::Value(renamed->second));
     for (const auto& [name, value] : m_pending.parameters)
         values.emplace_back(name, fdo::Value(value));
+    const Dom nextDefinition = definition();
+    const std::wstring nextSize = partSizeId();
+    if (!m_pending.definition.empty()) {
+        values.emplace_back(L"Definition", fdo::Value(structureJsonText(nextDefinition)));
+        values.emplace_back(L"PartSizeId", nextSize.empty() ? fdo::Value::Null() : fdo::Value(nextSize));
+    }
     if (!structureWriteValues(*this, values))
         return false;
     if (renamed != m_pending.attributes.end())
         m_values.name = renamed->second;
     for (const auto& [name, value] : m_pending.parameters)
         m_values.dimensions[name] = value;
+    m_values.definition = nextDefinition;
+    m_values.partSizeId = nextSize;
     m_pending = StructurePending();
     return true;
 }

@@ -240,6 +240,12 @@ public:
     double endStation() const override { return m_values.definition["endStation"].asDouble(0.0); }
     std::map<std::wstring, double> parameters() const override;
     bool setParameter(const std::wstring& name, double value) override;
+    // Its catalogue size and "Definition" (its render parts), pending as
+    // its parameters are.
+    std::wstring partSizeId() const override;
+    Dom definition() const override;
+    bool setDefinitionValue(const std::string& key, const Dom& value) override;
+    bool setPartSizeId(const std::wstring& id) override;
     bool isModified() const override { return m_pending.any(); }
     ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
 

@@ -460,6 +460,16 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
 {
     Database* db = tunnel ? ModelCore::CacheManager::DatabaseFromContext(tunnel->context()) : nullptr;
     const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
+    // The segment laid anew keeps the size and render parts chosen for it.
+    Dom kept = Dom::Object();
+    if (tunnel)
+        for (const auto& segment : tunnel->segments()) {
+            const Dom before = segment->definition();
+            for (const char* key : {ModelCore::BridgePartSizeKey, ModelCore::BridgeRenderPartsKey})
+                if (before.has(key))
+                    kept[key] = before[key];
+            break;
+        }
     if (!db || !road || !removeStructureParts(db, tunnel->guid()))
         return tunnel;
     const std::vector<ClassID> classes = db->GetClassIDs(Tunnel::ComponentClassTypeNumber);
@@ -472,9 +482,11 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
     structureSetIfPresent(row, CityObject::_ParentTable(), db->GetDBClassName(tunnel->id().classID));
     structureSetIfPresent(row, CityObject::_ParentGuid(), tunnel->guid());
     structureSetIfPresent(row, L"Length", std::abs(end - start));
-    Dom definition = Dom::Object();
+    Dom definition = kept;
     definition["startStation"] = std::min(start, end);
     definition["endStation"] = std::max(start, end);
+    if (kept[ModelCore::BridgePartSizeKey].isString())
+        structureSetIfPresent(row, L"PartSizeId", structureUtf16(kept[ModelCore::BridgePartSizeKey].asString()).toStdWString());
     structureSetIfPresent(row, L"Definition", structureUtf16(definition.ToJson()).toStdWString());
     row.insert();
     return tunnel;

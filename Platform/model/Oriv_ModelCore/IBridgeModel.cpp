@@ -286,16 +286,6 @@ bool IBridgeModel::offersDeckStyle() const
     return false;
 }
 
-bool IBridgeModelComponent::setDefinitionValue(const std::string& /*key*/, const Dom& /*value*/)
-{
-    return false;
-}
-
-bool IBridgeModelComponent::setPartSizeId(const std::wstring& /*id*/)
-{
-    return false;
-}
-
 double IBridgeModelComponent::offset() const
 {
     const Dom station = definition()["station"];
@@ -351,11 +341,6 @@ bool IBridgeModelComponent::setDiaphragmWidth(double width)
     return setDefinitionValue("diaphragmWidth", Dom(width));
 }
 
-std::wstring IBridgeModelComponent::partSizeId() const
-{
-    return {};
-}
-
 std::wstring IBridgeModelComponent::name() const
 {
     return {};
@@ -369,11 +354,6 @@ double IBridgeModelComponent::dimension(const std::wstring& /*column*/, double f
 std::vector<Vec3d> IBridgeModelComponent::points() const
 {
     return {};
-}
-
-Dom IBridgeModelComponent::definition() const
-{
-    return Dom::Object();
 }
 
 std::map<std::wstring, double> IBridgeModelComponent::parameters() const

@@ -5,6 +5,7 @@
 
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IStructurePart.h>
 
 #include <map>
 #include <set>
@@ -47,9 +48,9 @@ public:
 };
 
 // A part of a tunnel (segment, portal, ...).
-class IStructureComponentPart : public IFeature {
+class IStructureComponentPart : public IStructurePart {
 public:
-    using IFeature::IFeature;
+    using IStructurePart::IStructurePart;
     ~IStructureComponentPart() override;
 
     // The feature the part belongs to (its tunnel); null when it is gone.

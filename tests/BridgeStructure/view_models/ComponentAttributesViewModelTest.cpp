@@ -17,6 +17,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
 
@@ -328,6 +329,60 @@ TEST(ComponentAttributesViewModel, ADeckFootingOrAbutmentSizeIsLaidOutWithIt)
         EXPECT_EQ(abutment->partSizeId(), own ? L"AB-6" : L"");
         EXPECT_DOUBLE_EQ(parameter(*abutment, L"Thickness"), own ? 1.2 : mc::BridgeLayout().abutmentDepth);
     }
+}
+
+// A tunnel segment's card chooses among the tunnel catalogue's sizes, styles
+// the segment's one sub-part, and both outlive the tunnel laid anew.
+TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThroughANewLayout)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.longRoad);
+    LogicLayer::UpdateManager::StartStateInfo state;
+    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10, 50, state);
+    ASSERT_TRUE(tunnel);
+    const auto segment = std::dynamic_pointer_cast<mc::IStructurePart>(tunnel->segments().at(0));
+    ASSERT_TRUE(segment);
+    ASSERT_EQ(VM::CatalogTypeOf(*segment), ppc::TunnelSegment);
+    VM model(m.ctx, segment->id(), VM::CatalogTypeOf(*segment), "Segment");
+    EXPECT_EQ(model.contentDomain(), L"TunnelStructure");
+    std::vector<std::string> keys;
+    const Dom choices = model.partSizeChoices();
+    for (const Dom& item : choices.array())
+        keys.push_back(item["key"].asString());
+    EXPECT_EQ(keys, (std::vector<std::string>{"TS-BOX-10", "TS-BOX-14"}));
+
+    Words words(model);
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("TS-BOX-14")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(model.activeFeature(), segment->id()) << "a segment's size is not laid out";
+    EXPECT_EQ(model.partName(), "Box 14 m");
+    // A bridge part's size is none of the tunnel's.
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("IG-2000")));
+    EXPECT_EQ(model.getPropertyValue(VM::PartCatalogIdName).asString(), "TS-BOX-14");
+    BBox2d area;
+    std::set<short> classes;
+    ASSERT_TRUE(model.getAffectedAreaAndAssets(area, classes));
+    EXPECT_TRUE(classes.count(short(segment->id().classID)));
+
+    model.setComponentPartDefinition(VM::DefinitionsOf(*segment));
+    ASSERT_EQ(model.componentPartDefinitions().definitions.size(), 1u);
+    EXPECT_EQ(model.componentPartDefinitions().definitions[0].name, L"Segment");
+    ASSERT_TRUE(model.setPropertyValue(VM::PartActiveName, Dom("Segment")));
+    ASSERT_TRUE(model.setPropertyValue(VM::PartActiveMaterialStyleName, Dom("Polished")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
+
+    LogicLayer::UpdateManager::StartStateInfo again;
+    const auto laid = LogicLayer::UpdateManager::updateTunnelGeometryAndSave(m.longRoad, tunnel, 10, 60, again);
+    ASSERT_TRUE(laid);
+    mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, laid->id());
+    const auto segments = mc::CacheManager::Instance()->getFeatureAs<mc::ITunnelModel>(m.ctx, laid->id())->segments();
+    ASSERT_EQ(segments.size(), 1u);
+    const auto kept = std::dynamic_pointer_cast<mc::IStructurePart>(segments[0]);
+    EXPECT_EQ(kept->partSizeId(), L"TS-BOX-14");
+    const Dom renderParts = kept->definition()[mc::BridgeRenderPartsKey];
+    ASSERT_EQ(renderParts.size(), 1u);
+    EXPECT_EQ(renderParts[0]["materials"][0]["style"].asString(), "Polished");
+    EXPECT_DOUBLE_EQ(kept->definition()["endStation"].asDouble(0), 60.0);
 }
 
 TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviveANewLayout)
