@@ -841,13 +841,40 @@ bool BridgePartFeatureOf<Base>::setFeatureAttribute(ModelCore::FeatureAttribute 
     return true;
 }
 
+namespace {
+
+// A part's "Definition" and catalogue size with what is pending over what
+// its row holds.
+Dom structurePendingDefinition(const BridgePartValues& values, const StructurePending& pending)
+{
+    Dom out = values.definition;
+    for (const auto& [key, value] : pending.definition)
+        out[key] = value;
+    return out;
+}
+
+std::wstring structurePendingSize(const BridgePartValues& values, const StructurePending& pending)
+{
+    const auto size = pending.definition.find(ModelCore::BridgePartSizeKey);
+    if (size != pending.definition.end() && size->second.isString())
+        return QString::fromStdString(size->second.asString()).toStdWString();
+    return values.partSizeId;
+}
+
+bool structureSetPendingSize(StructurePending& pending, const std::wstring& id)
+{
+    if (id.empty())
+        return false;
+    pending.definition[ModelCore::BridgePartSizeKey] = Dom(QString::fromStdWString(id).toStdString());
+    return true;
+}
+
+} // namespace
+
 template <typename Base>
 Dom BridgePartFeatureOf<Base>::definition() const
 {
-    Dom out = m_values.definition;
-    for (const auto& [key, value] : m_pending.definition)
-        out[key] = value;
-    return out;
+    return structurePendingDefinition(m_values, m_pending);
 }
 
 template <typename Base>
@@ -863,19 +890,13 @@ bool BridgePartFeatureOf<Base>::setDefinitionValue(const std::string& key, const
 template <typename Base>
 std::wstring BridgePartFeatureOf<Base>::partSizeId() const
 {
-    const auto pending = m_pending.definition.find(ModelCore::BridgePartSizeKey);
-    if (pending != m_pending.definition.end() && pending->second.isString())
-        return QString::fromStdString(pending->second.asString()).toStdWString();
-    return m_values.partSizeId;
+    return structurePendingSize(m_values, m_pending);
 }
 
 template <typename Base>
 bool BridgePartFeatureOf<Base>::setPartSizeId(const std::wstring& id)
 {
-    if (id.empty())
-        return false;
-    m_pending.definition[ModelCore::BridgePartSizeKey] = Dom(QString::fromStdWString(id).toStdString());
-    return true;
+    return structureSetPendingSize(m_pending, id);
 }
 
 template <typename Base>
@@ -1022,18 +1043,12 @@ bool TunnelSegmentFeature::setFeatureAttribute(ModelCore::FeatureAttribute which
 
 std::wstring TunnelSegmentFeature::partSizeId() const
 {
-    const auto pending = m_pending.definition.find(ModelCore::BridgePartSizeKey);
-    if (pending != m_pending.definition.end() && pending->second.isString())
-        return QString::fromStdString(pending->second.asString()).toStdWString();
-    return m_values.partSizeId;
+    return structurePendingSize(m_values, m_pending);
 }
 
 Dom TunnelSegmentFeature::definition() const
 {
-    Dom out = m_values.definition;
-    for (const auto& [key, value] : m_pending.definition)
-        out[key] = value;
-    return out;
+    return structurePendingDefinition(m_values, m_pending);
 }
 
 bool TunnelSegmentFeature::setDefinitionValue(const std::string& key, const Dom& value)
@@ -1047,10 +1062,7 @@ bool TunnelSegmentFeature::setDefinitionValue(const std::string& key, const Dom&
 
 bool TunnelSegmentFeature::setPartSizeId(const std::wstring& id)
 {
-    if (id.empty())
-        return false;
-    m_pending.definition[ModelCore::BridgePartSizeKey] = Dom(QString::fromStdWString(id).toStdString());
-    return true;
+    return structureSetPendingSize(m_pending, id);
 }
 
 bool TunnelSegmentFeature::writeBack()
