@@ -564,11 +564,13 @@ bool bsNoPanelOfAGoneRow()
     return true;
 }
 
-bool bsHaunchUndone()
+// The deck, girder, bearing and pier rows as they were before the step
+// that `what` names, noted so.
+bool bsPartsUndone(const char* what)
 {
     if (bsPartsInFile() != bsState().partsBefore)
         return false;
-    bsFlow().note(QStringLiteral("haunch undone: the deck, girder, bearing and pier rows as before"));
+    bsFlow().note(QStringLiteral("%1 undone: the deck, girder, bearing and pier rows as before").arg(QLatin1String(what)));
     return true;
 }
 
@@ -777,13 +779,6 @@ bool bsDeckSizeStored()
     return true;
 }
 
-bool bsDeckSizeUndone()
-{
-    if (bsPartsInFile() != bsState().partsBefore)
-        return false;
-    bsFlow().note(QStringLiteral("deck size undone: the deck, girder, bearing and pier rows as before"));
-    return true;
-}
 
 // The first pier's footing: its top's centre and its directions along and
 // across the road (it is 3 m long and 10 m across, its column 2 m).
@@ -1266,7 +1261,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("type 0.1 m as haunch height"), [] { return bsType("Nominal haunch height (m)", "0.1"); }});
     steps.push_back({QStringLiteral("the haunch stored"), &bsHaunchStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
-    steps.push_back({QStringLiteral("the haunch undone"), &bsHaunchUndone});
+    steps.push_back({QStringLiteral("the haunch undone"), [] { return bsPartsUndone("haunch"); }});
     steps.push_back({QStringLiteral("no panel of a row that is gone"), &bsNoPanelOfAGoneRow});
     // The deck's own catalogue size, chosen on its Component card, is drawn.
     steps.push_back({QStringLiteral("click the deck for its size"), &bsDeckClickedUntilSelected});
@@ -1276,7 +1271,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("choose Slab 250 mm"), [] { return bsChooseSlice(QStringLiteral("Slab 250 mm")); }});
     steps.push_back({QStringLiteral("the deck's size stored"), &bsDeckSizeStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
-    steps.push_back({QStringLiteral("the deck's size undone"), &bsDeckSizeUndone});
+    steps.push_back({QStringLiteral("the deck's size undone"), [] { return bsPartsUndone("deck size"); }});
     // With the deck selected, a click on a girder below its edge selects the girder.
     steps.push_back({QStringLiteral("the first span's girders"), &bsFindGirders});
     steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
