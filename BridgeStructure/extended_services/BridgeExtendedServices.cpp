@@ -4,14 +4,17 @@
 
 #include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
 #include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
+#include <BridgeStructure/view_models/SliceGeometry.h>
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IStructureVolumes.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
@@ -206,6 +209,25 @@ bool BridgeExtendedServices::updateDimensions(int64_t modelContext, const ModelC
         if (ok && !dims.empty())
             ok = manager.updateDimensions(part->guid(), ModelCore::StructureFeatureType(part->classType()), bridge->guid(),
                                           proposal, record, dims, std::wstring(), 0.0);
+    }
+    // Each slice of the deck and the girders: the values it keeps and where
+    // it stands, metres from its part's start.
+    std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> sliced;
+    if (const auto deck = bridge->deck())
+        sliced.push_back(deck);
+    for (const auto& girder : bridge->girders())
+        sliced.push_back(girder);
+    for (const auto& part : sliced) {
+        const double length = BridgeViewModels::slicedPartLength(*part);
+        for (const ModelCore::BridgeSlice& slice : ModelCore::ReadBridgeSlices(part->definition())) {
+            ExtensionDatabaseManager::Dimensions dims;
+            for (const auto& [name, value] : slice.parametricValues)
+                dims[Utf8ToW(name)] = value;
+            if (ok && !slice.guid.empty())
+                ok = manager.updateDimensions(Utf8ToW(slice.guid), ModelCore::FeatureType_SliceDefinition,
+                                              bridge->guid(), proposal, record, dims, std::wstring(),
+                                              BridgeViewModels::sliceDistanceFromStart(slice, length));
+        }
     }
     return manager.endUpdateDimensions() && ok;
 }

@@ -453,8 +453,8 @@ void BridgeModelSessionModule::showSelection()
     }
     // Catalogue parts have their component card.
     if (kind == Shown::Pier || kind == Shown::Deck || kind == Shown::Abutment || kind == Shown::Girder
-        || kind == Shown::PierFoundation)
-        if (const auto part = std::dynamic_pointer_cast<ModelCore::IBridgeModelComponent>(viewModel->featureModel()))
+        || kind == Shown::PierFoundation || kind == Shown::TunnelSegment)
+        if (const auto part = std::dynamic_pointer_cast<ModelCore::IStructurePart>(viewModel->featureModel()))
             helper->setComponent(std::make_shared<BridgeViewModels::ComponentAttributesViewModel>(
                 context, shown, BridgeViewModels::ComponentAttributesViewModel::CatalogTypeOf(*part), type,
                 helper->dimensions()));

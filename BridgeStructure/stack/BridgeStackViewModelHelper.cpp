@@ -325,7 +325,7 @@ void BridgeStackViewModelHelper::refreshComponent()
         return;
     // A part laid out anew is the same part in a new row.
     m_component->setActiveFeature(m_viewModel->activeFeature());
-    const auto part = std::dynamic_pointer_cast<ModelCore::IBridgeModelComponent>(m_viewModel->featureModel());
+    const auto part = std::dynamic_pointer_cast<ModelCore::IStructurePart>(m_viewModel->featureModel());
     if (!part)
         return;
     const std::wstring kept = m_component->componentPartDefinitions().activePart;
@@ -508,6 +508,7 @@ void BridgeStackViewModelHelper::editDimension(const std::string& name, const Do
         restoreRow(name);
         return;
     }
+    m_dimensions->onAfterSave();
     later([this] { refresh(); });
 }
 

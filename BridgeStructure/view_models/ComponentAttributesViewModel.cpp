@@ -9,6 +9,7 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -47,7 +48,7 @@ std::wstring componentVmTexture(const std::wstring& texture)
 }
 
 // The render parts kept in a part's definition, by name.
-std::map<std::wstring, Dom> componentVmRenderParts(const mc::IBridgeModelComponent& part)
+std::map<std::wstring, Dom> componentVmRenderParts(const mc::IStructurePart& part)
 {
     std::map<std::wstring, Dom> out;
     const Dom definition = part.definition();
@@ -150,7 +151,7 @@ ComponentVM::~ComponentAttributesViewModel()
             property->unbind(this);
 }
 
-ppc::CatalogType ComponentVM::CatalogTypeOf(const mc::IBridgeModelComponent& part)
+ppc::CatalogType ComponentVM::CatalogTypeOf(const mc::IStructurePart& part)
 {
     switch (part.classType()) {
     case ClassType_Girder: {
@@ -161,11 +162,12 @@ ppc::CatalogType ComponentVM::CatalogTypeOf(const mc::IBridgeModelComponent& par
     case ClassType_Pier: return ppc::Pier;
     case ClassType_PierFoundation: return ppc::Foundation;
     case ClassType_Deck: return ppc::Deck;
+    case ClassType_TunnelComponent: return ppc::TunnelSegment;
     default: return ppc::NoCatalogType;
     }
 }
 
-ComponentPartDefinitions ComponentVM::DefinitionsOf(const mc::IBridgeModelComponent& part)
+ComponentPartDefinitions ComponentVM::DefinitionsOf(const mc::IStructurePart& part)
 {
     ComponentPartDefinitions out;
     const Dom stored = part.definition();
@@ -196,6 +198,9 @@ ComponentPartDefinitions ComponentVM::DefinitionsOf(const mc::IBridgeModelCompon
     case ppc::Foundation: out.definitions = {componentVmDefault(L"Footing", 1, L"Concrete", L"concrete.png")}; break;
     case ppc::Abutment: out.definitions = {componentVmDefault(L"Abutment", 1, L"Concrete", L"concrete.png")}; break;
     case ppc::Deck: out.definitions = {componentVmDefault(L"Slab", 1, L"Concrete", L"concrete.png")}; break;
+    case ppc::TunnelSegment:
+        out.definitions = {componentVmDefault(L"Segment", 1, L"Concrete", L"concrete.png")};
+        break;
     default: break;
     }
     return out;
@@ -206,9 +211,9 @@ std::shared_ptr<mc::IFeature> ComponentVM::feature() const
     return mc::CacheManager::Instance()->getFeature(m_modelContext, m_activeFeature);
 }
 
-std::shared_ptr<mc::IBridgeModelComponent> ComponentVM::part() const
+std::shared_ptr<mc::IStructurePart> ComponentVM::part() const
 {
-    return std::dynamic_pointer_cast<mc::IBridgeModelComponent>(feature());
+    return std::dynamic_pointer_cast<mc::IStructurePart>(feature());
 }
 
 std::shared_ptr<ppc::CatalogManager> ComponentVM::catalog() const
@@ -402,14 +407,15 @@ void ComponentVM::saveModel(bool reselect)
 
 void ComponentVM::layOutSized()
 {
-    const auto component = part();
+    const auto component = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(part());
     const auto bridge = component ? component->bridgeModel() : nullptr;
     const ClassType type = component ? component->classType() : ClassType_Unknown;
-    if (!bridge || (type != ClassType_Girder && type != ClassType_Pier))
+    if (!bridge || CatalogTypeOf(*component) == ppc::NoCatalogType)
         return;
     // The size's dimensions come with a new layout of the bridge; its parts
     // are new rows and the card follows its part to its place (a girder by
-    // span and index, a pier by its order).
+    // span and index, a pier by its order, a footing by its pier's place, an
+    // abutment by its end).
     const Dom before = component->definition();
     int pierOrder = -1;
     if (type == ClassType_Pier) {
@@ -427,11 +433,31 @@ void ComponentVM::layOutSized()
             m_activeFeature = piers[pierOrder]->id();
         return;
     }
-    for (const auto& girder : laid->girders()) {
-        const Dom now = girder->definition();
-        if (now["span"].asInt(-1) == before["span"].asInt(-2) && now["index"].asInt(-1) == before["index"].asInt(-2))
-            m_activeFeature = girder->id();
+    if (type == ClassType_Deck) {
+        if (const auto deck = laid->deck())
+            m_activeFeature = deck->id();
+        return;
     }
+    const auto samePlace = [&before](const Dom& now, std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            if (now[key].asInt(-1) != before[key].asInt(-2))
+                return false;
+        return true;
+    };
+    const auto follow = [&](const std::vector<std::shared_ptr<mc::IBridgeModelComponent>>& parts,
+                            std::initializer_list<const char*> keys) {
+        for (const auto& made : parts)
+            if (made && samePlace(made->definition(), keys))
+                m_activeFeature = made->id();
+    };
+    if (type == ClassType_PierFoundation)
+        follow(laid->pierFoundations(), {"place"});
+    else if (type == ClassType_Abutment)
+        follow(laid->abutments(), {"end"});
+    else
+        for (const auto& girder : laid->girders())
+            if (samePlace(girder->definition(), {"span", "index"}))
+                m_activeFeature = girder->id();
 }
 
 void ComponentVM::refreshFromModel()
@@ -593,8 +619,18 @@ void ComponentVM::savePartDefinitionsToModel(bool)
 bool ComponentVM::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets)
 {
     const auto component = part();
-    const auto bridge = component ? component->bridgeModel() : nullptr;
-    return bridge && wholeBridgeAffected(*bridge, area, assets);
+    if (const auto bridgePart = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(component)) {
+        const auto bridge = bridgePart->bridgeModel();
+        return bridge && wholeBridgeAffected(*bridge, area, assets);
+    }
+    // A tunnel's segment: its tunnel's stretch.
+    const auto segment = std::dynamic_pointer_cast<mc::IStructureComponentPart>(component);
+    const auto tunnel = segment ? std::dynamic_pointer_cast<mc::ITunnelModel>(segment->ownerFeature()) : nullptr;
+    if (!tunnel || !tunnel->extent().isValid())
+        return false;
+    area = tunnel->extent();
+    tunnel->addAffectedClassIDs(assets);
+    return true;
 }
 
 void ComponentVM::writeIfPresent(const char* name, const Dom& value)

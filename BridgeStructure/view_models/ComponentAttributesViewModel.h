@@ -1,9 +1,10 @@
 #pragma once
 
 // The component card of one bridge part (deck, girder, pier, foundation,
-// abutment): its catalogue size, the styling of its sub-parts (render parts
-// and their materials, kept in the part's "Definition") and its descriptive
-// texts held as pending values with a marker each until saved. It holds only
+// abutment) or tunnel segment: its catalogue size, the styling of its
+// sub-parts (render parts and their materials, kept in the part's
+// "Definition") and its descriptive texts held as pending values with a
+// marker each until saved. It holds only
 // the part's identity and looks the part up in the cache at every operation.
 // Its requests to the panel's owner go through "Refresh", one word each.
 
@@ -22,8 +23,8 @@
 #include <string>
 
 namespace kvon::ModelCore {
-class IBridgeModelComponent;
 class IFeature;
+class IStructurePart;
 } // namespace kvon::ModelCore
 
 namespace kvon {
@@ -69,10 +70,10 @@ public:
 
     // The catalogue type of a bridge part (girders by their kind); none for
     // a feature that is no catalogue part.
-    static ParametricPartCatalog::CatalogType CatalogTypeOf(const ModelCore::IBridgeModelComponent& part);
+    static ParametricPartCatalog::CatalogType CatalogTypeOf(const ModelCore::IStructurePart& part);
     // A part's sub-parts as its render parts keep them, else the one or two
     // its kind is drawn with, each with its default material.
-    static ComponentPartDefinitions DefinitionsOf(const ModelCore::IBridgeModelComponent& part);
+    static ComponentPartDefinitions DefinitionsOf(const ModelCore::IStructurePart& part);
 
     const ClassFeatureID& activeFeature() const { return m_activeFeature; }
     // The part laid out anew in the same place is shown from now on.
@@ -124,7 +125,7 @@ protected:
 
 private:
     std::shared_ptr<ModelCore::IFeature> feature() const;
-    std::shared_ptr<ModelCore::IBridgeModelComponent> part() const;
+    std::shared_ptr<ModelCore::IStructurePart> part() const;
     std::shared_ptr<ParametricPartCatalog::CatalogManager> catalog() const;
     // The usable size of an id (valid, with an id and a family); null otherwise.
     const ParametricPartCatalog::PartSizeDefinition* usableSize(const std::wstring& id);
@@ -132,7 +133,7 @@ private:
     ComponentPartDefinition* activeDefinition();
     void writeIfPresent(const char* name, const Dom& value);
     void request(const char* word);
-    // A girder or pier of a new size: the bridge laid out again with it.
+    // A part of a new size: the bridge laid out again with it.
     void layOutSized();
 
     bool m_updating = false;

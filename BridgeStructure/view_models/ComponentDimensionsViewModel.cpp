@@ -1,11 +1,15 @@
 #include "ComponentDimensionsViewModel.h"
 
 #include "BridgeValueRules.h"
+#include "SliceViewModel.h"
 
 #include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/FeatureIdentifier.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
@@ -83,7 +87,7 @@ std::map<std::string, double> ComponentDimensionsViewModel::sliceValues() const
         return {};
     for (const mc::BridgeSlice& slice : mc::ReadBridgeSlices(shown->definition()))
         if (slice.number == m_slice)
-            return slice.parametricValues;
+            return SliceViewModel::SliceDimensions(m_modelContext, *shown, slice);
     return {};
 }
 
@@ -142,7 +146,25 @@ bool ComponentDimensionsViewModel::saveValues(const std::vector<std::pair<std::s
     if (sliced && !mc::WriteBridgeSlices(*shown, slices))
         return false;
     mc::IFeatureUpdate* update = shown->isModified() ? shown->getFeatureUpdate() : nullptr;
-    return update && update->commit();
+    if (!update || !update->commit())
+        return false;
+    // The bridge's definition changed with its part: what the extension
+    // database keeps for the old one stays with it (an undo goes back to it).
+    if (const auto bridge = shown->bridgeModel())
+        bridge->renewRecordGuid();
+    return true;
+}
+
+void ComponentDimensionsViewModel::onAfterSave()
+{
+    const auto shown = part();
+    const auto bridge = shown ? shown->bridgeModel() : nullptr;
+    const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    if (!bridge || !services || mc::CacheManager::IsTessalyMode(m_modelContext))
+        return;
+    const mc::FeatureIdentifier identifier(bridge->id(), bridge->guid(), m_modelContext, std::wstring());
+    if (services->dimensionsUpdatePending(m_modelContext, identifier))
+        services->updateDimensions(m_modelContext, identifier);
 }
 
 } // namespace BridgeViewModels

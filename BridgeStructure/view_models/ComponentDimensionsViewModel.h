@@ -2,8 +2,10 @@
 
 // The dimensions card of one bridge part (deck, girder, pier, foundation,
 // abutment): its dimension columns and the numbers among its parametric
-// values, one row each, in metres. A saved edit is written to the part's row
-// at once; the panel's owner takes the undo step and redraws.
+// values, one row each, in metres; a chosen slice's rows show what the
+// extension database keeps for it, else its own values. A saved edit is
+// written to the part's row at once and gives its bridge a new record; the
+// panel's owner takes the undo step and redraws.
 
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_VerticalUtils/DimensionsViewModelBase.h>
@@ -36,6 +38,10 @@ public:
     // Takes effect at the next refresh.
     void setSlice(int64_t number) { m_slice = number; }
     int64_t slice() const { return m_slice; }
+    // After a saved edit, outside its undo step: the part's bridge has a new
+    // definition, whose dimensions (its slices' among them) are stored in
+    // the extension database when they are due.
+    void onAfterSave();
     // Why the last value was refused (UTF-8); empty after an accepted one.
     const std::string& lastRefusal() const { return m_lastRefusal; }
 

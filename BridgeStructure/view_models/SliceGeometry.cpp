@@ -1,5 +1,6 @@
 #include "SliceGeometry.h"
 
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Math/Mat.h>
@@ -119,6 +120,25 @@ double girderParentLength(const mc::IBridgeGirder& girder)
         return 0.0; // an unplaced support point measures nothing
     return std::sqrt(std::pow(pEnd.x - pStart.x, 2) + std::pow(pEnd.y - pStart.y, 2)
                      + std::pow(pEnd.z - pStart.z, 2));
+}
+
+double slicedPartLength(const mc::IBridgeModelComponent& part)
+{
+    if (mc::StructureFeatureType(part.classType()) == mc::FeatureType_Deck) {
+        const auto bridge = part.bridgeModel();
+        return bridge ? bridge->length() : 0.0;
+    }
+    const auto* girder = dynamic_cast<const mc::IBridgeGirder*>(&part);
+    return girder ? girderParentLength(*girder) : 0.0;
+}
+
+double sliceDistanceFromStart(const mc::BridgeSlice& slice, double partLength)
+{
+    if (std::isnan(slice.offset))
+        return partLength;
+    if (mc::BridgeSliceKindIsRelative(slice.kind))
+        return slice.offset * partLength / 100.0;
+    return mc::BridgeSliceKindIsFromEnd(slice.kind) ? partLength - slice.offset : slice.offset;
 }
 
 } // namespace BridgeViewModels

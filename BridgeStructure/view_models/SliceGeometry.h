@@ -15,7 +15,9 @@
 
 namespace kvon::ModelCore {
 class IBridgeGirder;
+class IBridgeModelComponent;
 class IRoadModel;
+struct BridgeSlice;
 } // namespace kvon::ModelCore
 
 namespace kvon {
@@ -39,6 +41,15 @@ double getSliceSkewRadians(const ModelCore::IBridgeGirder& girder, double distan
 // otherwise the distance between its support points, 0 when either cannot
 // be placed.
 double girderParentLength(const ModelCore::IBridgeGirder& girder);
+
+// The length a sliced part's slices are measured along: its bridge's for a
+// deck, `girderParentLength` for a girder; 0 for other parts.
+double slicedPartLength(const ModelCore::IBridgeModelComponent& part);
+
+// Where a slice stands, in metres from its part's start along that length:
+// a relative kind in percent of it, a from-the-end kind back from its end,
+// the others from its start; a slice that keeps no offset at the end.
+double sliceDistanceFromStart(const ModelCore::BridgeSlice& slice, double partLength);
 
 } // namespace BridgeViewModels
 } // namespace kvon

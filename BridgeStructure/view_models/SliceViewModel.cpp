@@ -4,10 +4,15 @@
 #include "BridgeValueRules.h"
 #include "SliceGeometry.h"
 
+#include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
+
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
@@ -104,11 +109,34 @@ bool SliceViewModel::onSliceDimensionsAvailable(const ClassFeatureID& slice)
     return true;
 }
 
+std::map<std::string, double> SliceViewModel::SliceDimensions(int64_t modelContext,
+                                                              const mc::IBridgeModelComponent& part,
+                                                              const mc::BridgeSlice& slice)
+{
+    const auto bridge = part.bridgeModel();
+    const Database* db = mc::CacheManager::DatabaseFromContext(modelContext);
+    if (!bridge || !db || slice.guid.empty() || mc::CacheManager::IsTessalyMode(modelContext))
+        return slice.parametricValues;
+    ExtensionDatabaseManager manager;
+    if (!manager.open(db, true, false))
+        return slice.parametricValues;
+    const auto core = DynamicServiceManager::getService<mc::IModelCoreServices>();
+    ExtensionDatabaseManager::Dimensions stored;
+    manager.getDimensions(Utf8ToW(slice.guid), mc::FeatureType_SliceDefinition, bridge->guid(),
+                          core ? core->activeProposal() : std::wstring(), bridge->recordGuid(), stored);
+    std::map<std::string, double> out;
+    for (const auto& [name, value] : stored)
+        if (value.isNumber())
+            out[ToUtf8(name)] = value.asDouble(0.0);
+    return out.empty() ? slice.parametricValues : out;
+}
+
 std::map<std::string, double> SliceViewModel::overrideDimensions() const
 {
     const auto all = slices();
-    if (const mc::BridgeSlice* slice = sliceVmFind(all, m_selectedSlice))
-        return slice->parametricValues;
+    const auto part = componentModel();
+    if (const mc::BridgeSlice* slice = sliceVmFind(all, m_selectedSlice); slice && part)
+        return SliceDimensions(modelContext(), *part, *slice);
     std::map<std::string, double> own;
     if (const auto part = componentModel())
         for (const auto& [name, value] : part->parameters())
@@ -119,9 +147,12 @@ std::map<std::string, double> SliceViewModel::overrideDimensions() const
 void SliceViewModel::processAdditionalDimmensions(
     const std::function<void(const std::map<std::string, double>&, bool)>& consumer) const
 {
+    const auto part = componentModel();
+    if (!part)
+        return;
     for (const mc::BridgeSlice& slice : slices())
         if (m_selectedSlice < 0 || slice.number == m_selectedSlice)
-            consumer(slice.parametricValues, false);
+            consumer(SliceDimensions(modelContext(), *part, slice), false);
 }
 
 bool SliceViewModel::setDimension(const std::string& name, double value)
@@ -155,14 +186,7 @@ void SliceViewModel::resetMarkers()
 double SliceViewModel::getParentLength() const
 {
     const auto part = componentModel();
-    if (!part || m_selectedSlice < 0)
-        return 0.0;
-    if (componentType() == mc::FeatureType_Deck) {
-        const auto bridge = part->bridgeModel();
-        return bridge ? bridge->length() : 0.0;
-    }
-    const auto girder = std::dynamic_pointer_cast<mc::IBridgeGirder>(part);
-    return girder ? girderParentLength(*girder) : 0.0;
+    return part && m_selectedSlice >= 0 ? slicedPartLength(*part) : 0.0;
 }
 
 double SliceViewModel::sliceOffsetPercent(double parentLength, const mc::BridgeSlice& slice) const

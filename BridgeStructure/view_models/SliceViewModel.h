@@ -77,6 +77,13 @@ public:
         return {};
     }
 
+    // A slice's part values: those the extension database keeps for it
+    // under its bridge's current record and proposal, else (none stored, or
+    // in Tessaly mode) the slice's own.
+    static std::map<std::string, double> SliceDimensions(int64_t modelContext,
+                                                         const ModelCore::IBridgeModelComponent& part,
+                                                         const ModelCore::BridgeSlice& slice);
+
     // Sets a value on every slice of the part that keeps parameters (the
     // deck's haunches reach its slices so); false when none changed.
     static bool setOnEverySlice(ModelCore::IBridgeModelComponent& part, const std::string& name, double value);

@@ -249,8 +249,8 @@ const ParametricPartCatalog::PartSizeDefinition* bridgeServicesSize(ParametricPa
     return size.IsValid() && !size.Id().empty() ? &size : nullptr;
 }
 
-// The layout names a catalogue girder (concrete or steel) or pier size;
-// false where the id is neither.
+// The layout names a catalogue girder (concrete or steel), pier, deck,
+// footing or abutment size; false where the id is none of them.
 bool bridgeServicesNameSize(ModelCore::BridgeLayout& layout, const std::wstring& id,
                             ParametricPartCatalog::CatalogManager& catalog)
 {
@@ -260,10 +260,16 @@ bool bridgeServicesNameSize(ModelCore::BridgeLayout& layout, const std::wstring&
         layout.girderSize = id;
         return true;
     }
-    if (!bridgeServicesSize(catalog, Pier, id))
-        return false;
-    layout.pierSize = id;
-    return true;
+    const std::pair<CatalogType, std::wstring*> named[] = {{Pier, &layout.pierSize},
+                                                          {Deck, &layout.deckSize},
+                                                          {Foundation, &layout.footingSize},
+                                                          {Abutment, &layout.abutmentSize}};
+    for (const auto& [type, field] : named)
+        if (bridgeServicesSize(catalog, type, id)) {
+            *field = id;
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -322,6 +328,17 @@ void BridgeServicesImpl::ApplyCatalogue(ModelCore::BridgeLayout& layout, Paramet
             layout.columnRound = true;
         }
     }
+    // The deck's width is the road's, an abutment's the deck's: only their
+    // thicknesses come from a size.
+    if (const PartSizeDefinition* deck = bridgeServicesSize(*catalog, Deck, layout.deckSize))
+        set(layout.deckThickness, bridgeServicesParameter(*deck, L"Thickness"));
+    if (const PartSizeDefinition* footing = bridgeServicesSize(*catalog, Foundation, layout.footingSize)) {
+        set(layout.footingLength, bridgeServicesParameter(*footing, L"Length"));
+        set(layout.footingWidth, bridgeServicesParameter(*footing, L"Width"));
+        set(layout.footingDepth, bridgeServicesParameter(*footing, L"Thickness"));
+    }
+    if (const PartSizeDefinition* abutment = bridgeServicesSize(*catalog, Abutment, layout.abutmentSize))
+        set(layout.abutmentDepth, bridgeServicesParameter(*abutment, L"Thickness"));
 }
 
 ModelCore::BridgeLayout BridgeServicesImpl::bridgeLayout(const std::wstring& styleId) const

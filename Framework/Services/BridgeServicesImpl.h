@@ -39,9 +39,10 @@ public:
     ModelCore::BridgeLayout bridgeLayout(const std::wstring& styleId) const override;
     static ModelCore::BridgeLayout LayoutOf(const BridgeStyle& style);
     // The part sizes a bridge template's part definitions name (each
-    // "partSizeId", found in the catalogue's girder, steel girder and pier
-    // types), then the girder and pier dimensions of the layout's sizes from
-    // the catalogue; sizes the catalogue lacks keep the style's values.
+    // "partSizeId", found in the catalogue's girder, steel girder, pier,
+    // deck, footing and abutment types), then the dimensions of the layout's
+    // sizes from the catalogue; sizes the catalogue lacks keep the style's
+    // values.
     static void ApplyTemplate(ModelCore::BridgeLayout& layout, const Dom& partDefinitions,
                               ParametricPartCatalog::CatalogManager* catalog);
     static void ApplyCatalogue(ModelCore::BridgeLayout& layout, ParametricPartCatalog::CatalogManager* catalog);

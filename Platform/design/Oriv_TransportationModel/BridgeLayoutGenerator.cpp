@@ -319,6 +319,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
                 return fail(L"The road has no point under the bridge's deck.");
             deck.points.push_back(p);
         }
+        deck.partSizeId = layout.deckSize;
         deck.dimensions = {{L"Length", length}, {L"Width", layout.deckWidth}, {L"Thickness", layout.deckThickness}};
         deck.definition = Dom::Object();
         deck.definition["crossSlope"] = layout.crossSlope;
@@ -490,9 +491,15 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             abutment.points = {centre};
             abutment.rotation = heading(s) + shape.skew;
             const double bottom = (hasGround ? ground.z : cap) - layout.abutmentHeightUnderground;
+            double thickness = layout.abutmentDepth;
+            abutment.partSizeId = layout.abutmentSize;
+            if (const auto ownSize = layout.abutmentSizes.find(i == 0 ? 0 : 1); ownSize != layout.abutmentSizes.end()) {
+                abutment.partSizeId = ownSize->second.id;
+                thickness = ownSize->second.thickness;
+            }
             abutment.dimensions = {{L"Height", std::max(0.0, cap - bottom)},
                                    {L"Width", layout.deckWidth + shape.leftOverhang + shape.rightOverhang},
-                                   {L"Thickness", layout.abutmentDepth}};
+                                   {L"Thickness", thickness}};
             abutment.definition = Dom::Object();
             abutment.definition["station"] = s.station;
             abutment.definition["end"] = i == 0 ? 0 : 1;
@@ -535,9 +542,14 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         footing.points = {Vec3d(aside.x + s.along.x * place.longitudinalOffset,
                                 aside.y + s.along.y * place.longitudinalOffset, top)};
         footing.rotation = heading(s) + place.skew;
-        footing.dimensions = {{L"Length", layout.footingLength},
-                              {L"Width", layout.footingWidth},
-                              {L"Thickness", layout.footingDepth}};
+        ModelCore::BridgeLayout::FootingSize footingSize{layout.footingSize, layout.footingLength,
+                                                         layout.footingWidth, layout.footingDepth};
+        if (const auto ownSize = layout.footingSizes.find(i); ownSize != layout.footingSizes.end())
+            footingSize = ownSize->second;
+        footing.partSizeId = footingSize.id;
+        footing.dimensions = {{L"Length", footingSize.length},
+                              {L"Width", footingSize.width},
+                              {L"Thickness", footingSize.thickness}};
         footing.definition = Dom::Object();
         footing.definition["pier"] = bridgeLayoutUtf8(L"Pier " + number);
         footing.definition["place"] = i;

@@ -15,6 +15,7 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QString>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -618,6 +619,17 @@ bool BridgeFeature::updateSettings()
     return true;
 }
 
+bool BridgeFeature::renewRecordGuid()
+{
+    if (m_values.recordGuid.empty())
+        return false;
+    const std::wstring guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
+    if (!structureWriteValues(*this, {{L"RecordGuid", fdo::Value(guid)}}))
+        return false;
+    m_values.recordGuid = guid;
+    return true;
+}
+
 bool BridgeFeature::update(bool /*regenerate*/)
 {
     std::map<ModelCore::FeatureAttribute, std::wstring> texts = m_pending.attributes;
@@ -829,13 +841,40 @@ bool BridgePartFeatureOf<Base>::setFeatureAttribute(ModelCore::FeatureAttribute 
     return true;
 }
 
+namespace {
+
+// A part's "Definition" and catalogue size with what is pending over what
+// its row holds.
+Dom structurePendingDefinition(const BridgePartValues& values, const StructurePending& pending)
+{
+    Dom out = values.definition;
+    for (const auto& [key, value] : pending.definition)
+        out[key] = value;
+    return out;
+}
+
+std::wstring structurePendingSize(const BridgePartValues& values, const StructurePending& pending)
+{
+    const auto size = pending.definition.find(ModelCore::BridgePartSizeKey);
+    if (size != pending.definition.end() && size->second.isString())
+        return QString::fromStdString(size->second.asString()).toStdWString();
+    return values.partSizeId;
+}
+
+bool structureSetPendingSize(StructurePending& pending, const std::wstring& id)
+{
+    if (id.empty())
+        return false;
+    pending.definition[ModelCore::BridgePartSizeKey] = Dom(QString::fromStdWString(id).toStdString());
+    return true;
+}
+
+} // namespace
+
 template <typename Base>
 Dom BridgePartFeatureOf<Base>::definition() const
 {
-    Dom out = m_values.definition;
-    for (const auto& [key, value] : m_pending.definition)
-        out[key] = value;
-    return out;
+    return structurePendingDefinition(m_values, m_pending);
 }
 
 template <typename Base>
@@ -851,19 +890,13 @@ bool BridgePartFeatureOf<Base>::setDefinitionValue(const std::string& key, const
 template <typename Base>
 std::wstring BridgePartFeatureOf<Base>::partSizeId() const
 {
-    const auto pending = m_pending.definition.find(ModelCore::BridgePartSizeKey);
-    if (pending != m_pending.definition.end() && pending->second.isString())
-        return QString::fromStdString(pending->second.asString()).toStdWString();
-    return m_values.partSizeId;
+    return structurePendingSize(m_values, m_pending);
 }
 
 template <typename Base>
 bool BridgePartFeatureOf<Base>::setPartSizeId(const std::wstring& id)
 {
-    if (id.empty())
-        return false;
-    m_pending.definition[ModelCore::BridgePartSizeKey] = Dom(QString::fromStdWString(id).toStdString());
-    return true;
+    return structureSetPendingSize(m_pending, id);
 }
 
 template <typename Base>
@@ -1008,20 +1041,28 @@ bool TunnelSegmentFeature::setFeatureAttribute(ModelCore::FeatureAttribute which
     return true;
 }
 
+std::wstring TunnelSegmentFeature::partSizeId() const
+{
+    return structurePendingSize(m_values, m_pending);
+}
+
 Dom TunnelSegmentFeature::definition() const
 {
-    Dom out = m_values.definition;
-    for (const auto& [key, value] : m_pending.definition)
-        out[key] = value;
-    return out;
+    return structurePendingDefinition(m_values, m_pending);
 }
 
 bool TunnelSegmentFeature::setDefinitionValue(const std::string& key, const Dom& value)
 {
+    // Where it lies is its tunnel's, laid out with it.
     if (key.empty() || key == "startStation" || key == "endStation")
         return false;
     m_pending.definition[key] = value;
     return true;
+}
+
+bool TunnelSegmentFeature::setPartSizeId(const std::wstring& id)
+{
+    return structureSetPendingSize(m_pending, id);
 }
 
 bool TunnelSegmentFeature::writeBack()
@@ -1034,16 +1075,20 @@ bool TunnelSegmentFeature::writeBack()
         values.emplace_back(CityObject::_Name(), fdo::Value(renamed->second));
     for (const auto& [name, value] : m_pending.parameters)
         values.emplace_back(name, fdo::Value(value));
-    const Dom next = definition();
-    if (!m_pending.definition.empty())
-        values.emplace_back(L"Definition", fdo::Value(structureJsonText(next)));
+    const Dom nextDefinition = definition();
+    const std::wstring nextSize = partSizeId();
+    if (!m_pending.definition.empty()) {
+        values.emplace_back(L"Definition", fdo::Value(structureJsonText(nextDefinition)));
+        values.emplace_back(L"PartSizeId", nextSize.empty() ? fdo::Value::Null() : fdo::Value(nextSize));
+    }
     if (!structureWriteValues(*this, values))
         return false;
     if (renamed != m_pending.attributes.end())
         m_values.name = renamed->second;
     for (const auto& [name, value] : m_pending.parameters)
         m_values.dimensions[name] = value;
-    m_values.definition = next;
+    m_values.definition = nextDefinition;
+    m_values.partSizeId = nextSize;
     m_pending = StructurePending();
     return true;
 }

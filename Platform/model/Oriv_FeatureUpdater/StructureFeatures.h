@@ -120,6 +120,7 @@ public:
     bool geometryBuffer(GeometryBuffer& geometry) const override;
     ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
     std::wstring recordGuid() const override { return m_values.recordGuid; }
+    bool renewRecordGuid() override;
     std::shared_ptr<ModelCore::IBridgeModelComponent> deck() const override;
     std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> piers() const override;
     std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> pierFoundations() const override;
@@ -239,10 +240,12 @@ public:
     double endStation() const override { return m_values.definition["endStation"].asDouble(0.0); }
     std::map<std::wstring, double> parameters() const override;
     bool setParameter(const std::wstring& name, double value) override;
-    // Its slices and other definition values; the stations are the
-    // tunnel's, laid out with it, and are not set here.
+    // Its catalogue size and "Definition" (its render parts), pending as
+    // its parameters are.
+    std::wstring partSizeId() const override;
     Dom definition() const override;
     bool setDefinitionValue(const std::string& key, const Dom& value) override;
+    bool setPartSizeId(const std::wstring& id) override;
     bool isModified() const override { return m_pending.any(); }
     ModelCore::IFeatureUpdate* getFeatureUpdate() override { return &m_update; }
 

@@ -186,9 +186,9 @@ void applyBridgePartChoices(const BridgePartChoices& choices, BridgePartPlan& pa
     }
 }
 
-// Girders and piers whose size the user chose are laid out with that
-// size's dimensions; a girder only with a size of its own kind (concrete or
-// steel), whose plates and segments the layout states.
+// Parts whose size the user chose are laid out with that size's
+// dimensions; a girder only with a size of its own kind (concrete or steel),
+// whose plates and segments the layout states.
 void readBridgePartSizes(const ModelCore::IBridgeModel& bridge, ModelCore::BridgeLayout& layout)
 {
     const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
@@ -213,6 +213,29 @@ void readBridgePartSizes(const ModelCore::IBridgeModel& bridge, ModelCore::Bridg
             continue;
         layout.pierSizes[place] = {id, sized.columnWidth, sized.columnDepth, sized.columnRound};
     }
+    // A size of the part's own kind only (a footing size on a footing).
+    const auto sizeOf = [&](const std::shared_ptr<ModelCore::IBridgeModelComponent>& part, std::wstring ModelCore::BridgeLayout::*named,
+                            ModelCore::BridgeLayout& sized) {
+        const std::wstring id = part ? part->partSizeId() : std::wstring();
+        sized = layout;
+        sized.*named = std::wstring();
+        return !id.empty() && services->sizeLayout(sized, id) && sized.*named == id;
+    };
+    ModelCore::BridgeLayout sized;
+    if (sizeOf(bridge.deck(), &ModelCore::BridgeLayout::deckSize, sized)) {
+        layout.deckSize = sized.deckSize;
+        layout.deckThickness = sized.deckThickness;
+    }
+    for (const auto& footing : bridge.pierFoundations()) {
+        const int64_t footingPlace = footing ? footing->definition()["place"].asInt(0) : 0;
+        if (footingPlace >= 1 && sizeOf(footing, &ModelCore::BridgeLayout::footingSize, sized))
+            layout.footingSizes[int(footingPlace)] = {sized.footingSize, sized.footingLength, sized.footingWidth,
+                                                      sized.footingDepth};
+    }
+    for (const auto& abutment : bridge.abutments())
+        if (sizeOf(abutment, &ModelCore::BridgeLayout::abutmentSize, sized))
+            layout.abutmentSizes[abutment->definition()["end"].asInt(0) == 1 ? 1 : 0] = {sized.abutmentSize,
+                                                                                        sized.abutmentDepth};
 }
 
 // Slices are features under the bearing class, by their numbers: a number
@@ -439,6 +462,16 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
 {
     Database* db = tunnel ? ModelCore::CacheManager::DatabaseFromContext(tunnel->context()) : nullptr;
     const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
+    // The segment laid anew keeps the size and render parts chosen for it.
+    Dom kept = Dom::Object();
+    if (tunnel)
+        for (const auto& segment : tunnel->segments()) {
+            const Dom before = segment->definition();
+            for (const char* key : {ModelCore::BridgePartSizeKey, ModelCore::BridgeRenderPartsKey})
+                if (before.has(key))
+                    kept[key] = before[key];
+            break;
+        }
     if (!db || !road || !removeStructureParts(db, tunnel->guid()))
         return tunnel;
     const std::vector<ClassID> classes = db->GetClassIDs(Tunnel::ComponentClassTypeNumber);
@@ -451,9 +484,11 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
     structureSetIfPresent(row, CityObject::_ParentTable(), db->GetDBClassName(tunnel->id().classID));
     structureSetIfPresent(row, CityObject::_ParentGuid(), tunnel->guid());
     structureSetIfPresent(row, L"Length", std::abs(end - start));
-    Dom definition = Dom::Object();
+    Dom definition = kept;
     definition["startStation"] = std::min(start, end);
     definition["endStation"] = std::max(start, end);
+    if (kept[ModelCore::BridgePartSizeKey].isString())
+        structureSetIfPresent(row, L"PartSizeId", structureUtf16(kept[ModelCore::BridgePartSizeKey].asString()).toStdWString());
     structureSetIfPresent(row, L"Definition", structureUtf16(definition.ToJson()).toStdWString());
     row.insert();
     return tunnel;

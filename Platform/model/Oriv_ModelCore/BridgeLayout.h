@@ -65,6 +65,25 @@ struct BridgeLayout {
         bool columnRound = true;
     };
     std::map<int, PierSize> pierSizes;
+    // The deck, footings (by their pier's place, 1 first) and abutments (by
+    // their end, 0 start) given a catalogue size of their own: the deck takes
+    // its thickness (its width stays the road's), a footing its length, width
+    // and thickness, an abutment its thickness (its height reaches the ground,
+    // its width the deck's and overhangs).
+    std::wstring deckSize;
+    struct FootingSize {
+        std::wstring id;
+        double length = 0.0, width = 0.0, thickness = 0.0;
+    };
+    std::map<int, FootingSize> footingSizes;
+    struct AbutmentSize {
+        std::wstring id;
+        double thickness = 0.0;
+    };
+    std::map<int, AbutmentSize> abutmentSizes;
+    // The footing and abutment size the style or template names (empty:
+    // the style's own dimensions).
+    std::wstring footingSize, abutmentSize;
     // Bearings with their plates.
     double solePlateHeight = 0.1;
     double bearingHeight = 0.1;

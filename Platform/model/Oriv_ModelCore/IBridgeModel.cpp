@@ -145,6 +145,11 @@ std::wstring IBridgeModel::recordGuid() const
     return {};
 }
 
+bool IBridgeModel::renewRecordGuid()
+{
+    return false;
+}
+
 std::shared_ptr<IBridgeModelComponent> IBridgeModel::deck() const
 {
     return nullptr;
@@ -257,16 +262,6 @@ bool IBridgeModel::offersDeckStyle() const
     return false;
 }
 
-bool IBridgeModelComponent::setDefinitionValue(const std::string& /*key*/, const Dom& /*value*/)
-{
-    return false;
-}
-
-bool IBridgeModelComponent::setPartSizeId(const std::wstring& /*id*/)
-{
-    return false;
-}
-
 double IBridgeModelComponent::offset() const
 {
     const Dom station = definition()["station"];
@@ -322,11 +317,6 @@ bool IBridgeModelComponent::setDiaphragmWidth(double width)
     return setDefinitionValue("diaphragmWidth", Dom(width));
 }
 
-std::wstring IBridgeModelComponent::partSizeId() const
-{
-    return {};
-}
-
 std::wstring IBridgeModelComponent::name() const
 {
     return {};
@@ -340,11 +330,6 @@ double IBridgeModelComponent::dimension(const std::wstring& /*column*/, double f
 std::vector<Vec3d> IBridgeModelComponent::points() const
 {
     return {};
-}
-
-Dom IBridgeModelComponent::definition() const
-{
-    return Dom::Object();
 }
 
 std::map<std::wstring, double> IBridgeModelComponent::parameters() const

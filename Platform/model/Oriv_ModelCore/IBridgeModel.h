@@ -8,6 +8,7 @@
 #include <Oriv_ModelCore/BridgeModelTypes.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IStructurePart.h>
 
 #include <map>
 #include <memory>
@@ -146,6 +147,10 @@ public:
     // The GUID of the bridge's current definition, renewed by each
     // regeneration; empty for a bridge that keeps none.
     virtual std::wstring recordGuid() const;
+    // A new GUID for its current definition (a part's dimensions changed:
+    // what was stored for the old one no longer holds), written to its row
+    // at once; false where it keeps none or the row refused it.
+    virtual bool renewRecordGuid();
 
     // Its parts, as the model holds them (rows whose "ParentGuid" is the
     // bridge's GUID), each list in the order of its rows. The deck holder is
@@ -206,9 +211,9 @@ inline constexpr const char* BridgePartSizeKey = "partSizeId";
 inline constexpr const char* BridgeRenderPartsKey = "renderParts";
 
 // A part of a bridge (pier, deck, girder, ...).
-class IBridgeModelComponent : public IFeature {
+class IBridgeModelComponent : public IStructurePart {
 public:
-    using IFeature::IFeature;
+    using IStructurePart::IStructurePart;
     ~IBridgeModelComponent() override;
 
     // The bridge the part belongs to; null when it is gone.
@@ -218,27 +223,17 @@ public:
     // A part of this one (a pier's foundation) goes.
     virtual void componentRemoved(const std::shared_ptr<IBridgeModelComponent>& part);
 
-    // The part's catalogue size, its name, its dimension columns (metres) and
-    // its points (one for piers, foundations, abutments and bearings; the
-    // line of a deck, girder or girder group).
-    virtual std::wstring partSizeId() const;
+    // The part's name, its dimension columns (metres) and its points (one
+    // for piers, foundations, abutments and bearings; the line of a deck,
+    // girder or girder group).
     virtual std::wstring name() const;
     virtual double dimension(const std::wstring& column, double fallback = 0.0) const;
     virtual std::vector<Vec3d> points() const;
-    // Its "Definition": what the generator wrote for it (JSON object).
-    virtual Dom definition() const;
     // Its parameter set: its dimension columns and the numbers among its
     // parametric values, by name. Setting one keeps it pending until the
     // part's update writes it back; false for a name the part cannot keep.
     virtual std::map<std::wstring, double> parameters() const;
     virtual bool setParameter(const std::wstring& name, double value);
-    // A value of its "Definition", kept pending as its parameters are; false
-    // where the part cannot keep it.
-    virtual bool setDefinitionValue(const std::string& key, const Dom& value);
-    // A catalogue size the user chose, pending as its definition values are
-    // and kept through a new layout of the bridge; false where the part
-    // cannot keep one.
-    virtual bool setPartSizeId(const std::wstring& id);
 
     // Piers and abutments. A pier's offset is its distance along the bridge
     // from the bridge's start; an abutment's, its distance from its own end

@@ -67,9 +67,9 @@ public:
     // its template's part definitions and the catalogue's girder and pier
     // sizes. The default answers the default record.
     virtual BridgeLayout bridgeLayout(const std::wstring& styleId) const;
-    // The layout with a catalogue girder or pier size (its id and the
-    // dimensions the catalogue gives it) in place of its own; false, the
-    // layout unchanged, where no girder or pier size has that id. The
+    // The layout with a catalogue girder, pier, deck, footing or abutment
+    // size (its id and the dimensions the catalogue gives it) in place of its
+    // own; false, the layout unchanged, where no such size has that id. The
     // default knows none.
     virtual bool sizeLayout(BridgeLayout& layout, const std::wstring& partSizeId) const;
 

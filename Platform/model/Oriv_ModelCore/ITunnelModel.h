@@ -6,6 +6,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IStructurePart.h>
 
 #include <map>
 #include <set>
@@ -51,9 +52,9 @@ public:
 };
 
 // A part of a tunnel (segment, portal, ...).
-class IStructureComponentPart : public IFeature {
+class IStructureComponentPart : public IStructurePart {
 public:
-    using IFeature::IFeature;
+    using IStructurePart::IStructurePart;
     ~IStructureComponentPart() override;
 
     // The feature the part belongs to (its tunnel); null when it is gone.

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 
 namespace kvon {
 
@@ -28,24 +30,30 @@ Vec3d bridgeMeshCross(const Vec3d& a, const Vec3d& b)
 
 double bridgeMeshDot(const Vec3d& a, const Vec3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// Sweeps a convex ring (u, v offsets, counter-clockwise) through the frames,
-// closed at both ends, every face wound outwards.
+using BridgeMeshRing = std::vector<std::array<double, 2>>;
+
+// Sweeps convex rings (u, v offsets, counter-clockwise), one a frame and all
+// of one size, through the frames, closed at both ends, every face wound
+// outwards.
 void bridgeMeshSweep(TilePartMesher::Mesh& mesh, const std::vector<BridgeMeshFrame>& frames,
-                     std::vector<std::array<double, 2>> ring)
+                     std::vector<BridgeMeshRing> rings)
 {
-    if (frames.size() < 2 || ring.size() < 3)
+    if (frames.size() < 2 || rings.size() != frames.size() || rings.front().size() < 3)
         return;
     const Vec3d travel(frames.back().origin.x - frames.front().origin.x,
                        frames.back().origin.y - frames.front().origin.y,
                        frames.back().origin.z - frames.front().origin.z);
     if (bridgeMeshDot(bridgeMeshCross(frames.front().u, frames.front().v), travel) < 0.0)
-        std::reverse(ring.begin(), ring.end());
+        for (BridgeMeshRing& ring : rings)
+            std::reverse(ring.begin(), ring.end());
     const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
-    const uint32_t n = static_cast<uint32_t>(ring.size());
-    for (const BridgeMeshFrame& f : frames)
-        for (const auto& [a, b] : ring)
+    const uint32_t n = static_cast<uint32_t>(rings.front().size());
+    for (size_t k = 0; k < frames.size(); ++k) {
+        const BridgeMeshFrame& f = frames[k];
+        for (const auto& [a, b] : rings[k])
             mesh.positions.emplace_back(f.origin.x + f.u.x * a + f.v.x * b, f.origin.y + f.u.y * a + f.v.y * b,
                                         f.origin.z + f.u.z * a + f.v.z * b);
+    }
     for (uint32_t k = 0; k + 1 < frames.size(); ++k)
         for (uint32_t i = 0; i < n; ++i) {
             const uint32_t j = (i + 1) % n;
@@ -60,24 +68,140 @@ void bridgeMeshSweep(TilePartMesher::Mesh& mesh, const std::vector<BridgeMeshFra
     }
 }
 
-std::vector<std::array<double, 2>> bridgeMeshRect(double u0, double u1, double v0, double v1)
+// The same ring at every frame.
+void bridgeMeshSweep(TilePartMesher::Mesh& mesh, const std::vector<BridgeMeshFrame>& frames, const BridgeMeshRing& ring)
+{
+    bridgeMeshSweep(mesh, frames, std::vector<BridgeMeshRing>(frames.size(), ring));
+}
+
+BridgeMeshRing bridgeMeshRect(double u0, double u1, double v0, double v1)
 {
     return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 }
 
-// Frames along a line, u to the left of it, v up.
-std::vector<BridgeMeshFrame> bridgeMeshLineFrames(const GeometryBuffer& line)
+// Frames along a line, u to the left of it, v up; a point without a
+// direction in plan has none (`kept`: the points that have one).
+std::vector<BridgeMeshFrame> bridgeMeshLineFrames(const std::vector<Vec3d>& line, std::vector<size_t>* kept = nullptr)
 {
     std::vector<BridgeMeshFrame> frames;
-    const size_t n = line.point_count();
+    const size_t n = line.size();
     for (size_t i = 0; i < n; ++i) {
-        const Vec3d a = line.GetPoint(i == 0 ? 0 : i - 1), b = line.GetPoint(i + 1 < n ? i + 1 : n - 1);
+        const Vec3d a = line[i == 0 ? 0 : i - 1], b = line[i + 1 < n ? i + 1 : n - 1];
         const double len = std::hypot(b.x - a.x, b.y - a.y);
         if (!(len > 0.0))
             continue;
-        frames.push_back({line.GetPoint(i), Vec3d(-(b.y - a.y) / len, (b.x - a.x) / len, 0.0), Vec3d(0, 0, 1)});
+        frames.push_back({line[i], Vec3d(-(b.y - a.y) / len, (b.x - a.x) / len, 0.0), Vec3d(0, 0, 1)});
+        if (kept)
+            kept->push_back(i);
     }
     return frames;
+}
+
+// A swept part's cross-section values at a distance along its line.
+using BridgeMeshSection = std::map<std::string, double>;
+struct BridgeMeshStation {
+    double along = 0.0;
+    BridgeMeshSection values;
+};
+
+// Distances along a line: in plan for a deck (its stations), in 3-D for a
+// girder (its length between its supports).
+double bridgeMeshStep(const Vec3d& a, const Vec3d& b, bool plan)
+{
+    return plan ? std::hypot(b.x - a.x, b.y - a.y) : std::sqrt(std::pow(b.x - a.x, 2) + std::pow(b.y - a.y, 2)
+                                                                   + std::pow(b.z - a.z, 2));
+}
+
+// Where a slice stands along a part of that length: relative kinds in
+// percent of it, the from-the-end kinds in metres back from its end, the
+// others from its start; a slice that keeps no offset stands at the end.
+double bridgeMeshSliceAlong(const Dom& slice, double length)
+{
+    if (!slice["offset"].isNumber())
+        return length;
+    const double offset = slice["offset"].asDouble(0.0);
+    const int64_t kind = slice["kind"].asInt(0);
+    if (kind == 0x10000000 || kind == 0x10000001 || kind == 0x10000010)
+        return offset * length / 100.0;
+    if (kind == 16 || kind == 17 || kind == 257)
+        return length - offset;
+    return offset;
+}
+
+// The part's own section at its two ends and each slice's at its place (the
+// values it keeps over the part's own, a "Width" standing for both flanges),
+// in order along the part; stations off the part are left out.
+std::vector<BridgeMeshStation> bridgeMeshStations(const Dom& definition, const BridgeMeshSection& own, double length)
+{
+    std::vector<BridgeMeshStation> stations{{0.0, own}};
+    for (const Dom& slice : definition["slices"].array()) {
+        const double along = bridgeMeshSliceAlong(slice, length);
+        if (!std::isfinite(along) || along <= 0.0 || along >= length)
+            continue;
+        BridgeMeshStation station{along, own};
+        const Dom& values = slice["parametricValues"];
+        if (values["Width"].isNumber())
+            for (const char* flange : {"TopFlangeWidth", "BotFlangeWidth"})
+                if (station.values.count(flange))
+                    station.values[flange] = values["Width"].asDouble(0.0);
+        for (auto& [name, value] : station.values)
+            if (values[name].isNumber())
+                value = values[name].asDouble(value);
+        stations.push_back(std::move(station));
+    }
+    stations.push_back({length, own});
+    std::stable_sort(stations.begin(), stations.end(),
+                     [](const BridgeMeshStation& a, const BridgeMeshStation& b) { return a.along < b.along; });
+    return stations;
+}
+
+// The section at a distance along the part: straight between its stations.
+BridgeMeshSection bridgeMeshSectionAt(const std::vector<BridgeMeshStation>& stations, double along)
+{
+    size_t k = 1;
+    while (k + 1 < stations.size() && stations[k].along < along)
+        ++k;
+    const BridgeMeshStation &a = stations[k - 1], &b = stations[k];
+    const double span = b.along - a.along;
+    const double t = span > 0.0 ? std::clamp((along - a.along) / span, 0.0, 1.0) : 1.0;
+    BridgeMeshSection out = a.values;
+    for (auto& [name, value] : out)
+        value += (b.values.at(name) - value) * t;
+    return out;
+}
+
+// The line with a point added at every station inside it, and the section
+// at each of its points.
+void bridgeMeshSlicedLine(const GeometryBuffer& g, const std::vector<BridgeMeshStation>& stations, bool plan,
+                          std::vector<Vec3d>& points, std::vector<BridgeMeshSection>& sections)
+{
+    double along = 0.0;
+    size_t next = 1;
+    for (size_t i = 0; i < g.point_count(); ++i) {
+        const Vec3d p = g.GetPoint(i);
+        if (i > 0) {
+            const Vec3d a = g.GetPoint(i - 1);
+            const double step = bridgeMeshStep(a, p, plan);
+            for (; next + 1 < stations.size() && stations[next].along < along + step; ++next) {
+                const double t = step > 0.0 ? (stations[next].along - along) / step : 0.0;
+                if (t <= 0.0)
+                    continue;
+                points.emplace_back(a.x + (p.x - a.x) * t, a.y + (p.y - a.y) * t, a.z + (p.z - a.z) * t);
+                sections.push_back(stations[next].values);
+            }
+            along += step;
+        }
+        points.push_back(p);
+        sections.push_back(bridgeMeshSectionAt(stations, along));
+    }
+}
+
+double bridgeMeshLength(const GeometryBuffer& g, bool plan)
+{
+    double length = 0.0;
+    for (size_t i = 1; i < g.point_count(); ++i)
+        length += bridgeMeshStep(g.GetPoint(i - 1), g.GetPoint(i), plan);
+    return length;
 }
 
 // A vertical block under (or over, when `height` < 0) a point, turned by
@@ -178,32 +302,69 @@ TilePartMesher::Mesh BridgePartMesher::MeshPart(ClassType type, const Row& row)
     const double rotation = bridgeMeshNumber(row, L"ModelRotateZ", 0.0);
     const Dom definition = bridgeMeshDefinition(row);
     switch (type) {
+    // A deck or girder is drawn at its own size, and at each slice's place
+    // at the slice's, straight between them.
     case ClassType_Deck: {
         const double w = bridgeMeshNumber(row, L"Width", 0.0), t = bridgeMeshNumber(row, L"Thickness", 0.0);
         const double slope = definition["crossSlope"].asDouble(0.0);
         if (!(w > 0.0) || !(t > 0.0))
             break;
-        // Each side's rise out from the crown (a superelevated deck banks).
-        const double riseLeft = definition["crossSlopeLeft"].asDouble(-slope) * w / 2;
-        const double riseRight = definition["crossSlopeRight"].asDouble(-slope) * w / 2;
-        // Two halves from the crown, each convex.
-        // The frames' first axis points left.
-        bridgeMeshSweep(mesh, bridgeMeshLineFrames(g), {{0, 0}, {0, -t}, {w / 2, riseLeft - t}, {w / 2, riseLeft}});
-        bridgeMeshSweep(mesh, bridgeMeshLineFrames(g), {{-w / 2, riseRight}, {-w / 2, riseRight - t}, {0, -t}, {0, 0}});
+        std::vector<Vec3d> points;
+        std::vector<BridgeMeshSection> sections;
+        bridgeMeshSlicedLine(g, bridgeMeshStations(definition, {{"Width", w}, {"Thickness", t}}, bridgeMeshLength(g, true)),
+                             true, points, sections);
+        std::vector<size_t> kept;
+        const auto frames = bridgeMeshLineFrames(points, &kept);
+        // Two halves from the crown, each convex; each side rises out from
+        // the crown (a superelevated deck banks). The frames' first axis
+        // points left.
+        const double slopeLeft = definition["crossSlopeLeft"].asDouble(-slope);
+        const double slopeRight = definition["crossSlopeRight"].asDouble(-slope);
+        std::vector<BridgeMeshRing> left, right;
+        for (const size_t k : kept) {
+            const BridgeMeshSection& at = sections[k];
+            const double sw = std::max(at.at("Width"), 0.01), st = std::max(at.at("Thickness"), 0.01);
+            const double riseLeft = slopeLeft * sw / 2, riseRight = slopeRight * sw / 2;
+            left.push_back({{0, 0}, {0, -st}, {sw / 2, riseLeft - st}, {sw / 2, riseLeft}});
+            right.push_back({{-sw / 2, riseRight}, {-sw / 2, riseRight - st}, {0, -st}, {0, 0}});
+        }
+        bridgeMeshSweep(mesh, frames, left);
+        bridgeMeshSweep(mesh, frames, right);
         break;
     }
     case ClassType_Girder: {
         const double d = bridgeMeshNumber(row, L"Depth", 0.0), b = bridgeMeshNumber(row, L"Width", 0.0);
         const Dom& values = definition["parametricValues"];
-        const double tf = values["TopFlangeThickness"].asDouble(0.12 * d);
-        const double bf = values["BotFlangeThickness"].asDouble(0.12 * d);
-        const double web = values["WebThickness"].asDouble(b / 4);
         if (!(d > 0.0) || !(b > 0.0) || g.point_count() < 2)
             break;
-        const auto frames = bridgeMeshLineFrames(g);
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-b / 2, b / 2, -tf, 0.0));
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-web / 2, web / 2, -d + bf, -tf));
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-b / 2, b / 2, -d, -d + bf));
+        const BridgeMeshSection own = {{"Depth", d},
+                                       {"TopFlangeWidth", b},
+                                       {"BotFlangeWidth", b},
+                                       {"TopFlangeThickness", values["TopFlangeThickness"].asDouble(0.12 * d)},
+                                       {"BotFlangeThickness", values["BotFlangeThickness"].asDouble(0.12 * d)},
+                                       {"WebThickness", values["WebThickness"].asDouble(b / 4)}};
+        std::vector<Vec3d> points;
+        std::vector<BridgeMeshSection> sections;
+        bridgeMeshSlicedLine(g, bridgeMeshStations(definition, own, bridgeMeshLength(g, false)), false, points,
+                             sections);
+        std::vector<size_t> kept;
+        const auto frames = bridgeMeshLineFrames(points, &kept);
+        std::vector<BridgeMeshRing> top, webs, bottom;
+        for (const size_t k : kept) {
+            const BridgeMeshSection& at = sections[k];
+            const double sd = std::max(at.at("Depth"), 0.01);
+            const double tf = std::clamp(at.at("TopFlangeThickness"), 0.0, sd / 2);
+            const double bf = std::clamp(at.at("BotFlangeThickness"), 0.0, sd / 2);
+            const double tw = std::max(at.at("TopFlangeWidth"), 0.01) / 2;
+            const double bw = std::max(at.at("BotFlangeWidth"), 0.01) / 2;
+            const double web = std::max(at.at("WebThickness"), 0.01) / 2;
+            top.push_back(bridgeMeshRect(-tw, tw, -tf, 0.0));
+            webs.push_back(bridgeMeshRect(-web, web, -sd + bf, -tf));
+            bottom.push_back(bridgeMeshRect(-bw, bw, -sd, -sd + bf));
+        }
+        bridgeMeshSweep(mesh, frames, top);
+        bridgeMeshSweep(mesh, frames, webs);
+        bridgeMeshSweep(mesh, frames, bottom);
         break;
     }
     case ClassType_Pier: {

@@ -17,6 +17,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
 
@@ -40,6 +41,82 @@ using VM = ComponentAttributesViewModel;
 using Words = bridge_view_model_test::RefreshWords;
 
 namespace {
+
+// The model's services with the shipped catalogue of each content domain.
+struct ShippedCatalogue : oriv::test::ModelCoreServicesStub {
+    std::shared_ptr<ppc::CatalogManager> catalogManager(const std::wstring& domain) override
+    {
+        auto& manager = managers[domain];
+        if (!manager) {
+            const std::wstring folder = (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString();
+            manager = std::make_shared<ppc::CatalogManager>(
+                std::make_shared<ContentManagement::ContentLibrary>(folder, L"/Styles/", nullptr), L"", L"", L"",
+                domain);
+        }
+        return manager;
+    }
+    std::map<std::wstring, std::shared_ptr<ppc::CatalogManager>> managers;
+};
+
+struct CatalogueBridge : TextbookBridgeModel {
+    explicit CatalogueBridge(bool steel = false) : TextbookBridgeModel(steel)
+    {
+        catalogue->cacheFolder = services->cacheFolder;
+        catalogue->proposal = services->proposal;
+        DynamicServiceManager::instance().registerService(catalogue, typeid(mc::IModelCoreServices));
+    }
+    std::shared_ptr<mc::IBridgeGirder> girder(int span, int index) const
+    {
+        for (const auto& g : current()->girders())
+            if (g->definition()["span"].asInt(-1) == span && g->definition()["index"].asInt(-1) == index)
+                return g;
+        return nullptr;
+    }
+    std::shared_ptr<mc::IBridgeModelComponent> pier(size_t place) const
+    {
+        const auto piers = current()->piers();
+        return place < piers.size() ? piers[place] : nullptr;
+    }
+    std::shared_ptr<ShippedCatalogue> catalogue = std::make_shared<ShippedCatalogue>();
+};
+
+// The bridge services' one-part sizes, as the catalogue gives them.
+struct PartSizes : oriv::test::BridgeServicesStub {
+    bool sizeLayout(mc::BridgeLayout& layout, const std::wstring& id) const override
+    {
+        if (id == L"IG-2000") {
+            layout.girderSize = id;
+            layout.girderDepth = 2.0;
+            layout.girderFlangeWidth = 1.0;
+            layout.girderSectionId = L"399002";
+        } else if (id == L"CP-1200") {
+            layout.pierSize = id;
+            layout.columnWidth = layout.columnDepth = 1.2;
+        } else if (id == L"SD-250") {
+            layout.deckSize = id;
+            layout.deckThickness = 0.25;
+        } else if (id == L"FT-4") {
+            layout.footingSize = id;
+            layout.footingLength = layout.footingWidth = 4.0;
+            layout.footingDepth = 1.0;
+        } else if (id == L"AB-6") {
+            layout.abutmentSize = id;
+            layout.abutmentDepth = 1.2;
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+struct RegisteredPartSizes {
+    RegisteredPartSizes()
+    {
+        DynamicServiceManager::instance().registerService(sizes, typeid(mc::IBridgeServices));
+    }
+    ~RegisteredPartSizes() { DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices)); }
+    std::shared_ptr<PartSizes> sizes = std::make_shared<PartSizes>();
+};
 
 double parameter(const mc::IBridgeModelComponent& part, const wchar_t* name)
 {
@@ -191,6 +268,123 @@ TEST(ComponentAttributesViewModel, AChosenSizeGivesThePartItsDimensions)
     EXPECT_DOUBLE_EQ(m.pier(0)->definition()["columnWidth"].asDouble(), 1.2);
     EXPECT_DOUBLE_EQ(parameter(*m.pier(1), L"Diameter"), 2.0);
     EXPECT_DOUBLE_EQ(parameter(*m.girder(1, 0), L"Depth"), 2.0);
+}
+
+// A deck's, footing's or abutment's size is drawn as well: the deck's
+// thickness moves the girders under it, a footing takes the size's plan and
+// thickness, an abutment its thickness; each card follows its part, the
+// other parts keep the style's, and a later layout keeps all three.
+TEST(ComponentAttributesViewModel, ADeckFootingOrAbutmentSizeIsLaidOutWithIt)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredPartSizes sizes;
+    const auto top = [&m] {
+        GeometryBuffer line;
+        return m.girder(0, 0)->geometryBuffer(line) ? line.GetPoint(0).z : NAN;
+    };
+    const double girderTop = top();
+    const auto deck = m.current()->deck();
+    ASSERT_TRUE(deck);
+    ASSERT_DOUBLE_EQ(parameter(*deck, L"Thickness"), 0.3);
+    VM deckCard(m.ctx, deck->id(), VM::CatalogTypeOf(*deck), "Deck");
+    Words words(deckCard);
+    ASSERT_TRUE(deckCard.setPropertyValue(VM::PartCatalogIdName, Dom("SD-250")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    const auto sizedDeck = m.current()->deck();
+    EXPECT_EQ(deckCard.activeFeature(), sizedDeck->id());
+    EXPECT_EQ(sizedDeck->partSizeId(), L"SD-250");
+    EXPECT_DOUBLE_EQ(parameter(*sizedDeck, L"Thickness"), 0.25);
+    EXPECT_NEAR(top(), girderTop + 0.05, 1e-9) << "the girders stay under the thinner slab";
+
+    const auto footings = m.current()->pierFoundations();
+    ASSERT_EQ(footings.size(), 2u);
+    const int64_t place = footings[0]->definition()["place"].asInt(0);
+    VM footingCard(m.ctx, footings[0]->id(), VM::CatalogTypeOf(*footings[0]), "Foundation");
+    ASSERT_TRUE(footingCard.setPropertyValue(VM::PartCatalogIdName, Dom("FT-4")));
+    const auto followed = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(
+        m.ctx, footingCard.activeFeature());
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->definition()["place"].asInt(-1), place);
+    EXPECT_EQ(followed->partSizeId(), L"FT-4");
+    const auto abutments = m.current()->abutments();
+    ASSERT_EQ(abutments.size(), 2u);
+    const auto end = abutments[0]->isStartAbutment() ? abutments[1] : abutments[0];
+    VM abutmentCard(m.ctx, end->id(), VM::CatalogTypeOf(*end), "Abutment");
+    ASSERT_TRUE(abutmentCard.setPropertyValue(VM::PartCatalogIdName, Dom("AB-6")));
+    const auto followedEnd = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(
+        m.ctx, abutmentCard.activeFeature());
+    ASSERT_TRUE(followedEnd);
+    EXPECT_FALSE(followedEnd->isStartAbutment());
+    EXPECT_EQ(followedEnd->partSizeId(), L"AB-6");
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+
+    EXPECT_DOUBLE_EQ(parameter(*m.current()->deck(), L"Thickness"), 0.25);
+    for (const auto& footing : m.current()->pierFoundations()) {
+        const bool own = footing->definition()["place"].asInt(0) == place;
+        EXPECT_EQ(footing->partSizeId(), own ? L"FT-4" : L"");
+        EXPECT_DOUBLE_EQ(parameter(*footing, L"Length"), own ? 4.0 : mc::BridgeLayout().footingLength);
+        EXPECT_DOUBLE_EQ(parameter(*footing, L"Thickness"), own ? 1.0 : mc::BridgeLayout().footingDepth);
+    }
+    for (const auto& abutment : m.current()->abutments()) {
+        const bool own = !abutment->isStartAbutment();
+        EXPECT_EQ(abutment->partSizeId(), own ? L"AB-6" : L"");
+        EXPECT_DOUBLE_EQ(parameter(*abutment, L"Thickness"), own ? 1.2 : mc::BridgeLayout().abutmentDepth);
+    }
+}
+
+// A tunnel segment's card chooses among the tunnel catalogue's sizes, styles
+// the segment's one sub-part, and both outlive the tunnel laid anew.
+TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThroughANewLayout)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.longRoad);
+    LogicLayer::UpdateManager::StartStateInfo state;
+    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10, 50, state);
+    ASSERT_TRUE(tunnel);
+    const auto segment = std::dynamic_pointer_cast<mc::IStructurePart>(tunnel->segments().at(0));
+    ASSERT_TRUE(segment);
+    ASSERT_EQ(VM::CatalogTypeOf(*segment), ppc::TunnelSegment);
+    VM model(m.ctx, segment->id(), VM::CatalogTypeOf(*segment), "Segment");
+    EXPECT_EQ(model.contentDomain(), L"TunnelStructure");
+    std::vector<std::string> keys;
+    const Dom choices = model.partSizeChoices();
+    for (const Dom& item : choices.array())
+        keys.push_back(item["key"].asString());
+    EXPECT_EQ(keys, (std::vector<std::string>{"TS-BOX-10", "TS-BOX-14"}));
+
+    Words words(model);
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("TS-BOX-14")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(model.activeFeature(), segment->id()) << "a segment's size is not laid out";
+    EXPECT_EQ(model.partName(), "Box 14 m");
+    // A bridge part's size is none of the tunnel's.
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("IG-2000")));
+    EXPECT_EQ(model.getPropertyValue(VM::PartCatalogIdName).asString(), "TS-BOX-14");
+    BBox2d area;
+    std::set<short> classes;
+    ASSERT_TRUE(model.getAffectedAreaAndAssets(area, classes));
+    EXPECT_TRUE(classes.count(short(segment->id().classID)));
+
+    model.setComponentPartDefinition(VM::DefinitionsOf(*segment));
+    ASSERT_EQ(model.componentPartDefinitions().definitions.size(), 1u);
+    EXPECT_EQ(model.componentPartDefinitions().definitions[0].name, L"Segment");
+    ASSERT_TRUE(model.setPropertyValue(VM::PartActiveName, Dom("Segment")));
+    ASSERT_TRUE(model.setPropertyValue(VM::PartActiveMaterialStyleName, Dom("Polished")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
+
+    LogicLayer::UpdateManager::StartStateInfo again;
+    const auto laid = LogicLayer::UpdateManager::updateTunnelGeometryAndSave(m.longRoad, tunnel, 10, 60, again);
+    ASSERT_TRUE(laid);
+    mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, laid->id());
+    const auto segments = mc::CacheManager::Instance()->getFeatureAs<mc::ITunnelModel>(m.ctx, laid->id())->segments();
+    ASSERT_EQ(segments.size(), 1u);
+    const auto kept = std::dynamic_pointer_cast<mc::IStructurePart>(segments[0]);
+    EXPECT_EQ(kept->partSizeId(), L"TS-BOX-14");
+    const Dom renderParts = kept->definition()[mc::BridgeRenderPartsKey];
+    ASSERT_EQ(renderParts.size(), 1u);
+    EXPECT_EQ(renderParts[0]["materials"][0]["style"].asString(), "Polished");
+    EXPECT_DOUBLE_EQ(kept->definition()["endStation"].asDouble(0), 60.0);
 }
 
 TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviveANewLayout)

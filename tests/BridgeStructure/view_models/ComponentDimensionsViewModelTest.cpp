@@ -4,6 +4,7 @@
 
 #include "../TextbookBridgeModel.h"
 
+#include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
 #include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
 #include <BridgeStructure/view_models/GirderAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderNames.h>
@@ -212,6 +213,80 @@ TEST(ComponentDimensionsViewModel, ASizeTypedForADeckSliceIsThatSlicesOwn)
     EXPECT_DOUBLE_EQ(card.getPropertyValue("Width").asDouble(0), width);
 
     // The other slice shows the deck's.
+    card.setSlice(slices[1].number);
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), thickness);
+}
+
+} // namespace componentdimensionsviewmodeltest
+
+namespace componentdimensionsviewmodeltest {
+
+// A value saved for a slice is a new state of its bridge: the bridge takes a
+// new record, and after the save the extension database keeps each slice's
+// values and place (metres from its part's start) under it. The card reads
+// the slice's values from there, and its own where nothing is stored.
+TEST(ComponentDimensionsViewModel, ASliceSavedIsKeptInTheExtensionDatabaseUnderANewRecord)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto deck = m.current()->deck();
+    ASSERT_TRUE(deck);
+    const double thickness = deck->parameters()[L"Thickness"];
+    std::vector<mc::BridgeSlice> slices;
+    slices.push_back(mc::NewBridgeSlice(slices, 1, 35.0, {{"NominalHaunchHeight", 0.0}}));
+    slices.push_back(mc::NewBridgeSlice(slices, 0x10000001, 80.0, {{"NominalHaunchHeight", 0.0}}));
+    ASSERT_TRUE(mc::WriteBridgeSlices(*deck, slices));
+    ASSERT_TRUE(deck->getFeatureUpdate()->commit());
+    const std::wstring before = m.current()->recordGuid();
+    ASSERT_FALSE(before.empty());
+
+    VM card(m.ctx, deck->id());
+    card.setSlice(slices[0].number);
+    card.refreshFromModel(deck->id());
+    ASSERT_TRUE(card.setPropertyValue("Thickness", Dom(0.35)));
+    ASSERT_TRUE(card.saveModel());
+    const auto bridge = m.current();
+    const std::wstring record = bridge->recordGuid();
+    EXPECT_NE(record, before);
+    card.onAfterSave();
+
+    const auto stored = [&](const mc::BridgeSlice& slice, ExtensionDatabaseManager::Dimensions& dims, double& at) {
+        ExtensionDatabaseManager manager;
+        dims.clear();
+        at = NAN;
+        const std::wstring guid = QString::fromStdString(slice.guid).toStdWString();
+        return manager.open(m.db.get(), true, false)
+               && manager.getDimensions(guid, mc::FeatureType_SliceDefinition, bridge->guid(), L"Master", record, dims)
+               && manager.getOffset(guid, mc::FeatureType_SliceDefinition, bridge->guid(), L"Master", record, at);
+    };
+    ExtensionDatabaseManager::Dimensions dims;
+    double at = NAN;
+    ASSERT_TRUE(stored(slices[0], dims, at));
+    EXPECT_DOUBLE_EQ(dims.at(L"Thickness").asDouble(0), 0.35);
+    EXPECT_DOUBLE_EQ(dims.at(L"NominalHaunchHeight").asDouble(-1), 0.0);
+    EXPECT_DOUBLE_EQ(at, 35.0);
+    ASSERT_TRUE(stored(slices[1], dims, at));
+    EXPECT_FALSE(dims.count(L"Thickness"));
+    EXPECT_NEAR(at, 0.8 * bridge->length(), 1e-9) << "80 % of the bridge";
+    ExtensionDatabaseManager older;
+    ASSERT_TRUE(older.open(m.db.get(), true, false));
+    EXPECT_FALSE(older.hasDimensions(mc::FeatureType_Bridge, bridge->guid(), L"Master", before));
+
+    // What is stored is what the card shows.
+    {
+        ExtensionDatabaseManager writer;
+        ASSERT_TRUE(writer.open(m.db.get(), false, false));
+        ASSERT_TRUE(writer.updateDimensions(QString::fromStdString(slices[0].guid).toStdWString(),
+                                            mc::FeatureType_SliceDefinition, bridge->guid(), L"Master", record,
+                                            {{L"Thickness", Dom(0.4)}}, L"", 35.0));
+    }
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), 0.4);
+    // Another record has nothing stored: the slice's own values show.
+    ASSERT_TRUE(m.current()->renewRecordGuid());
+    card.refreshFromModel(deck->id());
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), 0.35);
     card.setSlice(slices[1].number);
     card.refreshFromModel(deck->id());
     EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), thickness);

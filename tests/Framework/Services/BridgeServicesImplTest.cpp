@@ -233,6 +233,21 @@ TEST(BridgeServicesLayout, SizesComeFromTheCatalogueAndATemplatesParts)
     ASSERT_TRUE(BridgeServicesImpl::SizeLayout(sized, L"CP-1200", &catalog));
     EXPECT_EQ(sized.pierSize, L"CP-1200");
     EXPECT_DOUBLE_EQ(sized.columnWidth, 1.2);
+    // A deck takes its size's thickness, a footing its plan and thickness, an
+    // abutment its thickness; the others keep the style's.
+    ASSERT_TRUE(BridgeServicesImpl::SizeLayout(sized, L"SD-250", &catalog));
+    EXPECT_EQ(sized.deckSize, L"SD-250");
+    EXPECT_DOUBLE_EQ(sized.deckThickness, 0.25);
+    EXPECT_DOUBLE_EQ(sized.deckWidth, kvon::ModelCore::BridgeLayout().deckWidth);
+    ASSERT_TRUE(BridgeServicesImpl::SizeLayout(sized, L"FT-4", &catalog));
+    EXPECT_EQ(sized.footingSize, L"FT-4");
+    EXPECT_DOUBLE_EQ(sized.footingLength, 4.0);
+    EXPECT_DOUBLE_EQ(sized.footingWidth, 4.0);
+    EXPECT_DOUBLE_EQ(sized.footingDepth, 1.0);
+    ASSERT_TRUE(BridgeServicesImpl::SizeLayout(sized, L"AB-6", &catalog));
+    EXPECT_EQ(sized.abutmentSize, L"AB-6");
+    EXPECT_DOUBLE_EQ(sized.abutmentDepth, 1.2);
+    EXPECT_DOUBLE_EQ(sized.abutmentHeightUnderground, kvon::ModelCore::BridgeLayout().abutmentHeightUnderground);
     for (const wchar_t* none : {L"no such size", L""}) {
         kvon::ModelCore::BridgeLayout kept;
         EXPECT_FALSE(BridgeServicesImpl::SizeLayout(kept, none, &catalog));

@@ -113,6 +113,55 @@ TEST(BridgePartMesher, EachPartIsAClosedSolidOfItsDimensions)
     }
 }
 
+// A deck or girder is drawn at its own size at its ends and at each slice's
+// own size where the slice stands, straight between; values a slice does not
+// keep are the part's.
+TEST(BridgePartMesher, ASlicedDeckOrGirderIsDrawnAtEachSlicesOwnSize)
+{
+    const GeometryBuffer deckLine = bridgeMesherLine({{0, 0, 100}, {20, 0, 100}});
+    const GeometryBuffer girderLine = bridgeMesherLine({{0, 4, 99.6}, {35, 4, 99.6}});
+    const std::map<std::wstring, double> slab = {{L"Width", 12.0}, {L"Thickness", 0.3}};
+    const std::map<std::wstring, double> beam = {{L"Depth", 1.6}, {L"Width", 0.8}};
+    const std::wstring flanges = L"\"TopFlangeThickness\":0.192,\"BotFlangeThickness\":0.192,\"WebThickness\":0.2";
+    struct Case {
+        const char* what;
+        ClassType type;
+        const GeometryBuffer* geometry;
+        std::map<std::wstring, double> numbers;
+        std::wstring definition;
+        double volume, zMin;
+    } cases[] = {
+        // 0.3 m at the ends, 0.6 m at the middle (relative 50 %): 12 x 20 x 0.45.
+        {"deck sliced thicker", ClassType_Deck, &deckLine, slab,
+         L"{\"slices\":[{\"kind\":268435457,\"offset\":50,\"parametricValues\":{\"Thickness\":0.6}}]}", 108.0,
+         99.4},
+        // A slice of its haunches alone is drawn at the deck's own size.
+        {"deck slice of other values", ClassType_Deck, &deckLine, slab,
+         L"{\"slices\":[{\"kind\":1,\"offset\":5,\"parametricValues\":{\"NominalHaunchHeight\":0.1}}]}", 72.0,
+         99.7},
+        // 2.0 m deep 10 m from the end (at 25 m): the web is 0.2 x (d - 0.384)
+        // along a straight change of depth, the flanges as they were.
+        {"girder sliced deeper", ClassType_Girder, &girderLine, beam,
+         L"{\"parametricValues\":{" + flanges
+             + L"},\"slices\":[{\"kind\":16,\"offset\":10,\"parametricValues\":{\"Depth\":2.0}}]}",
+         2 * 0.8 * 0.192 * 35 + (0.2432 + 0.3232) / 2 * 35, 97.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TilePartMesher::Row row;
+        row.geometry = c.geometry;
+        row.numbers = c.numbers;
+        row.texts = {{CityObject::_ParentGuid(), L"{bridge}"}, {L"Definition", c.definition}};
+        const TilePartMesher::Mesh mesh = BridgePartMesher::MeshPart(c.type, row);
+        ASSERT_FALSE(mesh.indices.empty());
+        EXPECT_NEAR(bridgeMesherClosedVolume(mesh), c.volume, 1e-6 * c.volume);
+        double lo = INFINITY;
+        for (const Vec3d& p : mesh.positions)
+            lo = std::min(lo, p.z);
+        EXPECT_NEAR(lo, c.zMin, 1e-9);
+    }
+}
+
 TEST(BridgePartMesher, RowsOfNoBridgeGoToTheWrappedMesher)
 {
     const BridgePartMesher mesher(std::make_shared<MarkerMesher>());

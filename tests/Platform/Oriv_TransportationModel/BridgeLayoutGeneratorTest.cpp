@@ -186,6 +186,8 @@ TEST(BridgeLayoutGenerator, APartOfItsOwnSizeTakesThatSizesDimensions)
     ModelCore::BridgeLayout layout;
     layout.girderSizes[{1, 2}] = {L"IG-2000", L"399002", 2.0, 1.0, 0.25};
     layout.pierSizes[1] = {L"CP-1200", 1.2, 1.2, true};
+    layout.footingSizes[1] = {L"FT-4", 4.0, 4.5, 1.0};
+    layout.abutmentSizes[1] = {L"AB-6", 1.2};
     std::vector<BridgePartPlan> parts;
     std::wstring error;
     ASSERT_TRUE(crest.generator().layOut(layout, 415, 485, parts, &error)) << error;
@@ -223,4 +225,20 @@ TEST(BridgeLayoutGenerator, APartOfItsOwnSizeTakesThatSizesDimensions)
     EXPECT_DOUBLE_EQ(pier.definition["columnWidth"].asDouble(), 1.2);
     EXPECT_DOUBLE_EQ(pier.definition["columnDepth"].asDouble(), 1.2);
     EXPECT_NEAR(pier.points[0].z, 118.75 - 2.2, 1e-9) << "the cap where the layout puts it";
+
+    // The footing takes its size's plan and thickness; the end abutment its
+    // thickness, its width still the deck's, the start one the style's.
+    ASSERT_EQ(byClass[ClassType_PierFoundation].size(), 1u);
+    const BridgePartPlan& footing = *byClass[ClassType_PierFoundation][0];
+    EXPECT_EQ(footing.partSizeId, L"FT-4");
+    EXPECT_DOUBLE_EQ(bridgeLayoutDimension(footing, L"Length"), 4.0);
+    EXPECT_DOUBLE_EQ(bridgeLayoutDimension(footing, L"Width"), 4.5);
+    EXPECT_DOUBLE_EQ(bridgeLayoutDimension(footing, L"Thickness"), 1.0);
+    ASSERT_EQ(byClass[ClassType_Abutment].size(), 2u);
+    for (const BridgePartPlan* abutment : byClass[ClassType_Abutment]) {
+        const bool own = abutment->definition["end"].asInt() == 1;
+        EXPECT_EQ(abutment->partSizeId, own ? L"AB-6" : L"");
+        EXPECT_DOUBLE_EQ(bridgeLayoutDimension(*abutment, L"Thickness"), own ? 1.2 : layout.abutmentDepth);
+        EXPECT_DOUBLE_EQ(bridgeLayoutDimension(*abutment, L"Width"), layout.deckWidth);
+    }
 }

@@ -133,6 +133,7 @@ struct LayoutState {
     double firstSpan = 0.0;
     QByteArray rowsPierMoved;
     QElapsedTimer lastClick;
+    QElapsedTimer girderSought; // since the girder was first looked for
     int clicks = 0;
     oriv::e2e::SceneSettled settledBack, settledOpened;
     // The stretch's middle between the stations, and its colour there
@@ -1014,6 +1015,11 @@ bool layoutGirderPixel()
         layoutFlow().note(QStringLiteral("girder %1 shown at %2,%3").arg(girder->id().featureID).arg(at->x()).arg(at->y()));
         return true;
     }
+    // The rows an undo gave back are drawn in a later frame.
+    if (!s.girderSought.isValid())
+        s.girderSought.start();
+    if (s.girderSought.elapsed() < 15000)
+        return false;
     return layoutFail(QStringLiteral("no first-span girder shows from the bookmark"));
 }
 

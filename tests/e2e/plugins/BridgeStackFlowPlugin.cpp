@@ -16,8 +16,11 @@
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
 // heights in the deck's row and its two slices and lowers the girders and shortens the piers
 // by 0.1 m (before it, the panel's "Slice 1" chosen and 20 % typed moves the
-// first slice, one step undone); one Undo gives back the deck, girder, bearing and pier rows
-// byte for byte. A click under the deck's edge on a girder selects it and
+// first slice, one step undone; then 0.45 m typed as slice 1's thickness is the slice's own, the
+// deck's unchanged, and the extension database keeps it under the bridge's new record, one step
+// undone); one Undo gives back the deck, girder, bearing and pier rows
+// byte for byte. The deck's Component card's "Slab 250 mm" lays the bridge out again with a deck
+// 0.25 m thick, one step undone. A click under the deck's edge on a girder selects it and
 // shows its panel with its quantities (computed with "Recompute" when they are
 // out of date): a start offset of 0.5 m is one undo step "Edit girder"
 // stored in the girder's row, the navigate bar leads to its girder group,
@@ -56,7 +59,9 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -94,6 +99,8 @@ struct BsState {
     int clicks = 0;
     QElapsedTimer lastClick;
     double sliceOffsetBefore = 0.0, sliceShownBefore = 0.0;
+    double deckThicknessBefore = NAN;
+    QString recordBefore;
     QElapsedTimer typed;
     QString partsBefore;
     QString sizeBefore;
@@ -557,11 +564,13 @@ bool bsNoPanelOfAGoneRow()
     return true;
 }
 
-bool bsHaunchUndone()
+// The deck, girder, bearing and pier rows as they were before the step
+// that `what` names, noted so.
+bool bsPartsUndone(const char* what)
 {
     if (bsPartsInFile() != bsState().partsBefore)
         return false;
-    bsFlow().note(QStringLiteral("haunch undone: the deck, girder, bearing and pier rows as before"));
+    bsFlow().note(QStringLiteral("%1 undone: the deck, girder, bearing and pier rows as before").arg(QLatin1String(what)));
     return true;
 }
 
@@ -637,6 +646,139 @@ bool bsSliceUndone()
     bsFlow().note(QStringLiteral("slice undone: the deck row as before"));
     return true;
 }
+
+// The deck's bridge's current record GUID as its row keeps it.
+QString bsRecordInFile()
+{
+    return oriv::e2e::modelFileText(bsFile(),
+                                    "SELECT \"RecordGuid\" FROM \"Bridge\" WHERE \"Guid\" = "
+                                    "(SELECT \"ParentGuid\" FROM \"Deck\" WHERE \"ID\" = ?)",
+                                    bsState().deck)
+        .value_or(QString());
+}
+
+// What the bridge extension database keeps for a slice under a record: its
+// dimensions' JSON and its offset; empty without a row.
+QString bsStoredSlice(const QString& guid, const QString& record, double& offset)
+{
+    offset = NAN;
+    const auto core = kvon::DynamicServiceManager::getService<kvon::ModelCore::IModelCoreServices>();
+    if (!core)
+        return QString();
+    const QString path = QDir::cleanPath(QString::fromStdWString(core->resourceCacheFolder())
+                                         + QStringLiteral("/../Bridge/ExtendedDb.sqlite"));
+    QString dimensions;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db,
+                              "SELECT \"DIMENSIONS_DEFINITION\", \"SLICE_OFFSET\" FROM \"EXTENSIONSLICEDEFINITIONS\" "
+                              "WHERE \"COMP_GUID\" = ? AND \"Guid\" = ?",
+                              -1, &stmt, nullptr)
+               == SQLITE_OK) {
+        const QByteArray g = guid.toUtf8(), r = record.toUtf8();
+        sqlite3_bind_text(stmt, 1, g.constData(), g.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, r.constData(), r.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            dimensions = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            if (sqlite3_column_type(stmt, 1) != SQLITE_NULL)
+                offset = sqlite3_column_double(stmt, 1);
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return dimensions;
+}
+
+kvon::Dom bsFirstSliceInFile()
+{
+    const QString definition = oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Deck\"").value_or(QString());
+    return kvon::Dom::FromJson(definition.toStdString())["slices"][0];
+}
+
+// Slice 1 chosen again, its Dimensions card shows the deck's thickness.
+bool bsSliceThicknessShown()
+{
+    BsState& s = bsState();
+    const double shown = bsRowNumber("Thickness");
+    s.deckThicknessBefore = bsThicknessInFile().value_or(NAN);
+    s.recordBefore = bsRecordInFile();
+    if (std::isnan(shown) || std::isnan(s.deckThicknessBefore) || s.recordBefore.isEmpty())
+        return false;
+    if (std::abs(shown - s.deckThicknessBefore) > 1e-3)
+        return bsFail(QStringLiteral("slice 1 shows thickness %1, the deck keeps %2").arg(shown).arg(s.deckThicknessBefore));
+    s.partsBefore = bsPartsInFile();
+    return true;
+}
+
+// 0.45 m typed with slice 1 chosen is the slice's own, one step "Edit deck":
+// the deck keeps its thickness, the bridge a new record under which the
+// extension database keeps the slice's values and its place (35 m).
+bool bsSliceThicknessStored()
+{
+    BsState& s = bsState();
+    const kvon::Dom slice = bsFirstSliceInFile();
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit deck")
+        || std::abs(slice["parametricValues"]["Thickness"].asDouble(0) - 0.45) > 1e-9)
+        return false;
+    const QString record = bsRecordInFile();
+    double offset = NAN;
+    const QString stored = bsStoredSlice(QString::fromStdString(slice["guid"].asString()), record, offset);
+    if (bsThicknessInFile().value_or(NAN) != s.deckThicknessBefore || record == s.recordBefore)
+        return bsFail(QStringLiteral("the deck's thickness is %1 (was %2), its record %3")
+                          .arg(bsThicknessInFile().value_or(NAN))
+                          .arg(s.deckThicknessBefore)
+                          .arg(record == s.recordBefore ? QStringLiteral("unchanged") : QStringLiteral("new")));
+    if (!stored.contains(QLatin1String("Thickness")) || std::abs(offset - slice["offset"].asDouble(NAN)) > 1e-6)
+        return bsFail(QStringLiteral("the extension database keeps '%1' at %2 m for the slice").arg(stored).arg(offset));
+    bsFlow().note(QStringLiteral("slice thickness 0.45 in the slice, the deck %1, stored %2 at %3 m, '%4'")
+                      .arg(s.deckThicknessBefore)
+                      .arg(QString(stored).simplified())
+                      .arg(offset)
+                      .arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsSliceThicknessUndone()
+{
+    if (bsPartsInFile() != bsState().partsBefore || bsRecordInFile() != bsState().recordBefore)
+        return false;
+    bsFlow().note(QStringLiteral("slice thickness undone: the rows and the bridge's record as before"));
+    return true;
+}
+
+// Clicks on the deck until it is selected (with nothing selected, the first
+// click selects its bridge).
+bool bsDeckClickedUntilSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (only.isValid() && view->Db()->GetClassType(only.classID) == kvon::ClassType_Deck)
+        return true;
+    if (bsState().lastClick.isValid() && bsState().lastClick.elapsed() < 1500)
+        return false;
+    if (bsState().clicks > 40)
+        return bsFail(QStringLiteral("no click selected the deck for its size"));
+    bsClickDeck();
+    return false;
+}
+
+// The deck's chosen size lays the bridge out again: the new deck row keeps
+// the size and its thickness, and the girders stand under it.
+bool bsDeckSizeStored()
+{
+    const QString size =
+        oriv::e2e::modelFileText(bsFile(), "SELECT group_concat(\"PartSizeId\") FROM \"Deck\"").value_or(QString());
+    const double thickness =
+        oriv::e2e::modelFileValue(bsFile(), "SELECT max(\"Thickness\") FROM \"Deck\"").value_or(NAN);
+    if (size != QLatin1String("SD-250") || oriv::e2e::undoText() != QLatin1String("Undo: Edit deck"))
+        return false;
+    if (std::abs(thickness - 0.25) > 1e-9)
+        return bsFail(QStringLiteral("the deck of size %1 is %2 m thick").arg(size).arg(thickness));
+    bsFlow().note(QStringLiteral("deck size %1, %2 m thick, '%3'").arg(size).arg(thickness).arg(oriv::e2e::undoText()));
+    return true;
+}
+
 
 // The first pier's footing: its top's centre and its directions along and
 // across the road (it is 3 m long and 10 m across, its column 2 m).
@@ -1109,11 +1251,27 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the slice moved"), &bsSliceMoved});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the slice undone"), &bsSliceUndone});
+    steps.push_back({QStringLiteral("open the slice chooser again"), [] { return bsOpenChooser("Slice"); }});
+    steps.push_back({QStringLiteral("choose slice 1 again"), [] { return bsChooseSlice(QStringLiteral("Slice 1")); }});
+    steps.push_back({QStringLiteral("the slice's thickness shown"), &bsSliceThicknessShown});
+    steps.push_back({QStringLiteral("type 0.45 m as the slice's thickness"), [] { return bsType("Thickness", "0.45"); }});
+    steps.push_back({QStringLiteral("the slice's thickness stored"), &bsSliceThicknessStored});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the slice's thickness undone"), &bsSliceThicknessUndone});
     steps.push_back({QStringLiteral("type 0.1 m as haunch height"), [] { return bsType("Nominal haunch height (m)", "0.1"); }});
     steps.push_back({QStringLiteral("the haunch stored"), &bsHaunchStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
-    steps.push_back({QStringLiteral("the haunch undone"), &bsHaunchUndone});
+    steps.push_back({QStringLiteral("the haunch undone"), [] { return bsPartsUndone("haunch"); }});
     steps.push_back({QStringLiteral("no panel of a row that is gone"), &bsNoPanelOfAGoneRow});
+    // The deck's own catalogue size, chosen on its Component card, is drawn.
+    steps.push_back({QStringLiteral("click the deck for its size"), &bsDeckClickedUntilSelected});
+    steps.push_back({QStringLiteral("the deck selected for its size"), &bsDeckSelected});
+    steps.push_back({QStringLiteral("the stack shows the deck again"), &bsStackShowsDeck});
+    steps.push_back({QStringLiteral("open the deck's size chooser"), [] { return bsOpenChooser("Part size"); }});
+    steps.push_back({QStringLiteral("choose Slab 250 mm"), [] { return bsChooseSlice(QStringLiteral("Slab 250 mm")); }});
+    steps.push_back({QStringLiteral("the deck's size stored"), &bsDeckSizeStored});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the deck's size undone"), [] { return bsPartsUndone("deck size"); }});
     // With the deck selected, a click on a girder below its edge selects the girder.
     steps.push_back({QStringLiteral("the first span's girders"), &bsFindGirders});
     steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
