@@ -856,14 +856,22 @@ bool InletAnalysisRoadHelper::lanesCatchmentBetweenStations(double start, double
 {
     GeometryBuffer polygon;
     if (!lanesPolygonBetweenStations(start, end, polygon, catchment.SectionRecords, catchment.Gutter)
-        || polygon.point_count() == 0 || !m_localTransforms)
+        || !setCatchmentBoundary(std::move(polygon), catchment))
         return false;
+    catchment.StartStation = start;
+    catchment.EndStation = end;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::setCatchmentBoundary(GeometryBuffer polygon, InletCatchment& catchment) const
+{
+    if (polygon.point_count() == 0 || !m_localTransforms)
+        return false;
+    // Measured in the working frame, where lengths are true.
     GeometryBuffer local = polygon;
     TransformUtils::world2Local(*m_localTransforms, local);
     catchment.Area = UnitConverter::UnitToUnit(UOM_SquareMeter, UOM_Hectare, local.PolygonArea(0));
     catchment.Boundary = std::make_shared<GeometryBuffer>(std::move(polygon));
-    catchment.StartStation = start;
-    catchment.EndStation = end;
     return true;
 }
 
@@ -934,12 +942,8 @@ bool InletAnalysisRoadHelper::curbLineCatchmentBetweenStations(double start, dou
 {
     GeometryBuffer polygon;
     if (!curbLinePolygonBetweenStations(start, end, offset, polygon, catchment.SectionRecords, catchment.Gutter)
-        || polygon.point_count() == 0 || !m_localTransforms)
+        || !setCatchmentBoundary(std::move(polygon), catchment))
         return false;
-    GeometryBuffer local = polygon;
-    TransformUtils::world2Local(*m_localTransforms, local);
-    catchment.Area = UnitConverter::UnitToUnit(UOM_SquareMeter, UOM_Hectare, local.PolygonArea(0));
-    catchment.Boundary = std::make_shared<GeometryBuffer>(std::move(polygon));
     catchment.StartStation = std::min(start, end);
     catchment.EndStation = std::max(start, end);
     return true;

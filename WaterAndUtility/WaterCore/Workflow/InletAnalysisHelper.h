@@ -219,6 +219,8 @@ public:
 
 private:
     void finishCatchment(InletCatchment& catchment);
+    // The polygon (model coordinates) as the catchment's boundary and area.
+    bool setCatchmentBoundary(GeometryBuffer polygon, InletCatchment& catchment) const;
     // The component road's strip draining to the gutter, its flow line as
     // section records and the gutter's location and data.
     bool componentStripBetweenStations(const ComponentRoadDrainageHelper& components, const GutterAtStation& found,
