@@ -1109,6 +1109,28 @@ bool InletAnalysisRoadHelper::checkBeyondCurbSlope(const std::shared_ptr<const M
     return true;
 }
 
+bool InletAnalysisRoadHelper::roadEdgeForRunoff(double station, bool leftSide, double& width) const
+{
+    // A component road's width solver reaches the section's outer edges,
+    // past the curbs; its drained width ends at the outermost gutter's flow
+    // line, as its curb lines do everywhere in drainage.
+    std::vector<GutterKeyPoint> gutters;
+    const auto components = componentHelper();
+    bool found = false;
+    if (components && components->getKeyPointsAtStation(station, gutters))
+        for (const GutterKeyPoint& gutter : gutters)
+            if ((gutter.point.x < 0.0) == leftSide && (!found || std::fabs(gutter.point.x) > width)) {
+                width = std::fabs(gutter.point.x);
+                found = true;
+            }
+    double w1 = 0.0, w2 = 0.0;
+    if (!found && m_widthSolver && m_widthSolver->getRoadWidths(station, w1, w2)) {
+        width = std::fabs(leftSide ? w1 : w2);
+        found = true;
+    }
+    return found;
+}
+
 bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) const
 {
     const StyleManager* styles = styleManager();
@@ -1135,11 +1157,10 @@ bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) con
         const double station = a + (i + 0.5) * length;
         if (!sections->sectionAt(station, section))
             continue;
-        double w1 = 0.0, w2 = 0.0;
-        const bool widths = !beyondDrains && m_widthSolver && m_widthSolver->getRoadWidths(station, w1, w2);
-        const double width = std::fabs(left ? w1 : w2);
+        double width = 0.0;
+        const bool edged = !beyondDrains && roadEdgeForRunoff(station, left, width);
         for (const auto& part : section.parts) {
-            if (widths && std::fabs(part.min[0]) > width && std::fabs(part.max[0]) > width
+            if (edged && std::fabs(part.min[0]) > width && std::fabs(part.max[0]) > width
                 && (part.max[0] <= 0.0) == left)
                 continue;
             // x runs to the right of the alignment.

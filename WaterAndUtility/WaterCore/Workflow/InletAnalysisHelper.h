@@ -221,6 +221,8 @@ private:
     void finishCatchment(InletCatchment& catchment);
     // The polygon (model coordinates) as the catchment's boundary and area.
     bool setCatchmentBoundary(GeometryBuffer polygon, InletCatchment& catchment) const;
+    // How far from the alignment the road drains on a side at a station.
+    bool roadEdgeForRunoff(double station, bool leftSide, double& width) const;
     // The component road's strip draining to the gutter, its flow line as
     // section records and the gutter's location and data.
     bool componentStripBetweenStations(const ComponentRoadDrainageHelper& components, const GutterAtStation& found,

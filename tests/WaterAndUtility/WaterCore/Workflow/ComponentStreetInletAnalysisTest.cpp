@@ -408,6 +408,21 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
             << i.insertion;
     std::shared_ptr<const kvon::ModelCore::IRoadModel> none;
     EXPECT_TRUE(helper->checkBeyondCurbSlope(none, grate, station, 3.95 - e, false, true)) << "no component road";
+    // The runoff coefficient weighs what drains to the gutter: by hand, the
+    // lane (3.5 m asphalt, C 0.9), the curb and gutter (0.6 m) and the
+    // sidewalk (1.8 m, both concrete, C 0.95): 5.43 / 5.9; without the
+    // sidewalk 3.72 / 4.1.
+    const auto runoff = [&](const std::shared_ptr<kvon::InletAnalysisRoadHelper>& on, double offset) {
+        on->setLocationType(RoadUtils::OnGrade);
+        on->setLeftSide(offset < 0.0);
+        on->setInletStation(station);
+        on->setInletOffsets(offset < 0.0 ? offset + e : offset - e, offset);
+        auto road = street;
+        kvon::InletCatchment catchment;
+        EXPECT_TRUE(on->calculateCurblineCatchment(road, offset, station - 20.0, station + 20.0, grate, catchment));
+        return catchment.RunoffCoefficient;
+    };
+    EXPECT_NEAR(runoff(helper, 3.95), 5.43 / 5.9, 1e-4);
 
     // The road keeps its components; its right sidewalk falls 2 % away.
     const auto* style = dynamic_cast<const kvon::ComponentModel::AssemblyStyle*>(
@@ -434,6 +449,8 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
     EXPECT_FALSE(kept.helper()->checkBeyondCurbSlope(street, grate, station, 1.0, false, false));
     EXPECT_TRUE(kept.helper()->checkBeyondCurbSlope(street, grate, station, -3.95 + e, true, true))
         << "the left sidewalk still rises";
+    EXPECT_NEAR(runoff(kept.helper(), 3.95), 3.72 / 4.1, 1e-4);
+    EXPECT_NEAR(runoff(kept.helper(), -3.95), 5.43 / 5.9, 1e-4);
 }
 
 // Harbour Avenue's first 130 m run due east.
