@@ -26,13 +26,16 @@ public:
     }
     bool sectionAt(double station, cm::AssemblyCrossSection& section) const override
     {
-        const size_t zone = m_components->zoneAt(station);
-        if (zone == ComponentModel::ComponentRoadModel::npos)
-            return false;
         cm::Assembly assembly;
-        return m_components->drawnAssemblyAt(zone, station, assembly)
-               && m_toolkit.computeCrossSection(assembly, station, section);
+        return assemblyAt(station, assembly) && m_toolkit.computeCrossSection(assembly, station, section);
     }
+    bool assemblyAt(double station, cm::Assembly& assembly) const override
+    {
+        const size_t zone = m_components->zoneAt(station);
+        return zone != ComponentModel::ComponentRoadModel::npos
+               && m_components->drawnAssemblyAt(zone, station, assembly);
+    }
+    const cm::Toolkit& toolkit() const override { return m_toolkit; }
 
 private:
     cm::Toolkit m_toolkit;
@@ -58,6 +61,12 @@ public:
     {
         return m_toolkit.computeCrossSection(m_assembly, station, section);
     }
+    bool assemblyAt(double, cm::Assembly& assembly) const override
+    {
+        assembly = m_assembly;
+        return true;
+    }
+    const cm::Toolkit& toolkit() const override { return m_toolkit; }
 
 private:
     cm::Toolkit m_toolkit;

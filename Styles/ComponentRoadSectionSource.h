@@ -8,6 +8,11 @@
 
 #include <memory>
 
+namespace vrex::api::ComponentModel {
+class Assembly;
+class Toolkit;
+} // namespace vrex::api::ComponentModel
+
 namespace kvon {
 
 class Database;
@@ -26,6 +31,10 @@ public:
     virtual ~ComponentRoadSectionSource();
 
     virtual bool sectionAt(double station, vrex::api::ComponentModel::AssemblyCrossSection& section) const = 0;
+    // The assembly in force at the station, as its section is built from.
+    virtual bool assemblyAt(double station, vrex::api::ComponentModel::Assembly& assembly) const = 0;
+    // The toolkit that builds and evaluates the road's components.
+    virtual const vrex::api::ComponentModel::Toolkit& toolkit() const = 0;
 };
 
 } // namespace kvon

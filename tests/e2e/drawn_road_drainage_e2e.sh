@@ -20,7 +20,7 @@ e2e_window_manager
 
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/Drained Road.sqlite"
-e2e_run ROADDRAIN "did not finish the drawn road drainage flow"
+E2E_TIMEOUT=300 e2e_run ROADDRAIN "did not finish the drawn road drainage flow"
 grep -E '^(road|pvi|rows|checked|colours|opacity|end structure|invert|pipe panel) ' "$OUT/status.txt"
 grep -q '^invert moved .*, Undo: Edit end structure$' "$OUT/status.txt" || fail "the typed invert did not move the end structure in one step"
 grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"

@@ -24,6 +24,32 @@ Toolkit::~Toolkit() = default;
 Toolkit::Toolkit(const Toolkit&) = default;
 Toolkit& Toolkit::operator=(const Toolkit&) = default;
 
+namespace {
+
+const kvon::ComponentModel::Definition* tkLoad(kvon::ComponentModel::IDefinitionTemplateLoader* loader,
+                                               const std::wstring& id)
+{
+    try {
+        return loader ? loader->loadDefinition(id) : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// The attributes a reference sets that its definition takes.
+std::map<std::string, double> tkAttributes(const kvon::ComponentModel::Definition& definition,
+                                           const Reference& reference)
+{
+    // Every reference of a converted street gives a width; a definition
+    // whose size is fixed has no such attribute and keeps its own.
+    std::map<std::string, double> attributes = reference.attributes;
+    if (!definition.getAttributes().has("width"))
+        attributes.erase("width");
+    return attributes;
+}
+
+} // namespace
+
 bool Toolkit::valid() const
 {
     return m_loader && m_loader->available();
@@ -58,13 +84,8 @@ bool Toolkit::computeCrossSection(const Assembly& assembly, double station, Asse
         std::vector<std::pair<double, double>> outline;
         size_t attach = 0;
         std::string error;
-        // Every reference of a converted street gives a width; a definition
-        // whose size is fixed has no such attribute and keeps its own.
-        std::map<std::string, double> attributes = reference.attributes;
-        if (!definition->getAttributes().has("width"))
-            attributes.erase("width");
         std::map<std::string, double> parameters;
-        if (!definition->evaluateOutline(attributes, outline, attach, error, &parameters))
+        if (!definition->evaluateOutline(tkAttributes(*definition, reference), outline, attach, error, &parameters))
             return fail(reference, error);
         // Narrowed across only, so its heights (a curb's) stay as they are.
         if (reference.widthFactor < 1.0)
@@ -100,6 +121,29 @@ bool Toolkit::computeCrossSection(const Assembly& assembly, double station, Asse
         }
         section.parts.push_back(std::move(part));
     }
+    return true;
+}
+
+std::wstring Toolkit::getMaterialId(const Reference& reference) const
+{
+    if (!reference.secondId.empty())
+        return reference.secondId;
+    const kvon::ComponentModel::Definition* definition = valid() ? tkLoad(m_loader.get(), reference.definitionId) : nullptr;
+    return definition ? definition->material() : std::wstring();
+}
+
+bool Toolkit::evaluateParameters(const Reference& reference, std::map<std::string, double>& parameters) const
+{
+    const kvon::ComponentModel::Definition* definition = valid() ? tkLoad(m_loader.get(), reference.definitionId) : nullptr;
+    if (!definition)
+        return false;
+    std::vector<std::pair<double, double>> outline;
+    size_t attach = 0;
+    std::string error;
+    std::map<std::string, double> evaluated;
+    if (!definition->evaluateOutline(tkAttributes(*definition, reference), outline, attach, error, &evaluated))
+        return false;
+    parameters = std::move(evaluated);
     return true;
 }
 

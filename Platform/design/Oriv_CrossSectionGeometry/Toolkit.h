@@ -6,7 +6,9 @@
 // take their classic-street paths. It also hands out reference ids.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,13 @@ public:
     static QuadStrip createQuadStrip(const std::vector<QuadStripPoint>& path,
                                      const std::pair<std::pair<double, double>, std::pair<double, double>>& offsets,
                                      const std::pair<QuadStripPoint, QuadStripPoint>& ends);
+    // The component's material: the reference's own style, else its
+    // definition's; empty when the definition cannot be loaded.
+    std::wstring getMaterialId(const Reference& reference) const;
+    // The values the reference's definition is evaluated with (attributes
+    // with the reference's overrides, then expressions); false when the
+    // definition is missing or does not evaluate.
+    bool evaluateParameters(const Reference& reference, std::map<std::string, double>& parameters) const;
     // Gives the reference an id no other reference of this process has.
     bool generateNewId(Reference& reference) const;
     const std::shared_ptr<kvon::ComponentModel::IDefinitionTemplateLoader>& loader() const { return m_loader; }

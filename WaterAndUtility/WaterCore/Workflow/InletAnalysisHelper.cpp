@@ -29,7 +29,9 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Styles/ComponentRoadSectionSource.h>
+#include <Styles/StyleManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
@@ -717,7 +719,22 @@ bool InletAnalysisRoadHelper::calcContainedLanesBoundary(const Database* db, con
                                                          std::shared_ptr<GeometryBuffer>& boundary,
                                                          GutterLocation& gutter) const
 {
-    // Every road takes the lines' path until component roads give their gutters.
+    if (m_road && m_road->isComponentRoad() && m_inletData.isValid()) {
+        // The strip draining to the inlet's own gutter; its side is the gutter's.
+        const auto components = componentHelper();
+        GutterAtStation found;
+        auto strip = std::make_shared<GeometryBuffer>();
+        std::vector<CatchmentSectionRecord> sections;
+        double s0 = start, s1 = end;
+        if (!m_localTransforms || !components
+            || !gutterLocationAtInlet(*components, m_inletLocation, m_inletData, found)
+            || !componentStripBetweenStations(*components, found, s0, s1, *strip, sections, gutter))
+            return false;
+        TransformUtils::world2Local(*m_localTransforms, *strip);
+        WaterCore::BufferPolygon(*strip, 2.0);
+        boundary = strip;
+        return true;
+    }
     std::shared_ptr<GeometryBuffer> left, right;
     if (!m_localTransforms || !sidePolygons(m_roadLines, start - 1.0, end + 1.0, left, right))
         return false;
@@ -839,14 +856,22 @@ bool InletAnalysisRoadHelper::lanesCatchmentBetweenStations(double start, double
 {
     GeometryBuffer polygon;
     if (!lanesPolygonBetweenStations(start, end, polygon, catchment.SectionRecords, catchment.Gutter)
-        || polygon.point_count() == 0 || !m_localTransforms)
+        || !setCatchmentBoundary(std::move(polygon), catchment))
         return false;
+    catchment.StartStation = start;
+    catchment.EndStation = end;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::setCatchmentBoundary(GeometryBuffer polygon, InletCatchment& catchment) const
+{
+    if (polygon.point_count() == 0 || !m_localTransforms)
+        return false;
+    // Measured in the working frame, where lengths are true.
     GeometryBuffer local = polygon;
     TransformUtils::world2Local(*m_localTransforms, local);
     catchment.Area = UnitConverter::UnitToUnit(UOM_SquareMeter, UOM_Hectare, local.PolygonArea(0));
     catchment.Boundary = std::make_shared<GeometryBuffer>(std::move(polygon));
-    catchment.StartStation = start;
-    catchment.EndStation = end;
     return true;
 }
 
@@ -861,33 +886,8 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
         // gutter, and that gutter's slopes, width and roughness.
         const auto components = componentHelper();
         GutterAtStation found;
-        std::vector<std::pair<double, Vec3d>> flow;
-        if (!components || !gutterLocationAtInlet(*components, m_inletLocation, m_inletData, found)
-            || !components->sampleSectionsBetweenStations(start, end, found, polygon, flow))
-            return false;
-        sections.clear();
-        double nearest = std::numeric_limits<double>::infinity();
-        for (const auto& [station, point] : flow) {
-            sections.push_back({station, point.x, point.y, point.z});
-            if (std::fabs(station - found.station) < nearest) {
-                nearest = std::fabs(station - found.station);
-                gutter.Elevation = point.z;
-            }
-        }
-        gutter.GutterComponentID = found.componentId;
-        gutter.LeftSide = found.leftSide;
-        gutter.PositionKind = found.edge;
-        gutter.OrientationMatches = found.sameSide;
-        gutter.Station = found.station;
-        gutter.Gutter = found.gutter;
-        // At a crest or sag the profile is level at the inlet itself: the
-        // water runs down the stretch's mean grade, as on a styled road.
-        if (gutter.Gutter.LongtitudeSlope * gutter.Gutter.LongtitudeSlope <= 1e-10) {
-            analysis::GutterInfo mean;
-            if (gutterInfoFromRule(start, end, mean))
-                gutter.Gutter.LongtitudeSlope = mean.LongtitudeSlope;
-        }
-        return true;
+        return components && gutterLocationAtInlet(*components, m_inletLocation, m_inletData, found)
+               && componentStripBetweenStations(*components, found, start, end, polygon, sections, gutter);
     }
     // Not a component road: the lanes between the centre line and the
     // inlet side's edge, which is where the curb stands.
@@ -900,6 +900,84 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
     polygon = *ringOf(centre, edge);
     gutter.LeftSide = left;
     gutter.Station = m_inletLocation.station;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::componentStripBetweenStations(const ComponentRoadDrainageHelper& components,
+                                                            const GutterAtStation& found, double& start, double& end,
+                                                            GeometryBuffer& polygon,
+                                                            std::vector<CatchmentSectionRecord>& sections,
+                                                            GutterLocation& gutter) const
+{
+    std::vector<std::pair<double, Vec3d>> flow;
+    if (!components.sampleSectionsBetweenStations(start, end, found, polygon, flow))
+        return false;
+    sections.clear();
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const auto& [station, point] : flow) {
+        sections.push_back({station, point.x, point.y, point.z});
+        if (std::fabs(station - found.station) < nearest) {
+            nearest = std::fabs(station - found.station);
+            gutter.Elevation = point.z;
+        }
+    }
+    gutter.GutterComponentID = found.componentId;
+    gutter.LeftSide = found.leftSide;
+    gutter.PositionKind = found.edge;
+    gutter.OrientationMatches = found.sameSide;
+    gutter.Station = found.station;
+    gutter.Gutter = found.gutter;
+    // At a crest or sag the profile is level at the inlet itself: the
+    // water runs down the stretch's mean grade, as on a styled road.
+    if (gutter.Gutter.LongtitudeSlope * gutter.Gutter.LongtitudeSlope <= 1e-10) {
+        analysis::GutterInfo mean;
+        if (gutterInfoFromRule(start, end, mean))
+            gutter.Gutter.LongtitudeSlope = mean.LongtitudeSlope;
+    }
+    return true;
+}
+
+bool InletAnalysisRoadHelper::curbLineCatchmentBetweenStations(double start, double end, double offset,
+                                                               InletCatchment& catchment)
+{
+    GeometryBuffer polygon;
+    if (!curbLinePolygonBetweenStations(start, end, offset, polygon, catchment.SectionRecords, catchment.Gutter)
+        || !setCatchmentBoundary(std::move(polygon), catchment))
+        return false;
+    catchment.StartStation = std::min(start, end);
+    catchment.EndStation = std::max(start, end);
+    return true;
+}
+
+bool InletAnalysisRoadHelper::curbLinePolygonBetweenStations(double& start, double& end, double offset,
+                                                             GeometryBuffer& polygon,
+                                                             std::vector<CatchmentSectionRecord>& sections,
+                                                             GutterLocation& gutter)
+{
+    if (!m_road || !m_road->isComponentRoad())
+        return false;
+    const auto components = componentHelper();
+    GutterAtStation found;
+    return components && components->getGutterInfoAtStation(m_inletLocation.station, offset, 0.0, found)
+           && found.componentId != 0
+           && componentStripBetweenStations(*components, found, start, end, polygon, sections, gutter);
+}
+
+bool InletAnalysisRoadHelper::calculateCurblineCatchment(std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                         double curbLineOffset, double start, double end,
+                                                         const InletData& inletData, InletCatchment& catchment)
+{
+    if (!road) {
+        KVON_LOG(Log::Error, "Failed to call PavementInletAnalysisWorkflow::update...");
+        return false;
+    }
+    m_catchment = catchment;
+    m_inletData = inletData;
+    if (!setRoad(m_model, road) || !curbLineCatchmentBetweenStations(start, end, curbLineOffset, m_catchment)) {
+        KVON_LOG(Log::Error, "Failed to call initRoadInfoByInlet and calculateInletUpstreamAndCatchment");
+        return false;
+    }
+    finishCatchment(catchment);
     return true;
 }
 
@@ -993,6 +1071,66 @@ double InletAnalysisRoadHelper::componentRunoffCoefficient() const
     return m_isComponentRoad && weightedRunoffCoefficient(coefficient) ? coefficient : 0.0;
 }
 
+bool InletAnalysisRoadHelper::checkBeyondCurbSlope(const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                                                   const InletData& data, double station, double insertionOffset,
+                                                   bool leftSide, bool orientation) const
+{
+    namespace cm = vrex::api::ComponentModel;
+    const auto components = road && road == m_road ? componentHelper() : nullptr;
+    const std::shared_ptr<const ComponentRoadSectionSource> placement =
+        components ? components->sectionSource() : ComponentRoadUtils::toComponentRoad(road);
+    cm::Assembly assembly;
+    if (!placement || !ComponentRoadUtils::loadAssemblyAtStation(placement, station, assembly))
+        return true;
+    const double push = UnitConverter::UnitToMeters(UOM_Foot, data.offsetValue);
+    uint64_t found = 0;
+    if (!ComponentRoadUtils::findComponentBeyondOffset(placement, leftSide, station, insertionOffset,
+                                                       orientation ? push : -push, found))
+        return true;
+    // The side's components from the centreline out, as they are laid.
+    std::vector<cm::Reference> side;
+    for (const cm::Reference& reference : assembly.references())
+        if (reference.left == leftSide)
+            side.push_back(reference);
+    auto it = std::find_if(side.begin(), side.end(),
+                           [found](const cm::Reference& r) { return static_cast<uint64_t>(r.id) == found; });
+    while (it != side.end() && StyleManager::StyleName(it->definitionId).find(L"Curb") == std::wstring::npos)
+        ++it;
+    if (it == side.end() || std::next(it) == side.end())
+        return true;
+    const cm::Reference& beyond = *std::next(it);
+    double slope = 0.0;
+    if (!ComponentRoadUtils::getParameterValue(placement->toolkit(), beyond, L"Slope", slope))
+        return true;
+    // A slope rising away from the road drains back to the curb; mirrored,
+    // the component rises towards it.
+    if (slope * slope <= 1e-10 || beyond.left == (leftSide ? slope < 0.0 : slope > 0.0))
+        return false;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::roadEdgeForRunoff(double station, bool leftSide, double& width) const
+{
+    // A component road's width solver reaches the section's outer edges,
+    // past the curbs; its drained width ends at the outermost gutter's flow
+    // line, as its curb lines do everywhere in drainage.
+    std::vector<GutterKeyPoint> gutters;
+    const auto components = componentHelper();
+    bool found = false;
+    if (components && components->getKeyPointsAtStation(station, gutters))
+        for (const GutterKeyPoint& gutter : gutters)
+            if ((gutter.point.x < 0.0) == leftSide && (!found || std::fabs(gutter.point.x) > width)) {
+                width = std::fabs(gutter.point.x);
+                found = true;
+            }
+    double w1 = 0.0, w2 = 0.0;
+    if (!found && m_widthSolver && m_widthSolver->getRoadWidths(station, w1, w2)) {
+        width = std::fabs(leftSide ? w1 : w2);
+        found = true;
+    }
+    return found;
+}
+
 bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) const
 {
     const StyleManager* styles = styleManager();
@@ -1008,13 +1146,23 @@ bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) con
     const int steps = std::max(1, static_cast<int>(std::ceil((b - a) / 10.0)));
     const double length = (b - a) / steps;
     const bool left = m_inletLocation.leftSide;
+    // Ground beyond the curb that falls away from it drains elsewhere.
+    const bool beyondDrains = checkBeyondCurbSlope(m_road, m_inletData, m_inletLocation.station,
+                                                   m_inletLocation.insertionOffset, left,
+                                                   m_catchment.Gutter.OrientationMatches);
     std::map<std::wstring, double> areas; // by rule material
     double total = 0.0;
     for (int i = 0; i < steps; ++i) {
         vrex::api::ComponentModel::AssemblyCrossSection section;
-        if (!sections->sectionAt(a + (i + 0.5) * length, section))
+        const double station = a + (i + 0.5) * length;
+        if (!sections->sectionAt(station, section))
             continue;
+        double width = 0.0;
+        const bool edged = !beyondDrains && roadEdgeForRunoff(station, left, width);
         for (const auto& part : section.parts) {
+            if (edged && std::fabs(part.min[0]) > width && std::fabs(part.max[0]) > width
+                && (part.max[0] <= 0.0) == left)
+                continue;
             // x runs to the right of the alignment.
             const double weight = part.max[0] <= 0.0 ? (left ? 1.0 : 0.0)
                                   : part.min[0] >= 0.0 ? (left ? 0.0 : 1.0)

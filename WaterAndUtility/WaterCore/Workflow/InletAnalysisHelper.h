@@ -162,10 +162,24 @@ public:
     // Between a station and the inlet's own.
     bool calculateCatchment(const ClassFeatureID& inlet, double station, RoadLocationType locationType,
                             InletCatchment& catchment);
+    // On a component road, along the gutter found at the curb-line offset.
+    bool calculateCurblineCatchment(std::shared_ptr<const ModelCore::IRoadModel>& road, double curbLineOffset,
+                                    double start, double end, const InletData& inletData,
+                                    InletCatchment& catchment);
     bool catchmentFromClosestUpstream(const ClassFeatureID& inlet, InletCatchment& catchment);
     bool lanesCatchmentBetweenStations(double start, double end, InletCatchment& catchment);
     bool lanesPolygonBetweenStations(double& start, double& end, GeometryBuffer& polygon,
                                      std::vector<CatchmentSectionRecord>& sections, GutterLocation& gutter);
+    bool curbLineCatchmentBetweenStations(double start, double end, double offset, InletCatchment& catchment);
+    // The strip draining to the gutter at the offset (component roads only).
+    bool curbLinePolygonBetweenStations(double& start, double& end, double offset, GeometryBuffer& polygon,
+                                        std::vector<CatchmentSectionRecord>& sections, GutterLocation& gutter);
+    // Whether the ground beyond the inlet side's curb drains back into the
+    // gutter (its next component's "Slope" rises away from the road). True
+    // for any road but a component road whose assembly there reads, and
+    // when no curb or slope tells otherwise.
+    bool checkBeyondCurbSlope(const std::shared_ptr<const ModelCore::IRoadModel>& road, const InletData& data,
+                              double station, double insertionOffset, bool leftSide, bool orientation) const;
     // A component road's drainage view, made once per road; null for any
     // other road.
     std::shared_ptr<ComponentRoadDrainageHelper> componentHelper() const;
@@ -205,6 +219,15 @@ public:
 
 private:
     void finishCatchment(InletCatchment& catchment);
+    // The polygon (model coordinates) as the catchment's boundary and area.
+    bool setCatchmentBoundary(GeometryBuffer polygon, InletCatchment& catchment) const;
+    // How far from the alignment the road drains on a side at a station.
+    bool roadEdgeForRunoff(double station, bool leftSide, double& width) const;
+    // The component road's strip draining to the gutter, its flow line as
+    // section records and the gutter's location and data.
+    bool componentStripBetweenStations(const ComponentRoadDrainageHelper& components, const GutterAtStation& found,
+                                       double& start, double& end, GeometryBuffer& polygon,
+                                       std::vector<CatchmentSectionRecord>& sections, GutterLocation& gutter) const;
     // Whether the data is of the helper's road.
     bool ownsRoadData(const std::shared_ptr<RoadData>& data) const;
 

@@ -93,19 +93,44 @@ bool PavementInletAnalysisWorkflow::update(std::shared_ptr<const ModelCore::IRoa
         KVON_LOG(Log::Error, "Failed to call PavementInletAnalysisWorkflow::update...");
         return false;
     }
-    analysis::InletInfo info;
-    info.inletData = inletData;
     if (!m_roadHelper->calculateCatchment(road, roadLines, startStation, endStation, inletData, m_catchment)) {
         KVON_LOG(Log::Warning, "Failed to call initRoadInfoByInlet and calculateInletUpstreamAndCatchment");
         return false;
     }
+    return analyzePlacedInlet(inletData, catchmentConfig, upstreamBypassFlow, Log::Warning);
+}
+
+bool PavementInletAnalysisWorkflow::update(std::shared_ptr<const ModelCore::IRoadModel>& road, double curbLineOffset,
+                                           double startStation, double endStation, double upstreamBypassFlow,
+                                           const InletData& inletData,
+                                           const analysis::CatchmentConfig& catchmentConfig)
+{
+    // An invalid inlet is refused by the inlet analysis itself.
+    if (!road || !m_inletManager || !m_catchmentManager || !(upstreamBypassFlow >= 0.0)) {
+        KVON_LOG(Log::Error, "Failed to call PavementInletAnalysisWorkflow::update...");
+        return false;
+    }
+    if (!m_roadHelper->calculateCurblineCatchment(road, curbLineOffset, startStation, endStation, inletData,
+                                                  m_catchment)) {
+        KVON_LOG(Log::Error, "Failed to calculate curb line catchment.");
+        return false;
+    }
+    return analyzePlacedInlet(inletData, catchmentConfig, upstreamBypassFlow, Log::Error);
+}
+
+bool PavementInletAnalysisWorkflow::analyzePlacedInlet(const InletData& inletData,
+                                                       const analysis::CatchmentConfig& catchmentConfig,
+                                                       double upstreamBypassFlow, Log::Level failureLevel)
+{
+    analysis::InletInfo info;
+    info.inletData = inletData;
     analysis::InletConfig config;
     fillConfig(m_catchment, catchmentConfig, upstreamBypassFlow, config);
     if (!addCatchmentFlow(config, upstreamBypassFlow))
         return false;
     const auto result = m_inletManager->analyze(info, config);
     if (!result) {
-        KVON_LOG(Log::Warning, "Failed to process analysis..");
+        KVON_LOG(failureLevel, "Failed to process analysis..");
         return false;
     }
     m_result = *result;

@@ -57,6 +57,11 @@ public:
     bool update(std::shared_ptr<const ModelCore::IRoadModel>& road, const std::shared_ptr<RoadLineProvider>& roadLines,
                 double startStation, double endStation, double upstreamBypassFlow, const InletData& inletData,
                 const analysis::CatchmentConfig& config);
+    // The same on a component road, draining along the gutter at the
+    // curb-line offset.
+    bool update(std::shared_ptr<const ModelCore::IRoadModel>& road, double curbLineOffset, double startStation,
+                double endStation, double upstreamBypassFlow, const InletData& inletData,
+                const analysis::CatchmentConfig& config);
 
     double totalFlow() const { return m_result.DesignFlow; }
     double interceptedFlow() const { return m_result.InterceptedFlow; }
@@ -103,6 +108,10 @@ private:
     // Q = upstream bypass + the catchment's flow; false without a catchment
     // result.
     bool addCatchmentFlow(analysis::InletConfig& config, double upstreamBypass);
+    // The inlet engine on the catchment just made; logs a missing result
+    // at the given level.
+    bool analyzePlacedInlet(const InletData& inletData, const analysis::CatchmentConfig& catchmentConfig,
+                            double upstreamBypassFlow, int failureLevel);
 
     api::CoreModel* m_model = nullptr;
     Database* m_db = nullptr;

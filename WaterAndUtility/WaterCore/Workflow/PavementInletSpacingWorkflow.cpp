@@ -350,6 +350,18 @@ bool PavementInletSpacingWorkflow::placeTrialInlet(PavementInletAnalysisWorkflow
     return true;
 }
 
+bool PavementInletSpacingWorkflow::updatePlacedInlet(PavementInletAnalysisWorkflow& workflow, double a, double b,
+                                                     double incoming, const InletData& data)
+{
+    std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
+    // A component road's trial inlet drains the gutter on whose flow line
+    // it was placed.
+    if (m_trialGutter != 0 && workflow.helper())
+        return workflow.update(road, workflow.helper()->inletLocation().gutterOffset, a, b, incoming, data,
+                               m_config);
+    return workflow.update(road, m_roadLines, a, b, incoming, data, m_config);
+}
+
 bool PavementInletSpacingWorkflow::analyzeInletAtStation(PavementInletAnalysisWorkflow& workflow, double station,
                                                          double a, double b,
                                                          const std::vector<BypassInformation>& incoming,
@@ -360,8 +372,7 @@ bool PavementInletSpacingWorkflow::analyzeInletAtStation(PavementInletAnalysisWo
     bypass.clear();
     if (!placeTrialInlet(workflow, station, m_inlet))
         return false;
-    std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
-    if (!workflow.update(road, m_roadLines, a, b, pisBypassOf(incoming, m_trialGutter), m_inlet, m_config))
+    if (!updatePlacedInlet(workflow, a, b, pisBypassOf(incoming, m_trialGutter), m_inlet))
         return false;
     spread = workflow.spread();
     bypass.push_back({workflow.bypassFlow(), m_trialGutter});
@@ -380,9 +391,7 @@ bool PavementInletSpacingWorkflow::analyzeSag(PavementInletAnalysisWorkflow& wor
         std::swap(a, b);
     if (!placeTrialInlet(workflow, station, data))
         return false;
-    std::shared_ptr<const ModelCore::IRoadModel> road = m_road;
-    if (!workflow.update(road, m_roadLines, a, b, pisBypassOf(u, m_trialGutter) + pisBypassOf(v, m_trialGutter), data,
-                         m_config))
+    if (!updatePlacedInlet(workflow, a, b, pisBypassOf(u, m_trialGutter) + pisBypassOf(v, m_trialGutter), data))
         return false;
     bypass.push_back({workflow.bypassFlow(), m_trialGutter});
     if (check && !(allowable >= workflow.spread()))

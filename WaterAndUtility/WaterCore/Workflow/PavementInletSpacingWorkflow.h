@@ -114,6 +114,9 @@ private:
                                         const std::vector<BypassInformation>& incoming, int direction,
                                         RoadLocation& first, std::vector<DefectiveDrainageRegion>& defects,
                                         std::vector<BypassInformation>& bypass);
+    // The placed trial inlet analysed over a..b with the incoming bypass.
+    bool updatePlacedInlet(PavementInletAnalysisWorkflow& workflow, double a, double b, double incoming,
+                           const InletData& data);
     bool analyzeInletAtStation(PavementInletAnalysisWorkflow& workflow, double station, double a, double b,
                                const std::vector<BypassInformation>& incoming, double& spread,
                                std::vector<BypassInformation>& bypass);

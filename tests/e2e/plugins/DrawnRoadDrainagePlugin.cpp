@@ -863,6 +863,8 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     flow.logName = QStringLiteral("drawn road drainage flow");
     flow.noteSteps = true;
+    // A hang watchdog: the sanitizer build on a loaded machine takes over 150 s.
+    flow.giveUpMs = 280000;
     flow.ready = [] {
         return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr && oriv::e2e::windowShown();
     };

@@ -4,10 +4,13 @@
 #include "../../Rules/InletAnalysisRule.h"
 #include "../../Utils/SectionHighLowPoints.h"
 
+#include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/RoadComponentGeomDataAtStation.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -68,16 +71,6 @@ uint64_t crdhId(const cm::AssemblyCrossSection& section, const SectionFace& face
     return part ? static_cast<uint64_t>(part->id) : 0;
 }
 
-// The component's parameter whose name holds `name` (our definitions spell
-// theirs in camel case, so the test ignores case); 0 when it has none.
-double crdhParameter(const cm::CrossSectionPart& part, const QString& name)
-{
-    for (const auto& [key, value] : part.parameters)
-        if (QString::fromStdString(key).contains(name, Qt::CaseInsensitive))
-            return value;
-    return 0.0;
-}
-
 bool crdhZero(double v) { return v * v <= crdhSquareTolerance; }
 
 } // namespace
@@ -100,13 +93,7 @@ ComponentRoadDrainageHelper::~ComponentRoadDrainageHelper() = default;
 std::shared_ptr<ComponentRoadDrainageHelper>
 ComponentRoadDrainageHelper::create(const std::shared_ptr<const ModelCore::IRoadModel>& road)
 {
-    if (!road || !road->isComponentRoad())
-        return nullptr;
-    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    const StyleManager* styles = services ? services->stylePreviewManager() : nullptr;
-    if (!styles)
-        return nullptr;
-    return create(road, ComponentRoadSectionSource::ForRoad(*road, *styles, services->activeDatabase()));
+    return create(road, ComponentRoadUtils::toComponentRoad(road));
 }
 
 std::shared_ptr<ComponentRoadDrainageHelper>
@@ -390,8 +377,14 @@ bool ComponentRoadDrainageHelper::getGutterInfoAtStation(double station, double 
         const double run = std::fabs(pavement->end.first - pavement->start.first);
         gutter.gutter.SX = run > 0.0 ? std::fabs((pavement->end.second - pavement->start.second) / run) : 0.0;
     }
-    gutter.gutter.SW = crdhParameter(*part, QStringLiteral("GutterSlope"));
-    gutter.gutter.Width = crdhParameter(*part, QStringLiteral("GutterWidth"));
+    cm::Assembly assembly;
+    if (ComponentRoadUtils::loadAssemblyAtStation(m_sections, snapStation(station), assembly)) {
+        const cm::Toolkit& toolkit = m_sections->toolkit();
+        gutter.gutter.SW = ComponentRoadUtils::getComponentParameterValue(toolkit, assembly, gutter.componentId,
+                                                                          L"GutterSlope");
+        gutter.gutter.Width = ComponentRoadUtils::getComponentParameterValue(toolkit, assembly, gutter.componentId,
+                                                                             L"GutterWidth");
+    }
     gutter.gutter.Manning = m_rule->manningCoefficient(m_rule->componentSurfaceMaterial(part->definitionId));
     gutter.gutter.LongtitudeSlope = getLongitudinalSlope(station);
     ComponentRoadUtils::fillGutterDefaults(*m_rule, gutter.gutter);
@@ -533,6 +526,153 @@ bool ComponentRoadDrainageHelper::sampleSectionsBetweenStations(double& start, d
     return true;
 }
 
+namespace {
+
+const cm::CrossSectionPart* crdhPartById(const cm::AssemblyCrossSection& section, uint64_t id, size_t* index = nullptr)
+{
+    for (size_t k = 0; k < section.parts.size(); ++k)
+        if (id != 0 && static_cast<uint64_t>(section.parts[k].id) == id) {
+            if (index)
+                *index = k;
+            return &section.parts[k];
+        }
+    return nullptr;
+}
+
+// The inner and outer ends of the component's top in the section; false
+// when no face of the top surface is its own.
+bool crdhTopEnds(const cm::AssemblyCrossSection& section, size_t index, Vec2d& inner, Vec2d& outer)
+{
+    std::vector<SectionFace> left, right;
+    if (!section.getFacesAboveGround(left, right))
+        return false;
+    bool found = false;
+    for (const auto* list : {&left, &right})
+        for (const SectionFace& face : *list) {
+            if (face.componentIndex != static_cast<int>(index))
+                continue;
+            for (const auto& p : {face.start, face.end}) {
+                const Vec2d q{p.first, p.second};
+                if (!found || std::fabs(q.x) < std::fabs(inner.x))
+                    inner = q;
+                if (!found || std::fabs(q.x) > std::fabs(outer.x))
+                    outer = q;
+                found = true;
+            }
+        }
+    return found;
+}
+
+int64_t crdhNearestVertex(const cm::CrossSectionPart& part, const Vec2d& p)
+{
+    int64_t best = -1;
+    double distance = 0.0;
+    for (size_t k = 0; k < part.outline.size(); ++k) {
+        const double d = std::hypot(part.outline[k].first - p.x, part.outline[k].second - p.y);
+        if (best < 0 || d < distance) {
+            best = static_cast<int64_t>(k);
+            distance = d;
+        }
+    }
+    return best;
+}
+
+// The component's top inner end in model coordinates at a station.
+bool crdhInnerTopAt(const ModelCore::IRoadModel& road, const ComponentRoadSectionSource& sections, uint64_t id,
+                    double station, Vec3d& point)
+{
+    cm::AssemblyCrossSection section;
+    size_t index = 0;
+    Vec3d origin;
+    Vec2d cross, grade, inner, outer;
+    bool curve = false;
+    if (!sections.sectionAt(station, section) || !crdhPartById(section, id, &index)
+        || !crdhTopEnds(section, index, inner, outer)
+        || !WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::locationAtStation(road, station, origin, cross,
+                                                                                         curve, grade))
+        return false;
+    point = {origin.x + cross.x * inner.x, origin.y + cross.y * inner.x, origin.z + inner.y};
+    return true;
+}
+
+// What the road's sections give of one component at a station: its
+// outline in model coordinates, the section's frame, the ends of its top
+// and the way it runs along the road (over 0.05 m either side).
+bool crdhComponentGeometry(const ModelCore::IRoadModel& road, const ComponentRoadSectionSource& sections,
+                           uint64_t id, double station, ModelCore::RoadComponentGeomDataAtStation& data)
+{
+    cm::AssemblyCrossSection section;
+    size_t index = 0;
+    Vec3d origin;
+    Vec2d cross, grade;
+    bool curve = false;
+    if (!sections.sectionAt(station, section) || !section.valid())
+        return false;
+    const cm::CrossSectionPart* part = crdhPartById(section, id, &index);
+    if (!part || part->outline.empty()
+        || !WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::locationAtStation(road, station, origin, cross,
+                                                                                         curve, grade))
+        return false;
+    data = ModelCore::RoadComponentGeomDataAtStation();
+    data.component = std::make_shared<cm::CrossSectionPart>(*part);
+    data.words = {id, index, part->flipped ? 1u : 0u, static_cast<uint64_t>(std::llround(std::fabs(station) * 1000.0))};
+    // Columns: the offset axis, the height axis, the direction of travel,
+    // the origin; the inverse of a rotation is its transpose.
+    const Vec2d along{-cross.y, cross.x};
+    data.sectionToModel = {cross.x, cross.y, 0, 0, 0, 0, 1, 0, along.x, along.y, 0, 0, origin.x, origin.y, origin.z, 1};
+    const double tx = -(cross.x * origin.x + cross.y * origin.y), ty = -origin.z,
+                 tz = -(along.x * origin.x + along.y * origin.y);
+    data.modelToSection = {cross.x, 0, along.x, 0, cross.y, 0, along.y, 0, 0, 1, 0, 0, tx, ty, tz, 1};
+    for (size_t k = 0; k < part->outline.size(); ++k) {
+        const auto& [x, y] = part->outline[k];
+        ModelCore::RCompVertexData3d vertex;
+        vertex.keys = {id, k, 0};
+        vertex.values = {origin.x + cross.x * x, origin.y + cross.y * x, origin.z + y};
+        vertex.section = {x, y};
+        vertex.names = {Utf8ToW(part->name)};
+        data.vertices.push_back(std::move(vertex));
+    }
+    Vec2d inner, outer;
+    if (crdhTopEnds(section, index, inner, outer)) {
+        data.firstIndex = crdhNearestVertex(*part, inner);
+        data.secondIndex = crdhNearestVertex(*part, outer);
+    }
+    // Its rise along the road: between its top's inner ends either side,
+    // over their plan distance (longer or shorter than the alignment's on
+    // a curve), one-sided at the road's ends.
+    constexpr double run = 0.05;
+    Vec3d here, ahead, behind;
+    const bool hasHere = crdhInnerTopAt(road, sections, id, station, here);
+    const bool hasAhead = crdhInnerTopAt(road, sections, id, station + run, ahead);
+    const bool hasBehind = crdhInnerTopAt(road, sections, id, station - run, behind);
+    const Vec3d* from = hasBehind ? &behind : hasHere ? &here : nullptr;
+    const Vec3d* to = hasAhead ? &ahead : hasHere ? &here : nullptr;
+    double rise = 0.0;
+    if (from && to && from != to) {
+        const double plan = std::hypot(to->x - from->x, to->y - from->y);
+        rise = plan > 0.0 ? (to->z - from->z) / plan : 0.0;
+    }
+    data.direction.keys = {id, 0, 0};
+    data.direction.values = {cross.x, cross.y, rise};
+    data.direction.names = {Utf8ToW(part->name)};
+    return true;
+}
+
+} // namespace
+
+bool ComponentRoadDrainageHelper::getComponentVertexAtStation(uint64_t componentId, double station, Vec2d& v,
+                                                              Vec2d& w) const
+{
+    ModelCore::RoadComponentGeomDataAtStation data;
+    if (!m_road || !m_sections || !crdhComponentGeometry(*m_road, *m_sections, componentId, snapStation(station), data)
+        || !data.isValid())
+        return false;
+    const auto& [x, y, third] = data.direction.values;
+    v = {x, y};
+    w = {std::sqrt(x * x + y * y), third};
+    return true;
+}
+
 namespace ComponentRoadUtils {
 
 void fillGutterDefaults(InletAnalysisRule& rule, analysis::GutterInfo& gutter)
@@ -592,6 +732,93 @@ std::wstring handleRoadStyle(const std::wstring& style)
     const StyleManager manager(library);
     const std::wstring instantiated = ComponentModel::AssemblyStyle::Instantiate(style, manager, false);
     return instantiated.empty() ? style : instantiated;
+}
+
+std::shared_ptr<ComponentRoadSectionSource> toComponentRoad(std::shared_ptr<const ModelCore::IRoadModel> road)
+{
+    if (!road || !road->isComponentRoad())
+        return nullptr;
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const StyleManager* styles = services ? services->stylePreviewManager() : nullptr;
+    return styles ? ComponentRoadSectionSource::ForRoad(*road, *styles, services->activeDatabase()) : nullptr;
+}
+
+bool getParameterValue(const cm::Toolkit& toolkit, const cm::Reference& component, const std::wstring& name,
+                       double& value)
+{
+    std::map<std::string, double> parameters;
+    if (!toolkit.evaluateParameters(component, parameters))
+        return false;
+    // Our definitions spell their values in camel case: the test ignores case.
+    const QString wanted = QString::fromStdWString(name);
+    for (const auto& [key, evaluated] : parameters)
+        if (QString::fromStdString(key).contains(wanted, Qt::CaseInsensitive)) {
+            value = evaluated;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+bool crdhReference(const cm::Assembly& assembly, uint64_t id, cm::Reference& found)
+{
+    for (const auto& list : {assembly.references(), assembly.secondReferences()})
+        for (const cm::Reference& reference : list)
+            if (id != 0 && static_cast<uint64_t>(reference.id) == id) {
+                found = reference;
+                return true;
+            }
+    return false;
+}
+
+} // namespace
+
+double getComponentParameterValue(const cm::Toolkit& toolkit, const cm::Assembly& assembly, uint64_t componentId,
+                                  const std::wstring& name)
+{
+    cm::Reference reference;
+    double value = 0.0;
+    return crdhReference(assembly, componentId, reference) && getParameterValue(toolkit, reference, name, value)
+               ? value
+               : 0.0;
+}
+
+std::wstring getComponentMaterialId(const cm::Toolkit& toolkit, const cm::Assembly& assembly, uint64_t componentId)
+{
+    cm::Reference reference;
+    return crdhReference(assembly, componentId, reference) ? toolkit.getMaterialId(reference) : std::wstring();
+}
+
+bool findComponentBeyondOffset(const std::shared_ptr<const ComponentRoadSectionSource>& placement, bool left,
+                               double station, double offset, double extra, uint64_t& componentId)
+{
+    cm::AssemblyCrossSection section;
+    std::vector<SectionFace> leftFaces, rightFaces;
+    if (!placement || !placement->sectionAt(station, section) || !section.getFacesAboveGround(leftFaces, rightFaces))
+        return false;
+    double probe = std::fabs(offset > 0.0 ? offset + extra : offset - extra);
+    if (left)
+        probe = -probe;
+    // The component on top there; else one whose box reaches it (a vertical
+    // curb face holds no offset of its own).
+    for (const SectionFace& face : left ? leftFaces : rightFaces)
+        if (isValidFace(face) && crdhContains(face, probe) && crdhId(section, face) != 0) {
+            componentId = crdhId(section, face);
+            return true;
+        }
+    for (const cm::CrossSectionPart& part : section.parts)
+        if (part.id != 0 && part.flipped == left && part.min[0] <= probe && probe <= part.max[0]) {
+            componentId = static_cast<uint64_t>(part.id);
+            return true;
+        }
+    return false;
+}
+
+bool loadAssemblyAtStation(std::shared_ptr<const ComponentRoadSectionSource> placement, double station,
+                           cm::Assembly& assembly)
+{
+    return placement && placement->assemblyAt(station, assembly);
 }
 
 } // namespace ComponentRoadUtils

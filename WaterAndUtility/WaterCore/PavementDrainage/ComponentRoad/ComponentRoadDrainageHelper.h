@@ -16,8 +16,11 @@
 #include <vector>
 
 namespace vrex::api::ComponentModel {
+class Assembly;
+class Toolkit;
 struct AssemblyCrossSection;
-}
+struct Reference;
+} // namespace vrex::api::ComponentModel
 
 namespace kvon {
 
@@ -73,6 +76,10 @@ public:
     double snapStation(double station) const;
     bool getKeyPointsAtStation(double station, std::vector<GutterKeyPoint>& points) const;
     bool getCrossDirAtStation(double station, double offset, Vec2d& direction) const;
+    // The component's plan cross direction at the station (v) and its
+    // (run, rise) along the road there (w); false when the section there
+    // holds no such component.
+    bool getComponentVertexAtStation(uint64_t componentId, double station, Vec2d& v, Vec2d& w) const;
     bool getLevelCrownElevations(double a, double b, std::vector<std::pair<double, double>>& crowns) const;
     double getLongitudinalSlope(double station) const;
     bool getBracketingSuperelevationStations(double station, SuperelevationStation& first,
@@ -89,6 +96,8 @@ public:
 
     // The top surface's height above the profile at an offset.
     bool getSurfaceElevationAtOffset(double station, double offset, double& elevation) const;
+    // The road's sections, which also name its assembly at a station.
+    const std::shared_ptr<ComponentRoadSectionSource>& sectionSource() const { return m_sections; }
 
 private:
     ComponentRoadDrainageHelper(std::shared_ptr<const ModelCore::IRoadModel> road,
@@ -114,6 +123,27 @@ GeometryBuffer makeStripPolygon(const std::vector<Vec3d>& left, const std::vecto
 // top content library; any other style, inline text that already holds an
 // assembly, or a style that cannot be instantiated stays as given.
 std::wstring handleRoadStyle(const std::wstring& style);
+
+// The sections of a component road, read with the model-core service's
+// styles and model; empty for any other road (or without the service).
+std::shared_ptr<ComponentRoadSectionSource> toComponentRoad(std::shared_ptr<const ModelCore::IRoadModel> road);
+// The first of the component's evaluated values whose name holds `name`
+// (any case); false when it has none.
+bool getParameterValue(const vrex::api::ComponentModel::Toolkit& toolkit,
+                       const vrex::api::ComponentModel::Reference& component, const std::wstring& name, double& value);
+// The same for the assembly's component of that id; 0 when none.
+double getComponentParameterValue(const vrex::api::ComponentModel::Toolkit& toolkit,
+                                  const vrex::api::ComponentModel::Assembly& assembly, uint64_t componentId,
+                                  const std::wstring& name);
+// The material of the assembly's component of that id; empty when none.
+std::wstring getComponentMaterialId(const vrex::api::ComponentModel::Toolkit& toolkit,
+                                    const vrex::api::ComponentModel::Assembly& assembly, uint64_t componentId);
+// The component on top at the offset moved `extra` further from the
+// centreline (towards it for a negative `extra`), on the given side.
+bool findComponentBeyondOffset(const std::shared_ptr<const ComponentRoadSectionSource>& placement, bool left,
+                               double station, double offset, double extra, uint64_t& componentId);
+bool loadAssemblyAtStation(std::shared_ptr<const ComponentRoadSectionSource> placement, double station,
+                           vrex::api::ComponentModel::Assembly& assembly);
 
 } // namespace ComponentRoadUtils
 

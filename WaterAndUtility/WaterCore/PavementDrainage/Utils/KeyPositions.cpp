@@ -61,7 +61,8 @@ KpInletDimensions kpInletDimensions(const DrainageContentManager* content, const
 // A component road's curb lines at a station: per side the outermost
 // gutter low point (offset, height above the profile); false for none.
 bool kpComponentCurbLines(const ComponentRoadDrainageHelper& components, double station, bool (&sides)[2],
-                          double& negative, double& positive, double& riseNegative, double& risePositive)
+                          double& negative, double& positive, double& riseNegative, double& risePositive,
+                          uint64_t (&gutterIds)[2])
 {
     std::vector<GutterKeyPoint> gutters;
     sides[0] = sides[1] = false;
@@ -74,6 +75,7 @@ bool kpComponentCurbLines(const ComponentRoadDrainageHelper& components, double 
             sides[side] = true;
             offset[side] = gutter.point.x;
             rise[side] = gutter.point.y;
+            gutterIds[side] = gutter.componentId;
         }
     }
     negative = offset[0];
@@ -170,9 +172,10 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
         double curbNegative = 0.0, curbPositive = 0.0;
         double riseNegative = 0.0, risePositive = 0.0;
         bool sides[2] = {true, true};
+        uint64_t gutterIds[2] = {0, 0};
         if (components) {
             if (!kpComponentCurbLines(*components, station, sides, curbNegative, curbPositive, riseNegative,
-                                      risePositive)) {
+                                      risePositive, gutterIds)) {
                 KVON_LOG(Log::Warning, "No key position at station " << station << ": the road has no gutter there");
                 continue;
             }
@@ -195,14 +198,18 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
         key.locationType = type;
         negativeOffset = curbNegative + inlet.inset;
         positiveOffset = curbPositive - inlet.inset;
-        const auto inletAt = [&](double offset, double rise, bool positive) {
+        const auto inletAt = [&](double offset, double rise, bool positive, uint64_t gutterId) {
             const Vec3d p{point.x + cross.x * offset, point.y + cross.y * offset, point.z + rise - inlet.height};
-            return LocAndDirInfo(station, offset, p, cross, grade, {1.0, 0.0}, curve, positive, 0.0, flow);
+            // On a component road the inlet turns and falls with its gutter.
+            Vec2d crossDir = cross, gradeDir = grade;
+            if (components && gutterId != 0)
+                components->getComponentVertexAtStation(gutterId, station, crossDir, gradeDir);
+            return LocAndDirInfo(station, offset, p, crossDir, gradeDir, {1.0, 0.0}, curve, positive, 0.0, flow);
         };
         if (sides[0])
-            key.negativeSideInlets.push_back(inletAt(negativeOffset, riseNegative, false));
+            key.negativeSideInlets.push_back(inletAt(negativeOffset, riseNegative, false, gutterIds[0]));
         if (sides[1])
-            key.positiveSideInlets.push_back(inletAt(positiveOffset, risePositive, true));
+            key.positiveSideInlets.push_back(inletAt(positiveOffset, risePositive, true, gutterIds[1]));
 
         // The manhole stands the longitudinal offset towards the water.
         double manholeStation = station;

@@ -9,13 +9,16 @@
 
 #include "../TestModelCoreServices.h"
 
+#include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/RoadComponentGeomDataAtStation.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Styles/ComponentRoadSectionSource.h>
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -238,6 +242,105 @@ TEST_F(ComponentRoadDrainageHelperTest, TheStripDrainingToAGutterRunsFromTheCrow
         ASSERT_TRUE(m_street->centrelinePoint(station, centre));
         EXPECT_NEAR(std::hypot(point.x - centre.x, point.y - centre.y), 3.95, 0.01) << station;
         EXPECT_NEAR(point.z - centre.z, -0.10, 0.01) << station;
+    }
+}
+
+TEST_F(ComponentRoadDrainageHelperTest, AComponentsValuesMaterialAndPlaceComeFromTheAssemblyAtTheStation)
+{
+    namespace utils = kvon::ComponentRoadUtils;
+    const double station = m_street->horizontalGeometry()->getStartStation() + 50.0;
+    const auto placement = m_helper->sectionSource();
+    cm::Assembly assembly;
+    ASSERT_TRUE(utils::loadAssemblyAtStation(placement, station, assembly));
+    EXPECT_FALSE(utils::loadAssemblyAtStation(nullptr, station, assembly));
+    // The section's components by name and side: lane, curb, sidewalk.
+    cm::AssemblyCrossSection section;
+    ASSERT_TRUE(placement->sectionAt(station, section));
+    std::map<std::pair<std::string, bool>, uint64_t> ids;
+    for (const auto& part : section.parts)
+        ids[{part.name, part.flipped}] = static_cast<uint64_t>(part.id);
+    const uint64_t rightCurb = ids[{"Curb", false}];
+    ASSERT_NE(rightCurb, 0u);
+
+    // Moved outward by the extra distance (inward for a negative one); the
+    // offset's side is the flag's, whatever its sign.
+    const struct {
+        bool left;
+        double offset, extra;
+        std::string name; // empty: nothing there
+    } probes[] = {{false, 3.65, 0.3, "Curb"},    {false, 3.65, -0.3, "Lane"},   {true, -3.65, 0.3, "Curb"},
+                  {false, -3.65, 0.3, "Curb"},   {false, 4.0, 1.0, "Sidewalk"}, {true, -0.5, 0.0, "Lane"},
+                  {false, 5.5, 0.5, ""}};
+    for (const auto& p : probes) {
+        uint64_t id = 0;
+        const bool found = utils::findComponentBeyondOffset(placement, p.left, station, p.offset, p.extra, id);
+        EXPECT_EQ(found, !p.name.empty()) << p.offset << " + " << p.extra;
+        if (found)
+            EXPECT_EQ(id, (ids[{p.name, p.left}])) << p.offset << " + " << p.extra;
+    }
+
+    const cm::Toolkit& toolkit = placement->toolkit();
+    EXPECT_NEAR(utils::getComponentParameterValue(toolkit, assembly, rightCurb, L"GutterWidth"), 0.45, 1e-9);
+    EXPECT_DOUBLE_EQ(utils::getComponentParameterValue(toolkit, assembly, rightCurb, L"NoSuchValue"), 0.0);
+    EXPECT_DOUBLE_EQ(utils::getComponentParameterValue(toolkit, assembly, 12345, L"GutterWidth"), 0.0);
+    EXPECT_EQ(utils::getComponentMaterialId(toolkit, assembly, ids[{"Sidewalk", true}]), L"x9A9A96FF");
+    EXPECT_EQ(utils::getComponentMaterialId(toolkit, assembly, 12345), L"");
+    // A reference's own values count, and so does its own material.
+    for (cm::Reference reference : assembly.references()) {
+        if (reference.name != "Sidewalk")
+            continue;
+        reference.attributes["crossfall"] = -0.03;
+        reference.secondId = L"Street/Concrete";
+        double slope = 0.0;
+        ASSERT_TRUE(utils::getParameterValue(toolkit, reference, L"Slope", slope));
+        EXPECT_DOUBLE_EQ(slope, -0.03) << "the sidewalk's rise away from the road";
+        EXPECT_FALSE(utils::getParameterValue(toolkit, reference, L"GutterWidth", slope));
+        EXPECT_EQ(toolkit.getMaterialId(reference), L"Street/Concrete");
+    }
+}
+
+TEST_F(ComponentRoadDrainageHelperTest, AGuttersDirectionAndRiseAlongTheRoadAreItsComponents)
+{
+    const double start = m_street->horizontalGeometry()->getStartStation();
+    std::vector<kvon::GutterKeyPoint> gutters;
+    ASSERT_TRUE(m_helper->getKeyPointsAtStation(start + 50.0, gutters));
+    ASSERT_EQ(gutters.size(), 2u);
+    // Inside the road and at its first station (one-sided there).
+    for (const double station : {start + 50.0, start + 20.0, start}) {
+        kvon::Vec3d behind, ahead, centre;
+        ASSERT_TRUE(m_street->centrelinePoint(station, centre));
+        ASSERT_TRUE(m_street->centrelinePoint(std::max(start, station - 1.0), behind));
+        ASSERT_TRUE(m_street->centrelinePoint(station + 1.0, ahead));
+        const double grade = (ahead.z - behind.z) / std::hypot(ahead.x - behind.x, ahead.y - behind.y);
+        for (const auto& gutter : gutters) {
+            kvon::Vec2d v, w;
+            ASSERT_TRUE(m_helper->getComponentVertexAtStation(gutter.componentId, station, v, w)) << station;
+            // The right-hand normal of the road's direction, of unit length.
+            EXPECT_NEAR(v.x * (ahead.x - behind.x) + v.y * (ahead.y - behind.y), 0.0, 1e-6) << station;
+            EXPECT_NEAR(v.x * (ahead.y - behind.y) - v.y * (ahead.x - behind.x),
+                        std::hypot(ahead.x - behind.x, ahead.y - behind.y), 1e-6)
+                << station;
+            EXPECT_NEAR(w.x, 1.0, 1e-9);
+            EXPECT_NEAR(w.y, grade, 2e-4) << station;
+        }
+    }
+    kvon::Vec2d v{7, 7}, w{7, 7};
+    EXPECT_FALSE(m_helper->getComponentVertexAtStation(12345, start + 50.0, v, w));
+    EXPECT_FALSE(m_helper->getComponentVertexAtStation(gutters[0].componentId, start - 10.0, v, w));
+    EXPECT_DOUBLE_EQ(v.x, 7.0) << "a failure writes nothing";
+
+    // A record never filled has no vertex to give.
+    const kvon::ModelCore::RoadComponentGeomDataAtStation empty;
+    EXPECT_FALSE(empty.isValid());
+    using Accessor = const kvon::ModelCore::RCompVertexData3d& (kvon::ModelCore::RoadComponentGeomDataAtStation::*)() const;
+    for (const Accessor accessor : {&kvon::ModelCore::RoadComponentGeomDataAtStation::firstVertex,
+                                    &kvon::ModelCore::RoadComponentGeomDataAtStation::secondVertex}) {
+        try {
+            (empty.*accessor)();
+            ADD_FAILURE() << "no throw";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "index out of range");
+        }
     }
 }
 

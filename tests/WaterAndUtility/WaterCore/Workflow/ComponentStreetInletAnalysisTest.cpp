@@ -23,14 +23,18 @@
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_ModelEvaluationEngine/RoadLineProvider.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
@@ -313,6 +317,140 @@ TEST_F(ComponentStreetInletAnalysisTest, InletsDownTheGradeKeepTheSpreadAndTheSa
             EXPECT_GT(info.secondFlankingInlet.second, low.second.x);
         }
     }
+}
+
+TEST_F(ComponentStreetInletAnalysisTest, TheCurbLineCatchmentFollowsTheGutterAtItsOffset)
+{
+    const double a = street->horizontalGeometry()->getStartStation() + 10.0, b = a + 30.0;
+    Spacing spacing(model.get(), street, rule);
+    const kvon::InletData grate = spacing.templateInlet();
+    kvon::PavementInletAnalysisWorkflow workflow(model.get());
+    workflow.setRoadModel(street);
+    const auto helper = workflow.helper();
+    ASSERT_TRUE(helper && helper->updateRoadWidthSolver());
+    helper->setLocationType(RoadUtils::OnGrade);
+    helper->setInletStation(b);
+    kvon::analysis::CatchmentConfig config;
+    config.ARI = 10.0;
+
+    // On either flow line, or anywhere on its gutter face; the range given
+    // either way round. Beside the gutter (on the lane) there is none.
+    const struct {
+        double offset;
+        bool found;
+    } offsets[] = {{3.95, true}, {-3.95, true}, {3.7, true}, {3.0, false}, {5.0, false}};
+    for (const auto& o : offsets) {
+        SCOPED_TRACE(o.offset);
+        helper->setLeftSide(o.offset < 0.0);
+        helper->setInletOffsets(o.offset, o.offset);
+        auto road = street;
+        kvon::InletCatchment catchment;
+        catchment.Area = -1.0;
+        ASSERT_EQ(helper->calculateCurblineCatchment(road, o.offset, b, a, grate, catchment), o.found);
+        if (!o.found) {
+            EXPECT_DOUBLE_EQ(catchment.Area, -1.0) << "a failure leaves the record";
+            EXPECT_FALSE(workflow.update(road, o.offset, a, b, 0.0, grate, config));
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(catchment.StartStation, a);
+        EXPECT_DOUBLE_EQ(catchment.EndStation, b);
+        EXPECT_NEAR(catchment.Area, 30.0 * 5.9 / 10000.0, 0.005 * 30.0 * 5.9 / 10000.0);
+        EXPECT_NE(catchment.Gutter.GutterComponentID, 0u);
+        EXPECT_EQ(catchment.Gutter.LeftSide, o.offset < 0.0);
+        EXPECT_EQ(catchment.SectionRecords.size(), 31u);
+        EXPECT_EQ(catchment.InletLocation, 2) << "on grade";
+        EXPECT_GT(catchment.RunoffCoefficient, 0.0);
+        ASSERT_TRUE(workflow.update(road, o.offset, a, b, 0.0, grate, config));
+        EXPECT_GT(workflow.spread(), 0.0);
+        EXPECT_GT(workflow.totalFlow(), 0.0);
+        // The negative bypass (NaN too) and no road are refused.
+        EXPECT_FALSE(workflow.update(road, o.offset, a, b, -1.0, grate, config));
+        EXPECT_FALSE(workflow.update(road, o.offset, a, b, std::nan(""), grate, config));
+        std::shared_ptr<const kvon::ModelCore::IRoadModel> none;
+        EXPECT_FALSE(workflow.update(none, o.offset, a, b, 0.0, grate, config));
+
+        // The side of the road the inlet drains: its gutter's strip,
+        // buffered by 2 m in the working frame.
+        helper->setInletOffsets(o.offset, o.offset);
+        std::shared_ptr<kvon::GeometryBuffer> boundary;
+        kvon::GutterLocation gutter;
+        ASSERT_TRUE(helper->calcContainedLanesBoundary(model->Db(), kvon::ClassFeatureID(), a, b, boundary, gutter));
+        ASSERT_TRUE(boundary);
+        EXPECT_EQ(gutter.LeftSide, o.offset < 0.0);
+        EXPECT_EQ(gutter.GutterComponentID, catchment.Gutter.GutterComponentID);
+        const double buffered = 30.0 * 5.9 + 2.0 * 2.0 * (30.0 + 5.9) + M_PI * 4.0;
+        EXPECT_NEAR(std::fabs(boundary->PolygonArea(0)), buffered, 0.02 * buffered);
+    }
+}
+
+// Beyond the curb the sample's sidewalks rise away from the road, so they
+// drain back to the gutter; a sidewalk made to fall away does not.
+TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItRisesAway)
+{
+    const double station = street->horizontalGeometry()->getStartStation() + 50.0;
+    Spacing spacing(model.get(), street, rule);
+    const kvon::InletData grate = spacing.templateInlet();
+    const double e = grate.offsetValue * 0.3048;
+    kvon::PavementInletAnalysisWorkflow workflow(model.get());
+    workflow.setRoadModel(street);
+    const auto helper = workflow.helper();
+    ASSERT_TRUE(helper);
+    // The insertion point set in from the flow line, pushed out onto the
+    // curb (orientation true) or further in onto the lane, from which the
+    // walk outward meets the curb; a point on the lane itself.
+    const struct {
+        bool left;
+        double insertion;
+        bool orientation;
+    } inlets[] = {{false, 3.95 - e, true}, {true, -3.95 + e, true}, {false, 3.95 - e, false}, {false, 1.0, true}};
+    for (const auto& i : inlets)
+        EXPECT_TRUE(helper->checkBeyondCurbSlope(street, grate, station, i.insertion, i.left, i.orientation))
+            << i.insertion;
+    std::shared_ptr<const kvon::ModelCore::IRoadModel> none;
+    EXPECT_TRUE(helper->checkBeyondCurbSlope(none, grate, station, 3.95 - e, false, true)) << "no component road";
+    // The runoff coefficient weighs what drains to the gutter: by hand, the
+    // lane (3.5 m asphalt, C 0.9), the curb and gutter (0.6 m) and the
+    // sidewalk (1.8 m, both concrete, C 0.95): 5.43 / 5.9; without the
+    // sidewalk 3.72 / 4.1.
+    const auto runoff = [&](const std::shared_ptr<kvon::InletAnalysisRoadHelper>& on, double offset) {
+        on->setLocationType(RoadUtils::OnGrade);
+        on->setLeftSide(offset < 0.0);
+        on->setInletStation(station);
+        on->setInletOffsets(offset < 0.0 ? offset + e : offset - e, offset);
+        auto road = street;
+        kvon::InletCatchment catchment;
+        EXPECT_TRUE(on->calculateCurblineCatchment(road, offset, station - 20.0, station + 20.0, grate, catchment));
+        return catchment.RunoffCoefficient;
+    };
+    EXPECT_NEAR(runoff(helper, 3.95), 5.43 / 5.9, 1e-4);
+
+    // The road keeps its components; its right sidewalk falls 2 % away.
+    const auto* style = dynamic_cast<const kvon::ComponentModel::AssemblyStyle*>(
+        styles.getStyle(L"Component/Two Lane Urban", kvon::ComponentModel::AssemblyStyle::GetType(), false));
+    ASSERT_TRUE(style);
+    kvon::Dom body = kvon::Dom::Object();
+    style->assembly().toDom(body);
+    const auto alignment = street->horizontalGeometry();
+    kvon::ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(body[vrex::api::ComponentModel::Assembly::REFERENCES_TAG],
+                                      alignment->getStartStation(), alignment->getEndStation()));
+    int64_t sidewalk = 0;
+    const kvon::Dom& references = components.zones().front().references;
+    for (size_t k = 0; k < references.size(); ++k)
+        if (references[k]["name"].asString() == "Sidewalk" && references[k]["side"].asString() == "right")
+            sidewalk = references[k]["id"].asInt();
+    ASSERT_NE(sidewalk, 0);
+    ASSERT_TRUE(components.setComponentAttribute(sidewalk, "crossfall", -0.02));
+    ASSERT_TRUE(kvon::ComponentModel::ComponentRoadStore::save(model->Db(), street->id().featureID, components));
+
+    kvon::PavementInletAnalysisWorkflow kept(model.get());
+    kept.setRoadModel(street);
+    EXPECT_FALSE(kept.helper()->checkBeyondCurbSlope(street, grate, station, 3.95 - e, false, true));
+    EXPECT_FALSE(kept.helper()->checkBeyondCurbSlope(street, grate, station, 1.0, false, false));
+    EXPECT_TRUE(kept.helper()->checkBeyondCurbSlope(street, grate, station, -3.95 + e, true, true))
+        << "the left sidewalk still rises";
+    EXPECT_NEAR(runoff(kept.helper(), 3.95), 3.72 / 4.1, 1e-4);
+    EXPECT_NEAR(runoff(kept.helper(), -3.95), 5.43 / 5.9, 1e-4);
 }
 
 // Harbour Avenue's first 130 m run due east.
