@@ -1,6 +1,7 @@
 #include "PavementDrainageUtils.h"
 
 #include "../PavementDrainageRuleInfo.h"
+#include "../../Workflow/InletDataHelper.h"
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -92,8 +93,10 @@ double getLowestPipeElevationAtStructure(const Database* db, UnitCulture unitCul
         return 0.0;
     double lowest = -std::numeric_limits<double>::infinity();
     bool found = false;
-    const DrainageContentManager content(db, unitCulture);
-    const auto properties = content.getPartSizeProperties(partSizeId, "InletOrAccessStructure");
+    const std::shared_ptr<DrainageContentManager> content = SharedDrainageContent(db, unitCulture);
+    if (!content)
+        return lowest;
+    const auto properties = content->getPartSizeProperties(partSizeId, "InletOrAccessStructure");
     Unit unit = UOM_Meter;
     if (!getContentLengthUnit(getPropertyValue(properties, "LengthUnit"), unit))
         unit = UOM_Meter;
