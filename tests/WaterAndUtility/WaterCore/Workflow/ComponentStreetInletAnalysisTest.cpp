@@ -18,6 +18,7 @@
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
 #include "../CurbedStreet.h"
+#include "../SmallSample.h"
 #include "common/LogCapture.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -48,7 +49,6 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -64,10 +64,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QProcess maker;
-        maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), QStringList{dir.path(), QStringLiteral("Small")});
-        ASSERT_TRUE(maker.waitForFinished(120000));
-        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        QString sampleError;
+        ASSERT_TRUE(water_test::copySmallSample(dir.path(), sampleError)) << sampleError.toStdString();
         const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
         kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
         kvon::ParametricInstanceManager::clearWorkerPool();
