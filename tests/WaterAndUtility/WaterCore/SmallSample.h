@@ -5,10 +5,8 @@
 // the sanitizers, a copy a few milliseconds, and every test still edits a
 // model no other test has touched.
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
+#include "common/FolderCopy.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -35,19 +33,10 @@ inline bool copySmallSample(const QString& folder, QString& error)
         error = madeError;
         return false;
     }
-    const QDir from(made.path());
-    const QDir to(folder);
-    QDirIterator it(made.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to.filePath(from.relativeFilePath(source));
-        const bool copied = it.fileInfo().isDir()
-                                ? QDir().mkpath(target)
-                                : QDir().mkpath(QFileInfo(target).path()) && QFile::copy(source, target);
-        if (!copied) {
-            error = QStringLiteral("cannot copy the sample to ") + target;
-            return false;
-        }
+    QString failed;
+    if (!oriv::test::copyFolderContents(made.path(), folder, &failed)) {
+        error = QStringLiteral("cannot copy the sample to ") + failed;
+        return false;
     }
     return true;
 }
