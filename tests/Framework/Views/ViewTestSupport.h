@@ -175,8 +175,8 @@ protected:
     virtual void prepareDatabase(kvon::Database&) {}
     // True for a fixture whose prepareDatabase writes the database alone, the
     // same for every test: the suite then makes and prepares the sample once
-    // and each test opens a copy of its own (the standard classes made per
-    // test were most of a gizmo test's time).
+    // and each test opens a copy of its own (making the sample and its
+    // standard classes was about a third of a gizmo test's time).
     virtual bool preparesTheSameSampleForEachTest() const { return false; }
 
     void TearDown() override
