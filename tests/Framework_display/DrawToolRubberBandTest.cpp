@@ -78,6 +78,7 @@ protected:
         DocumentViewFixture::TearDown();
     }
     void prepareDatabase(kvon::Database& db) override { ASSERT_TRUE(kvon::StandardClasses::AddMissing(db)); }
+    bool preparesTheSameSampleForEachTest() const override { return true; }
 
     QPoint pixel(double x, double y) const
     {

@@ -77,6 +77,10 @@ int NetworkGraph::ApplyPartsAdjustment()
             lowest = std::min(lowest, endInvert[e]);
         for (int e : vertex.outgoing)
             lowest = std::min(lowest, startInvert[e]);
+        // A structure without pipes of its own reaches its given invert
+        // (existing pipes there).
+        if (vertex.incoming.empty() && vertex.outgoing.empty() && std::isfinite(vertex.info.value1))
+            lowest = vertex.info.value1;
         if (std::isfinite(lowest))
             vertex.info.number = vertex.info.position.z - (lowest - sump);
     }

@@ -2,6 +2,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <algorithm>
@@ -23,8 +24,25 @@ bool NetworkPartCreatorBase::createDbAssets()
     return true;
 }
 
+int64_t NetworkPartCreatorBase::writeMarkupRecord(const GeometryBuffer& geometry, ClassID classID,
+                                                  const std::wstring& style)
+{
+    Database* db = m_data.database;
+    if (!db || geometry.point_count() == 0 || Markup::DbClassID(db) < 0 || db->GetClassType(classID) == ClassType_Unknown)
+        return -1;
+    Markup markup(db);
+    markup.setGeometryBuffer(geometry);
+    markup.set(Markup::_AssetClassID(), fdo::Value(int(classID)));
+    markup.set(Markup::_StyleName(), fdo::Value(style));
+    const int64_t id = markup.insert();
+    return id > 0 ? id : -1;
+}
+
 bool NetworkPartCreatorBase::createAssets(const UndoStep& undoStep)
 {
+    m_markupRecords.clear();
+    m_markedClasses.clear();
+    m_existingFeatures.clear();
     clear();
     if (!undoStep || !preCreateAssets())
         return false;

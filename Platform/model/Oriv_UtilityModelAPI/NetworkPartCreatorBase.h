@@ -12,11 +12,14 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace kvon {
 class Database;
+class GeometryBuffer;
 class StyleManager;
 } // namespace kvon
 
@@ -29,6 +32,19 @@ struct NetworkPartCreationData {
     Database* database = nullptr;
     const StyleManager* styles = nullptr;
     std::vector<Vec3d> sketch;
+    // The markup style and name of each feature class that gets markups
+    // (the sketched shapes the features stand for); none: no markups.
+    std::map<ClassID, std::wstring> markupStyles, markupNames;
+};
+
+// A markup written for a feature class at a sketch index.
+struct NetworkPartMarkupRecord {
+    int64_t id = -1;
+    ClassType classType = ClassType_Unknown;
+    ClassID classID = -1;
+    std::wstring name;
+    int count = 1;
+    int index = 0;
 };
 
 class NetworkPartCreatorBase {
@@ -44,6 +60,11 @@ public:
 
     static std::wstring GetDefaultAssetNamePrefix(ClassType type);
 
+    const std::vector<NetworkPartMarkupRecord>& markupRecords() const { return m_markupRecords; }
+    const std::set<ClassID>& markedClasses() const { return m_markedClasses; }
+    // Existing features the sketch reached instead of making new ones.
+    const std::vector<ClassFeatureID>& existingFeatures() const { return m_existingFeatures; }
+
 protected:
     virtual bool preCreateAssets() = 0;
     virtual bool createDbAssets();
@@ -57,6 +78,14 @@ protected:
     virtual int featureCount() const = 0;
 
     const NetworkPartCreationData& creationData() const { return m_data; }
+
+    // A markup row of the model for features of `classID`, in the creation
+    // data's style for that class; its id, -1 when the model keeps no
+    // markups or the row does not write.
+    virtual int64_t writeMarkupRecord(const GeometryBuffer& geometry, ClassID classID, const std::wstring& style);
+    std::vector<NetworkPartMarkupRecord> m_markupRecords;
+    std::set<ClassID> m_markedClasses;
+    std::vector<ClassFeatureID> m_existingFeatures;
 
     // The drainage part of the creation data's model at `point` (in plan,
     // within 0.5 m): a pipe connector or end structure at its point first,

@@ -3,12 +3,17 @@
 #include "DrainageGraph.h"
 #include "Utils/PavementDrainageUtils.h"
 
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_ContentManager/WaterContentManager.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 
 #include <QString>
@@ -16,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace kvon::WaterModelAPI {
 
@@ -92,6 +98,8 @@ void PavementDrainagePartCreator::clear()
     m_regions.clear();
     m_snappedPipelines.points.clear();
     m_splitPipelines.clear();
+    m_roadSlopes.clear();
+    m_endStructuresAtPoints.clear();
 }
 
 int PavementDrainagePartCreator::featureCount() const
@@ -121,6 +129,10 @@ bool PavementDrainagePartCreator::preCreateAssets()
     if (m_useContent)
         m_contentManager = std::make_shared<DrainageContentManager>(db, m_ruleInfo.getUnitCulture());
     loadNetworkGraph();
+    // Our sketches are in model coordinates already.
+    m_roadSlopes = WaterCore::RoadUtils::getSlopeInfosFromRoads(db, nullptr, m_data.sketch, true);
+    if (m_roadSlopes.size() != m_data.sketch.size())
+        m_roadSlopes.clear();
     return true;
 }
 
@@ -196,6 +208,21 @@ void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
                                                                    || m_layoutMode == ManholesOnly)) {
             snapped = found;
         }
+        // An inlet or manhole dropped on existing pipes takes the lowest of
+        // their ends inside its footprint.
+        if (foundType != -1 && (m_layoutMode == InletsOnly || m_layoutMode == ManholesOnly)) {
+            std::string sizeId, familyId;
+            std::vector<std::pair<std::string, std::string>> none;
+            if (PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_PipeConnector,
+                                                                    m_layoutMode == ManholesOnly ? 2 : 1,
+                                                                    m_contentManager, m_ruleInfo, sizeId, familyId,
+                                                                    none)) {
+                const double lowest = PavementDrainageUtils::getLowestPipeElevationAtStructure(
+                    db, m_ruleInfo.getUnitCulture(), Vec2d(point.x, point.y), sizeId);
+                invert = std::isfinite(lowest) ? lowest : std::numeric_limits<double>::quiet_NaN();
+            }
+        }
+        m_endStructuresAtPoints.push_back(foundType == ClassType_DrainageEndStructure ? found : ClassFeatureID());
         std::string snappedFamily, snappedSize;
         if (snapped.isValid() && foundType == ClassType_DrainageEndStructure) {
             CityFeature end(db, found.classID);
@@ -343,21 +370,23 @@ bool PavementDrainagePartCreator::getOverridePointForIndex(int index, ClassType 
 bool PavementDrainagePartCreator::saveFeatures()
 {
     Network::NetworkLayout layout;
-    const auto contentSize = [this](int kind) {
-        std::string sizeId, familyId;
-        std::vector<std::pair<std::string, std::string>> none;
-        return m_useContent && PavementDrainageUtils::getContentParamsFromRuleInfo(
-                                   ClassType_PipeConnector, kind, m_contentManager, m_ruleInfo, sizeId, familyId, none)
-                   ? Utf8ToW(sizeId)
-                   : std::wstring();
-    };
+    std::vector<std::string> families;
     for (const ConnectorRecord& record : m_connectorRecords) {
         if (record.snapped.isValid())
             continue; // the structure already there serves
         Network::NetworkStructure s;
         s.position = m_data.sketch[size_t(record.pointIndex)];
         s.kind = getVertexType(m_layoutMode) == VertexType_Manhole ? 2 : 1;
-        s.partSizeId = contentSize(s.kind);
+        alignToClosestRoad(s, s.kind, record.pointIndex);
+        std::string sizeId, familyId;
+        std::vector<std::pair<std::string, std::string>> none;
+        if (m_useContent
+            && PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_PipeConnector, s.kind, m_contentManager,
+                                                                   m_ruleInfo, sizeId, familyId, none)) {
+            s.partSizeId = Utf8ToW(sizeId);
+            s.partFamilyId = Utf8ToW(familyId);
+            families.push_back(familyId);
+        }
         // Our rows keep the depth below the rim as a positive height.
         s.depth = -record.adjustedHeight;
         s.sump = m_ruleInfo.getSumpDepth();
@@ -386,13 +415,97 @@ bool PavementDrainagePartCreator::saveFeatures()
         outfall.rotation = record.rotation;
         outfall.type = record.endTreatmentForm;
         outfall.structure = record.structure;
-        if (!record.familyId.empty())
+        if (!record.familyId.empty()) {
             outfall.structure.partFamilyId = Utf8ToW(record.familyId);
+            families.push_back(record.familyId);
+        }
         outfall.pipeSize = std::max(record.pipeSize.x, record.pipeSize.y);
         layout.outfalls.push_back(outfall);
     }
-    return Network::writeNetworkLayout(m_data.database, nullptr, layout, m_ruleInfo, m_regions)
-           && updateSnappedFeatures();
+    if (!Network::writeNetworkLayout(m_data.database, nullptr, layout, m_ruleInfo, m_regions)
+        || !updateSnappedFeatures())
+        return false;
+    for (const EndStructureRecord& record : m_endStructureRecords)
+        if (record.snapped.isValid() && !record.familyId.empty())
+            families.push_back(record.familyId);
+    if (m_useContent)
+        copyContentIntoModelLibrary(families);
+    return true;
+}
+
+void PavementDrainagePartCreator::alignToClosestRoad(Network::NetworkStructure& structure, int partType,
+                                                     int pointIndex) const
+{
+    if (m_roadSlopes.empty() || pointIndex < 0 || size_t(pointIndex) >= m_roadSlopes.size())
+        return;
+    const auto& [valid, station, offset, direction, longitudinal, cross] = m_roadSlopes[size_t(pointIndex)];
+    (void)station;
+    if (!valid)
+        return;
+    if (partType == 1 && offset > 0.0) {
+        // Right of the road: the grate faces back across it.
+        structure.rotation = direction + 180.0 > 360.0 ? direction + 180.0 - 360.0 : direction + 180.0;
+        structure.longitudinalSlope = -longitudinal;
+        structure.crossSlope = -cross;
+    } else {
+        structure.rotation = direction;
+        structure.longitudinalSlope = longitudinal;
+        structure.crossSlope = cross;
+    }
+}
+
+void PavementDrainagePartCreator::copyContentIntoModelLibrary(const std::vector<std::string>& familyIds) const
+{
+    const Database* db = m_data.database;
+    if (!db || familyIds.empty())
+        return;
+    const std::shared_ptr<ContentManagement::ContentLibrary> library =
+        ContentManagement::ContentManager::Instance().getLibrary(db->FilesPath() + UNVER_CONTENT_PATH, true);
+    std::set<std::string> done;
+    for (const std::string& family : familyIds)
+        if (!family.empty() && done.insert(family).second
+            && !ContentManagement::WaterContentManager::copyContentFromCustomizedForwarder(
+                library, DrainageContentManager::ContentDomain, family))
+            KVON_LOG(Log::Warning, L"The drainage family " << Utf8ToW(family)
+                                                            << L" was not copied into the model's library");
+}
+
+bool PavementDrainagePartCreator::saveMarkup()
+{
+    if (!NetworkPartCreatorBase::saveMarkup())
+        return false;
+    Database* db = m_data.database;
+    const std::vector<ClassID> classes = db->GetClassIDs(ClassType_DrainageEndStructure);
+    if (classes.empty() || Markup::DbClassID(db) < 0)
+        return true;
+    const ClassID cls = classes.front();
+    const auto style = m_data.markupStyles.find(cls);
+    if (style == m_data.markupStyles.end())
+        return true;
+    const auto name = m_data.markupNames.find(cls);
+    m_markedClasses.insert(cls);
+    for (size_t i = 0; i < m_data.sketch.size(); ++i) {
+        const bool first = i == 0 && m_layoutMode == PipesAndOutfalls;
+        if (i < m_endStructuresAtPoints.size() && m_endStructuresAtPoints[i].isValid()) {
+            m_existingFeatures.push_back(m_endStructuresAtPoints[i]);
+            if (first)
+                break;
+            continue;
+        }
+        if (first)
+            continue;
+        std::vector<Vec3d> at = {m_data.sketch[i]};
+        getOverridePointForIndex(int(i), ClassType_DrainageEndStructure, at);
+        GeometryBuffer point(1, GeometryBuffer::Dim_XYZ, false);
+        point.SetGeometryType(GeometryBuffer::GT_Point);
+        point.MoveTo(at[0].x, at[0].y, at[0].z);
+        const int64_t id = writeMarkupRecord(point, cls, style->second);
+        if (id < 0)
+            return false;
+        m_markupRecords.push_back({id, ClassType_DrainageEndStructure, cls,
+                                   name != m_data.markupNames.end() ? name->second : std::wstring(), 1, int(i)});
+    }
+    return true;
 }
 
 bool PavementDrainagePartCreator::updateSnappedFeatures()

@@ -99,6 +99,9 @@ public:
 protected:
     bool preCreateAssets() override;
     bool saveFeatures() override;
+    // A point markup of the end-structure class for each sketch point that
+    // makes one, when the creation data names a style for that class.
+    bool saveMarkup() override;
     void clear() override;
     int featureCount() const override;
     // The standard in force, in metres.
@@ -112,6 +115,14 @@ private:
     void adjustPipes(DrainageGraph& graph);
     void adjustEndStructures(DrainageGraph& graph);
     bool writesPipes() const;
+    // Turns an inlet or manhole to the road under its point and gives its
+    // top the road's slopes there; an inlet right of the road faces back
+    // across it. Nothing off the roads.
+    void alignToClosestRoad(DrainageDesignUtils::DrainageNetworkUtils::NetworkStructure& structure, int partType,
+                            int pointIndex) const;
+    // The families the rows were styled with, copied into the model's own
+    // content library.
+    void copyContentIntoModelLibrary(const std::vector<std::string>& familyIds) const;
     // Inside the step: deeper snapped connectors, split snapped pipelines.
     bool updateSnappedFeatures();
 
@@ -127,6 +138,10 @@ private:
     WaterCore::DirtyRegionMap m_regions;
     PipelineConnectionPoints m_snappedPipelines;
     std::vector<ClassFeatureID> m_splitPipelines;
+    // Per sketch point: the road's slopes there, and an end structure that
+    // stood there before the sketch.
+    std::vector<WaterCore::RoadUtils::SlopeInfo> m_roadSlopes;
+    std::vector<ClassFeatureID> m_endStructuresAtPoints;
 };
 
 } // namespace kvon::WaterModelAPI

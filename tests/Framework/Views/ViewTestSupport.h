@@ -20,6 +20,7 @@
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
 
+#include <common/FolderCopy.h>
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,13 +152,7 @@ protected:
     void openView(const std::function<kvon::KvonView*()>& makeView)
     {
         ASSERT_NO_FATAL_FAILURE(startApp());
-        QString error;
-        ASSERT_TRUE(kvon::CreateSampleModel(modelDir.path(), "City", &error)) << error.toStdString();
-        {
-            std::unique_ptr<kvon::Database> db = kvon::Database::Open(dbPath(), &error);
-            ASSERT_TRUE(db) << error.toStdString();
-            prepareDatabase(*db);
-        }
+        ASSERT_NO_FATAL_FAILURE(makeSample());
         model = std::make_shared<kvon::KvonModel>();
         ASSERT_TRUE(model->open(dbPath(), L"", L"", journal, L""));
         ASSERT_NO_FATAL_FAILURE(showView(makeView));
@@ -177,6 +173,11 @@ protected:
 
     // Changes the sample model's database before the model opens.
     virtual void prepareDatabase(kvon::Database&) {}
+    // True for a fixture whose prepareDatabase writes the database alone, the
+    // same for every test: the suite then makes and prepares the sample once
+    // and each test opens a copy of its own (making the sample and its
+    // standard classes was about a third of a gizmo test's time).
+    virtual bool preparesTheSameSampleForEachTest() const { return false; }
 
     void TearDown() override
     {
@@ -202,6 +203,35 @@ protected:
     QPointer<TestDoc> doc;
 
 private:
+    void makeSample()
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A parameter may change what the preparation writes.
+        const bool shared = preparesTheSameSampleForEachTest() && test && !test->value_param() && !test->type_param();
+        static std::map<std::string, std::unique_ptr<QTemporaryDir>> prepared;
+        const std::string suite = test ? test->test_suite_name() : std::string();
+        QString failed;
+        if (shared && prepared.count(suite)) {
+            ASSERT_TRUE(oriv::test::copyFolderContents(prepared[suite]->path(), modelDir.path(), &failed))
+                << failed.toStdString();
+            return;
+        }
+        QString error;
+        ASSERT_TRUE(kvon::CreateSampleModel(modelDir.path(), "City", &error)) << error.toStdString();
+        {
+            std::unique_ptr<kvon::Database> db = kvon::Database::Open(dbPath(), &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_NO_FATAL_FAILURE(prepareDatabase(*db));
+        }
+        if (!shared)
+            return;
+        kvon::Database::CloseAllFreeConnections(dbPath().c_str());
+        auto copy = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(copy->isValid());
+        ASSERT_TRUE(oriv::test::copyFolderContents(modelDir.path(), copy->path(), &failed)) << failed.toStdString();
+        prepared[suite] = std::move(copy);
+    }
+
     void startApp()
     {
         oriv::test::destroyApp();

@@ -6,10 +6,13 @@
 #include <UIPlatform/Automation/QtDriver.h>
 #include <UIPlatform/Automation/Snapshot.h>
 
+#include "common/LogCapture.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMainWindow>
 #include <QMetaMethod>
@@ -98,10 +101,14 @@ TEST(QWebEngineViewDriver, WalksPageAndSurvivesPageDeletingTheBridge)
     EXPECT_FALSE(driver.setProperty(field[0], "value", Dom("x")));
 
     // The page can only reach the bridge; deleting it costs one walk's set-up.
-    bool done = false;
-    view->page()->runJavaScript(QStringLiteral("window.jsBridge.deleteLater();"), [&](const QVariant&) { done = true; });
-    oriv::test::waitFor([&] { return done; });
-    oriv::test::waitFor([&] { return !view->page()->webChannel()->registeredObjects().contains("jsBridge"); });
+    // The channel handles a page's calls in order, so once the log call behind
+    // the delete arrives the delete was granted or refused; waiting for the
+    // bridge to leave the channel instead sat out the whole hang timeout when
+    // it was refused.
+    oriv::test::LogCapture log;
+    view->page()->runJavaScript(QStringLiteral("window.jsBridge.deleteLater(); window.jsBridge.log('after delete');"));
+    EXPECT_TRUE(oriv::test::waitFor([&] { return log.contains(L"after delete"); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto again = webDriverTestSnapshot(driver);
     EXPECT_EQ(webDriverTestFind(*again, "[id=first]").size(), 1u);
 }

@@ -884,7 +884,9 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
                                           : (rule.manholeNamePrefix.empty() ? L"Manhole" : rule.manholeNamePrefix);
         setIfPresent(row, CityObject::_Name(), prefix + L" " + std::to_wstring(inlet ? ++inlets : ++manholes));
         setIfPresent(row, CityFeature::_ManualStyle(),
-                     textOrNull(inlet ? rule.inletGlobalFamilyName : rule.manholeGlobalFamilyName));
+                     textOrNull(!s.partFamilyId.empty() ? s.partFamilyId
+                                : inlet                   ? rule.inletGlobalFamilyName
+                                                          : rule.manholeGlobalFamilyName));
         setIfPresent(row, DrainageConnectorColumns::_PartSizeId(),
                      textOrNull(!s.partSizeId.empty() ? s.partSizeId
                                 : inlet                 ? rule.inletGlobalSizeName

@@ -1,11 +1,17 @@
 #include "PavementDrainageUtils.h"
 
 #include "../PavementDrainageRuleInfo.h"
+#include "../../Workflow/InletDataHelper.h"
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Styles/PipelineStyle.h>
@@ -16,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kvon::PavementDrainageUtils {
 
@@ -77,6 +84,58 @@ bool getStructureDimensions(const DrainageContentManager& content, const std::ws
     length = l;
     width = w;
     return true;
+}
+
+double getLowestPipeElevationAtStructure(const Database* db, UnitCulture unitCulture, const Vec2d& point,
+                                         const std::string& partSizeId)
+{
+    if (!db)
+        return 0.0;
+    double lowest = -std::numeric_limits<double>::infinity();
+    bool found = false;
+    const std::shared_ptr<DrainageContentManager> content = SharedDrainageContent(db, unitCulture);
+    if (!content)
+        return lowest;
+    const auto properties = content->getPartSizeProperties(partSizeId, "InletOrAccessStructure");
+    Unit unit = UOM_Meter;
+    if (!getContentLengthUnit(getPropertyValue(properties, "LengthUnit"), unit))
+        unit = UOM_Meter;
+    const auto length = [&](const char* name) {
+        return UnitConverter::UnitToMeters(unit, StringUtils::String2Double(getPropertyValue(properties, name), 0.0));
+    };
+    double along = 0.5, across = 0.5;
+    if (const double diameter = length("SSDiameter"); diameter != 0.0) {
+        along = across = diameter;
+    } else if (const double l = length("SSLength"), w = length("SSWidth"); l != 0.0 && w != 0.0) {
+        along = l;
+        across = w;
+    }
+    const BBox2d box{{point.x - along - 0.5, point.y - across - 0.5}, {point.x + along + 0.5, point.y + across + 0.5}};
+    const auto inside = [&box](const Vec3d& p) {
+        return p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y;
+    };
+    const fdo::Expression filter = fdo::Expression::And(
+        fdo::Expression::CreateExtentFilter(DatabaseTable::_Geometry(), box),
+        fdo::Expression::CreateValueFilter(DrainageConnectorColumns::_UtilityType(), fdo::Expression::Op_Equal, 1));
+    for (const ClassID cls : db->GetClassIDs(ClassType_Pipeline)) {
+        DatabaseTable pipes(db, cls);
+        if (!pipes.querySequential(filter))
+            continue;
+        while (pipes.readNext()) {
+            GeometryBuffer line;
+            if (!pipes.getGeometryBuffer(line) || line.point_count() < 2)
+                continue;
+            Vec3d end = line.GetPoint(0);
+            if (!inside(end))
+                end = line.GetPoint(line.point_count() - 1);
+            if (inside(end) && (!found || end.z < lowest)) {
+                lowest = end.z;
+                found = true;
+            }
+        }
+        pipes.endQuery();
+    }
+    return lowest;
 }
 
 bool getSPDimensions(const DrainageContentManager& content, const std::wstring& familyId, const std::wstring& sizeId,

@@ -49,6 +49,16 @@ bool getStructureDimensions(const DrainageContentManager& content, const std::ws
 bool getSPDimensions(const DrainageContentManager& content, const std::wstring& familyId,
                      const std::wstring& sizeId, double& length, double& width);
 
+// The lowest end of a drainage (utility type 1) pipeline inside the
+// footprint of a structure of size `partSizeId` at a plan point (model
+// coordinates): the size's "SSDiameter" both ways, else "SSLength" by
+// "SSWidth", else 0.5 by 0.5, each grown by 0.5 on every side; an end on
+// the box's edge counts. Of each pipeline its start, or its end when the
+// start lies outside. -infinity when no end lies inside; 0 without a
+// database.
+double getLowestPipeElevationAtStructure(const Database* db, UnitCulture unitCulture, const Vec2d& point,
+                                         const std::string& partSizeId);
+
 // The pipe size (width, height) in metres that the pipeline style names: a
 // circle's both its larger one; (0.5, 0.5) without a style manager or such
 // a style.

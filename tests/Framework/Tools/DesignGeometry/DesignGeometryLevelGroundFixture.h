@@ -37,6 +37,7 @@ protected:
         ASSERT_NE(gc, nullptr);
     }
     void prepareDatabase(kvon::Database& db) override { ASSERT_TRUE(kvon::StandardClasses::AddMissing(db)); }
+    bool preparesTheSameSampleForEachTest() const override { return true; }
 
     QPointF pixel(double x, double y) const
     {

@@ -169,6 +169,7 @@ protected:
         DocumentViewBase::TearDown();
     }
     void prepareDatabase(kvon::Database& db) override { ASSERT_TRUE(kvon::StandardClasses::AddMissing(db)); }
+    bool preparesTheSameSampleForEachTest() const override { return true; }
 
     // A row of trees (or one tree) made from a markup with that spacing, y
     // metres north of the centre, and drawn on the canvas so that the box

@@ -73,6 +73,7 @@ protected:
         tool.reset();
         DocumentViewFixture::TearDown();
     }
+    bool preparesTheSameSampleForEachTest() const override { return true; }
     void prepareDatabase(kvon::Database& db) override
     {
         ASSERT_TRUE(kvon::StandardClasses::AddMissing(db));

@@ -194,6 +194,7 @@ protected:
             a->SetPrompt(nullptr);
         DocumentViewFixture::TearDown();
     }
+    bool preparesTheSameSampleForEachTest() const override { return true; }
     void prepareDatabase(kvon::Database& db) override
     {
         ASSERT_TRUE(kvon::StandardClasses::AddMissing(db));

@@ -6,21 +6,28 @@
 
 #include "../TestModelCoreServices.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
+
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ModelPaths.h>
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -40,6 +47,7 @@ protected:
             kvon::ClassID* id = c.type == kvon::ClassType_PipeConnector            ? &connectors
                                 : c.type == kvon::ClassType_Pipeline                ? &pipelines
                                 : c.type == kvon::ClassType_DrainageEndStructure ? &ends
+                                : c.type == kvon::ClassType_Markup                 ? &markups
                                                                                     : nullptr;
             if (id) {
                 *id = db->AddClass(c.name, c.type, c.columns, &error);
@@ -66,7 +74,7 @@ protected:
     }
 
     // An existing drainage pipe of 0.45 m from a to b (z its invert).
-    kvon::ClassFeatureID addPipe(const Vec3d& a, const Vec3d& b)
+    kvon::ClassFeatureID addPipe(const Vec3d& a, const Vec3d& b, int utility = 1)
     {
         kvon::CityFeature row(db.get(), pipelines);
         kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
@@ -77,7 +85,7 @@ protected:
         row.set(L"Diameter", 0.45);
         row.set(L"Height", 0.45);
         row.set(L"PipeType", 1);
-        row.set(L"UtilityType", 1);
+        row.set(L"UtilityType", utility);
         return kvon::ClassFeatureID(pipelines, row.insert());
     }
 
@@ -142,7 +150,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<kvon::Database> db;
-    kvon::ClassID connectors = -1, pipelines = -1, ends = -1;
+    kvon::ClassID connectors = -1, pipelines = -1, ends = -1, markups = -1;
     std::shared_ptr<water_test::ModelCoreServices> services = std::make_shared<water_test::ModelCoreServices>();
     ContentManagement::ContentManager& contents = ContentManagement::ContentManager::Instance();
     std::shared_ptr<ContentManagement::ContentLibrary> previousTop;
@@ -396,6 +404,162 @@ TEST_F(PavementDrainagePartCreatorTest, NamePrefixesFollowTheRuleForDrainageRows
     EXPECT_EQ(C::GetAssetNamePrefix(db.get(), inlet, &rule), L"I-");
     EXPECT_EQ(C::GetAssetNamePrefix(db.get(), manhole, &rule), L"M-");
     EXPECT_EQ(C::GetAssetNamePrefix(db.get(), other, &rule), L"") << "not a drainage connector";
+}
+
+TEST_F(PavementDrainagePartCreatorTest, TheLowestPipeEndInsideAStructuresFootprintIsFound)
+{
+    using kvon::PavementDrainageUtils::getLowestPipeElevationAtStructure;
+    const auto culture = kvon::UC_Metric;
+    EXPECT_EQ(getLowestPipeElevationAtStructure(nullptr, culture, {0.0, 0.0}, "GI-600"), 0.0);
+    // A grate of 1.2 by 0.9 m searches 1.7 by 1.4 m either way; a manhole
+    // size without plan dimensions, 1.0 by 1.0.
+    struct Case {
+        const char* size;
+        double dx, dy;
+        bool counts;
+    };
+    const Case cases[] = {{"GI-600", 1.7, 0.0, true},   {"GI-600", 1.71, 0.0, false}, {"GI-600", 0.0, -1.4, true},
+                          {"GI-600", 0.0, 1.41, false}, {"MH-1200", 1.0, 1.0, true},  {"MH-1200", 1.1, 0.0, false}};
+    double x = 600000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + std::to_string(c.dx) + " " + std::to_string(c.dy));
+        x += 100.0;
+        const kvon::Vec2d at(x, 5500000.0);
+        EXPECT_EQ(getLowestPipeElevationAtStructure(db.get(), culture, at, c.size),
+                  -std::numeric_limits<double>::infinity());
+        // The pipe comes from far off, so only its end can count.
+        addPipe({x + 20.0 * c.dx, 5500000.0 + 20.0 * c.dy + 30.0, 99.0}, {x + c.dx, 5500000.0 + c.dy, 97.0});
+        EXPECT_EQ(getLowestPipeElevationAtStructure(db.get(), culture, at, c.size),
+                  c.counts ? 97.0 : -std::numeric_limits<double>::infinity());
+    }
+    // Of several ends inside, the lowest; a pipe's start counts before its
+    // end; a pipe of another utility, or one only passing through, not.
+    const kvon::Vec2d at(610000.0, 5500000.0);
+    addPipe({610000.5, 5500000.0, 96.0}, {610030.0, 5500000.0, 95.0});
+    addPipe({609970.0, 5500000.5, 97.0}, {610000.0, 5500000.5, 96.5});
+    addPipe({610000.0, 5499990.0, 90.0}, {610000.0, 5500010.0, 90.0});
+    addPipe({610000.2, 5500000.0, 80.0}, {610020.0, 5500000.0, 80.0}, 2);
+    EXPECT_EQ(getLowestPipeElevationAtStructure(db.get(), culture, at, "GI-600"), 96.0);
+}
+
+TEST_F(PavementDrainagePartCreatorTest, AnInletDroppedOnPipesGoesDownToTheLowestEndInItsFootprint)
+{
+    // One pipe ends on the point, another 1 m off, lower: outside the
+    // snapping reach but inside the grate's footprint.
+    addPipe({499980.0, 5500000.0, 98.5}, {500000.0, 5500000.0, 98.0});
+    addPipe({500001.0, 5499980.0, 97.5}, {500001.0, 5499999.0, 97.0});
+    kvon::UtilityModelAPI::NetworkPartCreationData data;
+    data.database = db.get();
+    data.sketch = {{500000.0, 5500000.0, 100.0}};
+    PavementDrainagePartCreator creator(PavementDrainageCreationData(data, InletsOnly), true);
+    ASSERT_TRUE(create(creator));
+    kvon::DatabaseTable inlets(db.get(), connectors);
+    ASSERT_EQ(inlets.queryIDs().size(), 1u);
+    ASSERT_TRUE(inlets.queryID(inlets.queryIDs().front()));
+    EXPECT_NEAR(inlets.get(L"BottomElevation").AsReal(), 97.0 - creator.ruleInfo().getSumpDepth(), 1e-6);
+}
+
+TEST_F(PavementDrainagePartCreatorTest, TheFamiliesUsedAreCopiedIntoTheModelsLibrary)
+{
+    const auto local = [this](const std::wstring& uri) {
+        return QFile::exists(QString::fromStdWString(own) + QString::fromStdWString(uri).mid(1));
+    };
+    PavementDrainagePartCreator creator(sketch(PipelinesAndInlets), true);
+    ASSERT_TRUE(create(creator));
+    PavementDrainagePartCreator outfalls(sketch(OutfallsOnly, 2, 100.0), true);
+    ASSERT_TRUE(create(outfalls));
+    kvon::DatabaseTable inlets(db.get(), connectors);
+    ASSERT_TRUE(inlets.queryID(inlets.queryIDs().front()));
+    const std::wstring family = inlets.get(L"ManualStyle").AsString(), size = inlets.get(L"PartSizeId").AsString();
+    ASSERT_FALSE(family.empty());
+    ASSERT_FALSE(size.empty());
+    const std::wstring folder = L"/Parts/DrainageStructure/" + family + L"/";
+    for (const std::wstring& file : {folder + family + L".PraxItem", folder + L"param.xml", folder + L"geom.halvor",
+                                     folder + family + L".png", std::wstring(L"/Parts/DrainageStructure/Drainage.PraxCat")})
+        EXPECT_TRUE(local(file)) << QString::fromStdWString(file).toStdString();
+    EXPECT_FALSE(local(L"/Parts/DrainageStructure/BoxManhole/BoxManhole.PraxItem")) << "only what the rows use";
+    // A second sketch adds no second entry to the model's catalogue.
+    PavementDrainagePartCreator again(sketch(PipelinesAndInlets, 2, 200.0), true);
+    ASSERT_TRUE(create(again));
+    const auto catalog = contents.getLibrary(own, false)->load(L"/Parts/DrainageStructure/Drainage.PraxCat");
+    ASSERT_TRUE(catalog);
+    int listed = 0;
+    for (const kvon::Dom& item : (*catalog)["Items"].array())
+        listed += item["Uri"].asString() == kvon::ToUtf8(folder + family + L".PraxItem");
+    EXPECT_EQ(listed, 1);
+
+    // Opened where the shared library has no drainage parts: the model
+    // still has its inlet and outfall families with their sizes, and
+    // still only them.
+    QTemporaryDir elsewhere;
+    contents.unregisterLibrary(own);
+    contents.setTop(std::make_shared<ContentManagement::ContentLibrary>(elsewhere.path().toStdWString(),
+                                                                       std::wstring(), nullptr));
+    const kvon::DrainageContentManager content(db.get(), kvon::UC_Metric);
+    EXPECT_TRUE(content.hasPartFamily(kvon::ToUtf8(family)));
+    EXPECT_FALSE(content.getPartSizeProperties(kvon::ToUtf8(size), "InletOrAccessStructure").empty());
+    EXPECT_FALSE(content.getAllPartFamilyNamesAndIds("EndTreatment").empty());
+    EXPECT_FALSE(content.hasPartFamily("BoxManhole"));
+}
+
+TEST_F(PavementDrainagePartCreatorTest, EndStructurePointsGetMarkupsWhereTheSketchMakesThem)
+{
+    ASSERT_GE(markups, 0);
+    const auto markupRows = [this] { return count(markups); };
+    struct Case {
+        PavementDrainageLayoutMode mode;
+        bool styled, existingAtLast;
+        std::vector<int> marked; // sketch indices that get a markup
+    };
+    const Case cases[] = {
+        {OutfallsOnly, true, false, {0, 1, 2}},
+        {PipesAndOutfalls, true, false, {1, 2}}, // the first point is the outfall pipe's start
+        {OutfallsOnly, true, true, {0, 1}},      // a structure already there is used, not marked
+        {OutfallsOnly, false, false, {}},
+    };
+    double north = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PavementDrainageLayoutModeDisplayString(c.mode) + std::to_wstring(c.marked.size()));
+        north += 100.0;
+        kvon::ClassFeatureID existing;
+        if (c.existingAtLast) {
+            kvon::CityFeature row(db.get(), ends);
+            kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            point.MoveTo(500080.0, 5500000.0 + north, 97.0);
+            row.setGeometryBuffer(point);
+            existing = kvon::ClassFeatureID(ends, row.insert());
+        }
+        PavementDrainageCreationData data = sketch(c.mode, 3, north);
+        if (c.styled) {
+            data.markupStyles[ends] = L"Outfall";
+            data.markupNames[ends] = L"Outfall markup";
+        }
+        const int64_t before = markupRows();
+        PavementDrainagePartCreator creator(data, true);
+        ASSERT_TRUE(create(creator));
+        EXPECT_EQ(markupRows() - before, int64_t(c.marked.size()));
+        ASSERT_EQ(creator.markupRecords().size(), c.marked.size());
+        for (size_t k = 0; k < c.marked.size(); ++k) {
+            const auto& record = creator.markupRecords()[k];
+            EXPECT_EQ(record.index, c.marked[k]);
+            EXPECT_EQ(record.classID, ends);
+            EXPECT_EQ(record.name, L"Outfall markup");
+            kvon::Markup markup(db.get());
+            ASSERT_TRUE(markup.queryID(record.id));
+            EXPECT_EQ(markup.getAssetClassID(), ends);
+            EXPECT_EQ(markup.get(kvon::Markup::_StyleName()).AsString(), L"Outfall");
+            // At the structure's own height, as the rows were written.
+            std::vector<Vec3d> at = {Vec3d()};
+            ASSERT_TRUE(creator.getOverridePointForIndex(record.index, kvon::ClassType_DrainageEndStructure, at));
+            const std::vector<Vec3d> point = geometry(markups, record.id);
+            ASSERT_EQ(point.size(), 1u);
+            EXPECT_NEAR(point[0].z, at[0].z, 1e-9);
+        }
+        EXPECT_EQ(creator.markedClasses().count(ends), c.styled ? 1u : 0u);
+        EXPECT_EQ(creator.existingFeatures(), c.existingAtLast ? std::vector<kvon::ClassFeatureID>{existing}
+                                                               : std::vector<kvon::ClassFeatureID>{});
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
 
+#include "../SmallSample.h"
 #include "../TestModelCoreServices.h"
 #include "InletManholeWaterServices.h"
 
@@ -34,7 +35,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,10 +58,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QProcess maker;
-        maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), {dir.path(), QStringLiteral("Small")});
-        ASSERT_TRUE(maker.waitForFinished(120000));
-        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        QString sampleError;
+        ASSERT_TRUE(water_test::copySmallSample(dir.path(), sampleError)) << sampleError.toStdString();
         const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
         kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
         kvon::ParametricInstanceManager::clearWorkerPool();

@@ -6,6 +6,7 @@
 // own sections shows.
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
@@ -17,6 +18,7 @@
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
 #include "../CurbedStreet.h"
+#include "../SmallSample.h"
 #include "common/LogCapture.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -29,6 +31,7 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -50,7 +53,6 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -66,10 +68,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QProcess maker;
-        maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), QStringList{dir.path(), QStringLiteral("Small")});
-        ASSERT_TRUE(maker.waitForFinished(120000));
-        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        QString sampleError;
+        ASSERT_TRUE(water_test::copySmallSample(dir.path(), sampleError)) << sampleError.toStdString();
         const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
         kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
         kvon::ParametricInstanceManager::clearWorkerPool();
@@ -499,6 +499,59 @@ TEST_F(ComponentStreetInletAnalysisTest, TheSlopesUnderPointsComeFromTheComponen
         EXPECT_NEAR(std::get<2>(all[i]), expectedOffsets[i], 1e-6);
     EXPECT_TRUE(RoadUtils::getSlopeInfosFromRoads(nullptr, nullptr, under).empty());
     EXPECT_FALSE(RoadUtils::getRoadSlopeInfo(street, {}, slopes));
+}
+
+// Inlets sketched beside Harbour Avenue (running east) turn to it and take
+// its slopes on their tops; the one right of it faces back across the road.
+TEST_F(ComponentStreetInletAnalysisTest, SketchedInletsTurnToTheRoadUnderThem)
+{
+    using namespace kvon::WaterModelAPI;
+    const double station = street->horizontalGeometry()->getStartStation() + 50.0;
+    kvon::Vec3d centre;
+    ASSERT_TRUE(street->centrelinePoint(station, centre));
+    std::vector<RoadUtils::SlopeInfo> slopes;
+    ASSERT_TRUE(RoadUtils::getRoadSlopeInfo(street, {centre}, slopes));
+    const double grade = std::get<4>(slopes.front());
+    ASSERT_GT(std::fabs(grade), 0.001);
+    kvon::Database* db = model->Db();
+    const kvon::ClassID connectors = db->GetClassIDs(kvon::ClassType_PipeConnector).front();
+    // The connector row whose point lies at `at` in plan.
+    const auto rowAt = [&](const kvon::Vec3d& at) {
+        kvon::DatabaseTable table(db, connectors);
+        for (int64_t id : table.queryIDs()) {
+            kvon::GeometryBuffer g;
+            if (table.queryID(id) && table.getGeometryBuffer(g) && g.point_count() == 1
+                && std::hypot(g.GetPoint(0).x - at.x, g.GetPoint(0).y - at.y) < 1e-6)
+                return id;
+        }
+        return int64_t(-1);
+    };
+    struct Case {
+        kvon::Vec3d at;
+        double rotation, longitudinal, cross;
+    };
+    const Case cases[] = {
+        {{centre.x, centre.y - 2.0, centre.z}, 180.0, -grade, -0.02}, // right: turned round, slopes negated
+        {{centre.x, centre.y + 2.0, centre.z}, 0.0, grade, -0.02},
+        {{centre.x + 2000.0, centre.y + 2000.0, centre.z}, 0.0, 0.0, 0.0}, // off every road: as made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.y - centre.y);
+        kvon::UtilityModelAPI::NetworkPartCreationData data;
+        data.database = db;
+        data.sketch = {c.at};
+        PavementDrainagePartCreator creator(PavementDrainageCreationData(data, InletsOnly), false);
+        ASSERT_TRUE(creator.createAssets(
+            [](const std::wstring&, const std::function<bool()>& edits) { return edits(); }));
+        const int64_t id = rowAt(c.at);
+        ASSERT_GE(id, 0);
+        kvon::DatabaseTable row(db, connectors);
+        ASSERT_TRUE(row.queryID(id));
+        const double rotation = row.get(L"ModelRotateZ").AsReal();
+        EXPECT_NEAR(std::fmod(rotation - c.rotation + 540.0, 360.0) - 180.0, 0.0, 1e-6);
+        EXPECT_NEAR(row.get(L"LongitudinalSlope").AsReal(), c.longitudinal, 1e-9);
+        EXPECT_NEAR(row.get(L"CrossSlope").AsReal(), c.cross, 1e-9);
+    }
 }
 
 TEST_F(ComponentStreetInletAnalysisTest, AComponentStyleBecomesItsAssemblyAndOtherStylesStayAsGiven)
