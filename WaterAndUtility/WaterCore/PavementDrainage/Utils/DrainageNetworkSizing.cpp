@@ -111,6 +111,18 @@ bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, con
     solvane::RainfallConfig rainfall;
     if (!dnsRainfallConfig(adapter->getModel(), adapter->ruleInfo()->returnPeriod, rainfallFolder, rainfall))
         return false;
+    // The adapter keeps the catchments: the sizing below does not ask them again.
+    {
+        KVON_LOG_TIMING(L"The inlets' catchments");
+        if (!adapter->buildupCatchments())
+            return false;
+    }
+    outcome.inletsWithoutCatchment = adapter->inletsWithoutCatchment();
+    if (!outcome.inletsWithoutCatchment.empty()) {
+        KVON_LOG(Log::Error, "The drainage network is not sized: " << outcome.inletsWithoutCatchment.size()
+                                                                   << " inlet(s) without a catchment");
+        return false;
+    }
     // The previous pair goes: a report this sizing cannot write is not left stale.
     for (const wchar_t* name : {NetworkAnalysisController::SizingReportName, NetworkAnalysisController::GradeLineReportName})
         QFile::remove(QDir(QString::fromStdWString(reportFolder)).filePath(QString::fromWCharArray(name)));
