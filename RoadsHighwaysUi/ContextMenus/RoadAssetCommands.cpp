@@ -125,6 +125,21 @@ QString sizingReportFolder()
     return app ? QDir(app->GetUserDataSourcePath()).filePath(QStringLiteral("Drainage Reports")) : QString();
 }
 
+QString sizingFailure(const WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing::SizingOutcome& outcome)
+{
+    const QString failed = QStringLiteral("The drainage network could not be sized.");
+    const auto& missing = outcome.inletsWithoutCatchment;
+    if (missing.empty())
+        return failed;
+    QStringList ids;
+    for (const ClassFeatureID& inlet : missing)
+        ids << QString::number(inlet.featureID);
+    return failed + QLatin1Char(' ')
+        + (missing.size() == 1 ? QStringLiteral("Inlet %1 has no catchment.")
+                               : QStringLiteral("Inlets %1 have no catchment."))
+              .arg(ids.join(QStringLiteral(", ")));
+}
+
 bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, RoadAssetMenuKind kind)
 {
     namespace sizing = WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing;
@@ -169,7 +184,7 @@ bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, Roa
     UITooltipManager& tips = UITooltipManager::Instance();
     if (!sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome)) {
         tips.showBottomScreenFailureTipWithTimer(window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
-                                                 L"The drainage network could not be sized.", 5000, 300, 300);
+                                                 sizingFailure(outcome).toStdWString(), 5000, 300, 300);
         return false;
     }
     const QString tip = QStringLiteral("Drainage network sized: %1 of %2 pipes changed size. Reports in %3")

@@ -290,7 +290,11 @@ std::wstring ParametricInstanceManager::AppendPartFamilyHashParameters(const std
     const auto parts = catalogs ? catalogs->PartsManager() : nullptr;
     if (!parts)
         return s;
-    const ContentManagement::PartDefinition definition = parts->getPartDefinitionById(pimUtf8(familyName));
+    // The family's own item, where the generator reads it too, spares
+    // reading every catalogue of the domain for two flags.
+    ContentManagement::PartDefinition definition = parts->getPartItem(pimUtf8(familyName));
+    if (!definition.isValid())
+        definition = parts->getPartDefinitionById(pimUtf8(familyName));
     if (!definition.isValid())
         return s;
     for (const auto& property : definition.getProperties())

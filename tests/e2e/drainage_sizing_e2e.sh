@@ -37,6 +37,13 @@ head -n 1 "$grades" | grep -q $'^Strcture ID,.*\r$' || fail "the grade-line repo
 [ "$(( $(wc -l < "$sizing") - 1 ))" = "$pipes" ] || fail "the sizing report has not one row per pipe"
 [ "$(grep -c $'\r$' "$grades")" = "$(wc -l < "$grades")" ] || fail "a grade-line line without CR LF"
 [ "$(( $(wc -l < "$grades") - 1 ))" = 4 ] || fail "the grade-line report has not 4 rows"
+# The sizing report's inverts are the model's elevations: each pipe's Down
+# Invert is the End Invert the grade-line report read from the written pipe
+# ending in the same structure.
+matched=$(awk -F, 'NR == FNR { if (FNR > 1) down[$3] = $15; next }
+    FNR > 1 && ($1 in down) { d = down[$1] - $4; if (d < 0) d = -d; if (d < 0.001) n++ }
+    END { print n + 0 }' "$sizing" "$grades")
+[ "$matched" = 4 ] || fail "the sizing report's Down Invert matches the written pipes' inverts in $matched of 4 rows: $(cut -d, -f3,14,15 "$sizing" | tr '\r\n' '  ')"
 grep -q '^undone ' "$OUT/status.txt" || fail "Undo did not give the sizes back"
 grep -q '^width sized ' "$OUT/status.txt" || fail "the sized outfall pipe's width was not measured"
 grep -q '^width undone ' "$OUT/status.txt" || fail "the outfall pipe's width after Undo was not measured"

@@ -90,4 +90,17 @@ PartDefinition PartsManager::getPartDefinitionById(const std::string& partId) co
     return findPart(std::string(), partId);
 }
 
+PartDefinition PartsManager::getPartItem(const std::string& familyId) const
+{
+    if (!m_library || m_folderUri.empty() || !IsPlainName(kvon::Utf8ToW(familyId)))
+        return PartDefinition();
+    const std::string uri = m_folderUri + familyId + "/" + familyId + ".PraxItem";
+    const std::shared_ptr<kvon::Dom> item = m_library->load(kvon::Utf8ToW(uri));
+    if (!item)
+        return PartDefinition();
+    PartDefinition definition(m_library, uri, *item);
+    const std::string id = definition.isValid() ? definition["PartFamilyId"].asString() : std::string();
+    return definition.isValid() && (id.empty() || id == familyId) ? definition : PartDefinition();
+}
+
 } // namespace ContentManagement

@@ -33,6 +33,10 @@ public:
     // winning; not valid when missing.
     PartDefinition getPartDefinition(const std::wstring& className, const std::wstring& partId) const;
     PartDefinition getPartDefinitionById(const std::string& partId) const;
+    // The family's own item "<domain>/<id>/<id>.PraxItem" from the nearest
+    // library that has it, read alone, without the catalogues; not valid
+    // when there is none or it holds another family.
+    PartDefinition getPartItem(const std::string& familyId) const;
     // A name of one folder or file: no separator, drive or "." segment.
     static bool IsPlainName(const std::wstring& name);
 

@@ -291,6 +291,7 @@ bool DrainageNetworkAdapter::buildupCatchments()
         KVON_LOG(Log::Error, "Failed to buildup catchments: the drainage network was not built... ");
         return false;
     }
+    m_inletsWithoutCatchment.clear();
     for (const std::wstring& id : m_network->getStructureIDs()) {
         solvane::StructureInfoEx structure;
         if (!m_network->getStructure(id, structure)) {
@@ -311,14 +312,19 @@ bool DrainageNetworkAdapter::buildupCatchments()
             KVON_LOG(Log::Warning, L"Failed to get inlet ClassFeatureId for guid: " << id);
             continue;
         }
-        if (m_noCatchment.count(feature))
+        if (m_noCatchment.count(feature)) {
+            if (structure.type == solvane::VertexType_Inlet)
+                m_inletsWithoutCatchment.push_back(feature);
             continue;
+        }
         auto known = m_catchments.find(feature);
         if (known == m_catchments.end()) {
             CatchmentSummary summary;
             if (!m_catchmentProvider->getCatchmentSummary(feature, summary)) {
                 KVON_LOG(Log::Warning, "Failed to get inlet catchment info for feature id: " << feature.featureID);
                 m_noCatchment.insert(feature);
+                if (structure.type == solvane::VertexType_Inlet)
+                    m_inletsWithoutCatchment.push_back(feature);
                 continue;
             }
             solvane::CatchmentInfo catchment;

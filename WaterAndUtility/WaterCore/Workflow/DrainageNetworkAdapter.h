@@ -84,6 +84,9 @@ public:
     void updatePipes(const NetworkOptResultUlvar& result);
     bool setupCatchments(const std::shared_ptr<ICatchmentProvider>& provider);
     bool buildupCatchments();
+    // The inlets the last buildupCatchments found no catchment for: their
+    // runoff is missing from every flow below them.
+    const std::vector<ClassFeatureID>& inletsWithoutCatchment() const { return m_inletsWithoutCatchment; }
 
     double defaultRunoffCoefficient() const;
     double defaultMinInletCatchmentToC() const;
@@ -164,6 +167,7 @@ private:
     // network is sized and inspected.
     std::map<ClassFeatureID, solvane::CatchmentInfo> m_catchments;
     std::set<ClassFeatureID> m_noCatchment;
+    std::vector<ClassFeatureID> m_inletsWithoutCatchment;
 };
 
 } // namespace kvon

@@ -13,6 +13,7 @@
 #include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelInfo.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
 #include <Oriv_PipeNetSolver/NetworkAnalysisManager.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
@@ -306,6 +307,7 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
         KVON_LOG(Log::Warning, "Unable to create cvs report.");
         report.reset();
     }
+    const std::shared_ptr<LocalCSTransforms> localCS = m_adapter->localCS();
     for (const auto& [id, result] : engine.pipeResults) {
         if (!result) {
             KVON_LOG(Log::Error, L"invalid result of for pipe id: " << id);
@@ -317,7 +319,7 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             continue;
         }
         out.pipeResults.emplace(feature, result);
-        if (!report)
+        if (!report || !localCS)
             continue;
         solvane::PipeInfoEx pipe;
         if (!network->getPipe(id, pipe)) {
@@ -330,7 +332,13 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
         for (const auto& [id, feature] : {std::pair{pipe.fromStructureId, from}, std::pair{pipe.toStructureId, to}})
             if (!feature.isValid() && !DrainageNetworkAdapter::IsOpenOutfall(id))
                 KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: " << id);
-        report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, *result);
+        // The report reads in the model's elevations, not the engine's local frame.
+        solvane::PipeOptResult row = *result;
+        for (solvane::Vec3* point : {&row.startPoint, &row.endPoint}) {
+            const Vec3d at = localCS->local2WorldPoint(Vec3d{point->x, point->y, point->z});
+            *point = solvane::Vec3{at.x, at.y, at.z};
+        }
+        report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, row);
     }
     for (const auto& [id, result] : engine.structureResults) {
         if (!result) {

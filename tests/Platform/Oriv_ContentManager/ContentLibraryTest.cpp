@@ -232,3 +232,32 @@ TEST(ContentLibrary, APartKnowsItsPlacementAndWhetherItIsTheModelsOwn)
     EXPECT_FALSE(PartCatalog::isLocalModelCatalog((dir.path() + "/Shared/Parts/D/C.PraxCat").toStdWString()));
     EXPECT_FALSE(PartCatalog::isLocalModelCatalog((dir.path() + "/x.filesy/Parts/C.PraxCat").toStdWString()));
 }
+
+// A family's own item is read alone, from the nearest library of the chain,
+// as the catalogues would give it; a name that leaves the domain's folder,
+// a missing item or one that holds another family gives nothing.
+TEST(ContentLibrary, AFamilysOwnItemIsReadWithoutTheCatalogues)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("shared/");
+    const QString model = dir.filePath("model/");
+    contentLibraryTestWrite(shared + "Parts/D/C.PraxCat", R"({"Items":[{"LocalName":"F","Uri":"/Parts/D/F/F.PraxItem"}]})");
+    contentLibraryTestWrite(shared + "Parts/D/F/F.PraxItem", R"({"EmbeddedData":{"PartFamilyId":"F","FlipYZ":"false"}})");
+    contentLibraryTestWrite(model + "Parts/D/F/F.PraxItem", R"({"EmbeddedData":{"PartFamilyId":"F","FlipYZ":"true"}})");
+    contentLibraryTestWrite(shared + "Parts/D/H/H.PraxItem", R"({"EmbeddedData":{"FlipYZ":"true"}})");
+    contentLibraryTestWrite(shared + "Parts/D/K/K.PraxItem", R"({"EmbeddedData":{"PartFamilyId":"Other"}})");
+    contentLibraryTestWrite(shared + "Parts/F/F.PraxItem", R"({"EmbeddedData":{"PartFamilyId":"F"}})");
+    auto library = std::make_shared<ContentLibrary>(shared.toStdWString(), L"/Styles/", nullptr);
+    auto nearest = std::make_shared<ContentLibrary>(model.toStdWString(), L"/Styles/", library);
+    const ContentManagement::PartsManager parts(nearest, L"D");
+
+    const ContentManagement::PartDefinition own = parts.getPartItem("F");
+    ASSERT_TRUE(own.isValid());
+    EXPECT_EQ(own["FlipYZ"].asString(), "true");
+    EXPECT_EQ(own.uri(), parts.getPartDefinitionById("F").uri());
+    EXPECT_EQ(parts.getPartDefinitionById("F")["FlipYZ"].asString(), "true");
+    EXPECT_TRUE(parts.getPartItem("H").isValid()) << "no catalogue lists it, nor does it name itself";
+    for (const char* name : {"K", "Missing", "", ".", "..", "../F", "F/F"})
+        EXPECT_FALSE(parts.getPartItem(name).isValid()) << name;
+    EXPECT_FALSE(ContentManagement::PartsManager(nearest, L"../D").getPartItem("F").isValid());
+}

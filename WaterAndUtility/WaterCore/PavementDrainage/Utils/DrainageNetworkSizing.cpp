@@ -8,6 +8,7 @@
 #include <WaterAndUtility/WaterCore/Workflow/NetworkAnalysisController.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -44,7 +45,12 @@ bool dnsRainfallConfig(api::CoreModel* model, double returnPeriod, QTemporaryDir
 {
     RainfallManager& manager = RainfallManager::Instance();
     manager.init(model);
-    std::shared_ptr<solvane::Rainfall> rainfall = manager.getRainfall(manager.getModelDefaultRainfall());
+    // Read, not stored: a sizing that fails later must leave the model as it
+    // was, and a setting written here would join the user's next step.
+    std::wstring id = model ? model->getDefaultRainfallID() : std::wstring();
+    if (id.empty())
+        id = ModelSettings::DefaultRainfallID;
+    std::shared_ptr<solvane::Rainfall> rainfall = manager.getRainfall(id);
     if (!rainfall) {
         const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
         rainfall = manager.getRainfall(
@@ -111,6 +117,18 @@ bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, con
     solvane::RainfallConfig rainfall;
     if (!dnsRainfallConfig(adapter->getModel(), adapter->ruleInfo()->returnPeriod, rainfallFolder, rainfall))
         return false;
+    // The adapter keeps the catchments: the sizing below does not ask them again.
+    {
+        KVON_LOG_TIMING(L"The inlets' catchments");
+        if (!adapter->buildupCatchments())
+            return false;
+    }
+    outcome.inletsWithoutCatchment = adapter->inletsWithoutCatchment();
+    if (!outcome.inletsWithoutCatchment.empty()) {
+        KVON_LOG(Log::Error, "The drainage network is not sized: " << outcome.inletsWithoutCatchment.size()
+                                                                   << " inlet(s) without a catchment");
+        return false;
+    }
     // The previous pair goes: a report this sizing cannot write is not left stale.
     for (const wchar_t* name : {NetworkAnalysisController::SizingReportName, NetworkAnalysisController::GradeLineReportName})
         QFile::remove(QDir(QString::fromStdWString(reportFolder)).filePath(QString::fromWCharArray(name)));

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvon {
 class DrainageNetworkAdapter;
@@ -32,12 +33,15 @@ struct SizingOutcome {
     int changedSizes = 0;   // of them, pipes whose size changed
     bool gradeLines = false; // the grade-line report was written
     WaterCore::DirtyRegionMap regions;
+    // Inlets whose catchment could not be found: the network is not sized.
+    std::vector<ClassFeatureID> inletsWithoutCatchment;
 };
 
 // Sizes the adapter's network with the model's default rainfall at the
 // standard's return period, writes the results as one undo step and the
 // two reports into `reportFolder`. False, the model unchanged, when the
-// engine gives no result.
+// engine gives no result or an inlet has no catchment (its flow would be
+// left out of every pipe below it).
 bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, const std::wstring& reportFolder,
                      SizingOutcome& outcome);
 

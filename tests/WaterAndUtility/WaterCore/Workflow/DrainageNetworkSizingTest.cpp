@@ -27,11 +27,13 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
+#include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelManip.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
@@ -228,6 +230,7 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     Sizing::SizingOutcome outcome;
     ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome));
     EXPECT_EQ(water->steps, std::vector<std::wstring>{L"Size Drainage Network"});
+    EXPECT_FALSE(model->Db()->HasPendingChanges()) << "nothing left over for the user's next step";
     EXPECT_EQ(outcome.pipes, 4);
     EXPECT_EQ(outcome.changedSizes, 4);
     EXPECT_TRUE(outcome.gradeLines);
@@ -279,6 +282,20 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     EXPECT_EQ(sizing[0], header(kvon::PipeSizingResultExporter::Headers()));
     EXPECT_EQ(grades[0], header(kvon::PipeAnalysisGradeLineExporter::Headers()));
     EXPECT_TRUE(sizing[5].isEmpty() && grades[5].isEmpty());
+    // Its inverts are the written pipes' own elevations (the street lies
+    // 8-20 m up), not heights in the engine's frame.
+    const kvon::ClassID pipeClass = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+    kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+    for (int row = 1; row <= 4; ++row) {
+        const QList<QByteArray> cells = sizing[row].trimmed().split(',');
+        ASSERT_EQ(cells.size(), 16) << row;
+        const auto pipe = kvon::ModelCore::CacheManager::Instance()
+                              ->getFeatureAs<kvon::ModelCore::ModelWater::IDrainagePipelineModelInfo>(
+                                  ctx, ClassFeatureID(pipeClass, cells[0].toLongLong()));
+        ASSERT_TRUE(pipe) << row;
+        EXPECT_NEAR(cells[13].toDouble(), pipe->getStartInvert(), 1e-6) << "Up Invert, row " << row;
+        EXPECT_NEAR(cells[14].toDouble(), pipe->getEndInvert(), 1e-6) << "Down Invert, row " << row;
+    }
 
     // One undo returns every size.
     kvon::DiffStat diff;
@@ -475,6 +492,61 @@ TEST_F(DrainageNetworkSizingTest, TheTopologyCheckNamesEachIssue)
     EXPECT_EQ(repaired->countOutfalls(), 1);
 }
 
+// An inlet at the street's very start drains no length of it: it has no
+// catchment, so every pipe below it would be sized without its flow. The
+// sizing refuses, names it and writes nothing: the user's next step and its
+// undo hold only that step's own edit (the model's settings included, whose
+// unset default rainfall the sizing reads).
+TEST_F(DrainageNetworkSizingTest, AnInletWithoutACatchmentIsNamedAndNothingIsSized)
+{
+    Network::NetworkLayout layout = chain(0.3);
+    layout.structures.front().position.x = 500100.0;
+    layout.pipes.front().start.x = 500100.0;
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    ASSERT_TRUE(model->Db()->CommitChanges("Add Drainage Network", 0));
+    ASSERT_TRUE(model->getDefaultRainfallID().empty());
+    QFile settingsFile(QString::fromStdWString(model->Db()->GetModelSettings()->filePath()));
+    const QByteArray settings = settingsFile.open(QIODevice::ReadOnly) ? settingsFile.readAll() : QByteArray();
+    settingsFile.close();
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+
+    QTemporaryDir reports;
+    const QString folder = reports.filePath(QStringLiteral("Drainage Reports"));
+    Sizing::SizingOutcome outcome;
+    EXPECT_FALSE(Sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome));
+    const kvon::ClassID connectors = model->Db()->GetClassIDs(kvon::ClassType_PipeConnector).front();
+    EXPECT_EQ(outcome.inletsWithoutCatchment, std::vector<ClassFeatureID>{ClassFeatureID(connectors, 1)});
+    EXPECT_TRUE(water->steps.empty());
+    EXPECT_EQ(pipeDiameters(), std::vector<double>(4, 0.3));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("PipeSizingReport.csv"))));
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+
+    // The user's next edit, and its undo.
+    const kvon::ClassID pipes = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+    {
+        const auto pipe = kvon::ModelCore::CacheManager::Instance()
+                              ->getFeatureAs<kvon::ModelCore::ModelWater::IDrainagePipelineModelManip>(
+                                  ctx, ClassFeatureID(pipes, 2));
+        ASSERT_NE(pipe, nullptr);
+        pipe->setSize(kvon::Vec2d(0.6, 0.6));
+        ASSERT_TRUE(pipe->commit());
+    }
+    ASSERT_TRUE(model->Db()->CommitChanges("Edit drainage structure", 0));
+    EXPECT_EQ(pipeDiameters(), (std::vector<double>{0.3, 0.6, 0.3, 0.3}));
+    kvon::DiffStat undone;
+    ASSERT_TRUE(model->Db()->UndoCommit(undone));
+    EXPECT_TRUE(undone.files.empty());
+    EXPECT_TRUE(undone.values.empty());
+    ASSERT_EQ(undone.classNames.size(), 1u);
+    EXPECT_EQ(undone.rows.front().size(), 1u);
+    EXPECT_EQ(pipeDiameters(), std::vector<double>(4, 0.3));
+    EXPECT_TRUE(model->getDefaultRainfallID().empty());
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settingsFile.readAll(), settings);
+}
+
 // Outfall results alone are no sizing: nothing is written.
 TEST_F(DrainageNetworkSizingTest, OutfallResultsAloneWriteNothing)
 {
@@ -504,7 +576,8 @@ TEST_F(DrainageNetworkSizingTest, DISABLED_BenchmarkFiveHundredPipesToTwentyOutf
         const double y = 5500200.0 - 6.0 - 3.0 * k;
         std::vector<kvon::Vec3d> at;
         for (int j = 0; j < 25; ++j) {
-            const double x = 500100.0 + 12.0 * j;
+            // From 6 m past the street's start: every inlet drains some of it.
+            const double x = 500106.0 + 12.0 * j;
             Network::NetworkStructure s;
             s.position = kvon::Vec3d(x, y, 20.0 - 0.02 * (x - 500100.0));
             s.depth = 1.6 + 0.012 * j;
