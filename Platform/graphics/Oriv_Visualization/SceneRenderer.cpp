@@ -1249,24 +1249,17 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         float opacity = 1.0f;
         bool uniforms = false; // set in this entry's programs yet
     };
-    // Underlay areas wait for the end of the scene, then go in rank order
-    // without writing depth: over the ground and under what was drawn over
-    // them by depth, and over one another by order alone. Their triangles
+    // Underlay areas go in rank order right after the ground, without
+    // writing depth: over one another by order alone (their triangles
     // differ, so the depths of two ranks differ by rounding, and no depth
-    // offset between the ranks holds at every distance (close by, a lower
-    // rank showed through in stripes).
-    struct DeferredUnderlay {
-        EntryDraw at;
-        std::shared_ptr<const SceneMesh> mesh;
-        BBox3d bounds;
-    };
-    std::vector<DeferredUnderlay> underlays;
+    // offset between them holds at every distance: close by, a lower rank
+    // showed in stripes through a higher one), and under what lies on them,
+    // which follows and meets the ground's depth there rather than theirs.
+    // With a see-through ground drawn last they go last, over it.
     bool drawingUnderlays = false;
     const auto drawMesh = [&](EntryDraw& at, const std::shared_ptr<const SceneMesh>& mesh, const BBox3d& meshBounds) {
-        if (mesh->underlay && !drawingUnderlays) {
-            underlays.push_back({at, mesh, meshBounds});
+        if (mesh->underlay != drawingUnderlays)
             return;
-        }
         const RenderList::Entry* entry = at.entry;
         if (!inView(meshBounds)) {
             ++counts.meshesCulled;
@@ -1437,6 +1430,43 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
         objectBase += static_cast<uint32_t>(mesh->objects.size());
     };
+    const auto entryDraw = [&](const RenderList::Entry& entry) {
+        EntryDraw at;
+        at.entry = &entry;
+        at.inPart = !part || volume.intersects(entry.bounds);
+        at.contours = contours && entry.ground;
+        at.shading = entry.ground ? shading : 0;
+        at.opacity = entry.ground ? surfaceOpacity : 1.0f;
+        return at;
+    };
+    // An underlay is the same mesh at every level of detail.
+    struct Underlay {
+        EntryDraw at;
+        const MeshBVH* tree;
+    };
+    std::vector<Underlay> underlays;
+    bool underlaysDrawn = false;
+    const auto drawUnderlays = [&] {
+        underlaysDrawn = true;
+        underlays.clear();
+        for (const auto& entry : entries)
+            if (!entry->ground && (!filter || filter(entry->layer, entry->ground)) && inView(entry->bounds))
+                for (const auto& tree : entry->meshes)
+                    if (tree->mesh().underlay)
+                        underlays.push_back({entryDraw(*entry), tree.get()});
+        if (underlays.empty())
+            return;
+        std::stable_sort(underlays.begin(), underlays.end(), [](const Underlay& a, const Underlay& b) {
+            return a.tree->mesh().underlayRank < b.tree->mesh().underlayRank;
+        });
+        gl->glDisable(GL_BLEND); // solid over a see-through ground
+        gl->glDepthMask(GL_FALSE);
+        drawingUnderlays = true;
+        for (Underlay& u : underlays)
+            drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
+        drawingUnderlays = false;
+        gl->glDepthMask(GL_TRUE);
+    };
     for (int pass = 0; pass < (groundLast ? 2 : 1); ++pass) {
         if (groundLast && pass == 1) {
             gl->glEnable(GL_BLEND);
@@ -1445,6 +1475,9 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         for (const auto& entry : entries) {
             if (groundLast && entry->ground != (pass == 1))
                 continue;
+            // The ground entries come first.
+            if (!groundLast && !entry->ground && !underlaysDrawn)
+                drawUnderlays();
             if (filter && !filter(entry->layer, entry->ground))
                 continue;
             if (!inView(entry->bounds)) {
@@ -1453,12 +1486,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 continue;
             }
             ++counts.tiles;
-            EntryDraw at;
-            at.entry = entry.get();
-            at.inPart = !part || volume.intersects(entry->bounds);
-            at.contours = contours && entry->ground;
-            at.shading = entry->ground ? shading : 0;
-            at.opacity = entry->ground ? surfaceOpacity : 1.0f;
+            EntryDraw at = entryDraw(*entry);
             const int level = levelOfDetail ? chooseLevel(*entry, viewCamera.viewPoint().eye, pixelsPerUnit, !idPass) : 0;
             if (level > 0)
                 ++counts.coarseTiles;
@@ -1472,18 +1500,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             }
         }
     }
-    if (!underlays.empty()) {
-        // Over a see-through ground too, as before it: solid.
-        gl->glDisable(GL_BLEND);
-        gl->glDepthMask(GL_FALSE);
-        std::stable_sort(underlays.begin(), underlays.end(), [](const DeferredUnderlay& a, const DeferredUnderlay& b) {
-            return a.mesh->underlayRank < b.mesh->underlayRank;
-        });
-        drawingUnderlays = true;
-        for (DeferredUnderlay& u : underlays)
-            drawMesh(u.at, u.mesh, u.bounds);
-        gl->glDepthMask(GL_TRUE);
-    }
+    if (!underlaysDrawn)
+        drawUnderlays();
     if (!idPass && !onTop && !geocentric && !terrainOverlays.empty())
         drawTerrainOverlays(entries, filter, camera, projection, frustum);
     gl->glBindVertexArray(0);
