@@ -644,7 +644,8 @@ TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSame
             }
         EXPECT_GT(shown, 100) << v.view;
         EXPECT_EQ(landUseShown, 0) << v.view << ": of " << shown << " pixels of both";
-        if (roadShown > 100) // drawn wide enough to tell
+        if (roadShown > 100) { // drawn wide enough to tell
             EXPECT_EQ(roadCovered, 0) << v.view << ": of " << roadShown << " pixels of the road";
+        }
     }
 }
