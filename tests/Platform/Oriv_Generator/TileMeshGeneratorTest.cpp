@@ -1065,10 +1065,6 @@ TEST(TileMeshGenerator, AnAreaAcrossTilesIsCutIntoTheirOwnParts)
 
 // A watershed cut over the cells of the many tiles it meets, its outline off
 // the lattice in places and along its lines and diagonals in others, with a
-// hole: the pieces meet without a gap or a step, on both sides of every
-// edge inside it.
-// A watershed cut over the cells of the many tiles it meets, its outline off
-// the lattice in places and along its lines and diagonals in others, with a
 // hole: the pieces meet without a gap, a step or a T-junction, on both
 // sides of every edge inside it.
 TEST(TileMeshGenerator, AnAreaCutIntoCellsAndTilesIsWatertight)
@@ -1076,17 +1072,12 @@ TEST(TileMeshGenerator, AnAreaCutIntoCellsAndTilesIsWatertight)
     oriv::test::app();
     TileMeshModel m;
     ASSERT_TRUE(m.db) << m.error.toStdString();
-    const ClassID grid = m.addClass(L"Grid", 102, {{L"Elevation", fdo::DataType_Double}});
-    constexpr int cells = 60;
-    constexpr double step = 50.0;
-    for (int i = 0; i <= cells; ++i)
-        for (int j = 0; j <= cells; ++j) {
-            GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
-            g.SetGeometryType(GeometryBuffer::GT_Point);
-            g.MoveTo(TileMeshModel::X0 + step * i, TileMeshModel::Y0 + step * j, 0.0);
-            const double z = 20.0 + 6.0 * std::sin(step * i / 230.0) * std::cos(step * j / 170.0) + ((i * 7 + j * 3) % 5) * 0.3;
-            m.add(grid, g, [&](CityObject& row) { row.set(L"Elevation", fdo::Value(z)); });
-        }
+    // Rolling, with a ripple from node to node.
+    m.addElevationGrid(
+        [](double x, double y) {
+            return 20.0 + 6.0 * std::sin(x / 230.0) * std::cos(y / 170.0) + (int(x * 7 + y * 3) / 50 % 5) * 0.3;
+        },
+        60, 50.0);
     const ClassID sheds = m.addClass(L"Watershed", ClassType_Watershed);
     ASSERT_GE(sheds, 0) << m.error.toStdString();
     // Off the lattice, along a lattice line (x = 200), along cell diagonals

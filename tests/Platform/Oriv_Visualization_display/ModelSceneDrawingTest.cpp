@@ -189,17 +189,8 @@ TEST(ModelSceneDrawing, AWatershedHidesWhatLiesUnderItCloseUp)
     oriv::test::app();
     TileMeshModel m;
     ASSERT_TRUE(m.db) << m.error.toStdString();
-    const ClassID grid = m.addClass(L"Grid", 102, {{L"Elevation", fdo::DataType_Double}});
-    constexpr int cells = 60;
-    constexpr double step = 50.0;
     const auto height = [](double x, double y) { return 20.0 + 6.0 * std::sin(x / 230.0) * std::cos(y / 170.0); };
-    for (int i = 0; i <= cells; ++i)
-        for (int j = 0; j <= cells; ++j) {
-            GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
-            g.SetGeometryType(GeometryBuffer::GT_Point);
-            g.MoveTo(TileMeshModel::X0 + step * i, TileMeshModel::Y0 + step * j, 0.0);
-            m.add(grid, g, [&](CityObject& row) { row.set(L"Elevation", fdo::Value(height(step * i, step * j))); });
-        }
+    m.addElevationGrid(height, 60, 50.0);
     const auto polygon = [](std::initializer_list<Vec2d> corners) {
         GeometryBuffer g(8, GeometryBuffer::Dim_XY, false);
         g.SetGeometryType(GeometryBuffer::GT_Polygon);
