@@ -59,18 +59,21 @@ struct TileMeshModel {
         return row.insert();
     }
 
-    // A "Grid" class of elevation nodes every 10 m over 100 m x 100 m from
-    // the origin; `ground` gives a node's height from its x and y offsets.
+    // A "Grid" class of elevation nodes every `step` m over `cells` of them
+    // each way from the origin (by default 100 m x 100 m); `ground` gives a
+    // node's height from its x and y offsets.
     template <class Ground>
-    kvon::ClassID addElevationGrid(const Ground& ground)
+    kvon::ClassID addElevationGrid(const Ground& ground, int cells = 10, double step = 10.0)
     {
         const kvon::ClassID grid = addClass(L"Grid", 102, {{L"Elevation", fdo::DataType_Double}});
-        for (int i = 0; i <= 10; ++i)
-            for (int j = 0; j <= 10; ++j) {
+        for (int i = 0; i <= cells; ++i)
+            for (int j = 0; j <= cells; ++j) {
                 kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
                 g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
-                g.MoveTo(X0 + 10 * i, Y0 + 10 * j, 0.0);
-                add(grid, g, [&](kvon::CityObject& row) { row.set(L"Elevation", fdo::Value(ground(10 * i, 10 * j))); });
+                g.MoveTo(X0 + step * i, Y0 + step * j, 0.0);
+                add(grid, g, [&](kvon::CityObject& row) {
+                    row.set(L"Elevation", fdo::Value(ground(step * i, step * j)));
+                });
             }
         return grid;
     }

@@ -545,10 +545,10 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
             continue;
         std::shared_ptr<const SceneMesh> coarse;
         if (mesh->underlay) {
-            // An underlay lies in the plane of the ground and of the other
-            // underlays over it, the renderer's depth offset apart: a
-            // coarser copy, off that plane by up to its error, would sink
-            // under a lower rank's or rise over a higher one's in patches.
+            // An underlay lies in the plane of the ground, under the roads
+            // on it by the renderer's depth offset: a coarser copy, off
+            // that plane by up to its error, would sink under the ground or
+            // rise over the roads in patches.
             // Cut on the ground's lattice, it has few triangles anyway.
             coarse = mesh;
         } else if (mesh->closed) {

@@ -1235,21 +1235,266 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     uint32_t objectBase = 0;
     bool culling = false;
     bool blending = false; // a translucent mesh's blending is on
-    int lifted = 0; // depth offset: 0 none, 1 to UnderlayLifts an underlay's by rank, above that lifted
+    bool groundBlendPass = false; // the see-through ground's own blended pass
+    int lifted = 0; // depth offset: 0 none, 1 an underlay's, 2 lifted
     GLsizei unflushed = 0; // triangles handed over since the last flush
     const GLsizei flushTriangles = sceneRendererFlushTriangles();
     std::vector<std::pair<GLsizei, GLsizei>> runs; // first index, count
     std::vector<const void*> drawFirsts; // byte offsets of runs in the index buffer
     std::vector<GLsizei> drawLengths;
+    // What an entry's meshes are drawn with.
+    struct EntryDraw {
+        const RenderList::Entry* entry = nullptr;
+        bool inPart = true;
+        bool contours = false;
+        int shading = 0;
+        float opacity = 1.0f;
+        bool uniforms = false; // set in this entry's programs yet
+    };
+    // Underlay areas go in rank order right after the ground, without
+    // writing depth: over one another by order alone (their triangles
+    // differ, so the depths of two ranks differ by rounding, and no depth
+    // offset between them holds at every distance: close by, a lower rank
+    // showed in stripes through a higher one), and under what lies on them,
+    // which follows and meets the ground's depth there rather than theirs.
+    // With a see-through ground drawn last they go last, over it.
+    bool drawingUnderlays = false;
+    const auto drawMesh = [&](EntryDraw& at, const std::shared_ptr<const SceneMesh>& mesh, const BBox3d& meshBounds) {
+        if (mesh->underlay != drawingUnderlays)
+            return;
+        const RenderList::Entry* entry = at.entry;
+        if (!inView(meshBounds)) {
+            ++counts.meshesCulled;
+            return;
+        }
+        if (!at.inPart || (part && !volume.intersects(meshBounds))) {
+            ++counts.meshesCulled; // outside this part of the view
+            if (objects)
+                objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
+            objectBase += static_cast<uint32_t>(mesh->objects.size());
+            return;
+        }
+        // Past the frame's upload budget a new mesh waits for a later
+        // frame: a frame that meets a whole model's new tiles stays short.
+        const bool fresh = !idPass && uploadBudget > 0 && !isUploaded(mesh);
+        if (fresh && uploadedThisFrame >= uploadBudget) {
+            uploadsDeferred = true;
+            return;
+        }
+        bool made = false;
+        GpuMesh& gpu = upload(mesh, made);
+        if (made)
+            ++counts.meshesUploaded;
+        if (fresh && made)
+            uploadedThisFrame += mesh->triangleCount();
+        const bool lit = !idPass && prepareHighlight(gpu, *mesh);
+        const int features = (gpu.buffers->flatColour ? sceneRendererFlatColour : 0)
+                             | (lit ? sceneRendererHighlight : 0)
+                             | (at.contours || at.shading != 0 ? sceneRendererSurface : 0) | adjust;
+        bool rebound = false;
+        const ColourProgram& colourProgram = idPass ? colour[0] : colourProgramFor(features, rebound);
+        const GLuint meshProgram = idPass ? idProgram : colourProgram.program;
+        if (meshProgram != program || rebound) {
+            program = meshProgram;
+            gl->glUseProgram(program);
+            at.uniforms = false;
+        }
+        if (!idPass && !at.uniforms) {
+            gl->glUniform1f(colourProgram.opacity, at.opacity);
+            gl->glUniform1i(colourProgram.contours, at.contours ? 1 : 0);
+            gl->glUniform1i(colourProgram.shading, at.shading);
+            at.uniforms = true;
+        }
+        if (lit) {
+            gl->glActiveTexture(GL_TEXTURE1);
+            gl->glBindTexture(GL_TEXTURE_BUFFER, gpu.highlightTexture);
+            gl->glActiveTexture(GL_TEXTURE0);
+        }
+        if (at.contours || at.shading != 0) {
+            const ContourLinesConfig::Vertical vertical =
+                ContourLinesConfig::verticalAt(mesh->origin, geocentric);
+            gl->glUniform3f(colourProgram.upAxis, float(vertical.up.x), float(vertical.up.y),
+                            float(vertical.up.z));
+            gl->glUniform1f(colourProgram.baseElevation, float(vertical.elevation));
+        }
+        const GLint mvpLoc = idPass ? idMvpLoc : colourProgram.mvp;
+        // The product in double precision: the origin's offset from the
+        // eye may be large.
+        float mvp[16];
+        sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
+        gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
+        if (idPass)
+            gl->glUniform1ui(objectBaseLoc, objectBase);
+        // What lies on the ground (draped roads and areas, at the
+        // ground's own height) wins over it: a depth offset that
+        // grows with the slope of the depth and with the depth
+        // buffer's step there, so it holds at every distance and
+        // grazing angle. Closed bodies take the same offset, so a
+        // part set into a road (a grate in its gutter) meets the
+        // road at their true depths, as the picking sees them.
+        // Underlay areas take half of it: over the ground, under the
+        // roads and areas lying on them (among themselves, the order
+        // they are drawn in decides).
+        const int lift = entry->ground ? 0 : mesh->underlay ? 1 : 2;
+        if (lift != lifted) {
+            lifted = lift;
+            if (lifted != 0) {
+                gl->glEnable(GL_POLYGON_OFFSET_FILL);
+                gl->glEnable(GL_POLYGON_OFFSET_LINE);
+                if (lifted == 1)
+                    gl->glPolygonOffset(-0.5f, -1.0f);
+                else
+                    gl->glPolygonOffset(-1.0f, -2.0f);
+            } else {
+                gl->glDisable(GL_POLYGON_OFFSET_FILL);
+                gl->glDisable(GL_POLYGON_OFFSET_LINE);
+            }
+        }
+        if (mesh->closed != culling) {
+            culling = mesh->closed;
+            if (culling)
+                gl->glEnable(GL_CULL_FACE);
+            else
+                gl->glDisable(GL_CULL_FACE);
+        }
+        // The ground's own blended pass keeps its blending; ids never blend.
+        if (!idPass && !groundBlendPass && mesh->translucent != blending) {
+            blending = mesh->translucent;
+            if (blending) {
+                gl->glEnable(GL_BLEND);
+                // Only the colour: the view's picture stays opaque.
+                gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            } else {
+                gl->glDisable(GL_BLEND);
+            }
+        }
+        gl->glBindVertexArray(gpu.vao);
+        // The runs of indices handed over: the whole mesh, or the
+        // groups that may face the eye, and of a group reaching out
+        // of the view (or of this part of it) its parts within.
+        runs.clear();
+        const auto handOver = [&](uint32_t first, uint32_t count) {
+            const GLsizei at = GLsizei(3 * first), length = GLsizei(3 * count);
+            if (!runs.empty() && runs.back().first + runs.back().second == at)
+                runs.back().second += length;
+            else
+                runs.emplace_back(at, length);
+        };
+        const auto world = [&](const BBox3d& box) {
+            return BBox3d(box.min + mesh->origin, box.max + mesh->origin);
+        };
+        const auto whollyIn = [&](const BBox3d& box) {
+            return (!frustumCulling || frustum.contains(box)) && (!part || volume.contains(box));
+        };
+        const auto partlyIn = [&](const BBox3d& box) {
+            return (!frustumCulling || frustum.intersects(box)) && (!part || volume.intersects(box));
+        };
+        const bool meshWhollyIn = whollyIn(meshBounds);
+        if (gpu.buffers->facing.empty() || (!facingCulling && meshWhollyIn)) {
+            runs.emplace_back(0, gpu.buffers->indexCount);
+        } else {
+            const Vec3d eye = camera.viewPoint().eye - mesh->origin;
+            for (const FacingGroup& group : gpu.buffers->facing) {
+                if (facingCulling && FacingGroups::FacesAway(group, eye)) {
+                    counts.trianglesFacingAway += group.count;
+                    continue;
+                }
+                if (meshWhollyIn || group.parts.size() < 2 || whollyIn(world(group.box))) {
+                    handOver(group.first, group.count);
+                    continue;
+                }
+                for (const FacingGroupPart& p : group.parts)
+                    if (partlyIn(world(p.box)))
+                        handOver(p.first, p.count);
+            }
+        }
+        // In as few calls as the flushes allow; a large mesh goes in
+        // pieces, in its own order, so flushes fall inside it too.
+        drawFirsts.clear();
+        drawLengths.clear();
+        const auto issue = [&] {
+            if (drawLengths.empty())
+                return;
+            gl->glMultiDrawElements(GL_TRIANGLES, drawLengths.data(), GL_UNSIGNED_INT, drawFirsts.data(),
+                                    GLsizei(drawLengths.size()));
+            ++counts.drawCalls;
+            drawFirsts.clear();
+            drawLengths.clear();
+        };
+        for (const auto& [start, length] : runs)
+            for (GLsizei first = start, end = start + length; first < end;) {
+                const GLsizei count = std::min(end - first, 3 * (flushTriangles - unflushed));
+                drawFirsts.push_back(reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
+                drawLengths.push_back(count);
+                first += count;
+                unflushed += count / 3;
+                counts.triangles += size_t(count / 3);
+                if (unflushed >= flushTriangles) {
+                    issue();
+                    gl->glFlush();
+                    unflushed = 0;
+                }
+            }
+        issue();
+        ++counts.meshes;
+        if (meshShare && fenceWanted->load(std::memory_order_relaxed))
+            fenceMade(true);
+        if (objects)
+            objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
+        objectBase += static_cast<uint32_t>(mesh->objects.size());
+    };
+    const auto entryDraw = [&](const RenderList::Entry& entry) {
+        EntryDraw at;
+        at.entry = &entry;
+        at.inPart = !part || volume.intersects(entry.bounds);
+        at.contours = contours && entry.ground;
+        at.shading = entry.ground ? shading : 0;
+        at.opacity = entry.ground ? surfaceOpacity : 1.0f;
+        return at;
+    };
+    // An underlay is the same mesh at every level of detail.
+    struct Underlay {
+        EntryDraw at;
+        const MeshBVH* tree;
+    };
+    std::vector<Underlay> underlays;
+    bool underlaysDrawn = false;
+    const auto drawUnderlays = [&] {
+        underlaysDrawn = true;
+        underlays.clear();
+        for (const auto& entry : entries)
+            if (!entry->ground && (!filter || filter(entry->layer, entry->ground)) && inView(entry->bounds))
+                for (const auto& tree : entry->meshes)
+                    if (tree->mesh().underlay)
+                        underlays.push_back({entryDraw(*entry), tree.get()});
+        if (underlays.empty())
+            return;
+        std::stable_sort(underlays.begin(), underlays.end(), [](const Underlay& a, const Underlay& b) {
+            return a.tree->mesh().underlayRank < b.tree->mesh().underlayRank;
+        });
+        gl->glDisable(GL_BLEND); // solid over a see-through ground
+        blending = false;
+        groundBlendPass = false;
+        gl->glDepthMask(GL_FALSE);
+        drawingUnderlays = true;
+        for (Underlay& u : underlays)
+            drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
+        drawingUnderlays = false;
+        gl->glDepthMask(GL_TRUE);
+    };
     for (int pass = 0; pass < (groundLast ? 2 : 1); ++pass) {
         if (groundLast && pass == 1) {
             gl->glEnable(GL_BLEND);
             gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             blending = true;
+            groundBlendPass = true;
         }
         for (const auto& entry : entries) {
             if (groundLast && entry->ground != (pass == 1))
                 continue;
+            // The ground entries come first.
+            if (!groundLast && !entry->ground && !underlaysDrawn)
+                drawUnderlays();
             if (filter && !filter(entry->layer, entry->ground))
                 continue;
             if (!inView(entry->bounds)) {
@@ -1258,209 +1503,22 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 continue;
             }
             ++counts.tiles;
-            const bool entryInPart = !part || volume.intersects(entry->bounds);
-            const bool entryContours = contours && entry->ground;
-            const int entryShading = entry->ground ? shading : 0;
-            const float entryOpacity = entry->ground ? surfaceOpacity : 1.0f;
-            bool entryUniforms = false; // set in this entry's programs yet
+            EntryDraw at = entryDraw(*entry);
             const int level = levelOfDetail ? chooseLevel(*entry, viewCamera.viewPoint().eye, pixelsPerUnit, !idPass) : 0;
             if (level > 0)
                 ++counts.coarseTiles;
-            const auto drawMesh = [&](const std::shared_ptr<const SceneMesh>& mesh, const BBox3d& meshBounds) {
-                if (!inView(meshBounds)) {
-                    ++counts.meshesCulled;
-                    return;
-                }
-                if (!entryInPart || (part && !volume.intersects(meshBounds))) {
-                    ++counts.meshesCulled; // outside this part of the view
-                    if (objects)
-                        objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
-                    objectBase += static_cast<uint32_t>(mesh->objects.size());
-                    return;
-                }
-                // Past the frame's upload budget a new mesh waits for a later
-                // frame: a frame that meets a whole model's new tiles stays short.
-                const bool fresh = !idPass && uploadBudget > 0 && !isUploaded(mesh);
-                if (fresh && uploadedThisFrame >= uploadBudget) {
-                    uploadsDeferred = true;
-                    return;
-                }
-                bool made = false;
-                GpuMesh& gpu = upload(mesh, made);
-                if (made)
-                    ++counts.meshesUploaded;
-                if (fresh && made)
-                    uploadedThisFrame += mesh->triangleCount();
-                const bool lit = !idPass && prepareHighlight(gpu, *mesh);
-                const int features = (gpu.buffers->flatColour ? sceneRendererFlatColour : 0)
-                                     | (lit ? sceneRendererHighlight : 0)
-                                     | (entryContours || entryShading != 0 ? sceneRendererSurface : 0) | adjust;
-                bool rebound = false;
-                const ColourProgram& colourProgram = idPass ? colour[0] : colourProgramFor(features, rebound);
-                const GLuint meshProgram = idPass ? idProgram : colourProgram.program;
-                if (meshProgram != program || rebound) {
-                    program = meshProgram;
-                    gl->glUseProgram(program);
-                    entryUniforms = false;
-                }
-                if (!idPass && !entryUniforms) {
-                    gl->glUniform1f(colourProgram.opacity, entryOpacity);
-                    gl->glUniform1i(colourProgram.contours, entryContours ? 1 : 0);
-                    gl->glUniform1i(colourProgram.shading, entryShading);
-                    entryUniforms = true;
-                }
-                if (lit) {
-                    gl->glActiveTexture(GL_TEXTURE1);
-                    gl->glBindTexture(GL_TEXTURE_BUFFER, gpu.highlightTexture);
-                    gl->glActiveTexture(GL_TEXTURE0);
-                }
-                if (entryContours || entryShading != 0) {
-                    const ContourLinesConfig::Vertical vertical =
-                        ContourLinesConfig::verticalAt(mesh->origin, geocentric);
-                    gl->glUniform3f(colourProgram.upAxis, float(vertical.up.x), float(vertical.up.y),
-                                    float(vertical.up.z));
-                    gl->glUniform1f(colourProgram.baseElevation, float(vertical.elevation));
-                }
-                const GLint mvpLoc = idPass ? idMvpLoc : colourProgram.mvp;
-                // The product in double precision: the origin's offset from the
-                // eye may be large.
-                float mvp[16];
-                sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
-                gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
-                if (idPass)
-                    gl->glUniform1ui(objectBaseLoc, objectBase);
-                // What lies on the ground (draped roads and areas, at the
-                // ground's own height) wins over it: a depth offset that
-                // grows with the slope of the depth and with the depth
-                // buffer's step there, so it holds at every distance and
-                // grazing angle. Closed bodies take the same offset, so a
-                // part set into a road (a grate in its gutter) meets the
-                // road at their true depths, as the picking sees them.
-                // Underlay areas take half of it: over the ground, under the
-                // roads and areas lying on them; a higher rank a little more,
-                // so it shows over the lower ones it covers (their triangles
-                // differ, so equal depths would fight).
-                constexpr int UnderlayLifts = 3;
-                const int lift = entry->ground    ? 0
-                                 : mesh->underlay ? std::clamp(mesh->underlayRank, 1, UnderlayLifts)
-                                                  : UnderlayLifts + 1;
-                if (lift != lifted) {
-                    lifted = lift;
-                    if (lifted != 0) {
-                        gl->glEnable(GL_POLYGON_OFFSET_FILL);
-                        gl->glEnable(GL_POLYGON_OFFSET_LINE);
-                        if (lifted <= UnderlayLifts)
-                            gl->glPolygonOffset(-0.5f - 0.1f * float(lifted - 1), -1.0f - 0.3f * float(lifted - 1));
-                        else
-                            gl->glPolygonOffset(-1.0f, -2.0f);
-                    } else {
-                        gl->glDisable(GL_POLYGON_OFFSET_FILL);
-                        gl->glDisable(GL_POLYGON_OFFSET_LINE);
-                    }
-                }
-                if (mesh->closed != culling) {
-                    culling = mesh->closed;
-                    if (culling)
-                        gl->glEnable(GL_CULL_FACE);
-                    else
-                        gl->glDisable(GL_CULL_FACE);
-                }
-                // The ground's own blended pass keeps its blending; ids never blend.
-                if (!idPass && !(groundLast && pass == 1) && mesh->translucent != blending) {
-                    blending = mesh->translucent;
-                    if (blending) {
-                        gl->glEnable(GL_BLEND);
-                        // Only the colour: the view's picture stays opaque.
-                        gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-                    } else {
-                        gl->glDisable(GL_BLEND);
-                    }
-                }
-                gl->glBindVertexArray(gpu.vao);
-                // The runs of indices handed over: the whole mesh, or the
-                // groups that may face the eye, and of a group reaching out
-                // of the view (or of this part of it) its parts within.
-                runs.clear();
-                const auto handOver = [&](uint32_t first, uint32_t count) {
-                    const GLsizei at = GLsizei(3 * first), length = GLsizei(3 * count);
-                    if (!runs.empty() && runs.back().first + runs.back().second == at)
-                        runs.back().second += length;
-                    else
-                        runs.emplace_back(at, length);
-                };
-                const auto world = [&](const BBox3d& box) {
-                    return BBox3d(box.min + mesh->origin, box.max + mesh->origin);
-                };
-                const auto whollyIn = [&](const BBox3d& box) {
-                    return (!frustumCulling || frustum.contains(box)) && (!part || volume.contains(box));
-                };
-                const auto partlyIn = [&](const BBox3d& box) {
-                    return (!frustumCulling || frustum.intersects(box)) && (!part || volume.intersects(box));
-                };
-                const bool meshWhollyIn = whollyIn(meshBounds);
-                if (gpu.buffers->facing.empty() || (!facingCulling && meshWhollyIn)) {
-                    runs.emplace_back(0, gpu.buffers->indexCount);
-                } else {
-                    const Vec3d eye = camera.viewPoint().eye - mesh->origin;
-                    for (const FacingGroup& group : gpu.buffers->facing) {
-                        if (facingCulling && FacingGroups::FacesAway(group, eye)) {
-                            counts.trianglesFacingAway += group.count;
-                            continue;
-                        }
-                        if (meshWhollyIn || group.parts.size() < 2 || whollyIn(world(group.box))) {
-                            handOver(group.first, group.count);
-                            continue;
-                        }
-                        for (const FacingGroupPart& p : group.parts)
-                            if (partlyIn(world(p.box)))
-                                handOver(p.first, p.count);
-                    }
-                }
-                // In as few calls as the flushes allow; a large mesh goes in
-                // pieces, in its own order, so flushes fall inside it too.
-                drawFirsts.clear();
-                drawLengths.clear();
-                const auto issue = [&] {
-                    if (drawLengths.empty())
-                        return;
-                    gl->glMultiDrawElements(GL_TRIANGLES, drawLengths.data(), GL_UNSIGNED_INT, drawFirsts.data(),
-                                            GLsizei(drawLengths.size()));
-                    ++counts.drawCalls;
-                    drawFirsts.clear();
-                    drawLengths.clear();
-                };
-                for (const auto& [start, length] : runs)
-                    for (GLsizei first = start, end = start + length; first < end;) {
-                        const GLsizei count = std::min(end - first, 3 * (flushTriangles - unflushed));
-                        drawFirsts.push_back(reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
-                        drawLengths.push_back(count);
-                        first += count;
-                        unflushed += count / 3;
-                        counts.triangles += size_t(count / 3);
-                        if (unflushed >= flushTriangles) {
-                            issue();
-                            gl->glFlush();
-                            unflushed = 0;
-                        }
-                    }
-                issue();
-                ++counts.meshes;
-                if (meshShare && fenceWanted->load(std::memory_order_relaxed))
-                    fenceMade(true);
-                if (objects)
-                    objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
-                objectBase += static_cast<uint32_t>(mesh->objects.size());
-            };
             if (level == 0) {
                 for (const auto& tree : entry->meshes)
-                    drawMesh(tree->sharedMesh(), tree->bounds());
+                    drawMesh(at, tree->sharedMesh(), tree->bounds());
             } else {
                 const MeshDetailLevel& coarse = entry->levels[size_t(level) - 1];
                 for (size_t m = 0; m < coarse.meshes.size(); ++m)
-                    drawMesh(coarse.meshes[m], coarse.bounds[m]);
+                    drawMesh(at, coarse.meshes[m], coarse.bounds[m]);
             }
         }
     }
+    if (!underlaysDrawn)
+        drawUnderlays();
     if (!idPass && !onTop && !geocentric && !terrainOverlays.empty())
         drawTerrainOverlays(entries, filter, camera, projection, frustum);
     gl->glBindVertexArray(0);

@@ -1062,3 +1062,144 @@ TEST(TileMeshGenerator, AnAreaAcrossTilesIsCutIntoTheirOwnParts)
     ASSERT_GE(tiles.size(), 4u) << "the area lies in several tiles";
     EXPECT_GE(drawn, side * side * 0.999) << "the parts cover the area";
 }
+
+// A watershed cut over the cells of the many tiles it meets, its outline off
+// the lattice in places and along its lines and diagonals in others, with a
+// hole: the pieces meet without a gap, a step or a T-junction, on both
+// sides of every edge inside it.
+TEST(TileMeshGenerator, AnAreaCutIntoCellsAndTilesIsWatertight)
+{
+    oriv::test::app();
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    // Rolling, with a ripple from node to node.
+    m.addElevationGrid(
+        [](double x, double y) {
+            return 20.0 + 6.0 * std::sin(x / 230.0) * std::cos(y / 170.0) + (int(x * 7 + y * 3) / 50 % 5) * 0.3;
+        },
+        60, 50.0);
+    const ClassID sheds = m.addClass(L"Watershed", ClassType_Watershed);
+    ASSERT_GE(sheds, 0) << m.error.toStdString();
+    // Off the lattice, along a lattice line (x = 200), along cell diagonals
+    // from nodes, and a hole.
+    const std::vector<std::vector<Vec2d>> rings = {
+        {{200, 200}, {1200, 1200}, {2317.1, 402.9}, {2561.3, 2209.4}, {1204.6, 2688.8}, {200, 1900}},
+        {{1000, 1800}, {1400, 1800}, {1400, 2100}, {1000, 2100}},
+    };
+    GeometryBuffer area(16, GeometryBuffer::Dim_XY, false);
+    area.SetGeometryType(GeometryBuffer::GT_Polygon);
+    for (const auto& ring : rings) {
+        for (size_t i = 0; i < ring.size(); ++i)
+            area.AddPoint(i == 0, Vec3d(TileMeshModel::X0 + ring[i].x, TileMeshModel::Y0 + ring[i].y, 0.0));
+        area.AddPoint(false, Vec3d(TileMeshModel::X0 + ring[0].x, TileMeshModel::Y0 + ring[0].y, 0.0));
+    }
+    m.add(sheds, area);
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+
+    struct Piece {
+        Vec3d p[3];
+        std::pair<int, int> tile;
+    };
+    std::vector<Piece> pieces;
+    std::set<std::pair<int, int>> tiles;
+    TileMeshGenerator generator(m.db.get());
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const TileSetInfo&, const TileCoords& tile,
+                                                          const SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t)
+            if (mesh.triangleObject(t).classID() == sheds) {
+                tiles.insert({tile.x, tile.y});
+                Piece piece;
+                piece.tile = {tile.x, tile.y};
+                for (int k = 0; k < 3; ++k)
+                    piece.p[k] = mesh.position(mesh.indices[3 * t + k]) - Vec3d(TileMeshModel::X0, TileMeshModel::Y0, 0);
+                pieces.push_back(piece);
+            }
+    });
+    ASSERT_GE(tiles.size(), 4u) << "the area lies in several tiles";
+
+    // Pieces by the 25 m squares they reach, to find those over a point.
+    std::map<std::pair<int, int>, std::vector<size_t>> near;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& t = pieces[i];
+        const double x0 = std::min({t.p[0].x, t.p[1].x, t.p[2].x}), x1 = std::max({t.p[0].x, t.p[1].x, t.p[2].x});
+        const double y0 = std::min({t.p[0].y, t.p[1].y, t.p[2].y}), y1 = std::max({t.p[0].y, t.p[1].y, t.p[2].y});
+        for (int x = int(std::floor(x0 / 25)); x <= int(std::floor(x1 / 25)); ++x)
+            for (int y = int(std::floor(y0 / 25)); y <= int(std::floor(y1 / 25)); ++y)
+                near[{x, y}].push_back(i);
+    }
+    const auto heightsAt = [&](double x, double y, double& low, double& high) {
+        low = 1e9;
+        high = -1e9;
+        for (size_t i : near[{int(std::floor(x / 25)), int(std::floor(y / 25))}]) {
+            const Vec3d &a = pieces[i].p[0], &b = pieces[i].p[1], &c = pieces[i].p[2];
+            const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            if (!(std::abs(det) > 1e-12))
+                continue;
+            const double u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
+            const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
+            if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9)
+                continue;
+            const double z = a.z + u * (b.z - a.z) + v * (c.z - a.z);
+            low = std::min(low, z);
+            high = std::max(high, z);
+        }
+        return high >= low;
+    };
+    // Inside the area by more than a few centimetres.
+    const auto inside = [&](double x, double y) {
+        bool in = false;
+        for (const auto& ring : rings)
+            for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                const Vec2d a = ring[j], b = ring[i], d = b - a;
+                if ((a.y > y) != (b.y > y) && x < a.x + d.x * (y - a.y) / d.y)
+                    in = !in;
+                const double s = std::clamp(((x - a.x) * d.x + (y - a.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+                if (std::hypot(x - a.x - d.x * s, y - a.y - d.y * s) < 0.05)
+                    return false;
+            }
+        return in;
+    };
+    int probes = 0, gaps = 0, steps = 0;
+    for (const Piece& t : pieces)
+        for (int e = 0; e < 3; ++e) {
+            const Vec3d a = t.p[e], b = t.p[(e + 1) % 3], d = b - a;
+            const double length = std::hypot(d.x, d.y);
+            if (length < 1e-3)
+                continue;
+            for (double side : {-1e-3, 1e-3}) {
+                const double x = (a.x + b.x) / 2 - d.y / length * side, y = (a.y + b.y) / 2 + d.x / length * side;
+                if (!inside(x, y))
+                    continue;
+                ++probes;
+                double low = 0, high = 0;
+                if (!heightsAt(x, y, low, high)) {
+                    if (++gaps <= 5)
+                        ADD_FAILURE() << "a gap at " << x << ", " << y;
+                } else if (high - low > 1e-3) {
+                    if (++steps <= 5)
+                        ADD_FAILURE() << "a step of " << high - low << " m at " << x << ", " << y;
+                }
+            }
+        }
+    // Nor does a piece's corner lie inside another's edge in its tile (a
+    // T-junction: drawn, its pixels and those of the edge may miss a row).
+    int junctions = 0;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (int e = 0; e < 3; ++e) {
+            const Vec3d a = pieces[i].p[e], b = pieces[i].p[(e + 1) % 3], d = b - a;
+            const double length = std::hypot(d.x, d.y);
+            if (length < 1e-9)
+                continue;
+            for (size_t j : near[{int(std::floor((a.x + b.x) / 50)), int(std::floor((a.y + b.y) / 50))}])
+                for (int k = 0; j != i && pieces[j].tile == pieces[i].tile && k < 3; ++k) {
+                    const Vec3d p = pieces[j].p[k];
+                    const double s = ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / (length * length);
+                    if (s > 1e-6 && s < 1 - 1e-6 && std::abs((p.x - a.x) * d.y - (p.y - a.y) * d.x) / length < 1e-5)
+                        ++junctions;
+                }
+        }
+    EXPECT_GT(probes, 1000);
+    EXPECT_EQ(junctions, 0);
+    EXPECT_EQ(gaps, 0) << "of " << probes;
+    EXPECT_EQ(steps, 0) << "of " << probes;
+}

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace kvon;
 using oriv::test::TileMeshModel;
@@ -175,5 +177,115 @@ TEST(ModelSceneDrawing, ClosedBuildingWholeFromEverySide)
         const Vec3d s = gc.world2Screen(inside);
         const Color c = modelSceneColor(*shot, Vec2i(int(std::floor(s.x)), int(std::floor(s.y))));
         EXPECT_TRUE(isBuilding(c)) << "the marker inside shows: " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    }
+}
+
+// A watershed over its land uses and soils on a rolling ground, cut across
+// many tiles: seen close by, from a slant, wherever the watershed is picked
+// well inside its outline it is what shows, neither a land use or soil
+// (their triangles differ from its own) nor the ground through a crack.
+TEST(ModelSceneDrawing, AWatershedHidesWhatLiesUnderItCloseUp)
+{
+    oriv::test::app();
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const auto height = [](double x, double y) { return 20.0 + 6.0 * std::sin(x / 230.0) * std::cos(y / 170.0); };
+    m.addElevationGrid(height, 60, 50.0);
+    const auto polygon = [](std::initializer_list<Vec2d> corners) {
+        GeometryBuffer g(8, GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(GeometryBuffer::GT_Polygon);
+        bool first = true;
+        for (const Vec2d& c : corners) {
+            if (first)
+                g.MoveTo(TileMeshModel::X0 + c.x, TileMeshModel::Y0 + c.y);
+            else
+                g.LineTo(TileMeshModel::X0 + c.x, TileMeshModel::Y0 + c.y);
+            first = false;
+        }
+        g.Close();
+        return g;
+    };
+    // The watershed off the lattice, over a land use and a soil of other shapes.
+    const std::vector<Vec2d> shed = {{213.7, 171.3}, {2317.1, 402.9}, {2561.3, 2209.4}, {1204.6, 2688.8}, {388.2, 1911.7}};
+    const ClassID sheds = m.addClass(L"Watershed", ClassType_Watershed);
+    const ClassID landUses = m.addClass(L"LandUse", ClassType_LandUse);
+    const ClassID soils = m.addClass(L"Soil", ClassType_Soil);
+    ASSERT_TRUE(sheds >= 0 && landUses >= 0 && soils >= 0) << m.error.toStdString();
+    m.add(sheds, polygon({shed[0], shed[1], shed[2], shed[3], shed[4]}));
+    m.add(landUses, polygon({{101.1, 99.7}, {1703.3, 131.9}, {1490.2, 2801.4}, {151.8, 2733.6}}));
+    m.add(soils, polygon({{1401.9, 90.2}, {2901.4, 77.7}, {2888.6, 2890.3}, {1322.7, 2911.5}}));
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+
+    BrivoGraphicsContext gc;
+    ASSERT_TRUE(gc.offscreenRenderer()->isAvailable()) << "no OpenGL 3.3: run under xvfb-run";
+    constexpr int width = 400, heightPx = 300;
+    gc.setSize(width, heightPx);
+    gc.setTileMeshSource(std::make_shared<TileMeshGenerator>(m.db.get()));
+    for (const Layer& layer : Layer::GetLayers(m.db.get()))
+        gc.LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
+                                                             layer.isGround(), nullptr),
+                         L"");
+    // Whether a plan point lies inside the watershed by more than `margin`.
+    const auto wellInside = [&](double x, double y, double margin) {
+        bool in = false;
+        for (size_t i = 0, j = shed.size() - 1; i < shed.size(); j = i++) {
+            const Vec2d a = shed[j], b = shed[i];
+            if ((a.y > y) != (b.y > y) && x < a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y))
+                in = !in;
+            const Vec2d d = b - a;
+            const double t = std::clamp(((x - a.x) * d.x + (y - a.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+            if (std::hypot(x - (a.x + d.x * t), y - (a.y + d.y * t)) < margin)
+                return false;
+        }
+        return in;
+    };
+    // A pixel's colour told by its hue (the light scales all alike).
+    const auto nearest = [](const Color& c, std::initializer_list<Color> of) {
+        int best = -1, i = 0;
+        double least = 1e9;
+        for (const Color& o : of) {
+            const double sc = c.r + c.g + c.b + 1.0, so = o.r + o.g + o.b + 1.0;
+            const double d = std::abs(c.r / sc - o.r / so) + std::abs(c.g / sc - o.g / so) + std::abs(c.b / sc - o.b / so);
+            if (d < least) {
+                least = d;
+                best = i;
+            }
+            ++i;
+        }
+        return best;
+    };
+    const Color shedColour = TileMeshGenerator::ClassColor(ClassType_Watershed);
+    const struct {
+        Vec2d eye, target;
+        double up;
+    } views[] = {
+        {{900, 700}, {1000, 820}, 25.0},   {{1500, 1200}, {1380, 1300}, 15.0}, {{1180, 2100}, {1260, 1980}, 30.0},
+        {{2000, 900}, {2100, 1000}, 8.0},  {{600, 1500}, {900, 1500}, 60.0},
+    };
+    for (const auto& v : views) {
+        const Vec3d eye(TileMeshModel::X0 + v.eye.x, TileMeshModel::Y0 + v.eye.y, height(v.eye.x, v.eye.y) + v.up);
+        const Vec3d target(TileMeshModel::X0 + v.target.x, TileMeshModel::Y0 + v.target.y,
+                           height(v.target.x, v.target.y));
+        gc.setViewPoint(ViewPoint(eye, target, Vec3d(0, 0, 1)));
+        ASSERT_TRUE(oriv::test::waitFor([&] { return gc.pendingTileMeshes() == 0; }));
+        const std::unique_ptr<IImage> shot = gc.screenShot(width, heightPx, nullptr);
+        ASSERT_TRUE(shot);
+        int seen = 0, other = 0;
+        for (int y = 2; y < heightPx; y += 4)
+            for (int x = 2; x < width; x += 4) {
+                ObjectInfo object;
+                Vec3d world;
+                if (!gc.hitTest(Vec2i(x, y), -1, &world, &object) || object.classID() != sheds
+                    || !wellInside(world.x - TileMeshModel::X0, world.y - TileMeshModel::Y0, 1.0))
+                    continue;
+                ++seen;
+                const Color c = modelSceneColor(*shot, Vec2i(x, y));
+                if (nearest(c, {shedColour, TileMeshGenerator::ClassColor(ClassType_LandUse),
+                                TileMeshGenerator::ClassColor(ClassType_Soil), TileMeshGenerator::GroundColor()})
+                    != 0)
+                    ++other;
+            }
+        EXPECT_GT(seen, 500) << "from " << v.eye.x << ", " << v.eye.y;
+        EXPECT_EQ(other, 0) << "from " << v.eye.x << ", " << v.eye.y << ": of " << seen << " pixels of the watershed";
     }
 }

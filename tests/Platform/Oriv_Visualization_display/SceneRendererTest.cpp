@@ -557,20 +557,24 @@ TEST_F(SceneRendererDrawing, TerrainOverlaysAreDrapedOverTheGroundWhereTheirPlac
 
 TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSameHeight)
 {
-    // A watershed over a land use, both draped at the same height over the
-    // ground but cut into different triangles, the land use drawn after it:
-    // wherever both lie, only the watershed may show, from far above and at
-    // a grazing angle alike.
-    const auto lattice = [](double half, int n, double z, SceneMesh& mesh, const ObjectInfo& object,
-                            const Color& colour, bool flip) {
+    // A watershed over a land use, both draped at the same height over a
+    // sloping ground but cut into different triangles, the land use drawn
+    // after it, and a road across both a little higher: wherever both
+    // areas lie, only the watershed may show, from far above, at a slant,
+    // at a grazing angle and close by alike, and the road over them.
+    constexpr double slope = 0.04; // rise per metre eastwards
+    const auto lattice = [](double x0, double x1, double y0, double y1, int n, int ny, double z, SceneMesh& mesh,
+                            const ObjectInfo& object, const Color& colour, bool flip) {
         std::vector<Vec3d> points;
         std::vector<uint32_t> cells;
         for (int i = 0; i <= n; ++i)
-            for (int j = 0; j <= n; ++j)
-                points.push_back(Vec3d(-half + 2.0 * half * i / n, -half + 2.0 * half * j / n, z));
+            for (int j = 0; j <= ny; ++j) {
+                const double x = x0 + (x1 - x0) * i / n, y = y0 + (y1 - y0) * j / ny;
+                points.push_back(Vec3d(x, y, z + slope * x));
+            }
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                const uint32_t a = uint32_t(i * (n + 1) + j), b = a + uint32_t(n + 1);
+            for (int j = 0; j < ny; ++j) {
+                const uint32_t a = uint32_t(i * (ny + 1) + j), b = a + uint32_t(ny + 1);
                 if (flip)
                     cells.insert(cells.end(), {a, b, a + 1, b, b + 1, a + 1});
                 else
@@ -579,17 +583,21 @@ TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSame
         mesh.addFeature(object, points, cells, colour);
     };
     auto ground = std::make_shared<SceneMesh>();
-    lattice(2000.0, 40, 0.0, *ground, ObjectInfo(), Color(40, 160, 40), false);
+    lattice(-2000.0, 2000.0, -2000.0, 2000.0, 40, 40, 0.0, *ground, ObjectInfo(), Color(40, 160, 40), false);
     auto shed = std::make_shared<SceneMesh>();
-    lattice(1000.0, 37, 0.02, *shed, ObjectInfo(220, 1), Color(220, 40, 40), false);
+    lattice(-1000.0, 1000.0, -1000.0, 1000.0, 37, 37, 0.02, *shed, ObjectInfo(220, 1), Color(220, 40, 40), false);
     shed->underlay = true;
     shed->underlayRank = 2;
     auto landUse = std::make_shared<SceneMesh>();
-    lattice(1000.0, 3, 0.02, *landUse, ObjectInfo(223, 1), Color(40, 40, 220), true);
+    lattice(-1000.0, 1000.0, -1000.0, 1000.0, 3, 3, 0.02, *landUse, ObjectInfo(223, 1), Color(40, 40, 220), true);
     landUse->underlay = true;
     landUse->underlayRank = 1;
+    // A road 6 m wide along y = 0, as draped roads lie (5 cm up).
+    auto road = std::make_shared<SceneMesh>();
+    lattice(-1000.0, 1000.0, -3.0, 3.0, 200, 1, 0.05, *road, ObjectInfo(10, 1), Color(250, 250, 250), false);
     RenderList list;
     list.setTile(0, TileCoords(), {ground}, true);
+    list.setTile(10, TileCoords(), {road});
     list.setTile(220, TileCoords(), {shed});
     list.setTile(223, TileCoords(), {landUse});
     const struct {
@@ -598,26 +606,46 @@ TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSame
     } views[] = {
         {"from 1,200 m above", ViewPoint(Vec3d(0, 0, 1200), Vec3d(0, 0, 0), Vec3d(0, 1, 0))},
         {"from 5 m up, along it", ViewPoint(Vec3d(0, -900, 5), Vec3d(0, 0, 0), Vec3d(0, 0, 1))},
+        {"looking down at a slant", ViewPoint(Vec3d(-300, -1400, 900), Vec3d(0, 0, 0), Vec3d(0, 0, 1))},
+        {"from nearby, looking down", ViewPoint(Vec3d(200, -500, 250), Vec3d(300, 0, 0), Vec3d(0, 0, 1))},
+        {"close up", ViewPoint(Vec3d(290, -40, 30), Vec3d(300, 0, 12), Vec3d(0, 0, 1))},
     };
     for (const auto& v : views) {
         camera.setViewPoint(v.at);
         draw(list);
         const QImage image = fbo->toImage();
-        int shown = 0, landUseShown = 0;
+        int shown = 0, landUseShown = 0, roadShown = 0, roadCovered = 0;
         for (int y = 0; y < rendererTestHeight; ++y)
             for (int x = 0; x < rendererTestWidth; ++x) {
                 const Ray ray = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight);
-                if (!(ray.direction.z < 0.0))
+                // Where the ray meets the plane z = slope * x.
+                const double towards = ray.direction.z - slope * ray.direction.x;
+                if (!(towards < 0.0))
                     continue;
-                const Vec3d hit = ray.origin + ray.direction * (-ray.origin.z / ray.direction.z);
+                const Vec3d hit = ray.origin + ray.direction * ((slope * ray.origin.x - ray.origin.z) / towards);
                 if (std::abs(hit.x) > 990.0 || std::abs(hit.y) > 990.0)
                     continue;
-                ++shown;
+                const auto grey = [&](int px, int py) {
+                    const QColor c = image.pixelColor(std::clamp(px, 0, rendererTestWidth - 1),
+                                                      std::clamp(py, 0, rendererTestHeight - 1));
+                    return std::abs(c.red() - c.green()) < 30 && std::abs(c.green() - c.blue()) < 30;
+                };
                 const QColor p = image.pixelColor(x, y);
-                if (p.blue() > p.red())
-                    ++landUseShown;
+                if (std::abs(hit.y) < 2.0) { // well inside the road
+                    ++roadShown;
+                    roadCovered += !grey(x, y);
+                } else if (std::abs(hit.y) > 4.0 && !grey(x - 1, y) && !grey(x + 1, y) && !grey(x, y - 1)
+                           && !grey(x, y + 1)) {
+                    // (A pixel beside a road thinner than a pixel meets the
+                    // road's depth, not the ground's.)
+                    ++shown;
+                    landUseShown += p.blue() > p.red();
+                }
             }
         EXPECT_GT(shown, 100) << v.view;
         EXPECT_EQ(landUseShown, 0) << v.view << ": of " << shown << " pixels of both";
+        if (roadShown > 100) { // drawn wide enough to tell
+            EXPECT_EQ(roadCovered, 0) << v.view << ": of " << roadShown << " pixels of the road";
+        }
     }
 }
