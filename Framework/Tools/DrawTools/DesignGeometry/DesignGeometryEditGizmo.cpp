@@ -19,6 +19,7 @@
 #include <Framework/Analytics/ContextMenuLogger.h>
 #include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DesignGeometryHorizontalMarkupGizmo.h>
@@ -674,9 +675,15 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
                 context->fireDesignGeometryCommitted(AppLayer::InteractionContext::eSourceCanvas, id);
                 // The active road is the one the stack and the next gizmo's
                 // station and speed bars read: it is read again as stored,
-                // else a typed radius left them showing the old curve.
+                // else a typed radius left them showing the old curve. When
+                // the road is selected anew after the commit (a grip drag
+                // leaves its definition selected), that selection reads it
+                // anew already: a second read here would be thrown away.
                 KvonView* view = m_editTool->View();
-                if (Database* db = view ? view->Db() : nullptr) {
+                ClassFeatureID selected;
+                if (KvonDocument* doc = view ? view->Document() : nullptr)
+                    doc->GetSingleSelectedFeature(selected);
+                if (Database* db = view && selected == id ? view->Db() : nullptr) {
                     const ClassFeatureID definition = ConstraintUtils::getConstrainedDefIDFromRoadID(db, id);
                     if (definition.isValid() && context->isActiveRoadModel(definition))
                         context->activateRoadModel(db, definition, true);
