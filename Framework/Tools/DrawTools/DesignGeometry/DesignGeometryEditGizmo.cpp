@@ -485,7 +485,9 @@ bool DesignGeometryEditGizmo::OnMouseButtonUp(const MouseEvent& event)
         const bool dragged = grip && grip->IsDragging();
         if (set->OnMouseButtonUp(event)) {
             const DgegGripTexts texts = dgegGripTexts(*set);
+            m_viewDragCommit = true;
             EndFeatureUpdate(QString::fromLatin1(texts.undo), texts.operation);
+            m_viewDragCommit = false;
             return true;
         }
         // A gesture its rule refused for good keeps nothing of its earlier
@@ -676,14 +678,15 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
                 // The active road is the one the stack and the next gizmo's
                 // station and speed bars read: it is read again as stored,
                 // else a typed radius left them showing the old curve. When
-                // the road is selected anew after the commit (a grip drag
-                // leaves its definition selected), that selection reads it
+                // a grip dragged in the view leaves the road's definition
+                // selected, the road's selection after the commit reads it
                 // anew already: a second read here would be thrown away.
                 KvonView* view = m_editTool->View();
                 ClassFeatureID selected;
                 if (KvonDocument* doc = view ? view->Document() : nullptr)
                     doc->GetSingleSelectedFeature(selected);
-                if (Database* db = view && selected == id ? view->Db() : nullptr) {
+                const bool reselected = m_viewDragCommit && selected.isValid() && selected != id;
+                if (Database* db = view && !reselected ? view->Db() : nullptr) {
                     const ClassFeatureID definition = ConstraintUtils::getConstrainedDefIDFromRoadID(db, id);
                     if (definition.isValid() && context->isActiveRoadModel(definition))
                         context->activateRoadModel(db, definition, true);
