@@ -8,6 +8,8 @@
 #include "SuperelevationGrips.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryVerticalGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometryVerticalMarkupGizmo.h>
@@ -29,6 +31,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kvon {
@@ -138,7 +141,8 @@ bool RoadCenterlineEditGizmo::onGizmoUpdate(float x, float y, double time)
     // does, and when the view is resized (a dock opened beside it).
     const ICanvas* gc = canvas();
     const QSize size = gc ? QSize(gc->width(), gc->height()) : QSize();
-    if (const ViewPoint now = viewPoint(); !(now == m_barsViewPoint) || size != m_barsViewSize) {
+    if (const ViewPoint now = viewPoint(); m_barsToPlace || !(now == m_barsViewPoint) || size != m_barsViewSize) {
+        m_barsToPlace = false;
         m_barsViewPoint = now;
         m_barsViewSize = size;
         for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
@@ -202,6 +206,7 @@ std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> clMakeProvider(ActiveR
 void RoadCenterlineEditGizmo::serveFacet(std::unique_ptr<RoadPropertyMtbs>& mtbs,
                                          const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider)
 {
+    m_barsToPlace = true;
     if (mtbs) {
         mtbs->forceResyncAll();
         return;
@@ -211,6 +216,33 @@ void RoadCenterlineEditGizmo::serveFacet(std::unique_ptr<RoadPropertyMtbs>& mtbs
         [this](DesignGeometry::RoadPropertyProviderBase& source, const std::string& name, double value) {
             applyPropertyEdit(source, name, value);
         });
+    // A station's bar centred on a curve's end covered that end's grip,
+    // and bars pushed below one another came over the next curve's.
+    mtbs->setKeepClear([this] { return gripPixels(); });
+}
+
+std::vector<QRect> RoadCenterlineEditGizmo::gripPixels() const
+{
+    std::vector<QRect> pixels;
+    if (!m_tool)
+        return pixels;
+    // Wide enough for a grip's glyph, which is drawn about 20 pixels across.
+    constexpr int half = 12;
+    for (const auto& set : gripSets()) {
+        if (!set || set->isHidden())
+            continue;
+        for (unsigned i = 0; i < set->getGripCount(); ++i) {
+            const auto grip = set->getGrip(i);
+            Vec3d local;
+            if (!grip || !grip->getControlPoint(local))
+                continue;
+            const Vec3d screen = m_tool->localEdit2Screen_D(local);
+            if (screen.z < 0.0 || !std::isfinite(screen.x) || !std::isfinite(screen.y))
+                continue;
+            pixels.emplace_back(int(screen.x) - half, int(screen.y) - half, 2 * half + 1, 2 * half + 1);
+        }
+    }
+    return pixels;
 }
 
 void RoadCenterlineEditGizmo::initializeUiComponentManager()

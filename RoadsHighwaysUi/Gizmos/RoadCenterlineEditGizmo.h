@@ -9,12 +9,14 @@
 // speeds, 4 the superelevation; the active cross-section slice follows the
 // cross-section view's station. Each grip drag ends as one undo step of the base. Main thread.
 
+#include <QRect>
 #include <QSize>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace kvon {
@@ -78,6 +80,8 @@ private:
     void applyPropertyEdit(DesignGeometry::RoadPropertyProviderBase& provider, const std::string& name, double value);
     void serveFacet(std::unique_ptr<RoadPropertyMtbs>& mtbs,
                     const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider);
+    // The view pixels of the grips shown, for the value bars to keep clear of.
+    std::vector<QRect> gripPixels() const;
 
     std::shared_ptr<DesignGeometryGrips> m_verticalGrips;
     std::shared_ptr<DesignGeometryGrips> m_designSpeedGrips;
@@ -93,6 +97,9 @@ private:
     // The camera the bars were last placed for.
     ViewPoint m_barsViewPoint;
     QSize m_barsViewSize;
+    // The bars are placed again on the next update: made anew, they were
+    // placed before the grips they keep clear of were drawn.
+    bool m_barsToPlace = true;
     // Makes the road the context's active road: its facets apply then.
     std::shared_ptr<ActiveRoadModelFeaturizer> m_roadModelFeaturizer;
 };

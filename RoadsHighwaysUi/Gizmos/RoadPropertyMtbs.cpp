@@ -51,12 +51,12 @@ void RoadPropertyMtbs::build()
         options.readOnly = property->isReadOnly();
         places[key].emplace_back(property.get(), options);
     }
+    const std::vector<QRect> keepClear = m_keepClear ? m_keepClear() : std::vector<QRect>();
     for (const std::string& key : order) {
         const ElementStatePropertyMtb::PropertyList& list = places[key];
         auto bar = std::make_shared<ElementStatePropertyMtb>(m_tool, 0, 0, false, false, false);
         bar->initialize(list);
-        // Placed at its first value's point, which the component reads.
-        bar->setMtbLocation(bar->getScreenLocation());
+        place(*bar, keepClear);
         if (MiniToolBar* widget = bar->miniToolBar())
             widget->setVisible(m_shown);
         m_toolBars.push_back(std::move(bar));
@@ -86,8 +86,17 @@ void RoadPropertyMtbs::showAll()
 
 void RoadPropertyMtbs::followView()
 {
+    const std::vector<QRect> keepClear = m_keepClear ? m_keepClear() : std::vector<QRect>();
     for (const auto& bar : m_toolBars)
-        bar->setMtbLocation(bar->getScreenLocation());
+        place(*bar, keepClear);
+}
+
+void RoadPropertyMtbs::place(ElementStatePropertyMtb& bar, const std::vector<QRect>& keepClear) const
+{
+    if (MiniToolBar* widget = bar.miniToolBar())
+        widget->setKeepClear(keepClear);
+    // At its first value's point, which the component reads.
+    bar.setMtbLocation(bar.getScreenLocation());
 }
 
 void RoadPropertyMtbs::hideAll()

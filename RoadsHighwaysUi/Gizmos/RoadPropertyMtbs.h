@@ -10,6 +10,7 @@
 // the bars live. Main thread.
 
 #include <QObject>
+#include <QRect>
 
 #include <signals.h>
 
@@ -42,6 +43,11 @@ public:
     void hideAll();
     // Each bar placed again at its place's pixel: the camera moved.
     void followView();
+    // The pixels of the grips drawn with the bars: a bar over a grip would
+    // take the click meant for it, so each bar is placed clear of them
+    // (from the next placement on).
+    using KeepClear = std::function<std::vector<QRect>()>;
+    void setKeepClear(KeepClear keepClear) { m_keepClear = std::move(keepClear); }
 
     const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider() const { return m_provider; }
     const std::vector<std::shared_ptr<ElementStatePropertyMtb>>& toolBars() const { return m_toolBars; }
@@ -49,12 +55,14 @@ public:
 
 private:
     void build();
+    void place(ElementStatePropertyMtb& bar, const std::vector<QRect>& keepClear) const;
 
     NavToolBase* m_tool;
     std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> m_provider;
     std::vector<std::shared_ptr<ElementStatePropertyMtb>> m_toolBars;
     bool m_shown = true;
     Edited m_onEdited;
+    KeepClear m_keepClear;
     // Posted edits run only while it lives.
     std::unique_ptr<QObject> m_guard;
     signals::connection m_editConnection;

@@ -164,7 +164,7 @@ void MiniToolBar::showEvent(QShowEvent* event)
         // Not placed yet (its tool places it once the cursor finds a point):
         // beside the cursor within the view, not in the screen's corner.
         constexpr int offset = 16;
-        const QRect view = m_view->rect(); if (qEnvironmentVariableIsSet("DBGMTB")) qWarning("DBGMTB %s view %dx%d at %d,%d vis %d", qPrintable(m_title), view.width(), view.height(), m_screenPos.x(), m_screenPos.y(), int(isVisible()));
+        const QRect view = m_view->rect();
         const QSize size = frameGeometry().size();
         QPoint at = m_view->mapFromGlobal(QCursor::pos()) + QPoint(offset, offset);
         at.setX(std::max(view.left(), std::min(at.x(), view.right() + 1 - size.width())));
@@ -180,7 +180,7 @@ QPoint MiniToolBar::clearOfOtherBars(QPoint at) const
 {
     // Bars of different grips and tools show at once, each placed beside its
     // own point; one over another hides its fields. Each step moves below
-    // one bar, so this ends after as many steps as there are bars.
+    // one bar or place, so this ends after as many steps as there are.
     constexpr int gap = 5;
     std::vector<QRect> others;
     // Bars in one view are its children, in its coordinates; the others are
@@ -197,6 +197,10 @@ QPoint MiniToolBar::clearOfOtherBars(QPoint at) const
             && bar->m_placement == m_placement)
             others.push_back(bar->frameGeometry());
     }
+    for (const QRect& place : m_keepClear)
+        others.push_back(m_view && m_placement != Placement::InView
+                             ? QRect(m_view->mapToGlobal(place.topLeft()), place.size())
+                             : place);
     QRect area(at, isVisible() ? frameGeometry().size() : sizeHint());
     for (std::size_t step = 0; step <= others.size(); ++step) {
         const auto covered = std::find_if(others.begin(), others.end(),

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
     // there, below that one. A pixel outside the view hides the bar until
     // it is placed inside again.
     void setScreenPos(int x, int y, bool animate);
+    // Places in the view (its pixels) the bar is not to cover, such as the
+    // grips its tool draws there: it is placed below them as below another
+    // bar. Applied from the next placement on.
+    void setKeepClear(std::vector<QRect> rects) { m_keepClear = std::move(rects); }
     QPoint screenPos() const { return m_screenPos; }
     int screenPosCount() const { return m_screenPosCount; }
 
@@ -72,7 +77,8 @@ protected:
 
 private:
     QString settingsKey(const MiniToolBarEdit* edit) const;
-    // `at` (global), moved down past every other shown bar it would cover.
+    // `at` (global), moved down past every other shown bar and every place
+    // to keep clear it would cover.
     QPoint clearOfOtherBars(QPoint at) const;
 
     QString m_title;
@@ -84,6 +90,7 @@ private:
     int m_screenPosCount = 0;
     bool m_passKeysToView = false;
     bool m_hiddenOutsideView = false;
+    std::vector<QRect> m_keepClear;
 };
 
 } // namespace kvon

@@ -42,6 +42,43 @@ TEST(MiniToolBar, ABarAskedForWhereAnotherStandsGoesBelowIt)
     EXPECT_EQ(bars[2]->pos(), window.mapToGlobal(QPoint(700, 100)));
 }
 
+// A bar asked for a spot over a place its tool keeps clear (a grip drawn
+// there) stands below that place, and below another bar it then meets;
+// asked for free space it stands exactly there.
+TEST(MiniToolBar, ABarAskedForOverAPlaceToKeepClearGoesBelowIt)
+{
+    oriv::test::app();
+    QWidget window;
+    window.setGeometry(0, 0, 1200, 800);
+    window.show();
+    kvon::MiniToolBar other(&window, &window, QStringLiteral("Other"));
+    other.addLabel(QStringLiteral("Radius:"));
+    other.show();
+    other.setScreenPos(400, 130, false);
+    kvon::MiniToolBar bar(&window, &window, QStringLiteral("Kept"));
+    bar.addLabel(QStringLiteral("Station:"));
+    bar.show();
+    const QRect grip(90, 90, 25, 25);
+    const QRect gripOverOther(390, 90, 25, 25);
+    bar.setKeepClear({grip, gripOverOther});
+    struct Case {
+        QPoint asked;
+        int expectedY; // view pixels; -1: below the other bar
+        const char* what;
+    } cases[] = {{{100, 100}, grip.bottom() + 1 + 5, "over a grip"},
+                 {{400, 100}, -1, "over a grip, then over another bar"},
+                 {{700, 100}, 100, "over nothing"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.setScreenPos(c.asked.x(), c.asked.y(), false);
+        const QRect inView(window.mapFromGlobal(bar.frameGeometry().topLeft()), bar.frameGeometry().size());
+        EXPECT_EQ(inView.x(), c.asked.x());
+        const int y = c.expectedY >= 0 ? c.expectedY : window.mapFromGlobal(other.frameGeometry().bottomLeft()).y() + 1 + 5;
+        EXPECT_EQ(inView.y(), y);
+        EXPECT_FALSE(inView.intersects(grip) || inView.intersects(gripOverOther));
+    }
+}
+
 // A bar follows its point: outside the view it hides (it stood over the docks
 // or above the window), back inside it shows again; near the view's right or
 // bottom edge it stays within the view. A bar its tool hid stays hidden.

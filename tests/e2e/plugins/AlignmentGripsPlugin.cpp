@@ -12,7 +12,7 @@
 // - switches the stack's "Selected Mode" to Road Style (no grips) and back
 //   to Geometry: the grips are back, on the road;
 // - zooms in with the wheel over the second PI: every "Station:" box moves
-//   with the camera;
+//   with the camera; there and before the zoom no box covers a grip;
 // - drags the second PI's grip 30 m (towards its neighbours' chord, where
 //   the curves still fit), pressing where no box covers it: the stored PI
 //   moved 30 m within 0.1 m, to the ground under the release, one undo step
@@ -22,6 +22,8 @@
 //   the stored radius is 400, the road's line round the PI changed, the
 //   road's "Station:" boxes give the new curve's ends without a second
 //   click on the road, one more undo step;
+// - zooms out with the wheel a notch at a time, past where it started: no
+//   box covers a grip at any of these cameras;
 // - undoes twice: the radius, then the PI, come back one step each, and
 //   "Undo: New feature" is next.
 // It writes status.txt in ORIV_E2E_GRIPS_OUT and drawn.png, reselected.png,
@@ -37,6 +39,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
@@ -83,6 +86,8 @@ struct GripsState {
     QImage beforeDrag;
     int framesAfterDrag = -1;
     int closeNotches = 0;
+    int outNotches = 0;   // wheel notches away from the camera after the edits
+    int uncoveredChecks = 0; // cameras on the way out with grips in view
     int undoCommits = 0;         // undo steps stored since the model opened
     int commitsBeforeDrag = -1;
     std::vector<std::pair<QPointer<kvon::MiniToolBar>, QPoint>> stationBars; // shown before the zoom
@@ -209,12 +214,12 @@ void gripsClick(const QPoint& at)
     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
-// One wheel notch towards the camera at the pixel.
-void gripsWheel(const QPoint& at)
+// One wheel notch towards the camera at the pixel (away from it with `out`).
+void gripsWheel(const QPoint& at, bool out = false)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
-    QWheelEvent wheel(QPointF(at), view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(at), view->mapToGlobal(at), QPoint(), QPoint(0, out ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
 }
 
@@ -443,6 +448,77 @@ bool gripsViewAt(const QPoint& at)
     kvon::KvonView* view = oriv::e2e::activeView();
     QWidget* top = QApplication::widgetAt(view->mapToGlobal(at));
     return top && (top == view || view->isAncestorOf(top));
+}
+
+// No floating box stands over a grip of the road in view, so a click on any
+// of them reaches it (a curve's end grip lay under its "Station:" box, and
+// boxes pushed below one another came over the next curve's grips).
+bool gripsUncovered(const char* when)
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    if (!gizmo)
+        return false;
+    int seen = 0;
+    for (const auto& set : gizmo->gripSets()) {
+        if (!set || set->isHidden())
+            continue;
+        for (unsigned i = 0; i < set->getGripCount(); ++i) {
+            const auto grip = set->getGrip(i);
+            QPoint at;
+            if (!grip || !gripsPixel(*grip, at))
+                continue;
+            ++seen;
+            if (!gripsViewAt(at)) {
+                QWidget* top = QApplication::widgetAt(oriv::e2e::activeView()->mapToGlobal(at));
+                QStringList texts;
+                for (QWidget* w = top; w; w = w->parentWidget())
+                    for (const QLabel* label : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+                        texts << label->text();
+                return gripsFail(QStringLiteral("%1: a box (%5) covers the grip of type %2 at %3,%4")
+                                     .arg(QLatin1String(when))
+                                     .arg(int(grip->getGripType()))
+                                     .arg(at.x())
+                                     .arg(at.y())
+                                     .arg(texts.join(QLatin1Char(' '))));
+            }
+        }
+    }
+    gripsFlow().note(QStringLiteral("uncovered %1: %2 grips in view, %3 station boxes")
+                         .arg(QLatin1String(when))
+                         .arg(seen)
+                         .arg(gripsStationBars().size()));
+    return seen > 0 || gripsFail(QStringLiteral("%1: no grip in view").arg(QLatin1String(when)));
+}
+
+// Back out with the wheel, a notch at a time, past the camera the road was
+// drawn under: at every camera with grips in view none is covered.
+bool gripsZoomOutUncovered()
+{
+    GripsState& s = gripsState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (!view || !s.settled())
+        return false;
+    const bool anyInView = [] {
+        kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+        const auto& grips = gizmo ? gizmo->horizontalGrips() : nullptr;
+        QPoint at;
+        for (unsigned i = 0; grips && i < grips->getGripCount(); ++i)
+            if (const auto grip = grips->getGrip(i); grip && gripsPixel(*grip, at))
+                return true;
+        return false;
+    }();
+    if (anyInView) {
+        if (!gripsUncovered(qPrintable(QStringLiteral("zooming out, notch %1").arg(s.outNotches))))
+            return false;
+        ++s.uncoveredChecks;
+    }
+    if (s.outNotches >= s.closeNotches + s.notches + 2)
+        return s.uncoveredChecks >= 3 || gripsFail(QStringLiteral("grips in view at only %1 cameras on the way out")
+                                                       .arg(s.uncoveredChecks));
+    ++s.outNotches;
+    gripsWheel(QPoint(view->width() / 2, view->height() / 2), true);
+    s.settled = oriv::e2e::SceneSettled();
+    return false;
 }
 
 bool gripsDragSecondPI()
@@ -713,7 +789,7 @@ std::vector<Step> gripsSteps()
                          if (!gripsPIGrip(1))
                              return false;
                          gripsShot("reselected.png");
-                         return gripsOnTheRoad("reselected");
+                         return gripsOnTheRoad("reselected") && gripsUncovered("reselected");
                      }});
     // It keeps the box whose move triad moves it as a whole.
     steps.push_back({QStringLiteral("the selected road's box with its move triad"), [] {
@@ -731,6 +807,7 @@ std::vector<Step> gripsSteps()
                      }});
     steps.push_back({QStringLiteral("zoom in on the second PI"), &gripsZoomOnPI});
     steps.push_back({QStringLiteral("the station boxes follow the camera"), &gripsStationBarsFollowed});
+    steps.push_back({QStringLiteral("no box over a grip close up"), [] { return gripsUncovered("zoomed"); }});
     steps.push_back({QStringLiteral("drag the second PI 30 m"), &gripsDragSecondPI});
     steps.push_back({QStringLiteral("the stored PI moved"), &gripsPIMoved});
     steps.push_back({QStringLiteral("one undo step for the drag"), [&s] {
@@ -764,6 +841,7 @@ std::vector<Step> gripsSteps()
                                                  .arg(s.undoCommits - s.commitsBeforeDrag - 1)
                                                  .arg(oriv::e2e::undoText()));
                      }});
+    steps.push_back({QStringLiteral("no box over a grip while zooming out"), &gripsZoomOutUncovered});
     steps.push_back({QStringLiteral("Undo"), &gripsUndo});
     steps.push_back({QStringLiteral("the radius back, the PI still moved"), [&s] {
                          const std::optional<double> radius = gripsStoredRadius(1);

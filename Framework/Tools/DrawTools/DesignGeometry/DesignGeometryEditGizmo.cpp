@@ -19,6 +19,7 @@
 #include <Framework/Analytics/ContextMenuLogger.h>
 #include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DesignGeometryHorizontalMarkupGizmo.h>
@@ -484,7 +485,9 @@ bool DesignGeometryEditGizmo::OnMouseButtonUp(const MouseEvent& event)
         const bool dragged = grip && grip->IsDragging();
         if (set->OnMouseButtonUp(event)) {
             const DgegGripTexts texts = dgegGripTexts(*set);
+            m_viewDragCommit = true;
             EndFeatureUpdate(QString::fromLatin1(texts.undo), texts.operation);
+            m_viewDragCommit = false;
             return true;
         }
         // A gesture its rule refused for good keeps nothing of its earlier
@@ -674,9 +677,16 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
                 context->fireDesignGeometryCommitted(AppLayer::InteractionContext::eSourceCanvas, id);
                 // The active road is the one the stack and the next gizmo's
                 // station and speed bars read: it is read again as stored,
-                // else a typed radius left them showing the old curve.
+                // else a typed radius left them showing the old curve. When
+                // a grip dragged in the view leaves the road's definition
+                // selected, the road's selection after the commit reads it
+                // anew already: a second read here would be thrown away.
                 KvonView* view = m_editTool->View();
-                if (Database* db = view ? view->Db() : nullptr) {
+                ClassFeatureID selected;
+                if (KvonDocument* doc = view ? view->Document() : nullptr)
+                    doc->GetSingleSelectedFeature(selected);
+                const bool reselected = m_viewDragCommit && selected.isValid() && selected != id;
+                if (Database* db = view && !reselected ? view->Db() : nullptr) {
                     const ClassFeatureID definition = ConstraintUtils::getConstrainedDefIDFromRoadID(db, id);
                     if (definition.isValid() && context->isActiveRoadModel(definition))
                         context->activateRoadModel(db, definition, true);

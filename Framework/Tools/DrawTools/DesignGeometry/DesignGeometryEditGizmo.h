@@ -206,6 +206,9 @@ protected:
     ColorOverrides m_colorOverrides;
     ElementPick m_pressedPick;
     bool m_draggedSincePress = false;
+    // A commit at the end of a grip drag in the view, which the road's
+    // selection follows.
+    bool m_viewDragCommit = false;
     std::vector<std::shared_ptr<DesignGeometryGrips>> m_gripSets;
     std::shared_ptr<ConstraintGripGizmo> m_hoveredGrip;
     ElementPick m_hoveredPick;
