@@ -329,6 +329,11 @@ bool SliceViewModel::saveModelInternal(bool commit)
         changed = false;
     if (changed && commit)
         changed = sliceVmCommit(*part);
+    // A slice moved or resized is a new state of its bridge (what is stored
+    // for the old one stays with it).
+    if (changed && commit)
+        if (const auto bridge = part->bridgeModel())
+            bridge->renewRecordGuid();
     const std::vector<mc::BridgeSlice> now = slices();
     if (const mc::BridgeSlice* slice = sliceVmFind(now, m_selectedSlice)) {
         m_updating = true;

@@ -102,6 +102,7 @@ TEST(SliceViewModel, AGirderSliceIsStoredInTheKindItsOffsetGivesAndKeptApartFrom
                  {0, 99.5, kGirderFromEnd, 0.25},
                  // 0.0005 m past slice 2: moved to 0.001 m past it.
                  {0, 50.001, kGirderFromEnd, 50.0 - 25.001}};
+    std::wstring record = m.current()->recordGuid();
     for (const auto& c : saved) {
         SCOPED_TRACE(testing::Message() << c.offsetType << " " << c.percent);
         Words words(model);
@@ -117,6 +118,9 @@ TEST(SliceViewModel, AGirderSliceIsStoredInTheKindItsOffsetGivesAndKeptApartFrom
         const std::vector<std::string> heard = words.take();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), "UndoPointOnly");
+        // A moved slice is a new state of the bridge: a new record.
+        EXPECT_NE(m.current()->recordGuid(), record);
+        record = m.current()->recordGuid();
     }
 
     // Strictly inside the girder, and never within 0.1 m of two slices.
