@@ -19,9 +19,11 @@
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/Ray.h>
+#include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 
 #include <QCoreApplication>
+#include <QSize>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,6 +39,35 @@ const char* const kSpacingContext = "kvon::GirderGroupSpacingGizmo";
 
 namespace mc = ModelCore;
 using GroupVM = BridgeViewModels::GirderGroupAttributesViewModel;
+
+// A spacing dimension that keeps its arrows' size and its bar's place on
+// screen, built anew only when the camera moved: the view updates its
+// canvas gizmos every frame, and a rebuild each time would keep the scene
+// changing for ever. (Its own update() rebuilds it for a new line.)
+class GirderSpacingDimension : public LengthDimensionGizmo {
+public:
+    using LengthDimensionGizmo::LengthDimensionGizmo;
+
+    bool onGizmoUpdate(float mouseX, float mouseY, double time) override
+    {
+        const ViewPoint now = viewPoint();
+        const ICanvas* target = canvas();
+        const QSize size = target ? QSize(target->width(), target->height()) : QSize();
+        if (m_built && now.eye == m_builtFrom.eye && now.target == m_builtFrom.target && now.up == m_builtFrom.up
+            && size == m_builtSize)
+            return true;
+        m_built = true;
+        m_builtFrom = now;
+        m_builtSize = size;
+        LengthDimensionGizmo::onGizmoUpdate(mouseX, mouseY, time);
+        return true; // false would have the view delete it
+    }
+
+private:
+    bool m_built = false;
+    ViewPoint m_builtFrom;
+    QSize m_builtSize;
+};
 
 } // namespace
 
@@ -114,7 +145,7 @@ GirderGroupSpacingGizmo::GirderGroupSpacingGizmo(EditTool* tool, KvonDocument* d
             std::make_shared<GirderSpacingGrip>(tool, tool->localEditCS(), bridge->hostRoadModel(), from, across, apart);
         if (m_spacingGrips[end]->isShapeValid())
             m_grips.add(m_spacingGrips[end], this);
-        auto dimension = std::make_shared<LengthDimensionGizmo>(tool->canvas(), tool->localEditCS(), DimensionLength,
+        auto dimension = std::make_shared<GirderSpacingDimension>(tool->canvas(), tool->localEditCS(), DimensionLength,
                                                                 end == 0 ? "StartLateralSpacing" : "EndLateralSpacing");
         dimension->setOwner(app ? app->ActiveDocumentView() : nullptr);
         // Checked at once; saved in a later turn, as the saved span's new
@@ -257,9 +288,6 @@ bool GirderGroupSpacingGizmo::KeyTest(int key)
 
 bool GirderGroupSpacingGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
 {
-    for (const auto& dimension : m_dimensions)
-        if (dimension)
-            dimension->onGizmoUpdate(mouseX, mouseY, time);
     if (!IsDone())
         m_grips.updateScaling(mouseX, mouseY, time, this);
     return Gizmo3D::onGizmoUpdate(mouseX, mouseY, time);

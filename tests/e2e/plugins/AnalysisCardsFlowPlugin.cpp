@@ -537,6 +537,8 @@ bool cardsShapeStored(int more)
     auto* box = card ? card->findChild<QComboBox*>(QStringLiteral("girder_card_shape")) : nullptr;
     if (more && (!box || box->currentText() != s.shapeChosen))
         return false;
+    if (more)
+        card->grab().save(QDir(cardsFlow().out).filePath(QStringLiteral("shape.png")));
     cardsFlow().note(QStringLiteral("girders of shape %1: %2").arg(s.shapeChosen).arg(now));
     return true;
 }

@@ -1774,6 +1774,7 @@ std::vector<Step> layoutSteps()
                              return false;
                          const auto girders = group->girders();
                          const std::vector<Vec3d> a = girders.at(0)->points(), b = girders.at(1)->points();
+                         oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(layoutFlow().out).filePath(QStringLiteral("spacing.png")));
                          layoutFlow().note(QStringLiteral("girder spacing %1 %2 drawn %3 %4")
                                                .arg(group->startLateralSpacing(), 0, 'f', 2)
                                                .arg(group->endLateralSpacing(), 0, 'f', 2)
