@@ -3,6 +3,7 @@
 #include "CompositeInletCatchmentProvider.h"
 #include "InletDataHelper.h"
 
+#include <WaterAndUtility/WaterCore/DrainageGeometry/DrainageGeometryUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
@@ -897,9 +898,60 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
         || !(left ? m_roadLines->getLeftEdgeLine(start, end, edge) : m_roadLines->getRightEdgeLine(start, end, edge)))
         return false;
     gutterInfoFromRule(start, end, gutter.Gutter);
-    polygon = *ringOf(centre, edge);
+    // Ground beyond the curb that falls away drains elsewhere: the lanes
+    // end at the edge line. Else the catchment reaches the road's widths.
+    if (checkBeyondCurbSlope(m_road, m_inletData, m_inletLocation.station, m_inletLocation.insertionOffset, left,
+                             m_catchment.Gutter.OrientationMatches))
+        polygon = *ringOf(centre, edge);
+    else if (!roadWidthOutline(centre, edge, left, polygon))
+        return false;
     gutter.LeftSide = left;
     gutter.Station = m_inletLocation.station;
+    return true;
+}
+
+bool InletAnalysisRoadHelper::roadWidthOutline(const GeometryBuffer& centre, const GeometryBuffer& edge, bool left,
+                                               GeometryBuffer& polygon) const
+{
+    const auto alignment = m_road->horizontalGeometry();
+    if (!alignment)
+        return false;
+    // The lines' stations, those closer than 1 mm counting as one; our
+    // width solver has no transitions between them.
+    std::vector<double> stations;
+    for (const GeometryBuffer* line : {&centre, &edge})
+        for (size_t i = 0; i < line->point_count(); ++i) {
+            double station = 0.0;
+            if (alignment->getStationAtPoint(line->GetPoint(i), station, true))
+                stations.push_back(station);
+        }
+    std::sort(stations.begin(), stations.end());
+    std::vector<double> merged;
+    for (const double station : stations)
+        if (merged.empty() || station - merged.back() >= 0.001)
+            merged.push_back(station);
+    GeometryBuffer ring(static_cast<int>(centre.point_count() + merged.size() + 1), GeometryBuffer::Dim_XYZ, false);
+    ring.SetGeometryType(GeometryBuffer::GT_Polygon);
+    for (size_t i = 0; i < centre.point_count(); ++i)
+        ring.AddPoint(i == 0, centre.GetPoint(i));
+    for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
+        Vec3d point;
+        ModelCore::HorizLocation at;
+        double w1 = 0.0, w2 = 0.0;
+        if (!alignment->getPointAtStation(*it, point) || !alignment->getGeomDataNearPoint(point, at)
+            || !m_widthSolver->getRoadWidths(*it, w1, w2))
+            return false;
+        // The solver's widths are plan widths with no rise: the edge stands
+        // at the profile's height, as the road's lines do.
+        double z = 0.0;
+        if (!profileElevation(*m_road, *it, z))
+            z = 0.0;
+        point.z = z;
+        ring.AddPoint(false, WaterModelAPI::DrainageDesignUtils::MathUtils::calculatePointOffset(
+                                 left ? w1 : w2, Vec2d(at.direction.x, at.direction.y), point));
+    }
+    ring.Close();
+    polygon = std::move(ring);
     return true;
 }
 

@@ -228,6 +228,10 @@ private:
     bool componentStripBetweenStations(const ComponentRoadDrainageHelper& components, const GutterAtStation& found,
                                        double& start, double& end, GeometryBuffer& polygon,
                                        std::vector<CatchmentSectionRecord>& sections, GutterLocation& gutter) const;
+    // The centre line, then the road-width solver's edge on the side back
+    // along the lines' stations, closed.
+    bool roadWidthOutline(const GeometryBuffer& centre, const GeometryBuffer& edge, bool left,
+                          GeometryBuffer& polygon) const;
     // Whether the data is of the helper's road.
     bool ownsRoadData(const std::shared_ptr<RoadData>& data) const;
 

@@ -199,12 +199,24 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
         negativeOffset = curbNegative + inlet.inset;
         positiveOffset = curbPositive - inlet.inset;
         const auto inletAt = [&](double offset, double rise, bool positive, uint64_t gutterId) {
-            const Vec3d p{point.x + cross.x * offset, point.y + cross.y * offset, point.z + rise - inlet.height};
-            // On a component road the inlet turns and falls with its gutter.
-            Vec2d crossDir = cross, gradeDir = grade;
-            if (components && gutterId != 0)
-                components->getComponentVertexAtStation(gutterId, station, crossDir, gradeDir);
-            return LocAndDirInfo(station, offset, p, crossDir, gradeDir, {1.0, 0.0}, curve, positive, 0.0, flow);
+            // On a component road the inlet turns and falls with its gutter,
+            // and sits on the face under its inner half, set in from the
+            // curb line.
+            Vec2d crossDir = cross, gradeDir = grade, crossSlope{1.0, 0.0};
+            double z = point.z + rise - inlet.height;
+            if (components) {
+                if (gutterId != 0)
+                    components->getComponentVertexAtStation(gutterId, station, crossDir, gradeDir);
+                const double curb = positive ? curbPositive : curbNegative;
+                if (!components->getCrossDirAtStation(
+                        station, positive ? curb - inlet.halfWidth : curb + inlet.halfWidth, crossSlope)
+                    || !(std::abs(crossSlope.x) > 0.0))
+                    crossSlope = {1.0, 0.0};
+                const double s = crossSlope.y / crossSlope.x;
+                z += positive ? s * inlet.inset : -s * inlet.inset;
+            }
+            const Vec3d p{point.x + cross.x * offset, point.y + cross.y * offset, z};
+            return LocAndDirInfo(station, offset, p, crossDir, gradeDir, crossSlope, curve, positive, 0.0, flow);
         };
         if (sides[0])
             key.negativeSideInlets.push_back(inletAt(negativeOffset, riseNegative, false, gutterIds[0]));
@@ -228,7 +240,10 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
             surface = 0.0;
         const Vec3d placed{manholePoint.x + manholeCross.x * h, manholePoint.y + manholeCross.y * h,
                            manholePoint.z + surface};
-        key.manholeLoc = LocAndDirInfo(manholeStation, h, placed, manholeCross, manholeGrade, {1.0, 0.0},
+        Vec2d manholeSlope{1.0, 0.0};
+        if (!components || !components->getCrossDirAtStation(manholeStation, h, manholeSlope))
+            manholeSlope = {1.0, 0.0};
+        key.manholeLoc = LocAndDirInfo(manholeStation, h, placed, manholeCross, manholeGrade, manholeSlope,
                                        manholeCurve, false, 0.0, flow);
         keys.push_back(std::move(key));
     }

@@ -9,6 +9,7 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Workflow/CompositeInletCatchmentProvider.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletAnalysisHelper.h>
@@ -22,12 +23,14 @@
 #include "common/LogCapture.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -35,6 +38,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
@@ -43,6 +47,7 @@
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Styles/ComponentModelStyles.h>
+#include <Styles/ComponentRoadSectionSource.h>
 #include <Styles/StyleManager.h>
 #include <Styles/parametric/ParametricInstanceManager.h>
 #include <Styles/parametric/workers/WorkerProcess.h>
@@ -424,6 +429,29 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
     };
     EXPECT_NEAR(runoff(helper, 3.95), 5.43 / 5.9, 1e-4);
 
+    // Lanes taken without inlet data, between lines 5 m out: where the
+    // ground beyond the curb drains back they end at the lines, else they
+    // reach the road's 7 m widths.
+    const auto lines = std::make_shared<kvon::RoadLineProvider>(
+        std::make_shared<kvon::RoadData>(street->id(), street, std::make_shared<kvon::RoadWidthSolver>(street, 10.0)),
+        10.0);
+    const auto lanesArea = [&] {
+        kvon::PavementInletAnalysisWorkflow fresh(model.get());
+        fresh.setRoadModel(street);
+        const auto on = fresh.helper();
+        EXPECT_TRUE(on->setRoad(model.get(), street, lines) && on->updateRoadWidthSolver());
+        on->setLeftSide(false);
+        on->setInletStation(station);
+        on->setInletOffsets(3.7, 3.95);
+        double a = station - 15.0, b = station + 15.0;
+        kvon::GeometryBuffer polygon;
+        std::vector<kvon::CatchmentSectionRecord> sections;
+        kvon::GutterLocation gutter;
+        EXPECT_TRUE(on->lanesPolygonBetweenStations(a, b, polygon, sections, gutter));
+        return polygon.point_count() > 0 ? std::fabs(polygon.PolygonArea(0)) : 0.0;
+    };
+    EXPECT_NEAR(lanesArea(), 30.0 * 5.0, 0.01);
+
     // The road keeps its components; its right sidewalk falls 2 % away.
     const auto* style = dynamic_cast<const kvon::ComponentModel::AssemblyStyle*>(
         styles.getStyle(L"Component/Two Lane Urban", kvon::ComponentModel::AssemblyStyle::GetType(), false));
@@ -451,6 +479,58 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
         << "the left sidewalk still rises";
     EXPECT_NEAR(runoff(kept.helper(), 3.95), 3.72 / 4.1, 1e-4);
     EXPECT_NEAR(runoff(kept.helper(), -3.95), 5.43 / 5.9, 1e-4);
+    EXPECT_NEAR(lanesArea(), 30.0 * 7.0, 0.01);
+}
+
+// The inlets of a key position sit on the gutter face under their inner
+// half, set in from the flow line; the manhole takes the fall of the face
+// at its offset.
+TEST_F(ComponentStreetInletAnalysisTest, KeyPositionsTakeTheCrossSlopeOfTheFaceUnderThem)
+{
+    namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
+    const double station = street->horizontalGeometry()->getStartStation() + 50.0;
+    const auto components = kvon::ComponentRoadDrainageHelper::create(
+        street, kvon::ComponentRoadSectionSource::ForRoad(*street, styles, model->Db()));
+    ASSERT_TRUE(components);
+    const auto content = std::make_shared<kvon::DrainageContentManager>(model->Db(), kvon::UC_Metric);
+    std::string sizeId, familyId;
+    ASSERT_TRUE(content->getPartGuidsFromRuleProperty("InletOrAccessStructure",
+                                                      kvon::ToUtf8(rule.getInletGlobalSizeName()),
+                                                      kvon::ToUtf8(rule.getInletGlobalFamilyName()), sizeId, familyId));
+    kvon::Vec3d p1, p2, p3, p4, p5;
+    ASSERT_TRUE(kvon::getSurfaceStructureRefPoints(model.get(), familyId, sizeId, p1, p2, p3, p4, p5));
+    const double height = 0.5 * (p1.z + p2.z);
+    kvon::Vec3d centre;
+    ASSERT_TRUE(street->centrelinePoint(station, centre));
+    const double gutter = 0.03 / 0.45;
+    const struct {
+        double offset, slope;
+    } manholes[] = {{0.0, 0.0}, {2.0, 0.02}, {-2.0, -0.02}, {3.7, gutter}, {5.0, -0.02}};
+    for (const auto& m : manholes) {
+        SCOPED_TRACE(m.offset);
+        auto r = rule;
+        r.horizontalOffset = m.offset;
+        r.longitudinalOffset = 0.0;
+        std::vector<Network::KeyPosInfo> keys;
+        double negative = 0.0, positive = 0.0;
+        ASSERT_TRUE(Network::createKeyPositionsInfo(r, street, content, nullptr, negative, positive, false, false,
+                                                    {{RoadUtils::HighPoint, {station, centre.z}}}, keys, nullptr,
+                                                    components.get()));
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_DOUBLE_EQ(keys[0].manholeLoc.crossSlopeDir.x, 1.0);
+        EXPECT_NEAR(keys[0].manholeLoc.crossSlopeDir.y, m.slope, 1e-9);
+        ASSERT_EQ(keys[0].negativeSideInlets.size(), 1u);
+        ASSERT_EQ(keys[0].positiveSideInlets.size(), 1u);
+        for (const auto* inlet : {&keys[0].negativeSideInlets[0], &keys[0].positiveSideInlets[0]}) {
+            SCOPED_TRACE(inlet->offset);
+            ASSERT_LT(std::fabs(inlet->offset), 3.95) << "set in from the flow line";
+            EXPECT_GT(std::fabs(inlet->offset), 3.95 - 0.45) << "on the gutter";
+            EXPECT_NEAR(inlet->crossSlopeDir.y, inlet->positiveSide ? gutter : -gutter, 1e-9);
+            double surface = 0.0;
+            ASSERT_TRUE(components->getSurfaceElevationAtOffset(station, inlet->offset, surface));
+            EXPECT_NEAR(inlet->point.z, centre.z + surface - height, 1e-6);
+        }
+    }
 }
 
 // Harbour Avenue's first 130 m run due east.

@@ -1275,6 +1275,8 @@ TEST_F(InletAnalysisRoadHelperTest, KeyPositionsPutOneInletASideAndMoveTheManhol
             kvon::Vec3d centre;
             ASSERT_TRUE(road->centrelinePoint(c.points[k].second.x, centre));
             EXPECT_NEAR(right.point.z, centre.z - 0.02 * 4.0 - height, 1e-6);
+            for (const auto* at : {&left, &right, &key.manholeLoc})
+                EXPECT_EQ(at->crossSlopeDir, kvon::Vec2d(1.0, 0.0)) << "no faces on a styled road";
         }
         EXPECT_NEAR(negative, -4.0 + inset, 1e-9);
         EXPECT_NEAR(positive, 4.0 - inset, 1e-9);
