@@ -929,9 +929,10 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
     int endStructures = 0;
     for (const NetworkOutfall& o : layout.outfalls) {
         // A bad location gets its pipe only (off the terrain, say): said so,
-        // since nothing in the view shows why its end is bare.
+        // since nothing in the view shows why its end is bare; a model
+        // without terrain is no fault, so no warning.
         if (o.badLocation) {
-            KVON_LOG(Log::Warning, "The outfall at (" << o.point.x << ", " << o.point.y
+            KVON_LOG(Log::Info, "The outfall at (" << o.point.x << ", " << o.point.y
                                                       << ") gets no end structure: no ground was found where its "
                                                          "pipe leaves the road");
             continue;

@@ -324,11 +324,11 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
     Network::NetworkLayout bare;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
     ASSERT_EQ(bare.outfalls.size(), 2u);
-    oriv::test::LogCapture log(kvon::Log::Warning);
+    oriv::test::LogCapture log(kvon::Log::Info);
     ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, bare, rule, regions));
     EXPECT_EQ(ends.queryCount(), 0);
     EXPECT_EQ(pipes.queryCount(), int64_t(bare.pipes.size()));
-    EXPECT_EQ(log.count(kvon::Log::Warning, L"gets no end structure: no ground was found where its pipe leaves the road"),
+    EXPECT_EQ(log.count(kvon::Log::Info, L"gets no end structure: no ground was found where its pipe leaves the road"),
               2u);
 }
 
