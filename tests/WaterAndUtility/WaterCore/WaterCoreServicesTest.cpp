@@ -11,7 +11,11 @@
 
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/NewModelConfig.h>
 #include <QLibrary>
+#include <QTemporaryDir>
 #include <QProcess>
 
 #include <thread>
@@ -158,7 +162,16 @@ TEST(ApplicationContextDrainage, DocumentClosingReachesEveryConnection)
 {
     ApplicationContextDrainage* context = ApplicationContextDrainage::GetInstance();
     ASSERT_EQ(context, ApplicationContextDrainage::GetInstance());
-    auto* const closing = reinterpret_cast<api::CoreModel*>(0x10);
+    // A real model: the caches listening for the close read the one closing.
+    QTemporaryDir dir;
+    api::NewModelConfig config;
+    config.name = L"Closing";
+    config.databaseCS = L"EPSG:32633";
+    api::CoreModelManager models;
+    const std::shared_ptr<api::CoreModel> model =
+        models.newCityModel(config, dir.filePath(QStringLiteral("Closing.sqlite")).toStdWString());
+    ASSERT_TRUE(model);
+    api::CoreModel* const closing = model.get();
     std::vector<api::CoreModel*> heard;
     signals::connection first = context->documentClosing.connect([&heard](api::CoreModel* m) { heard.push_back(m); });
     signals::connection second = context->documentClosing.connect([&heard](api::CoreModel* m) { heard.push_back(m); });

@@ -930,8 +930,16 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
     const std::vector<ClassID> ends = db->GetClassIDs(ClassType_DrainageEndStructure);
     int endStructures = 0;
     for (const NetworkOutfall& o : layout.outfalls) {
-        // A bad location gets its pipe only.
-        if (o.badLocation || o.type == EndStructure_None)
+        // A bad location gets its pipe only (off the terrain, say): said so,
+        // since nothing in the view shows why its end is bare; a model
+        // without terrain is no fault, so no warning.
+        if (o.badLocation) {
+            KVON_LOG(Log::Info, "The outfall at (" << o.point.x << ", " << o.point.y
+                                                      << ") gets no end structure: no ground was found where its "
+                                                         "pipe leaves the road");
+            continue;
+        }
+        if (o.type == EndStructure_None)
             continue;
         if (ends.empty()) {
             KVON_LOG(Log::Warning, "The model has no class for drainage end structures: the outfall is left out");

@@ -9,6 +9,7 @@
 
 #include "../CurbedStreet.h"
 #include "common/DrawnDesignRoad.h"
+#include "common/LogCapture.h"
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
@@ -318,12 +319,17 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
               int(layout.structures.size() + layout.pipes.size() + 2));
     EXPECT_EQ(ends.queryCount(), 0);
 
-    // Where the outfall finds no side slope it gets its pipe only.
+    // Off the terrain an outfall finds no side slope: by rule it gets its
+    // pipe only, and the log says so for each.
     Network::NetworkLayout bare;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
+    ASSERT_EQ(bare.outfalls.size(), 2u);
+    oriv::test::LogCapture log(kvon::Log::Info);
     ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, bare, rule, regions));
     EXPECT_EQ(ends.queryCount(), 0);
     EXPECT_EQ(pipes.queryCount(), int64_t(bare.pipes.size()));
+    EXPECT_EQ(log.count(kvon::Log::Info, L"gets no end structure: no ground was found where its pipe leaves the road"),
+              2u);
 }
 
 TEST_F(DrainageNetworkLayoutTest, OutfallsTakeTheSizeOfTheStandardsEndStructureFamilyThatFitsTheirPipe)
