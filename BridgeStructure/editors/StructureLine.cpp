@@ -11,41 +11,30 @@ namespace kvon {
 namespace mc = ModelCore;
 
 StructureLine::StructureLine(std::shared_ptr<mc::IFeature> structure)
+    : m_bridge(std::dynamic_pointer_cast<mc::IBridgeModel>(structure))
 {
-    if (std::dynamic_pointer_cast<mc::IBridgeModel>(structure) || std::dynamic_pointer_cast<mc::ITunnelModel>(structure))
-        m_structure = std::move(structure);
+    if (!m_bridge)
+        m_tunnel = std::dynamic_pointer_cast<mc::ITunnelModel>(structure);
 }
 
 bool StructureLine::isValid() const
 {
-    return m_structure && std::isfinite(startStation()) && std::isfinite(length()) && length() >= 0.0;
+    return (m_bridge || m_tunnel) && std::isfinite(startStation()) && std::isfinite(length()) && length() >= 0.0;
 }
 
 std::shared_ptr<mc::IRoadModel> StructureLine::road() const
 {
-    if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(m_structure))
-        return bridge->hostRoadModel();
-    if (const auto tunnel = std::dynamic_pointer_cast<mc::ITunnelModel>(m_structure))
-        return tunnel->hostRoadModel();
-    return nullptr;
+    return m_bridge ? m_bridge->hostRoadModel() : m_tunnel ? m_tunnel->hostRoadModel() : nullptr;
 }
 
 double StructureLine::startStation() const
 {
-    if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(m_structure))
-        return bridge->startStation();
-    if (const auto tunnel = std::dynamic_pointer_cast<mc::ITunnelModel>(m_structure))
-        return tunnel->startStation();
-    return NAN;
+    return m_bridge ? m_bridge->startStation() : m_tunnel ? m_tunnel->startStation() : NAN;
 }
 
 double StructureLine::length() const
 {
-    if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(m_structure))
-        return bridge->length();
-    if (const auto tunnel = std::dynamic_pointer_cast<mc::ITunnelModel>(m_structure))
-        return tunnel->length();
-    return NAN;
+    return m_bridge ? m_bridge->length() : m_tunnel ? m_tunnel->length() : NAN;
 }
 
 bool StructureLine::pointAt(double offset, Vec3d& point) const
@@ -53,8 +42,8 @@ bool StructureLine::pointAt(double offset, Vec3d& point) const
     if (!isValid() || !std::isfinite(offset))
         return false;
     const double station = startStation() + offset;
-    if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(m_structure))
-        return bridge->alignmentPoint(station, point);
+    if (m_bridge)
+        return m_bridge->alignmentPoint(station, point);
     // A tunnel lies on its road's centreline.
     const auto host = road();
     return host && host->centrelinePoint(station, point);
@@ -65,11 +54,7 @@ bool StructureLine::offsetAt(const Vec3d& point, double& offset) const
     if (!isValid())
         return false;
     double station = 0.0;
-    bool found = false;
-    if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(m_structure))
-        found = bridge->stationAt(point, station);
-    else if (const auto tunnel = std::dynamic_pointer_cast<mc::ITunnelModel>(m_structure))
-        found = tunnel->stationAt(point, station);
+    const bool found = m_bridge ? m_bridge->stationAt(point, station) : m_tunnel->stationAt(point, station);
     if (!found || !std::isfinite(station))
         return false;
     offset = std::clamp(station - startStation(), 0.0, length());

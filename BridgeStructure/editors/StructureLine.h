@@ -11,8 +11,10 @@
 namespace kvon {
 
 namespace ModelCore {
+class IBridgeModel;
 class IFeature;
 class IRoadModel;
+class ITunnelModel;
 } // namespace ModelCore
 
 class StructureLine {
@@ -31,7 +33,9 @@ public:
     bool offsetAt(const Vec3d& point, double& offset) const;
 
 private:
-    std::shared_ptr<ModelCore::IFeature> m_structure;
+    // One of them at most.
+    std::shared_ptr<ModelCore::IBridgeModel> m_bridge;
+    std::shared_ptr<ModelCore::ITunnelModel> m_tunnel;
 };
 
 } // namespace kvon
