@@ -185,7 +185,7 @@ void BridgeStructureUiModule::onPushGizmo(const Dom& request)
         // abutments turn.
         ComponentOffsetGizmo::addTo(tool, document(), part, type);
         ComponentSkewGizmo::addTo(tool, document(), part, type);
-    } else if (type == ClassType_Girder || type == ClassType_Deck) {
+    } else if (type == ClassType_Girder || type == ClassType_Deck || type == ClassType_TunnelComponent) {
         SliceGripsGizmo::addTo(tool, document(), part, type);
     } else if (type == ClassType_GirderGroup) {
         GirderGroupSpacingGizmo::addTo(tool, document(), part, type);

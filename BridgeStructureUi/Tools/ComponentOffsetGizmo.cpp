@@ -3,6 +3,7 @@
 #include "StructureUndoStep.h"
 
 #include <BridgeStructure/editors/BridgeCompEditorController.h>
+#include <BridgeStructure/editors/StructureLine.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/Tools/DrawTools/CFGripGlyph.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
@@ -99,10 +100,10 @@ std::shared_ptr<SceneGraph> partOutline(const mc::IBridgeModelComponent& part, b
 } // namespace
 
 ComponentOffsetGrip::ComponentOffsetGrip(DrawToolBase* tool, const LocalCS* localCS,
-                                         std::shared_ptr<mc::IBridgeModel> bridge, double base, double offset)
-    : CFGripGizmoBase(tool, localCS, short(ClassType_Pier), bridge ? bridge->hostRoadModel() : nullptr,
+                                         std::shared_ptr<mc::IFeature> structure, double base, double offset)
+    : CFGripGizmoBase(tool, localCS, short(ClassType_Pier), StructureLine(structure).road(),
                       std::make_shared<CFGripGlyph>(false, 0, CFGripGlyph::kDefaultSize, CFGripGlyph::defaultColour())),
-      m_bridge(std::move(bridge)),
+      m_line(std::move(structure)),
       m_base(base),
       m_offset(offset)
 {
@@ -112,7 +113,7 @@ ComponentOffsetGrip::ComponentOffsetGrip(DrawToolBase* tool, const LocalCS* loca
 bool ComponentOffsetGrip::GetPoint(Vec3d& point) const
 {
     Vec3d at;
-    if (!m_bridge || !m_bridge->alignmentPoint(m_bridge->startStation() + m_base + m_offset, at))
+    if (!m_line.pointAt(m_base + m_offset, at))
         return false;
     point = toLocal(at);
     return true;
@@ -120,11 +121,11 @@ bool ComponentOffsetGrip::GetPoint(Vec3d& point) const
 
 bool ComponentOffsetGrip::SetPoint(const Vec3d& point)
 {
-    double station = 0.0;
-    if (!m_bridge || !m_bridge->stationAt(toModel(point), station) || !std::isfinite(station))
+    // The preview stays on the structure; the rule is asked on release.
+    double along = 0.0;
+    if (!m_line.offsetAt(toModel(point), along))
         return false;
-    // The preview stays on the bridge; the rule is asked on release.
-    m_offset = std::clamp(station - m_bridge->startStation(), 0.0, m_bridge->length()) - m_base;
+    m_offset = along - m_base;
     return true;
 }
 

@@ -12,6 +12,7 @@
 // clicked stays selected with the offset in a mini tool bar: an offset
 // typed there (Return) is saved the same way. Main thread only.
 
+#include <BridgeStructure/editors/StructureLine.h>
 #include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/GripGizmos.h>
 
@@ -33,13 +34,14 @@ class MiniToolBarEdit;
 
 namespace ModelCore {
 class IBridgeModel;
+class IFeature;
 }
 
 class ComponentOffsetGrip : public CFGripGizmoBase {
 public:
-    // `offset` counts from `base` along the bridge (a foundation's from its
-    // pier's offset; 0 for a pier).
-    ComponentOffsetGrip(DrawToolBase* tool, const LocalCS* localCS, std::shared_ptr<ModelCore::IBridgeModel> bridge,
+    // `offset` counts from `base` along the structure, a bridge or a tunnel
+    // (a foundation's from its pier's offset; 0 for a pier).
+    ComponentOffsetGrip(DrawToolBase* tool, const LocalCS* localCS, std::shared_ptr<ModelCore::IFeature> structure,
                         double base, double offset);
 
     bool GetPoint(Vec3d& point) const override;
@@ -56,7 +58,7 @@ protected:
     bool UpdateValues() override;
 
 private:
-    std::shared_ptr<ModelCore::IBridgeModel> m_bridge;
+    StructureLine m_line;
     double m_base;
     double m_offset;
     QPointer<MiniToolBarEdit> m_offsetEdit;

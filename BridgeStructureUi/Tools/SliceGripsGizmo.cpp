@@ -4,12 +4,14 @@
 #include "SliceMenuEntries.h"
 #include "SliceOffsetGrip.h"
 
+#include <BridgeStructure/editors/StructureLine.h>
 #include <BridgeStructure/editors/StructureSliceCompEditorController.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
 #include <cmath>
@@ -28,18 +30,22 @@ SliceGripsGizmo::SliceGripsGizmo(EditTool* tool, KvonDocument* document, const C
       m_editor(std::move(editor)),
       m_grips(tool)
 {
-    const auto feature = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(
-        mc::CacheManager::Instance()->getFeature(document->sessionHandler(), part));
-    const auto bridge = feature ? feature->bridgeModel() : nullptr;
-    if (!bridge)
+    const auto feature = mc::CacheManager::Instance()->getFeature(document->sessionHandler(), part);
+    std::shared_ptr<mc::IFeature> structure;
+    if (const auto component = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(feature))
+        structure = component->bridgeModel();
+    else if (const auto segment = std::dynamic_pointer_cast<mc::IStructureComponentPart>(feature))
+        structure = segment->ownerFeature();
+    const StructureLine line(structure);
+    if (!line.isValid())
         return;
-    // Offsets count from the part's start, which stands this far into the bridge.
-    const double base = m_editor->offsetToStation(0.0) - bridge->startStation();
+    // Offsets count from the part's start, which stands this far into the structure.
+    const double base = m_editor->offsetToStation(0.0) - line.startStation();
     m_sliceGrips.reserve(m_editor->slices().size());
     for (const auto& slice : m_editor->slices()) {
         if (slice->isFixed())
             continue;
-        auto grip = std::make_shared<SliceOffsetGrip>(tool, tool->localEditCS(), bridge, base, *m_editor, slice);
+        auto grip = std::make_shared<SliceOffsetGrip>(tool, tool->localEditCS(), structure, base, *m_editor, slice);
         if (!grip->isShapeValid())
             continue;
         m_sliceGrips.push_back({grip, slice});
@@ -63,7 +69,8 @@ SliceGripsGizmo::~SliceGripsGizmo()
 
 bool SliceGripsGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type)
 {
-    if (!tool || !document || (type != ClassType_Girder && type != ClassType_Deck))
+    if (!tool || !document
+        || (type != ClassType_Girder && type != ClassType_Deck && type != ClassType_TunnelComponent))
         return false;
     auto editor = std::make_unique<StructureSliceCompEditorController>(document->sessionHandler(), part);
     if (!editor->isSetUp() || !editor->hasSliceCollection() || !(editor->length() > 0.0))

@@ -1,8 +1,8 @@
 #pragma once
 
-// The grips of a selected girder's or deck's movable slices: each stands on
-// the bridge's alignment at its slice, and a drag along the bridge moves
-// that slice. The release hands the new place to the part's slice editor,
+// The grips of a selected girder's, deck's or tunnel segment's movable
+// slices: each stands on the bridge's alignment (the tunnel's road) at its
+// slice, and a drag along the structure moves that slice. The release hands the new place to the part's slice editor,
 // which checks it (on the part, at most one other slice within 0.1 m) and
 // writes the list back: one undo step "Edit slices". A refused place snaps
 // back with the rule's tip and writes nothing; Escape during a drag puts
@@ -37,8 +37,8 @@ public:
                     std::unique_ptr<StructureSliceCompEditorController> editor);
     ~SliceGripsGizmo() override;
 
-    // Adds the grips of a girder's or deck's slices (a part of class type
-    // `type`); false for another part or one without movable slices.
+    // Adds the grips of a girder's, deck's or tunnel segment's slices (a part
+    // of class type `type`); false for another part or one without movable slices.
     static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type);
 
     bool OnMouseButtonDown(const MouseEvent& event) override;

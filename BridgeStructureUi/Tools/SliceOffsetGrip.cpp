@@ -23,10 +23,10 @@ const char* const kSliceGripContext = "kvon::SliceOffsetGrip";
 } // namespace
 
 SliceOffsetGrip::SliceOffsetGrip(DrawToolBase* tool, const LocalCS* localCS,
-                                 std::shared_ptr<ModelCore::IBridgeModel> bridge, double base,
+                                 std::shared_ptr<ModelCore::IFeature> structure, double base,
                                  StructureSliceCompEditorController& editor,
                                  std::shared_ptr<IStructureSliceViewOffset> slice)
-    : ComponentOffsetGrip(tool, localCS, std::move(bridge), base, slice ? slice->offset() : 0.0),
+    : ComponentOffsetGrip(tool, localCS, std::move(structure), base, slice ? slice->offset() : 0.0),
       m_editor(editor),
       m_slice(std::move(slice))
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The grip of one movable slice of a girder or deck. Its mini tool bar
+// The grip of one movable slice of a girder, deck or tunnel segment. Its mini tool bar
 // takes the slice's place in four ways: from the part's start, from its
 // end, from the previous slice or from the next one (the last two only
 // where that neighbour exists). Each way's value is checked by the slice
@@ -29,7 +29,7 @@ public:
     enum class From { Start, End, Previous, Next };
 
     // The editor must outlive the grip's use; its validators refuse once it is gone.
-    SliceOffsetGrip(DrawToolBase* tool, const LocalCS* localCS, std::shared_ptr<ModelCore::IBridgeModel> bridge,
+    SliceOffsetGrip(DrawToolBase* tool, const LocalCS* localCS, std::shared_ptr<ModelCore::IFeature> structure,
                     double base, StructureSliceCompEditorController& editor,
                     std::shared_ptr<IStructureSliceViewOffset> slice);
 

@@ -4,10 +4,13 @@
 // neighbour and given values between their neighbours'; the four typed
 // positions of a slice; a write the model refuses leaves the row as it was;
 // a part that is no sliced part, or has no length, refuses everything; a
-// tunnel's segment keeps slices too, in its own kinds.
+// tunnel's segment keeps slices too, in its own kinds; the line its grips
+// walk is the bridge's or the tunnel's, and a slice dragged along the
+// tunnel is kept where it was dropped.
 
 #include "../TextbookBridgeModel.h"
 
+#include <BridgeStructure/editors/StructureLine.h>
 #include <BridgeStructure/editors/StructureSliceCompEditorController.h>
 
 #include <Oriv_Data/Database.h>
@@ -349,6 +352,85 @@ TEST(StructureSliceCompEditor, ATunnelSegmentKeepsItsSlicesInItsOwnKinds)
     EXPECT_DOUBLE_EQ(part->startStation(), 10.0);
     EXPECT_DOUBLE_EQ(part->endStation(), 50.0);
     EXPECT_FALSE(part->setDefinitionValue("startStation", Dom(0.0)));
+}
+
+TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.longRoad && m.current());
+    LogicLayer::UpdateManager::StartStateInfo state;
+    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10.0, 50.0, state);
+    ASSERT_TRUE(tunnel);
+    ASSERT_EQ(tunnel->segments().size(), 1u);
+    const auto segment = tunnel->segments().front();
+
+    const struct {
+        const char* name;
+        std::shared_ptr<mc::IFeature> structure;
+        double start, length;
+    } lines[] = {{"bridge", m.current(), m.current()->startStation(), m.current()->length()},
+                 {"tunnel", tunnel, 10.0, 40.0}};
+    for (const auto& c : lines) {
+        SCOPED_TRACE(c.name);
+        const StructureLine line(c.structure);
+        ASSERT_TRUE(line.isValid());
+        EXPECT_EQ(line.road(), m.longRoad);
+        EXPECT_DOUBLE_EQ(line.startStation(), c.start);
+        EXPECT_DOUBLE_EQ(line.length(), c.length);
+        for (const double along : {0.0, 12.5, c.length}) {
+            Vec3d expected, point;
+            ASSERT_TRUE(m.longRoad->centrelinePoint(c.start + along, expected));
+            ASSERT_TRUE(line.pointAt(along, point)) << along;
+            EXPECT_NEAR((point - expected).length(), 0.0, 1e-6) << along;
+            double back = -1.0;
+            ASSERT_TRUE(line.offsetAt(expected, back)) << along;
+            EXPECT_NEAR(back, along, 1e-3);
+        }
+        // Dragged past an end, the grip stays on the structure.
+        Vec3d end, before;
+        ASSERT_TRUE(m.longRoad->centrelinePoint(c.start + c.length, end));
+        ASSERT_TRUE(m.longRoad->centrelinePoint(c.start + c.length - 5.0, before));
+        Vec3d beyond = end + (end - before);
+        double clamped = -1.0;
+        ASSERT_TRUE(line.offsetAt(beyond, clamped));
+        EXPECT_NEAR(clamped, c.length, 1e-3);
+        EXPECT_FALSE(line.pointAt(double(NAN), beyond));
+    }
+    // Neither a road nor a tunnel's part is a line to walk.
+    const std::shared_ptr<mc::IFeature> others[] = {m.longRoad, segment, nullptr};
+    for (const auto& other : others) {
+        const StructureLine line(other);
+        Vec3d point;
+        double along = 0.0;
+        EXPECT_FALSE(line.isValid());
+        EXPECT_FALSE(line.road());
+        EXPECT_FALSE(line.pointAt(0.0, point) || line.offsetAt(point, along));
+    }
+
+    // A slice dropped 30 m into the tunnel, as the grip hands it on, is kept there.
+    const ClassFeatureID id = segment->id();
+    {
+        Editor editor(m.ctx, id);
+        ASSERT_TRUE(editor.isSetUp());
+        ASSERT_TRUE(editor.addNewSliceAt(10.0, nullptr, false));
+        ASSERT_EQ(editor.commit(), id);
+    }
+    Editor editor(m.ctx, id);
+    const auto moved = at(editor, 10.0);
+    ASSERT_TRUE(moved);
+    const StructureLine line(tunnel);
+    const double base = editor.offsetToStation(0.0) - line.startStation();
+    Vec3d dropped;
+    ASSERT_TRUE(m.longRoad->centrelinePoint(40.0, dropped));
+    double along = 0.0;
+    ASSERT_TRUE(line.offsetAt(dropped, along));
+    editor.updateSliceOffset(along - base, moved);
+    ASSERT_TRUE(moved->isValid());
+    ASSERT_EQ(editor.commit(), id);
+    Editor again(m.ctx, id);
+    ASSERT_EQ(again.slices().size(), 1u);
+    EXPECT_NEAR(again.slices().front()->offset(), 30.0, 1e-3) << "the slice stands 30 m into the segment";
+    EXPECT_NEAR(again.slices().front()->station(), 40.0, 1e-3);
 }
 
 } // namespace sliceeditortest
