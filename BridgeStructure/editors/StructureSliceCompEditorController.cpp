@@ -2,6 +2,7 @@
 
 #include "StationValidators.h"
 
+#include <BridgeStructure/view_models/BridgeRecord.h>
 #include <BridgeStructure/view_models/SliceGeometry.h>
 
 #include <Oriv_ModelCore/BridgeSlices.h>
@@ -738,6 +739,12 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
     }
     for (const auto& [slice, number] : created)
         slice->id = ClassFeatureID(m_componentId.classID, number);
+    // Slices moved, added or removed are a new state of the bridge, kept
+    // as an edit from its panels keeps one (a tunnel keeps no record).
+    if (const auto* bridgePart = dynamic_cast<const mc::IBridgeModelComponent*>(part.get()))
+        if (BridgeViewModels::renewBridgeRecord(*bridgePart))
+            if (const auto bridge = bridgePart->bridgeModel())
+                BridgeViewModels::storeBridgeRecord(m_context, *bridge);
     return m_componentId;
 }
 

@@ -1,15 +1,13 @@
 #include "ComponentDimensionsViewModel.h"
 
+#include "BridgeRecord.h"
 #include "BridgeValueRules.h"
 #include "SliceViewModel.h"
 
 #include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
-#include <Oriv_ModelCore/FeatureIdentifier.h>
-#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
@@ -148,23 +146,15 @@ bool ComponentDimensionsViewModel::saveValues(const std::vector<std::pair<std::s
     mc::IFeatureUpdate* update = shown->isModified() ? shown->getFeatureUpdate() : nullptr;
     if (!update || !update->commit())
         return false;
-    // The bridge's definition changed with its part: what the extension
-    // database keeps for the old one stays with it (an undo goes back to it).
-    if (const auto bridge = shown->bridgeModel())
-        bridge->renewRecordGuid();
+    renewBridgeRecord(*shown);
     return true;
 }
 
 void ComponentDimensionsViewModel::onAfterSave()
 {
     const auto shown = part();
-    const auto bridge = shown ? shown->bridgeModel() : nullptr;
-    const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
-    if (!bridge || !services || mc::CacheManager::IsTessalyMode(m_modelContext))
-        return;
-    const mc::FeatureIdentifier identifier(bridge->id(), bridge->guid(), m_modelContext, std::wstring());
-    if (services->dimensionsUpdatePending(m_modelContext, identifier))
-        services->updateDimensions(m_modelContext, identifier);
+    if (const auto bridge = shown ? shown->bridgeModel() : nullptr)
+        storeBridgeRecord(m_modelContext, *bridge);
 }
 
 } // namespace BridgeViewModels

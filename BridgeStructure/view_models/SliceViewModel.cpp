@@ -1,6 +1,7 @@
 #include "SliceViewModel.h"
 
 #include "BridgeAttributesViewModelBase.h"
+#include "BridgeRecord.h"
 #include "BridgeValueRules.h"
 #include "SliceGeometry.h"
 
@@ -329,11 +330,8 @@ bool SliceViewModel::saveModelInternal(bool commit)
         changed = false;
     if (changed && commit)
         changed = sliceVmCommit(*part);
-    // A slice moved or resized is a new state of its bridge (what is stored
-    // for the old one stays with it).
     if (changed && commit)
-        if (const auto bridge = part->bridgeModel())
-            bridge->renewRecordGuid();
+        renewBridgeRecord(*part);
     const std::vector<mc::BridgeSlice> now = slices();
     if (const mc::BridgeSlice* slice = sliceVmFind(now, m_selectedSlice)) {
         m_updating = true;

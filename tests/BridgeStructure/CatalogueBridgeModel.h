@@ -1,8 +1,8 @@
 #pragma once
 
 // The hand-worked bridge with the shipped part catalogue behind the model's
-// services, and bridge services that size a girder or pier from two of the
-// catalogue's sizes (IG-2000, CP-1200) as the application's would.
+// services, and bridge services that size a girder, pier, deck, footing or
+// abutment from the catalogue's sizes as the application's would.
 
 #include "TextbookBridgeModel.h"
 
@@ -71,6 +71,16 @@ struct PartSizes : oriv::test::BridgeServicesStub {
         } else if (id == L"CP-1200") {
             layout.pierSize = id;
             layout.columnWidth = layout.columnDepth = 1.2;
+        } else if (id == L"SD-250") {
+            layout.deckSize = id;
+            layout.deckThickness = 0.25;
+        } else if (id == L"FT-4") {
+            layout.footingSize = id;
+            layout.footingLength = layout.footingWidth = 4.0;
+            layout.footingDepth = 1.0;
+        } else if (id == L"AB-6") {
+            layout.abutmentSize = id;
+            layout.abutmentDepth = 1.2;
         } else {
             return false;
         }

@@ -6,12 +6,16 @@
 // a part that is no sliced part, or has no length, refuses everything; a
 // tunnel's segment keeps slices too, in its own kinds; the line its grips
 // walk is the bridge's or the tunnel's, and a slice dragged along the
-// tunnel is kept where it was dropped.
+// tunnel is kept where it was dropped; each edit gives the bridge a new
+// record with the slices stored under it.
 
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/editors/StructureLine.h>
 #include <BridgeStructure/editors/StructureSliceCompEditorController.h>
+#include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
+#include <BridgeStructure/view_models/BridgeRecord.h>
+#include <BridgeStructure/view_models/SliceGeometry.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -431,6 +436,68 @@ TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
     ASSERT_EQ(again.slices().size(), 1u);
     EXPECT_NEAR(again.slices().front()->offset(), 30.0, 1e-3) << "the slice stands 30 m into the segment";
     EXPECT_NEAR(again.slices().front()->station(), 40.0, 1e-3);
+}
+
+} // namespace sliceeditortest
+
+namespace sliceeditortest {
+
+// Each edit through the editor is a new state of the bridge: a new record,
+// under which the slices' values and places are stored; what the old record
+// keeps stays (an undo of the bridge's row goes back to it).
+TEST(StructureSliceCompEditor, AnEditGivesTheBridgeANewRecordWithTheSlicesStoredUnderIt)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const ClassFeatureID girder = slicedGirder(m, {slice(1, kGirderFromStart, 5.0, 1.2)});
+    ASSERT_TRUE(girder.isValid());
+    ASSERT_TRUE(BridgeViewModels::storeBridgeRecord(m.ctx, *m.current()));
+    const auto offsetUnder = [&](const std::wstring& record, const mc::BridgeSlice& s, double& at,
+                                 ExtensionDatabaseManager::Dimensions* dims = nullptr) {
+        ExtensionDatabaseManager manager;
+        at = NAN;
+        const std::wstring guid = QString::fromStdString(s.guid).toStdWString();
+        ExtensionDatabaseManager::Dimensions scratch;
+        return manager.open(m.db.get(), true, false)
+               && manager.getOffset(guid, mc::FeatureType_SliceDefinition, m.current()->guid(), L"Master", record, at)
+               && manager.getDimensions(guid, mc::FeatureType_SliceDefinition, m.current()->guid(), L"Master",
+                                        record, dims ? *dims : scratch);
+    };
+
+    const struct {
+        const char* what;
+        std::function<bool(Editor&)> edit;
+        std::vector<double> places;
+    } edits[] = {
+        {"moved", [](Editor& e) { e.updateSliceOffset(12.0, at(e, 5.0)); return at(e, 12.0) != nullptr; }, {12.0}},
+        {"added", [](Editor& e) { return e.addNewSliceAt(30.0, at(e, 12.0), false) != nullptr; }, {12.0, 30.0}},
+        {"removed", [](Editor& e) { return e.removeSlice(at(e, 12.0)); }, {30.0}},
+    };
+    for (const auto& c : edits) {
+        SCOPED_TRACE(c.what);
+        const std::wstring before = m.current()->recordGuid();
+        const std::vector<mc::BridgeSlice> old = storedSlices(m, girder);
+        Editor editor(m.ctx, girder);
+        ASSERT_TRUE(c.edit(editor));
+        ASSERT_EQ(editor.commit(), girder);
+        const std::wstring record = m.current()->recordGuid();
+        EXPECT_NE(record, before);
+        const std::vector<mc::BridgeSlice> now = storedSlices(m, girder);
+        ASSERT_EQ(now.size(), c.places.size());
+        for (size_t i = 0; i < now.size(); ++i) {
+            double at = NAN;
+            ExtensionDatabaseManager::Dimensions dims;
+            ASSERT_TRUE(offsetUnder(record, now[i], at, &dims)) << i;
+            EXPECT_NEAR(at, c.places[i], 1e-9) << i;
+            EXPECT_DOUBLE_EQ(dims[L"Depth"].asDouble(0.0), 1.2) << "copied with the slice";
+        }
+        // The old record still tells where the slices stood.
+        for (const mc::BridgeSlice& s : old) {
+            double at = NAN;
+            ASSERT_TRUE(offsetUnder(before, s, at));
+            EXPECT_NEAR(at, BridgeViewModels::sliceDistanceFromStart(s, 40.0), 1e-9);
+        }
+    }
 }
 
 } // namespace sliceeditortest

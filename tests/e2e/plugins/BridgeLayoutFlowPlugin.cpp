@@ -25,7 +25,8 @@
 // menu: its row keeps the slice (relative kind, 25), one step "Edit
 // slices"; "Remove Slice" takes it away and "Add Slice Here" adds one at
 // the click, a step each; that slice's grip dragged 3 m along the girder
-// moves it (another step), dragged off the girder it is refused with
+// moves it (another step, the bridge's new record keeping its new place in
+// the extension database, the old record its old place), dragged off the girder it is refused with
 // nothing written, an offset of 10 typed in its bar moves it again, 5 m
 // typed there from the girder's end stores it 5 m from the end, and six
 // Undos give the rows as opened again. The first pier's
@@ -38,6 +39,7 @@
 // "ok <text>" or "failed <text>"), layout.png, standing.png and end.png.
 
 #include "E2eBookmark.h"
+#include "E2eBridgeRecord.h"
 #include "E2eCards.h"
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
@@ -148,7 +150,8 @@ struct LayoutState {
     QByteArray rowsSliced;
     // The slice added at the click: its station, where its grip was
     // dragged (metres along the girder) and the rows then.
-    double sliceStation = NAN, sliceDraggedTo = NAN;
+    double sliceStation = NAN, sliceDraggedTo = NAN, sliceDraggedFrom = NAN;
+    QString sliceRecordBefore;
     // A held pier drag: the pixel it is held at, whether the rule takes
     // that place, and the outline's colour counted there before the press.
     QPoint heldAt;
@@ -1197,6 +1200,16 @@ bool layoutOneSlice(int& kind, double& offset, double& length, double& start)
     return std::isfinite(offset);
 }
 
+// The sample bridge's current record GUID as its row keeps it.
+QString layoutRecordInFile()
+{
+    const auto bridge = layoutSampleBridge();
+    return bridge ? oriv::e2e::modelFileText(layoutFile(), "SELECT \"RecordGuid\" FROM \"Bridge\" WHERE \"ID\" = ?",
+                                             bridge->id().featureID)
+                        .value_or(QString())
+                  : QString();
+}
+
 // "Add Slice Here": one slice where the girder was clicked, stored from
 // its nearer end.
 bool layoutSliceHere()
@@ -1238,6 +1251,8 @@ bool layoutDragSlice(bool beyondEnd)
     if (!layoutGripAt(layoutScreen(fromPoint)))
         return false;
     s.sliceDraggedTo = to;
+    s.sliceDraggedFrom = offset;
+    s.sliceRecordBefore = layoutRecordInFile();
     s.rowsSliceHere = layoutRows();
     layoutDragScreen(layoutScreen(fromPoint), layoutScreen(toPoint));
     layoutFlow().note(QStringLiteral("dragged slice from %1 to %2 m").arg(offset, 0, 'f', 2).arg(to, 0, 'f', 2));
@@ -1254,8 +1269,20 @@ bool layoutSliceDragged()
         return false;
     layoutFlow().note(QStringLiteral("slice moved to %1 m undo '%2'").arg(offset, 0, 'f', 2).arg(oriv::e2e::undoText()));
     // A pixel is some 0.2 m here.
-    return (std::abs(offset - s.sliceDraggedTo) <= 0.25 && oriv::e2e::undoText() == QLatin1String("Undo: Edit slices"))
-           || layoutFail(QStringLiteral("the dragged slice grip did not move the slice 3 m as one step"));
+    if (std::abs(offset - s.sliceDraggedTo) > 0.25 || oriv::e2e::undoText() != QLatin1String("Undo: Edit slices"))
+        return layoutFail(QStringLiteral("the dragged slice grip did not move the slice 3 m as one step"));
+    // The bridge has a new record with the slice's new place stored under
+    // it; the old record keeps the old place, for the undo.
+    const QString record = layoutRecordInFile();
+    const QString guid = layoutGirderSlices().first().toObject().value(QStringLiteral("guid")).toString();
+    double storedNow = NAN, storedBefore = NAN;
+    oriv::e2e::storedSlice(guid, record, storedNow);
+    oriv::e2e::storedSlice(guid, s.sliceRecordBefore, storedBefore);
+    layoutFlow().note(QStringLiteral("slice record %1 -> %2, stored %3 m, before %4 m")
+                          .arg(s.sliceRecordBefore, record).arg(storedNow).arg(storedBefore));
+    return (!record.isEmpty() && record != s.sliceRecordBefore && std::abs(storedNow - offset) < 1e-6
+            && std::abs(storedBefore - s.sliceDraggedFrom) < 1e-6)
+           || layoutFail(QStringLiteral("the dragged slice is not stored under a new record of the bridge"));
 }
 
 // The slice's grip clicked (it stays selected with its bar).

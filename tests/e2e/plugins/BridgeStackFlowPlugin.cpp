@@ -35,6 +35,7 @@
 // refused.png, deck.png, footing.png.
 
 #include "E2eBookmark.h"
+#include "E2eBridgeRecord.h"
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
@@ -657,39 +658,6 @@ QString bsRecordInFile()
         .value_or(QString());
 }
 
-// What the bridge extension database keeps for a slice under a record: its
-// dimensions' JSON and its offset; empty without a row.
-QString bsStoredSlice(const QString& guid, const QString& record, double& offset)
-{
-    offset = NAN;
-    const auto core = kvon::DynamicServiceManager::getService<kvon::ModelCore::IModelCoreServices>();
-    if (!core)
-        return QString();
-    const QString path = QDir::cleanPath(QString::fromStdWString(core->resourceCacheFolder())
-                                         + QStringLiteral("/../Bridge/ExtendedDb.sqlite"));
-    QString dimensions;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db,
-                              "SELECT \"DIMENSIONS_DEFINITION\", \"SLICE_OFFSET\" FROM \"EXTENSIONSLICEDEFINITIONS\" "
-                              "WHERE \"COMP_GUID\" = ? AND \"Guid\" = ?",
-                              -1, &stmt, nullptr)
-               == SQLITE_OK) {
-        const QByteArray g = guid.toUtf8(), r = record.toUtf8();
-        sqlite3_bind_text(stmt, 1, g.constData(), g.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, r.constData(), r.size(), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            dimensions = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-            if (sqlite3_column_type(stmt, 1) != SQLITE_NULL)
-                offset = sqlite3_column_double(stmt, 1);
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return dimensions;
-}
-
 kvon::Dom bsFirstSliceInFile()
 {
     const QString definition = oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Deck\"").value_or(QString());
@@ -723,7 +691,7 @@ bool bsSliceThicknessStored()
         return false;
     const QString record = bsRecordInFile();
     double offset = NAN;
-    const QString stored = bsStoredSlice(QString::fromStdString(slice["guid"].asString()), record, offset);
+    const QString stored = oriv::e2e::storedSlice(QString::fromStdString(slice["guid"].asString()), record, offset);
     if (bsThicknessInFile().value_or(NAN) != s.deckThicknessBefore || record == s.recordBefore)
         return bsFail(QStringLiteral("the deck's thickness is %1 (was %2), its record %3")
                           .arg(bsThicknessInFile().value_or(NAN))
