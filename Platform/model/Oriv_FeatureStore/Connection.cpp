@@ -200,12 +200,14 @@ std::atomic<int64_t> g_fdoNextConnId{1};
 // journal; past SQLite's 64 KiB that journal becomes a file, and it stays one
 // for the rest of the transaction: each insert of a large import (its index
 // triggers touch several pages) then costs a dozen writes to it. Kept in
-// memory up to a bound that only a statement changing thousands of pages
-// passes.
+// memory up to a bound that only a statement changing hundreds of pages
+// passes. SQLite takes the bound as the size of the journal's first block,
+// allocated and freed by every such statement: a larger one makes each
+// insert of a batch pay for mapping and clearing it.
 bool fdoConfigureSqlite()
 {
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK
-                                   && sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 16 << 20) == SQLITE_OK;
+                                   && sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20) == SQLITE_OK;
     return configured;
 }
 [[maybe_unused]] const bool g_fdoSqliteConfigured = fdoConfigureSqlite();
