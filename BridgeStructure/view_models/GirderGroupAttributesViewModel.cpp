@@ -4,6 +4,7 @@
 #include "BridgeValueRules.h"
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -138,8 +139,34 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     refreshScreenAndReselect();
 }
 
+// A layout writes a span's group as a new row, whoever laid it out (this
+// panel, the view's spacing dimension, an undo), and the cache may still
+// hold the old one: the group is read from its row, and a group gone is
+// followed to its span's new one.
+void GirderGroupAttributesViewModel::followLaidOutGroup()
+{
+    const auto group = groupModel();
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    if (!bridge || group->isModified())
+        return; // unsaved values stay
+    const int span = group->spanIndex();
+    const ClassFeatureID bridgeId = bridge->id();
+    auto* cache = mc::CacheManager::Instance();
+    cache->removeFeatureFromCache(m_modelContext, m_activeFeature);
+    if (cache->getFeature(m_modelContext, m_activeFeature))
+        return;
+    cache->removeFeatureFromCache(m_modelContext, bridgeId);
+    const auto now = cache->getFeatureAs<mc::IBridgeModel>(m_modelContext, bridgeId);
+    if (!now)
+        return;
+    for (const auto& other : now->girderGroups())
+        if (other->spanIndex() == span)
+            m_activeFeature = other->id();
+}
+
 void GirderGroupAttributesViewModel::refreshFromModel()
 {
+    followLaidOutGroup();
     StructureAttributesViewModelBase::refreshFromModel();
     const auto group = groupModel();
     if (!group)

@@ -44,6 +44,7 @@ public:
 
 private:
     std::string featureName() const;
+    void followLaidOutGroup();
     void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
 
     std::string m_typeName;

@@ -158,3 +158,36 @@ TEST(GirderGroupAttributesViewModel, UnnamedGroupsAreNumberedByPlace)
 }
 
 } // namespace girdergroupattributesviewmodeltest
+
+namespace girdergroupattributesviewmodeltest {
+
+// A panel showing a group while another writer (the view's spacing
+// dimension) lays its span out again: the group is a new row, and the
+// panel's refresh reads every row from it.
+TEST(GirderGroupAttributesViewModel, APanelFollowsItsGroupLaidOutElsewhere)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const ClassFeatureID shown = m.current()->girderGroups()[1]->id();
+    VM panel(m.ctx, shown, "Girder Group");
+    EXPECT_NEAR(panel.getPropertyValue(VM::GirderSpacingName).asDouble(0), 4.0, 1e-9);
+
+    VM writer(m.ctx, shown, std::string());
+    ASSERT_TRUE(writer.setPropertyValue(VM::StartLateralSpacingName, Dom(3.0)));
+    ASSERT_NE(writer.activeFeature(), shown);
+    panel.refreshFromModel();
+    EXPECT_EQ(panel.activeFeature(), writer.activeFeature());
+    EXPECT_NEAR(panel.getPropertyValue(VM::StartLateralSpacingName).asDouble(0), 3.0, 1e-9);
+    EXPECT_NEAR(panel.getPropertyValue(VM::GirderSpacingName).asDouble(0), 3.0, 1e-9);
+
+    // Laid out back (as an undo does): the rows follow again.
+    VM back(m.ctx, panel.activeFeature(), std::string());
+    ASSERT_TRUE(back.setPropertyValue(VM::StartLateralSpacingName, Dom(4.0)));
+    panel.refreshFromModel();
+    EXPECT_EQ(panel.activeFeature(), back.activeFeature());
+    for (const char* name : {VM::StartLateralSpacingName, VM::EndLateralSpacingName, VM::GirderSpacingName})
+        EXPECT_NEAR(panel.getPropertyValue(name).asDouble(0), 4.0, 1e-9) << name;
+    EXPECT_NEAR(panel.getPropertyValue(VM::LengthName).asDouble(0), 35.0, 1e-6);
+}
+
+} // namespace girdergroupattributesviewmodeltest

@@ -1809,6 +1809,20 @@ std::vector<Step> layoutSteps()
                                                .arg(std::hypot(a[1].x - b[1].x, a[1].y - b[1].y), 0, 'f', 2));
                          return true;
                      }});
+    // The panel's read-only spacing row shows the group as laid out.
+    const auto panelSpacing = [](const char* when) {
+        return oriv::e2e::Step{QStringLiteral("the panel's girder spacing %1").arg(QString::fromUtf8(when)), [when] {
+                                   const auto group = layoutFirstGroup();
+                                   auto* row = oriv::e2e::stackRow(QStringLiteral("Girder spacing (m)"));
+                                   bool ok = false;
+                                   const double shown = row ? row->valueEditor()->text().toDouble(&ok) : 0.0;
+                                   if (!group || !ok || std::abs(shown - group->girderSpacing()) > 0.005)
+                                       return false;
+                                   layoutFlow().note(QStringLiteral("panel girder spacing %1 %2").arg(QString::fromUtf8(when)).arg(shown, 0, 'f', 2));
+                                   return true;
+                               }};
+    };
+    steps.push_back(panelSpacing("edited"));
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the spacing undone"), [] {
                          const auto group = layoutFirstGroup();
