@@ -9,6 +9,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Policies/RoadHighlightPolicies.h>
 #include <Framework/Model/WatermarksUi.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/SelectorManager.h>
@@ -190,12 +191,15 @@ void KvonView::SetDocument(KvonDocument* doc)
         connect(doc, &KvonDocument::FeatureChanged, this, &KvonView::OnFeatureChanged, Qt::AutoConnection));
     connections.push_back(
         connect(doc, &KvonDocument::SelectableClassIDsHaveChanged, this, &KvonView::OnSelectableClassIDsHaveChanged));
-    // A designed road's part selected on its own shows like a selection.
+    // A designed road's part selected on its own shows like a selection,
+    // on the roads its definition draws.
     if (AppLayer::InteractionContext* interaction = doc->GetInteractionContext())
         connections.push_back(connect(interaction, &AppLayer::InteractionContext::componentRoadSubSelectionChanged,
                                       this, [this, interaction] {
-                                          d->highlightingManager->setSubSelection(
-                                              interaction->getActiveRoadModelSubSelection());
+                                          KvonModel* shown = Model();
+                                          d->highlightingManager->setSubSelection(roadSubSelectionDrawnParts(
+                                              shown ? shown->Db() : nullptr,
+                                              interaction->getActiveRoadModelSubSelection()));
                                           Update();
                                       }));
     connections.push_back(connect(doc, &KvonDocument::UndoCompleted, this, &KvonView::OnUndoCompleted));

@@ -167,6 +167,29 @@ bool ConstraintDefinitionHighlightPolicy::customSelectSet(Database* db, const fd
     return added;
 }
 
+std::vector<ObjectInfo> roadSubSelectionDrawnParts(const Database* db, const ObjectInfo& part)
+{
+    if (!part.valid() || !db || db->GetClassType(part.classID()) != ConstrainedDefinition::ClassTypeNumber)
+        return part.valid() ? std::vector<ObjectInfo>{part} : std::vector<ObjectInfo>();
+    // A definition's part is drawn on the roads generated from it.
+    ConstrainedDefinition definition(db);
+    if (!definition.isValid() || !definition.queryID(part.featureID()))
+        return {part};
+    const std::wstring guid = definition.getGuid();
+    const std::wstring assetType = definition.getAssetType();
+    const ClassID roadClass = assetType.empty() ? -1 : db->GetClassID(assetType);
+    if (guid.empty() || roadClass == -1)
+        return {part};
+    api::SelectionSet roads(db);
+    roads.combineFilter(api::SelectionSet::Add, roadClass, CityObject::CreateFilterByParentGuid(guid));
+    std::vector<ClassFeatureID> ids;
+    roads.queryClassFeatureIDs(roadClass, ids);
+    std::vector<ObjectInfo> drawn;
+    for (const ClassFeatureID& id : ids)
+        drawn.emplace_back(id.classID, id.featureID, part.featurePartID());
+    return drawn.empty() ? std::vector<ObjectInfo>{part} : drawn;
+}
+
 bool IntersectionHighlightPolicy::objectsToHighlight(Database* db, const ObjectInfo& hovered,
                                                      std::set<ObjectInfo>& objects)
 {

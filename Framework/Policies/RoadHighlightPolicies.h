@@ -9,6 +9,8 @@
 
 #include <Framework/Policies/IAssetHighlightPolicy.h>
 
+#include <vector>
+
 namespace kvon {
 
 struct RoadHighlightPolicy : IAssetHighlightPolicy {
@@ -35,6 +37,10 @@ struct IntersectionHighlightPolicy : IAssetHighlightPolicy {
     bool reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
                            const Vec<3, double>& hit, ObjectInfo& out) override;
 };
+
+// What the view draws for a road's part selected on its own: a constrained
+// definition's part on each road generated from it; any other part as it is.
+std::vector<ObjectInfo> roadSubSelectionDrawnParts(const Database* db, const ObjectInfo& part);
 
 // Add the configuration callbacks and the tables; true when registered.
 // The intersection policy only while the intersection feature toggle is on.

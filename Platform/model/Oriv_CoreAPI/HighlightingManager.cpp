@@ -148,14 +148,22 @@ void HighlightingManager::featuresChanged(ClassID)
 
 void HighlightingManager::setSubSelection(const ObjectInfo& part)
 {
+    setSubSelection(part.valid() ? std::vector<ObjectInfo>{part} : std::vector<ObjectInfo>());
+}
+
+void HighlightingManager::setSubSelection(const std::vector<ObjectInfo>& parts)
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_subSelection = part;
+        m_subSelection.clear();
+        for (const ObjectInfo& part : parts)
+            if (part.valid())
+                m_subSelection.push_back(part);
     }
     publish();
 }
 
-ObjectInfo HighlightingManager::getSubSelection() const
+std::vector<ObjectInfo> HighlightingManager::getSubSelection() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_subSelection;
@@ -223,7 +231,7 @@ void HighlightingManager::publish()
     Color colours[SelectionLevelCount];
     std::map<ObjectInfo, Color> mouseOver;
     HighlightMap highlights;
-    ObjectInfo subSelection;
+    std::vector<ObjectInfo> subSelection;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         canvas = m_canvas;
@@ -253,8 +261,8 @@ void HighlightingManager::publish()
         for (const ClassFeatureID& id : ids)
             highlights[ObjectInfo(id)] = colours[level];
     }
-    if (subSelection.valid())
-        highlights[subSelection] = colours[0];
+    for (const ObjectInfo& part : subSelection)
+        highlights[part] = colours[0];
     canvas->setHighlights(highlights);
 }
 

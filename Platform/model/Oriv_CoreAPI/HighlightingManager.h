@@ -61,9 +61,11 @@ public:
     ICanvas* getCanvas() const;
 
     // A part of a feature selected on its own (a designed road's sub-part),
-    // drawn in the level 0 colour; an invalid object for none.
+    // drawn in the level 0 colour; an invalid object for none. A part drawn
+    // on several features is given as all of them.
     void setSubSelection(const ObjectInfo& part);
-    ObjectInfo getSubSelection() const;
+    void setSubSelection(const std::vector<ObjectInfo>& parts);
+    std::vector<ObjectInfo> getSubSelection() const;
 
     // Features highlighted along with the selection (a selector manager's
     // custom set of related parts); null for none.
@@ -100,7 +102,7 @@ private:
     Color m_selectionColors[SelectionLevelCount];
     std::map<ObjectInfo, Color> m_mouseOver;
     std::map<ObjectInfo, Color> m_mxHighlights;
-    ObjectInfo m_subSelection;
+    std::vector<ObjectInfo> m_subSelection;
     std::shared_ptr<const SelectionSet> m_customSelection;
     uint64_t m_changeCount = 0;
 };

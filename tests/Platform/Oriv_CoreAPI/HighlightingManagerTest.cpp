@@ -66,6 +66,10 @@ TEST(HighlightingManager, HandsTheCanvasTheWholeHighlightOnEveryChange)
     manager.setSubSelection(part);
     manager.clearMouseOver();
     EXPECT_EQ(*canvas.highlights(), (Map{{first, primary}, {second, secondary}, {part, primary}}));
+    // A part drawn on two features lights up on both; the invalid one is dropped.
+    const kvon::ObjectInfo other(part.classID(), part.featureID() + 1, part.featurePartID());
+    manager.setSubSelection({part, kvon::ObjectInfo(), other});
+    EXPECT_EQ(*canvas.highlights(), (Map{{first, primary}, {second, secondary}, {part, primary}, {other, primary}}));
     selection->clear();
     manager.setCustomSelectionSet(nullptr);
     manager.setSubSelection(kvon::ObjectInfo());

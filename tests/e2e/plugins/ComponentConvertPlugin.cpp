@@ -11,7 +11,8 @@
 //   content browser beside the docked stack (not under it), where the
 //   assembly is clicked; "Convert" stores the road's components as one undo
 //   step "Convert to component road";
-// - clicks a lane of the converted road: the stack shows the lane's Width,
+// - clicks a lane of the converted road: the lane alone is drawn in the
+//   selection colour; the stack shows the lane's Width,
 //   typed 0.5 m wider: the stored lane, the drawn road and the arm of its
 //   junction with a sample road are wider, one undo step "Edit road
 //   component"; one Undo takes them back, one more takes back the components.
@@ -40,6 +41,8 @@
 #include <Studio/CanvasUI/HUDContentBrowserPanel.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
+#include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Framework/KvonView.h>
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 
@@ -57,6 +60,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -85,6 +89,7 @@ struct ConvertState {
     double laneWidth = 0.0;
     // How far right of the line the road is drawn, before and after the widening.
     double edgeBefore = 0.0, edgeWidened = 0.0;
+    QString highlightDetail;
     // The half width of its junction arms once converted.
     double armConverted = -1.0;
 };
@@ -460,6 +465,58 @@ bool convertClickLane()
     return true;
 }
 
+// The colour the view draws the road in at a ground point (found as the
+// renderer finds it: the drawn part, else its road); none when plain.
+std::optional<kvon::Color> convertHighlightAt(const kvon::Vec3d& ground, QString& drawn)
+{
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
+    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
+    const auto highlights = gc ? gc->drawnHighlights() : nullptr;
+    if (!db || !highlights)
+        return std::nullopt;
+    const kvon::Vec3d screen = gc->world2Screen(ground);
+    const kvon::Vec<2, int> pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    std::vector<kvon::ObjectInfo> ids;
+    gc->getIDsInRegion(pixel, pixel, 1u, ids);
+    for (const kvon::ObjectInfo& id : ids) {
+        if (id.classID() != db->GetClassID(L"Road") || id.featureID() != convertState().roadRow)
+            continue;
+        drawn = QStringLiteral("%1/%2/%3").arg(id.classID()).arg(id.featureID()).arg(id.featurePartID());
+        auto it = highlights->find(id);
+        if (it == highlights->end() && id.featurePartID() != -1)
+            it = highlights->find(id.getParentFeature());
+        if (it != highlights->end())
+            return it->second;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The clicked lane is drawn in the view's selection colour, the lane
+// across the line from it is not.
+bool convertLaneHighlighted()
+{
+    ConvertState& s = convertState();
+    auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const auto manager = view ? view->getHighlightingManager() : nullptr;
+    if (!context || !context->isRoadComponentSubSelected() || !manager)
+        return false;
+    QString lane, other;
+    const std::optional<kvon::Color> clicked = convertHighlightAt(s.centre + s.across * 1.75, lane);
+    const std::optional<kvon::Color> across = convertHighlightAt(s.centre - s.across * 1.75, other);
+    const kvon::ObjectInfo sub = context->getActiveRoadModelSubSelection();
+    s.highlightDetail = QStringLiteral("sub-selection %1/%2/%3, lane drawn as %4 %5, other as %6 %7")
+                            .arg(sub.classID()).arg(sub.featureID()).arg(sub.featurePartID())
+                            .arg(lane, clicked ? QStringLiteral("highlighted") : QStringLiteral("plain"))
+                            .arg(other, across ? QStringLiteral("highlighted") : QStringLiteral("plain"));
+    if (!clicked || *clicked != manager->getSelectionColor(0) || (across && *across == *clicked))
+        return false;
+    convertFlow().note(QStringLiteral("lane highlighted: ") + s.highlightDetail);
+    return true;
+}
+
 double convertLeadingNumber(const QString& text)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("-?[0-9]+([.,][0-9]+)?")).match(text);
@@ -571,6 +628,7 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("the components stored, one undo step"), &convertStored});
     steps.push_back({QStringLiteral("the wheel over the road"), &convertZoomOnRoad});
     steps.push_back({QStringLiteral("a click on a lane"), &convertClickLane});
+    steps.push_back({QStringLiteral("the clicked lane highlighted"), &convertLaneHighlighted});
     steps.push_back({QStringLiteral("the lane's Width 0.5 m wider"), &convertWidenLane});
     steps.push_back({QStringLiteral("the lane stored and drawn wider"), &convertLaneWidened});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
@@ -614,7 +672,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
                  popup ? popup->metaObject()->className() : "none")
             .arg(sub.classID()).arg(sub.featureID()).arg(sub.featurePartID())
             .arg(tool ? tool->metaObject()->className() : "none", rows.join(QLatin1Char(',')))
-            .arg(convertDrawnEdge()).arg(convertDrawnEdge(-1.0));
+            .arg(convertDrawnEdge()).arg(convertDrawnEdge(-1.0)) + QStringLiteral(", ") + convertState().highlightDetail;
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(
