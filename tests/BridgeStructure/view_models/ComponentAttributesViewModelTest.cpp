@@ -34,6 +34,8 @@ using namespace kvon;
 using namespace kvon::BridgeViewModels;
 namespace mc = kvon::ModelCore;
 namespace ppc = kvon::ParametricPartCatalog;
+using bridge_textbook_test::CatalogueBridge;
+using bridge_textbook_test::RegisteredPartSizes;
 using bridge_textbook_test::TextbookBridgeModel;
 using VM = ComponentAttributesViewModel;
 using Words = bridge_view_model_test::RefreshWords;
