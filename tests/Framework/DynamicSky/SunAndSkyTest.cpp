@@ -139,7 +139,10 @@ TEST_F(SunAndSkyTest, SavingWritesTheVersionAndEverySettingAndFlushesTheUndoStac
 {
     sky().cloudiness()->setValue(Dom(0.5));
     int flushes = 0;
-    QObject::connect(doc.data(), &kvon::KvonDocument::UndoCommitted, [&flushes] { ++flushes; });
+    // Counted only while this body runs: closing the view at tear-down saves
+    // and flushes again.
+    QObject counting;
+    QObject::connect(doc.data(), &kvon::KvonDocument::UndoCommitted, &counting, [&flushes] { ++flushes; });
     ASSERT_TRUE(sky().save());
     EXPECT_GE(flushes, 1);
 
