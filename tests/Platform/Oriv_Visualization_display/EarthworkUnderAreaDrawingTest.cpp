@@ -13,7 +13,6 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 
-#include "ModelScenePixels.h"
 #include "common/TestSupport.h"
 #include "common/TileMeshModel.h"
 
@@ -24,6 +23,33 @@
 
 using namespace kvon;
 using oriv::test::TileMeshModel;
+
+namespace {
+
+Color earthworkPixel(const IImage& image, const Vec2i& at)
+{
+    const uint8_t* p = image.lineData(uint32_t(at.y)) + 4 * at.x;
+    return Color(p[0], p[1], p[2], p[3]);
+}
+
+// Which of `of` a pixel's colour is, told by its hue (the light scales all alike).
+int earthworkNearest(const Color& c, std::initializer_list<Color> of)
+{
+    int best = -1, i = 0;
+    double least = 1e9;
+    for (const Color& o : of) {
+        const double sc = c.r + c.g + c.b + 1.0, so = o.r + o.g + o.b + 1.0;
+        const double d = std::abs(c.r / sc - o.r / so) + std::abs(c.g / sc - o.g / so) + std::abs(c.b / sc - o.b / so);
+        if (d < least) {
+            least = d;
+            best = i;
+        }
+        ++i;
+    }
+    return best;
+}
+
+} // namespace
 
 // A road on a 6 m embankment over a level survey, a watershed over it all:
 // on the side slopes the watershed shows as it does on the ground, in one
@@ -101,7 +127,7 @@ TEST(EarthworkUnderArea, AWatershedShowsOverAGradedRoadsSlopesCloseUp)
                 const double along = world.x - TileMeshModel::X0;
                 if (along < 60.0 || along > 140.0)
                     continue; // high enough for a wide slope
-                const bool shows = modelSceneNearestHue(modelSceneColor(*shot, Vec2i(x, y)),
+                const bool shows = earthworkNearest(earthworkPixel(*shot, Vec2i(x, y)),
                                                     {shedColour, TileMeshGenerator::FillColor(),
                                                      TileMeshGenerator::ClassColor(ClassType_Road)})
                                    == 0;

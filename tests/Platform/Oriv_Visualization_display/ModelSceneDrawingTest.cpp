@@ -10,7 +10,6 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 
-#include "ModelScenePixels.h"
 #include "common/TestSupport.h"
 #include "common/TileMeshModel.h"
 
@@ -22,6 +21,16 @@
 
 using namespace kvon;
 using oriv::test::TileMeshModel;
+
+namespace {
+
+Color modelSceneColor(const IImage& image, const Vec2i& at)
+{
+    const uint8_t* p = image.lineData(uint32_t(at.y)) + 4 * at.x;
+    return Color(p[0], p[1], p[2], p[3]);
+}
+
+} // namespace
 
 TEST(ModelSceneDrawing, PolygonDrawnPickedAndGoneAfterItMoves)
 {
@@ -230,6 +239,21 @@ TEST(ModelSceneDrawing, AWatershedHidesWhatLiesUnderItCloseUp)
         }
         return in;
     };
+    // A pixel's colour told by its hue (the light scales all alike).
+    const auto nearest = [](const Color& c, std::initializer_list<Color> of) {
+        int best = -1, i = 0;
+        double least = 1e9;
+        for (const Color& o : of) {
+            const double sc = c.r + c.g + c.b + 1.0, so = o.r + o.g + o.b + 1.0;
+            const double d = std::abs(c.r / sc - o.r / so) + std::abs(c.g / sc - o.g / so) + std::abs(c.b / sc - o.b / so);
+            if (d < least) {
+                least = d;
+                best = i;
+            }
+            ++i;
+        }
+        return best;
+    };
     const Color shedColour = TileMeshGenerator::ClassColor(ClassType_Watershed);
     const struct {
         Vec2d eye, target;
@@ -256,7 +280,7 @@ TEST(ModelSceneDrawing, AWatershedHidesWhatLiesUnderItCloseUp)
                     continue;
                 ++seen;
                 const Color c = modelSceneColor(*shot, Vec2i(x, y));
-                if (modelSceneNearestHue(c, {shedColour, TileMeshGenerator::ClassColor(ClassType_LandUse),
+                if (nearest(c, {shedColour, TileMeshGenerator::ClassColor(ClassType_LandUse),
                                 TileMeshGenerator::ClassColor(ClassType_Soil), TileMeshGenerator::GroundColor()})
                     != 0)
                     ++other;
