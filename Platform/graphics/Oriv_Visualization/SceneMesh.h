@@ -33,9 +33,6 @@ struct SceneMesh {
     // Among underlays met at about one place, the higher rank is drawn on
     // top and wins the pick (a watershed over the land uses covering it).
     int underlayRank = 0;
-    // Reshaped ground drawn with a feature (a road's earthwork slopes):
-    // drawn as the ground is, before the underlays, which lie over it.
-    bool groundLike = false;
     // Blended by its colours' alpha (a preview or an envelope seen
     // through); any other mesh is drawn opaque, whatever its alpha.
     bool translucent = false;

@@ -1258,11 +1258,9 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     // showed in stripes through a higher one), and under what lies on them,
     // which follows and meets the ground's depth there rather than theirs.
     // With a see-through ground drawn last they go last, over it.
-    // The earthwork drawn with features (groundLike) goes with the ground,
-    // just before the underlays, so they lie over it as over the ground.
-    bool drawingUnderlays = false, drawingEarthwork = false;
+    bool drawingUnderlays = false;
     const auto drawMesh = [&](EntryDraw& at, const std::shared_ptr<const SceneMesh>& mesh, const BBox3d& meshBounds) {
-        if (mesh->underlay != drawingUnderlays || (!groundLast && mesh->groundLike != drawingEarthwork))
+        if (mesh->underlay != drawingUnderlays)
             return;
         const RenderList::Entry* entry = at.entry;
         if (!inView(meshBounds)) {
@@ -1337,7 +1335,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         // Underlay areas take half of it: over the ground, under the
         // roads and areas lying on them (among themselves, the order
         // they are drawn in decides).
-        const int lift = entry->ground || mesh->groundLike ? 0 : mesh->underlay ? 1 : 2;
+        const int lift = entry->ground ? 0 : mesh->underlay ? 1 : 2;
         if (lift != lifted) {
             lifted = lift;
             if (lifted != 0) {
@@ -1463,17 +1461,6 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     bool underlaysDrawn = false;
     const auto drawUnderlays = [&] {
         underlaysDrawn = true;
-        if (!groundLast) {
-            drawingEarthwork = true;
-            for (const auto& entry : entries)
-                if (!entry->ground && (!filter || filter(entry->layer, entry->ground)) && inView(entry->bounds)) {
-                    EntryDraw at = entryDraw(*entry);
-                    for (const auto& tree : entry->meshes)
-                        if (tree->mesh().groundLike)
-                            drawMesh(at, tree->sharedMesh(), tree->bounds());
-                }
-            drawingEarthwork = false;
-        }
         underlays.clear();
         for (const auto& entry : entries)
             if (!entry->ground && (!filter || filter(entry->layer, entry->ground)) && inView(entry->bounds))

@@ -218,18 +218,4 @@ void GradedRoadCover::under(const std::function<bool(double x, double y)>& mine,
     }
 }
 
-void GradedRoadCover::drawn(const BBox2d& box, std::vector<Vec3d>& triangles) const
-{
-    triangles.clear();
-    for (const int64_t index : candidates(box)) {
-        const Triangle& t = m_triangles[size_t(index)];
-        if (std::isnan(t.below))
-            continue;
-        Vec3d b = t.b, c = t.c;
-        if (grcArea2(t.a, b, c) < 0.0)
-            std::swap(b, c);
-        triangles.insert(triangles.end(), {t.a, b, c});
-    }
-}
-
 } // namespace kvon

@@ -55,9 +55,6 @@ public:
     // the graded ground there, for whatever finds the ground's height, hidden
     // by the road. Only those whose centre `mine` takes.
     void under(const std::function<bool(double x, double y)>& mine, std::vector<Vec3d>& triangles) const;
-    // The roads' surfaces and slopes meeting the box at their own heights
-    // (counter-clockwise); not the junctions, whose surfaces lie elsewhere.
-    void drawn(const BBox2d& box, std::vector<Vec3d>& triangles) const;
 
 private:
     static bool cutsGround(const DatabaseTable& table, const ClassFeatureID& road, const Sectioned& sectioned);

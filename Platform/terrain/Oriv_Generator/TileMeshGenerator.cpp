@@ -728,13 +728,6 @@ public:
     // meets: a draped triangle is cut over this area's cells (other tiles
     // draw the rest); empty: whole.
     BBox2d cutBox;
-    // The graded roads the ground mesh leaves its cells to; null: none.
-    // Underlay areas lie on what the ground draws there: the roads' slopes
-    // and the ground around them.
-    const GradedRoadCover* graded = nullptr;
-    // The earthwork of graded roads (their side slopes): reshaped ground,
-    // drawn as the ground is, under the underlay areas lying over it.
-    SceneMesh earthwork;
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
     double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
@@ -963,27 +956,23 @@ public:
                 open.addFeature(object, pieces[z].corners, pieces[z].indices, zones.empty() ? color : zones[z].second);
                 drawn = true;
             }
-        // Where the ground is cut for it, its slopes are that ground.
-        const bool earth = m_ground.operationRows && (m_ground.hasGrid() || !m_ground.rasters.empty());
         if (drawn)
-            addGradingFaces(object, gradings, themed, &line, cuts, earth);
+            addGradingFaces(object, gradings, themed, &line, cuts);
         return drawn;
     }
 
     // Its side slopes from its edge out to its daylight line, but where a
-    // junction's surface takes the road's place (`cuts` along `line`); with
-    // `earth`, the ground's own there (the ground is cut for them).
+    // junction's surface takes the road's place (`cuts` along `line`).
     void addGradingFaces(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
                          const Color* themed, const GeometryBuffer* line = nullptr,
-                         const std::vector<std::pair<double, double>>& cuts = {}, bool earth = false)
+                         const std::vector<std::pair<double, double>>& cuts = {})
     {
         GradedRoadMesh::Piece cut, fill;
         GradedRoadMesh::Faces(gradings, cut, fill, line, cuts);
-        SceneMesh& to = earth ? earthwork : open;
         if (!cut.indices.empty())
-            to.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
+            open.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
         if (!fill.indices.empty())
-            to.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
+            open.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
     }
 
     // The road section provider of this tile's generation; null: none.
@@ -1257,94 +1246,41 @@ private:
                 halves(a, b, c);
                 continue;
             }
-            // The triangle's part inside a convex ring (counter-clockwise).
-            const auto clipped = [](std::vector<Vec2d> piece, const std::vector<Vec2d>& ring) {
-                for (size_t e = 0; e < ring.size() && piece.size() >= 3; ++e) {
-                    const Vec2d p = ring[e], q = ring[(e + 1) % ring.size()];
-                    const auto side = [&](const Vec2d& v) {
-                        return (q.x - p.x) * (v.y - p.y) - (q.y - p.y) * (v.x - p.x);
-                    };
-                    std::vector<Vec2d> kept;
-                    for (size_t k = 0; k < piece.size(); ++k) {
-                        const Vec2d& u = piece[k];
-                        const Vec2d& w = piece[(k + 1) % piece.size()];
-                        const double su = side(u), sw = side(w);
-                        if (su >= 0.0)
-                            kept.push_back(u);
-                        if ((su >= 0.0) != (sw >= 0.0))
-                            kept.push_back(u + (w - u) * (su / (su - sw)));
-                    }
-                    piece.swap(kept);
-                }
-                return piece;
-            };
-            // Convex: a fan; slivers of no area are left out.
-            const auto fan = [&](const std::vector<Vec2d>& piece, const auto& put) {
-                for (size_t k = 1; k + 1 < piece.size(); ++k) {
-                    const Vec2d &u = piece[0], &v = piece[k], &w = piece[k + 1];
-                    if ((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x) <= 1e-9)
-                        continue;
-                    put(u);
-                    put(v);
-                    put(w);
-                }
-            };
-            const std::vector<Vec2d> whole = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
-            // On a flat triangle the ground draws (counter-clockwise, its
-            // corners' heights): at its plane's height there.
-            const auto onFlat = [&](const std::vector<Vec2d>& piece, const Vec3d& p, const Vec3d& q, const Vec3d& r) {
-                const double area = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-                if (!(std::abs(area) > 1e-12))
-                    return;
-                fan(piece, [&](const Vec2d& v) {
-                    const double s = ((q.x - v.x) * (r.y - v.y) - (q.y - v.y) * (r.x - v.x)) / area;
-                    const double t = ((r.x - v.x) * (p.y - v.y) - (r.y - v.y) * (p.x - v.x)) / area;
-                    out.push_back(Vec3d(v.x, v.y, s * p.z + t * q.z + (1.0 - s - t) * r.z + over(v.x, v.y)));
-                });
-            };
-            std::vector<Vec3d> rest, roads;
             for (double i = i0; i <= i1; ++i)
                 for (double j = j0; j <= j1; ++j) {
                     const double x0 = m_ground.anchor.x + i * step, y0 = m_ground.anchor.y + j * step;
-                    const BBox2d box(Vec2d(x0, y0), Vec2d(x0 + step, y0 + step));
-                    if (graded && graded->meets(box) && graded->uncovered(box, rest)) {
-                        // A cell the ground leaves to graded roads: over its
-                        // pieces at their corners' graded heights (read a
-                        // hair inside, as the ground reads them) and over the
-                        // roads' surfaces and slopes at their own.
-                        for (size_t t = 0; t + 2 < rest.size(); t += 3) {
-                            const Vec3d centre = (rest[t] + rest[t + 1] + rest[t + 2]) * (1.0 / 3.0);
-                            Vec3d corner[3];
-                            if ((rest[t + 1].x - rest[t].x) * (rest[t + 2].y - rest[t].y)
-                                    - (rest[t + 1].y - rest[t].y) * (rest[t + 2].x - rest[t].x)
-                                < 0.0)
-                                std::swap(rest[t + 1], rest[t + 2]);
-                            for (int v = 0; v < 3; ++v) {
-                                const Vec3d& p = rest[t + size_t(v)];
-                                const double toCentre = std::hypot(centre.x - p.x, centre.y - p.y);
-                                const double f = toCentre > 0.0 ? std::min(0.5, 1e-3 / toCentre) : 0.0;
-                                corner[v] = Vec3d(p.x, p.y,
-                                                  groundZ(p.x + (centre.x - p.x) * f, p.y + (centre.y - p.y) * f));
-                            }
-                            onFlat(clipped(whole, {{corner[0].x, corner[0].y}, {corner[1].x, corner[1].y},
-                                                   {corner[2].x, corner[2].y}}),
-                                   corner[0], corner[1], corner[2]);
-                        }
-                        const std::vector<Vec2d> cellRing = {
-                            {x0, y0}, {x0 + step, y0}, {x0 + step, y0 + step}, {x0, y0 + step}};
-                        graded->drawn(box, roads);
-                        for (size_t t = 0; t + 2 < roads.size(); t += 3)
-                            onFlat(clipped(clipped(whole, {{roads[t].x, roads[t].y}, {roads[t + 1].x, roads[t + 1].y},
-                                                           {roads[t + 2].x, roads[t + 2].y}}),
-                                           cellRing),
-                                   roads[t], roads[t + 1], roads[t + 2]);
-                        continue;
-                    }
                     // The cell's two ground triangles, split as drawnElevation does.
-                    const std::vector<Vec2d> cell[2] = {{{x0, y0}, {x0 + step, y0}, {x0 + step, y0 + step}},
-                                                        {{x0, y0}, {x0 + step, y0 + step}, {x0, y0 + step}}};
-                    for (const auto& g : cell)
-                        fan(clipped(whole, g), [&](const Vec2d& v) { lie(v.x, v.y); });
+                    const Vec2d cell[2][3] = {{{x0, y0}, {x0 + step, y0}, {x0 + step, y0 + step}},
+                                              {{x0, y0}, {x0 + step, y0 + step}, {x0, y0 + step}}};
+                    for (const auto& g : cell) {
+                        std::vector<Vec2d> piece = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+                        for (int e = 0; e < 3 && piece.size() >= 3; ++e) {
+                            const Vec2d p = g[e], q = g[(e + 1) % 3];
+                            const auto side = [&](const Vec2d& v) {
+                                return (q.x - p.x) * (v.y - p.y) - (q.y - p.y) * (v.x - p.x);
+                            };
+                            std::vector<Vec2d> kept;
+                            for (size_t k = 0; k < piece.size(); ++k) {
+                                const Vec2d& u = piece[k];
+                                const Vec2d& w = piece[(k + 1) % piece.size()];
+                                const double su = side(u), sw = side(w);
+                                if (su >= 0.0)
+                                    kept.push_back(u);
+                                if ((su >= 0.0) != (sw >= 0.0))
+                                    kept.push_back(u + (w - u) * (su / (su - sw)));
+                            }
+                            piece.swap(kept);
+                        }
+                        // Convex: a fan; slivers of no area are left out.
+                        for (size_t k = 1; k + 1 < piece.size(); ++k) {
+                            const Vec2d &u = piece[0], &v = piece[k], &w = piece[k + 1];
+                            if ((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x) <= 1e-9)
+                                continue;
+                            lie(u.x, u.y);
+                            lie(v.x, v.y);
+                            lie(w.x, w.y);
+                        }
+                    }
                 }
         }
         return out;
@@ -1931,20 +1867,6 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     builder.roadStretches = stretches.get();
     builder.roadTransitions = transitions.get();
     builder.parts = parts;
-    // Underlay areas lie on the ground as it is drawn, graded roads and all.
-    std::optional<GradedRoadCover> cover;
-    const auto& ids = tileSet.classIds();
-    if (ground->operationRows && (ground->hasGrid() || !ground->rasters.empty()) && ground->step > 0.0
-        && std::isfinite(ground->step)
-        && std::any_of(ids.begin(), ids.end(), [&](short cls) { return UnderlayRank(db->GetClassType(cls)) > 0; })) {
-        const BBox2d area(tileBox.min - Vec2d(ground->step, ground->step), tileBox.max + Vec2d(ground->step, ground->step));
-        if (!ground->operations.meeting(area).empty()) {
-            cover.emplace(db, *ground->operationRows, area, ground->step, ground->hiddenSources, ground->hiddenSketched,
-                          sectionedTest());
-            if (!cover->empty())
-                builder.graded = &*cover;
-        }
-    }
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
             addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
@@ -1956,10 +1878,6 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         }
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
-    if (builder.earthwork.triangleCount() > 0) {
-        builder.earthwork.groundLike = true;
-        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.earthwork)));
-    }
     if (builder.closed.triangleCount() > 0) {
         builder.closed.closed = true;
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.closed)));
