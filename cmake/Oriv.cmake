@@ -27,9 +27,11 @@ function(oriv_add_platform_library target)
 endfunction()
 
 # One GoogleTest executable per library under test. Tests live outside the
-# application folder and load its libraries through their RPATH.
+# application folder and load its libraries through their RPATH. PREFIX names
+# the CTest entries ("<prefix>.<suite>"; the target's name without "_tests"
+# unless given), so a library's suites can be split over two executables.
 function(oriv_add_test_suite target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE oriv_testmain ${ARG_LIBS})
   # The code under test loads these the way the program does.
@@ -52,6 +54,9 @@ function(oriv_add_test_suite target)
   endif()
   # One CTest entry per suite, listed when ctest starts (OrivSuiteTests.cmake).
   string(REGEX REPLACE "_tests$" "" _prefix "${target}")
+  if(ARG_PREFIX)
+    set(_prefix "${ARG_PREFIX}")
+  endif()
   set(_include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT
 "set(_oriv_exe \"$<TARGET_FILE:${target}>\")

@@ -17,8 +17,23 @@ if(NOT EXISTS "${_oriv_exe}")
   return()
 endif()
 
-execute_process(COMMAND "${_oriv_exe}" --gtest_list_tests
-  OUTPUT_VARIABLE _oriv_list RESULT_VARIABLE _oriv_rc ERROR_VARIABLE _oriv_err TIMEOUT 120)
+# The list is kept beside the executable until it is built again: every
+# ctest run (the test command runs several) would otherwise start each
+# executable once more just to list it.
+set(_oriv_list_file "${_oriv_exe}.suites")
+if(EXISTS "${_oriv_list_file}" AND NOT "${_oriv_exe}" IS_NEWER_THAN "${_oriv_list_file}")
+  file(READ "${_oriv_list_file}" _oriv_list)
+  set(_oriv_rc 0)
+else()
+  execute_process(COMMAND "${_oriv_exe}" --gtest_list_tests
+    OUTPUT_VARIABLE _oriv_list RESULT_VARIABLE _oriv_rc ERROR_VARIABLE _oriv_err TIMEOUT 120)
+  if(_oriv_rc EQUAL 0)
+    # Written whole, then renamed: ctest runs side by side read it.
+    string(RANDOM LENGTH 12 _oriv_tag)
+    file(WRITE "${_oriv_list_file}.${_oriv_tag}" "${_oriv_list}")
+    file(RENAME "${_oriv_list_file}.${_oriv_tag}" "${_oriv_list_file}")
+  endif()
+endif()
 if(NOT _oriv_rc EQUAL 0)
   message(WARNING "Cannot list the tests of ${_oriv_exe}: ${_oriv_rc} ${_oriv_err}")
   add_test("${_oriv_prefix}.LIST_FAILED" "${_oriv_exe}" --gtest_list_tests)

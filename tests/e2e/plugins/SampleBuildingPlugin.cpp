@@ -66,6 +66,7 @@ struct SbState {
     int frames = 0;
     kvon::ViewPoint camera;
     QPoint arrow;
+    std::optional<kvon::Vec3f> triadAt; // where the triad stood when its arrow was first found
 };
 
 SbState& sbState()
@@ -283,13 +284,39 @@ bool sbUndo()
     return oriv::e2e::trigger(oriv::e2e::action("action_Undo"));
 }
 
-// The pixel of the triad's X arrowhead.
+// The pixel of the triad's X arrowhead; found again, once the triad stands
+// where it stood the first time: the box is rebuilt after an Undo, later
+// under load, and the arrow of the moved triad would be clicked beside the
+// building.
 bool sbFindArrow()
 {
+    SbState& s = sbState();
     sbView()->postUpdate();
-    if (!oriv::e2e::triadXArrowPixel(sbState().arrow))
+    if (!oriv::e2e::triadXArrowPixel(s.arrow))
         return false;
-    sbState().camera = oriv::e2e::activeGC()->camera()->viewPoint();
+    const kvon::Vec3f at = sbBox()->triad()->Position();
+    if (s.triadAt && (at - *s.triadAt).length() > 1e-3f) {
+        oriv::e2e::Flow& flow = sbFlow();
+        flow.waiting = QStringLiteral("the triad still where the drag left it");
+        return false;
+    }
+    s.triadAt = at;
+    s.camera = oriv::e2e::activeGC()->camera()->viewPoint();
+    return true;
+}
+
+// Clicks the X arrow, which makes the triad the box's chosen grip: what is
+// typed next goes to it (a bar still shown from before would take the
+// number and apply nothing).
+bool sbClickArrow()
+{
+    const QPoint at = sbState().arrow;
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    const kvon::BBoxGizmo* box = sbBox();
+    if (!box || !box->triad() || box->selectedGrip() != box->triad())
+        return sbFail(QStringLiteral("the click on the X arrow did not choose the triad"));
     return true;
 }
 
@@ -318,15 +345,6 @@ bool sbDragged()
     sbFlow().note(QStringLiteral("dragged %1").arg(dx, 0, 'f', 3));
     if (dx < 1.0 || !sbOutlineMovedBy(dx, 0.0, 0.05))
         return sbFail(QStringLiteral("the outline did not move east alone, by %1 m").arg(dx, 0, 'f', 3));
-    return true;
-}
-
-bool sbClickArrow()
-{
-    const QPoint at = sbState().arrow;
-    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     return true;
 }
 
@@ -447,7 +465,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         std::vector<kvon::ClassFeatureID> ids;
         if (sbView() && sbView()->Document())
             sbView()->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
-        return QStringLiteral("building %1, first corner %2 %3, height %4, undo '%5', dx field %6, %7 selected, box %8")
+        return QStringLiteral("building %1, first corner %2 %3, height %4, undo '%5', dx field %6, %7 selected, box %8, %9")
             .arg(sbState().building)
             .arg(read ? outline[0].x : 0.0, 0, 'f', 3)
             .arg(read ? outline[0].y : 0.0, 0, 'f', 3)
@@ -455,7 +473,9 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
             .arg(oriv::e2e::undoText())
             .arg(sbDxField() ? QStringLiteral("shown") : QStringLiteral("not shown"))
             .arg(ids.size())
-            .arg(!box ? QStringLiteral("none") : box->gripsShown() ? QStringLiteral("with grips") : QStringLiteral("edges only"));
+            .arg(!box ? QStringLiteral("none") : box->gripsShown() ? QStringLiteral("with grips") : QStringLiteral("edges only"))
+            .arg(box && box->triad() && box->selectedGrip() == box->triad() ? QStringLiteral("the triad chosen")
+                                                                           : QStringLiteral("the triad not chosen"));
     };
     flow.onFailure = [] {
         if (kvon::KvonView* view = sbView())
