@@ -40,6 +40,18 @@ public:
     static const std::wstring& _HeadWallThickness();
     static const std::wstring& _WingWallLength();
     static const std::wstring& _FlareAngle();
+    // The rest of an end structure's measures: its barrels' count, their
+    // offset from the headwall's edge and their spacing, the wall's base, and
+    // the second wingwall's length, flare and front height.
+    static const std::wstring& _ConnectionCount();
+    static const std::wstring& _HeadWallBaseHeight();
+    static const std::wstring& _HeadWallConnectionOffset();
+    static const std::wstring& _HeadWallConnectionSpacing();
+    static const std::wstring& _WingWallLength2();
+    static const std::wstring& _FlareAngle2();
+    static const std::wstring& _WingWallFrontHeight();
+    static const std::wstring& _WingWallFrontHeight2();
+    static const std::wstring& _WingWallTopLength();
 
     // Every drainage column with its type, in table order.
     static const std::vector<fdo::ColumnDef>& List();

@@ -721,11 +721,20 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
             part.partType = chosen->partType;
             part.connectionSize = std::max(outfall->pipe.size[0], outfall->pipe.size[1]);
             part.rotation = outfall->orientation;
+            part.connectionCount = s.barrelCount;
             part.headwallHeight = s.HHeight;
             part.headwallWidth = s.HWidth;
+            part.headwallBaseHeight = s.HBaseHeight;
+            part.barrelOffset = s.HBarrelOffset;
             part.headwallThickness = s.HThickness;
+            part.barrelSpacing = s.HBarrelSpacing;
             part.wingwallLength = s.WWLength;
+            part.wingwallLength2 = s.WWLength2;
             part.flareAngle = s.FlareAngle;
+            part.flareAngle2 = s.FlareAngle2;
+            part.wingwallFrontHeight = s.WWFrontHeight;
+            part.wingwallFrontHeight2 = s.WWFrontHeight2;
+            part.wingwallTopLength = s.WWTopLength;
             end->setPart(part);
         }
         if (!end->getFeatureUpdate() || !end->getFeatureUpdate()->commit())

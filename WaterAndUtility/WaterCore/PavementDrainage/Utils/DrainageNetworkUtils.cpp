@@ -28,6 +28,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
 #include <Styles/ComponentRoadSectionSource.h>
 #include <Styles/PipelineStyle.h>
 #include <Styles/StyleManager.h>
@@ -851,6 +852,42 @@ bool insertRow(CityFeature& row, WaterCore::DirtyRegionMap& regions)
 
 } // namespace
 
+double structureFloorThickness(int kind) { return kind == 2 ? UnitConverter::UnitToMeters(UOM_Inch, 6.0) : 0.0; }
+
+void setConnectorDepth(CityFeature& row, int kind, double rim, double depth)
+{
+    const double height = depth + structureFloorThickness(kind);
+    setIfPresent(row, DrainageConnectorColumns::_Height(), height);
+    setIfPresent(row, DrainageConnectorColumns::_BottomElevation(), rim - height);
+}
+
+double connectorInvert(const CityFeature& row)
+{
+    const fdo::Value bottom = row.get(DrainageConnectorColumns::_BottomElevation());
+    if (bottom.IsNull())
+        return std::numeric_limits<double>::quiet_NaN();
+    const int kind = static_cast<int>(row.get(DrainageConnectorColumns::_Kind()).AsInt64());
+    return bottom.AsReal() + structureFloorThickness(kind) + row.get(DrainageConnectorColumns::_SumpDepth()).AsReal();
+}
+
+void setEndStructureColumns(CityFeature& row, const DrainageEndStructureInfo& s, double connectionDiameter)
+{
+    using C = DrainageConnectorColumns;
+    setIfPresent(row, C::_ConnectionDiameter(), connectionDiameter);
+    setIfPresent(row, C::_ConnectionCount(), s.barrelCount);
+    const std::pair<const std::wstring&, double> measures[] = {
+        {C::_HeadWallBaseHeight(), s.HBaseHeight},       {C::_HeadWallHeight(), s.HHeight},
+        {C::_HeadWallWidth(), s.HWidth},                 {C::_HeadWallConnectionOffset(), s.HBarrelOffset},
+        {C::_HeadWallThickness(), s.HThickness},         {C::_HeadWallConnectionSpacing(), s.HBarrelSpacing},
+        {C::_FlareAngle(), s.FlareAngle},                {C::_FlareAngle2(), s.FlareAngle2},
+        {C::_WingWallFrontHeight(), s.WWFrontHeight},    {C::_WingWallFrontHeight2(), s.WWFrontHeight2},
+        {C::_WingWallLength(), s.WWLength},              {C::_WingWallLength2(), s.WWLength2},
+        {C::_WingWallTopLength(), s.WWTopLength},
+    };
+    for (const auto& [column, value] : measures)
+        setIfPresent(row, column, value);
+}
+
 bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                         const NetworkLayout& layout, const PavementDrainageRuleInfo& rule,
                         WaterCore::DirtyRegionMap& regions)
@@ -894,9 +931,8 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         setIfPresent(row, DrainageConnectorColumns::_ModelRotateZ(), s.rotation);
         setIfPresent(row, DrainageConnectorColumns::_Kind(), s.kind);
         setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
-        setIfPresent(row, DrainageConnectorColumns::_Height(), s.depth);
         setIfPresent(row, DrainageConnectorColumns::_RimElevation(), s.position.z);
-        setIfPresent(row, DrainageConnectorColumns::_BottomElevation(), s.position.z - s.depth);
+        setConnectorDepth(row, s.kind, s.position.z, s.depth);
         setIfPresent(row, DrainageConnectorColumns::_SumpDepth(), s.sump);
         setIfPresent(row, DrainageConnectorColumns::_CrossSlope(), s.crossSlope);
         setIfPresent(row, DrainageConnectorColumns::_LongitudinalSlope(), s.longitudinalSlope);
@@ -959,12 +995,7 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         setIfPresent(row, DrainageConnectorColumns::_PartType(), static_cast<int>(o.type));
         setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
         setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
-        setIfPresent(row, DrainageConnectorColumns::_ConnectionDiameter(), o.pipeSize);
-        setIfPresent(row, DrainageConnectorColumns::_HeadWallHeight(), o.structure.HHeight);
-        setIfPresent(row, DrainageConnectorColumns::_HeadWallWidth(), o.structure.HWidth);
-        setIfPresent(row, DrainageConnectorColumns::_HeadWallThickness(), o.structure.HThickness);
-        setIfPresent(row, DrainageConnectorColumns::_WingWallLength(), o.structure.WWLength);
-        setIfPresent(row, DrainageConnectorColumns::_FlareAngle(), o.structure.FlareAngle);
+        setEndStructureColumns(row, o.structure, o.pipeSize);
         parent(row);
         if (!insertRow(row, regions))
             return false;

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace kvon {
+class CityFeature;
 struct DefectiveDrainageRegion;
 class Database;
 class DrainageContentManager;
@@ -123,6 +124,22 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
 bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                         const NetworkLayout& layout, const WaterCore::PavementDrainageRuleInfo& rule,
                         WaterCore::DirtyRegionMap& regions);
+
+// The floor slab under a structure's inside bottom: six inches under a
+// manhole, none under an inlet (its sump is its floor). Our catalogue
+// gives no floor thickness of its own.
+double structureFloorThickness(int kind);
+
+// The depth of a connector row below its rim: the structure's height is
+// `depth` (its lowest invert less the sump) plus its floor, and its bottom
+// the rim less that height, so the invert a pipe meets stays where it was.
+void setConnectorDepth(CityFeature& row, int kind, double rim, double depth);
+// The lowest invert of a connector row, its bottom back up by its floor
+// and sump; NaN when the row keeps no bottom.
+double connectorInvert(const CityFeature& row);
+
+// Writes an end structure's part measures to the columns its row has.
+void setEndStructureColumns(CityFeature& row, const DrainageEndStructureInfo& structure, double connectionDiameter);
 
 // Removes the rows of the road's network; their boxes join `regions`. The
 // number of rows removed, -1 on error.

@@ -299,6 +299,15 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
         // A flared end section for the 0.6 m outfall pipe, at its end invert.
         EXPECT_EQ(end.get(L"PartType").AsInt64(), 3);
         EXPECT_EQ(end.get(L"ConnectionDiameter").AsReal(), 0.6);
+        // Without a catalogue, the default structure's barrel and second
+        // wingwall, in metres and degrees.
+        const std::pair<const wchar_t*, double> measures[] = {
+            {L"ConnectionCount", 1.0},        {L"HeadWallBaseHeight", 1.0},    {L"HeadWallConnectionOffset", 1.0},
+            {L"HeadWallConnectionSpacing", 1.0}, {L"HeadWallThickness", 0.5}, {L"FlareAngle2", 45.0},
+            {L"WingWallFrontHeight2", 1.0},   {L"WingWallTopLength", 1.0},
+        };
+        for (const auto& [column, value] : measures)
+            EXPECT_NEAR(end.get(column).AsReal(), value, 1e-9) << QString::fromWCharArray(column).toStdString();
         kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
         end.getGeometryBuffer(g);
         bool atAnOutfall = false;

@@ -256,6 +256,64 @@ TEST_F(PavementDrainagePartCreatorTest, PipesFallAndStructuresTakeTheDepthsTheAd
     EXPECT_TRUE(inlet.getParentGuid().empty()) << "a sketched network belongs to no road";
 }
 
+TEST_F(PavementDrainagePartCreatorTest, AManholesFloorLiesUnderItsInvertAndAPipeDrawnOnItStillMeetsTheInvert)
+{
+    // Rims 99.00, 99.90, 99.30 at 0, 40, 80 m; the standard's cover 1.3,
+    // drop 0.03, sump 0.6 and S_min 0.0012 for D 0.45: P1 97.25 -> 97.202,
+    // P2 97.172 -> 97.124 (both by slope). Depths to the sump 2.35, 3.328,
+    // 2.776; each manhole 6 in (0.1524 m) deeper for its floor.
+    kvon::UtilityModelAPI::NetworkPartCreationData data;
+    data.database = db.get();
+    data.sketch = {{500000.0, 5500000.0, 99.0}, {500040.0, 5500000.0, 99.9}, {500080.0, 5500000.0, 99.3}};
+    PavementDrainagePartCreator creator(PavementDrainageCreationData(data, PipelinesAndManholes), false);
+    ASSERT_TRUE(create(creator));
+    const auto& rule = creator.ruleInfo();
+    ASSERT_NEAR(rule.minPipeCover, 1.3, 1e-9);
+    ASSERT_NEAR(rule.getPipeDrop(), 0.03, 1e-9);
+    ASSERT_NEAR(rule.getSumpDepth(), 0.6, 1e-9);
+    ASSERT_NEAR(rule.getMinSlope(0.45), 0.0012, 1e-9);
+    kvon::DatabaseTable table(db.get(), connectors);
+    const std::vector<int64_t> ids = table.queryIDs();
+    ASSERT_EQ(ids.size(), 3u);
+    const struct {
+        double rim, invert, height;
+    } manholes[] = {{99.0, 97.25, 2.5024}, {99.9, 97.172, 3.4804}, {99.3, 97.124, 2.9284}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        kvon::CityFeature row(db.get(), connectors);
+        ASSERT_TRUE(row.queryID(ids[i]));
+        EXPECT_EQ(row.get(L"Kind").AsInt64(), 2);
+        EXPECT_NEAR(row.get(L"Height").AsReal(), manholes[i].height, 1e-6);
+        EXPECT_NEAR(row.get(L"BottomElevation").AsReal(), manholes[i].rim - manholes[i].height, 1e-6);
+        EXPECT_NEAR(row.get(L"BottomElevation").AsReal(), manholes[i].invert - 0.6 - 0.1524, 1e-6);
+    }
+    kvon::DatabaseTable pipes(db.get(), pipelines);
+    ASSERT_EQ(pipes.queryIDs().size(), 2u);
+    const std::vector<Vec3d> p2 = geometry(pipelines, pipes.queryIDs()[1]);
+    ASSERT_EQ(p2.size(), 2u);
+    EXPECT_NEAR(p2[0].z, 97.172, 1e-6) << "the floor moves no invert";
+    EXPECT_NEAR(p2[1].z, 97.124, 1e-6);
+
+    // A run drawn through the middle manhole from the north: its pipe in
+    // arrives at 98.15 (cover), the pipe out leaves at the manhole's own
+    // invert, read back through the floor and sump: 97.172, not 97.0196
+    // (the floor forgotten) nor 97.3244 (counted twice); 40 m on, 97.124.
+    data.sketch = {{500040.0, 5499960.0, 100.5}, {500040.0, 5500000.0, 99.9}, {500040.0, 5500040.0, 99.5}};
+    PavementDrainagePartCreator through(PavementDrainageCreationData(data, PipelinesAndManholes), false);
+    ASSERT_TRUE(create(through));
+    ASSERT_EQ(pipes.queryIDs().size(), 4u);
+    const std::vector<Vec3d> in = geometry(pipelines, pipes.queryIDs()[2]), out = geometry(pipelines, pipes.queryIDs()[3]);
+    ASSERT_EQ(in.size(), 2u);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NEAR(in[1].z, 98.15, 1e-6);
+    EXPECT_NEAR(out[0].z, 97.172, 1e-6);
+    EXPECT_NEAR(out[1].z, 97.124, 1e-6);
+    kvon::CityFeature middle(db.get(), connectors);
+    ASSERT_TRUE(middle.queryID(ids[1]));
+    EXPECT_NEAR(middle.get(L"Height").AsReal(), 3.4804, 1e-6) << "deep enough already: kept";
+    EXPECT_EQ(kindCount(connectors, L"2"), 5) << "two new manholes, none where one stands";
+}
+
 TEST_F(PavementDrainagePartCreatorTest, OnePointIsOneStructureWithoutPipe)
 {
     PavementDrainagePartCreator creator(sketch(PipelinesAndManholes, 1), false);
