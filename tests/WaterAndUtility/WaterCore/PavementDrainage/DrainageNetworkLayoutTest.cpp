@@ -170,6 +170,13 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     // Without the classes nothing is written.
     EXPECT_FALSE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
     addNetworkClasses();
+    // Its sag's manhole sits on an inlet's flow line here, so none is laid
+    // out: one 2.5 deep is added, whose floor puts its bottom 2.6524 down.
+    Network::NetworkStructure manhole = layout.structures.front();
+    manhole.kind = 2;
+    manhole.depth = 2.5;
+    manhole.position.y += 5.0;
+    layout.structures.push_back(manhole);
     ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
     kvon::DatabaseTable connectorRows(model->Db(), connectors), pipeRows(model->Db(), pipelines);
     EXPECT_EQ(connectorRows.queryCount(), int64_t(layout.structures.size()));
@@ -184,6 +191,23 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     EXPECT_EQ(first.get(L"ManualStyle").AsString(), L"GrateInlet");
     const double rim = first.get(L"RimElevation").AsReal(), bottom = first.get(L"BottomElevation").AsReal();
     EXPECT_NEAR(rim - bottom, first.get(L"Height").AsReal(), 1e-9);
+    // Each row as deep as its structure, a manhole 6 in more for its floor.
+    const std::vector<int64_t> rowIds = connectorRows.queryIDs();
+    ASSERT_EQ(rowIds.size(), layout.structures.size());
+    int manholes = 0;
+    for (size_t i = 0; i < rowIds.size(); ++i) {
+        kvon::CityFeature row(model->Db(), connectors);
+        ASSERT_TRUE(row.queryID(rowIds[i]));
+        const Network::NetworkStructure& s = layout.structures[i];
+        const double floor = s.kind == 2 ? 0.1524 : 0.0;
+        manholes += s.kind == 2;
+        EXPECT_NEAR(row.get(L"Height").AsReal(), s.depth + floor, 1e-9) << i;
+        EXPECT_NEAR(row.get(L"BottomElevation").AsReal(), s.position.z - s.depth - floor, 1e-9) << i;
+    }
+    EXPECT_EQ(manholes, 1);
+    kvon::CityFeature last(model->Db(), connectors);
+    ASSERT_TRUE(last.queryID(rowIds.back()));
+    EXPECT_NEAR(last.get(L"BottomElevation").AsReal() - manhole.position.z, -2.6524, 1e-9);
 
     // Someone else's structure stays when the road's network goes.
     kvon::CityObject other(model->Db(), connectors);
