@@ -46,6 +46,7 @@ DRAINAGE_COLUMN(FlareAngle2)
 DRAINAGE_COLUMN(WingWallFrontHeight)
 DRAINAGE_COLUMN(WingWallFrontHeight2)
 DRAINAGE_COLUMN(WingWallTopLength)
+DRAINAGE_COLUMN(BaseFloorThickness)
 #undef DRAINAGE_COLUMN
 
 const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
@@ -57,6 +58,9 @@ const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
         {_BottomElevation(), fdo::DataType_Double},  {_SumpDepth(), fdo::DataType_Double},
         {_LocalDepression(), fdo::DataType_Double},  {_LongitudinalSlope(), fdo::DataType_Double},
         {_CrossSlope(), fdo::DataType_Double},       {_NetworkName(), fdo::DataType_String},
+        // Added later: an older model's rows have none, their bottom being
+        // their invert less the sump.
+        {_BaseFloorThickness(), fdo::DataType_Double},
     };
     return columns;
 }

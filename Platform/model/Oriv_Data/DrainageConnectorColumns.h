@@ -28,6 +28,9 @@ public:
     static const std::wstring& _BottomElevation();
     static const std::wstring& _SumpDepth();
     static const std::wstring& _LocalDepression();
+    // The slab under a structure's sump: its bottom lies this far below the
+    // sump's floor. Null in rows written before it was kept.
+    static const std::wstring& _BaseFloorThickness();
     static const std::wstring& _LongitudinalSlope();
     static const std::wstring& _CrossSlope();
     static const std::wstring& _NetworkName();

@@ -198,10 +198,9 @@ void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
                 type = connector.get(DrainageConnectorColumns::_Kind()).AsInt64() == 1 ? VertexType_Inlet
                                                                                        : VertexType_Manhole;
                 // Our rows keep the depth below the rim, floor and all, as a
-                // positive height; the graph wants the depth to the invert.
-                const int kind = static_cast<int>(connector.get(DrainageConnectorColumns::_Kind()).AsInt64());
+                // positive height; the graph wants the depth to the sump.
                 const double stored = connector.get(DrainageConnectorColumns::_Height()).AsReal();
-                const double inside = stored - Network::structureFloorThickness(kind);
+                const double inside = stored - Network::connectorFloor(connector);
                 height = -(inside > 0.0 ? inside : stored);
                 invert = Network::connectorInvert(connector);
             }
@@ -381,12 +380,14 @@ bool PavementDrainagePartCreator::saveFeatures()
         alignToClosestRoad(s, s.kind, record.pointIndex);
         std::string sizeId, familyId;
         std::vector<std::pair<std::string, std::string>> none;
+        s.floor = Network::structureFloorThickness(s.kind);
         if (m_useContent
             && PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_PipeConnector, s.kind, m_contentManager,
                                                                    m_ruleInfo, sizeId, familyId, none)) {
             s.partSizeId = Utf8ToW(sizeId);
             s.partFamilyId = Utf8ToW(familyId);
             families.push_back(familyId);
+            m_contentManager->getPartSizeBaseFloorThickness(sizeId, familyId, s.floor);
         }
         // Our rows keep the depth below the rim as a positive height.
         s.depth = -record.adjustedHeight;
@@ -520,9 +521,9 @@ bool PavementDrainagePartCreator::updateSnappedFeatures()
         CityFeature row(db, record.snapped.classID);
         if (!row.queryID(record.snapped.featureID))
             continue;
-        Network::setConnectorDepth(row, static_cast<int>(row.get(DrainageConnectorColumns::_Kind()).AsInt64()),
-                                   row.get(DrainageConnectorColumns::_RimElevation()).AsReal(),
-                                   -record.adjustedHeight);
+        // Deepened on the floor it stands on.
+        Network::setConnectorDepth(row, row.get(DrainageConnectorColumns::_RimElevation()).AsReal(),
+                                   -record.adjustedHeight, Network::connectorFloor(row));
         if (!row.update())
             return false;
         if (!row.getExtent().isEmpty())

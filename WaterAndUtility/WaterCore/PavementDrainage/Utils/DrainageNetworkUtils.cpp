@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <tuple>
 
 namespace kvon::WaterModelAPI::DrainageDesignUtils {
@@ -494,6 +495,9 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         return nullptr;
     };
     DrainageGraph graph(rule, std::wstring());
+    // Each structure's place on the profile: (in a vertical curve, at a low
+    // point), which sets its depression.
+    std::map<int, std::pair<bool, bool>> profilePlaces;
     // The outfall of a sag's collecting structure leaves through the road's
     // cross-section where the model's proposed ground is known; else on the
     // side whose ground 6 m out lies lower.
@@ -554,14 +558,20 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             }
             return -1;
         };
+        const auto place = [&profilePlaces](int vertex, const ConnectorBaseInfo& at) {
+            if (vertex >= 0)
+                profilePlaces[vertex] = {at.locAndDir.inVerticalCurve, at.locationType == LowPoint};
+        };
         for (const ConnectorBaseInfo& inlet : inlets)
             if (vertexAt(inlet.locAndDir.point) < 0)
-                addStructure(graph, inlet.locAndDir.point, VertexType_Inlet, along(inlet.locAndDir),
-                             inlet.locAndDir.station);
+                place(addStructure(graph, inlet.locAndDir.point, VertexType_Inlet, along(inlet.locAndDir),
+                                   inlet.locAndDir.station),
+                      inlet);
         for (const ConnectorBaseInfo& manhole : manholes)
             if (vertexAt(manhole.locAndDir.point) < 0)
-                addStructure(graph, manhole.locAndDir.point, VertexType_Manhole, along(manhole.locAndDir),
-                             manhole.locAndDir.station);
+                place(addStructure(graph, manhole.locAndDir.point, VertexType_Manhole, along(manhole.locAndDir),
+                                   manhole.locAndDir.station),
+                      manhole);
         for (const PipesUtils::PipeInfo& pipe : pipes)
             addPipe(graph, vertexAt(pipe.start), vertexAt(pipe.end), pipeSize);
         // Each sag's water leaves from its manhole, or from the inlet that
@@ -621,10 +631,18 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
                                     key ? key->positiveSideInlets.front().point
                                         : onSection(frame, curbs.offset[1], curbs.rise[1]),
                                     VertexType_Inlet, Vec2d{-frame.tangent.x, -frame.tangent.y}, station);
+        Vec3d centre;
+        Vec2d cross, grade;
+        bool curve = false;
+        locationAtStation(*road, station, centre, cross, curve, grade);
+        for (const int inlet : {left[i], right[i]})
+            if (inlet >= 0)
+                profilePlaces[inlet] = {curve, points[i].first == LowPoint};
         if (!IsSag(points[i].first))
             continue;
         const int manhole = addStructure(graph, key ? key->manholeLoc.point : offsetPoint(frame, rule.horizontalOffset),
                                          VertexType_Manhole, frame.tangent, key ? key->manholeLoc.station : station);
+        profilePlaces[manhole] = {curve, points[i].first == LowPoint};
         addPipe(graph, left[i], manhole, pipeSize);
         addPipe(graph, right[i], manhole, pipeSize);
         addOutfall(manhole, station, frame, wl, wr, nullptr);
@@ -644,6 +662,21 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
     if (graph.GetEdgeCount() == 0 || !graph.ApplyPartsAdjustment())
         return false;
 
+    // The slab under each structure's sump: with catalogue content the
+    // rule's part's floor (six inches under a manhole, none under an inlet,
+    // where the part gives none); without, the structure's depression.
+    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+    const bool catalog = !water || water->isCatalogContentEnabled();
+    const auto partFloor = [&](int kind) {
+        double floor = structureFloorThickness(kind);
+        std::string sizeId, familyId;
+        std::vector<std::pair<std::string, std::string>> none;
+        if (catalog && PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_PipeConnector, kind, content,
+                                                                           rule, sizeId, familyId, none))
+            content->getPartSizeBaseFloorThickness(sizeId, familyId, floor);
+        return floor;
+    };
+    const double partFloors[] = {partFloor(1), partFloor(2)};
     const double sump = rule.getSumpDepth();
     for (int v = 0; v < graph.GetVertexCount(); ++v) {
         const VertexInfo& info = graph.getVertexProperties(v).info;
@@ -660,6 +693,10 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             s.partSizeId = sagSizeAt(info.value2);
         s.depth = info.number;
         s.sump = sump;
+        const auto placed = profilePlaces.find(v);
+        s.floor = catalog ? partFloors[s.kind - 1]
+                          : structureDepression(placed != profilePlaces.end() && placed->second.first,
+                                                placed != profilePlaces.end() && placed->second.second);
         s.station = info.value2;
         s.rotation = degrees(info.direction);
         s.crossSlope = NormalCrossFall;
@@ -852,13 +889,28 @@ bool insertRow(CityFeature& row, WaterCore::DirtyRegionMap& regions)
 
 } // namespace
 
+double structureDepression(bool inVerticalCurve, bool lowPoint)
+{
+    return inVerticalCurve ? (lowPoint ? 0.08 : 0.04) : 0.02;
+}
+
 double structureFloorThickness(int kind) { return kind == 2 ? UnitConverter::UnitToMeters(UOM_Inch, 6.0) : 0.0; }
 
-void setConnectorDepth(CityFeature& row, int kind, double rim, double depth)
+void setConnectorDepth(CityFeature& row, double rim, double depth, double floor)
 {
-    const double height = depth + structureFloorThickness(kind);
+    const double height = depth + floor;
     setIfPresent(row, DrainageConnectorColumns::_Height(), height);
     setIfPresent(row, DrainageConnectorColumns::_BottomElevation(), rim - height);
+    setIfPresent(row, DrainageConnectorColumns::_BaseFloorThickness(), floor);
+}
+
+double connectorFloor(const CityFeature& row)
+{
+    const std::wstring& column = DrainageConnectorColumns::_BaseFloorThickness();
+    if (!row.getTableDef() || row.getTableDef()->IndexOf(column) < 0)
+        return 0.0;
+    const fdo::Value floor = row.get(column);
+    return floor.IsNull() || !std::isfinite(floor.AsReal()) ? 0.0 : floor.AsReal();
 }
 
 double connectorInvert(const CityFeature& row)
@@ -866,8 +918,7 @@ double connectorInvert(const CityFeature& row)
     const fdo::Value bottom = row.get(DrainageConnectorColumns::_BottomElevation());
     if (bottom.IsNull())
         return std::numeric_limits<double>::quiet_NaN();
-    const int kind = static_cast<int>(row.get(DrainageConnectorColumns::_Kind()).AsInt64());
-    return bottom.AsReal() + structureFloorThickness(kind) + row.get(DrainageConnectorColumns::_SumpDepth()).AsReal();
+    return bottom.AsReal() + connectorFloor(row) + row.get(DrainageConnectorColumns::_SumpDepth()).AsReal();
 }
 
 void setEndStructureColumns(CityFeature& row, const DrainageEndStructureInfo& s, double connectionDiameter)
@@ -932,7 +983,7 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         setIfPresent(row, DrainageConnectorColumns::_Kind(), s.kind);
         setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
         setIfPresent(row, DrainageConnectorColumns::_RimElevation(), s.position.z);
-        setConnectorDepth(row, s.kind, s.position.z, s.depth);
+        setConnectorDepth(row, s.position.z, s.depth, s.floor);
         setIfPresent(row, DrainageConnectorColumns::_SumpDepth(), s.sump);
         setIfPresent(row, DrainageConnectorColumns::_CrossSlope(), s.crossSlope);
         setIfPresent(row, DrainageConnectorColumns::_LongitudinalSlope(), s.longitudinalSlope);

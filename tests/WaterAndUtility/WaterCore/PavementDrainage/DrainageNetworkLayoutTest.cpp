@@ -8,6 +8,8 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 
 #include "../CurbedStreet.h"
+#include "../ViewModel/InletManholeWaterServices.h"
+#include "common/FuzzLoop.h"
 #include "common/DrawnDesignRoad.h"
 #include "common/LogCapture.h"
 
@@ -26,6 +28,7 @@
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
@@ -175,6 +178,7 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     Network::NetworkStructure manhole = layout.structures.front();
     manhole.kind = 2;
     manhole.depth = 2.5;
+    manhole.floor = 0.1524;
     manhole.position.y += 5.0;
     layout.structures.push_back(manhole);
     ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
@@ -191,7 +195,8 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     EXPECT_EQ(first.get(L"ManualStyle").AsString(), L"GrateInlet");
     const double rim = first.get(L"RimElevation").AsReal(), bottom = first.get(L"BottomElevation").AsReal();
     EXPECT_NEAR(rim - bottom, first.get(L"Height").AsReal(), 1e-9);
-    // Each row as deep as its structure, a manhole 6 in more for its floor.
+    // Each row as deep as its structure and its floor, which it keeps; its
+    // invert reads back through both, the sump above the floor.
     const std::vector<int64_t> rowIds = connectorRows.queryIDs();
     ASSERT_EQ(rowIds.size(), layout.structures.size());
     int manholes = 0;
@@ -199,10 +204,12 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
         kvon::CityFeature row(model->Db(), connectors);
         ASSERT_TRUE(row.queryID(rowIds[i]));
         const Network::NetworkStructure& s = layout.structures[i];
-        const double floor = s.kind == 2 ? 0.1524 : 0.0;
         manholes += s.kind == 2;
-        EXPECT_NEAR(row.get(L"Height").AsReal(), s.depth + floor, 1e-9) << i;
-        EXPECT_NEAR(row.get(L"BottomElevation").AsReal(), s.position.z - s.depth - floor, 1e-9) << i;
+        EXPECT_NEAR(s.floor, s.kind == 2 ? 0.1524 : 0.0, 1e-12) << "no floor in the part: the default";
+        EXPECT_NEAR(row.get(L"Height").AsReal(), s.depth + s.floor, 1e-9) << i;
+        EXPECT_NEAR(row.get(L"BottomElevation").AsReal(), s.position.z - s.depth - s.floor, 1e-9) << i;
+        EXPECT_NEAR(row.get(L"BaseFloorThickness").AsReal(), s.floor, 1e-12) << i;
+        EXPECT_NEAR(Network::connectorInvert(row), s.position.z - s.depth + s.sump, 1e-9) << i;
     }
     EXPECT_EQ(manholes, 1);
     kvon::CityFeature last(model->Db(), connectors);
@@ -220,6 +227,55 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     EXPECT_EQ(pipeRows.queryCount(), 0);
     EXPECT_EQ(removedRegions.size(), 2u);
     EXPECT_EQ(Network::removeNetworkOfRoad(model->Db(), road, removedRegions), 0);
+}
+
+// The floor under each laid-out structure: the rule's part's own from the
+// catalogue, the default where the part gives none, and with catalogue
+// content turned off the structure's depression (0.08 m in the sag's
+// vertical curve, 0.02 m on the grades and at the low start).
+TEST_F(DrainageNetworkLayoutTest, EachStructuresFloorIsItsPartsOrWithoutTheCatalogueItsDepression)
+{
+    auto& contents = ContentManagement::ContentManager::Instance();
+    const std::wstring own = model->Db()->FilesPath() + kvon::UNVER_CONTENT_PATH;
+    const std::shared_ptr<ContentManagement::ContentLibrary> previousTop = contents.top();
+    const auto library = [](const QString& folder) {
+        return std::make_shared<ContentManagement::ContentLibrary>(folder.toStdWString(), std::wstring(), nullptr);
+    };
+    const auto noCatalogue = std::make_shared<InletManholeWaterServices>();
+    const struct {
+        const char* what;
+        std::shared_ptr<ContentManagement::ContentLibrary> content;
+        bool catalogue;
+        double sag, elsewhere;
+    } cases[] = {
+        {"the part's 100 mm", library(oriv::test::fuzzSourceRoot() + "/tests/Platform/Oriv_UtilityModelAPI/FloorCatalogue"),
+         true, 0.1, 0.1},
+        {"the shipped part gives none", library(QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY)), true, 0.0, 0.0},
+        {"no catalogue: the depression", library(QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY)), false, 0.08, 0.02},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        contents.unregisterLibrary(own);
+        contents.setTop(c.content);
+        if (!c.catalogue)
+            kvon::DynamicServiceManager::instance().registerService(noCatalogue,
+                                                                   typeid(kvon::ModelCore::IWaterUtilityServices));
+        Network::NetworkLayout layout;
+        const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout);
+        if (!c.catalogue)
+            kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IWaterUtilityServices));
+        ASSERT_TRUE(laid);
+        int sag = 0;
+        for (const Network::NetworkStructure& s : layout.structures) {
+            ASSERT_EQ(s.kind, 1);
+            const bool inSag = std::abs(s.station - 250.0) < 1.0;
+            sag += inSag;
+            EXPECT_NEAR(s.floor, inSag ? c.sag : c.elsewhere, 1e-9) << s.station;
+        }
+        EXPECT_EQ(sag, 2);
+    }
+    contents.unregisterLibrary(own);
+    contents.setTop(previousTop);
 }
 
 TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
