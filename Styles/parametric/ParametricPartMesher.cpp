@@ -26,6 +26,7 @@ const wchar_t* const kPartMesherRotationColumn = L"ModelRotateZ";
 // -y): its top lies in the gutter, not level through it.
 const wchar_t* const kPartMesherCrossSlopeColumn = L"CrossSlope";
 const wchar_t* const kPartMesherPartTypeColumn = L"PartType";
+const wchar_t* const kPartMesherConnectionCountColumn = L"ConnectionCount";
 // Loaded meshes kept at most; beyond it the store starts afresh.
 constexpr size_t kPartMesherMaxMeshes = 4096;
 
@@ -85,26 +86,46 @@ void partMesherHexahedron(std::array<Vec3d, 8> c, TilePartMesher::Mesh& out)
 }
 
 // An end structure at the outfall `origin` (the pipe's end invert) with `x`
-// pointing back up the pipe: a headwall behind the outfall, its wingwalls
-// flaring downstream, or a flared end section's apron and side walls.
-void partMesherEndTreatment(const Vec3d& origin, const Vec3d& x, const Vec3d& y, int form, double d, double height,
-                            double width, double thickness, double base, double wingLength, double flare,
-                            double frontHeight, TilePartMesher::Mesh& out)
+// pointing back up the pipe: a headwall behind the outfall with its barrels
+// through it and its wingwalls flaring downstream (the first on the left
+// looking downstream, -y, the second on the right), or a flared end
+// section's apron and side walls.
+template <typename EndTreatment>
+void partMesherEndTreatment(const Vec3d& origin, const Vec3d& x, const Vec3d& y, const EndTreatment& e,
+                            TilePartMesher::Mesh& out)
 {
     const Vec3d z(0.0, 0.0, 1.0);
     const auto at = [&](double u, double v, double w) { return origin + x * u + y * v + z * w; };
-    const double a = flare * M_PI / 180.0;
-    if (form == 1 || form == 2) {
-        const double bottom = -base, top = bottom + height, h = width / 2;
+    const double d = e.diameter, height = e.height, width = e.width, thickness = e.thickness;
+    if (e.form == 1 || e.form == 2) {
+        const double bottom = -e.base, top = bottom + height, h = width / 2;
         partMesherHexahedron({at(0, -h, bottom), at(thickness, -h, bottom), at(thickness, h, bottom), at(0, h, bottom),
                               at(0, -h, top), at(thickness, -h, top), at(thickness, h, top), at(0, h, top)},
                              out);
-        if (form != 2 || !(wingLength > 0.0))
+        if (d > 0.0) {
+            // The first barrel its offset in from the wall's left edge, the
+            // others their spacing apart; centred where the offset is none
+            // or would put the last one past the wall.
+            const int n = std::max(1, e.barrelCount);
+            const double spacing = std::max(0.0, e.barrelSpacing), run = n * d + (n - 1) * spacing;
+            const double first =
+                e.barrelOffset > 0.0 && e.barrelOffset + run <= width + 1e-9 ? -h + e.barrelOffset : -run / 2;
+            // Each barrel's end stands a little out of the wall's face.
+            const double lip = 0.25 * d;
+            partMesherBarrels(at(-lip, first + run / 2, 0.0), x, y, z, thickness + lip, d, d, spacing, n, true, out);
+        }
+        if (e.form != 2)
             return;
-        const double front = bottom + (frontHeight > 0.0 ? std::min(frontHeight, height) : height);
         for (const double side : {-1.0, 1.0}) {
+            const bool second = side > 0.0;
+            const double length = second ? e.wingLength2 : e.wingLength;
+            if (!(length > 0.0))
+                continue;
+            const double a = (second ? e.flare2 : e.flare) * M_PI / 180.0;
+            const double frontHeight = second ? e.frontHeight2 : e.frontHeight;
+            const double front = bottom + (frontHeight > 0.0 ? std::min(frontHeight, height) : height);
             // From the wall's face at its end, out at the flare angle.
-            const double du = -std::cos(a) * wingLength, dv = side * std::sin(a) * wingLength;
+            const double du = -std::cos(a) * length, dv = side * std::sin(a) * length;
             const double v0 = side * h, v1 = side * (h - thickness);
             partMesherHexahedron({at(0, v0, bottom), at(0, v1, bottom), at(du, v1 + dv, bottom), at(du, v0 + dv, bottom),
                                   at(0, v0, top), at(0, v1, top), at(du, v1 + dv, front), at(du, v0 + dv, front)},
@@ -112,16 +133,17 @@ void partMesherEndTreatment(const Vec3d& origin, const Vec3d& x, const Vec3d& y,
         }
         return;
     }
-    if (form != 3 || !(d > 0.0))
+    if (e.form != 3 || !(d > 0.0))
         return;
     // The apron from the pipe's width out to the section's end width.
-    const double length = wingLength > 0.0 ? wingLength : 1.5 * d;
+    const double length = e.wingLength > 0.0 ? e.wingLength : 1.5 * d;
     const double t = thickness > 0.0 ? thickness : 0.1 * d;
     const double h0 = d / 2 + t, h1 = std::max(width / 2, h0);
     partMesherHexahedron({at(0, -h0, -t), at(0, h0, -t), at(-length, h1, -t), at(-length, -h1, -t),
                           at(0, -h0, 0), at(0, h0, 0), at(-length, h1, 0), at(-length, -h1, 0)},
                          out);
-    const double rise = height > 0.0 ? height : d, front = frontHeight > 0.0 ? std::min(frontHeight, rise) : rise / 3;
+    const double rise = height > 0.0 ? height : d,
+                 front = e.frontHeight > 0.0 ? std::min(e.frontHeight, rise) : rise / 3;
     for (const double side : {-1.0, 1.0})
         partMesherHexahedron({at(0, side * (h0 - t), 0), at(0, side * h0, 0), at(-length, side * h1, 0),
                               at(-length, side * (h1 - t), 0), at(0, side * (h0 - t), rise), at(0, side * h0, rise),
@@ -150,8 +172,20 @@ const std::map<std::wstring, std::string>& ParametricPartMesher::DimensionColumn
     static const std::map<std::wstring, std::string> connector = {
         {L"Height", "Depth"}, {L"Diameter", "Diameter"}, {L"Length", "Length"}, {L"Width", "Width"}};
     static const std::map<std::wstring, std::string> endStructure = {
-        {L"ConnectionDiameter", "CBDiameter"}, {L"HeadWallHeight", "HHeight"}, {L"HeadWallWidth", "HWidth"},
-        {L"HeadWallThickness", "HThickness"},  {L"WingWallLength", "WWLength"}, {L"FlareAngle", "FlareAngle"}};
+        {L"ConnectionDiameter", "CBDiameter"},
+        {L"HeadWallHeight", "HHeight"},
+        {L"HeadWallWidth", "HWidth"},
+        {L"HeadWallThickness", "HThickness"},
+        {L"HeadWallBaseHeight", "HBaseHeight"},
+        {L"HeadWallConnectionOffset", "HBarrelOffset"},
+        {L"HeadWallConnectionSpacing", "HBarrelSpacing"},
+        {L"WingWallLength", "WWLength"},
+        {L"WingWallLength2", "WWLength2"},
+        {L"FlareAngle", "FlareAngle"},
+        {L"FlareAngle2", "FlareAngle2"},
+        {L"WingWallFrontHeight", "WWFrontHeight"},
+        {L"WingWallFrontHeight2", "WWFrontHeight2"},
+        {L"WingWallTopLength", "WWTopLength"}};
     static const std::map<std::wstring, std::string> culvert = {
         {L"Diameter", "CBDiameter"}, {L"Width", "CBWidth"},        {L"Height", "CBHeight"},
         {L"HeadWallHeight", "HHeight"}, {L"HeadWallWidth", "HWidth"}, {L"FlareAngle", "FlareAngle"}};
@@ -211,8 +245,10 @@ std::vector<std::wstring> ParametricPartMesher::numberColumns(ClassType type) co
         columns.push_back(c.first);
     if (type == ClassType_Culvert)
         columns.push_back(L"BarrelCount");
-    if (type == ClassType_DrainageEndStructure)
+    if (type == ClassType_DrainageEndStructure) {
         columns.push_back(kPartMesherPartTypeColumn);
+        columns.push_back(kPartMesherConnectionCountColumn);
+    }
     if (type == ClassType_PipeConnector)
         columns.push_back(kPartMesherCrossSlopeColumn);
     return columns;
@@ -288,6 +324,12 @@ const ParametricPartMesher::Family* ParametricPartMesher::family(const std::wstr
             end.wingLength = length("WWLength");
             end.frontHeight = length("WWFrontHeight");
             end.flare = record["FlareAngle"].asDouble();
+            end.barrelOffset = length("HBarrelOffset");
+            end.barrelSpacing = length("HBarrelSpacing");
+            // A size without a second wingwall of its own mirrors the first.
+            end.wingLength2 = record.has("WWLength2") ? length("WWLength2") : end.wingLength;
+            end.frontHeight2 = record.has("WWFrontHeight2") ? length("WWFrontHeight2") : end.frontHeight;
+            end.flare2 = record.has("FlareAngle2") ? record["FlareAngle2"].asDouble() : end.flare;
             known->endTreatments[size] = end;
         }
     }
@@ -466,17 +508,25 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
                 if (it != row.numbers.end() && std::isfinite(it->second) && it->second > 0.0)
                     value = it->second;
             };
-            double form = e.form;
+            double form = e.form, count = e.barrelCount;
             number(kPartMesherPartTypeColumn, form);
             e.form = static_cast<int>(form);
+            number(kPartMesherConnectionCountColumn, count);
+            e.barrelCount = static_cast<int>(count);
             number(L"ConnectionDiameter", e.diameter);
             number(L"HeadWallHeight", e.height);
             number(L"HeadWallWidth", e.width);
             number(L"HeadWallThickness", e.thickness);
+            number(L"HeadWallBaseHeight", e.base);
+            number(L"HeadWallConnectionOffset", e.barrelOffset);
+            number(L"HeadWallConnectionSpacing", e.barrelSpacing);
             number(L"WingWallLength", e.wingLength);
+            number(L"WingWallLength2", e.wingLength2);
             number(L"FlareAngle", e.flare);
-            partMesherEndTreatment(p.origin, p.x, p.y, e.form, e.diameter, e.height, e.width, e.thickness, e.base,
-                                   e.wingLength, e.flare, e.frontHeight, meshes[i]);
+            number(L"FlareAngle2", e.flare2);
+            number(L"WingWallFrontHeight", e.frontHeight);
+            number(L"WingWallFrontHeight2", e.frontHeight2);
+            partMesherEndTreatment(p.origin, p.x, p.y, e, meshes[i]);
             if (!meshes[i].positions.empty())
                 continue;
         }

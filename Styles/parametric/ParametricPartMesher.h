@@ -72,6 +72,9 @@ private:
             int form = 0; // 1 headwall, 2 with wingwalls, 3 flared end section
             double diameter = 0.0, height = 0.0, width = 0.0, thickness = 0.0, base = 0.0, wingLength = 0.0,
                    flare = 0.0, frontHeight = 0.0;
+            // The barrels through the headwall and the second wingwall.
+            int barrelCount = 1;
+            double barrelOffset = 0.0, barrelSpacing = 0.0, wingLength2 = 0.0, flare2 = 0.0, frontHeight2 = 0.0;
         };
         std::map<std::string, EndTreatment> endTreatments;
     };

@@ -304,15 +304,16 @@ TEST_F(ParametricPartMesherTest, EndStructuresAreDrawnFromTheirEndTreatmentFamil
         int64_t id;
         double x0, x1, halfWidth, z0, z1;
     } cases[] = {
-        // 1.05 wide (0.45 + 2 x 0.3), 0.3 thick, from 0.2 under the invert up 0.95.
-        {"headwall", end(10, "Headwall", "HW-450", 0), 10.0, 10.3, 0.525, 4.8, 5.75},
+        // 1.05 wide (0.45 + 2 x 0.3), 0.3 thick, from 0.2 under the invert
+        // up 0.95; its barrel's end stands a quarter of its diameter out.
+        {"headwall", end(10, "Headwall", "HW-450", 0), 10.0 - 0.1125, 10.3, 0.525, 4.8, 5.75},
         // Wingwalls 1.062 long flaring 45 degrees downstream.
         {"with wingwalls", end(20, "HeadwallWithWingwall", "HWW-450", 0), 20.0 - back, 20.3, 0.525 + wing, 4.8, 5.75},
         // An apron 1.275 long widening to 1.2, its side walls one pipe high.
         {"flared end section", end(30, "FlaredEndSection", "FES-450", 0), 30.0 - 1.275, 30.0, 0.6, 4.9, 5.45},
         // The row's fitted height wins; turned 90 degrees the wall lies across x.
         {"fitted and turned", end(40, "Headwall", "HW-450", 90, {{L"HeadWallHeight", 2.0}}), 40.0 - 0.525,
-         40.0 + 0.525, 0.15, 4.8, 6.8},
+         40.0 + 0.525, (0.3 + 0.1125) / 2, 4.8, 6.8},
     };
     const auto drawn = draw();
     for (const auto& c : cases) {
@@ -326,6 +327,78 @@ TEST_F(ParametricPartMesherTest, EndStructuresAreDrawnFromTheirEndTreatmentFamil
         EXPECT_NEAR(d.box.max.z, c.z1, 1e-3);
         EXPECT_GT(d.volume, 0.0);
     }
+}
+
+TEST_F(ParametricPartMesherTest, EndStructuresPlaceTheirBarrelsAndSecondWingwallAsTheirRowsSay)
+{
+    std::vector<fdo::ColumnDef> columns = {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                           {L"PartSizeId", fdo::DataType_String},
+                                           {L"ConnectionCount", fdo::DataType_Int32}};
+    for (const wchar_t* name : {L"ModelRotateZ", L"HeadWallWidth", L"HeadWallConnectionOffset",
+                                L"HeadWallConnectionSpacing", L"WingWallLength2", L"FlareAngle2"})
+        columns.push_back({name, fdo::DataType_Double});
+    const kvon::ClassID ends = m.addClass(L"DrainageEndStructure", kvon::ClassType_DrainageEndStructure, columns);
+    ASSERT_GE(ends, 0);
+    const auto end = [&](double x, const char* family, const char* size, std::map<std::wstring, double> numbers) {
+        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(TileMeshModel::X0 + x, TileMeshModel::Y0 + 10, 5.0);
+        numbers[L"ModelRotateZ"] = 0.0;
+        return part(ends, g, family, size, numbers);
+    };
+    // Headwalls 3 m wide for two 450 mm barrels 0.3 apart: 0.3 in from the
+    // wall's left edge (-y) they run from y -1.2 to 0; an offset that would
+    // put the second past the wall centres them. What stands out of the
+    // wall's face at x are the barrels.
+    const struct {
+        const char* what;
+        int64_t id;
+        double face, y0, y1;
+    } barrels[] = {
+        {"offset", end(10, "Headwall", "HW-450",
+                       {{L"HeadWallWidth", 3.0}, {L"ConnectionCount", 2}, {L"HeadWallConnectionOffset", 0.3},
+                        {L"HeadWallConnectionSpacing", 0.3}}),
+         10.0, -1.2, 0.0},
+        {"centred", end(20, "Headwall", "HW-450",
+                        {{L"HeadWallWidth", 3.0}, {L"ConnectionCount", 2}, {L"HeadWallConnectionOffset", 2.0},
+                         {L"HeadWallConnectionSpacing", 0.3}}),
+         20.0, -0.6, 0.6},
+    };
+    // With wingwalls: the first 1.062 long at 45 degrees on the left, the
+    // second 2.0 long at 30 degrees on the right.
+    const int64_t wings = end(30, "HeadwallWithWingwall", "HWW-450", {{L"WingWallLength2", 2.0}, {L"FlareAngle2", 30.0}});
+    std::map<int64_t, BBox3d> outOfFace, all;
+    TileMeshModel::forEachMesh(m.db.get(), *generator,
+                               [&](const kvon::TileSetInfo&, const kvon::TileCoords&, const SceneMesh& mesh) {
+                                   for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                                       const kvon::ObjectInfo& o = mesh.triangleObject(t);
+                                       for (int k = 0; k < 3; ++k) {
+                                           const Vec3d p = mesh.position(mesh.indices[3 * t + k])
+                                                           - Vec3d(TileMeshModel::X0, TileMeshModel::Y0 + 10, 0);
+                                           all[o.featureID()].extend(p);
+                                           for (const auto& b : barrels)
+                                               if (o.featureID() == b.id && p.x < b.face - 1e-6)
+                                                   outOfFace[b.id].extend(p);
+                                       }
+                                   }
+                               });
+    for (const auto& b : barrels) {
+        SCOPED_TRACE(b.what);
+        ASSERT_TRUE(outOfFace.count(b.id));
+        const BBox3d& box = outOfFace[b.id];
+        EXPECT_NEAR(box.min.y, b.y0, 1e-3);
+        EXPECT_NEAR(box.max.y, b.y1, 1e-3);
+        EXPECT_NEAR(box.min.x, b.face - 0.1125, 1e-3);
+        // From the invert up one diameter.
+        EXPECT_NEAR(box.min.z, 5.0, 1e-3);
+        EXPECT_NEAR(box.max.z, 5.45, 1e-3);
+        EXPECT_NEAR(all[b.id].max.y - all[b.id].min.y, 3.0, 1e-3) << "the wall as wide as the row says";
+    }
+    ASSERT_TRUE(all.count(wings));
+    const BBox3d& w = all[wings];
+    EXPECT_NEAR(w.min.y, -(0.525 + std::sin(M_PI / 4) * 1.062), 1e-3);
+    EXPECT_NEAR(w.max.y, 0.525 + std::sin(M_PI / 6) * 2.0, 1e-3);
+    EXPECT_NEAR(w.min.x, 30.0 - std::cos(M_PI / 6) * 2.0, 1e-3);
 }
 
 TEST(SffMeshTest, AStreamWhoseTrianglesNameMissingPositionsIsRefused)

@@ -37,6 +37,16 @@ DRAINAGE_COLUMN(HeadWallWidth)
 DRAINAGE_COLUMN(HeadWallThickness)
 DRAINAGE_COLUMN(WingWallLength)
 DRAINAGE_COLUMN(FlareAngle)
+DRAINAGE_COLUMN(ConnectionCount)
+DRAINAGE_COLUMN(HeadWallBaseHeight)
+DRAINAGE_COLUMN(HeadWallConnectionOffset)
+DRAINAGE_COLUMN(HeadWallConnectionSpacing)
+DRAINAGE_COLUMN(WingWallLength2)
+DRAINAGE_COLUMN(FlareAngle2)
+DRAINAGE_COLUMN(WingWallFrontHeight)
+DRAINAGE_COLUMN(WingWallFrontHeight2)
+DRAINAGE_COLUMN(WingWallTopLength)
+DRAINAGE_COLUMN(BaseFloorThickness)
 #undef DRAINAGE_COLUMN
 
 const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
@@ -48,6 +58,9 @@ const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
         {_BottomElevation(), fdo::DataType_Double},  {_SumpDepth(), fdo::DataType_Double},
         {_LocalDepression(), fdo::DataType_Double},  {_LongitudinalSlope(), fdo::DataType_Double},
         {_CrossSlope(), fdo::DataType_Double},       {_NetworkName(), fdo::DataType_String},
+        // Added later: an older model's rows have none, their bottom being
+        // their invert less the sump.
+        {_BaseFloorThickness(), fdo::DataType_Double},
     };
     return columns;
 }
@@ -71,6 +84,12 @@ const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::EndStructureList()
         {_HeadWallHeight(), fdo::DataType_Double},     {_HeadWallWidth(), fdo::DataType_Double},
         {_HeadWallThickness(), fdo::DataType_Double},  {_WingWallLength(), fdo::DataType_Double},
         {_FlareAngle(), fdo::DataType_Double},
+        // Added later: older models get them through the upgrade below.
+        {_ConnectionCount(), fdo::DataType_Int32},     {_HeadWallBaseHeight(), fdo::DataType_Double},
+        {_HeadWallConnectionOffset(), fdo::DataType_Double}, {_HeadWallConnectionSpacing(), fdo::DataType_Double},
+        {_WingWallLength2(), fdo::DataType_Double},    {_FlareAngle2(), fdo::DataType_Double},
+        {_WingWallFrontHeight(), fdo::DataType_Double}, {_WingWallFrontHeight2(), fdo::DataType_Double},
+        {_WingWallTopLength(), fdo::DataType_Double},
     };
     return columns;
 }

@@ -28,6 +28,9 @@ public:
     static const std::wstring& _BottomElevation();
     static const std::wstring& _SumpDepth();
     static const std::wstring& _LocalDepression();
+    // The slab under a structure's sump: its bottom lies this far below the
+    // sump's floor. Null in rows written before it was kept.
+    static const std::wstring& _BaseFloorThickness();
     static const std::wstring& _LongitudinalSlope();
     static const std::wstring& _CrossSlope();
     static const std::wstring& _NetworkName();
@@ -40,6 +43,18 @@ public:
     static const std::wstring& _HeadWallThickness();
     static const std::wstring& _WingWallLength();
     static const std::wstring& _FlareAngle();
+    // The rest of an end structure's measures: its barrels' count, their
+    // offset from the headwall's edge and their spacing, the wall's base, and
+    // the second wingwall's length, flare and front height.
+    static const std::wstring& _ConnectionCount();
+    static const std::wstring& _HeadWallBaseHeight();
+    static const std::wstring& _HeadWallConnectionOffset();
+    static const std::wstring& _HeadWallConnectionSpacing();
+    static const std::wstring& _WingWallLength2();
+    static const std::wstring& _FlareAngle2();
+    static const std::wstring& _WingWallFrontHeight();
+    static const std::wstring& _WingWallFrontHeight2();
+    static const std::wstring& _WingWallTopLength();
 
     // Every drainage column with its type, in table order.
     static const std::vector<fdo::ColumnDef>& List();

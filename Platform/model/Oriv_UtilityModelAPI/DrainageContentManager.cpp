@@ -3,11 +3,14 @@
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ContentManager/PartsManager.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
 
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon {
 
@@ -196,6 +199,53 @@ std::vector<std::string> DrainageContentManager::getPartSizeIds(const std::strin
     for (const auto& size : getPartSizeIdsAndDisplayNames(familyId, category))
         ids.push_back(size.first);
     return ids;
+}
+
+bool DrainageContentManager::lengthUnitFromText(const std::string& text, Unit& unit)
+{
+    if (text == "m")
+        unit = UOM_Meter;
+    else if (text == "mm")
+        unit = UOM_Millimeter;
+    else if (text == "in")
+        unit = UOM_Inch;
+    else
+        return false;
+    return true;
+}
+
+bool DrainageContentManager::getPartSizeBaseFloorThickness(const std::string& sizeId, const std::string& familyId,
+                                                           double& thickness) const
+{
+    const ContentManagement::PartDefinition& part = family(familyId);
+    if (sizeId.empty() || !inCategory(part, "InletOrAccessStructure"))
+        return false;
+    for (const ContentManagement::Match& match : part) {
+        std::string id, text, unitText;
+        for (const auto& [key, value] : match.getProperties()) {
+            if (key == "PartSizeId")
+                id = value;
+            else if (key == "BaseFloorThickness")
+                text = value;
+            else if (key == "LengthUnit")
+                unitText = value;
+        }
+        if (id != sizeId)
+            continue;
+        if (text.empty())
+            return false;
+        Unit unit = UOM_Meter;
+        bool number = false;
+        const double value = QString::fromStdString(text).trimmed().toDouble(&number);
+        if (!number || !std::isfinite(value) || value < 0.0 || (!unitText.empty() && !lengthUnitFromText(unitText, unit))) {
+            KVON_LOG(Log::Warning, "The floor thickness '" << text.c_str() << "' of size " << sizeId.c_str()
+                                                            << " is no length: the default floor is used");
+            return false;
+        }
+        thickness = UnitConverter::UnitToMeters(unit, value);
+        return true;
+    }
+    return false;
 }
 
 std::vector<std::pair<std::string, std::string>>

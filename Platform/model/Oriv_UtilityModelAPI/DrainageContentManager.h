@@ -76,6 +76,15 @@ public:
     // The id of the first family shown as `localName`; empty when none is.
     std::string getPartFamilyGuidBasedOnPartFamilyLocalName(const std::string& localName) const;
     std::vector<std::string> getPartSizeIds(const std::string& familyId, const std::string& category) const;
+    // The floor slab of a structure size of the family (category
+    // "InletOrAccessStructure"): its "BaseFloorThickness" in metres, read in
+    // the size's length unit. False, `thickness` untouched, when the size
+    // gives none, or one that is no length (not a number, negative, or in
+    // an unknown unit).
+    bool getPartSizeBaseFloorThickness(const std::string& sizeId, const std::string& familyId,
+                                       double& thickness) const;
+    // A content "LengthUnit" text: "m", "mm" or "in"; false for any other.
+    static bool lengthUnitFromText(const std::string& text, Unit& unit);
     // The properties of each size of a family of the category, in the
     // family's order; only the size `sizeId` unless it is empty. Empty when
     // the category has no such family (or size).

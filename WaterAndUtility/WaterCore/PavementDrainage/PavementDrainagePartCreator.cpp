@@ -197,12 +197,12 @@ void PavementDrainagePartCreator::addStructuresToGraph(DrainageGraph& graph)
                 snapped = found;
                 type = connector.get(DrainageConnectorColumns::_Kind()).AsInt64() == 1 ? VertexType_Inlet
                                                                                        : VertexType_Manhole;
-                // Our rows keep the depth below the rim as a positive height.
-                height = -connector.get(DrainageConnectorColumns::_Height()).AsReal();
-                // Its lowest invert: the bottom above the sump.
-                const fdo::Value bottom = connector.get(DrainageConnectorColumns::_BottomElevation());
-                if (!bottom.IsNull())
-                    invert = bottom.AsReal() + connector.get(DrainageConnectorColumns::_SumpDepth()).AsReal();
+                // Our rows keep the depth below the rim, floor and all, as a
+                // positive height; the graph wants the depth to the sump.
+                const double stored = connector.get(DrainageConnectorColumns::_Height()).AsReal();
+                const double inside = stored - Network::connectorFloor(connector);
+                height = -(inside > 0.0 ? inside : stored);
+                invert = Network::connectorInvert(connector);
             }
         } else if (foundType == ClassType_DrainageEndStructure && (outfalls || m_layoutMode == InletsOnly
                                                                    || m_layoutMode == ManholesOnly)) {
@@ -380,12 +380,14 @@ bool PavementDrainagePartCreator::saveFeatures()
         alignToClosestRoad(s, s.kind, record.pointIndex);
         std::string sizeId, familyId;
         std::vector<std::pair<std::string, std::string>> none;
+        s.floor = Network::structureFloorThickness(s.kind);
         if (m_useContent
             && PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_PipeConnector, s.kind, m_contentManager,
                                                                    m_ruleInfo, sizeId, familyId, none)) {
             s.partSizeId = Utf8ToW(sizeId);
             s.partFamilyId = Utf8ToW(familyId);
             families.push_back(familyId);
+            m_contentManager->getPartSizeBaseFloorThickness(sizeId, familyId, s.floor);
         }
         // Our rows keep the depth below the rim as a positive height.
         s.depth = -record.adjustedHeight;
@@ -519,10 +521,9 @@ bool PavementDrainagePartCreator::updateSnappedFeatures()
         CityFeature row(db, record.snapped.classID);
         if (!row.queryID(record.snapped.featureID))
             continue;
-        const double depth = -record.adjustedHeight;
-        row.set(DrainageConnectorColumns::_Height(), depth);
-        row.set(DrainageConnectorColumns::_BottomElevation(),
-                row.get(DrainageConnectorColumns::_RimElevation()).AsReal() - depth);
+        // Deepened on the floor it stands on.
+        Network::setConnectorDepth(row, row.get(DrainageConnectorColumns::_RimElevation()).AsReal(),
+                                   -record.adjustedHeight, Network::connectorFloor(row));
         if (!row.update())
             return false;
         if (!row.getExtent().isEmpty())
@@ -554,12 +555,7 @@ bool PavementDrainagePartCreator::updateSnappedFeatures()
             set(DrainageConnectorColumns::_PartSizeId(), info.PartSizeId);
         }
         set(DrainageConnectorColumns::_PartType(), static_cast<int>(record.endTreatmentForm));
-        set(DrainageConnectorColumns::_ConnectionDiameter(), info.CBDiameter);
-        set(DrainageConnectorColumns::_HeadWallHeight(), info.HHeight);
-        set(DrainageConnectorColumns::_HeadWallWidth(), info.HWidth);
-        set(DrainageConnectorColumns::_HeadWallThickness(), info.HThickness);
-        set(DrainageConnectorColumns::_WingWallLength(), info.WWLength);
-        set(DrainageConnectorColumns::_FlareAngle(), info.FlareAngle);
+        Network::setEndStructureColumns(row, info, info.CBDiameter);
         if (!row.update())
             return false;
         if (!row.getExtent().isEmpty())

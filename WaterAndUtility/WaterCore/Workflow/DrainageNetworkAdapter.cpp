@@ -601,7 +601,11 @@ FamilySizeList DrainageNetworkAdapter::GetAllSizesInFamily(const std::shared_ptr
         if (!PavementDrainageUtils::getSPDimensions(*content, family, id, data.length, data.width) ||
             !(data.width > 1e-5))
             continue;
-        data.baseFloorThickness = dnaDefaultFloorThickness;
+        double floor = 0.0;
+        data.baseFloorThickness =
+            content->getPartSizeBaseFloorThickness(sizeId, ToUtf8(family), floor) && floor > 1e-5
+                ? floor
+                : dnaDefaultFloorThickness;
         sizes.emplace_back(id, data);
     }
     std::stable_sort(sizes.begin(), sizes.end(),
@@ -689,6 +693,11 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
         const double floor = toWorld(Vec3d{0.0, 0.0, opt->floorElevation}).z;
         const double bottom = floor - thickness;
         structure->setBottomElevation(bottom);
+        // The engine set the floor the standard's sump below the lowest
+        // invert: the row keeps that sump and the slab under it, so its
+        // invert reads back where the sized pipes meet it.
+        structure->setBaseFloorThickness(thickness);
+        structure->setSumpDepth(m_ruleInfo->getSumpDepth());
         const double rim = structure->getRimElevation();
         if (rim > bottom)
             structure->setStructureHeight(rim - bottom);
@@ -721,11 +730,20 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
             part.partType = chosen->partType;
             part.connectionSize = std::max(outfall->pipe.size[0], outfall->pipe.size[1]);
             part.rotation = outfall->orientation;
+            part.connectionCount = s.barrelCount;
             part.headwallHeight = s.HHeight;
             part.headwallWidth = s.HWidth;
+            part.headwallBaseHeight = s.HBaseHeight;
+            part.barrelOffset = s.HBarrelOffset;
             part.headwallThickness = s.HThickness;
+            part.barrelSpacing = s.HBarrelSpacing;
             part.wingwallLength = s.WWLength;
+            part.wingwallLength2 = s.WWLength2;
             part.flareAngle = s.FlareAngle;
+            part.flareAngle2 = s.FlareAngle2;
+            part.wingwallFrontHeight = s.WWFrontHeight;
+            part.wingwallFrontHeight2 = s.WWFrontHeight2;
+            part.wingwallTopLength = s.WWTopLength;
             end->setPart(part);
         }
         if (!end->getFeatureUpdate() || !end->getFeatureUpdate()->commit())

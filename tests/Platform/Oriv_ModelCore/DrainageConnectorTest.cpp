@@ -121,8 +121,9 @@ TEST_F(DrainageConnectorTest, ValuesStoredAfterTheColumnsWereAddedReadBackAfterR
 
     auto inlet = open();
     ASSERT_TRUE(inlet);
-    // The older values survive the upgrade.
+    // The older values survive the upgrade; the row has no floor.
     EXPECT_EQ(inlet->getPartSizeId(), L"GI-900");
+    EXPECT_DOUBLE_EQ(inlet->getBaseFloorThickness(), 0.0);
     EXPECT_FALSE(inlet->commit()) << "nothing changed";
     inlet->setUtilityType(1);
     inlet->setPartFamilyName(L"CombinationInlet");
@@ -136,6 +137,7 @@ TEST_F(DrainageConnectorTest, ValuesStoredAfterTheColumnsWereAddedReadBackAfterR
     inlet->setLongitudinalSlope(0.02);
     inlet->setCrossSlope(0.025);
     inlet->setStructureHeight(-1.85);
+    inlet->setBaseFloorThickness(0.15);
     inlet->setPosition(500012.0, 5500020.5, 3.05);
     // The setters read back at once, before the store.
     EXPECT_DOUBLE_EQ(inlet->getCrossSlope(), 0.025);
@@ -158,6 +160,7 @@ TEST_F(DrainageConnectorTest, ValuesStoredAfterTheColumnsWereAddedReadBackAfterR
     EXPECT_DOUBLE_EQ(inlet->getLongitudinalSlope(), 0.02);
     EXPECT_DOUBLE_EQ(inlet->getCrossSlope(), 0.025);
     EXPECT_DOUBLE_EQ(inlet->getStructureHeight(), -1.85);
+    EXPECT_DOUBLE_EQ(inlet->getBaseFloorThickness(), 0.15);
     const kvon::Vec3d p = inlet->getGeometry().GetPoint(0);
     EXPECT_DOUBLE_EQ(p.x, 500012.0);
     EXPECT_DOUBLE_EQ(p.y, 5500020.5);

@@ -163,3 +163,101 @@ TEST_F(DrainagePipelineTest, AnEndStructureMovesItsInsertionPoint)
     ASSERT_TRUE(end);
     EXPECT_NEAR(end->getInsertionPoint().z, 97.4, 1e-9);
 }
+
+// An end structure of a model made before its class kept the barrels'
+// offset and spacing and the second wingwall: the row survives the upgrade
+// and then keeps the new measures too.
+TEST(DrainageEndStructureUpgradeTest, AnOlderEndStructureKeepsItsRowAndTakesTheNewMeasures)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::wstring path = dir.filePath(QStringLiteral("Ends.sqlite")).toStdWString();
+    QString error;
+    kvon::ClassFeatureID id;
+    {
+        std::unique_ptr<kvon::Database> db = kvon::Database::Create(path, L"EPSG:32633", &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        std::vector<fdo::ColumnDef> columns = {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                               {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                               {L"PartSizeId", fdo::DataType_String},
+                                               {L"PartType", fdo::DataType_Int32}};
+        for (const wchar_t* name : {L"ModelRotateZ", L"ConnectionDiameter", L"HeadWallHeight", L"HeadWallWidth",
+                                    L"HeadWallThickness", L"WingWallLength", L"FlareAngle"})
+            columns.push_back({name, fdo::DataType_Double});
+        const kvon::ClassID cls = db->AddClass(L"DrainageEndStructure", kvon::ClassType_DrainageEndStructure,
+                                               columns, &error);
+        ASSERT_GE(cls, 0) << error.toStdString();
+        kvon::GeometryBuffer at(1, kvon::GeometryBuffer::Dim_XYZ, false);
+        at.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+        at.MoveTo(500040.0, 5500050.0, 97.5);
+        kvon::CityObject row(db.get(), cls);
+        row.setGeometryBuffer(at);
+        row.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"HeadwallWithWingwall"));
+        row.set(L"PartSizeId", std::wstring(L"HWW-450"));
+        row.set(L"PartType", 2);
+        row.set(L"HeadWallWidth", 1.05);
+        row.set(L"WingWallLength", 1.062);
+        id = kvon::ClassFeatureID(cls, row.insert());
+        ASSERT_GE(id.featureID, 0);
+        ASSERT_TRUE(db->FlushUndoStack());
+    }
+    std::unique_ptr<kvon::Database> db;
+    int64_t ctx = 0;
+    const auto open = [&]() -> std::shared_ptr<IDrainageEndStructureModelManip> {
+        CacheManager::Instance()->unregisterSession(ctx);
+        db = kvon::Database::Open(path, &error);
+        if (!db)
+            return nullptr;
+        ctx = CacheManager::GenerateContext(db.get());
+        CacheManager::Instance()->registerSession(ctx, db.get());
+        return CacheManager::Instance()->getFeatureAs<IDrainageEndStructureModelManip>(ctx, id);
+    };
+    auto end = open();
+    ASSERT_TRUE(end);
+    IDrainageEndStructureModelManip::Part part = end->getPart();
+    EXPECT_DOUBLE_EQ(part.wingwallLength, 1.062);
+    EXPECT_DOUBLE_EQ(part.wingwallLength2, 0.0) << "no column yet: none";
+    // A second wingwall the class cannot keep is refused, not lost on reopen.
+    part.wingwallLength2 = 2.0;
+    end->setPart(part);
+    EXPECT_FALSE(end->commit());
+
+    end.reset();
+    CacheManager::Instance()->unregisterSession(ctx);
+    db.reset();
+    ASSERT_TRUE(kvon::DrainageConnectorColumns::NeedUpgrade(path));
+    ASSERT_TRUE(kvon::DrainageConnectorColumns::AddMissing(path, &error)) << error.toStdString();
+    EXPECT_FALSE(kvon::DrainageConnectorColumns::NeedUpgrade(path));
+    end = open();
+    ASSERT_TRUE(end);
+    part = end->getPart();
+    EXPECT_EQ(part.family, L"HeadwallWithWingwall");
+    EXPECT_EQ(part.sizeId, L"HWW-450");
+    EXPECT_EQ(part.partType, 2);
+    EXPECT_DOUBLE_EQ(part.headwallWidth, 1.05);
+    EXPECT_DOUBLE_EQ(part.wingwallLength, 1.062);
+    part.connectionCount = 2;
+    part.headwallBaseHeight = 0.2;
+    part.barrelOffset = 0.3;
+    part.barrelSpacing = 0.25;
+    part.wingwallLength2 = 2.0;
+    part.flareAngle2 = 30.0;
+    part.wingwallFrontHeight = 0.3;
+    part.wingwallFrontHeight2 = 0.35;
+    part.wingwallTopLength = 0.4;
+    end->setPart(part);
+    ASSERT_TRUE(end->commit());
+    end = open();
+    ASSERT_TRUE(end);
+    const IDrainageEndStructureModelManip::Part again = end->getPart();
+    EXPECT_EQ(again.connectionCount, 2);
+    const std::pair<double, double> measures[] = {
+        {again.headwallBaseHeight, 0.2},   {again.barrelOffset, 0.3},         {again.barrelSpacing, 0.25},
+        {again.wingwallLength2, 2.0},      {again.flareAngle2, 30.0},         {again.wingwallFrontHeight, 0.3},
+        {again.wingwallFrontHeight2, 0.35}, {again.wingwallTopLength, 0.4},   {again.headwallWidth, 1.05},
+    };
+    for (const auto& [read, written] : measures)
+        EXPECT_DOUBLE_EQ(read, written);
+    end.reset();
+    CacheManager::Instance()->unregisterSession(ctx);
+}

@@ -84,3 +84,44 @@ TEST(DrainageContentManagerTest, TheShippedInletSizesReadBackWithTheirDimensions
 
     ContentManager::Instance().setTop(before);
 }
+
+// A structure size's floor slab from a small catalogue that gives some
+// sizes one, in the family's unit; the others give none, and a value that
+// is no length counts as none.
+TEST(DrainageContentManagerTest, ASizesBaseFloorThicknessReadsInMetresWhereTheSizeGivesOne)
+{
+    const std::shared_ptr<ContentLibrary> before = ContentManager::Instance().top();
+    ContentManager::Instance().setTop(std::make_shared<ContentLibrary>(
+        (oriv::test::fuzzSourceRoot() + "/tests/Platform/Oriv_UtilityModelAPI/FloorCatalogue").toStdWString(),
+        std::wstring(), nullptr));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    std::unique_ptr<kvon::Database> db =
+        kvon::Database::Create(dir.filePath(QStringLiteral("Floors.sqlite")).toStdWString(), L"EPSG:32633", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const kvon::DrainageContentManager content(db.get(), kvon::UC_Metric);
+
+    const struct {
+        const char* size;
+        const char* family;
+        bool found;
+        double metres;
+    } cases[] = {
+        {"MH-1200", "RoundManhole", true, 0.2032}, // 8 in
+        {"GI-600", "GrateInlet", true, 0.1},       // 100 mm
+        {"MH-1500", "RoundManhole", false, 0.0},   // the size gives none
+        {"MH-TEXT", "RoundManhole", false, 0.0},   // not a number
+        {"MH-NEG", "RoundManhole", false, 0.0},    // below zero
+        {"MH-1200", "GrateInlet", false, 0.0},     // another family's size
+        {"MH-9999", "RoundManhole", false, 0.0},
+        {"", "RoundManhole", false, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + c.size);
+        double thickness = -1.0;
+        EXPECT_EQ(content.getPartSizeBaseFloorThickness(c.size, c.family, thickness), c.found);
+        EXPECT_NEAR(thickness, c.found ? c.metres : -1.0, 1e-12) << "untouched without a floor";
+    }
+    ContentManager::Instance().setTop(before);
+}

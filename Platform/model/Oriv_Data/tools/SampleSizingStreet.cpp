@@ -37,6 +37,9 @@ constexpr double kSizingPipe = 0.3;
 constexpr double kSizingCover = 1.3;
 constexpr double kSizingDrop = 0.03;
 constexpr double kSizingSump = 0.3;
+// The manhole stands on a six-inch floor under its sump, as the program
+// lays its manholes out; the inlets have none.
+constexpr double kSizingManholeFloor = 6.0 * 0.0254;
 // How far the ground at the outfall lies below the road there at least, so
 // the outfall pipe falls to daylight.
 constexpr double kSizingOutfallBelow = 2.2;
@@ -145,7 +148,8 @@ bool AddSampleSizingStreet(const QString& folder, const QString& name, const Sam
     const auto outInvert = [&](size_t k) { return rims[k].z - kSizingCover - kSizingPipe - kSizingDrop * k; };
     for (size_t k = 0; k < rims.size(); ++k) {
         const bool inlet = k + 1 < rims.size();
-        const double depth = rims[k].z - outInvert(k) + kSizingSump;
+        const double floor = inlet ? 0.0 : kSizingManholeFloor;
+        const double depth = rims[k].z - outInvert(k) + kSizingSump + floor;
         CityObject row(db.get(), connectors);
         row.setGeometryBuffer(point(rims[k]));
         row.set(CityObject::_Name(), street.name + (inlet ? L" Inlet " + std::to_wstring(k + 1) : L" Manhole"));
@@ -157,6 +161,7 @@ bool AddSampleSizingStreet(const QString& folder, const QString& name, const Sam
         row.set(DrainageConnectorColumns::_RimElevation(), rims[k].z);
         row.set(DrainageConnectorColumns::_BottomElevation(), rims[k].z - depth);
         row.set(DrainageConnectorColumns::_SumpDepth(), kSizingSump);
+        row.set(DrainageConnectorColumns::_BaseFloorThickness(), floor);
         row.set(DrainageConnectorColumns::_LongitudinalSlope(), SampleSizingStreetGrade);
         if (inlet) // the grate lies in the gutter's fall, flush with it
             row.set(DrainageConnectorColumns::_CrossSlope(), drawn->gutterSlope(1));

@@ -57,6 +57,7 @@ std::shared_ptr<IFeature> DrainageConnectorFeature::Make(const Database* db, int
     v.longitudinalSlope = RowValues::real(row, Columns::_LongitudinalSlope());
     v.crossSlope = RowValues::real(row, Columns::_CrossSlope());
     v.height = RowValues::real(row, Columns::_Height());
+    v.floor = RowValues::real(row, Columns::_BaseFloorThickness());
     return std::make_shared<DrainageConnectorFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                       std::move(v));
 }
@@ -98,6 +99,7 @@ bool DrainageConnectorFeature::commit()
     changes.real(Columns::_LongitudinalSlope(), now.longitudinalSlope, was.longitudinalSlope);
     changes.real(Columns::_CrossSlope(), now.crossSlope, was.crossSlope);
     changes.real(Columns::_Height(), now.height, was.height);
+    changes.real(Columns::_BaseFloorThickness(), now.floor, was.floor);
     const bool moved = !RowValues::sameGeometry(now.geometry, was.geometry);
     if (changes.empty() && !moved)
         return false;

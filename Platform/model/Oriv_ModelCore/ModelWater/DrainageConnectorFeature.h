@@ -21,7 +21,7 @@ public:
         std::wstring name, style, sizeId, networkName;
         int kind = 0, utilityType = 0;
         double rotation = 0.0, rim = 0.0, bottom = 0.0, sump = 0.0, depression = 0.0;
-        double longitudinalSlope = 0.0, crossSlope = 0.0, height = 0.0;
+        double longitudinalSlope = 0.0, crossSlope = 0.0, height = 0.0, floor = 0.0;
     };
 
     DrainageConnectorFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
@@ -47,6 +47,7 @@ public:
     double getLongitudinalSlope() const override { return m_values.longitudinalSlope; }
     double getCrossSlope() const override { return m_values.crossSlope; }
     double getStructureHeight() const override { return m_values.height; }
+    double getBaseFloorThickness() const override { return m_values.floor; }
 
     void setConnectorKind(int kind) override { m_values.kind = kind; }
     void setUtilityType(int type) override { m_values.utilityType = type; }
@@ -62,6 +63,7 @@ public:
     void setLongitudinalSlope(double slope) override { m_values.longitudinalSlope = slope; }
     void setCrossSlope(double slope) override { m_values.crossSlope = slope; }
     void setStructureHeight(double height) override { m_values.height = height; }
+    void setBaseFloorThickness(double thickness) override { m_values.floor = thickness; }
 
     // Writes the changed values to the row; false when nothing changed, the
     // row is gone, or the class lacks a column a changed value needs (then

@@ -9,6 +9,7 @@
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Platform/Log.h>
 
+#include <array>
 #include <utility>
 
 namespace kvon::ModelCore::ModelWater {
@@ -17,6 +18,28 @@ namespace {
 
 using Columns = DrainageConnectorColumns;
 namespace RowValues = DrainageRowValues;
+using Part = IDrainageEndStructureModelInfo::Part;
+
+// The part's numbers and the columns that keep them, in table order.
+template <typename P>
+auto measures(P& p) -> std::array<std::pair<const std::wstring*, decltype(&p.rotation)>, 15>
+{
+    return {{{&Columns::_ConnectionDiameter(), &p.connectionSize},
+             {&Columns::_ModelRotateZ(), &p.rotation},
+             {&Columns::_HeadWallHeight(), &p.headwallHeight},
+             {&Columns::_HeadWallWidth(), &p.headwallWidth},
+             {&Columns::_HeadWallThickness(), &p.headwallThickness},
+             {&Columns::_WingWallLength(), &p.wingwallLength},
+             {&Columns::_FlareAngle(), &p.flareAngle},
+             {&Columns::_HeadWallBaseHeight(), &p.headwallBaseHeight},
+             {&Columns::_HeadWallConnectionOffset(), &p.barrelOffset},
+             {&Columns::_HeadWallConnectionSpacing(), &p.barrelSpacing},
+             {&Columns::_WingWallLength2(), &p.wingwallLength2},
+             {&Columns::_FlareAngle2(), &p.flareAngle2},
+             {&Columns::_WingWallFrontHeight(), &p.wingwallFrontHeight},
+             {&Columns::_WingWallFrontHeight2(), &p.wingwallFrontHeight2},
+             {&Columns::_WingWallTopLength(), &p.wingwallTopLength}}};
+}
 
 } // namespace
 
@@ -38,17 +61,14 @@ std::shared_ptr<IFeature> DrainageEndStructureFeature::Make(const Database* db, 
         return nullptr;
     Values v;
     row.getGeometryBuffer(v.geometry);
-    v.style = RowValues::text(row, CityFeature::_ManualStyle());
-    v.sizeId = RowValues::text(row, Columns::_PartSizeId());
     v.networkName = RowValues::text(row, Columns::_NetworkName());
-    v.partType = RowValues::integer(row, Columns::_PartType());
-    v.connectionSize = RowValues::real(row, Columns::_ConnectionDiameter());
-    v.rotation = RowValues::real(row, Columns::_ModelRotateZ());
-    v.headwallHeight = RowValues::real(row, Columns::_HeadWallHeight());
-    v.headwallWidth = RowValues::real(row, Columns::_HeadWallWidth());
-    v.headwallThickness = RowValues::real(row, Columns::_HeadWallThickness());
-    v.wingwallLength = RowValues::real(row, Columns::_WingWallLength());
-    v.flareAngle = RowValues::real(row, Columns::_FlareAngle());
+    Part& p = v.part;
+    p.family = RowValues::text(row, CityFeature::_ManualStyle());
+    p.sizeId = RowValues::text(row, Columns::_PartSizeId());
+    p.partType = RowValues::integer(row, Columns::_PartType());
+    p.connectionCount = RowValues::integer(row, Columns::_ConnectionCount());
+    for (const auto& [column, value] : measures(p))
+        *value = RowValues::real(row, *column);
     return std::make_shared<DrainageEndStructureFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                          std::move(v));
 }
@@ -69,19 +89,7 @@ void DrainageEndStructureFeature::setInsertionPoint(const Vec3d& point)
     g.SetPoint(0, point);
 }
 
-void DrainageEndStructureFeature::setPart(const Part& part)
-{
-    m_values.style = part.family;
-    m_values.sizeId = part.sizeId;
-    m_values.partType = part.partType;
-    m_values.connectionSize = part.connectionSize;
-    m_values.rotation = part.rotation;
-    m_values.headwallHeight = part.headwallHeight;
-    m_values.headwallWidth = part.headwallWidth;
-    m_values.headwallThickness = part.headwallThickness;
-    m_values.wingwallLength = part.wingwallLength;
-    m_values.flareAngle = part.flareAngle;
-}
+void DrainageEndStructureFeature::setPart(const Part& part) { m_values.part = part; }
 
 bool DrainageEndStructureFeature::commit()
 {
@@ -92,16 +100,13 @@ bool DrainageEndStructureFeature::commit()
     const Values& now = m_values;
     const Values& was = m_stored;
     RowValues::Changes changes;
-    changes.text(CityFeature::_ManualStyle(), now.style, was.style);
-    changes.text(Columns::_PartSizeId(), now.sizeId, was.sizeId);
-    changes.integer(Columns::_PartType(), now.partType, was.partType);
-    changes.real(Columns::_ConnectionDiameter(), now.connectionSize, was.connectionSize);
-    changes.real(Columns::_ModelRotateZ(), now.rotation, was.rotation);
-    changes.real(Columns::_HeadWallHeight(), now.headwallHeight, was.headwallHeight);
-    changes.real(Columns::_HeadWallWidth(), now.headwallWidth, was.headwallWidth);
-    changes.real(Columns::_HeadWallThickness(), now.headwallThickness, was.headwallThickness);
-    changes.real(Columns::_WingWallLength(), now.wingwallLength, was.wingwallLength);
-    changes.real(Columns::_FlareAngle(), now.flareAngle, was.flareAngle);
+    changes.text(CityFeature::_ManualStyle(), now.part.family, was.part.family);
+    changes.text(Columns::_PartSizeId(), now.part.sizeId, was.part.sizeId);
+    changes.integer(Columns::_PartType(), now.part.partType, was.part.partType);
+    changes.integer(Columns::_ConnectionCount(), now.part.connectionCount, was.part.connectionCount);
+    const auto nowMeasures = measures(now.part), wasMeasures = measures(was.part);
+    for (size_t i = 0; i < nowMeasures.size(); ++i)
+        changes.real(*nowMeasures[i].first, *nowMeasures[i].second, *wasMeasures[i].second);
     const bool moved = !RowValues::sameGeometry(now.geometry, was.geometry);
     if (changes.empty() && !moved)
         return false;

@@ -19,11 +19,8 @@ class DrainageEndStructureFeature final : public IDrainageEndStructureModelManip
 public:
     struct Values {
         GeometryBuffer geometry{1, GeometryBuffer::Dim_XYZ, false};
-        std::wstring style, sizeId, networkName;
-        int partType = 0;
-        double connectionSize = 0.0, rotation = 0.0;
-        double headwallHeight = 0.0, headwallWidth = 0.0, headwallThickness = 0.0, wingwallLength = 0.0,
-               flareAngle = 0.0;
+        std::wstring networkName;
+        Part part;
     };
 
     DrainageEndStructureFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
@@ -33,12 +30,13 @@ public:
                                           const std::wstring& guid, const BBox2d& extent);
 
     Vec3d getInsertionPoint() const override;
-    int getPartType() const override { return m_values.partType; }
-    std::wstring getPartFamilyName() const override { return m_values.style; }
-    std::wstring getPartSizeId() const override { return m_values.sizeId; }
+    int getPartType() const override { return m_values.part.partType; }
+    std::wstring getPartFamilyName() const override { return m_values.part.family; }
+    std::wstring getPartSizeId() const override { return m_values.part.sizeId; }
     std::wstring getNetworkName() const override { return m_values.networkName; }
-    double getConnectionSize() const override { return m_values.connectionSize; }
-    double getRotation() const override { return m_values.rotation; }
+    double getConnectionSize() const override { return m_values.part.connectionSize; }
+    double getRotation() const override { return m_values.part.rotation; }
+    Part getPart() const override { return m_values.part; }
 
     void setInsertionPoint(const Vec3d& point) override;
     void setPart(const Part& part) override;

@@ -38,6 +38,9 @@ public:
     virtual double getLongitudinalSlope() const = 0;
     virtual double getCrossSlope() const = 0;
     virtual double getStructureHeight() const = 0;      // signed, as stored
+    // The slab under the sump: the bottom lies this far below the sump's
+    // floor, so the lowest invert is bottom + floor + sump (0 for an older row).
+    virtual double getBaseFloorThickness() const = 0;
 };
 
 } // namespace kvon::ModelCore::ModelWater

@@ -32,6 +32,7 @@ public:
     virtual void setLongitudinalSlope(double slope) = 0;
     virtual void setCrossSlope(double slope) = 0;
     virtual void setStructureHeight(double height) = 0;
+    virtual void setBaseFloorThickness(double thickness) = 0;
 };
 
 } // namespace kvon::ModelCore::ModelWater

@@ -28,6 +28,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
 #include <Styles/ComponentRoadSectionSource.h>
 #include <Styles/PipelineStyle.h>
 #include <Styles/StyleManager.h>
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <tuple>
 
 namespace kvon::WaterModelAPI::DrainageDesignUtils {
@@ -493,6 +495,9 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         return nullptr;
     };
     DrainageGraph graph(rule, std::wstring());
+    // Each structure's place on the profile: (in a vertical curve, at a low
+    // point), which sets its depression.
+    std::map<int, std::pair<bool, bool>> profilePlaces;
     // The outfall of a sag's collecting structure leaves through the road's
     // cross-section where the model's proposed ground is known; else on the
     // side whose ground 6 m out lies lower.
@@ -553,14 +558,20 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             }
             return -1;
         };
+        const auto place = [&profilePlaces](int vertex, const ConnectorBaseInfo& at) {
+            if (vertex >= 0)
+                profilePlaces[vertex] = {at.locAndDir.inVerticalCurve, at.locationType == LowPoint};
+        };
         for (const ConnectorBaseInfo& inlet : inlets)
             if (vertexAt(inlet.locAndDir.point) < 0)
-                addStructure(graph, inlet.locAndDir.point, VertexType_Inlet, along(inlet.locAndDir),
-                             inlet.locAndDir.station);
+                place(addStructure(graph, inlet.locAndDir.point, VertexType_Inlet, along(inlet.locAndDir),
+                                   inlet.locAndDir.station),
+                      inlet);
         for (const ConnectorBaseInfo& manhole : manholes)
             if (vertexAt(manhole.locAndDir.point) < 0)
-                addStructure(graph, manhole.locAndDir.point, VertexType_Manhole, along(manhole.locAndDir),
-                             manhole.locAndDir.station);
+                place(addStructure(graph, manhole.locAndDir.point, VertexType_Manhole, along(manhole.locAndDir),
+                                   manhole.locAndDir.station),
+                      manhole);
         for (const PipesUtils::PipeInfo& pipe : pipes)
             addPipe(graph, vertexAt(pipe.start), vertexAt(pipe.end), pipeSize);
         // Each sag's water leaves from its manhole, or from the inlet that
@@ -620,10 +631,18 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
                                     key ? key->positiveSideInlets.front().point
                                         : onSection(frame, curbs.offset[1], curbs.rise[1]),
                                     VertexType_Inlet, Vec2d{-frame.tangent.x, -frame.tangent.y}, station);
+        Vec3d centre;
+        Vec2d cross, grade;
+        bool curve = false;
+        locationAtStation(*road, station, centre, cross, curve, grade);
+        for (const int inlet : {left[i], right[i]})
+            if (inlet >= 0)
+                profilePlaces[inlet] = {curve, points[i].first == LowPoint};
         if (!IsSag(points[i].first))
             continue;
         const int manhole = addStructure(graph, key ? key->manholeLoc.point : offsetPoint(frame, rule.horizontalOffset),
                                          VertexType_Manhole, frame.tangent, key ? key->manholeLoc.station : station);
+        profilePlaces[manhole] = {curve, points[i].first == LowPoint};
         addPipe(graph, left[i], manhole, pipeSize);
         addPipe(graph, right[i], manhole, pipeSize);
         addOutfall(manhole, station, frame, wl, wr, nullptr);
@@ -643,6 +662,21 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
     if (graph.GetEdgeCount() == 0 || !graph.ApplyPartsAdjustment())
         return false;
 
+    // The slab under each structure's sump: with catalogue content the
+    // rule's part's floor (six inches under a manhole, none under an inlet,
+    // where the part gives none); without, the structure's depression.
+    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+    const bool catalog = !water || water->isCatalogContentEnabled();
+    const auto partFloor = [&](int kind) {
+        double floor = structureFloorThickness(kind);
+        std::string sizeId, familyId;
+        std::vector<std::pair<std::string, std::string>> none;
+        if (catalog && PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_PipeConnector, kind, content,
+                                                                           rule, sizeId, familyId, none))
+            content->getPartSizeBaseFloorThickness(sizeId, familyId, floor);
+        return floor;
+    };
+    const double partFloors[] = {partFloor(1), partFloor(2)};
     const double sump = rule.getSumpDepth();
     for (int v = 0; v < graph.GetVertexCount(); ++v) {
         const VertexInfo& info = graph.getVertexProperties(v).info;
@@ -659,6 +693,10 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             s.partSizeId = sagSizeAt(info.value2);
         s.depth = info.number;
         s.sump = sump;
+        const auto placed = profilePlaces.find(v);
+        s.floor = catalog ? partFloors[s.kind - 1]
+                          : structureDepression(placed != profilePlaces.end() && placed->second.first,
+                                                placed != profilePlaces.end() && placed->second.second);
         s.station = info.value2;
         s.rotation = degrees(info.direction);
         s.crossSlope = NormalCrossFall;
@@ -851,6 +889,56 @@ bool insertRow(CityFeature& row, WaterCore::DirtyRegionMap& regions)
 
 } // namespace
 
+double structureDepression(bool inVerticalCurve, bool lowPoint)
+{
+    return inVerticalCurve ? (lowPoint ? 0.08 : 0.04) : 0.02;
+}
+
+double structureFloorThickness(int kind) { return kind == 2 ? UnitConverter::UnitToMeters(UOM_Inch, 6.0) : 0.0; }
+
+void setConnectorDepth(CityFeature& row, double rim, double depth, double floor)
+{
+    const double height = depth + floor;
+    setIfPresent(row, DrainageConnectorColumns::_Height(), height);
+    setIfPresent(row, DrainageConnectorColumns::_BottomElevation(), rim - height);
+    setIfPresent(row, DrainageConnectorColumns::_BaseFloorThickness(), floor);
+}
+
+double connectorFloor(const CityFeature& row)
+{
+    const std::wstring& column = DrainageConnectorColumns::_BaseFloorThickness();
+    if (!row.getTableDef() || row.getTableDef()->IndexOf(column) < 0)
+        return 0.0;
+    const fdo::Value floor = row.get(column);
+    return floor.IsNull() || !std::isfinite(floor.AsReal()) ? 0.0 : floor.AsReal();
+}
+
+double connectorInvert(const CityFeature& row)
+{
+    const fdo::Value bottom = row.get(DrainageConnectorColumns::_BottomElevation());
+    if (bottom.IsNull())
+        return std::numeric_limits<double>::quiet_NaN();
+    return bottom.AsReal() + connectorFloor(row) + row.get(DrainageConnectorColumns::_SumpDepth()).AsReal();
+}
+
+void setEndStructureColumns(CityFeature& row, const DrainageEndStructureInfo& s, double connectionDiameter)
+{
+    using C = DrainageConnectorColumns;
+    setIfPresent(row, C::_ConnectionDiameter(), connectionDiameter);
+    setIfPresent(row, C::_ConnectionCount(), s.barrelCount);
+    const std::pair<const std::wstring&, double> measures[] = {
+        {C::_HeadWallBaseHeight(), s.HBaseHeight},       {C::_HeadWallHeight(), s.HHeight},
+        {C::_HeadWallWidth(), s.HWidth},                 {C::_HeadWallConnectionOffset(), s.HBarrelOffset},
+        {C::_HeadWallThickness(), s.HThickness},         {C::_HeadWallConnectionSpacing(), s.HBarrelSpacing},
+        {C::_FlareAngle(), s.FlareAngle},                {C::_FlareAngle2(), s.FlareAngle2},
+        {C::_WingWallFrontHeight(), s.WWFrontHeight},    {C::_WingWallFrontHeight2(), s.WWFrontHeight2},
+        {C::_WingWallLength(), s.WWLength},              {C::_WingWallLength2(), s.WWLength2},
+        {C::_WingWallTopLength(), s.WWTopLength},
+    };
+    for (const auto& [column, value] : measures)
+        setIfPresent(row, column, value);
+}
+
 bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                         const NetworkLayout& layout, const PavementDrainageRuleInfo& rule,
                         WaterCore::DirtyRegionMap& regions)
@@ -894,9 +982,8 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         setIfPresent(row, DrainageConnectorColumns::_ModelRotateZ(), s.rotation);
         setIfPresent(row, DrainageConnectorColumns::_Kind(), s.kind);
         setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
-        setIfPresent(row, DrainageConnectorColumns::_Height(), s.depth);
         setIfPresent(row, DrainageConnectorColumns::_RimElevation(), s.position.z);
-        setIfPresent(row, DrainageConnectorColumns::_BottomElevation(), s.position.z - s.depth);
+        setConnectorDepth(row, s.position.z, s.depth, s.floor);
         setIfPresent(row, DrainageConnectorColumns::_SumpDepth(), s.sump);
         setIfPresent(row, DrainageConnectorColumns::_CrossSlope(), s.crossSlope);
         setIfPresent(row, DrainageConnectorColumns::_LongitudinalSlope(), s.longitudinalSlope);
@@ -959,12 +1046,7 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         setIfPresent(row, DrainageConnectorColumns::_PartType(), static_cast<int>(o.type));
         setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
         setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
-        setIfPresent(row, DrainageConnectorColumns::_ConnectionDiameter(), o.pipeSize);
-        setIfPresent(row, DrainageConnectorColumns::_HeadWallHeight(), o.structure.HHeight);
-        setIfPresent(row, DrainageConnectorColumns::_HeadWallWidth(), o.structure.HWidth);
-        setIfPresent(row, DrainageConnectorColumns::_HeadWallThickness(), o.structure.HThickness);
-        setIfPresent(row, DrainageConnectorColumns::_WingWallLength(), o.structure.WWLength);
-        setIfPresent(row, DrainageConnectorColumns::_FlareAngle(), o.structure.FlareAngle);
+        setEndStructureColumns(row, o.structure, o.pipeSize);
         parent(row);
         if (!insertRow(row, regions))
             return false;

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace kvon {
+class CityFeature;
 struct DefectiveDrainageRegion;
 class Database;
 class DrainageContentManager;
@@ -81,6 +82,7 @@ struct NetworkStructure {
     std::wstring partSizeId; // empty: the rule's default size
     std::wstring partFamilyId; // its style; empty: the rule's family
     int kind = 1;    // 1 inlet, 2 manhole
+    double floor = 0.0; // the slab under the sump: the bottom lies `depth` + `floor` below the rim
     double depth = 0.0, sump = 0.0, station = 0.0, rotation = 0.0, crossSlope = 0.0, longitudinalSlope = 0.0;
 };
 
@@ -123,6 +125,29 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
 bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                         const NetworkLayout& layout, const WaterCore::PavementDrainageRuleInfo& rule,
                         WaterCore::DirtyRegionMap& regions);
+
+// The floor slab under a structure's sump when its part gives none: six
+// inches under a manhole, none under an inlet.
+double structureFloorThickness(int kind);
+// The depth a structure of a road's network is set down by where no
+// catalogue content is used: 0.08 m at a low point in a vertical curve,
+// 0.04 m elsewhere in one, 0.02 m on a grade.
+double structureDepression(bool inVerticalCurve, bool lowPoint);
+
+// The depth of a connector row below its rim: the structure's height is
+// `depth` (its lowest invert less the sump) plus its `floor`, its bottom
+// the rim less that height, and the row keeps its floor, so the invert a
+// pipe meets stays where it was.
+void setConnectorDepth(CityFeature& row, double rim, double depth, double floor);
+// The floor a connector row keeps; 0 for a row that keeps none (an older
+// one, whose bottom is its invert less the sump).
+double connectorFloor(const CityFeature& row);
+// The lowest invert of a connector row, its bottom back up by its own
+// floor and sump; NaN when the row keeps no bottom.
+double connectorInvert(const CityFeature& row);
+
+// Writes an end structure's part measures to the columns its row has.
+void setEndStructureColumns(CityFeature& row, const DrainageEndStructureInfo& structure, double connectionDiameter);
 
 // Removes the rows of the road's network; their boxes join `regions`. The
 // number of rows removed, -1 on error.

@@ -28,15 +28,7 @@ namespace kvon::PavementDrainageUtils {
 
 bool getContentLengthUnit(const std::string& lengthUnit, Unit& unit)
 {
-    if (lengthUnit == "m")
-        unit = UOM_Meter;
-    else if (lengthUnit == "mm")
-        unit = UOM_Millimeter;
-    else if (lengthUnit == "in")
-        unit = UOM_Inch;
-    else
-        return false;
-    return true;
+    return DrainageContentManager::lengthUnitFromText(lengthUnit, unit);
 }
 
 std::string getPropertyValue(const std::vector<std::pair<std::string, std::string>>& properties,

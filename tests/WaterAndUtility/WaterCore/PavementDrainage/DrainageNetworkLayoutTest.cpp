@@ -8,6 +8,8 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 
 #include "../CurbedStreet.h"
+#include "../ViewModel/InletManholeWaterServices.h"
+#include "common/FuzzLoop.h"
 #include "common/DrawnDesignRoad.h"
 #include "common/LogCapture.h"
 
@@ -26,6 +28,7 @@
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
@@ -170,6 +173,14 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     // Without the classes nothing is written.
     EXPECT_FALSE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
     addNetworkClasses();
+    // Its sag's manhole sits on an inlet's flow line here, so none is laid
+    // out: one 2.5 deep is added, whose floor puts its bottom 2.6524 down.
+    Network::NetworkStructure manhole = layout.structures.front();
+    manhole.kind = 2;
+    manhole.depth = 2.5;
+    manhole.floor = 0.1524;
+    manhole.position.y += 5.0;
+    layout.structures.push_back(manhole);
     ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
     kvon::DatabaseTable connectorRows(model->Db(), connectors), pipeRows(model->Db(), pipelines);
     EXPECT_EQ(connectorRows.queryCount(), int64_t(layout.structures.size()));
@@ -184,6 +195,26 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     EXPECT_EQ(first.get(L"ManualStyle").AsString(), L"GrateInlet");
     const double rim = first.get(L"RimElevation").AsReal(), bottom = first.get(L"BottomElevation").AsReal();
     EXPECT_NEAR(rim - bottom, first.get(L"Height").AsReal(), 1e-9);
+    // Each row as deep as its structure and its floor, which it keeps; its
+    // invert reads back through both, the sump above the floor.
+    const std::vector<int64_t> rowIds = connectorRows.queryIDs();
+    ASSERT_EQ(rowIds.size(), layout.structures.size());
+    int manholes = 0;
+    for (size_t i = 0; i < rowIds.size(); ++i) {
+        kvon::CityFeature row(model->Db(), connectors);
+        ASSERT_TRUE(row.queryID(rowIds[i]));
+        const Network::NetworkStructure& s = layout.structures[i];
+        manholes += s.kind == 2;
+        EXPECT_NEAR(s.floor, s.kind == 2 ? 0.1524 : 0.0, 1e-12) << "no floor in the part: the default";
+        EXPECT_NEAR(row.get(L"Height").AsReal(), s.depth + s.floor, 1e-9) << i;
+        EXPECT_NEAR(row.get(L"BottomElevation").AsReal(), s.position.z - s.depth - s.floor, 1e-9) << i;
+        EXPECT_NEAR(row.get(L"BaseFloorThickness").AsReal(), s.floor, 1e-12) << i;
+        EXPECT_NEAR(Network::connectorInvert(row), s.position.z - s.depth + s.sump, 1e-9) << i;
+    }
+    EXPECT_EQ(manholes, 1);
+    kvon::CityFeature last(model->Db(), connectors);
+    ASSERT_TRUE(last.queryID(rowIds.back()));
+    EXPECT_NEAR(last.get(L"BottomElevation").AsReal() - manhole.position.z, -2.6524, 1e-9);
 
     // Someone else's structure stays when the road's network goes.
     kvon::CityObject other(model->Db(), connectors);
@@ -196,6 +227,55 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     EXPECT_EQ(pipeRows.queryCount(), 0);
     EXPECT_EQ(removedRegions.size(), 2u);
     EXPECT_EQ(Network::removeNetworkOfRoad(model->Db(), road, removedRegions), 0);
+}
+
+// The floor under each laid-out structure: the rule's part's own from the
+// catalogue, the default where the part gives none, and with catalogue
+// content turned off the structure's depression (0.08 m in the sag's
+// vertical curve, 0.02 m on the grades and at the low start).
+TEST_F(DrainageNetworkLayoutTest, EachStructuresFloorIsItsPartsOrWithoutTheCatalogueItsDepression)
+{
+    auto& contents = ContentManagement::ContentManager::Instance();
+    const std::wstring own = model->Db()->FilesPath() + kvon::UNVER_CONTENT_PATH;
+    const std::shared_ptr<ContentManagement::ContentLibrary> previousTop = contents.top();
+    const auto library = [](const QString& folder) {
+        return std::make_shared<ContentManagement::ContentLibrary>(folder.toStdWString(), std::wstring(), nullptr);
+    };
+    const auto noCatalogue = std::make_shared<InletManholeWaterServices>();
+    const struct {
+        const char* what;
+        std::shared_ptr<ContentManagement::ContentLibrary> content;
+        bool catalogue;
+        double sag, elsewhere;
+    } cases[] = {
+        {"the part's 100 mm", library(oriv::test::fuzzSourceRoot() + "/tests/Platform/Oriv_UtilityModelAPI/FloorCatalogue"),
+         true, 0.1, 0.1},
+        {"the shipped part gives none", library(QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY)), true, 0.0, 0.0},
+        {"no catalogue: the depression", library(QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY)), false, 0.08, 0.02},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        contents.unregisterLibrary(own);
+        contents.setTop(c.content);
+        if (!c.catalogue)
+            kvon::DynamicServiceManager::instance().registerService(noCatalogue,
+                                                                   typeid(kvon::ModelCore::IWaterUtilityServices));
+        Network::NetworkLayout layout;
+        const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout);
+        if (!c.catalogue)
+            kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IWaterUtilityServices));
+        ASSERT_TRUE(laid);
+        int sag = 0;
+        for (const Network::NetworkStructure& s : layout.structures) {
+            ASSERT_EQ(s.kind, 1);
+            const bool inSag = std::abs(s.station - 250.0) < 1.0;
+            sag += inSag;
+            EXPECT_NEAR(s.floor, inSag ? c.sag : c.elsewhere, 1e-9) << s.station;
+        }
+        EXPECT_EQ(sag, 2);
+    }
+    contents.unregisterLibrary(own);
+    contents.setTop(previousTop);
 }
 
 TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
@@ -299,6 +379,15 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
         // A flared end section for the 0.6 m outfall pipe, at its end invert.
         EXPECT_EQ(end.get(L"PartType").AsInt64(), 3);
         EXPECT_EQ(end.get(L"ConnectionDiameter").AsReal(), 0.6);
+        // Without a catalogue, the default structure's barrel and second
+        // wingwall, in metres and degrees.
+        const std::pair<const wchar_t*, double> measures[] = {
+            {L"ConnectionCount", 1.0},        {L"HeadWallBaseHeight", 1.0},    {L"HeadWallConnectionOffset", 1.0},
+            {L"HeadWallConnectionSpacing", 1.0}, {L"HeadWallThickness", 0.5}, {L"FlareAngle2", 45.0},
+            {L"WingWallFrontHeight2", 1.0},   {L"WingWallTopLength", 1.0},
+        };
+        for (const auto& [column, value] : measures)
+            EXPECT_NEAR(end.get(column).AsReal(), value, 1e-9) << QString::fromWCharArray(column).toStdString();
         kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
         end.getGeometryBuffer(g);
         bool atAnOutfall = false;

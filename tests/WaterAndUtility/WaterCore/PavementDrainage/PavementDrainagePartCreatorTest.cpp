@@ -5,7 +5,9 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
 
 #include "../TestModelCoreServices.h"
+#include "common/FuzzLoop.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -28,6 +30,8 @@
 
 #include <cmath>
 #include <limits>
+
+namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 
 namespace {
 
@@ -128,6 +132,7 @@ protected:
         });
     }
 
+    size_t pipes() const { return kvon::DatabaseTable(db.get(), pipelines).queryIDs().size(); }
     int64_t count(kvon::ClassID cls) const { return int64_t(kvon::DatabaseTable(db.get(), cls).queryIDs().size()); }
     int64_t kindCount(kvon::ClassID cls, const wchar_t* kind) const
     {
@@ -254,6 +259,166 @@ TEST_F(PavementDrainagePartCreatorTest, PipesFallAndStructuresTakeTheDepthsTheAd
     EXPECT_NEAR(rim - height, second[0].z - rule.getSumpDepth(), 1e-6);
     EXPECT_NEAR(creator.connectorRecords()[1].adjustedHeight, -height, 1e-9);
     EXPECT_TRUE(inlet.getParentGuid().empty()) << "a sketched network belongs to no road";
+}
+
+TEST_F(PavementDrainagePartCreatorTest, AManholesFloorLiesUnderItsInvertAndAPipeDrawnOnItStillMeetsTheInvert)
+{
+    // Rims 99.00, 99.90, 99.30 at 0, 40, 80 m; the standard's cover 1.3,
+    // drop 0.03, sump 0.6 and S_min 0.0012 for D 0.45: P1 97.25 -> 97.202,
+    // P2 97.172 -> 97.124 (both by slope). Depths to the sump 2.35, 3.328,
+    // 2.776; each manhole 6 in (0.1524 m) deeper for its floor.
+    kvon::UtilityModelAPI::NetworkPartCreationData data;
+    data.database = db.get();
+    data.sketch = {{500000.0, 5500000.0, 99.0}, {500040.0, 5500000.0, 99.9}, {500080.0, 5500000.0, 99.3}};
+    PavementDrainagePartCreator creator(PavementDrainageCreationData(data, PipelinesAndManholes), false);
+    ASSERT_TRUE(create(creator));
+    const auto& rule = creator.ruleInfo();
+    ASSERT_NEAR(rule.minPipeCover, 1.3, 1e-9);
+    ASSERT_NEAR(rule.getPipeDrop(), 0.03, 1e-9);
+    ASSERT_NEAR(rule.getSumpDepth(), 0.6, 1e-9);
+    ASSERT_NEAR(rule.getMinSlope(0.45), 0.0012, 1e-9);
+    kvon::DatabaseTable table(db.get(), connectors);
+    const std::vector<int64_t> ids = table.queryIDs();
+    ASSERT_EQ(ids.size(), 3u);
+    const struct {
+        double rim, invert, height;
+    } manholes[] = {{99.0, 97.25, 2.5024}, {99.9, 97.172, 3.4804}, {99.3, 97.124, 2.9284}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        kvon::CityFeature row(db.get(), connectors);
+        ASSERT_TRUE(row.queryID(ids[i]));
+        EXPECT_EQ(row.get(L"Kind").AsInt64(), 2);
+        EXPECT_NEAR(row.get(L"Height").AsReal(), manholes[i].height, 1e-6);
+        EXPECT_NEAR(row.get(L"BottomElevation").AsReal(), manholes[i].rim - manholes[i].height, 1e-6);
+        EXPECT_NEAR(row.get(L"BottomElevation").AsReal(), manholes[i].invert - 0.6 - 0.1524, 1e-6);
+    }
+    kvon::DatabaseTable pipes(db.get(), pipelines);
+    ASSERT_EQ(pipes.queryIDs().size(), 2u);
+    const std::vector<Vec3d> p2 = geometry(pipelines, pipes.queryIDs()[1]);
+    ASSERT_EQ(p2.size(), 2u);
+    EXPECT_NEAR(p2[0].z, 97.172, 1e-6) << "the floor moves no invert";
+    EXPECT_NEAR(p2[1].z, 97.124, 1e-6);
+
+    // A run drawn through the middle manhole from the north: its pipe in
+    // arrives at 98.15 (cover), the pipe out leaves at the manhole's own
+    // invert, read back through the floor and sump: 97.172, not 97.0196
+    // (the floor forgotten) nor 97.3244 (counted twice); 40 m on, 97.124.
+    data.sketch = {{500040.0, 5499960.0, 100.5}, {500040.0, 5500000.0, 99.9}, {500040.0, 5500040.0, 99.5}};
+    PavementDrainagePartCreator through(PavementDrainageCreationData(data, PipelinesAndManholes), false);
+    ASSERT_TRUE(create(through));
+    ASSERT_EQ(pipes.queryIDs().size(), 4u);
+    const std::vector<Vec3d> in = geometry(pipelines, pipes.queryIDs()[2]), out = geometry(pipelines, pipes.queryIDs()[3]);
+    ASSERT_EQ(in.size(), 2u);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NEAR(in[1].z, 98.15, 1e-6);
+    EXPECT_NEAR(out[0].z, 97.172, 1e-6);
+    EXPECT_NEAR(out[1].z, 97.124, 1e-6);
+    kvon::CityFeature middle(db.get(), connectors);
+    ASSERT_TRUE(middle.queryID(ids[1]));
+    EXPECT_NEAR(middle.get(L"Height").AsReal(), 3.4804, 1e-6) << "deep enough already: kept";
+    EXPECT_EQ(kindCount(connectors, L"2"), 5) << "two new manholes, none where one stands";
+}
+
+// A structure's lowest invert reads back through the floor its own row
+// keeps, whatever wrote it: a run sketched through each row leaves it at
+// that row's invert, 97.00 under a rim of 100.00 (deeper than the cover
+// asks), not 0.15 m low nor 0.1524 m high.
+TEST_F(PavementDrainagePartCreatorTest, APipeDrawnOutOfAnyStructureLeavesAtItsOwnInvert)
+{
+    const double rim = 100.0, invert = 97.0, sump = 0.6;
+    const struct {
+        const char* what;
+        int kind;
+        double floor; // NaN: the row keeps none
+    } rows[] = {
+        {"a new manhole on its six-inch floor", 2, 0.1524},
+        {"an older manhole, written without a floor", 2, std::nan("")},
+        {"an inlet sized on a 0.15 m floor", 1, 0.15},
+        {"an inlet without a floor", 1, std::nan("")},
+    };
+    double north = 0.0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        north += 100.0;
+        const Vec3d at{500000.0, 5500000.0 + north, rim};
+        kvon::CityFeature row(db.get(), connectors);
+        kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+        point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+        point.MoveTo(at.x, at.y, at.z);
+        row.setGeometryBuffer(point);
+        const double floor = std::isnan(r.floor) ? 0.0 : r.floor;
+        const double bottom = invert - sump - floor;
+        row.set(L"Kind", r.kind);
+        row.set(L"UtilityType", 1);
+        row.set(L"RimElevation", rim);
+        row.set(L"Height", rim - bottom);
+        row.set(L"BottomElevation", bottom);
+        row.set(L"SumpDepth", sump);
+        if (!std::isnan(r.floor))
+            row.set(L"BaseFloorThickness", r.floor);
+        const int64_t id = row.insert();
+        ASSERT_GE(id, 0);
+        EXPECT_NEAR(Network::connectorInvert(row), invert, 1e-9);
+
+        kvon::UtilityModelAPI::NetworkPartCreationData data;
+        data.database = db.get();
+        data.sketch = {{at.x - 40.0, at.y, 100.5}, at, {at.x + 40.0, at.y, 99.9}};
+        const size_t before = pipes();
+        PavementDrainagePartCreator creator(
+            PavementDrainageCreationData(data, r.kind == 2 ? PipelinesAndManholes : PipelinesAndInlets), false);
+        ASSERT_TRUE(create(creator));
+        ASSERT_EQ(pipes(), before + 2);
+        kvon::DatabaseTable table(db.get(), pipelines);
+        const std::vector<Vec3d> line = geometry(pipelines, table.queryIDs().back()); // the pipe out
+        ASSERT_EQ(line.size(), 2u);
+        EXPECT_NEAR(line[0].z, invert, 1e-6);
+        kvon::CityFeature kept(db.get(), connectors);
+        ASSERT_TRUE(kept.queryID(id));
+        EXPECT_NEAR(kept.get(L"BottomElevation").AsReal(), bottom, 1e-9) << "deep enough already: kept";
+    }
+}
+
+// The rule's part gives its own floor in a small catalogue: the manholes
+// stand on its 8 in (0.2032 m), the inlets on its 100 mm, and each row
+// keeps it, its invert where the pipes meet it.
+TEST_F(PavementDrainagePartCreatorTest, StructuresStandOnTheFloorTheirPartGives)
+{
+    contents.unregisterLibrary(own);
+    contents.setTop(std::make_shared<ContentManagement::ContentLibrary>(
+        (oriv::test::fuzzSourceRoot() + "/tests/Platform/Oriv_UtilityModelAPI/FloorCatalogue").toStdWString(),
+        std::wstring(), nullptr));
+    const struct {
+        PavementDrainageLayoutMode mode;
+        double floor;
+    } cases[] = {{PipelinesAndManholes, 0.2032}, {PipelinesAndInlets, 0.1}};
+    double north = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PavementDrainageLayoutModeDisplayString(c.mode));
+        north += 100.0;
+        kvon::DatabaseTable rowsBefore(db.get(), connectors), pipesBefore(db.get(), pipelines);
+        const size_t firstRow = rowsBefore.queryIDs().size(), firstPipe = pipesBefore.queryIDs().size();
+        PavementDrainagePartCreator creator(sketch(c.mode, 3, north), true);
+        ASSERT_TRUE(create(creator));
+        kvon::DatabaseTable table(db.get(), connectors), pipeTable(db.get(), pipelines);
+        const std::vector<int64_t> ids = table.queryIDs(), pipeIds = pipeTable.queryIDs();
+        ASSERT_EQ(ids.size(), firstRow + 3);
+        ASSERT_EQ(pipeIds.size(), firstPipe + 2);
+        const std::vector<Vec3d> p1 = geometry(pipelines, pipeIds[firstPipe]), p2 = geometry(pipelines, pipeIds[firstPipe + 1]);
+        ASSERT_EQ(p1.size(), 2u);
+        ASSERT_EQ(p2.size(), 2u);
+        // The lowest invert at each structure: the pipe leaving it, and the
+        // last one's arriving pipe.
+        const double inverts[] = {p1[0].z, p2[0].z, p2[1].z};
+        for (size_t i = 0; i < 3; ++i) {
+            kvon::CityFeature row(db.get(), connectors);
+            ASSERT_TRUE(row.queryID(ids[firstRow + i]));
+            const double rim = row.get(L"RimElevation").AsReal(), bottom = row.get(L"BottomElevation").AsReal();
+            EXPECT_NEAR(row.get(L"BaseFloorThickness").AsReal(), c.floor, 1e-9) << i;
+            EXPECT_NEAR(bottom, inverts[i] - 0.6 - c.floor, 1e-6) << i;
+            EXPECT_NEAR(row.get(L"Height").AsReal(), rim - bottom, 1e-9) << i;
+            EXPECT_NEAR(Network::connectorInvert(row), inverts[i], 1e-6) << i;
+        }
+    }
 }
 
 TEST_F(PavementDrainagePartCreatorTest, OnePointIsOneStructureWithoutPipe)

@@ -1,5 +1,7 @@
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -23,6 +25,7 @@
 #include <map>
 
 namespace RoadUtils = kvon::WaterCore::RoadUtils;
+namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 
 namespace {
 
@@ -164,6 +167,25 @@ void checkSampleStreet(const QStringList& options, double expectedLength,
             EXPECT_NEAR(station, inlet.station, 1e-3);
         else
             EXPECT_TRUE(std::abs(station - crest) > 20.0 && std::abs(station - sag) > 20.0) << "on a grade";
+    }
+    // The sizing street's structures read their inverts back where their
+    // pipes leave them, the manhole through its six-inch floor, the inlets
+    // without one.
+    if (options.contains(QStringLiteral("--street"))) {
+        const kvon::ClassID pipes = db->GetClassID(L"Pipeline");
+        const wchar_t* const structures[] = {L"Canal Road Inlet 1", L"Canal Road Inlet 2", L"Canal Road Inlet 3",
+                                             L"Canal Road Manhole"};
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(QString::fromWCharArray(structures[k]).toStdString());
+            kvon::CityFeature structure(db.get(), connectors);
+            kvon::CityObject pipe(db.get(), pipes);
+            kvon::GeometryBuffer line;
+            ASSERT_TRUE(structure.queryID(sampleStreetRow(*db, connectors, structures[k])));
+            ASSERT_TRUE(pipe.queryID(sampleStreetRow(*db, pipes, L"Canal Road Pipe " + std::to_wstring(k + 1)))
+                        && pipe.getGeometryBuffer(line) && line.point_count() == 2);
+            EXPECT_NEAR(structure.get(L"BaseFloorThickness").AsReal(), k < 3 ? 0.0 : 0.1524, 1e-12);
+            EXPECT_NEAR(Network::connectorInvert(structure), line.GetPoint(0).z, 1e-9);
+        }
     }
     // The small sample's own inlets and manholes stay.
     if (options.isEmpty()) {

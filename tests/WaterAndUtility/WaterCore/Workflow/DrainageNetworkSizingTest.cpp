@@ -21,6 +21,7 @@
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -55,6 +56,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 namespace Sizing = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing;
@@ -261,6 +263,40 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
         EXPECT_FALSE(end.get(kvon::DrainageConnectorColumns::_PartSizeId()).AsString().empty());
         EXPECT_NEAR(end.get(kvon::DrainageConnectorColumns::_ModelRotateZ()).AsReal(), 90.0, 1e-6);
         EXPECT_GT(end.get(kvon::DrainageConnectorColumns::_PartType()).AsInt64(), 0);
+    }
+
+    // Each sized structure stands on the 0.15 m floor its size lacks a
+    // value for, under the standard's sump (0.6 m, the rows were written
+    // with 0.3), both of which its row keeps: its invert reads back at the
+    // lowest sized pipe end it meets, the inlets' as the manhole's.
+    {
+        const kvon::ClassID pipes = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+        const kvon::ClassID structures = model->Db()->GetClassIDs(kvon::ClassType_PipeConnector).front();
+        std::vector<kvon::Vec3d> ends;
+        kvon::DatabaseTable pipeRows(model->Db(), pipes);
+        for (const int64_t id : pipeRows.queryIDs()) {
+            kvon::GeometryBuffer line;
+            ASSERT_TRUE(pipeRows.queryID(id) && pipeRows.getGeometryBuffer(line) && line.point_count() == 2);
+            ends.push_back(line.GetPoint(0));
+            ends.push_back(line.GetPoint(1));
+        }
+        kvon::DatabaseTable structureRows(model->Db(), structures);
+        int read = 0;
+        for (const int64_t id : structureRows.queryIDs()) {
+            kvon::CityFeature row(model->Db(), structures);
+            kvon::GeometryBuffer point;
+            ASSERT_TRUE(row.queryID(id) && row.getGeometryBuffer(point) && point.point_count() == 1);
+            double lowest = std::numeric_limits<double>::infinity();
+            for (const kvon::Vec3d& end : ends)
+                if (std::hypot(end.x - point.GetPoint(0).x, end.y - point.GetPoint(0).y) < 1e-3)
+                    lowest = std::min(lowest, end.z);
+            ASSERT_TRUE(std::isfinite(lowest)) << id;
+            EXPECT_NEAR(row.get(L"BaseFloorThickness").AsReal(), 0.15, 1e-12) << id;
+            EXPECT_NEAR(row.get(L"SumpDepth").AsReal(), rule.getSumpDepth(), 1e-12) << id;
+            EXPECT_NEAR(Network::connectorInvert(row), lowest, 1e-6) << "kind " << row.get(L"Kind").AsInt64();
+            ++read;
+        }
+        EXPECT_EQ(read, 4) << "three inlets and the manhole";
     }
 
     // Both reports: their exact headers, CR LF, one row per pipe.
