@@ -73,6 +73,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     int planning = 0; // requests whose tiles are not counted in `pending` yet
     int deferred = 0; // requests waiting for the context's event loop to plan them
     int pending = 0;
+    std::set<uint64_t> undrawn; // serials of the pending jobs whose tile is not shown yet
     std::map<TileKey, uint64_t> latest;
     // Level of detail: the non-ground tiles drawn in full with their
     // triangles, those drawn coarse, and full triangles made but not yet
@@ -149,6 +150,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         ++epoch;
         pending = 0;
         deferred = 0;
+        undrawn.clear();
         latest.clear();
         reserved = 0; // what was made for the old epoch is dropped
         releasing = 0;
@@ -297,6 +299,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 releasing += job.released;
                 job.serial = ++serial;
                 latest[TileKey(job.tileSet->layerId(), job.tile)] = job.serial;
+                undrawn.insert(job.serial);
                 ++pending;
             }
         }
@@ -323,18 +326,30 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         }
     };
 
+    // A tile made and shown, its coarser levels still to come.
+    struct Shown {
+        const Job* job = nullptr;
+        std::shared_ptr<std::vector<std::shared_ptr<const MeshBVH>>> trees;
+        std::vector<std::shared_ptr<const SceneMesh>> meshes;
+        bool ok = true;
+        Made made;
+    };
+
+    // Every tile this worker takes is made and shown first, then their
+    // coarser levels, which take longer than the tiles: an edited road
+    // shows in full before the far views of the tiles before it are ready.
     void work(uint64_t e, const ITileMeshSource& src, const std::vector<Job>& jobs, std::atomic<size_t>& next,
               Taken& taken)
     {
+        std::vector<Shown> shown;
         for (size_t i = next++; i < jobs.size() && current(e); i = next++) {
             const Job& job = jobs[i];
             const TileKey key(job.tileSet->layerId(), job.tile);
             auto trees = std::make_shared<std::vector<std::shared_ptr<const MeshBVH>>>();
-            auto levels = std::make_shared<std::vector<MeshDetailLevel>>();
             bool ok = true;
             Made made;
+            std::vector<std::shared_ptr<const SceneMesh>> meshes;
             try {
-                std::vector<std::shared_ptr<const SceneMesh>> meshes;
                 for (const auto& mesh : src.generateTile(*job.tileSet, job.tile))
                     if (mesh && mesh->isValid() && mesh->triangleCount() > 0) {
                         meshes.push_back(mesh);
@@ -399,20 +414,33 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                             target, [self = shared_from_this(), e, job, trees] { self->show(e, job, *trees); },
                             Qt::QueuedConnection);
                 }
-                // The renderer draws far tiles coarser still, by their size on screen.
-                *levels = MeshSimplifier::Levels(meshes, job.tileSet->isGround());
             } catch (const std::exception& error) {
                 ok = false; // the drawn tile stays
+                meshes.clear();
                 KVON_LOG(Log::Error, L"Tile mesh generation failed: " << error.what());
             }
+            shown.push_back(Shown{&job, trees, std::move(meshes), ok, made});
+        }
+        for (Shown& tile : shown) {
+            if (!current(e))
+                return;
+            auto levels = std::make_shared<std::vector<MeshDetailLevel>>();
+            try {
+                // The renderer draws far tiles coarser still, by their size on screen.
+                if (tile.ok)
+                    *levels = MeshSimplifier::Levels(tile.meshes, tile.job->tileSet->isGround());
+            } catch (const std::exception& error) {
+                tile.ok = false; // the drawn tile stays
+                KVON_LOG(Log::Error, L"Tile mesh generation failed: " << error.what());
+            }
+            tile.meshes.clear();
             std::lock_guard<std::mutex> lock(mutex);
             if (e != epoch || !target)
                 return;
             QMetaObject::invokeMethod(
                 target,
-                [self = shared_from_this(), e, job, trees, levels, ok, made] {
-                    self->apply(e, job, *trees, std::move(*levels), ok, made);
-                },
+                [self = shared_from_this(), e, job = *tile.job, trees = tile.trees, levels, ok = tile.ok,
+                 made = tile.made] { self->apply(e, job, *trees, std::move(*levels), ok, made); },
                 Qt::QueuedConnection);
         }
     }
@@ -425,6 +453,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             const auto it = latest.find(TileKey(job.tileSet->layerId(), job.tile));
             if (e != epoch || it == latest.end() || it->second != job.serial)
                 return;
+            undrawn.erase(job.serial);
         }
         renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround());
     }
@@ -438,6 +467,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             if (e != epoch)
                 return;
             --pending;
+            undrawn.erase(job.serial);
             ++settling;
             reserved -= std::min(reserved, made.reserved);
             releasing -= std::min(releasing, job.released);
@@ -566,6 +596,12 @@ int BrivoGraphicsContext::pendingTileMeshes() const
 {
     std::lock_guard<std::mutex> lock(m_generation->mutex);
     return m_generation->pending + m_generation->planning + m_generation->deferred;
+}
+
+int BrivoGraphicsContext::undrawnTileMeshes() const
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    return int(m_generation->undrawn.size()) + m_generation->planning + m_generation->deferred;
 }
 
 void BrivoGraphicsContext::stopTileGeneration(bool dropDrawn)
@@ -1513,12 +1549,12 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
         if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
             || cache.scene != scene) {
-            const auto ground = [this](const Ray& ray, Vec3d& hit) {
+            // A grid of rays: the visible ground is looked up once for all.
+            const RenderList::Picker visibleGround = m_renderList->picker(
+                [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); });
+            const auto ground = [&visibleGround](const Ray& ray, Vec3d& hit) {
                 ScenePick pick;
-                const auto visibleGround = [this](int64_t layer, bool isGround) {
-                    return isGround && isLayerVisible(layer);
-                };
-                if (!m_renderList->pick(ray, visibleGround, pick))
+                if (!visibleGround.pick(ray, pick))
                     return false;
                 hit = pick.point;
                 return true;

@@ -315,3 +315,51 @@ TEST(DesignGeometryFeaturizerBase, AGeometryEditOrMarkupKeepsTheRoadsZonesAndCom
     ASSERT_TRUE(early.commitDesignGeometry().isValid());
     EXPECT_EQ(storedGeometry()["ComponentModel"].ToJson(), withRoadMembers["ComponentModel"].ToJson());
 }
+
+TEST(DesignGeometryFeaturizerBase, AStoredMemberIsAnsweredFromTheRowAsItIsNow)
+{
+    // Asked again after each rewrite of the row: the kept answer of the
+    // former text must not be served for the new one.
+    QTemporaryDir dir;
+    ClassID road = -1;
+    auto db = featurizerTestModel(dir, &road);
+    ASSERT_TRUE(db);
+    const FeaturizerTestDrawn made = featurizerTestDraw(db.get(), road);
+    ASSERT_TRUE(made.id.isValid());
+    ConstrainedDefinition definition(db.get());
+    ASSERT_TRUE(definition.querySequential(kvon::DatabaseTable::CreateFilterByGuid(made.guid)) && definition.readNext());
+    const int64_t row = definition.getID();
+    const kvon::Dom drawn = kvon::Dom::FromJson(definition.get(DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+    definition.endQuery();
+    const auto store = [&](const kvon::Dom& geometry) {
+        ConstrainedDefinition edited(db.get());
+        ASSERT_TRUE(edited.queryID(row));
+        edited.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(geometry.ToJson()));
+        ASSERT_TRUE(edited.update());
+        edited.endQuery();
+    };
+    kvon::Dom component = drawn;
+    component["ComponentModel"] = kvon::Dom::FromJson(R"({"Version":1,"NextId":3,"Zones":[]})");
+    kvon::Dom nested = drawn;
+    nested["Zones"] = kvon::Dom::FromJson(R"({"ComponentModel":{}})");
+    const struct {
+        const char* what;
+        const kvon::Dom* stored;
+        bool has;
+    } cases[] = {
+        {"as drawn", &drawn, false},
+        {"converted", &component, true},
+        {"back as drawn (an undo)", &drawn, false},
+        {"the member only nested", &nested, false},
+        {"converted again", &component, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(*c.stored);
+        EXPECT_EQ(DesignGeometryFeaturizerBase::StoredGeometryHas(db.get(), row, "ComponentModel"), c.has);
+        EXPECT_EQ(DesignGeometryFeaturizerBase::StoredGeometryHas(db.get(), row, "ComponentModel"), c.has)
+            << "asked twice";
+    }
+    EXPECT_FALSE(DesignGeometryFeaturizerBase::StoredGeometryHas(db.get(), row + 100, "ComponentModel"))
+        << "no such row";
+}
