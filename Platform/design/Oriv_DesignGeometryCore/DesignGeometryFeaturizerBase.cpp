@@ -82,30 +82,40 @@ ClassID DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(Database*
     return id;
 }
 
-bool DesignGeometryFeaturizerBase::ReadStoredGeometry(const Database* db, int64_t definitionRow, Dom& stored)
+namespace {
+
+// The stored text of a definition's geometry; false when the row is
+// missing or keeps none.
+bool featurizerStoredText(const Database* db, int64_t definitionRow, std::string& text)
 {
     ConstrainedDefinition definition(db);
     if (!db || !definition.isValid() || !definition.queryID(definitionRow))
         return false;
-    const fdo::Value value = definition.get(_DesignGeometry());
+    const fdo::Value value = definition.get(DesignGeometryFeaturizerBase::_DesignGeometry());
     definition.endQuery();
     if (value.IsNull())
         return false;
+    text = value.AsUtf8();
+    return true;
+}
+
+} // namespace
+
+bool DesignGeometryFeaturizerBase::ReadStoredGeometry(const Database* db, int64_t definitionRow, Dom& stored)
+{
+    std::string text;
+    if (!featurizerStoredText(db, definitionRow, text))
+        return false;
     bool ok = false;
-    stored = Dom::FromJson(value.AsUtf8(), &ok);
+    stored = Dom::FromJson(text, &ok);
     return ok && stored.isObject();
 }
 
 bool DesignGeometryFeaturizerBase::StoredGeometryHas(const Database* db, int64_t definitionRow, const std::string& key)
 {
-    ConstrainedDefinition definition(db);
-    if (!db || !definition.isValid() || !definition.queryID(definitionRow))
+    std::string text;
+    if (!featurizerStoredText(db, definitionRow, text))
         return false;
-    const fdo::Value value = definition.get(_DesignGeometry());
-    definition.endQuery();
-    if (value.IsNull())
-        return false;
-    std::string text = value.AsUtf8();
     // Keyed by the model, row and member; the whole text is compared, so an
     // edit, an undo or another model's row of the same number reads anew.
     struct Known {

@@ -77,6 +77,16 @@ FeaturizerTestDrawn featurizerTestDraw(Database* db, ClassID road)
     return out;
 }
 
+// Writes `geometry` as the stored form of definition row `row`.
+void featurizerTestStore(Database* db, int64_t row, const kvon::Dom& geometry)
+{
+    ConstrainedDefinition definition(db);
+    ASSERT_TRUE(definition.queryID(row));
+    definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(geometry.ToJson()));
+    ASSERT_TRUE(definition.update());
+    definition.endQuery();
+}
+
 } // namespace
 
 TEST(DesignGeometryFeaturizerBase, ARoadDrawnOnANewModelDeclaresItsDefinitionsAsWhatRoadsAreMadeFrom)
@@ -266,10 +276,7 @@ TEST(DesignGeometryFeaturizerBase, AGeometryEditOrMarkupKeepsTheRoadsZonesAndCom
         ASSERT_TRUE(definition.querySequential(kvon::DatabaseTable::CreateFilterByGuid(guid)) && definition.readNext());
         const int64_t row = definition.getID();
         definition.endQuery();
-        ASSERT_TRUE(definition.queryID(row));
-        definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(withRoadMembers.ToJson()));
-        ASSERT_TRUE(definition.update());
-        definition.endQuery();
+        featurizerTestStore(db.get(), row, withRoadMembers);
     };
 
     const struct {
@@ -331,13 +338,6 @@ TEST(DesignGeometryFeaturizerBase, AStoredMemberIsAnsweredFromTheRowAsItIsNow)
     const int64_t row = definition.getID();
     const kvon::Dom drawn = kvon::Dom::FromJson(definition.get(DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
     definition.endQuery();
-    const auto store = [&](const kvon::Dom& geometry) {
-        ConstrainedDefinition edited(db.get());
-        ASSERT_TRUE(edited.queryID(row));
-        edited.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(geometry.ToJson()));
-        ASSERT_TRUE(edited.update());
-        edited.endQuery();
-    };
     kvon::Dom component = drawn;
     component["ComponentModel"] = kvon::Dom::FromJson(R"({"Version":1,"NextId":3,"Zones":[]})");
     kvon::Dom nested = drawn;
@@ -355,7 +355,7 @@ TEST(DesignGeometryFeaturizerBase, AStoredMemberIsAnsweredFromTheRowAsItIsNow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        store(*c.stored);
+        featurizerTestStore(db.get(), row, *c.stored);
         EXPECT_EQ(DesignGeometryFeaturizerBase::StoredGeometryHas(db.get(), row, "ComponentModel"), c.has);
         EXPECT_EQ(DesignGeometryFeaturizerBase::StoredGeometryHas(db.get(), row, "ComponentModel"), c.has)
             << "asked twice";
