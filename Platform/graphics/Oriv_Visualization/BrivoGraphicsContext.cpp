@@ -326,30 +326,18 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         }
     };
 
-    // A tile made and shown, its coarser levels still to come.
-    struct Shown {
-        const Job* job = nullptr;
-        std::shared_ptr<std::vector<std::shared_ptr<const MeshBVH>>> trees;
-        std::vector<std::shared_ptr<const SceneMesh>> meshes;
-        bool ok = true;
-        Made made;
-    };
-
-    // Every tile this worker takes is made and shown first, then their
-    // coarser levels, which take longer than the tiles: an edited road
-    // shows in full before the far views of the tiles before it are ready.
     void work(uint64_t e, const ITileMeshSource& src, const std::vector<Job>& jobs, std::atomic<size_t>& next,
               Taken& taken)
     {
-        std::vector<Shown> shown;
         for (size_t i = next++; i < jobs.size() && current(e); i = next++) {
             const Job& job = jobs[i];
             const TileKey key(job.tileSet->layerId(), job.tile);
             auto trees = std::make_shared<std::vector<std::shared_ptr<const MeshBVH>>>();
+            auto levels = std::make_shared<std::vector<MeshDetailLevel>>();
             bool ok = true;
             Made made;
-            std::vector<std::shared_ptr<const SceneMesh>> meshes;
             try {
+                std::vector<std::shared_ptr<const SceneMesh>> meshes;
                 for (const auto& mesh : src.generateTile(*job.tileSet, job.tile))
                     if (mesh && mesh->isValid() && mesh->triangleCount() > 0) {
                         meshes.push_back(mesh);
@@ -414,33 +402,20 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                             target, [self = shared_from_this(), e, job, trees] { self->show(e, job, *trees); },
                             Qt::QueuedConnection);
                 }
+                // The renderer draws far tiles coarser still, by their size on screen.
+                *levels = MeshSimplifier::Levels(meshes, job.tileSet->isGround());
             } catch (const std::exception& error) {
                 ok = false; // the drawn tile stays
-                meshes.clear();
                 KVON_LOG(Log::Error, L"Tile mesh generation failed: " << error.what());
             }
-            shown.push_back(Shown{&job, trees, std::move(meshes), ok, made});
-        }
-        for (Shown& tile : shown) {
-            if (!current(e))
-                return;
-            auto levels = std::make_shared<std::vector<MeshDetailLevel>>();
-            try {
-                // The renderer draws far tiles coarser still, by their size on screen.
-                if (tile.ok)
-                    *levels = MeshSimplifier::Levels(tile.meshes, tile.job->tileSet->isGround());
-            } catch (const std::exception& error) {
-                tile.ok = false; // the drawn tile stays
-                KVON_LOG(Log::Error, L"Tile mesh generation failed: " << error.what());
-            }
-            tile.meshes.clear();
             std::lock_guard<std::mutex> lock(mutex);
             if (e != epoch || !target)
                 return;
             QMetaObject::invokeMethod(
                 target,
-                [self = shared_from_this(), e, job = *tile.job, trees = tile.trees, levels, ok = tile.ok,
-                 made = tile.made] { self->apply(e, job, *trees, std::move(*levels), ok, made); },
+                [self = shared_from_this(), e, job, trees, levels, ok, made] {
+                    self->apply(e, job, *trees, std::move(*levels), ok, made);
+                },
                 Qt::QueuedConnection);
         }
     }
