@@ -8,7 +8,8 @@
 // the view. It times each move to the next frame (the markup and grips
 // redrawn) and the release to the redrawn road and junctions (the edit
 // stored, the junctions rebuilt in its step, the tiles meshed again and a
-// frame drawn). It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
+// frame drawn), with the frame after every tile was drawn in full (before
+// its coarser levels) along the way. It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
 // lines, then "ok <text>" or "failed <text>") and dragged.png.
 
 #include "E2eDesignGeometry.h"
