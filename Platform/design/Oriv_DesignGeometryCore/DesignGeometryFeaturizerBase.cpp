@@ -14,6 +14,8 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <mutex>
 
 namespace kvon {
@@ -80,18 +82,64 @@ ClassID DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(Database*
     return id;
 }
 
-bool DesignGeometryFeaturizerBase::ReadStoredGeometry(const Database* db, int64_t definitionRow, Dom& stored)
+namespace {
+
+// The stored text of a definition's geometry; false when the row is
+// missing or keeps none.
+bool featurizerStoredText(const Database* db, int64_t definitionRow, std::string& text)
 {
     ConstrainedDefinition definition(db);
     if (!db || !definition.isValid() || !definition.queryID(definitionRow))
         return false;
-    const fdo::Value value = definition.get(_DesignGeometry());
+    const fdo::Value value = definition.get(DesignGeometryFeaturizerBase::_DesignGeometry());
     definition.endQuery();
     if (value.IsNull())
         return false;
+    text = value.AsUtf8();
+    return true;
+}
+
+} // namespace
+
+bool DesignGeometryFeaturizerBase::ReadStoredGeometry(const Database* db, int64_t definitionRow, Dom& stored)
+{
+    std::string text;
+    if (!featurizerStoredText(db, definitionRow, text))
+        return false;
     bool ok = false;
-    stored = Dom::FromJson(value.AsUtf8(), &ok);
+    stored = Dom::FromJson(text, &ok);
     return ok && stored.isObject();
+}
+
+bool DesignGeometryFeaturizerBase::StoredGeometryHas(const Database* db, int64_t definitionRow, const std::string& key)
+{
+    std::string text;
+    if (!featurizerStoredText(db, definitionRow, text))
+        return false;
+    // Keyed by the model, row and member; the whole text is compared, so an
+    // edit, an undo or another model's row of the same number reads anew.
+    struct Known {
+        std::string text;
+        bool has = false;
+    };
+    static std::mutex mutex;
+    static std::map<std::tuple<int64_t, int64_t, std::string>, Known> known;
+    const auto cacheKey = std::make_tuple(db->Id(), definitionRow, key);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = known.find(cacheKey);
+        if (it != known.end() && it->second.text == text)
+            return it->second.has;
+    }
+    bool ok = false;
+    const Dom stored = Dom::FromJson(text, &ok);
+    const bool has = ok && stored.isObject() && stored.has(key);
+    std::lock_guard<std::mutex> lock(mutex);
+    // The latest text of each row only, and of a bounded number of rows.
+    if (known.size() >= 64)
+        known.clear();
+    known[cacheKey] = Known{std::move(text), has};
+    return has;
 }
 
 std::shared_ptr<DesignGeometryDef> DesignGeometryFeaturizerBase::LoadDefinition(const Database* db,

@@ -98,6 +98,11 @@ public:
     // own ones too); false when the row is missing, keeps none or it is no
     // JSON object.
     static bool ReadStoredGeometry(const Database* db, int64_t definitionRow, Dom& stored);
+    // Whether that stored form has the top-level member `key`. Asked many
+    // times a refresh (is the road a component road?): the answer is kept
+    // with the text it was read from and the text parsed again only once it
+    // changed.
+    static bool StoredGeometryHas(const Database* db, int64_t definitionRow, const std::string& key);
     // The feature a constrained definition shapes: the row of its asset
     // class its default asset GUID names, else the first whose parent is
     // the definition; the definition itself when it names none.

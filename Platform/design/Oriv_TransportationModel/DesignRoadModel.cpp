@@ -449,9 +449,7 @@ bool DesignRoadModel::isComponentRoad() const
         if (!name.empty() && name.front() == L'{')
             return true;
     }
-    Dom stored;
-    return DesignGeometryFeaturizerBase::ReadStoredGeometry(m_db, id().featureID, stored)
-           && stored.has("ComponentModel");
+    return DesignGeometryFeaturizerBase::StoredGeometryHas(m_db, id().featureID, "ComponentModel");
 }
 
 bool DesignRoadModel::supportsSuperelevation() const

@@ -73,6 +73,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     int planning = 0; // requests whose tiles are not counted in `pending` yet
     int deferred = 0; // requests waiting for the context's event loop to plan them
     int pending = 0;
+    std::set<uint64_t> undrawn; // serials of the pending jobs whose tile is not shown yet
     std::map<TileKey, uint64_t> latest;
     // Level of detail: the non-ground tiles drawn in full with their
     // triangles, those drawn coarse, and full triangles made but not yet
@@ -149,6 +150,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         ++epoch;
         pending = 0;
         deferred = 0;
+        undrawn.clear();
         latest.clear();
         reserved = 0; // what was made for the old epoch is dropped
         releasing = 0;
@@ -297,6 +299,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 releasing += job.released;
                 job.serial = ++serial;
                 latest[TileKey(job.tileSet->layerId(), job.tile)] = job.serial;
+                undrawn.insert(job.serial);
                 ++pending;
             }
         }
@@ -425,6 +428,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             const auto it = latest.find(TileKey(job.tileSet->layerId(), job.tile));
             if (e != epoch || it == latest.end() || it->second != job.serial)
                 return;
+            undrawn.erase(job.serial);
         }
         renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround());
     }
@@ -438,6 +442,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             if (e != epoch)
                 return;
             --pending;
+            undrawn.erase(job.serial);
             ++settling;
             reserved -= std::min(reserved, made.reserved);
             releasing -= std::min(releasing, job.released);
@@ -566,6 +571,12 @@ int BrivoGraphicsContext::pendingTileMeshes() const
 {
     std::lock_guard<std::mutex> lock(m_generation->mutex);
     return m_generation->pending + m_generation->planning + m_generation->deferred;
+}
+
+int BrivoGraphicsContext::undrawnTileMeshes() const
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    return int(m_generation->undrawn.size()) + m_generation->planning + m_generation->deferred;
 }
 
 void BrivoGraphicsContext::stopTileGeneration(bool dropDrawn)
@@ -1513,12 +1524,12 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
         if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
             || cache.scene != scene) {
-            const auto ground = [this](const Ray& ray, Vec3d& hit) {
+            // A grid of rays: the visible ground is looked up once for all.
+            const RenderList::Picker visibleGround = m_renderList->picker(
+                [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); });
+            const auto ground = [&visibleGround](const Ray& ray, Vec3d& hit) {
                 ScenePick pick;
-                const auto visibleGround = [this](int64_t layer, bool isGround) {
-                    return isGround && isLayerVisible(layer);
-                };
-                if (!m_renderList->pick(ray, visibleGround, pick))
+                if (!visibleGround.pick(ray, pick))
                     return false;
                 hit = pick.point;
                 return true;

@@ -252,6 +252,9 @@ public:
     std::weak_ptr<const void> lifetime() const;
     // Tiles asked for and not yet swapped into the render list.
     int pendingTileMeshes() const;
+    // Of those, the ones not drawn yet at all: a tile is drawn as soon as
+    // it is made, its coarser levels for drawing from afar follow.
+    int undrawnTileMeshes() const;
     // Level of detail: tiles are made nearest the camera first, and those
     // of the non-ground layers are drawn in full while their triangles fit
     // the budget; the farther ones are drawn coarse (CoarseTileMesh), so a

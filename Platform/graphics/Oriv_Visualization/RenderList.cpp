@@ -32,13 +32,17 @@ void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
     entry->levels = std::move(levels);
     // Ground layers sort first: their key starts with false.
     const Key key(!ground, layer, tile);
+    const bool placed = !entry->meshes.empty();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries.erase(Key(ground, layer, tile)); // the tile under its former ground flag
-    if (entry->meshes.empty())
-        m_entries.erase(key);
-    else
+    size_t removed = m_entries.erase(Key(ground, layer, tile)); // the tile under its former ground flag
+    if (placed)
         m_entries[key] = std::move(entry);
-    ++m_revision;
+    else
+        removed += m_entries.erase(key);
+    // A tile that held nothing and holds nothing still (most layers of a
+    // region made again) changes nothing drawn: the view need not draw again.
+    if (placed || removed > 0)
+        ++m_revision;
 }
 
 
@@ -96,6 +100,26 @@ BBox3d RenderList::bounds() const
 
 bool RenderList::pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick) const
 {
+    return ray.isValid() && picker(filter).pick(ray, pick);
+}
+
+RenderList::Picker RenderList::picker(const LayerFilter& filter) const
+{
+    Picker picker;
+    uint64_t meshSequence = 0; // drawing order of the meshes
+    for (auto& entry : snapshot()) {
+        const uint64_t first = meshSequence;
+        meshSequence += entry->meshes.size();
+        if (filter && !filter(entry->layer, entry->ground))
+            continue;
+        picker.m_entries.push_back(std::move(entry));
+        picker.m_firstMesh.push_back(first);
+    }
+    return picker;
+}
+
+bool RenderList::Picker::pick(const Ray& ray, ScenePick& pick) const
+{
     if (!ray.isValid())
         return false;
     // The nearest hit of everything but the underlay areas, and of the
@@ -110,13 +134,9 @@ bool RenderList::pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick
     };
     Best other;
     std::map<int, Best> unders; // by rank
-    uint64_t meshSequence = 0; // drawing order of the meshes
-    const Snapshot entries = snapshot(); // keeps what the pick points into alive
-    for (const auto& entry : entries) {
-        if (filter && !filter(entry->layer, entry->ground)) {
-            meshSequence += entry->meshes.size();
-            continue;
-        }
+    for (size_t e = 0; e < m_entries.size(); ++e) {
+        const auto& entry = m_entries[e];
+        uint64_t meshSequence = m_firstMesh[e];
         for (const auto& mesh : entry->meshes) {
             const uint64_t sequence = meshSequence++;
             Best& b = mesh->mesh().underlay ? unders[mesh->mesh().underlayRank] : other;

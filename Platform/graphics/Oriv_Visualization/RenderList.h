@@ -76,6 +76,20 @@ public:
     static constexpr double UnderlayReach = 1.0;
     bool pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick) const;
 
+    // Picks as pick() does along many rays (a grid of them, each frame)
+    // among what the list held when it was made: one snapshot and one
+    // filter call per tile for all of them.
+    class Picker {
+    public:
+        bool pick(const Ray& ray, ScenePick& pick) const;
+
+    private:
+        friend class RenderList;
+        Snapshot m_entries;                 // those the filter let through, in drawing order
+        std::vector<uint64_t> m_firstMesh; // each one's first mesh in the whole list's drawing order
+    };
+    Picker picker(const LayerFilter& filter) const;
+
 private:
     // (ground first, layer, tile)
     using Key = std::tuple<bool, int64_t, TileCoords>;

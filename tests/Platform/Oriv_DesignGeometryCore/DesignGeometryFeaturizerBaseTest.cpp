@@ -77,6 +77,16 @@ FeaturizerTestDrawn featurizerTestDraw(Database* db, ClassID road)
     return out;
 }
 
+// Writes `geometry` as the stored form of definition row `row`.
+void featurizerTestStore(Database* db, int64_t row, const kvon::Dom& geometry)
+{
+    ConstrainedDefinition definition(db);
+    ASSERT_TRUE(definition.queryID(row));
+    definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(geometry.ToJson()));
+    ASSERT_TRUE(definition.update());
+    definition.endQuery();
+}
+
 } // namespace
 
 TEST(DesignGeometryFeaturizerBase, ARoadDrawnOnANewModelDeclaresItsDefinitionsAsWhatRoadsAreMadeFrom)
@@ -266,10 +276,7 @@ TEST(DesignGeometryFeaturizerBase, AGeometryEditOrMarkupKeepsTheRoadsZonesAndCom
         ASSERT_TRUE(definition.querySequential(kvon::DatabaseTable::CreateFilterByGuid(guid)) && definition.readNext());
         const int64_t row = definition.getID();
         definition.endQuery();
-        ASSERT_TRUE(definition.queryID(row));
-        definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(withRoadMembers.ToJson()));
-        ASSERT_TRUE(definition.update());
-        definition.endQuery();
+        featurizerTestStore(db.get(), row, withRoadMembers);
     };
 
     const struct {
@@ -314,4 +321,45 @@ TEST(DesignGeometryFeaturizerBase, AGeometryEditOrMarkupKeepsTheRoadsZonesAndCom
                                                             pi + kvon::Vec3d(0, 10, 0)));
     ASSERT_TRUE(early.commitDesignGeometry().isValid());
     EXPECT_EQ(storedGeometry()["ComponentModel"].ToJson(), withRoadMembers["ComponentModel"].ToJson());
+}
+
+TEST(DesignGeometryFeaturizerBase, AStoredMemberIsAnsweredFromTheRowAsItIsNow)
+{
+    // Asked again after each rewrite of the row: the kept answer of the
+    // former text must not be served for the new one.
+    QTemporaryDir dir;
+    ClassID road = -1;
+    auto db = featurizerTestModel(dir, &road);
+    ASSERT_TRUE(db);
+    const FeaturizerTestDrawn made = featurizerTestDraw(db.get(), road);
+    ASSERT_TRUE(made.id.isValid());
+    ConstrainedDefinition definition(db.get());
+    ASSERT_TRUE(definition.querySequential(kvon::DatabaseTable::CreateFilterByGuid(made.guid)) && definition.readNext());
+    const int64_t row = definition.getID();
+    const kvon::Dom drawn = kvon::Dom::FromJson(definition.get(DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+    definition.endQuery();
+    kvon::Dom component = drawn;
+    component["ComponentModel"] = kvon::Dom::FromJson(R"({"Version":1,"NextId":3,"Zones":[]})");
+    kvon::Dom nested = drawn;
+    nested["Zones"] = kvon::Dom::FromJson(R"({"ComponentModel":{}})");
+    const struct {
+        const char* what;
+        const kvon::Dom* stored;
+        bool has;
+    } cases[] = {
+        {"as drawn", &drawn, false},
+        {"converted", &component, true},
+        {"back as drawn (an undo)", &drawn, false},
+        {"the member only nested", &nested, false},
+        {"converted again", &component, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        featurizerTestStore(db.get(), row, *c.stored);
+        EXPECT_EQ(DesignGeometryFeaturizerBase::StoredGeometryHas(db.get(), row, "ComponentModel"), c.has);
+        EXPECT_EQ(DesignGeometryFeaturizerBase::StoredGeometryHas(db.get(), row, "ComponentModel"), c.has)
+            << "asked twice";
+    }
+    EXPECT_FALSE(DesignGeometryFeaturizerBase::StoredGeometryHas(db.get(), row + 100, "ComponentModel"))
+        << "no such row";
 }

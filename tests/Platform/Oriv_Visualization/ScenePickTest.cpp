@@ -222,6 +222,32 @@ TEST(RenderList, AHigherRankedUnderlayWinsOverTheOnesItLiesWith)
     }
 }
 
+TEST(RenderList, APickerAnswersEveryRayAsAPickOnTheListItWasMadeFrom)
+{
+    // Ground at 0, a feature layer over half of it at 1, a layer left out
+    // by the filter drawn between them at the feature's height.
+    RenderList list;
+    list.setTile(1, TileCoords(1, 0, 0), {scenePickSquare(ObjectInfo(1, 1), 0, 0, 10, 10, 0)}, true);
+    list.setTile(3, TileCoords(1, 0, 0), {scenePickSquare(ObjectInfo(3, 1), 0, 0, 10, 10, 1)});
+    list.setTile(5, TileCoords(1, 0, 0), {scenePickSquare(ObjectInfo(5, 1), 0, 0, 5, 10, 1)});
+    const auto notThree = [](int64_t layer, bool) { return layer != 3; };
+    const RenderList::Picker picker = list.picker(notThree);
+    // Changed after the picker was made: the picker keeps what it saw.
+    list.setTile(5, TileCoords(1, 0, 0), {});
+    for (const double x : {2.0, 7.0, 12.0}) {
+        SCOPED_TRACE(x);
+        kvon::ScenePick fromPicker;
+        const bool found = picker.pick(scenePickDown(x, 5), fromPicker);
+        ASSERT_EQ(found, x < 10.0);
+        if (!found)
+            continue;
+        EXPECT_EQ(fromPicker.object, x < 5.0 ? ObjectInfo(5, 1) : ObjectInfo(1, 1));
+    }
+    kvon::ScenePick now;
+    ASSERT_TRUE(list.pick(scenePickDown(2, 5), notThree, now));
+    EXPECT_EQ(now.object, ObjectInfo(1, 1)) << "the list itself has lost layer 5";
+}
+
 TEST(RenderList, ReplacesAndRemovesTilesAndLeavesOutBrokenMeshes)
 {
     RenderList list;
@@ -230,6 +256,9 @@ TEST(RenderList, ReplacesAndRemovesTilesAndLeavesOutBrokenMeshes)
     broken->indices.back() = 99;
     list.setTile(1, TileCoords(0, 0, 0), {broken, nullptr});
     EXPECT_TRUE(list.isEmpty()) << "a tile of nothing valid is no tile";
+    const uint64_t nothing = list.revision();
+    list.setTile(1, TileCoords(0, 0, 0), {});
+    EXPECT_EQ(list.revision(), nothing) << "an empty tile emptied again changes nothing drawn";
 
     const uint64_t revision = list.revision();
     list.setTile(1, TileCoords(0, 0, 0), {scenePickSquare(ObjectInfo(1, 1), 0, 0, 1, 1, 0)});
@@ -239,6 +268,10 @@ TEST(RenderList, ReplacesAndRemovesTilesAndLeavesOutBrokenMeshes)
     kvon::ScenePick pick;
     ASSERT_TRUE(list.pick(scenePickDown(0.5, 0.5), nullptr, pick));
     EXPECT_EQ(pick.object, ObjectInfo(1, 2));
+    const uint64_t held = list.revision();
+    list.setTile(1, TileCoords(0, 0, 0), {}, true);
+    EXPECT_GT(list.revision(), held) << "a tile emptied is drawn again";
+    EXPECT_TRUE(list.isEmpty());
 
     list.setTile(3, TileCoords(0, 0, 0), {scenePickSquare(ObjectInfo(3, 1), 5, 5, 6, 6, 1)});
     EXPECT_EQ(list.bounds().max.x, 6.0);

@@ -8,7 +8,8 @@
 // the view. It times each move to the next frame (the markup and grips
 // redrawn) and the release to the redrawn road and junctions (the edit
 // stored, the junctions rebuilt in its step, the tiles meshed again and a
-// frame drawn). It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
+// frame drawn), with the frame after every tile was drawn in full (before
+// its coarser levels) along the way. It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
 // lines, then "ok <text>" or "failed <text>") and dragged.png.
 
 #include "E2eDesignGeometry.h"
@@ -88,6 +89,8 @@ struct BenchState {
     QString junctionBefore;
     double releasedAt = 0.0; // s, monotonic clock
     double firstTileMs = -1.0; // the scene first changed
+    int framesAtDrawn = -1;    // every tile drawn (before its coarser levels)
+    double drawnFrameMs = -1.0; // the frame after that
 };
 
 BenchState& benchState()
@@ -323,6 +326,10 @@ bool benchRedrawn()
     view->postUpdate();
     if (s.firstTileMs < 0.0 && gc->getSceneTransactionNumber() != s.sceneAtRelease)
         s.firstTileMs = benchMs(s.clock);
+    if (s.framesAtDrawn < 0 && s.firstTileMs >= 0.0 && gc->undrawnTileMeshes() == 0)
+        s.framesAtDrawn = view->renderedFrames();
+    if (s.framesAtDrawn >= 0 && s.drawnFrameMs < 0.0 && view->renderedFrames() > s.framesAtDrawn)
+        s.drawnFrameMs = benchMs(s.clock);
     if (!s.stored) {
         if (oriv::e2e::undoText() != QLatin1String("Undo: Edit horizontal geometry"))
             return false;
@@ -339,6 +346,8 @@ bool benchRedrawn()
     if (view->renderedFrames() <= s.framesAtEvent)
         return false;
     const double frameMs = benchMs(s.clock);
+    if (s.drawnFrameMs < 0.0)
+        s.drawnFrameMs = frameMs;
     std::vector<double> sorted = s.moves;
     std::sort(sorted.begin(), sorted.end());
     const QString after = benchJunctionCentres();
@@ -352,14 +361,16 @@ bool benchRedrawn()
                          .arg(sorted.size())
                          .arg(sorted.empty() ? 0.0 : sorted.back(), 0, 'f', 1));
     benchFlow().note(QStringLiteral("bench release to redrawn road and junctions %1 ms (aim < 100 ms): the release "
-                                    "itself %2 ms, the scene first changed %6 ms, the step stored %3 ms, every tile "
-                                    "meshed with its coarser levels %4 ms, next frame %5 ms")
+                                    "itself %2 ms, the scene first changed %6 ms, every tile drawn and a frame %7 ms, "
+                                    "the step stored %3 ms, every tile meshed with its coarser levels %4 ms, next "
+                                    "frame %5 ms")
                          .arg(frameMs, 0, 'f', 1)
                          .arg(s.releaseCall, 0, 'f', 1)
                          .arg(s.storedMs, 0, 'f', 1)
                          .arg(s.meshedMs, 0, 'f', 1)
                          .arg(frameMs, 0, 'f', 1)
-                         .arg(s.firstTileMs, 0, 'f', 1));
+                         .arg(s.firstTileMs, 0, 'f', 1)
+                         .arg(s.drawnFrameMs, 0, 'f', 1));
     // For a profiler's time filter (perf record -k CLOCK_MONOTONIC).
     benchFlow().note(QStringLiteral("bench window %1,%2").arg(s.releasedAt, 0, 'f', 6).arg(benchMonotonic(), 0, 'f', 6));
     benchFlow().note(QStringLiteral("bench junction centres (north) before %1 after %2").arg(s.junctionBefore, after));
