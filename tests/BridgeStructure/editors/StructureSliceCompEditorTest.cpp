@@ -298,9 +298,7 @@ TEST(StructureSliceCompEditor, APartWithoutSlicesOrLengthRefusesEverything)
 TEST(StructureSliceCompEditor, ATunnelSegmentKeepsItsSlicesInItsOwnKinds)
 {
     TextbookBridgeModel m;
-    ASSERT_TRUE(m.longRoad);
-    LogicLayer::UpdateManager::StartStateInfo state;
-    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10.0, 50.0, state);
+    const auto tunnel = m.addTunnel();
     ASSERT_TRUE(tunnel);
     ASSERT_EQ(tunnel->segments().size(), 1u);
     const ClassFeatureID segment = tunnel->segments().front()->id();
@@ -362,9 +360,8 @@ TEST(StructureSliceCompEditor, ATunnelSegmentKeepsItsSlicesInItsOwnKinds)
 TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
 {
     TextbookBridgeModel m;
-    ASSERT_TRUE(m.longRoad && m.current());
-    LogicLayer::UpdateManager::StartStateInfo state;
-    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10.0, 50.0, state);
+    ASSERT_TRUE(m.current());
+    const auto tunnel = m.addTunnel();
     ASSERT_TRUE(tunnel);
     ASSERT_EQ(tunnel->segments().size(), 1u);
     const auto segment = tunnel->segments().front();
