@@ -14,7 +14,6 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
-#include <Oriv_Platform/ObjectInfo.h>
 
 #include <Oriv_Platform/Units/UnitTypes.h>
 #include <Oriv_UiComponents/MiniToolBar.h>

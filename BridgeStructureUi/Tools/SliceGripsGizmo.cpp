@@ -12,7 +12,6 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
-#include <Oriv_Platform/ObjectInfo.h>
 
 #include <cmath>
 #include <utility>

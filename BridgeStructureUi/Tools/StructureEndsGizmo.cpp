@@ -17,7 +17,6 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
-#include <Oriv_Platform/ObjectInfo.h>
 
 #include <QCoreApplication>
 

@@ -372,6 +372,10 @@ TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
         double start, length;
     } lines[] = {{"bridge", m.current(), m.current()->startStation(), m.current()->length()},
                  {"tunnel", tunnel, 10.0, 40.0}};
+    // The straight road's unit direction in plan.
+    Vec3d first, last;
+    ASSERT_TRUE(m.longRoad->centrelinePoint(0.0, first) && m.longRoad->centrelinePoint(TextbookBridgeModel::Length, last));
+    const Vec3d ahead = Vec3d(last.x - first.x, last.y - first.y, 0.0).normalized();
     for (const auto& c : lines) {
         SCOPED_TRACE(c.name);
         const StructureLine line(c.structure);
@@ -387,6 +391,13 @@ TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
             double back = -1.0;
             ASSERT_TRUE(line.offsetAt(expected, back)) << along;
             EXPECT_NEAR(back, along, 1e-3);
+            // Its left in plan, from a step on (back at the road's end, where
+            // the bridge ends).
+            Vec3d left;
+            ASSERT_TRUE(line.leftAt(along, left)) << along;
+            EXPECT_NEAR(left.x, -ahead.y, 1e-6) << along;
+            EXPECT_NEAR(left.y, ahead.x, 1e-6) << along;
+            EXPECT_EQ(left.z, 0.0);
         }
         // Dragged past an end, the grip stays on the structure.
         Vec3d end, before;
@@ -397,6 +408,7 @@ TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
         ASSERT_TRUE(line.offsetAt(beyond, clamped));
         EXPECT_NEAR(clamped, c.length, 1e-3);
         EXPECT_FALSE(line.pointAt(double(NAN), beyond));
+        EXPECT_FALSE(line.leftAt(double(NAN), beyond));
     }
     // Neither a road nor a tunnel's part is a line to walk.
     const std::shared_ptr<mc::IFeature> others[] = {m.longRoad, segment, nullptr};
