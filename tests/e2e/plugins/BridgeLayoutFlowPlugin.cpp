@@ -652,8 +652,8 @@ bool layoutDragRefused()
     return true;
 }
 
-// A value typed in the selected grip's bar (its one edit), Return.
-bool layoutTypeInBar(const char* what, double value)
+// The shown mini tool bar of one edit (of that title, when given).
+kvon::MiniToolBar* layoutShownBar(const char* title = nullptr)
 {
     kvon::MiniToolBar* bar = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -661,9 +661,17 @@ bool layoutTypeInBar(const char* what, double value)
         if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
             bars.append(self);
         for (kvon::MiniToolBar* candidate : bars)
-            if (candidate->isVisible() && candidate->edits().size() == 1)
+            if ((!title || candidate->title() == QLatin1String(title)) && candidate->isVisible()
+                && candidate->edits().size() == 1)
                 bar = candidate;
     }
+    return bar;
+}
+
+// A value typed in the selected grip's bar (its one edit), Return.
+bool layoutTypeInBar(const char* what, double value)
+{
+    kvon::MiniToolBar* bar = layoutShownBar();
     if (!bar)
         return false;
     kvon::MiniToolBarEdit* edit = bar->edits()[0];
@@ -1774,16 +1782,7 @@ std::vector<Step> layoutSteps()
     // A spacing dimension's bar, as a user clicks into it and types.
     const auto typeSpacing = [](const char* bar, const char* text) {
         return oriv::e2e::Step{QStringLiteral("type a girder spacing %1 %2").arg(QString::fromUtf8(bar), QString::fromUtf8(text)), [bar, text] {
-                                   kvon::MiniToolBar* found = nullptr;
-                                   for (QWidget* top : QApplication::topLevelWidgets()) {
-                                       QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
-                                       if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
-                                           bars.append(self);
-                                       for (kvon::MiniToolBar* candidate : bars)
-                                           if (candidate->title() == QLatin1String(bar) && candidate->isVisible()
-                                               && candidate->edits().size() == 1)
-                                               found = candidate;
-                                   }
+                                   kvon::MiniToolBar* found = layoutShownBar(bar);
                                    if (!found)
                                        return false;
                                    kvon::MiniToolBarEdit* edit = found->edits()[0];
@@ -1845,14 +1844,19 @@ std::vector<Step> layoutSteps()
                          layoutFlow().note(QStringLiteral("panel start spacing undone %1").arg(shown, 0, 'f', 2));
                          return true;
                      }});
+    // The first span's group selected as a user clicks it: its spacing grips.
+    const auto selectFirstGroup = [](const char* when) {
+        return oriv::e2e::Step{QStringLiteral("select the first girder group %1").arg(QString::fromUtf8(when)), [] {
+                                   const auto group = layoutFirstGroup();
+                                   if (!group)
+                                       return false;
+                                   layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace,
+                                                                                   {group->id()});
+                                   return true;
+                               }};
+    };
     // Its end grip dragged 5 m wider across the bridge: another step.
-    steps.push_back({QStringLiteral("select the first girder group again"), [] {
-                         const auto group = layoutFirstGroup();
-                         if (!group)
-                             return false;
-                         layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
-                         return true;
-                     }});
+    steps.push_back(selectFirstGroup("again"));
     steps.push_back({QStringLiteral("drag the end spacing grip"), [] {
                          const auto group = layoutFirstGroup();
                          const auto girders = group ? group->girders() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>();
@@ -1888,13 +1892,7 @@ std::vector<Step> layoutSteps()
                      }});
     // Girders that meet (start spacing 0) keep their grip, dragged apart
     // again to the right of the deck.
-    steps.push_back({QStringLiteral("select the first girder group once more"), [] {
-                         const auto group = layoutFirstGroup();
-                         if (!group)
-                             return false;
-                         layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
-                         return true;
-                     }});
+    steps.push_back(selectFirstGroup("once more"));
     steps.push_back(typeSpacing("StartLateralSpacing", "0"));
     steps.push_back({QStringLiteral("the girders meet at the start"), [] {
                          const auto group = layoutFirstGroup();
