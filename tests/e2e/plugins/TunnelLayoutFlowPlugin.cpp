@@ -16,25 +16,14 @@
 #include "E2eModelFile.h"
 #include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
+#include "E2eStructureLayout.h"
 #include "E2eView.h"
 
-#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
-#include <Framework/Tools/DrawTools/EditTool.h>
-#include <Framework/Tools/Tool.h>
-#include <Framework/Tools/ToolManager.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_Platform/ObjectInfo.h>
-#include <Oriv_UiComponents/MiniToolBar.h>
-#include <Oriv_UiComponents/MiniToolBarEdit.h>
-#include <Oriv_VisAPI/Gizmo3D.h>
-#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
-#include <QApplication>
-#include <QCryptographicHash>
 #include <QTest>
 
 #include <cmath>
@@ -91,39 +80,13 @@ qint64 tunnelCount()
 // Every row of the tables, every column, as the file stores them.
 QByteArray tunnelRows()
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(tunnelFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        for (const char* table : kTunnelTables) {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = QByteArray("SELECT * FROM \"") + table + "\" ORDER BY \"ID\"";
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK)
-                while (sqlite3_step(stmt) == SQLITE_ROW)
-                    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                        const void* blob = sqlite3_column_blob(stmt, c);
-                        hash.addData(reinterpret_cast<const char*>(blob), sqlite3_column_bytes(stmt, c));
-                        hash.addData("|", 1);
-                    }
-            sqlite3_finalize(stmt);
-            hash.addData(table);
-        }
-    }
-    sqlite3_close(db);
-    return hash.result().toHex();
+    return oriv::e2e::tableRowsHash(tunnelFile(), kTunnelTables);
 }
 
 kvon::KvonDocument* tunnelDoc()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
     return view ? view->Document() : nullptr;
-}
-
-std::shared_ptr<kvon::ModelCore::IRoadModel> tunnelActiveRoad()
-{
-    kvon::KvonDocument* doc = tunnelDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    return context ? context->activeRoadModel().lock() : nullptr;
 }
 
 bool tunnelFindRoad()
@@ -148,14 +111,14 @@ bool tunnelSelectRoad()
     QString error;
     if (!oriv::e2e::startEditTool(error))
         return !error.isEmpty() && tunnelFail(error);
-    return oriv::e2e::designEditGizmo() && tunnelActiveRoad();
+    return oriv::e2e::designEditGizmo() && oriv::e2e::activeRoadModel();
 }
 
 // Straight down from 200 m on the middle of the two stations.
 bool tunnelLookDown()
 {
     TunnelState& s = tunnelState();
-    const auto road = tunnelActiveRoad();
+    const auto road = oriv::e2e::activeRoadModel();
     if (!road || !road->centrelinePoint(kTunnelStart, s.points[0]) || !road->centrelinePoint(kTunnelEnd, s.points[1])
         || !road->centrelinePoint(kTunnelMovedEnd, s.points[2]))
         return tunnelFail(QStringLiteral("the road has no points at the stations"));
@@ -166,50 +129,14 @@ bool tunnelLookDown()
     return true;
 }
 
-QPoint tunnelScreen(const Vec3d& world)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-}
-
-// The pixel near the projected road point whose pick lies nearest it in
-// plan; false with `error` when none comes within 1.5 m.
-bool tunnelPixel(const Vec3d& target, QPoint& at, QString& error)
-{
-    const QPoint projected = tunnelScreen(target);
-    double best = 1e300;
-    for (int dy = -6; dy <= 6; ++dy)
-        for (int dx = -6; dx <= 6; ++dx) {
-            Vec3d hit;
-            const QPoint p = projected + QPoint(dx, dy);
-            if (!oriv::e2e::pick(p, hit))
-                continue;
-            const double d = std::hypot(hit.x - target.x, hit.y - target.y);
-            if (d < best)
-                best = d, at = p;
-        }
-    if (best <= 1.5)
-        return true;
-    error = QStringLiteral("no pixel near %1,%2 picks the road point (nearest %3 m)")
-                .arg(projected.x()).arg(projected.y()).arg(best, 0, 'f', 1);
-    return false;
-}
-
 bool tunnelClickStation(int which, Qt::MouseButton button)
 {
     QPoint at;
     QString error;
-    if (!tunnelPixel(tunnelState().points[which], at, error))
+    if (!oriv::e2e::roadPointPixel(tunnelState().points[which], at, error))
         return tunnelFail(error);
     oriv::e2e::clickViewLater(at, button);
     return true;
-}
-
-bool tunnelCreatorRunning()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    kvon::Tool* tool = view ? view->GetToolManager()->CurrentTool() : nullptr;
-    return tool && QLatin1String(tool->metaObject()->className()) == QLatin1String("kvon::StructureCreatorTool");
 }
 
 bool tunnelStations(double& start, double& end)
@@ -237,20 +164,6 @@ bool tunnelMade()
     return true;
 }
 
-// Whether a shown gizmo of the edit tool is under the pixel: a press
-// beside it would drag the camera.
-bool tunnelGripAt(const QPoint& at)
-{
-    kvon::EditTool* tool = oriv::e2e::currentEditTool();
-    for (kvon::Gizmo* gizmo : tool ? tool->AllGizmos() : std::vector<kvon::Gizmo*>()) {
-        kvon::ObjectInfo hit;
-        auto* shown = dynamic_cast<kvon::Gizmo3D*>(gizmo);
-        if (shown && !shown->IsDone() && shown->hitTest(kvon::Vec2f(at.x(), at.y()), -1, hit))
-            return true;
-    }
-    return false;
-}
-
 // The selected tunnel's end grip, pressed on the road's point there and
 // dragged along the road to the moved end (or only clicked).
 bool tunnelDragEnd(bool click)
@@ -258,15 +171,10 @@ bool tunnelDragEnd(bool click)
     TunnelState& s = tunnelState();
     if (s.rowsLaidOut.isEmpty())
         s.rowsLaidOut = tunnelRows();
-    const QPoint from = tunnelScreen(s.points[1]), to = click ? from : tunnelScreen(s.points[2]);
-    if (!tunnelGripAt(from))
+    const QPoint from = oriv::e2e::screenPoint(s.points[1]), to = click ? from : oriv::e2e::screenPoint(s.points[2]);
+    if (!oriv::e2e::editGripAt(from))
         return false;
-    oriv::e2e::focusView();
-    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 5 && !click; ++step)
-        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 5, Qt::NoButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    oriv::e2e::dragInView(from, to);
     tunnelFlow().note(QStringLiteral("%1 end grip at %2,%3").arg(click ? "clicked" : "dragged").arg(from.x()).arg(from.y()));
     return true;
 }
@@ -274,15 +182,7 @@ bool tunnelDragEnd(bool click)
 // A value typed in the shown grip's bar (its one edit), Return.
 bool tunnelTypeEnd()
 {
-    kvon::MiniToolBar* bar = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
-        if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
-            bars.append(self);
-        for (kvon::MiniToolBar* candidate : bars)
-            if (candidate->isVisible() && candidate->edits().size() == 1)
-                bar = candidate;
-    }
+    kvon::MiniToolBar* bar = oriv::e2e::shownMiniToolBar();
     if (!bar)
         return false;
     kvon::MiniToolBarEdit* edit = bar->edits()[0];
@@ -340,11 +240,11 @@ std::vector<Step> tunnelSteps()
     steps.push_back({QStringLiteral("choose Add Structure"), [] { return oriv::e2e::chooseMenuItemNoted(tunnelFlow(), QStringLiteral("Add Structure")); }});
     steps.push_back({QStringLiteral("the structures menu"), [] { return oriv::e2e::popupMenuOpen("Structure_ContextMenu"); }});
     steps.push_back({QStringLiteral("choose Tunnel"), [] { return oriv::e2e::chooseMenuItemNoted(tunnelFlow(), QStringLiteral("Tunnel")); }});
-    steps.push_back({QStringLiteral("the creator tool"), &tunnelCreatorRunning});
+    steps.push_back({QStringLiteral("the creator tool"), &oriv::e2e::structureCreatorRunning});
     steps.push_back({QStringLiteral("click the start station"), [] { return tunnelClickStation(0, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("click the end station"), [] { return tunnelClickStation(1, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("the new tunnel"), &tunnelMade});
-    steps.push_back({QStringLiteral("the creator tool ended"), [] { return !tunnelCreatorRunning(); }});
+    steps.push_back({QStringLiteral("the creator tool ended"), [] { return !oriv::e2e::structureCreatorRunning(); }});
     steps.push_back({QStringLiteral("the new tunnel drawn"), [&s] { return s.settledLaidOut(); }});
     steps.push_back({QStringLiteral("drag the tunnel's end grip"), [] { return tunnelDragEnd(false); }});
     steps.push_back({QStringLiteral("the tunnel's end moved"), [] { return tunnelEndMoved(kTunnelMovedEnd); }});
