@@ -19,7 +19,7 @@ MODEL="Sample Valley"
 E2E_TIMEOUT=220 e2e_run TUNNEL "did not finish the tunnel layout flow"
 grep -E '^(tessaly|tunnel|moved|typed|undone|dragged|clicked) ' "$OUT/status.txt"
 # The plug-in checks the stations (within 0.5 m) and the rows; here its notes.
-for note in 'tessaly 1' "tunnel [0-9]+ from [0-9.]+ to [0-9.]+ undo 'Undo: New tunnel'" 'moved tunnel from ' \
+for note in 'tessaly 1' "tunnel [0-9]+ from [0-9.]+ to [0-9.]+ undo 'Undo: New tunnel'" 'tunnel panel ' 'moved tunnel from ' \
   'moved rows as laid out yes' 'undone rows as before yes'; do
   grep -qE "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done

@@ -3,7 +3,7 @@
 // (a model whose terrain is the in-house mesh) from its tile, selects
 // "Viaduct Road" with the edit tool, looks down on it, right-clicks it and
 // chooses Add Structure > Tunnel, then clicks two of its stations: the new
-// tunnel is stored between them. Its end grip dragged along the road moves
+// tunnel is stored between them and its panel shows. Its end grip dragged along the road moves
 // its end, Undo puts it back; an end station typed in the grip's bar moves
 // it too, and Undo twice leaves the model's rows as they were. It writes
 // notes ("tessaly <0|1>", "tunnel <id> from <a> to <b> undo '<text>'",
@@ -16,6 +16,7 @@
 #include "E2eModelFile.h"
 #include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
+#include "E2eStack.h"
 #include "E2eStructureLayout.h"
 #include "E2eView.h"
 
@@ -246,6 +247,14 @@ std::vector<Step> tunnelSteps()
     steps.push_back({QStringLiteral("the new tunnel"), &tunnelMade});
     steps.push_back({QStringLiteral("the creator tool ended"), [] { return !oriv::e2e::structureCreatorRunning(); }});
     steps.push_back({QStringLiteral("the new tunnel drawn"), [&s] { return s.settledLaidOut(); }});
+    // Selected as made: the property stack shows the tunnel's panel.
+    steps.push_back({QStringLiteral("the tunnel's panel"), [] {
+                         const QString name = oriv::e2e::stackShown(QStringLiteral("Name"));
+                         if (name.isEmpty())
+                             return false;
+                         tunnelFlow().note(QStringLiteral("tunnel panel '%1'").arg(name));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("drag the tunnel's end grip"), [] { return tunnelDragEnd(false); }});
     steps.push_back({QStringLiteral("the tunnel's end moved"), [] { return tunnelEndMoved(kTunnelMovedEnd); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
