@@ -32,7 +32,7 @@ e2e_features_before
 MODEL="Sample Village"
 e2e_run SAMPLE
 
-for name in "Sample Town" "Sample Village"; do
+for name in "Sample Town" "Sample Village" "Sample Valley"; do
   grep -qx "sample $name" "$OUT/status.txt" || fail "no tile of the sample $name"
   # Every sample tile tells the size of its model in the bar it shows under
   # the pointer, inside the tile.

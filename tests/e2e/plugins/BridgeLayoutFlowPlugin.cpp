@@ -48,6 +48,7 @@
 #include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
 #include "E2eStack.h"
+#include "E2eStructureLayout.h"
 #include "E2eView.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -193,39 +194,13 @@ qint64 layoutCount(const char* sql)
 // Every row of the tables, every column, as the file stores them.
 QByteArray layoutRows()
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(layoutFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        for (const char* table : kLayoutTables) {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = QByteArray("SELECT * FROM \"") + table + "\" ORDER BY \"ID\"";
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK)
-                while (sqlite3_step(stmt) == SQLITE_ROW)
-                    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                        const void* blob = sqlite3_column_blob(stmt, c);
-                        hash.addData(reinterpret_cast<const char*>(blob), sqlite3_column_bytes(stmt, c));
-                        hash.addData("|", 1);
-                    }
-            sqlite3_finalize(stmt);
-            hash.addData(table);
-        }
-    }
-    sqlite3_close(db);
-    return hash.result().toHex();
+    return oriv::e2e::tableRowsHash(layoutFile(), kLayoutTables);
 }
 
 kvon::KvonDocument* layoutDoc()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
     return view ? view->Document() : nullptr;
-}
-
-std::shared_ptr<kvon::ModelCore::IRoadModel> layoutActiveRoad()
-{
-    kvon::KvonDocument* doc = layoutDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    return context ? context->activeRoadModel().lock() : nullptr;
 }
 
 bool layoutFindRoad()
@@ -246,14 +221,14 @@ bool layoutSelectRoad()
     QString error;
     if (!oriv::e2e::startEditTool(error))
         return !error.isEmpty() && layoutFail(error);
-    return oriv::e2e::designEditGizmo() && layoutActiveRoad();
+    return oriv::e2e::designEditGizmo() && oriv::e2e::activeRoadModel();
 }
 
 // The styles a user chose before: the default bridge style, and the deck
 // the road's own street style.
 bool layoutPresetStyles()
 {
-    const auto road = layoutActiveRoad();
+    const auto road = oriv::e2e::activeRoadModel();
     const auto provider = road ? road->getStyleProvider() : nullptr;
     const QString roadStyle = provider ? QString::fromStdWString(provider->getStyleName()) : QString();
     kvon::KvonApplication* app = kvon::KvonApplication::Instance();
@@ -269,7 +244,7 @@ bool layoutPresetStyles()
 // Straight down from 200 m on the middle of the two stations.
 bool layoutLookDown()
 {
-    const auto road = layoutActiveRoad();
+    const auto road = oriv::e2e::activeRoadModel();
     Vec3d middle;
     if (!road || !road->centrelinePoint((kLayoutStart + kLayoutEnd) / 2, middle))
         return layoutFail(QStringLiteral("the road has no point between the stations"));
@@ -279,42 +254,16 @@ bool layoutLookDown()
     return true;
 }
 
-// The pixel whose pick lies nearest the road point in plan (the view looks
-// at the road from the side, so the plan correction of a view from above
-// does not hold): the projected point and its neighbours; false with
-// `error` when none comes within 1.5 m.
-bool layoutPixel(const Vec3d& target, QPoint& at, QString& error)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(target);
-    const QPoint projected(int(std::lround(screen.x)), int(std::lround(screen.y)));
-    double best = 1e300;
-    for (int dy = -6; dy <= 6; ++dy)
-        for (int dx = -6; dx <= 6; ++dx) {
-            Vec3d hit;
-            const QPoint p = projected + QPoint(dx, dy);
-            if (!oriv::e2e::pick(p, hit))
-                continue;
-            const double d = std::hypot(hit.x - target.x, hit.y - target.y);
-            if (d < best)
-                best = d, at = p;
-        }
-    if (best <= 1.5)
-        return true;
-    error = QStringLiteral("no pixel near %1,%2 picks the road point (nearest %3 m)")
-                .arg(projected.x()).arg(projected.y()).arg(best, 0, 'f', 1);
-    return false;
-}
-
 bool layoutStationPoints()
 {
     LayoutState& s = layoutState();
-    const auto road = layoutActiveRoad();
+    const auto road = oriv::e2e::activeRoadModel();
     if (!road || !road->centrelinePoint(kLayoutStart, s.points[0]) || !road->centrelinePoint(kLayoutEnd, s.points[1])
         || !road->centrelinePoint(kLayoutMovedEnd, s.points[2]) || !road->centrelinePoint(kLayoutRefusedStart, s.points[3]))
         return layoutFail(QStringLiteral("the road has no points at the stations"));
     QPoint a, b;
     QString error;
-    if (!layoutPixel(s.points[0], a, error) || !layoutPixel(s.points[1], b, error))
+    if (!oriv::e2e::roadPointPixel(s.points[0], a, error) || !oriv::e2e::roadPointPixel(s.points[1], b, error))
         return layoutFail(QStringLiteral("a station's point is not in sight: ") + error);
     layoutFlow().note(QStringLiteral("stations %1 at %2,%3 and %4 at %5,%6")
                           .arg(kLayoutStart).arg(a.x()).arg(a.y()).arg(kLayoutEnd).arg(b.x()).arg(b.y()));
@@ -325,7 +274,7 @@ bool layoutClickStation(int which, Qt::MouseButton button)
 {
     QPoint at;
     QString error;
-    if (!layoutPixel(layoutState().points[which], at, error))
+    if (!oriv::e2e::roadPointPixel(layoutState().points[which], at, error))
         return layoutFail(error);
     oriv::e2e::clickViewLater(at, button);
     return true;
@@ -351,7 +300,7 @@ bool layoutPointAtEnd()
 {
     QPoint at;
     QString error;
-    if (!layoutPixel(layoutState().points[1], at, error))
+    if (!oriv::e2e::roadPointPixel(layoutState().points[1], at, error))
         return layoutFail(error);
     oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     return true;
@@ -374,13 +323,6 @@ bool layoutStretchShown()
                           .arg(s.stretchMiddle.y())
                           .arg(QColor(s.stretchBefore).name(), QColor(now).name()));
     return true;
-}
-
-bool layoutCreatorRunning()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    kvon::Tool* tool = view ? view->GetToolManager()->CurrentTool() : nullptr;
-    return tool && QLatin1String(tool->metaObject()->className()) == QLatin1String("kvon::StructureCreatorTool");
 }
 
 bool layoutBridgeMade()
@@ -432,8 +374,6 @@ bool layoutDeckPicks()
         return layoutFail(QStringLiteral("the new deck's midpoint does not pick as the deck"));
     return true;
 }
-
-QPoint layoutScreen(const Vec3d& world);
 
 // The new bridge's pier and start abutment, each at half its height below
 // its top, and a view from beside the bridge onto them.
@@ -497,7 +437,7 @@ bool layoutPartsSeen(const std::vector<std::pair<ClassFeatureID, Vec3d>>& parts,
     for (const auto& [part, middle] : parts) {
         // What the view shows at the pixel, ground included (the id image
         // leaves the ground out).
-        const QPoint at = layoutScreen(middle);
+        const QPoint at = oriv::e2e::screenPoint(middle);
         kvon::ObjectInfo object;
         Vec3d world;
         oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(at.x(), at.y()), -1, &world, &object);
@@ -586,37 +526,6 @@ bool layoutUndone()
     return same || layoutFail(QStringLiteral("the undo did not restore the rows"));
 }
 
-QPoint layoutScreen(const Vec3d& world)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-}
-
-// Whether a shown gizmo of the edit tool is under the pixel: a press
-// beside it would drag the camera.
-bool layoutGripAt(const QPoint& at)
-{
-    kvon::EditTool* tool = oriv::e2e::currentEditTool();
-    for (kvon::Gizmo* gizmo : tool ? tool->AllGizmos() : std::vector<kvon::Gizmo*>()) {
-        kvon::ObjectInfo hit;
-        auto* shown = dynamic_cast<kvon::Gizmo3D*>(gizmo);
-        if (shown && !shown->IsDone() && shown->hitTest(kvon::Vec2f(at.x(), at.y()), -1, hit))
-            return true;
-    }
-    return false;
-}
-
-// Pressed at `from`, moved in five steps to `to` and released there.
-void layoutDragScreen(const QPoint& from, const QPoint& to)
-{
-    oriv::e2e::focusView();
-    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 5; ++step)
-        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 5, Qt::NoButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
-
 // The selected new bridge's grip of an end, pressed on the road's point
 // there and dragged along the road to the point `to` of the state.
 bool layoutDragGrip(int end, int to, bool click = false)
@@ -624,8 +533,8 @@ bool layoutDragGrip(int end, int to, bool click = false)
     LayoutState& s = layoutState();
     if (s.rowsLaidOut.isEmpty())
         s.rowsLaidOut = layoutRows();
-    const QPoint from = layoutScreen(s.points[end]), at = layoutScreen(s.points[to]);
-    if (!layoutGripAt(from))
+    const QPoint from = oriv::e2e::screenPoint(s.points[end]), at = oriv::e2e::screenPoint(s.points[to]);
+    if (!oriv::e2e::editGripAt(from))
         return false;
     if (click) {
         oriv::e2e::focusView();
@@ -635,7 +544,7 @@ bool layoutDragGrip(int end, int to, bool click = false)
         layoutFlow().note(QStringLiteral("clicked end %1 at %2,%3").arg(end).arg(from.x()).arg(from.y()));
         return true;
     }
-    layoutDragScreen(from, at);
+    oriv::e2e::dragInView(from, at);
     layoutFlow().note(QStringLiteral("dragged end %1 from %2,%3 to %4,%5")
                           .arg(end).arg(from.x()).arg(from.y()).arg(at.x()).arg(at.y()));
     return true;
@@ -655,15 +564,7 @@ bool layoutDragRefused()
 // A value typed in the selected grip's bar (its one edit), Return.
 bool layoutTypeInBar(const char* what, double value)
 {
-    kvon::MiniToolBar* bar = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
-        if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
-            bars.append(self);
-        for (kvon::MiniToolBar* candidate : bars)
-            if (candidate->isVisible() && candidate->edits().size() == 1)
-                bar = candidate;
-    }
+    kvon::MiniToolBar* bar = oriv::e2e::shownMiniToolBar();
     if (!bar)
         return false;
     kvon::MiniToolBarEdit* edit = bar->edits()[0];
@@ -745,7 +646,7 @@ bool layoutClickWorld(const Vec3d& world)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
     oriv::e2e::focusView();
-    const QPoint at = layoutScreen(world);
+    const QPoint at = oriv::e2e::screenPoint(world);
     QTest::mouseMove(view, at);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
     layoutState().lastClick.start();
@@ -822,13 +723,13 @@ bool layoutDragPier(double offset)
     if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), from)
         || !bridge->alignmentPoint(bridge->startStation() + offset, to))
         return layoutFail(QStringLiteral("the bridge has no point at the pier"));
-    if (!layoutGripAt(layoutScreen(from)))
+    if (!oriv::e2e::editGripAt(oriv::e2e::screenPoint(from)))
         return false;
     const double before = pier->offset();
-    s.heldAt = layoutScreen(to);
+    s.heldAt = oriv::e2e::screenPoint(to);
     s.heldTaken = offset < 60.0;
     s.heldBefore = layoutOutlinePixels(s.heldAt, !s.heldTaken);
-    const QPoint a = layoutScreen(from), b = s.heldAt;
+    const QPoint a = oriv::e2e::screenPoint(from), b = s.heldAt;
     oriv::e2e::focusView();
     oriv::e2e::sendMouse(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
@@ -909,9 +810,9 @@ bool layoutPierTicks()
         bool hit = false;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                hit = hit || layoutGripAt(layoutScreen(on) + QPoint(dx, dy));
+                hit = hit || oriv::e2e::editGripAt(oriv::e2e::screenPoint(on) + QPoint(dx, dy));
         ticks += hit;
-        between += layoutGripAt(layoutScreen(off));
+        between += oriv::e2e::editGripAt(oriv::e2e::screenPoint(off));
     }
     const int piers = int(stations.size()) - 1;
     const QString seen = QStringLiteral("ticks %1 of %2 piers, %3 between").arg(ticks).arg(piers).arg(between);
@@ -971,8 +872,8 @@ bool layoutClickPierGrip()
     Vec3d at;
     if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), at))
         return layoutFail(QStringLiteral("the bridge has no point at the pier"));
-    const QPoint pixel = layoutScreen(at);
-    if (!layoutGripAt(pixel))
+    const QPoint pixel = oriv::e2e::screenPoint(at);
+    if (!oriv::e2e::editGripAt(pixel))
         return false;
     oriv::e2e::focusView();
     oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
@@ -1008,7 +909,7 @@ bool layoutGirderPixel()
     for (const auto& girder : layoutFirstSpanGirders()) {
         // Near its middle, where a click lies well inside it.
         const std::vector<Vec3d> line = girder->points();
-        const QPoint middle = line.size() < 2 ? view->rect().center() : layoutScreen((line.front() + line.back()) * 0.5);
+        const QPoint middle = line.size() < 2 ? view->rect().center() : oriv::e2e::screenPoint((line.front() + line.back()) * 0.5);
         const QRect near = QRect(middle - QPoint(30, 30), QSize(61, 61)) & view->rect();
         auto at = oriv::e2e::featureDrawnPixel(near, girder->id());
         if (!at)
@@ -1093,9 +994,9 @@ bool layoutDragFoundation()
     if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), from)
         || !bridge->alignmentPoint(bridge->startStation() + pier->offset() + 3.0, to))
         return layoutFail(QStringLiteral("the bridge has no point over the pier"));
-    if (!layoutGripAt(layoutScreen(from)))
+    if (!oriv::e2e::editGripAt(oriv::e2e::screenPoint(from)))
         return false;
-    layoutDragScreen(layoutScreen(from), layoutScreen(to));
+    oriv::e2e::dragInView(oriv::e2e::screenPoint(from), oriv::e2e::screenPoint(to));
     layoutFlow().note(QStringLiteral("dragged foundation 3 m along the bridge"));
     return true;
 }
@@ -1248,13 +1149,13 @@ bool layoutDragSlice(bool beyondEnd)
     Vec3d fromPoint, toPoint;
     if (!bridge->alignmentPoint(start + offset, fromPoint) || !bridge->alignmentPoint(start + to, toPoint))
         return layoutFail(QStringLiteral("the bridge has no point at the slice"));
-    if (!layoutGripAt(layoutScreen(fromPoint)))
+    if (!oriv::e2e::editGripAt(oriv::e2e::screenPoint(fromPoint)))
         return false;
     s.sliceDraggedTo = to;
     s.sliceDraggedFrom = offset;
     s.sliceRecordBefore = layoutRecordInFile();
     s.rowsSliceHere = layoutRows();
-    layoutDragScreen(layoutScreen(fromPoint), layoutScreen(toPoint));
+    oriv::e2e::dragInView(oriv::e2e::screenPoint(fromPoint), oriv::e2e::screenPoint(toPoint));
     layoutFlow().note(QStringLiteral("dragged slice from %1 to %2 m").arg(offset, 0, 'f', 2).arg(to, 0, 'f', 2));
     return true;
 }
@@ -1295,8 +1196,8 @@ bool layoutClickSliceGrip()
     Vec3d at;
     if (!bridge || !layoutOneSlice(kind, offset, length, start) || !bridge->alignmentPoint(start + offset, at))
         return layoutFail(QStringLiteral("the girder has no slice to click"));
-    const QPoint pixel = layoutScreen(at);
-    if (!layoutGripAt(pixel))
+    const QPoint pixel = oriv::e2e::screenPoint(at);
+    if (!oriv::e2e::editGripAt(pixel))
         return false;
     s.rowsSliceHere = layoutRows();
     oriv::e2e::focusView();
@@ -1380,7 +1281,7 @@ bool layoutSliceDragRefused()
     layoutFlow().note(QStringLiteral("refused slice drag rows kept %1 undo '%2'").arg(same ? "yes" : "no", oriv::e2e::undoText()));
     if (!same || !layoutOneSlice(kind, offset, length, start) || !bridge->alignmentPoint(start + offset, at))
         return layoutFail(QStringLiteral("a slice dragged off its girder changed the model"));
-    return layoutGripAt(layoutScreen(at)) || layoutFail(QStringLiteral("the refused slice grip did not go back"));
+    return oriv::e2e::editGripAt(oriv::e2e::screenPoint(at)) || layoutFail(QStringLiteral("the refused slice grip did not go back"));
 }
 
 // The pixels down a plumb line under the middle of the first span, from
@@ -1395,7 +1296,7 @@ std::vector<QRgb> layoutUnderSpan()
     const QImage frame = oriv::e2e::screenFrame(*oriv::e2e::activeView());
     QPoint last(-1, -1);
     for (double down = 1.0; down <= 30.0; down += 0.25) {
-        const QPoint at = layoutScreen(top - Vec3d(0.0, 0.0, down));
+        const QPoint at = oriv::e2e::screenPoint(top - Vec3d(0.0, 0.0, down));
         if (at == last || !frame.rect().contains(at))
             continue;
         last = at;
@@ -1469,11 +1370,11 @@ bool layoutTurnAbutment(int pixels)
     const std::vector<Vec3d> points = abutment ? abutment->points() : std::vector<Vec3d>();
     if (points.empty())
         return layoutFail(QStringLiteral("the start abutment has no place"));
-    const QPoint centre = layoutScreen(points.front());
+    const QPoint centre = oriv::e2e::screenPoint(points.front());
     for (int r = 0; r <= 30; ++r)
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx) {
-                if (std::max(std::abs(dx), std::abs(dy)) != r || !layoutGripAt(centre + QPoint(dx, dy)))
+                if (std::max(std::abs(dx), std::abs(dy)) != r || !oriv::e2e::editGripAt(centre + QPoint(dx, dy)))
                     continue;
                 const QPoint from = centre + QPoint(dx, dy);
                 if (pixels == 0) {
@@ -1483,7 +1384,7 @@ bool layoutTurnAbutment(int pixels)
                     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
                     return true;
                 }
-                layoutDragScreen(from, from + QPoint(pixels, 0));
+                oriv::e2e::dragInView(from, from + QPoint(pixels, 0));
                 layoutFlow().note(QStringLiteral("turned abutment grip at %1,%2 by %3 pixels").arg(from.x()).arg(from.y()).arg(pixels));
                 return true;
             }
@@ -1508,7 +1409,7 @@ void appendAddBridge(std::vector<Step>& steps)
     steps.push_back({QStringLiteral("choose Add Structure"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Add Structure")); }});
     steps.push_back({QStringLiteral("the structures menu"), [] { return oriv::e2e::popupMenuOpen("Structure_ContextMenu"); }});
     steps.push_back({QStringLiteral("choose Bridge"), [] { return oriv::e2e::chooseMenuItemNoted(layoutFlow(), QStringLiteral("Bridge")); }});
-    steps.push_back({QStringLiteral("the creator tool"), &layoutCreatorRunning});
+    steps.push_back({QStringLiteral("the creator tool"), &oriv::e2e::structureCreatorRunning});
 }
 
 std::vector<Step> layoutSteps()
@@ -1554,14 +1455,14 @@ std::vector<Step> layoutSteps()
                          if (told.text != "The bridge needs a length")
                              return false;
                          layoutFlow().note(QStringLiteral("tip ") + QString::fromStdString(told.text));
-                         if (!layoutCreatorRunning())
+                         if (!oriv::e2e::structureCreatorRunning())
                              return layoutFail(QStringLiteral("a refused end ended the creator tool"));
                          return layoutCount("SELECT count(*) FROM \"Bridge\"") == 1
                                 || layoutFail(QStringLiteral("a bridge without length was made"));
                      }});
     steps.push_back({QStringLiteral("click the end station"), [] { return layoutClickStation(1, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("the new bridge"), &layoutBridgeMade});
-    steps.push_back({QStringLiteral("the creator tool ended"), [] { return !layoutCreatorRunning(); }});
+    steps.push_back({QStringLiteral("the creator tool ended"), [] { return !oriv::e2e::structureCreatorRunning(); }});
     steps.push_back({QStringLiteral("the new deck drawn"), &layoutDeckPicks});
     steps.push_back({QStringLiteral("look at the new bridge from beside it"), &layoutSideView});
     steps.push_back({QStringLiteral("its pier and abutments stand"), &layoutPartsStand});
@@ -1619,7 +1520,7 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("click the first pier"), [&s] { return layoutClickWorld(s.pierColumn); }});
     steps.push_back({QStringLiteral("the first pier selected"), [&s] { return layoutSelectedIs("Pier", s.pierColumn); }});
     steps.push_back({QStringLiteral("right-click the pier"), [&s] {
-                         oriv::e2e::clickViewLater(layoutScreen(s.pierColumn), Qt::RightButton);
+                         oriv::e2e::clickViewLater(oriv::e2e::screenPoint(s.pierColumn), Qt::RightButton);
                          return true;
                      }});
     // The edit tool's menu with its own entries, and the part's Volumes.
@@ -1771,28 +1672,22 @@ std::vector<Step> layoutSteps()
                          layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
                          return true;
                      }});
-    steps.push_back({QStringLiteral("type a girder spacing"), [] {
-                         // The start dimension's bar, as a user clicks into it.
-                         kvon::MiniToolBar* bar = nullptr;
-                         for (QWidget* top : QApplication::topLevelWidgets()) {
-                             QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
-                             if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
-                                 bars.append(self);
-                             for (kvon::MiniToolBar* candidate : bars)
-                                 if (candidate->title() == QLatin1String("StartLateralSpacing") && candidate->isVisible()
-                                     && candidate->edits().size() == 1)
-                                     bar = candidate;
-                         }
-                         if (!bar)
-                             return false;
-                         kvon::MiniToolBarEdit* edit = bar->edits()[0];
-                         edit->setFocus(Qt::MouseFocusReason);
-                         edit->selectAll();
-                         QTest::keyClicks(edit, QStringLiteral("3"));
-                         QTest::keyClick(edit, Qt::Key_Return);
-                         layoutFlow().note(QStringLiteral("typed girder spacing 3 over %1").arg(edit->text()));
-                         return true;
-                     }});
+    // A spacing dimension's bar, as a user clicks into it and types.
+    const auto typeSpacing = [](const char* bar, const char* text) {
+        return oriv::e2e::Step{QStringLiteral("type a girder spacing %1 %2").arg(QString::fromUtf8(bar), QString::fromUtf8(text)), [bar, text] {
+                                   kvon::MiniToolBar* found = oriv::e2e::shownMiniToolBar(bar);
+                                   if (!found)
+                                       return false;
+                                   kvon::MiniToolBarEdit* edit = found->edits()[0];
+                                   edit->setFocus(Qt::MouseFocusReason);
+                                   edit->selectAll();
+                                   QTest::keyClicks(edit, QString::fromUtf8(text));
+                                   QTest::keyClick(edit, Qt::Key_Return);
+                                   layoutFlow().note(QStringLiteral("typed girder spacing %1 over %2").arg(QString::fromUtf8(text), edit->text()));
+                                   return true;
+                               }};
+    };
+    steps.push_back(typeSpacing("StartLateralSpacing", "3"));
     steps.push_back({QStringLiteral("the span spaced"), [] {
                          const auto group = layoutFirstGroup();
                          if (!group || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder group")
@@ -1832,14 +1727,29 @@ std::vector<Step> layoutSteps()
                          layoutFlow().note(QStringLiteral("girder spacing undone %1").arg(kept.first, 0, 'f', 2));
                          return true;
                      }});
-    // Its end grip dragged 5 m wider across the bridge: another step.
-    steps.push_back({QStringLiteral("select the first girder group again"), [] {
-                         const auto group = layoutFirstGroup();
-                         if (!group)
+    steps.push_back({QStringLiteral("the panel shows the undone group"), [] {
+                         const auto kept = layoutState().spacings;
+                         auto* row = oriv::e2e::stackRow(QStringLiteral("Start lateral spacing (m)"));
+                         bool ok = false;
+                         const double shown = row ? row->valueEditor()->text().toDouble(&ok) : 0.0;
+                         if (!ok || std::abs(shown - kept.first) > 0.005)
                              return false;
-                         layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
+                         layoutFlow().note(QStringLiteral("panel start spacing undone %1").arg(shown, 0, 'f', 2));
                          return true;
                      }});
+    // The first span's group selected as a user clicks it: its spacing grips.
+    const auto selectFirstGroup = [](const char* when) {
+        return oriv::e2e::Step{QStringLiteral("select the first girder group %1").arg(QString::fromUtf8(when)), [] {
+                                   const auto group = layoutFirstGroup();
+                                   if (!group)
+                                       return false;
+                                   layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace,
+                                                                                   {group->id()});
+                                   return true;
+                               }};
+    };
+    // Its end grip dragged 5 m wider across the bridge: another step.
+    steps.push_back(selectFirstGroup("again"));
     steps.push_back({QStringLiteral("drag the end spacing grip"), [] {
                          const auto group = layoutFirstGroup();
                          const auto girders = group ? group->girders() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>();
@@ -1848,9 +1758,9 @@ std::vector<Step> layoutSteps()
                          const Vec3d a = girders[0]->points().back(), b = girders[1]->points().back();
                          const double apart = std::hypot(b.x - a.x, b.y - a.y);
                          const Vec3d to(b.x + 5.0 * (b.x - a.x) / apart, b.y + 5.0 * (b.y - a.y) / apart, b.z);
-                         if (!layoutGripAt(layoutScreen(b)))
+                         if (!oriv::e2e::editGripAt(oriv::e2e::screenPoint(b)))
                              return false;
-                         layoutDragScreen(layoutScreen(b), layoutScreen(to));
+                         oriv::e2e::dragInView(oriv::e2e::screenPoint(b), oriv::e2e::screenPoint(to));
                          layoutFlow().note(QStringLiteral("dragged the end spacing grip 5 m across from %1").arg(apart, 0, 'f', 2));
                          return true;
                      }});
@@ -1869,6 +1779,51 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the drag undone"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto kept = layoutState().spacings;
+                         return group && group->startLateralSpacing() == kept.first && group->endLateralSpacing() == kept.second;
+                     }});
+    // Girders that meet (start spacing 0) keep their grip, dragged apart
+    // again to the right of the deck.
+    steps.push_back(selectFirstGroup("once more"));
+    steps.push_back(typeSpacing("StartLateralSpacing", "0"));
+    steps.push_back({QStringLiteral("the girders meet at the start"), [] {
+                         const auto group = layoutFirstGroup();
+                         if (!group || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder group")
+                             || group->startLateralSpacing() != 0.0)
+                             return false;
+                         const auto girders = group->girders();
+                         const Vec3d a = girders.at(0)->points().front(), b = girders.at(1)->points().front();
+                         layoutFlow().note(QStringLiteral("girders meet %1 apart").arg(std::hypot(a.x - b.x, a.y - b.y), 0, 'f', 2));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drag the start spacing grip from 0"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto girders = group ? group->girders() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>();
+                         const std::vector<Vec3d> ends = group ? group->points() : std::vector<Vec3d>();
+                         if (girders.size() < 2 || ends.size() < 2)
+                             return false;
+                         const Vec3d a = girders[1]->points().front();
+                         // To the right of the road's direction over the span.
+                         const double along = std::hypot(ends.back().x - ends.front().x, ends.back().y - ends.front().y);
+                         const Vec3d right((ends.back().y - ends.front().y) / along, -(ends.back().x - ends.front().x) / along, 0.0);
+                         if (!oriv::e2e::editGripAt(oriv::e2e::screenPoint(a)))
+                             return false;
+                         oriv::e2e::dragInView(oriv::e2e::screenPoint(a), oriv::e2e::screenPoint(a + right * 4.0));
+                         layoutFlow().note(QStringLiteral("dragged the start spacing grip 4 m from 0"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the girders apart again"), [] {
+                         const auto group = layoutFirstGroup();
+                         if (!group || !(group->startLateralSpacing() > 0.0))
+                             return false;
+                         layoutFlow().note(QStringLiteral("dragged spacing from 0 to %1").arg(group->startLateralSpacing(), 0, 'f', 2));
+                         return std::abs(group->startLateralSpacing() - 4.0) <= 1.5
+                                || layoutFail(QStringLiteral("the spacing grip at 0 did not open the span's start by 4 m"));
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the spacings as they were"), [] {
                          const auto group = layoutFirstGroup();
                          const auto kept = layoutState().spacings;
                          return group && group->startLateralSpacing() == kept.first && group->endLateralSpacing() == kept.second;

@@ -2,8 +2,10 @@
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
 //   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street] [--watersheds]
+//                         [--tessaly]
 // (--street: the drainage sample street, a road with a bridge over a dip and
-// a street whose storm drain is too small)
+// a street whose storm drain is too small; --tessaly: the model's terrain is
+// the in-house mesh, the mode that takes tunnels)
 // and the store's benchmark on such models (<name>-1 .. <name>-5):
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
 
@@ -123,6 +125,21 @@ std::vector<kvon::BBox2d> sizingStreetKeepOff(const kvon::SampleModelOptions& op
     return boxes;
 }
 
+// Marks the model as one whose terrain is the in-house mesh; only the meta
+// value differs, so the layout stays that of the same options without it.
+bool setTessalyMode(const QString& folder, const QString& name, QString* error)
+{
+    std::unique_ptr<kvon::Database> db = kvon::OpenSampleModelFile(folder, name, error);
+    if (!db)
+        return false;
+    if (!db->SetMetaValue("TessalyMode", L"1") || !db->FlushUndoStack()) {
+        if (error)
+            *error = QStringLiteral("Cannot mark the sample as a mesh-terrain model");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,10 +164,12 @@ int main(int argc, char** argv)
                                         QStringLiteral("Add the sample watersheds, land uses, soils and project site."));
     const QCommandLineOption benchmark(QStringLiteral("benchmark"),
                                        QStringLiteral("Time creating, opening and querying such models."));
-    parser.addOptions({features, cs, size, seed, street, watersheds, benchmark});
+    const QCommandLineOption tessaly(QStringLiteral("tessaly"),
+                                     QStringLiteral("Make the model's terrain the in-house mesh (it takes tunnels)."));
+    parser.addOptions({features, cs, size, seed, street, watersheds, tessaly, benchmark});
     parser.addHelpOption();
     const QString usage = QStringLiteral("usage: OrivCreateSampleModel <folder> <name> [--features N [--cs CODE] "
-                                         "[--size METRES] [--seed S] [--street] [--watersheds] [--benchmark]]\n");
+                                         "[--size METRES] [--seed S] [--street] [--watersheds] [--tessaly] [--benchmark]]\n");
     if (!parser.parse(app.arguments()) || parser.positionalArguments().size() != 2) {
         err << usage;
         return 2;
@@ -160,7 +179,7 @@ int main(int argc, char** argv)
     bool ok = false;
     if (!parser.isSet(features)) {
         if (parser.isSet(cs) || parser.isSet(size) || parser.isSet(seed) || parser.isSet(benchmark)
-            || parser.isSet(street)) {
+            || parser.isSet(street) || parser.isSet(tessaly)) {
             err << usage;
             return 2;
         }
@@ -216,7 +235,8 @@ int main(int argc, char** argv)
                          bridgeRoad = kvon::FitSampleBridgeRoad(options, kvon::SampleBridgeObstacles(args[0], args[1])),
                          &error)
                      && sizingStreet()))
-             && (!parser.isSet(watersheds) || kvon::AddSampleWatersheds(args[0], args[1], options, &error));
+             && (!parser.isSet(watersheds) || kvon::AddSampleWatersheds(args[0], args[1], options, &error))
+             && (!parser.isSet(tessaly) || setTessalyMode(args[0], args[1], &error));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A tunnel laid out in the real terrovan: the test plug-in opens the shipped
+# "Sample Valley" (its terrain the in-house mesh) from its tile, chooses Add
+# Structure > Tunnel in the menu of Viaduct Road and clicks two of its
+# stations; the new tunnel is in the model file between them. Its end grip
+# dragged along the road moves its end, Undo puts it back; an end station
+# typed in the grip's bar moves it too; Undo twice leaves the rows as they
+# were. The script checks the plug-in's notes, the program's log line of
+# the mode, and that the run logged no warning and no error.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   tunnel_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin tunnel-layout-e2e zz_tunnel_layout.orivplugin.so "$@"
+e2e_window_manager
+
+MODEL="Sample Valley"
+E2E_TIMEOUT=220 e2e_run TUNNEL "did not finish the tunnel layout flow"
+grep -E '^(tessaly|tunnel|moved|typed|undone|dragged|clicked) ' "$OUT/status.txt"
+# The plug-in checks the stations (within 0.5 m) and the rows; here its notes.
+for note in 'tessaly 1' "tunnel [0-9]+ from [0-9.]+ to [0-9.]+ undo 'Undo: New tunnel'" 'tunnel panel ' 'moved tunnel from ' \
+  'moved rows as laid out yes' 'undone rows as before yes'; do
+  grep -qE "^$note" "$OUT/status.txt" || fail "no note '$note'"
+done
+[ "$(grep -c '^moved tunnel ' "$OUT/status.txt")" -eq 2 ] || fail "the tunnel's end did not move twice"
+grep -q -- "--------------------Tessaly Mode ON--------------------" "$LOG_DIR"/*.log || fail "the log does not say the mode is on"
+e2e_log_clean
+echo "PASS: tunnel_layout"
