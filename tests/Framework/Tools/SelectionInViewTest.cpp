@@ -548,17 +548,28 @@ TEST_F(SelectionView, DoubleClickOpensTheHoveredLinkWhileLinksAreOn)
     EXPECT_NE(view->cursor().shape(), Qt::PointingHandCursor);
 }
 
+namespace selectionviewtest {
+
+// The highlight registry is the process's: configured for one test, put back
+// after it.
+struct ConfiguredPolicies {
+    kvon::AssetHighlightPolicy saved;
+    ConfiguredPolicies()
+    {
+        saved = *kvon::AssetHighlightPolicy::Instance();
+        kvon::KvonApplication::ConfigurePolicies();
+    }
+    ~ConfiguredPolicies() { *kvon::AssetHighlightPolicy::Instance() = saved; }
+};
+
+} // namespace selectionviewtest
+
+using selectionviewtest::ConfiguredPolicies;
+
 
 TEST_F(SelectionView, RoadsOfAConstrainedDefinitionHighlightTogetherAndSelectTheDefinition)
 {
-    // The registry is the process's: configured here, put back at the end.
-    kvon::AssetHighlightPolicy saved;
-    saved = *kvon::AssetHighlightPolicy::Instance();
-    struct Restore {
-        const kvon::AssetHighlightPolicy& saved;
-        ~Restore() { *kvon::AssetHighlightPolicy::Instance() = saved; }
-    } restore{saved};
-    kvon::KvonApplication::ConfigurePolicies();
+    const ConfiguredPolicies policies;
     ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[kvon::ClassType_Road]);
     ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[kvon::ClassType_ConstrainedDefinition]);
     const ClassID roads = db->GetClassID(L"DesignRoad");
@@ -605,13 +616,7 @@ TEST_F(SelectionView, RoadsOfAConstrainedDefinitionHighlightTogetherAndSelectThe
 
 TEST_F(SelectionView, WhileItsDefinitionIsSelectedAndItsComponentsAreEditedOnlyTheHoveredPartLightsUp)
 {
-    kvon::AssetHighlightPolicy saved;
-    saved = *kvon::AssetHighlightPolicy::Instance();
-    struct Restore {
-        const kvon::AssetHighlightPolicy& saved;
-        ~Restore() { *kvon::AssetHighlightPolicy::Instance() = saved; }
-    } restore{saved};
-    kvon::KvonApplication::ConfigurePolicies();
+    const ConfiguredPolicies policies;
     const ClassID roads = db->GetClassID(L"DesignRoad");
     auto addDefinition = [&](std::wstring& guid) {
         kvon::ConstrainedDefinition definitions(db);
