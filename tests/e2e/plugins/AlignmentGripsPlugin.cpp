@@ -487,8 +487,8 @@ bool gripsUncovered(const char* when)
     // docks beside it or outside the window.
     const QRect view(oriv::e2e::activeView()->mapToGlobal(QPoint()), oriv::e2e::activeView()->size());
     for (const kvon::MiniToolBar* bar : gripsStationBars()) {
-        const QRect shown = bar->mask().isEmpty() ? bar->frameGeometry()
-                                                  : bar->mask().boundingRect().translated(bar->frameGeometry().topLeft());
+        const QRect frame = bar->frameGeometry();
+        const QRect shown = bar->mask().isEmpty() ? frame : bar->mask().boundingRect().translated(frame.topLeft());
         if (!view.contains(shown))
             return gripsFail(QStringLiteral("%1: a \"Station:\" box shows at %2,%3 %4x%5, outside the view %6,%7 %8x%9")
                                  .arg(QLatin1String(when))
