@@ -6,6 +6,7 @@
 
 #include "Framework/Balloons/BalloonTestSupport.h"
 #include "Framework/KvonMainWindow/MainWindowTestApp.h"
+#include "Framework/Policies/SavedHighlightPolicies.h"
 #include "Framework/Views/SceneCanvas.h"
 #include "Framework/Views/ViewTestSupport.h"
 
@@ -548,23 +549,7 @@ TEST_F(SelectionView, DoubleClickOpensTheHoveredLinkWhileLinksAreOn)
     EXPECT_NE(view->cursor().shape(), Qt::PointingHandCursor);
 }
 
-namespace selectionviewtest {
-
-// The highlight registry is the process's: configured for one test, put back
-// after it.
-struct ConfiguredPolicies {
-    kvon::AssetHighlightPolicy saved;
-    ConfiguredPolicies()
-    {
-        saved = *kvon::AssetHighlightPolicy::Instance();
-        kvon::KvonApplication::ConfigurePolicies();
-    }
-    ~ConfiguredPolicies() { *kvon::AssetHighlightPolicy::Instance() = saved; }
-};
-
-} // namespace selectionviewtest
-
-using selectionviewtest::ConfiguredPolicies;
+using policytest::ConfiguredPolicies;
 
 
 TEST_F(SelectionView, RoadsOfAConstrainedDefinitionHighlightTogetherAndSelectTheDefinition)

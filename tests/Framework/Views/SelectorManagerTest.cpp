@@ -3,6 +3,7 @@
 // gizmo colour and the custom highlight set. The view's canvas is a scene
 // whose hit test and region query answer what each test puts in it.
 
+#include "Framework/Policies/SavedHighlightPolicies.h"
 #include "Framework/Views/SceneCanvas.h"
 #include "Framework/Views/ViewTestSupport.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -118,12 +120,12 @@ protected:
         building = db->GetClassID(L"Building");
         ASSERT_NE(gadget, -1);
 
-        // The registry is the process's: the tests change it and put it back.
-        saved = *kvon::AssetHighlightPolicy::Instance();
         // The document is not activated through the application, so the
         // read-only check never looks at it: without that member the editing
         // check passes.
         editing().removeCheck(&kvon::WriteableDocCheck::Get());
+        // The tests change the registry; it is put back before the view goes.
+        policies.emplace();
     }
 
     // The sample model with classes of the types the selector treats apart.
@@ -138,7 +140,7 @@ protected:
     void TearDown() override
     {
         editing().addCheck(&kvon::WriteableDocCheck::Get());
-        *kvon::AssetHighlightPolicy::Instance() = saved;
+        policies.reset();
         DocumentViewBase::TearDown();
     }
 
@@ -180,7 +182,7 @@ protected:
     }
 
     QPointer<SceneView> view;
-    kvon::AssetHighlightPolicy saved;
+    std::optional<policytest::SavedHighlightPolicies> policies;
     ClassID zone = -1, lane = -1, widget = -1, gadget = -1, building = -1;
 };
 
